@@ -1,0 +1,237 @@
+#include "services/http_client.h"
+
+#include "platform/platform_services.h"
+#include "services/errors.h"
+#include "utils/api_constants.h"
+
+#include <QCoroNetworkReply>
+#include <QFile>
+#include <QHttpMultiPart>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QStringDecoder>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcHttp, "varena.http")
+
+namespace {
+
+struct LaterDeleter {
+    void operator()(QObject *o) const { o->deleteLater(); }
+};
+
+// Transport-level failures: no usable HTTP reply, even if headers arrived.
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    const int code = static_cast<int>(error);
+    return (code >= 1 && code < 200) || (code >= 300 && code < 400);
+}
+
+QNetworkRequest makeRequest(const QUrl &url, const Headers &headers, bool multipart)
+{
+    QNetworkRequest request(url);
+    const bool sameOrigin = Http::isBackendOrigin(url);
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        if (multipart && it.key().compare(QLatin1String("Content-Type"), Qt::CaseInsensitive) == 0)
+            continue;
+        // The token never leaves the backend's own host.
+        if (!sameOrigin && it.key().compare(QLatin1String("Authorization"), Qt::CaseInsensitive) == 0)
+            continue;
+        request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    }
+    return request;
+}
+
+QCoro::Task<HttpReply> finish(QNetworkReply *raw, QByteArray method)
+{
+    std::unique_ptr<QNetworkReply, LaterDeleter> reply(raw);
+    if (!reply->isFinished())
+        co_await reply.get();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (isTransportError(reply->error()) || !status.isValid()) {
+        qCDebug(lcHttp) << method << reply->url().toString(QUrl::RemoveQuery) << "transport failure:"
+                        << reply->errorString();
+        throw ClientException(reply->errorString());
+    }
+    HttpReply result;
+    result.status = status.toInt();
+    result.body = reply->readAll();
+    result.contentType = reply->rawHeader("Content-Type");
+    qCDebug(lcHttp) << method << reply->url().toString(QUrl::RemoveQuery) << result.status;
+    co_return result;
+}
+
+QString escapeQuoted(QString value)
+{
+    value.replace(QLatin1Char('"'), QLatin1String("%22"));
+    value.replace(QLatin1Char('\r'), QLatin1String("%0D"));
+    value.replace(QLatin1Char('\n'), QLatin1String("%0A"));
+    return value;
+}
+
+QString decodeStrict(QStringDecoder &decoder, const QByteArray &bytes)
+{
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        throw FormatException(QStringLiteral("sequência de bytes inválida para %1")
+                                  .arg(QString::fromLatin1(decoder.name())));
+    return text;
+}
+
+} // namespace
+
+QString HttpReply::bodyUtf8() const
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    return decodeStrict(decoder, body);
+}
+
+QString HttpReply::bodyByCharset() const
+{
+    const QList<QByteArray> params = contentType.split(';');
+    const QByteArray mediaType = params.value(0).trimmed().toLower();
+    for (qsizetype i = 1; i < params.size(); ++i) {
+        const QByteArray param = params.at(i).trimmed();
+        const qsizetype eq = param.indexOf('=');
+        if (eq < 0 || param.left(eq).trimmed().toLower() != "charset")
+            continue;
+        QByteArray name = param.mid(eq + 1).trimmed();
+        if (name.size() >= 2 && name.startsWith('"') && name.endsWith('"'))
+            name = name.mid(1, name.size() - 2);
+        QStringDecoder decoder(name.constData(), QStringDecoder::Flag::Stateless);
+        if (!decoder.isValid())
+            throw FormatException(QStringLiteral("conjunto de caracteres desconhecido: %1")
+                                      .arg(QString::fromLatin1(name)));
+        return decodeStrict(decoder, body);
+    }
+    if (mediaType == "application/json")
+        return bodyUtf8();
+    return QString::fromLatin1(body);
+}
+
+namespace Http {
+
+QUrl apiUrl(const QString &pathAndQuery) { return QUrl(ApiConstants::baseUrl() + pathAndQuery, QUrl::TolerantMode); }
+
+QUrl apiUrl(const QString &path, const QUrlQuery &query)
+{
+    QUrl url = apiUrl(path);
+    if (!query.isEmpty())
+        url.setQuery(query);
+    return url;
+}
+
+QString pathSegment(const QString &value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
+
+bool isBackendOrigin(const QUrl &url)
+{
+    const QUrl base(ApiConstants::baseUrl());
+    return url.scheme().compare(base.scheme(), Qt::CaseInsensitive) == 0
+        && url.host().compare(base.host(), Qt::CaseInsensitive) == 0
+        && url.port(-1) == base.port(-1);
+}
+
+QCoro::Task<HttpReply> send(QByteArray method, QUrl url, Headers headers, std::optional<QByteArray> body)
+{
+    const QNetworkRequest request = makeRequest(url, headers, false);
+    QNetworkAccessManager &manager = Platform::network();
+    QNetworkReply *reply = body ? manager.sendCustomRequest(request, method, *body)
+                                : manager.sendCustomRequest(request, method);
+    co_return co_await finish(reply, method);
+}
+
+QCoro::Task<HttpReply> get(QUrl url, Headers headers)
+{
+    return send(QByteArrayLiteral("GET"), std::move(url), std::move(headers), std::nullopt);
+}
+
+QCoro::Task<HttpReply> post(QUrl url, Headers headers, QByteArray body)
+{
+    return send(QByteArrayLiteral("POST"), std::move(url), std::move(headers), std::move(body));
+}
+
+QCoro::Task<HttpReply> put(QUrl url, Headers headers, QByteArray body)
+{
+    return send(QByteArrayLiteral("PUT"), std::move(url), std::move(headers), std::move(body));
+}
+
+QCoro::Task<HttpReply> patch(QUrl url, Headers headers, QByteArray body)
+{
+    return send(QByteArrayLiteral("PATCH"), std::move(url), std::move(headers), std::move(body));
+}
+
+QCoro::Task<HttpReply> deleteResource(QUrl url, Headers headers, std::optional<QByteArray> body)
+{
+    return send(QByteArrayLiteral("DELETE"), std::move(url), std::move(headers), std::move(body));
+}
+
+QCoro::Task<HttpReply> postMultipart(QUrl url, Headers headers, FilePart file,
+                                     QList<std::pair<QString, QString>> fields)
+{
+    QFile source(file.localPath);
+    if (!source.open(QIODevice::ReadOnly))
+        throw FileSystemException(QStringLiteral("Não foi possível ler o arquivo '%1': %2")
+                                      .arg(file.localPath, source.errorString()));
+    const QByteArray content = source.readAll();
+
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto &[name, value] : fields) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"").arg(escapeQuoted(name)));
+        part.setBody(value.toUtf8());
+        multipart->append(part);
+    }
+    QHttpPart filePart;
+    filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                           .arg(escapeQuoted(file.field), escapeQuoted(file.fileName)));
+    filePart.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
+    filePart.setBody(content);
+    multipart->append(filePart);
+
+    const QNetworkRequest request = makeRequest(url, headers, true);
+    QNetworkReply *reply = Platform::network().post(request, multipart);
+    multipart->setParent(reply);
+    co_return co_await finish(reply, QByteArrayLiteral("POST"));
+}
+
+} // namespace Http
+
+Json parseJson(const QString &text)
+{
+    try {
+        return Json::parse(text.toStdString());
+    } catch (const Json::parse_error &e) {
+        throw FormatException(QString::fromUtf8(e.what()));
+    }
+}
+
+Json parseJsonUtf8(const QByteArray &bytes)
+{
+    HttpReply reply;
+    reply.body = bytes;
+    return parseJson(reply.bodyUtf8());
+}
+
+QByteArray encodeJson(const Json &value)
+{
+    const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString qstr(const std::string &utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+std::string stdstr(const QString &text) { return text.toStdString(); }
+
+void logClientFailure(const QString &operation, const std::exception &e)
+{
+    qCDebug(lcHttp).noquote() << QStringLiteral("ClientException em %1: %2").arg(operation, errorText(e));
+}
+
+void logUnexpectedFailure(const QString &operation, const std::exception &e)
+{
+    qCDebug(lcHttp).noquote() << QStringLiteral("Erro inesperado em %1: %2").arg(operation, errorText(e));
+}

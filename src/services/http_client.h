@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QMap>
+#include <QString>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+using Json = nlohmann::ordered_json;
+
+// Header name to value, as ApiHelper::getHeaders gives them.
+using Headers = QMap<QString, QString>;
+
+// A reply that reached us with an HTTP status. Transport failures never
+// produce one: they throw ClientException.
+struct HttpReply {
+    int status = 0;
+    QByteArray body;
+    QByteArray contentType;
+
+    // The body decoded strictly as UTF-8 (FormatException on bad bytes).
+    QString bodyUtf8() const;
+    // The body decoded by the character set the Content-Type names; without
+    // one, UTF-8 for a JSON reply and Latin-1 for anything else.
+    QString bodyByCharset() const;
+};
+
+// One file attached to a multipart request.
+struct FilePart {
+    QString field;       // the part's name
+    QString localPath;   // where the content is read from
+    QString fileName;    // the part's file name
+    QByteArray contentType = QByteArrayLiteral("application/octet-stream");
+};
+
+// The request core every backend client uses. One shared network manager,
+// no retries, no time-outs, no cache, nothing cancelled when a screen closes.
+namespace Http {
+
+// Base address plus a path written literally (it may carry a query).
+QUrl apiUrl(const QString &pathAndQuery);
+// Base address plus a path and a map of query parameters (URL-encoded).
+QUrl apiUrl(const QString &path, const QUrlQuery &query);
+// Percent-encodes a value typed by a user as one path segment.
+QString pathSegment(const QString &value);
+
+QCoro::Task<HttpReply> get(QUrl url, Headers headers);
+QCoro::Task<HttpReply> post(QUrl url, Headers headers, QByteArray body);
+QCoro::Task<HttpReply> put(QUrl url, Headers headers, QByteArray body);
+QCoro::Task<HttpReply> patch(QUrl url, Headers headers, QByteArray body);
+QCoro::Task<HttpReply> deleteResource(QUrl url, Headers headers, std::optional<QByteArray> body = std::nullopt);
+QCoro::Task<HttpReply> send(QByteArray method, QUrl url, Headers headers, std::optional<QByteArray> body);
+// Multipart POST with one file part and optional text fields. The given
+// headers are sent except Content-Type, which the multipart body sets.
+QCoro::Task<HttpReply> postMultipart(QUrl url, Headers headers, FilePart file,
+                                     QList<std::pair<QString, QString>> fields = {});
+
+// True when the address is on the backend's own origin (scheme, host, port):
+// only those requests may carry the bearer token.
+bool isBackendOrigin(const QUrl &url);
+
+} // namespace Http
+
+// JSON helpers shared by the clients.
+Json parseJson(const QString &text);                // FormatException when not JSON
+Json parseJsonUtf8(const QByteArray &bytes);        // strict UTF-8, then JSON
+QByteArray encodeJson(const Json &value);           // UTF-8 bytes
+QString qstr(const std::string &utf8);
+std::string stdstr(const QString &text);
+
+// "ClientException em <operação>: <erro>" / "Erro inesperado em <operação>: <erro>"
+void logClientFailure(const QString &operation, const std::exception &e);
+void logUnexpectedFailure(const QString &operation, const std::exception &e);
