@@ -1,0 +1,13 @@
+'use strict';
+
+// Socket.IO channel. Each real-time area adds one registrar to the list
+// below: a function (io, ctx) that sets up its namespace, its middleware and
+// its events. None is registered yet.
+
+const REGISTRARS = [];
+
+function attachRealtime(io, ctx) {
+  for (const register of REGISTRARS) register(io, ctx);
+}
+
+module.exports = { attachRealtime };

@@ -1,0 +1,83 @@
+'use strict';
+
+// Multipart handling shared by the general upload and the profile photo:
+// one part named "file", a size limit, random stored names.
+
+const crypto = require('node:crypto');
+const fs = require('node:fs');
+const path = require('node:path');
+const multer = require('multer');
+const { fail } = require('./validate');
+
+// Folders of the general upload, and the one of the profile photos. Only
+// these are served back under /uploads; the rest of the data folder is not.
+const UPLOAD_FOLDERS = Object.freeze(['noticias', 'convenios', 'convenio_items']);
+const PROFILE_PICS = 'profile_pics';
+const SERVED_FOLDERS = Object.freeze([...UPLOAD_FOLDERS, PROFILE_PICS]);
+
+function folderPath(ctx, folder) {
+  return path.join(ctx.dataDir, folder);
+}
+
+function prepareDataDir(ctx) {
+  for (const folder of SERVED_FOLDERS) fs.mkdirSync(folderPath(ctx, folder), { recursive: true });
+}
+
+function randomName(extension) {
+  return crypto.randomBytes(16).toString('hex') + extension;
+}
+
+// The extension of the sender's file name, kept only when it is plain.
+function safeExtension(originalName) {
+  const extension = path.extname(String(originalName ?? '')).toLowerCase();
+  return /^\.[a-z0-9]{1,10}$/.test(extension) ? extension : '';
+}
+
+// Recognises the picture formats a profile photo may have by their first
+// bytes (the client sends every file as application/octet-stream).
+function imageExtension(buffer) {
+  const startsWith = (bytes, offset = 0) => bytes.every((b, i) => buffer[offset + i] === b);
+  if (startsWith([0xff, 0xd8, 0xff])) return '.jpg';
+  if (startsWith([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a])) return '.png';
+  if (startsWith([0x47, 0x49, 0x46, 0x38])) return '.gif';
+  if (startsWith([0x52, 0x49, 0x46, 0x46]) && startsWith([0x57, 0x45, 0x42, 0x50], 8)) return '.webp';
+  if (startsWith([0x42, 0x4d])) return '.bmp';
+  return null;
+}
+
+function formatSize(bytes) {
+  const mib = 1024 * 1024;
+  return bytes >= mib ? `${Number((bytes / mib).toFixed(1))} MB` : `${bytes} bytes`;
+}
+
+// Middleware that reads exactly one file from the part "file" into req.file,
+// with the given multer storage, and answers the refusals itself.
+function singleFile(ctx, storage) {
+  const maxBytes = ctx.config.uploadMaxBytes;
+  const upload = multer({ storage, limits: { fileSize: maxBytes, files: 1, fields: 10 } }).single('file');
+  const limitText = `Arquivo muito grande. O tamanho máximo é de ${formatSize(maxBytes)}.`;
+  return (req, res, next) => {
+    upload(req, res, (err) => {
+      if (err instanceof multer.MulterError) {
+        if (err.code === 'LIMIT_FILE_SIZE') return res.status(413).type('text/plain; charset=utf-8').send(limitText);
+        return fail(res, 400, 'Envie exatamente um arquivo no campo "file".');
+      }
+      if (err && err.syscall) return next(err); // the disk, not the request
+      if (err) return fail(res, 400, 'Não foi possível ler o arquivo enviado.');
+      if (!req.file) return fail(res, 400, 'Nenhum arquivo enviado.');
+      return next();
+    });
+  };
+}
+
+module.exports = {
+  UPLOAD_FOLDERS,
+  PROFILE_PICS,
+  SERVED_FOLDERS,
+  folderPath,
+  prepareDataDir,
+  randomName,
+  safeExtension,
+  imageExtension,
+  singleFile,
+};
