@@ -10,9 +10,9 @@ QCoro::Task<QString> upload(PickedFile file, QString folder)
 {
     Headers headers = co_await ApiHelper::getHeaders();
     headers.remove(QStringLiteral("Content-Type"));
-    const HttpReply reply = co_await Http::postMultipart(
-        Http::apiUrl(QStringLiteral("/uploads/") + folder), headers,
-        FilePart{QStringLiteral("file"), file.path, file.name});
+    FilePart part{QStringLiteral("file"), file.path, file.name};
+    const HttpReply reply = co_await Http::postMultipart(Http::apiUrl(QStringLiteral("/uploads/") + folder),
+                                                         headers, std::move(part));
 
     if (reply.status != 200 && reply.status != 201)
         throw ApiException(QStringLiteral("Falha no upload do arquivo: ") + QString::fromUtf8(reply.body),

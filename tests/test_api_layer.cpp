@@ -1,0 +1,312 @@
+#include "support/await_task.h"
+#include "support/fake_backend.h"
+#include "support/test_env.h"
+
+#include "services/api_exception.h"
+#include "services/api_helper.h"
+#include "services/api_service.h"
+#include "services/file_upload_service.h"
+#include "services/request_guards.h"
+#include "utils/api_constants.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+// A small client operation written the way every client writes one: headers,
+// request, exact status, JSON body, refusal through handleError.
+QCoro::Task<Json> readThing()
+{
+    const Headers headers = co_await ApiHelper::getHeaders();
+    const HttpReply reply = co_await Http::get(Http::apiUrl(QStringLiteral("/api/thing")), headers);
+    if (reply.status != 200)
+        ApiHelper::handleError(reply, QStringLiteral("Falha ao carregar."));
+    co_return parseJson(reply.bodyUtf8());
+}
+
+QString writeTempFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(content);
+    return path;
+}
+
+} // namespace
+
+class ApiLayerTest : public QObject {
+    Q_OBJECT
+
+private:
+    TestStores stores{};
+    std::unique_ptr<FakeBackend> backend;
+
+private Q_SLOTS:
+    void init()
+    {
+        stores = TestStores::install();
+        backend = std::make_unique<FakeBackend>();
+        QVERIFY(backend->start());
+    }
+    void cleanup() { backend.reset(); }
+
+    void textForms_data()
+    {
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("layer with status") << ApiException("Falha", 404).toString() << "Erro 404: Falha";
+        QTest::newRow("layer without status") << ApiException("Falha").toString() << "Falha";
+        QTest::newRow("service with status")
+            << ApiService::ApiException("Falha ao excluir unidade.", 409).toString()
+            << "ApiException: Falha ao excluir unidade. (Status Code: 409)";
+        QTest::newRow("service without status")
+            << ApiService::ApiException("Erro de conexão.").toString()
+            << "ApiException: Erro de conexão. (Status Code: null)";
+        QTest::newRow("plain") << PlainException("Falha ao alterar a senha.").toString()
+                               << "Exception: Falha ao alterar a senha.";
+    }
+    void textForms()
+    {
+        QFETCH(QString, actual);
+        QFETCH(QString, expected);
+        QCOMPARE(actual, expected);
+    }
+
+    void serviceExceptionIsADistinctType()
+    {
+        bool caughtByLayerHandler = false;
+        try {
+            throw ApiService::ApiException("x", 500);
+        } catch (const ApiException &) {
+            caughtByLayerHandler = true;
+        } catch (const ApiService::ApiException &) {
+        }
+        QVERIFY(!caughtByLayerHandler);
+    }
+
+    void handleError_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("message text") << QByteArray(R"({"message":"CRM já cadastrado"})")
+                                      << "Falha ao criar médico.. Resposta: CRM já cadastrado";
+        QTest::newRow("message not a text") << QByteArray(R"({"message":42})")
+                                            << R"(Falha ao criar médico.. Resposta: {"message":42})";
+        QTest::newRow("no message") << QByteArray(R"({"error":"x"})")
+                                    << R"(Falha ao criar médico.. Resposta: {"error":"x"})";
+        QTest::newRow("array body") << QByteArray(R"([{"message":"a"}])")
+                                    << R"(Falha ao criar médico.. Resposta: [{"message":"a"}])";
+        QTest::newRow("empty body") << QByteArray() << "Falha ao criar médico.. Resposta: ";
+        QTest::newRow("not json") << QByteArray("<html>Bad Gateway</html>")
+                                  << "Falha ao criar médico.. Resposta: <html>Bad Gateway</html>";
+    }
+    void handleError()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, expected);
+        HttpReply reply;
+        reply.status = 400;
+        reply.body = body;
+        try {
+            ApiHelper::handleError(reply, QStringLiteral("Falha ao criar médico."));
+            QFAIL("handleError returned");
+        } catch (const ApiException &e) {
+            QCOMPARE(e.message(), expected);
+            QCOMPARE(e.statusCode(), std::optional<int>(400));
+        }
+    }
+
+    void headersFollowTheStoredToken()
+    {
+        Headers headers = awaitTask(ApiHelper::getHeaders());
+        QCOMPARE(headers, (Headers{{"Content-Type", "application/json; charset=UTF-8"}}));
+
+        stores.credentials->values.insert("jwt_token", "abc.def.ghi");
+        headers = awaitTask(ApiHelper::getHeaders());
+        QCOMPARE(headers.value("Authorization"), QString("Bearer abc.def.ghi"));
+
+        // Read anew on every call: a sign-out between two requests is seen.
+        stores.credentials->values.clear();
+        QVERIFY(!awaitTask(ApiHelper::getHeaders()).contains("Authorization"));
+    }
+
+    void headersSurfaceAFailingStore()
+    {
+        stores.credentials->failReads = true;
+        awaitFailure<PlainException>(ApiHelper::getHeaders());
+    }
+
+    void requestCarriesHeadersAndToken()
+    {
+        stores.credentials->values.insert("jwt_token", "tok");
+        backend->on("GET", "/api/thing", FakeReply::json(200, R"({"a":1})"));
+        awaitTask(readThing());
+        const RecordedRequest &req = backend->lastRequest();
+        QCOMPARE(req.header("authorization"), QByteArray("Bearer tok"));
+        QCOMPARE(req.header("content-type"), QByteArray("application/json; charset=UTF-8"));
+    }
+
+    void tokenNeverLeavesTheBackendOrigin()
+    {
+        FakeBackend other;
+        QVERIFY(other.start());   // points ApiConstants at `other`
+        ApiConstants::setBaseUrl(backend->baseUrl());
+        other.on("GET", "/picture.png", FakeReply::raw(200, "png", "image/png"));
+        Headers headers{{"Authorization", "Bearer tok"}};
+        awaitTask(Http::get(QUrl(other.baseUrl() + "/picture.png"), headers));
+        QVERIFY(other.lastRequest().header("authorization").isEmpty());
+    }
+
+    // The refusal and connection-failure forms of the request core, as the
+    // clients combine them.
+    void failureForms_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("replyKind");   // 0 refused 500, 1 closed port, 2 not JSON, 3 dropped
+        QTest::addColumn<QString>("expectedType");
+        QTest::addColumn<QString>("expectedText");
+
+        QTest::newRow("guarded, refusal passes") << "all" << 0 << "api" << "Erro 500: Falha ao carregar.. Resposta: boom";
+        QTest::newRow("guarded, closed port") << "all" << 1 << "api" << "Erro de conexão: ClientException: ";
+        QTest::newRow("guarded, not JSON") << "all" << 2 << "api" << "Erro de conexão: FormatException: ";
+        QTest::newRow("guarded, connection dropped") << "all" << 3 << "api" << "Erro de conexão: ClientException: ";
+        QTest::newRow("transport only, closed port") << "transport" << 1 << "api" << "Sem conexão.";
+        QTest::newRow("transport only, not JSON passes") << "transport" << 2 << "format" << "FormatException: ";
+        QTest::newRow("unguarded, closed port") << "none" << 1 << "client" << "ClientException: ";
+        QTest::newRow("unguarded, refusal") << "none" << 0 << "api" << "Erro 500: Falha ao carregar.. Resposta: boom";
+    }
+    void failureForms()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, replyKind);
+        QFETCH(QString, expectedType);
+        QFETCH(QString, expectedText);
+
+        if (replyKind == 0)
+            backend->on("GET", "/api/thing", FakeReply::json(500, R"({"message":"boom"})"));
+        else if (replyKind == 1)
+            ApiConstants::setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
+        else if (replyKind == 2)
+            backend->on("GET", "/api/thing", FakeReply::raw(200, "<html>ok</html>", "text/html"));
+        else
+            backend->on("GET", "/api/thing", FakeReply::drop());
+
+        auto task = form == "all"         ? Guard::all(readThing(), "Erro de conexão: ")
+                    : form == "transport" ? Guard::transport(readThing(), "Sem conexão.")
+                                          : readThing();
+        try {
+            awaitTask(std::move(task));
+            QFAIL("the operation succeeded");
+        } catch (const ApiException &e) {
+            QCOMPARE(QString("api"), expectedType);
+            QVERIFY2(e.toString().startsWith(expectedText), qPrintable(e.toString()));
+            if (replyKind != 0)
+                QVERIFY(!e.statusCode());
+        } catch (const FormatException &e) {
+            QCOMPARE(QString("format"), expectedType);
+            QVERIFY(e.toString().startsWith(expectedText));
+        } catch (const ClientException &e) {
+            QCOMPARE(QString("client"), expectedType);
+            QVERIFY(e.toString().startsWith(expectedText));
+        }
+    }
+
+    void charsetDecoding_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("byCharset");
+        const QByteArray utf8 = QString("Conceição").toUtf8();
+        const QByteArray latin1 = QString("Conceição").toLatin1();
+        QTest::newRow("json without charset is UTF-8") << QByteArray("application/json") << utf8 << "Conceição";
+        QTest::newRow("declared utf-8") << QByteArray("text/plain; charset=utf-8") << utf8 << "Conceição";
+        QTest::newRow("declared latin-1") << QByteArray("application/json; charset=ISO-8859-1") << latin1 << "Conceição";
+        QTest::newRow("quoted charset") << QByteArray("text/plain; charset=\"UTF-8\"") << utf8 << "Conceição";
+        QTest::newRow("text without charset is Latin-1") << QByteArray("text/plain") << latin1 << "Conceição";
+    }
+    void charsetDecoding()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, byCharset);
+        HttpReply reply{200, body, contentType};
+        QCOMPARE(reply.bodyByCharset(), byCharset);
+    }
+
+    void strictUtf8RejectsBadBytes()
+    {
+        HttpReply reply{200, QByteArray("caf\xe9", 4), "application/json"};
+        QVERIFY_THROWS_EXCEPTION(FormatException, reply.bodyUtf8());
+        QVERIFY_THROWS_EXCEPTION(FormatException, reply.bodyByCharset());
+    }
+
+    // The general upload.
+    void upload_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expected");   // result, or "!" + error text
+        QTest::addColumn<int>("errorStatus");
+        QTest::newRow("201 relative url") << 201 << QByteArray(R"({"url":"/uploads/noticias/a.png"})")
+                                          << "/uploads/noticias/a.png" << -1;
+        QTest::newRow("200 full url") << 200 << QByteArray("{\"url\":\"https://cdn.example/a.png\"}")
+                                      << "https://cdn.example/a.png" << -1;
+        QTest::newRow("200 empty object")
+            << 200 << QByteArray("{}")
+            << "!A resposta da API de upload não continha um caminho de arquivo (url)." << 200;
+        QTest::newRow("413") << 413 << QByteArray("Arquivo grande demais")
+                             << "!Falha no upload do arquivo: Arquivo grande demais" << 413;
+        QTest::newRow("202 is a refusal") << 202 << QByteArray(R"({"url":"/x"})")
+                                          << "!Falha no upload do arquivo: {\"url\":\"/x\"}" << 202;
+        QTest::newRow("not JSON") << 201 << QByteArray("ok")
+                                  << "!Ocorreu um erro inesperado durante o upload: FormatException: " << -1;
+    }
+    void upload()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, expected);
+        QFETCH(int, errorStatus);
+        QTemporaryDir dir;
+        const QString path = writeTempFile(dir, "foto.png", "PNGDATA");
+        stores.credentials->values.insert("jwt_token", "tok");
+        backend->on("POST", "/uploads/noticias", FakeReply::json(status, body));
+
+        auto task = FileUploadService::uploadPlatformFile({path, "foto.png", "png"},
+                                                          FileUploadService::Folder::Noticias);
+        if (!expected.startsWith('!')) {
+            QCOMPARE(awaitTask(std::move(task)), expected);
+        } else {
+            const auto e = awaitFailure<ApiException>(std::move(task));
+            QVERIFY2(e.message().startsWith(expected.mid(1)), qPrintable(e.message()));
+            QCOMPARE(e.statusCode(), errorStatus < 0 ? std::nullopt : std::optional<int>(errorStatus));
+        }
+
+        const RecordedRequest &req = backend->lastRequest();
+        QVERIFY(req.header("content-type").startsWith("multipart/form-data; boundary="));
+        QCOMPARE(req.header("authorization"), QByteArray("Bearer tok"));
+        QVERIFY(req.body.contains("Content-Disposition: form-data; name=\"file\"; filename=\"foto.png\""));
+        QVERIFY(req.body.contains("Content-Type: application/octet-stream"));
+        QVERIFY(req.body.contains("PNGDATA"));
+    }
+
+    void uploadFailuresWithoutReply()
+    {
+        QTemporaryDir dir;
+        const QString path = writeTempFile(dir, "a.pdf", "%PDF");
+        ApiConstants::setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
+        auto e = awaitFailure<ApiException>(
+            FileUploadService::uploadPlatformFile({path, "a.pdf", "pdf"}, FileUploadService::Folder::Convenios));
+        QVERIFY(e.message().startsWith("Erro de conexão com o servidor: "));
+        QVERIFY(!e.message().contains("ClientException"));
+        QVERIFY(!e.statusCode());
+
+        e = awaitFailure<ApiException>(FileUploadService::uploadPlatformFile(
+            {dir.filePath("missing.pdf"), "missing.pdf", "pdf"}, FileUploadService::Folder::Convenios));
+        QVERIFY(e.message().startsWith("Ocorreu um erro inesperado durante o upload: FileSystemException: "));
+    }
+};
+
+QTEST_GUILESS_MAIN(ApiLayerTest)
+#include "test_api_layer.moc"
