@@ -1,0 +1,111 @@
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { SAMPLE, startServer } = require('./helpers');
+
+let server;
+const tokens = {};
+before(async () => {
+  server = await startServer();
+  for (const who of ['admin', 'master', 'gerente', 'coordenador', 'colaborador']) tokens[who] = await server.login(who);
+});
+after(() => server.close());
+
+test('administrative changes are for admin and master only', async () => {
+  const target = SAMPLE.colega.id;
+  const changes = [
+    ['PUT', `/api/users/${target}/role`, { cargo: 'coordenador' }],
+    ['PUT', `/api/users/${target}/status`, { is_active: true }],
+    ['PUT', `/api/users/${target}/funcao`, { funcao_id: 4 }],
+    ['POST', `/api/users/${target}/reset-password`, undefined],
+    ['POST', '/api/roles', { nome: 'Estagiário' }],
+    ['POST', '/api/departamentos', { nome: 'Qualidade' }],
+    ['POST', '/api/funcoes', { nome: 'Auditoria', departamento_id: 3 }],
+  ];
+  for (const [method, path, json] of changes) {
+    for (const who of ['gerente', 'coordenador', 'colaborador']) {
+      const res = await server.request(method, path, { token: tokens[who], json });
+      assert.equal(res.status, 403, `${who} ${method} ${path}`);
+      assert.deepEqual(res.body, { message: 'Acesso negado.' });
+    }
+    for (const who of ['admin', 'master']) {
+      const res = await server.request(method, path, { token: tokens[who], json });
+      assert.ok(res.status === 200 || res.status === 201 || res.status === 409, `${who} ${method} ${path}: ${res.status}`);
+    }
+  }
+});
+
+test('user list pages by page and limit, sorted by name, for every signed-in user', async () => {
+  const { body: all } = await server.request('GET', '/api/users?limit=1000', { token: tokens.colaborador });
+  assert.equal(all.total_count, all.users.length);
+  const names = all.users.map((u) => u.nome);
+  assert.deepEqual(names, [...names].sort((a, b) => a.localeCompare(b, 'pt-BR')));
+
+  const page2 = await server.request('GET', '/api/users?page=2&limit=5', { token: tokens.admin });
+  assert.equal(page2.status, 200);
+  assert.deepEqual(page2.body.users.map((u) => u.id), all.users.slice(5, 10).map((u) => u.id));
+  assert.equal(page2.body.total_count, all.total_count);
+  assert.equal(page2.body.users[0].senha_hash, undefined);
+
+  for (const query of ['page=0&limit=5', 'limit=abc', 'limit=1001']) {
+    assert.equal((await server.request('GET', `/api/users?${query}`, { token: tokens.admin })).status, 400, query);
+  }
+});
+
+test('role, function, deactivation and temporary password take effect', async () => {
+  const id = SAMPLE.colaborador.id;
+  const admin = (method, path, json) => server.request(method, path, { token: tokens.admin, json });
+
+  assert.equal((await admin('PUT', `/api/users/${id}/role`, { cargo: 'Gerente' })).status, 200);
+  assert.equal((await admin('PUT', `/api/users/${id}/role`, { cargo: 'chefe' })).status, 400);
+  assert.equal((await admin('PUT', `/api/users/${id}/funcao`, { funcao_id: 1 })).status, 200);
+  assert.equal((await admin('PUT', `/api/users/${id}/funcao`, { funcao_id: 999 })).status, 404);
+  let { body } = await server.request('GET', `/user/${id}`, { token: tokens.admin });
+  assert.equal(body.profile.cargo, 'gerente');
+  assert.equal(body.profile.funcao_nome, 'Gestão de Pessoas (RH)');
+  assert.equal(body.profile.departamento_nome, 'Recursos Humanos');
+
+  const reset = await admin('POST', `/api/users/${id}/reset-password`);
+  assert.equal(reset.status, 200);
+  assert.equal(typeof reset.body.temporary_password, 'string');
+  const token = await server.login({ credential: SAMPLE.colaborador.credential, password: reset.body.temporary_password });
+
+  assert.equal((await admin('PUT', `/api/users/${id}/status`, { is_active: 'false' })).status, 400);
+  assert.equal((await admin('PUT', `/api/users/${id}/status`, { is_active: false })).status, 200);
+  // A deactivated account can neither sign in nor keep using its token.
+  const login = await server.request('POST', '/login', {
+    json: { credential: SAMPLE.colaborador.credential, password: reset.body.temporary_password },
+  });
+  assert.equal(login.status, 403);
+  assert.equal((await server.request('GET', `/user/${id}`, { token })).status, 403);
+  ({ body } = await server.request('GET', '/api/users?limit=1000', { token: tokens.admin }));
+  assert.equal(body.users.find((u) => u.id === id).is_active, false);
+});
+
+test('departments and functions: create, rename, list by department, guarded deletion', async () => {
+  const admin = (method, path, json) => server.request(method, path, { token: tokens.admin, json });
+
+  const dep = await admin('POST', '/api/departamentos', { nome: '  Laboratório  ' });
+  assert.equal(dep.status, 201);
+  assert.deepEqual(dep.body, { id: dep.body.id, nome: 'Laboratório' });
+  assert.equal((await admin('POST', '/api/departamentos', { nome: 'laboratorio' })).status, 409);
+  assert.equal((await admin('POST', '/api/departamentos', { nome: '   ' })).status, 400);
+
+  const fn = await admin('POST', '/api/funcoes', { nome: 'Coleta', departamento_id: dep.body.id });
+  assert.equal(fn.status, 201);
+  assert.equal((await admin('POST', '/api/funcoes', { nome: 'Coleta', departamento_id: 999 })).status, 404);
+  const renamed = await admin('PUT', `/api/funcoes/${fn.body.id}`, { nome: 'Coleta de Exames' });
+  assert.deepEqual(renamed.body, { id: fn.body.id, nome: 'Coleta de Exames', departamento_id: dep.body.id });
+
+  const list = await admin('GET', `/api/funcoes?departamento_id=${dep.body.id}`);
+  assert.deepEqual(list.body.map((f) => f.nome), ['Coleta de Exames']);
+
+  assert.equal((await admin('PUT', `/api/users/${SAMPLE.colega.id}/funcao`, { funcao_id: fn.body.id })).status, 200);
+  assert.equal((await admin('DELETE', `/api/departamentos/${dep.body.id}`)).status, 409);
+  assert.equal((await admin('DELETE', `/api/funcoes/${fn.body.id}`)).status, 409);
+  assert.equal((await admin('PUT', `/api/users/${SAMPLE.colega.id}/funcao`, { funcao_id: 4 })).status, 200);
+  assert.equal((await admin('DELETE', `/api/funcoes/${fn.body.id}`)).status, 200);
+  assert.equal((await admin('DELETE', `/api/departamentos/${dep.body.id}`)).status, 200);
+  assert.equal((await admin('DELETE', `/api/departamentos/${dep.body.id}`)).status, 404);
+});
