@@ -45,7 +45,7 @@ function notFound(req, res) {
   res.status(404).json({ message: 'Rota não encontrada.' });
 }
 
-// eslint-disable-next-line no-unused-vars -- express recognises error handlers by their four parameters
+// Express tells an error handler by its four parameters, `next` included.
 function errorHandler(err, req, res, next) {
   if (err.type === 'entity.parse.failed') {
     return res.status(400).json({ message: 'O corpo da requisição não é um JSON válido.' });

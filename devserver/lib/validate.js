@@ -89,14 +89,15 @@ function isoDay(year, month, day) {
 // ISO 8601 date-time) or "DD/MM/YYYY"; gives "YYYY-MM-DD", or null.
 function parseDay(value) {
   if (typeof value !== 'string') return null;
-  let match = /^(\d{4})-(\d{2})-(\d{2})(?:[T ][0-9:.]+(?:Z|[+-]\d{2}:?\d{2})?)?$/.exec(value.trim());
+  const text = value.trim();
+  let match = /^(\d{4})-(\d{2})-(\d{2})(?:[T ][0-9:.]+(?:Z|[+-]\d{2}:?\d{2})?)?$/.exec(text);
   let year;
   let month;
   let day;
   if (match) {
     [year, month, day] = match.slice(1).map(Number);
   } else {
-    match = /^(\d{2})\/(\d{2})\/(\d{4})$/.exec(value.trim());
+    match = /^(\d{2})\/(\d{2})\/(\d{4})$/.exec(text);
     if (!match) return null;
     [day, month, year] = match.slice(1).map(Number);
   }
