@@ -1,0 +1,258 @@
+#include "support/await_task.h"
+#include "support/fake_backend.h"
+#include "support/test_env.h"
+
+#include "services/api_exception.h"
+#include "services/shift_change_service.h"
+
+namespace {
+
+template<typename T>
+QCoro::Task<void> discard(QCoro::Task<T> task)
+{
+    co_await std::move(task);
+}
+
+struct Operation {
+    const char *name;
+    QByteArray method;
+    QString path;
+    int accepted;
+    QByteArray okReply;
+    QByteArray expectedBody;
+    QString failureText;
+    QCoro::Task<void> (*call)(const ShiftChangeService &);
+};
+
+Json creationBody()
+{
+    return Json::parse(R"({"requester_user_id":4,"requester_user_name":"Juliana Alves","swap_user_id":7,
+        "original_date":"10/03/2025","original_shift_start":"07:00","original_shift_end":"13:00",
+        "original_break_start":null,"original_break_end":null,"new_date":"12/03/2025",
+        "new_shift_start":"13:00","new_shift_end":"19:00","new_break_start":null,"new_break_end":null,
+        "reason":"Compromisso Pessoal","observations":""})");
+}
+
+const QList<Operation> &operations()
+{
+    static const QList<Operation> ops{
+        {"getShiftChangeRequests", "GET", "/api/shift-change-requests", 200, "[]", {},
+         "Falha ao buscar solicitações de troca.",
+         [](const ShiftChangeService &s) { return discard(s.getShiftChangeRequests()); }},
+        {"createShiftChangeRequest", "POST", "/api/shift-change-requests", 201, "{}",
+         QByteArray::fromStdString(creationBody().dump()), "Falha ao criar solicitação de troca.",
+         [](const ShiftChangeService &s) { return s.createShiftChangeRequest(creationBody()); }},
+        {"updateShiftChangeStatus", "PUT", "/api/shift-change-requests/21/status", 200, "{}",
+         R"({"status":"pending_hr_approval"})", "Falha ao atualizar status.",
+         [](const ShiftChangeService &s) { return s.updateShiftChangeStatus(21, "pending_hr_approval"); }},
+        {"getReceiptPdf", "GET", "/api/shift-change-requests/21/receipt", 200, "%PDF-1.4", {},
+         "Falha ao baixar o comprovante.",
+         [](const ShiftChangeService &s) { return discard(s.getReceiptPdf(21)); }},
+        {"getPendingHrApprovalCount", "GET", "/api/shift-change-requests/pending-hr-count", 200, R"({"count":2})",
+         {}, "Falha ao buscar a contagem de solicitações pendentes.",
+         [](const ShiftChangeService &s) { return discard(s.getPendingHrApprovalCount()); }},
+    };
+    return ops;
+}
+
+QString unreachable() { return QStringLiteral("http://127.0.0.1:%1").arg(closedPort()); }
+
+} // namespace
+
+class ShiftChangeServiceTest : public QObject {
+    Q_OBJECT
+
+private:
+    TestStores stores{};
+    std::unique_ptr<FakeBackend> backend;
+
+    ShiftChangeService service() const { return ShiftChangeService(backend->baseUrl()); }
+
+private Q_SLOTS:
+    void init()
+    {
+        stores = TestStores::install();
+        stores.credentials->values.insert("jwt_token", "tok-rh");
+        backend = std::make_unique<FakeBackend>();
+        QVERIFY(backend->start());
+    }
+    void cleanup() { backend.reset(); }
+
+    void contract_data()
+    {
+        QTest::addColumn<int>("op");
+        QTest::addColumn<QString>("outcome");
+        for (int i = 0; i < operations().size(); ++i) {
+            for (const char *outcome : {"accepted", "refused", "other success", "no connection"})
+                QTest::addRow("%s %s", operations()[i].name, outcome) << i << QString(outcome);
+        }
+    }
+    void contract()
+    {
+        QFETCH(int, op);
+        QFETCH(QString, outcome);
+        const Operation &o = operations()[op];
+
+        if (outcome == "accepted") {
+            backend->on(o.method, o.path, FakeReply::json(o.accepted, o.okReply));
+            awaitTask(o.call(service()));
+            const RecordedRequest &req = backend->lastRequest();
+            QCOMPARE(req.method, o.method);
+            QCOMPARE(req.path, o.path);
+            QVERIFY(req.query.isEmpty());
+            QCOMPARE(req.header("authorization"), QByteArray("Bearer tok-rh"));
+            QCOMPARE(req.header("content-type"), QByteArray("application/json; charset=UTF-8"));
+            QCOMPARE(req.body, o.expectedBody);
+        } else if (outcome == "no connection") {
+            // Transport failures reach the caller as the HTTP client raised them.
+            awaitFailure<ClientException>(o.call(ShiftChangeService(unreachable())));
+        } else {
+            const int status = outcome == "refused" ? 500 : (o.accepted == 200 ? 202 : 200);
+            backend->on(o.method, o.path, FakeReply::json(status, "{}"));
+            const auto e = awaitFailure<ApiException>(o.call(service()));
+            QCOMPARE(e.message(), o.failureText);
+            QCOMPARE(e.statusCode(), std::optional<int>(status));
+        }
+    }
+
+    void listQuery_data()
+    {
+        QTest::addColumn<int>("userId");   // -1: not given
+        QTest::addColumn<bool>("hrView");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("none") << -1 << false << "";
+        QTest::newRow("user") << 4 << false << "user_id=4";
+        QTest::newRow("hr") << -1 << true << "hr=true";
+        QTest::newRow("both") << 4 << true << "user_id=4&hr=true";
+    }
+    void listQuery()
+    {
+        QFETCH(int, userId);
+        QFETCH(bool, hrView);
+        QFETCH(QString, query);
+        backend->on("GET", "/api/shift-change-requests", FakeReply::json(200, "[]"));
+        awaitTask(service().getShiftChangeRequests(userId < 0 ? std::nullopt : std::optional<int>(userId), hrView));
+        QCOMPARE(backend->lastRequest().query.toString(), query);
+    }
+
+    void listReading()
+    {
+        backend->on("GET", "/api/shift-change-requests", FakeReply::json(200, R"([
+            {"id": 3, "requester_user_id": 4, "swap_user_id": 7, "status": "pending_swap_user_approval"},
+            {"id": 2, "status": "approved", "created_at": "2025-03-01T09:00:00Z"}])"));
+        const QList<ShiftChangeRequest> list = awaitTask(service().getShiftChangeRequests(4));
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list[0].id, 3);
+        QCOMPARE(list[0].swapUserId, std::optional<int>(7));
+        QCOMPARE(list[1].status, QString("approved"));
+    }
+
+    // Unreadable replies reach the caller unchanged, not as ApiException.
+    void unreadableList()
+    {
+        backend->on("GET", "/api/shift-change-requests",
+                    FakeReply::json(200, R"([{"id":3},{"id":4,"original_break_start":1000}])"));
+        awaitFailure<DecodingError>(service().getShiftChangeRequests());
+        backend->on("GET", "/api/shift-change-requests", FakeReply::json(200, R"({"items":[]})"));
+        awaitFailure<DecodingError>(service().getShiftChangeRequests());
+        backend->on("GET", "/api/shift-change-requests", FakeReply::raw(200, "<html></html>", "text/html"));
+        awaitFailure<FormatException>(service().getShiftChangeRequests());
+    }
+
+    void statusChangeBody_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("approverId");   // -1: not given
+        QTest::addColumn<QString>("justification");   // null: not given
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("colleague accepts") << "pending_hr_approval" << -1 << QString() << QByteArray(R"({"status":"pending_hr_approval"})");
+        QTest::newRow("HR approves") << "approved" << 9 << QString() << QByteArray(R"({"status":"approved","user_id":9})");
+        QTest::newRow("HR refuses") << "denied" << 9 << "Sem cobertura no turno."
+                                    << QByteArray(R"({"status":"denied","user_id":9,"justification":"Sem cobertura no turno."})");
+        QTest::newRow("empty justification sent") << "denied" << -1 << ""
+                                                  << QByteArray(R"({"status":"denied","justification":""})");
+    }
+    void statusChangeBody()
+    {
+        QFETCH(QString, status);
+        QFETCH(int, approverId);
+        QFETCH(QString, justification);
+        QFETCH(QByteArray, body);
+        backend->on("PUT", "/api/shift-change-requests/5/status", FakeReply::json(200, "{}"));
+        awaitTask(service().updateShiftChangeStatus(
+            5, status, approverId < 0 ? std::nullopt : std::optional<int>(approverId),
+            justification.isNull() ? std::nullopt : std::optional<QString>(justification)));
+        QCOMPARE(backend->lastRequest().body, body);
+    }
+
+    void statusChangeRefusalMessage_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("message text") << 403 << QByteArray(R"({"message":"Apenas o colega indicado pode responder."})")
+                                      << "Apenas o colega indicado pode responder.";
+        QTest::newRow("not JSON") << 500 << QByteArray("Internal Server Error") << "Internal Server Error";
+        QTest::newRow("empty object") << 422 << QByteArray("{}") << "Falha ao atualizar status.";
+        QTest::newRow("message null") << 409 << QByteArray(R"({"message":null})") << "Falha ao atualizar status.";
+        QTest::newRow("message a number") << 409 << QByteArray(R"({"message":7})") << R"({"message":7})";
+        QTest::newRow("array") << 500 << QByteArray(R"(["x"])") << R"(["x"])";
+        QTest::newRow("empty body") << 500 << QByteArray() << "";
+    }
+    void statusChangeRefusalMessage()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, message);
+        backend->on("PUT", "/api/shift-change-requests/5/status", FakeReply::json(status, reply));
+        const auto e = awaitFailure<ApiException>(service().updateShiftChangeStatus(5, "denied"));
+        QCOMPARE(e.message(), message);
+        QCOMPARE(e.statusCode(), std::optional<int>(status));
+    }
+
+    void receiptBytesUnexamined()
+    {
+        static const char raw[] = "%PDF-1.4\n\x00\xff\xfe bin\xe1rio\n%%EOF";
+        const QByteArray bytes(raw, sizeof(raw) - 1);
+        backend->on("GET", "/api/shift-change-requests/15/receipt", FakeReply::raw(200, bytes, "application/pdf"));
+        QCOMPARE(awaitTask(service().getReceiptPdf(15)), bytes);
+        backend->on("GET", "/api/shift-change-requests/15/receipt", FakeReply::raw(200, "not a pdf", "text/plain"));
+        QCOMPARE(awaitTask(service().getReceiptPdf(15)), QByteArray("not a pdf"));
+    }
+
+    // The count is 0 only when the backend says so; a failed request fails,
+    // so that the badge keeps its count.
+    void pendingCount_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("expected");   // -1: fails
+        QTest::newRow("three") << 200 << QByteArray(R"({"count":3})") << 3;
+        QTest::newRow("no count") << 200 << QByteArray("{}") << 0;
+        QTest::newRow("count null") << 200 << QByteArray(R"({"count":null})") << 0;
+        QTest::newRow("count a text") << 200 << QByteArray(R"({"count":"3"})") << -1;
+        QTest::newRow("count with a fraction") << 200 << QByteArray(R"({"count":3.0})") << -1;
+        QTest::newRow("not JSON") << 200 << QByteArray("três") << -1;
+        QTest::newRow("an array") << 200 << QByteArray("[3]") << -1;
+        QTest::newRow("status 500") << 500 << QByteArray(R"({"count":3})") << -1;
+    }
+    void pendingCount()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, reply);
+        QFETCH(int, expected);
+        backend->on("GET", "/api/shift-change-requests/pending-hr-count", FakeReply::json(status, reply));
+        if (expected >= 0) {
+            QCOMPARE(awaitTask(service().getPendingHrApprovalCount()), expected);
+            return;
+        }
+        try {
+            awaitTask(service().getPendingHrApprovalCount());
+            QFAIL("the count did not fail");
+        } catch (const AppError &) {
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(ShiftChangeServiceTest)
+#include "test_shift_change_service.moc"
