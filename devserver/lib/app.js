@@ -30,6 +30,7 @@ const ROUTE_AREAS = [
   'medicos',
   'manuals',
   'links',
+  'escala', 'shiftChangeRequests',
   'uploads',
 ];
 

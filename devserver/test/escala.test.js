@@ -1,0 +1,196 @@
+'use strict';
+
+// The duty schedule: schedules of every unit in their own order, weekly and
+// weekend changes, swap records by month, today's views and duty statuses,
+// and the units' time slots.
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { SAMPLE, startServer } = require('./helpers');
+const { clinicToday } = require('../routes/escala');
+
+let server;
+const tokens = {};
+before(async () => {
+  server = await startServer();
+  for (const who of ['admin', 'gerente', 'colaborador']) tokens[who] = await server.login(who);
+});
+after(() => server.close());
+
+const as = (who) => (method, path, json) => server.request(method, path, { token: tokens[who], json });
+const schedules = async () => (await as('colaborador')('GET', '/api/escala-medica/schedules/all')).body;
+const isText = (v) => typeof v === 'string';
+const isOptional = (check) => (v) => v === undefined || v === null || check(v);
+
+function assertDoctor(entry) {
+  assert.ok(isText(entry.name) && entry.name, JSON.stringify(entry));
+  assert.ok(isOptional(isText)(entry.HorarioInicioFim));
+  assert.ok(isOptional(isText)(entry.notes));
+  assert.ok(isOptional(Number.isInteger)(entry.horarioId));
+}
+
+test('every unit has a schedule, in an order that is not alphabetical', async () => {
+  const all = await schedules();
+  const keys = Object.keys(all);
+  assert.deepEqual(keys, ['zona_sul', 'centro', 'tijuca', 'barra']);
+  const doctors = new Set((await as('colaborador')('GET', '/api/medicos?limit=1000')).body.medicos.map((m) => m.name));
+  for (const unit of Object.values(all)) {
+    assert.ok(Number.isInteger(unit.id) && isText(unit.title));
+    assert.deepEqual(unit.weekdays, ['Segunda', 'Terça', 'Quarta', 'Quinta', 'Sexta']);
+    assert.ok(unit.timeSlots.every((s) => /^\d\dh\d\d-\d\dh\d\d$/.test(s)));
+    for (const [key, cell] of Object.entries(unit.schedule)) {
+      const hyphen = key.indexOf('-');
+      const day = Number(key.slice(0, hyphen));
+      assert.ok(day >= 1 && day <= 5, key);
+      assert.ok(unit.timeSlots.includes(key.slice(hyphen + 1)), key);
+      cell.forEach(assertDoctor);
+      for (const entry of cell) assert.ok(doctors.has(entry.name), entry.name);
+    }
+    const weekend = unit.weekendSchedule;
+    assert.ok(weekend, unit.title);
+    assert.deepEqual(weekend.headers, ['Semana', 'Sábado', 'Domingo']);
+    for (const [label, saturday, sunday] of weekend.rows) {
+      assert.match(label, /^[1-5]º$/);
+      [...saturday, ...sunday].forEach(assertDoctor);
+    }
+  }
+});
+
+test('editors change, move and remove weekday cells; a reload shows it', async () => {
+  const edit = as('gerente');
+  const cell = { unit_id: 1, day_of_week: 2, time_slot: '07h00-12h00' };
+  const doctors = [{ name: 'Helena Vasconcelos Prado', HorarioInicioFim: '08:00-11:00', notes: 'Retornos', horarioId: null }];
+
+  assert.equal((await as('colaborador')('PUT', '/api/escala-medica/schedules', { ...cell, doctors })).status, 403);
+  assert.equal((await edit('PUT', '/api/escala-medica/schedules', { ...cell, day_of_week: 6, doctors })).status, 400);
+  assert.equal((await edit('PUT', '/api/escala-medica/schedules', { ...cell, doctors })).status, 200);
+  assert.deepEqual((await schedules()).centro.schedule['2-07h00-12h00'], doctors);
+
+  const move = {
+    doctor_name: 'Helena Vasconcelos Prado',
+    source_unit_id: 1, source_day_of_week: 2, source_time_slot: '07h00-12h00',
+    target_unit_id: 3, target_day_of_week: 4, target_time_slot: '08h00-13h00',
+  };
+  assert.equal((await edit('POST', '/api/escala-medica/schedules/move-doctor', move)).status, 200);
+  let all = await schedules();
+  assert.equal(all.centro.schedule['2-07h00-12h00'], undefined);
+  assert.deepEqual(all.barra.schedule['4-08h00-13h00'].at(-1), doctors[0]);
+  const again = await edit('POST', '/api/escala-medica/schedules/move-doctor', move);
+  assert.equal(again.status, 404);
+  assert.equal(again.body.message, 'Médico não encontrado no plantão de origem.');
+
+  const removal = { unit_id: 3, day_of_week: 4, time_slot: '08h00-13h00' };
+  assert.equal((await edit('DELETE', '/api/escala-medica/schedules', removal)).status, 200);
+  assert.equal((await schedules()).barra.schedule['4-08h00-13h00'], undefined);
+  assert.equal((await edit('DELETE', '/api/escala-medica/schedules', removal)).status, 404);
+
+  const batch = { doctor_ids: [7, 12], unit_ids: [4], days_of_week: [1, 5], time_slots: ['07h00-17h00'] };
+  const added = await edit('POST', '/api/escala-medica/schedules/batch', batch);
+  assert.equal(added.status, 201);
+  assert.equal(added.body.added, 4);
+  all = await schedules();
+  assert.ok(all.tijuca.timeSlots.includes('07h00-17h00'));
+  assert.deepEqual(all.tijuca.schedule['5-07h00-17h00'].map((d) => d.name), ['Letícia Fagundes Rezende', 'Sérgio Batista Amaral']);
+  assert.equal((await edit('POST', '/api/escala-medica/schedules/batch', { ...batch, days_of_week: [] })).status, 400);
+});
+
+test('weekend rows are added, changed and removed', async () => {
+  const edit = as('admin');
+  const week = { unit_id: 2, week_of_month: 5, saturday_doctors: [{ name: 'André Luiz Bittencourt', HorarioInicioFim: '', notes: null, horarioId: null }], sunday_doctors: [] };
+  assert.equal((await edit('POST', '/api/escala-medica/weekend-schedules', week)).status, 201);
+  assert.equal((await edit('POST', '/api/escala-medica/weekend-schedules', week)).status, 409);
+  let rows = (await schedules()).zona_sul.weekendSchedule.rows;
+  assert.deepEqual(rows.at(-1).slice(0, 2), ['5º', week.saturday_doctors]);
+
+  const sunday = [{ name: 'Renata Sampaio Guimarães', HorarioInicioFim: '08:00-12:00', notes: null, horarioId: null }];
+  assert.equal((await edit('PUT', '/api/escala-medica/weekend-schedules', { unit_id: 2, week_of_month: 5, day_of_week: 7, doctors: sunday })).status, 200);
+  rows = (await schedules()).zona_sul.weekendSchedule.rows;
+  assert.deepEqual(rows.at(-1)[2], sunday);
+
+  assert.equal((await as('colaborador')('DELETE', '/api/escala-medica/weekend-schedules/2/5')).status, 403);
+  assert.equal((await edit('DELETE', '/api/escala-medica/weekend-schedules/2/5')).status, 200);
+  assert.equal((await edit('DELETE', '/api/escala-medica/weekend-schedules/2/5')).status, 404);
+  assert.equal((await edit('DELETE', '/api/escala-medica/weekend-schedules/2/9')).status, 400);
+});
+
+test('swap records come by month, newest month first, and can be kept by editors', async () => {
+  const read = async () => (await as('colaborador')('GET', '/api/escala-medica/shift-changes')).body;
+  const today = clinicToday();
+  let months = await read();
+  const labels = Object.keys(months);
+  assert.deepEqual(labels.slice(-3), ['Dezembro 2026', 'Novembro 2026', 'Outubro 2026']);
+  for (const records of Object.values(months)) {
+    for (const r of records) {
+      assert.ok(Number.isInteger(r.id));
+      for (const key of ['date', 'unit', 'time', 'from', 'to']) assert.ok(isText(r[key]), key);
+    }
+  }
+  const todays = (await as('colaborador')('GET', '/api/escala-medica/shift-changes/today')).body;
+  assert.ok(todays.length >= 1);
+  assert.ok(todays.every((s) => isText(s.from) && isText(s.to) && isText(s.unit)));
+  assert.ok(Object.values(months).flat().some((r) => r.date === today.br));
+
+  const swap = { date: '28/11/2026', unit: 'Varena Tijuca', time: '08h00-13h00', from: 'Priscila Menezes Valente', to: 'Otávio Cunha Magalhães' };
+  assert.equal((await as('colaborador')('POST', '/api/escala-medica/shift-changes-add', swap)).status, 403);
+  assert.equal((await as('gerente')('POST', '/api/escala-medica/shift-changes-add', { ...swap, date: '31/11/2026' })).status, 400);
+  const created = await as('gerente')('POST', '/api/escala-medica/shift-changes-add', swap);
+  assert.equal(created.status, 201);
+  months = await read();
+  assert.ok(months['Novembro 2026'].some((r) => r.id === created.body.id && r.to === swap.to));
+
+  const moved = { ...swap, date: '05/10/2026' };
+  assert.equal((await as('gerente')('POST', `/api/escala-medica/shift-changes/${created.body.id}`, moved)).status, 200);
+  months = await read();
+  assert.ok(!months['Novembro 2026'].some((r) => r.id === created.body.id));
+  assert.equal(months['Outubro 2026'][0].id, created.body.id);
+
+  assert.equal((await as('gerente')('DELETE', `/api/escala-medica/shift-changes/${created.body.id}`)).status, 200);
+  assert.equal((await as('gerente')('DELETE', `/api/escala-medica/shift-changes/${created.body.id}`)).status, 404);
+});
+
+test("today's schedule and duty statuses", async () => {
+  const rows = (await as('colaborador')('GET', '/api/escala-medica/schedules/today')).body;
+  assert.ok(Array.isArray(rows));
+  for (const row of rows) for (const key of ['name', 'unit', 'shift_time', 'details']) assert.ok(isText(row[key]), key);
+
+  const post = (who, json) => as(who)('POST', '/api/duty-status', json);
+  const duty = { duty_id: 'Varena Centro|07h00-12h00', status: 'confirmado', user_id: SAMPLE.colaborador.id };
+  assert.equal((await post('colaborador', { ...duty, user_id: SAMPLE.admin.id })).status, 403);
+  assert.equal((await post('colaborador', { ...duty, status: 'pendente' })).status, 400);
+  assert.equal((await post('colaborador', duty)).status, 200);
+  assert.equal((await post('colaborador', { ...duty, status: 'encerrado' })).status, 200);
+  const statuses = (await as('admin')('GET', '/api/duty-status/today')).body;
+  assert.equal(statuses.length, 1);
+  assert.equal(statuses[0].duty_id, duty.duty_id);
+  assert.equal(statuses[0].status, 'encerrado');
+  assert.equal(statuses[0].confirmed_by_name, 'Ana Carolina Santos');
+  assert.match(statuses[0].confirmed_at, /^\d{4}-\d{2}-\d{2}T/);
+});
+
+test("units' time slots", async () => {
+  const list = async (id) => (await as('colaborador')('GET', `/api/escala-horarios?unidade_id=${id}`)).body;
+  const slots = await list(1);
+  assert.ok(slots.length > 0);
+  for (const h of slots) {
+    assert.equal(h.unidade_id, 1);
+    assert.ok(Number.isInteger(h.id) && Number.isInteger(h.dia_semana));
+    assert.match(h.horario_inicio, /^\d\d:\d\d$/);
+  }
+  assert.deepEqual(slots.map((h) => h.dia_semana), [...slots.map((h) => h.dia_semana)].sort((a, b) => a - b));
+  assert.equal((await as('colaborador')('GET', '/api/escala-horarios')).status, 400);
+
+  const body = { unidade_id: 1, dia_semana: 6, horario_inicio: '12:00', horario_fim: '14:00' };
+  assert.equal((await as('colaborador')('POST', '/api/escala-horarios', body)).status, 403);
+  assert.equal((await as('admin')('POST', '/api/escala-horarios', { ...body, horario_fim: '11:00' })).status, 400);
+  const created = await as('admin')('POST', '/api/escala-horarios', body);
+  assert.equal(created.status, 201);
+  assert.deepEqual({ ...created.body, id: 0 }, { id: 0, ...body });
+  assert.equal((await as('admin')('POST', '/api/escala-horarios', body)).status, 409);
+
+  const changed = await as('admin')('PUT', `/api/escala-horarios/${created.body.id}`, { ...body, horario_fim: '15:30' });
+  assert.equal(changed.status, 200);
+  assert.equal(changed.body.horario_fim, '15:30');
+  assert.ok((await list(1)).some((h) => h.id === created.body.id && h.horario_fim === '15:30'));
+  assert.equal((await as('admin')('DELETE', `/api/escala-horarios/${created.body.id}`)).status, 200);
+  assert.ok(!(await list(1)).some((h) => h.id === created.body.id));
+});
