@@ -31,6 +31,8 @@ const ROUTE_AREAS = [
   'manuals',
   'links',
   'escala', 'shiftChangeRequests',
+  'notifications',
+  'scheduleConfirmation',
   'uploads',
 ];
 

@@ -1,0 +1,564 @@
+// ScheduleConfirmationItem, the checklist set and ScheduleConfirmationService
+// with the ordered state writes (a quick tick then untick must end unticked
+// on the backend too).
+
+#include "support/await_task.h"
+#include "support/fake_backend.h"
+#include "support/test_env.h"
+
+#include "models/schedule_confirmation_model.h"
+#include "services/api_exception.h"
+#include "services/schedule_confirmation_service.h"
+#include "utils/api_constants.h"
+
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <ctime>
+#include <functional>
+#include <vector>
+
+// Json values are compared with ==; QCOMPARE does not take them.
+#define QCOMPARE_JSON(actual, expected)                                                                        \
+    QVERIFY2((actual) == (expected),                                                                           \
+             qPrintable(QString::fromStdString((actual).dump()) + QStringLiteral(" != ")                        \
+                        + QString::fromStdString((expected).dump())))
+
+namespace {
+
+const QString kToken = QStringLiteral("tok-checklist");
+const QString kBase = QStringLiteral("/api/schedule-confirmation");
+
+ScheduleConfirmationItem item(const QByteArray &json)
+{
+    return ScheduleConfirmationItem::fromJson(Json::parse(json.toStdString()));
+}
+
+ChecklistSet set(const QByteArray &json) { return ChecklistSet::fromJson(Json::parse(json.toStdString())); }
+
+template<typename T>
+QCoro::Task<void> discard(QCoro::Task<T> task)
+{
+    co_await std::move(task);
+}
+
+struct CallCase {
+    const char *name;
+    std::function<QCoro::Task<void>(const ScheduleConfirmationService &)> start;
+    QByteArray method;
+    QString path;
+    int accepted;
+    QByteArray replyBody;
+    QByteArray sentBody;
+    QString refusal;
+};
+
+const std::vector<CallCase> &calls()
+{
+    static const std::vector<CallCase> list = {
+        {"getConfirmationItems", [](const ScheduleConfirmationService &s) { return discard(s.getConfirmationItems()); },
+         "GET", kBase + "/items", 200, "{}", "", "Falha ao buscar os itens do checklist."},
+        {"getConfirmationState", [](const ScheduleConfirmationService &s) { return discard(s.getConfirmationState()); },
+         "GET", kBase + "/state", 200, "{}", "", "Falha ao buscar o estado do checklist."},
+        {"createConfirmationItem",
+         [](const ScheduleConfirmationService &s) {
+             return s.createConfirmationItem(QStringLiteral("TERÇA-FEIRA"), QStringLiteral("Conferir agenda"));
+         },
+         "POST", kBase + "/items", 201, "{}", R"({"day_of_week":"TERÇA-FEIRA","item_title":"Conferir agenda"})",
+         "Falha ao criar item do checklist."},
+        {"updateConfirmationItem",
+         [](const ScheduleConfirmationService &s) { return s.updateConfirmationItem(17, QStringLiteral("  ")); },
+         "PUT", kBase + "/items/17", 200, "{}", R"({"item_title":"  "})", "Falha ao atualizar item do checklist."},
+        {"deleteConfirmationItem", [](const ScheduleConfirmationService &s) { return s.deleteConfirmationItem(17); },
+         "DELETE", kBase + "/items/17", 200, "{}", "", "Falha ao excluir item do checklist."},
+        {"saveConfirmationState",
+         [](const ScheduleConfirmationService &s) {
+             return s.saveConfirmationState(12, QStringLiteral("SEXTA-FEIRA"), QStringLiteral("T"), false);
+         },
+         "POST", kBase + "/state", 200, "{}",
+         R"({"user_id":12,"day_of_week":"SEXTA-FEIRA","item_title":"T","is_confirmed":false})",
+         "Falha ao salvar o estado do checklist."},
+    };
+    return list;
+}
+
+// A backend that holds every reply until the test answers it, to see which
+// requests the client sends while earlier ones are still under way. Speaks
+// just enough HTTP/1.1 for QNetworkAccessManager (Content-Length bodies,
+// keep-alive).
+class HeldBackend : public QObject {
+public:
+    struct Request {
+        QByteArray method;
+        QByteArray path;
+        QByteArray body;
+        QPointer<QTcpSocket> socket;
+        bool answered = false;
+    };
+
+    bool start()
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+            }
+        });
+        return m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+
+    const QList<Request> &received() const { return m_received; }
+    Json bodyJson(qsizetype index) const { return Json::parse(m_received.at(index).body.toStdString()); }
+    int unanswered() const
+    {
+        return int(std::count_if(m_received.cbegin(), m_received.cend(), [](const Request &r) { return !r.answered; }));
+    }
+
+    void answer(qsizetype index, int status = 200, const QByteArray &body = "{}")
+    {
+        Request &r = m_received[index];
+        QVERIFY(!r.answered);
+        QVERIFY(r.socket);
+        r.answered = true;
+        r.socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: application/json\r\n"
+                        "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: keep-alive\r\n\r\n"
+                        + body);
+    }
+
+private:
+    void readFrom(QTcpSocket *socket)
+    {
+        QByteArray &buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        for (;;) {
+            const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+            if (headEnd < 0)
+                return;
+            const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
+            qsizetype length = 0;
+            for (const QByteArray &line : lines) {
+                const qsizetype colon = line.indexOf(':');
+                if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length")
+                    length = line.mid(colon + 1).trimmed().toLongLong();
+            }
+            if (buffer.size() < headEnd + 4 + length)
+                return;
+            const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+            m_received.append(Request{requestLine.value(0), requestLine.value(1), buffer.mid(headEnd + 4, length),
+                                      socket, false});
+            buffer.remove(0, headEnd + 4 + length);
+        }
+    }
+
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+    QList<Request> m_received;
+};
+
+Json stateBody(int user, const char *day, const char *title, bool confirmed)
+{
+    Json j = Json::object();
+    j["user_id"] = user;
+    j["day_of_week"] = day;
+    j["item_title"] = title;
+    j["is_confirmed"] = confirmed;
+    return j;
+}
+
+} // namespace
+
+class ScheduleConfirmationServiceTest : public QObject {
+    Q_OBJECT
+
+private:
+    TestStores stores{};
+    std::unique_ptr<FakeBackend> backend;
+
+    void addCallRows()
+    {
+        QTest::addColumn<int>("index");
+        for (size_t i = 0; i < calls().size(); ++i)
+            QTest::newRow(calls()[i].name) << int(i);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("TZ", "America/Sao_Paulo");
+        tzset();
+    }
+
+    void init()
+    {
+        stores = TestStores::install();
+        stores.credentials->values.insert(QStringLiteral("jwt_token"), kToken);
+        backend = std::make_unique<FakeBackend>();
+        QVERIFY(backend->start());
+    }
+    void cleanup() { backend.reset(); }
+
+    // --------------------------------------------------------------- item
+
+    void title_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("both: title wins") << QByteArray(R"({"title":"A","item_title":"B"})") << "A";
+        QTest::newRow("title null") << QByteArray(R"({"title":null,"item_title":"B"})") << "B";
+        QTest::newRow("only item_title") << QByteArray(R"({"item_title":"B"})") << "B";
+        QTest::newRow("neither") << QByteArray("{}") << "";
+        QTest::newRow("both null") << QByteArray(R"({"title":null,"item_title":null})") << "";
+    }
+    void title()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(item(json).title, expected);
+    }
+
+    void bareItem()
+    {
+        const ScheduleConfirmationItem i = item(R"({"item_title":"Ligar para pacientes"})");
+        QCOMPARE(i.id, std::nullopt);
+        QVERIFY(!i.isConfirmed);
+        QCOMPARE(i.confirmedBy, std::nullopt);
+        QCOMPARE(i.confirmedAt, std::nullopt);
+        QVERIFY(!item(R"({"is_confirmed":null})").isConfirmed);
+    }
+
+    void confirmedItem()
+    {
+        const ScheduleConfirmationItem i = item(
+            R"({"id":4,"day_of_week":"SEGUNDA-FEIRA","item_title":"Confirmar plantões","is_confirmed":true,
+                "confirmed_by":"Ana Carolina Santos","confirmed_at":"2025-03-03T11:30:00Z"})");
+        QCOMPARE(i.id, std::optional<int>(4));
+        QCOMPARE(i.title, QStringLiteral("Confirmar plantões"));
+        QVERIFY(i.isConfirmed);
+        QCOMPARE(i.confirmedBy, std::optional<QString>(QStringLiteral("Ana Carolina Santos")));
+        QVERIFY(i.confirmedAt.has_value());
+        QCOMPARE(i.confirmedAt->timeSpec(), Qt::UTC);
+        QCOMPARE(*i.confirmedAt, QDateTime(QDate(2025, 3, 3), QTime(11, 30), Qt::UTC));
+    }
+
+    void confirmedAtZones()
+    {
+        const auto withOffset = item(R"({"confirmed_at":"2025-03-03T08:30:00-03:00"})").confirmedAt;
+        QCOMPARE(withOffset->timeSpec(), Qt::UTC);
+        QCOMPARE(*withOffset, QDateTime(QDate(2025, 3, 3), QTime(11, 30), Qt::UTC));
+        const auto local = item(R"({"confirmed_at":"2025-03-03T08:30:00"})").confirmedAt;
+        QCOMPARE(local->timeSpec(), Qt::LocalTime);
+        QCOMPARE(local->time(), QTime(8, 30));
+        QCOMPARE(local->toUTC().time(), QTime(11, 30));
+    }
+
+    void malformedItem_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("id as text") << QByteArray(R"({"id":"4"})");
+        QTest::newRow("id decimal") << QByteArray(R"({"id":4.5})");
+        QTest::newRow("title a number") << QByteArray(R"({"title":3,"item_title":"B"})");
+        QTest::newRow("item_title a list") << QByteArray(R"({"item_title":["B"]})");
+        QTest::newRow("is_confirmed 1") << QByteArray(R"({"is_confirmed":1})");
+        QTest::newRow("is_confirmed text") << QByteArray(R"({"is_confirmed":"true"})");
+        QTest::newRow("confirmed_by a number") << QByteArray(R"({"confirmed_by":7})");
+        QTest::newRow("confirmed_at not a date") << QByteArray(R"({"confirmed_at":"03/03 08:30"})");
+        QTest::newRow("confirmed_at a number") << QByteArray(R"({"confirmed_at":1741000000})");
+        QTest::newRow("not an object") << QByteArray(R"("item")");
+    }
+    void malformedItem()
+    {
+        QFETCH(QByteArray, json);
+        QVERIFY_THROWS_EXCEPTION(DecodingError, item(json));
+    }
+
+    // -------------------------------------------------------- checklist set
+
+    void setKeepsTheReplysOrder()
+    {
+        const ChecklistSet s = set(R"({"DOMINGO":[{"item_title":"d1"}],"SEGUNDA-FEIRA":[{"item_title":"s1"},{"item_title":"s2"}],
+                                      "FERIADO":[],"SÁBADO":[{"title":"sa1"}]})");
+        QCOMPARE(s.days(), (QStringList{"DOMINGO", "SEGUNDA-FEIRA", "FERIADO", "SÁBADO"}));
+        QCOMPARE(s.items(QStringLiteral("SEGUNDA-FEIRA")).size(), 2);
+        QCOMPARE(s.items(QStringLiteral("SEGUNDA-FEIRA"))[1].title, QStringLiteral("s2"));
+        QVERIFY(s.contains(QStringLiteral("FERIADO")));
+        QVERIFY(s.items(QStringLiteral("FERIADO")).isEmpty());
+        QVERIFY(!s.contains(QStringLiteral("TERÇA-FEIRA")));
+        QVERIFY(s.items(QStringLiteral("TERÇA-FEIRA")).isEmpty());
+    }
+
+    void emptySet() { QVERIFY(set("{}").isEmpty()); }
+
+    void setChangesInPlace()
+    {
+        ChecklistSet s = set(R"({"SEGUNDA-FEIRA":[{"item_title":"a"}],"TERÇA-FEIRA":[]})");
+        QList<ScheduleConfirmationItem> *monday = s.find(QStringLiteral("SEGUNDA-FEIRA"));
+        QVERIFY(monday);
+        (*monday)[0].isConfirmed = true;
+        QVERIFY(s.items(QStringLiteral("SEGUNDA-FEIRA"))[0].isConfirmed);
+        QCOMPARE(s.find(QStringLiteral("QUARTA-FEIRA")), nullptr);
+        s.insert(QStringLiteral("SEGUNDA-FEIRA"), {});
+        s.insert(QStringLiteral("DOMINGO"), {});
+        QCOMPARE(s.days(), (QStringList{"SEGUNDA-FEIRA", "TERÇA-FEIRA", "DOMINGO"}));
+    }
+
+    void malformedSet_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("a list") << QByteArray(R"([{"item_title":"a"}])");
+        QTest::newRow("day not an array") << QByteArray(R"({"SEGUNDA-FEIRA":{"item_title":"a"}})");
+        QTest::newRow("day null") << QByteArray(R"({"SEGUNDA-FEIRA":null})");
+        QTest::newRow("element not an object") << QByteArray(R"({"SEGUNDA-FEIRA":["a"]})");
+        QTest::newRow("one bad item") << QByteArray(R"({"SEGUNDA-FEIRA":[{"item_title":"a"},{"id":"2"}]})");
+    }
+    void malformedSet()
+    {
+        QFETCH(QByteArray, json);
+        QVERIFY_THROWS_EXCEPTION(DecodingError, set(json));
+    }
+
+    // ------------------------------------------------------------ the calls
+
+    void accepted_data() { addCallRows(); }
+    void accepted()
+    {
+        QFETCH(int, index);
+        const CallCase &c = calls()[index];
+        backend->on(c.method, c.path, FakeReply::json(c.accepted, c.replyBody));
+        const ScheduleConfirmationService service;
+        awaitTask(c.start(service));
+        const RecordedRequest &r = backend->lastRequest();
+        QCOMPARE(r.method, c.method);
+        QCOMPARE(r.path, QString::fromUtf8(QUrl(c.path).toEncoded()));
+        QVERIFY(r.query.isEmpty());
+        QCOMPARE(r.body, c.sentBody);
+        QCOMPARE(r.header("authorization"), ("Bearer " + kToken).toUtf8());
+        QCOMPARE(r.header("content-type"), QByteArray("application/json; charset=UTF-8"));
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("status");
+        for (size_t i = 0; i < calls().size(); ++i) {
+            const CallCase &c = calls()[i];
+            QTest::addRow("%s %d", c.name, c.accepted == 200 ? 201 : 200) << int(i) << (c.accepted == 200 ? 201 : 200);
+            QTest::addRow("%s 204", c.name) << int(i) << 204;
+            QTest::addRow("%s 500", c.name) << int(i) << 500;
+        }
+    }
+    void refused()
+    {
+        QFETCH(int, index);
+        QFETCH(int, status);
+        const CallCase &c = calls()[index];
+        // The reply's body is not read: not even a body that is not JSON matters.
+        backend->on(c.method, c.path, FakeReply::raw(status, "<html>erro</html>", "text/html"));
+        const ScheduleConfirmationService service;
+        const ApiException e = awaitFailure<ApiException>(c.start(service));
+        QCOMPARE(e.message(), c.refusal);
+        QCOMPARE(e.statusCode(), std::optional<int>(status));
+    }
+
+    void networkDown_data() { addCallRows(); }
+    void networkDown()
+    {
+        QFETCH(int, index);
+        ApiConstants::setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
+        const ScheduleConfirmationService service;
+        awaitFailure<ClientException>(calls()[index].start(service));
+    }
+
+    void readsGiveTheSets()
+    {
+        backend->on("GET", kBase + "/items", FakeReply::json(200, R"({"QUINTA-FEIRA":[{"id":3,"item_title":"Agenda"}],"QUARTA-FEIRA":[]})"));
+        backend->on("GET", kBase + "/state", FakeReply::json(200, R"({"QUINTA-FEIRA":[{"item_title":"Agenda","is_confirmed":true,"confirmed_by":"Ana"}]})"));
+        const ScheduleConfirmationService service;
+        auto itemsTask = service.getConfirmationItems();
+        auto stateTask = service.getConfirmationState();   // both at once
+        const ChecklistSet items = awaitTask(std::move(itemsTask));
+        const ChecklistSet state = awaitTask(std::move(stateTask));
+        QCOMPARE(items.days(), (QStringList{"QUINTA-FEIRA", "QUARTA-FEIRA"}));
+        QCOMPARE(items.items(QStringLiteral("QUINTA-FEIRA"))[0].id, std::optional<int>(3));
+        QVERIFY(state.items(QStringLiteral("QUINTA-FEIRA"))[0].isConfirmed);
+        QCOMPARE(state.items(QStringLiteral("QUINTA-FEIRA"))[0].id, std::nullopt);
+    }
+
+    void badRepliesReachTheCaller_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("format");
+        QTest::newRow("not json") << QByteArray("ok") << true;
+        QTest::newRow("a list") << QByteArray("[]") << false;
+        QTest::newRow("day not an array") << QByteArray(R"({"DOMINGO":1})") << false;
+        QTest::newRow("bad item") << QByteArray(R"({"DOMINGO":[{"is_confirmed":"sim"}]})") << false;
+    }
+    void badRepliesReachTheCaller()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, format);
+        backend->on("GET", kBase + "/items", FakeReply::json(200, body));
+        const ScheduleConfirmationService service;
+        if (format)
+            awaitFailure<FormatException>(service.getConfirmationItems());
+        else
+            awaitFailure<DecodingError>(service.getConfirmationItems());
+    }
+
+    void addressIsFixedAtCreation()
+    {
+        const ScheduleConfirmationService service;
+        QCOMPARE(service.address(), backend->baseUrl() + kBase);
+        ApiConstants::setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
+        backend->on("GET", kBase + "/items", FakeReply::json(200, "{}"));
+        awaitTask(service.getConfirmationItems());
+        QCOMPARE(backend->requests().size(), 1);
+    }
+
+    void saveSendsExactlyTheFourKeys()
+    {
+        backend->on("POST", kBase + "/state", FakeReply::json(200, "{}"));
+        const ScheduleConfirmationService service;
+        awaitTask(service.saveConfirmationState(12, QStringLiteral("SEXTA-FEIRA"), QStringLiteral("T"), false));
+        const Json body = Json::parse(backend->lastRequest().body.toStdString());
+        QCOMPARE_JSON(body, stateBody(12, "SEXTA-FEIRA", "T", false));
+        QCOMPARE(body.size(), size_t(4));
+        QCOMPARE(QString::fromStdString(body.begin().key()), QStringLiteral("user_id"));
+    }
+
+    // ----------------------------------------------------- ordered writes
+
+    void writesForOneItemWaitForTheEarlierReply()
+    {
+        HeldBackend held;
+        QVERIFY(held.start());
+        ApiConstants::setBaseUrl(held.baseUrl());
+        const ScheduleConfirmationService service;
+        const QString monday = QStringLiteral("SEGUNDA-FEIRA");
+        const QString agenda = QStringLiteral("Conferir agenda");
+
+        auto tick = service.saveConfirmationState(7, monday, agenda, true);
+        auto untick = service.saveConfirmationState(7, monday, agenda, false);
+        auto tickAgain = service.saveConfirmationState(7, monday, agenda, true);
+        auto other = service.saveConfirmationState(7, monday, QStringLiteral("Outro item"), true);
+        QCOMPARE(service.pendingStateWrites(monday, agenda), 3);
+        QCOMPARE(service.pendingStateWrites(monday, QStringLiteral("Outro item")), 1);
+
+        // The first write of the item and the write of another item go out
+        // side by side; the item's later writes wait.
+        QTRY_COMPARE(held.received().size(), 2);
+        QTest::qWait(300);
+        QCOMPARE(held.received().size(), 2);
+        qsizetype first = -1;
+        for (qsizetype i = 0; i < 2; ++i) {
+            QCOMPARE(held.received()[i].path, QByteArray("/api/schedule-confirmation/state"));
+            if (held.bodyJson(i) == stateBody(7, "SEGUNDA-FEIRA", "Conferir agenda", true))
+                first = i;
+            else
+                QCOMPARE_JSON(held.bodyJson(i), stateBody(7, "SEGUNDA-FEIRA", "Outro item", true));
+        }
+        QVERIFY(first >= 0);
+
+        held.answer(first);
+        QTRY_COMPARE(held.received().size(), 3);
+        QCOMPARE_JSON(held.bodyJson(2), stateBody(7, "SEGUNDA-FEIRA", "Conferir agenda", false));
+        QTest::qWait(200);
+        QCOMPARE(held.received().size(), 3);
+
+        // A refused write does not stop the ones after it.
+        held.answer(2, 500, R"({"message":"falhou"})");
+        QTRY_COMPARE(held.received().size(), 4);
+        QCOMPARE_JSON(held.bodyJson(3), stateBody(7, "SEGUNDA-FEIRA", "Conferir agenda", true));
+        held.answer(3);
+        held.answer(1 - first);
+
+        awaitTask(std::move(tick));
+        const ApiException refused = awaitFailure<ApiException>(std::move(untick));
+        QCOMPARE(refused.message(), QStringLiteral("Falha ao salvar o estado do checklist."));
+        QCOMPARE(refused.statusCode(), std::optional<int>(500));
+        awaitTask(std::move(tickAgain));
+        awaitTask(std::move(other));
+        QCOMPARE(service.pendingStateWrites(monday, agenda), 0);
+        QCOMPARE(service.pendingStateWrites(monday, QStringLiteral("Outro item")), 0);
+    }
+
+    void rapidTogglingEndsInTheLastState()
+    {
+        QList<QByteArray> bodies;
+        backend->on("POST", kBase + "/state", [&bodies](const RecordedRequest &r) {
+            bodies.append(r.body);
+            return FakeReply::json(200, "{}");
+        });
+        const ScheduleConfirmationService service;
+        std::vector<QCoro::Task<void>> writes;
+        for (int i = 0; i < 12; ++i)
+            writes.push_back(service.saveConfirmationState(7, QStringLiteral("QUARTA-FEIRA"), QStringLiteral("Agenda"),
+                                                           i % 2 == 0));
+        for (auto &w : writes)
+            awaitTask(std::move(w));
+        QCOMPARE(bodies.size(), 12);
+        for (int i = 0; i < 12; ++i)
+            QCOMPARE_JSON(Json::parse(bodies[i].toStdString()), stateBody(7, "QUARTA-FEIRA", "Agenda", i % 2 == 0));
+        QCOMPARE_JSON(Json::parse(bodies.last().toStdString())["is_confirmed"], Json(false));
+    }
+
+    void writesOutliveTheirClient()
+    {
+        HeldBackend held;
+        QVERIFY(held.start());
+        ApiConstants::setBaseUrl(held.baseUrl());
+        auto service = std::make_unique<ScheduleConfirmationService>();
+        auto tick = service->saveConfirmationState(3, QStringLiteral("DOMINGO"), QStringLiteral("Plantão"), true);
+        auto untick = service->saveConfirmationState(3, QStringLiteral("DOMINGO"), QStringLiteral("Plantão"), false);
+        service.reset();
+
+        // A new client (the screen opened again) joins the same order.
+        const ScheduleConfirmationService again;
+        auto third = again.saveConfirmationState(3, QStringLiteral("DOMINGO"), QStringLiteral("Plantão"), true);
+        QCOMPARE(again.pendingStateWrites(QStringLiteral("DOMINGO"), QStringLiteral("Plantão")), 3);
+
+        QTRY_COMPARE(held.received().size(), 1);
+        held.answer(0);
+        QTRY_COMPARE(held.received().size(), 2);
+        held.answer(1);
+        QTRY_COMPARE(held.received().size(), 3);
+        held.answer(2);
+        awaitTask(std::move(tick));
+        awaitTask(std::move(untick));
+        awaitTask(std::move(third));
+        QCOMPARE_JSON(held.bodyJson(0)["is_confirmed"], Json(true));
+        QCOMPARE_JSON(held.bodyJson(1)["is_confirmed"], Json(false));
+        QCOMPARE_JSON(held.bodyJson(2)["is_confirmed"], Json(true));
+    }
+
+    void transportFailuresDoNotBlockTheItem()
+    {
+        ApiConstants::setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
+        const ScheduleConfirmationService down;
+        auto a = down.saveConfirmationState(1, QStringLiteral("SÁBADO"), QStringLiteral("x"), true);
+        auto b = down.saveConfirmationState(1, QStringLiteral("SÁBADO"), QStringLiteral("x"), false);
+        awaitFailure<ClientException>(std::move(a));
+        awaitFailure<ClientException>(std::move(b));
+        QCOMPARE(down.pendingStateWrites(QStringLiteral("SÁBADO"), QStringLiteral("x")), 0);
+    }
+
+    void markAllWritesRunSideBySide()
+    {
+        HeldBackend held;
+        QVERIFY(held.start());
+        ApiConstants::setBaseUrl(held.baseUrl());
+        const ScheduleConfirmationService service;
+        std::vector<QCoro::Task<void>> writes;
+        for (const char *title : {"a", "b", "c"})
+            writes.push_back(service.saveConfirmationState(2, QStringLiteral("TERÇA-FEIRA"), QString::fromLatin1(title), true));
+        QTRY_COMPARE(held.received().size(), 3);   // one per item, none waits
+        for (qsizetype i = 0; i < 3; ++i)
+            held.answer(i);
+        for (auto &w : writes)
+            awaitTask(std::move(w));
+    }
+};
+
+QTEST_GUILESS_MAIN(ScheduleConfirmationServiceTest)
+#include "test_schedule_confirmation_service.moc"
