@@ -5,6 +5,7 @@
 // its events. None is registered yet.
 
 const REGISTRARS = [];
+REGISTRARS.push(require('./realtime-test')); // inert unless VARENA_DEVSERVER_TEST_REALTIME=1
 
 function attachRealtime(io, ctx) {
   for (const register of REGISTRARS) register(io, ctx);

@@ -1,0 +1,568 @@
+#include "services/socket_io_client.h"
+
+#include <QLoggingCategory>
+#include <QNetworkRequest>
+#include <QRandomGenerator>
+#include <QWebSocket>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <utility>
+
+Q_LOGGING_CATEGORY(lcRealtime, "varena.realtime")
+
+namespace {
+
+// Engine.IO packet types (first character of every frame).
+constexpr char16_t kEngineOpen = u'0';
+constexpr char16_t kEngineClose = u'1';
+constexpr char16_t kEnginePing = u'2';
+constexpr char16_t kEnginePong = u'3';
+constexpr char16_t kEngineMessage = u'4';
+constexpr char16_t kEngineUpgrade = u'5';
+constexpr char16_t kEngineNoop = u'6';
+
+// Socket.IO packet types (first character after the Engine.IO "4").
+enum SocketIoType { Connect = 0, Disconnect = 1, Event = 2, Ack = 3, ConnectError = 4, BinaryEvent = 5, BinaryAck = 6 };
+
+// Heartbeat values beyond a day are not believable; they would also overflow
+// the timer.
+constexpr qint64 kMaxHeartbeatMs = 24LL * 60 * 60 * 1000;
+// An ack id longer than this is not one we could have sent.
+constexpr qsizetype kMaxAckIdDigits = 15;
+// How long a closing WebSocket may take to say goodbye before it is dropped.
+constexpr int kGracefulCloseMs = 2000;
+
+struct SocketIoPacket {
+    int type = 0;
+    QString nsp = QStringLiteral("/");
+    std::optional<qint64> ackId;
+    Json data;   // null when the packet carries no payload
+};
+
+QString preview(QStringView text)
+{
+    constexpr qsizetype kPreview = 40;
+    return text.size() <= kPreview ? text.toString() : text.first(kPreview).toString() + QStringLiteral("…");
+}
+
+QString fromUtf8(const std::string &utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QString dumpJson(const Json &value)
+{
+    return fromUtf8(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+// <type>[<attachments>-][<namespace>,][<ack id>][<JSON payload>]
+std::optional<SocketIoPacket> parseSocketIoPacket(QStringView text, QString *why)
+{
+    if (text.isEmpty()) {
+        *why = QStringLiteral("pacote vazio");
+        return std::nullopt;
+    }
+    const char16_t typeChar = text.at(0).unicode();
+    if (typeChar < u'0' || typeChar > u'6') {
+        *why = QStringLiteral("tipo desconhecido");
+        return std::nullopt;
+    }
+    SocketIoPacket packet;
+    packet.type = typeChar - u'0';
+    if (packet.type == BinaryEvent || packet.type == BinaryAck) {
+        *why = QStringLiteral("pacotes binários não são usados");
+        return std::nullopt;
+    }
+    qsizetype pos = 1;
+    if (pos < text.size() && text.at(pos) == u'/') {
+        const qsizetype comma = text.indexOf(u',', pos);
+        const qsizetype end = comma < 0 ? text.size() : comma;
+        packet.nsp = text.sliced(pos, end - pos).toString();
+        pos = comma < 0 ? text.size() : comma + 1;
+    }
+    const qsizetype digitsStart = pos;
+    while (pos < text.size() && text.at(pos) >= u'0' && text.at(pos) <= u'9')
+        ++pos;
+    if (pos > digitsStart) {
+        if (pos - digitsStart > kMaxAckIdDigits) {
+            *why = QStringLiteral("id de confirmação longo demais");
+            return std::nullopt;
+        }
+        packet.ackId = text.sliced(digitsStart, pos - digitsStart).toLongLong();
+    }
+    if (pos < text.size()) {
+        const QByteArray utf8 = text.sliced(pos).toUtf8();
+        packet.data = Json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, /*allow_exceptions=*/false);
+        if (packet.data.is_discarded()) {
+            *why = QStringLiteral("conteúdo não é JSON");
+            return std::nullopt;
+        }
+    }
+    return packet;
+}
+
+std::optional<int> heartbeatValue(const Json &open, const char *key)
+{
+    const auto it = open.find(key);
+    if (it == open.end() || !it->is_number_integer())
+        return std::nullopt;
+    const qint64 value = it->get<qint64>();
+    if (value < 0 || value > kMaxHeartbeatMs)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+SocketIoClient::SocketIoClient(const QString &baseUrl, SocketIoOptions options, QObject *parent)
+    : QObject(parent), m_baseUrl(baseUrl), m_options(std::move(options))
+{
+    m_heartbeatTimer.setSingleShot(true);
+    m_connectTimer.setSingleShot(true);
+    m_reconnectTimer.setSingleShot(true);
+    QObject::connect(&m_heartbeatTimer, &QTimer::timeout, this, [this] {
+        qCDebug(lcRealtime) << "nenhum ping do servidor dentro do prazo";
+        onTransportLost(QStringLiteral("ping timeout"), {});
+    });
+    QObject::connect(&m_connectTimer, &QTimer::timeout, this, [this] {
+        onTransportLost(QStringLiteral("timeout"), {});
+    });
+    QObject::connect(&m_reconnectTimer, &QTimer::timeout, this, [this] {
+        if (m_active && !m_disposed && m_state == State::WaitingToReconnect)
+            startAttempt();
+    });
+    if (m_options.autoConnect)
+        connect();
+}
+
+SocketIoClient::~SocketIoClient()
+{
+    m_disposed = true;
+    m_active = false;
+    // The socket may be the one whose signal is running right now (the
+    // client destroyed from one of its callbacks): never delete it here.
+    dropSocket(m_state == State::Connected);
+}
+
+QUrl SocketIoClient::engineUrl(const QString &baseUrl)
+{
+    QUrl url(baseUrl.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return {};
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"http" || scheme == u"ws")
+        url.setScheme(QStringLiteral("ws"));
+    else if (scheme == u"https" || scheme == u"wss")
+        url.setScheme(QStringLiteral("wss"));
+    else
+        return {};
+    url.setUserInfo({});
+    url.setPath(QStringLiteral("/socket.io/"));
+    url.setQuery(QStringLiteral("EIO=4&transport=websocket"));
+    url.setFragment({});
+    return url;
+}
+
+int SocketIoClient::reconnectDelayMs(int attempt, const SocketIoOptions &options, double random01)
+{
+    const double base = std::max(0, options.reconnectionDelayMs);
+    const double cap = std::max(base, static_cast<double>(options.reconnectionDelayMaxMs));
+    double ms = std::min(cap, base * std::pow(2.0, std::clamp(attempt, 0, 62)));
+    const double factor = std::clamp(options.randomizationFactor, 0.0, 1.0);
+    ms *= 1.0 - factor + 2.0 * factor * std::clamp(random01, 0.0, 1.0);
+    return static_cast<int>(std::min(ms, cap));
+}
+
+void SocketIoClient::on(const QString &event, EventHandler handler)
+{
+    if (m_disposed || !handler)
+        return;
+    m_handlers[event].append(std::move(handler));
+}
+
+void SocketIoClient::emitEvent(const QString &event, const Json &args)
+{
+    emitEvent(event, args, AckCallback{});
+}
+
+void SocketIoClient::emitEvent(const QString &event, const Json &args, AckCallback ack)
+{
+    if (m_disposed) {
+        qCDebug(lcRealtime).noquote() << QStringLiteral("evento \"%1\" descartado: cliente encerrado").arg(event);
+        return;
+    }
+    Json list = args.is_array() ? args : Json::array({args});
+    if (m_state == State::Connected)
+        sendEvent(event, list, std::move(ack));
+    else if (m_active)
+        m_queued.append(PendingEmit{event, std::move(list), std::move(ack)});
+    else
+        qCDebug(lcRealtime).noquote() << QStringLiteral("evento \"%1\" descartado: sem conexão").arg(event);
+}
+
+void SocketIoClient::connect()
+{
+    if (m_disposed) {
+        qCDebug(lcRealtime) << "connect() depois de dispose() ignorado";
+        return;
+    }
+    if (m_state == State::Opening || m_state == State::Joining || m_state == State::Connected)
+        return;
+    m_reconnectTimer.stop();
+    m_active = true;
+    startAttempt();
+}
+
+void SocketIoClient::disconnect()
+{
+    const bool wasConnected = m_state == State::Connected;
+    m_active = false;
+    m_queued.clear();
+    dropSocket(wasConnected);
+    resetSession();
+    if (wasConnected && !m_disposed)
+        Q_EMIT disconnected(QStringLiteral("io client disconnect"));
+}
+
+void SocketIoClient::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    m_active = false;
+    m_queued.clear();
+    m_handlers.clear();
+    dropSocket(m_state == State::Connected);
+    resetSession();
+}
+
+void SocketIoClient::startAttempt()
+{
+    if (m_options.transports.contains(QStringLiteral("polling")))
+        qCDebug(lcRealtime) << "transporte \"polling\" não suportado; usando apenas websocket";
+    if (!m_options.transports.contains(QStringLiteral("websocket")))
+        return failConfiguration(QStringLiteral("nenhum transporte suportado (apenas \"websocket\")"));
+    if (!m_options.nsp.startsWith(u'/') || m_options.nsp.contains(u','))
+        return failConfiguration(QStringLiteral("namespace inválido"));
+    if (!m_options.auth.is_null() && !m_options.auth.is_object())
+        return failConfiguration(QStringLiteral("os dados de autenticação devem ser um objeto JSON"));
+    const QUrl url = engineUrl(m_baseUrl);
+    if (url.isEmpty())
+        return failConfiguration(QStringLiteral("endereço do servidor inválido"));
+
+    dropSocket(false);
+    m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    QWebSocket *socket = m_socket;
+    QObject::connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString &message) {
+        onTextMessage(message);
+    });
+    QObject::connect(socket, &QWebSocket::binaryMessageReceived, this, [](const QByteArray &message) {
+        qCDebug(lcRealtime) << "quadro binário ignorado," << message.size() << "bytes";
+    });
+    QObject::connect(socket, &QWebSocket::disconnected, this, [this] {
+        onTransportLost(QStringLiteral("transport close"), QStringLiteral("conexão encerrada"));
+    });
+    QObject::connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
+                     [this, socket](QAbstractSocket::SocketError) {
+                         onTransportLost(QStringLiteral("transport error"), socket->errorString());
+                     });
+    m_state = State::Opening;
+    if (m_options.connectTimeoutMs > 0)
+        m_connectTimer.start(m_options.connectTimeoutMs);
+    socket->open(QNetworkRequest(url));
+}
+
+void SocketIoClient::failConfiguration(const QString &message)
+{
+    qCDebug(lcRealtime).noquote() << QStringLiteral("conexão impossível: %1").arg(message);
+    m_active = false;
+    m_queued.clear();
+    resetSession();
+    // Reported from the event loop so that a client that fails in its
+    // constructor still reaches the slots connected right after it.
+    QTimer::singleShot(0, this, [this, message] {
+        if (!m_disposed)
+            Q_EMIT connectError(Json{{"message", message.toStdString()}});
+    });
+}
+
+void SocketIoClient::onTextMessage(const QString &message)
+{
+    if (message.isEmpty()) {
+        qCDebug(lcRealtime) << "quadro vazio ignorado";
+        return;
+    }
+    switch (message.at(0).unicode()) {
+    case kEngineOpen: {
+        if (m_state != State::Opening) {
+            qCDebug(lcRealtime) << "pacote de abertura fora de hora ignorado";
+            return;
+        }
+        const QByteArray utf8 = QStringView(message).sliced(1).toUtf8();
+        const Json open = Json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
+        const auto interval = open.is_object() ? heartbeatValue(open, "pingInterval") : std::nullopt;
+        const auto timeout = open.is_object() ? heartbeatValue(open, "pingTimeout") : std::nullopt;
+        if (!interval || !timeout || !open.contains("sid") || !open["sid"].is_string()) {
+            qCDebug(lcRealtime).noquote() << "pacote de abertura inválido ignorado:" << preview(message);
+            return;
+        }
+        m_pingIntervalMs = *interval;
+        m_pingTimeoutMs = *timeout;
+        restartHeartbeat();
+        m_state = State::Joining;
+        // The authentication data goes only here, never into a log line.
+        QString connectPacket = QStringLiteral("40") + namespacePrefix();
+        if (m_options.auth.is_object())
+            connectPacket += dumpJson(m_options.auth);
+        sendEngineText(connectPacket);
+        return;
+    }
+    case kEngineClose:
+        onTransportLost(QStringLiteral("transport close"), QStringLiteral("o servidor fechou a conexão"));
+        return;
+    case kEnginePing:
+        sendEngineText(QStringLiteral("3") + message.mid(1));
+        restartHeartbeat();
+        return;
+    case kEngineMessage:
+        onSocketIoPacket(QStringView(message).sliced(1).toString());
+        return;
+    case kEnginePong:
+    case kEngineUpgrade:
+    case kEngineNoop:
+        return;
+    default:
+        qCDebug(lcRealtime).noquote() << "pacote Engine.IO desconhecido ignorado:" << preview(message);
+    }
+}
+
+void SocketIoClient::onSocketIoPacket(const QString &text)
+{
+    QString why;
+    std::optional<SocketIoPacket> packet = parseSocketIoPacket(text, &why);
+    if (!packet) {
+        qCDebug(lcRealtime).noquote() << QStringLiteral("pacote ignorado (%1):").arg(why) << preview(text);
+        return;
+    }
+    if (packet->nsp != m_options.nsp) {
+        qCDebug(lcRealtime).noquote() << "pacote de outro namespace ignorado:" << packet->nsp;
+        return;
+    }
+    switch (packet->type) {
+    case Connect:
+        return onNamespaceConnected(packet->data);
+    case Disconnect:
+        return onServerDisconnect();
+    case Event:
+        return onEvent(std::move(packet->data), packet->ackId);
+    case Ack:
+        return onAck(std::move(packet->data), packet->ackId);
+    case ConnectError:
+        return onRefused(std::move(packet->data));
+    default:
+        return;
+    }
+}
+
+void SocketIoClient::onNamespaceConnected(const Json &data)
+{
+    if (m_state != State::Joining) {
+        qCDebug(lcRealtime) << "confirmação de conexão fora de hora ignorada";
+        return;
+    }
+    if (!data.is_object() || !data.contains("sid") || !data["sid"].is_string()) {
+        qCDebug(lcRealtime) << "confirmação de conexão sem id ignorada";
+        return;
+    }
+    m_socketId = fromUtf8(data["sid"].get<std::string>());
+    m_state = State::Connected;
+    m_connectTimer.stop();
+    m_reconnectAttempts = 0;
+    const QList<PendingEmit> queued = std::exchange(m_queued, {});
+    for (const PendingEmit &pending : queued)
+        sendEvent(pending.event, pending.args, pending.ack);
+    qCDebug(lcRealtime) << "conectado";
+    Q_EMIT connected();
+}
+
+void SocketIoClient::onEvent(Json payload, std::optional<qint64> ackId)
+{
+    if (m_state != State::Connected) {
+        qCDebug(lcRealtime) << "evento antes da conexão ignorado";
+        return;
+    }
+    if (!payload.is_array() || payload.empty() || !payload.front().is_string()) {
+        qCDebug(lcRealtime) << "evento malformado ignorado";
+        return;
+    }
+    const QString name = fromUtf8(payload.front().get<std::string>());
+    payload.erase(payload.begin());
+    if (ackId)
+        qCDebug(lcRealtime).noquote()
+            << QStringLiteral("o servidor pediu confirmação de \"%1\"; este cliente não confirma eventos").arg(name);
+
+    QPointer<SocketIoClient> self(this);
+    const QList<EventHandler> handlers = m_handlers.value(name);
+    for (const EventHandler &handler : handlers) {
+        try {
+            handler(payload);
+        } catch (const std::exception &e) {
+            qCDebug(lcRealtime).noquote() << QStringLiteral("tratador de \"%1\" falhou: %2").arg(name, QString::fromUtf8(e.what()));
+        }
+        if (!self || m_disposed)
+            return;
+    }
+    Q_EMIT event(name, payload);
+}
+
+void SocketIoClient::onAck(Json payload, std::optional<qint64> ackId)
+{
+    if (!ackId || !payload.is_array()) {
+        qCDebug(lcRealtime) << "confirmação malformada ignorada";
+        return;
+    }
+    const auto it = m_acks.find(*ackId);
+    if (it == m_acks.end()) {
+        qCDebug(lcRealtime) << "confirmação com id desconhecido ignorada:" << *ackId;
+        return;
+    }
+    const AckCallback callback = std::move(it->second);
+    m_acks.erase(it);
+    try {
+        callback(payload);
+    } catch (const std::exception &e) {
+        qCDebug(lcRealtime).noquote() << QStringLiteral("retorno de confirmação falhou: %1").arg(QString::fromUtf8(e.what()));
+    }
+}
+
+void SocketIoClient::onRefused(Json data)
+{
+    if (m_state != State::Joining) {
+        qCDebug(lcRealtime) << "recusa de conexão fora de hora ignorada";
+        return;
+    }
+    // A refusal is the server's answer, not a failure: trying again would be
+    // refused again, so the client stops here.
+    m_active = false;
+    m_queued.clear();
+    dropSocket(false);
+    resetSession();
+    qCDebug(lcRealtime) << "conexão recusada pelo servidor";
+    Q_EMIT connectError(data);
+}
+
+void SocketIoClient::onServerDisconnect()
+{
+    if (m_state != State::Connected && m_state != State::Joining)
+        return;
+    const bool wasConnected = m_state == State::Connected;
+    m_active = false;
+    m_queued.clear();
+    dropSocket(false);
+    resetSession();
+    qCDebug(lcRealtime) << "desconectado pelo servidor";
+    if (wasConnected)
+        Q_EMIT disconnected(QStringLiteral("io server disconnect"));
+}
+
+void SocketIoClient::onTransportLost(const QString &reason, const QString &detail)
+{
+    if (m_state == State::Idle || m_state == State::WaitingToReconnect)
+        return;
+    const bool wasConnected = m_state == State::Connected;
+    dropSocket(false);
+    resetSession();
+    qCDebug(lcRealtime).noquote() << QStringLiteral("conexão perdida: %1").arg(reason);
+
+    QPointer<SocketIoClient> self(this);
+    if (wasConnected)
+        Q_EMIT disconnected(reason);
+    else
+        Q_EMIT connectError(Json{{"message", (detail.isEmpty() ? reason : detail).toStdString()}});
+    if (!self)
+        return;
+    // A slot may have called connect(), disconnect() or dispose() meanwhile.
+    if (m_state != State::Idle)
+        return;
+    if (m_active && m_options.reconnection && !m_disposed) {
+        scheduleReconnect();
+    } else {
+        m_active = false;
+        m_queued.clear();
+    }
+}
+
+void SocketIoClient::scheduleReconnect()
+{
+    const int delay = reconnectDelayMs(m_reconnectAttempts, m_options, QRandomGenerator::global()->generateDouble());
+    if (m_reconnectAttempts < std::numeric_limits<int>::max())
+        ++m_reconnectAttempts;
+    m_state = State::WaitingToReconnect;
+    qCDebug(lcRealtime) << "nova tentativa em" << delay << "ms";
+    m_reconnectTimer.start(delay);
+}
+
+void SocketIoClient::restartHeartbeat()
+{
+    m_heartbeatTimer.start(m_pingIntervalMs + m_pingTimeoutMs);
+}
+
+void SocketIoClient::sendEngineText(const QString &text)
+{
+    if (m_socket)
+        m_socket->sendTextMessage(text);
+}
+
+void SocketIoClient::sendEvent(const QString &event, const Json &args, AckCallback ack)
+{
+    Json packet = Json::array();
+    packet.push_back(event.toStdString());
+    for (const Json &arg : args)
+        packet.push_back(arg);
+    QString text = QStringLiteral("42") + namespacePrefix();
+    if (ack) {
+        const qint64 id = m_nextAckId++;
+        m_acks.emplace(id, std::move(ack));
+        text += QString::number(id);
+    }
+    text += dumpJson(packet);
+    sendEngineText(text);
+}
+
+QString SocketIoClient::namespacePrefix() const
+{
+    return m_options.nsp == u"/" ? QString() : m_options.nsp + u',';
+}
+
+void SocketIoClient::dropSocket(bool graceful)
+{
+    QWebSocket *socket = std::exchange(m_socket, nullptr);
+    if (!socket)
+        return;
+    QObject::disconnect(socket, nullptr, this, nullptr);
+    // Unparented and deleted from the event loop: this may run inside one of
+    // the socket's own signals, and the client itself may be going away.
+    socket->setParent(nullptr);
+    if (graceful && socket->state() == QAbstractSocket::ConnectedState) {
+        socket->sendTextMessage(QStringLiteral("41") + namespacePrefix());
+        QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+        QTimer::singleShot(kGracefulCloseMs, socket, &QObject::deleteLater);
+        socket->close();
+    } else {
+        socket->abort();
+        socket->deleteLater();
+    }
+}
+
+void SocketIoClient::resetSession()
+{
+    m_heartbeatTimer.stop();
+    m_connectTimer.stop();
+    m_reconnectTimer.stop();
+    m_state = State::Idle;
+    m_acks.clear();
+    m_socketId.clear();
+}

@@ -1,0 +1,172 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+class QWebSocket;
+
+using Json = nlohmann::ordered_json;
+
+// How a SocketIoClient connects. The defaults are what the screens expect
+// from "automatic connection": connect on creation, reconnect after a lost
+// connection with a growing, jittered delay, for as long as the client lives.
+struct SocketIoOptions {
+    // Only "websocket" is spoken; a list without it cannot connect.
+    QStringList transports{QStringLiteral("websocket")};
+    // Start connecting from the constructor.
+    bool autoConnect = true;
+    // Sent with the namespace connect packet, never in the address and never
+    // logged (it carries the sign-in token). Null: no authentication data.
+    // Anything else must be a JSON object.
+    Json auth;
+    // The namespace to join; the application uses the main one.
+    QString nsp = QStringLiteral("/");
+    // Reconnection after a lost connection or a failed attempt. The delay of
+    // attempt n is delay * 2^n, capped at delayMax, then spread by
+    // ±randomizationFactor (and capped again).
+    bool reconnection = true;
+    int reconnectionDelayMs = 1000;
+    int reconnectionDelayMaxMs = 5000;
+    double randomizationFactor = 0.5;
+    // Longest wait for the whole handshake (WebSocket, Engine.IO open,
+    // namespace connect) before the attempt counts as failed.
+    int connectTimeoutMs = 20000;
+};
+
+// A Socket.IO client (Engine.IO protocol 4, Socket.IO protocol 5) over
+// QWebSocket, WebSocket transport only. Text packets with JSON arguments;
+// binary packets are not used by this application and are ignored.
+//
+// Lifetime: dispose() closes the connection for good, drops every handler
+// and pending acknowledgement, and silences the client: no signal or callback
+// runs after dispose() or after destruction. Destroying the client at any
+// moment (while connecting, while a reconnection is pending, inside one of
+// its own callbacks) is safe.
+class SocketIoClient : public QObject {
+    Q_OBJECT
+public:
+    // Event arguments are a JSON array (possibly empty).
+    using EventHandler = std::function<void(const Json &args)>;
+    using AckCallback = std::function<void(const Json &args)>;
+
+    // baseUrl is the backend's base address: http becomes ws, https becomes
+    // wss (ws and wss are taken as they are); the Engine.IO path is always
+    // "/socket.io/" at the root of that host.
+    explicit SocketIoClient(const QString &baseUrl, SocketIoOptions options = {}, QObject *parent = nullptr);
+    ~SocketIoClient() override;
+
+    // The WebSocket address the client opens, or an empty URL when the base
+    // address cannot be used.
+    static QUrl engineUrl(const QString &baseUrl);
+
+    // Calls handler for every event with this name, after any handlers
+    // registered before it. Several handlers per event are allowed.
+    void on(const QString &event, EventHandler handler);
+
+    // Sends an event (named emitEvent because "emit" is a Qt keyword). args
+    // is the list of arguments when it is a JSON array;
+    // any other value is sent as the one argument. While the client is still
+    // connecting or waiting to reconnect the event is queued and sent once
+    // connected; when the client is idle (disconnected, refused, disposed)
+    // it is dropped.
+    void emitEvent(const QString &event, const Json &args = Json::array());
+    // The same, asking for an acknowledgement: ack receives the arguments the
+    // server acknowledged with. It is called at most once, and never when the
+    // connection ends before the acknowledgement arrives.
+    void emitEvent(const QString &event, const Json &args, AckCallback ack);
+
+    // Starts connecting (nothing when already connecting or connected, or
+    // after dispose). A pending reconnection is attempted at once.
+    void connect();
+    // Leaves the namespace and closes the connection; no reconnection. Emits
+    // disconnected("io client disconnect") when it was connected.
+    void disconnect();
+    // Closes for good, silently; connect() is refused afterwards.
+    void dispose();
+
+    bool isConnected() const { return m_state == State::Connected; }
+    bool isDisposed() const { return m_disposed; }
+    // True while the client connects, is connected or waits to reconnect.
+    bool isActive() const { return m_active; }
+    // The socket id the server gave on the namespace connect.
+    QString id() const { return m_socketId; }
+
+    // The wait before reconnection attempt number attempt (0 for the first),
+    // given a random number in [0, 1] for the jitter.
+    static int reconnectDelayMs(int attempt, const SocketIoOptions &options, double random01);
+
+Q_SIGNALS:
+    void connected();
+    // reason: "io server disconnect" (no reconnection), "io client
+    // disconnect", "ping timeout", "transport close" or "transport error"
+    // (the last three are followed by reconnection when enabled).
+    void disconnected(const QString &reason);
+    // An attempt failed. data is the server's refusal ({"message": ...,
+    // "data": ...}; no reconnection follows) or {"message": <text>} for a
+    // failed transport or handshake (reconnection follows when enabled).
+    void connectError(const Json &data);
+    // Every named event, after the handlers registered with on().
+    void event(const QString &name, const Json &args);
+
+private:
+    enum class State { Idle, Opening, Joining, Connected, WaitingToReconnect };
+
+    void startAttempt();
+    void failConfiguration(const QString &message);
+    void onTextMessage(const QString &message);
+    void onSocketIoPacket(const QString &text);
+    void onNamespaceConnected(const Json &data);
+    void onEvent(Json payload, std::optional<qint64> ackId);
+    void onAck(Json payload, std::optional<qint64> ackId);
+    void onRefused(Json data);
+    void onServerDisconnect();
+    // The WebSocket closed, failed or went silent. detail is the text of the
+    // connect error when this ends an attempt rather than a connection.
+    void onTransportLost(const QString &reason, const QString &detail);
+    void scheduleReconnect();
+    void restartHeartbeat();
+    void sendEngineText(const QString &text);
+    void sendEvent(const QString &event, const Json &args, AckCallback ack);
+    QString namespacePrefix() const;
+    // Detaches the current WebSocket and lets the event loop delete it.
+    // graceful leaves the namespace and sends a close frame; otherwise the
+    // connection is aborted.
+    void dropSocket(bool graceful);
+    // Back to Idle: timers stopped, pending acknowledgements dropped.
+    void resetSession();
+
+    QString m_baseUrl;
+    SocketIoOptions m_options;
+    State m_state = State::Idle;
+    bool m_active = false;
+    bool m_disposed = false;
+    QWebSocket *m_socket = nullptr;   // child of this client
+    QTimer m_heartbeatTimer;
+    QTimer m_connectTimer;
+    QTimer m_reconnectTimer;
+    int m_reconnectAttempts = 0;
+    int m_pingIntervalMs = 0;
+    int m_pingTimeoutMs = 0;
+    QString m_socketId;
+    qint64 m_nextAckId = 0;
+    std::map<qint64, AckCallback> m_acks;
+    struct PendingEmit {
+        QString event;
+        Json args;
+        AckCallback ack;   // empty: no acknowledgement asked
+    };
+    QList<PendingEmit> m_queued;   // emitted before the namespace connect
+    QHash<QString, QList<EventHandler>> m_handlers;
+};

@@ -1,0 +1,617 @@
+#include "support/devserver_process.h"
+
+#include "services/socket_io_client.h"
+
+#include <QPointer>
+#include <QTcpServer>
+#include <QTest>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+#include <memory>
+
+// The client is proven against the real socket.io server: the devserver runs
+// as a child process with its test-only namespace "/test" (short heartbeat:
+// ping every 500 ms, 2 s to answer). A small in-process WebSocket server
+// covers what a real server never sends (broken Engine.IO frames, a
+// handshake that never ends).
+
+namespace {
+
+Json json(const char *text)
+{
+    return Json::parse(text);
+}
+
+QString text(const Json &value)
+{
+    return QString::fromStdString(value.dump());
+}
+
+SocketIoOptions testOptions(Json auth = nullptr)
+{
+    SocketIoOptions options;
+    options.nsp = QStringLiteral("/test");
+    options.auth = std::move(auth);
+    options.reconnectionDelayMs = 100;
+    options.reconnectionDelayMaxMs = 400;
+    options.connectTimeoutMs = 3000;
+    return options;
+}
+
+// Everything a client reported, in order.
+struct Recorder {
+    int connects = 0;
+    QStringList disconnects;
+    QList<Json> connectErrors;
+    QList<std::pair<QString, Json>> events;
+
+    void attach(SocketIoClient &client)
+    {
+        QObject::connect(&client, &SocketIoClient::connected, [this] { ++connects; });
+        QObject::connect(&client, &SocketIoClient::disconnected, [this](const QString &r) { disconnects << r; });
+        QObject::connect(&client, &SocketIoClient::connectError, [this](const Json &d) { connectErrors << d; });
+        QObject::connect(&client, &SocketIoClient::event,
+                         [this](const QString &name, const Json &args) { events.append({name, args}); });
+    }
+    QList<Json> argsOf(const QString &name) const
+    {
+        QList<Json> found;
+        for (const auto &[n, args] : events)
+            if (n == name)
+                found << args;
+        return found;
+    }
+    int total() const { return connects + int(disconnects.size() + connectErrors.size() + events.size()); }
+};
+
+// Runs emitEvent with an acknowledgement and waits for it.
+std::optional<Json> ackOf(SocketIoClient &client, const QString &event, const Json &args, int timeoutMs = 5000)
+{
+    std::optional<Json> reply;
+    client.emitEvent(event, args, [&reply](const Json &ackArgs) { reply = ackArgs; });
+    static_cast<void>(QTest::qWaitFor([&] { return reply.has_value(); }, timeoutMs));
+    return reply;
+}
+
+// An Engine.IO/Socket.IO server written by hand, for frames the real server
+// never sends. It opens sessions with a long heartbeat, accepts the "/test"
+// namespace (unless silent) and records what it received.
+class HandmadeServer : public QObject {
+public:
+    bool silent = false;                  // never sends the open packet
+    QStringList framesAfterOpen;          // sent before the namespace is accepted
+    QStringList received;
+    QList<QWebSocket *> sessions;
+
+    HandmadeServer() : m_server(QStringLiteral("handmade"), QWebSocketServer::NonSecureMode)
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QWebSocketServer::newConnection, this, [this] {
+            while (QWebSocket *socket = m_server.nextPendingConnection()) {
+                socket->setParent(this);
+                sessions << socket;
+                QObject::connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString &m) {
+                    received << m;
+                    if (m.startsWith(QStringLiteral("40/test,")))
+                        socket->sendTextMessage(QStringLiteral(R"(40/test,{"sid":"feito-a-mao"})"));
+                });
+                if (silent)
+                    continue;
+                socket->sendTextMessage(
+                    QStringLiteral(R"(0{"sid":"s","upgrades":[],"pingInterval":60000,"pingTimeout":60000,"maxPayload":1000000})"));
+                for (const QString &frame : framesAfterOpen)
+                    socket->sendTextMessage(frame);
+            }
+        });
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+
+private:
+    QWebSocketServer m_server;
+};
+
+} // namespace
+
+class SocketIoClientTest : public QObject {
+    Q_OBJECT
+private:
+    DevServerProcess m_server{DevServerProcess::Options{.testRealtime = true}};
+
+    // A client on the shared server's "/test" namespace, connected.
+    std::unique_ptr<SocketIoClient> connectedClient(Recorder &recorder, Json auth = nullptr)
+    {
+        auto client = std::make_unique<SocketIoClient>(m_server.baseUrl(), testOptions(std::move(auth)));
+        recorder.attach(*client);
+        if (!QTest::qWaitFor([&] { return client->isConnected(); }, 10000))
+            qWarning() << "não conectou; log do servidor:" << m_server.serverLog();
+        return client;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+    }
+
+    void cleanupTestCase() { m_server.stop(); }
+
+    void engineUrl_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("http") << "http://127.0.0.1:3000" << "ws://127.0.0.1:3000/socket.io/?EIO=4&transport=websocket";
+        // The token travels in the connect packet: https must never fall back to ws.
+        QTest::newRow("https") << "https://api.intranetvarena.com.br"
+                               << "wss://api.intranetvarena.com.br/socket.io/?EIO=4&transport=websocket";
+        QTest::newRow("upper-case scheme") << "HTTPS://api.example.com" << "wss://api.example.com/socket.io/?EIO=4&transport=websocket";
+        QTest::newRow("path, query and fragment dropped")
+            << "https://api.example.com:8443/base/?x=1#f" << "wss://api.example.com:8443/socket.io/?EIO=4&transport=websocket";
+        QTest::newRow("other scheme") << "ftp://api.example.com" << "";
+        QTest::newRow("no host") << "http://" << "";
+        QTest::newRow("not an address") << "api sem esquema" << "";
+    }
+    void engineUrl()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, expected);
+        QCOMPARE(SocketIoClient::engineUrl(base).toString(QUrl::FullyEncoded), expected);
+    }
+
+    void reconnectDelayGrowsAndIsCapped_data()
+    {
+        QTest::addColumn<int>("attempt");
+        QTest::addColumn<double>("random");
+        QTest::addColumn<int>("expected");
+        // Defaults: 1000 ms doubled per attempt, at most 5000 ms, ±50 % jitter.
+        QTest::newRow("first, no jitter") << 0 << 0.5 << 1000;
+        QTest::newRow("first, lowest") << 0 << 0.0 << 500;
+        QTest::newRow("first, highest") << 0 << 1.0 << 1500;
+        QTest::newRow("second") << 1 << 0.5 << 2000;
+        QTest::newRow("third") << 2 << 0.5 << 4000;
+        QTest::newRow("capped") << 3 << 0.5 << 5000;
+        QTest::newRow("jitter never passes the cap") << 3 << 1.0 << 5000;
+        QTest::newRow("capped, lowest") << 3 << 0.0 << 2500;
+        QTest::newRow("very many attempts") << 100000 << 0.5 << 5000;
+    }
+    void reconnectDelayGrowsAndIsCapped()
+    {
+        QFETCH(int, attempt);
+        QFETCH(double, random);
+        QFETCH(int, expected);
+        QCOMPARE(SocketIoClient::reconnectDelayMs(attempt, SocketIoOptions{}, random), expected);
+    }
+
+    void refusesUnusableConfiguration_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QStringList>("transports");
+        QTest::addColumn<QString>("auth");
+        QTest::newRow("polling only") << "http://127.0.0.1:1" << QStringList{"polling"} << "null";
+        QTest::newRow("bad address") << "mailto:ti@varena.com.br" << QStringList{"websocket"} << "null";
+        QTest::newRow("auth not an object") << "http://127.0.0.1:1" << QStringList{"websocket"} << R"(["token"])";
+    }
+    void refusesUnusableConfiguration()
+    {
+        QFETCH(QString, base);
+        QFETCH(QStringList, transports);
+        QFETCH(QString, auth);
+        SocketIoOptions options = testOptions(Json::parse(auth.toStdString()));
+        options.transports = transports;
+        // The error is reported from the event loop, so slots connected
+        // after construction still see it.
+        SocketIoClient client(base, options);
+        Recorder recorder;
+        recorder.attach(client);
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.connectErrors.isEmpty(); }, 2000));
+        QVERIFY(recorder.connectErrors.first().at("message").is_string());
+        QVERIFY(!client.isActive());
+        QTest::qWait(300);
+        QCOMPARE(recorder.connectErrors.size(), 1);
+    }
+
+    void connectsWithoutAuthAndExchangesEvents()
+    {
+        Recorder recorder;
+        auto client = connectedClient(recorder);
+        QVERIFY(client->isConnected());
+        QCOMPARE(recorder.connects, 1);
+        QVERIFY(!client->id().isEmpty());
+
+        // Without auth data the server sees an empty map.
+        QCOMPARE(text(ackOf(*client, "test:whoami", Json::array()).value_or(nullptr)), R"([{"auth":{}}])");
+
+        QList<Json> viaHandler;
+        client->on("test:echoed", [&](const Json &args) { viaHandler << args; });
+        const Json args = json(R"(["olá", 42, 2.5, {"lista": [1, null, true], "vazio": {}}])");
+        client->emitEvent("test:echo", args);
+        QVERIFY(QTest::qWaitFor([&] { return !viaHandler.isEmpty(); }, 5000));
+        // Integers and floating numbers stay apart, keys keep their order.
+        QCOMPARE(text(viaHandler.first()), text(args));
+        QVERIFY(viaHandler.first()[1].is_number_integer());
+        QVERIFY(viaHandler.first()[2].is_number_float());
+        QCOMPARE(recorder.argsOf("test:echoed").size(), 1);
+        QCOMPARE(text(recorder.argsOf("test:echoed").first()), text(args));
+
+        // A value that is not an array is the one argument.
+        client->emitEvent("test:echo", Json("único"));
+        QVERIFY(QTest::qWaitFor([&] { return viaHandler.size() == 2; }, 5000));
+        QCOMPARE(text(viaHandler.last()), R"(["único"])");
+    }
+
+    void authMapReachesServer()
+    {
+        Recorder recorder;
+        const Json auth = json(R"({"token": "abc.def.ghi", "nome": "José"})");
+        auto client = connectedClient(recorder, auth);
+        QVERIFY(client->isConnected());
+        const auto reply = ackOf(*client, "test:whoami", Json::array());
+        QVERIFY(reply);
+        QCOMPARE(text((*reply)[0]["auth"]), text(auth));
+    }
+
+    void refusalByServerIsAConnectErrorWithoutRetry()
+    {
+        SocketIoClient client(m_server.baseUrl(), testOptions(json(R"({"refuse": true})")));
+        Recorder recorder;
+        recorder.attach(client);
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.connectErrors.isEmpty(); }, 10000));
+        QCOMPARE(text(recorder.connectErrors.first()),
+                 R"({"message":"Acesso recusado pelo canal de teste.","data":{"code":"refused"}})");
+        QVERIFY(!client.isActive());
+        // Well past several reconnection delays: nothing more happens.
+        QTest::qWait(1000);
+        QCOMPARE(recorder.connectErrors.size(), 1);
+        QCOMPARE(recorder.connects, 0);
+    }
+
+    void ackReturnsServerReply_data()
+    {
+        QTest::addColumn<QString>("args");
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("no arguments") << "[]" << R"(["recebido"])";
+        QTest::newRow("one object") << R"([{"id": 7}])" << R"(["recebido",{"id":7}])";
+        QTest::newRow("several") << R"(["a", 1, false, null])" << R"(["recebido","a",1,false,null])";
+        QTest::newRow("an array argument") << R"([[1, 2]])" << R"(["recebido",[1,2]])";
+    }
+    void ackReturnsServerReply()
+    {
+        QFETCH(QString, args);
+        QFETCH(QString, reply);
+        Recorder recorder;
+        auto client = connectedClient(recorder);
+        const auto got = ackOf(*client, "test:ack", Json::parse(args.toStdString()));
+        QVERIFY(got);
+        QCOMPARE(text(*got), reply);
+    }
+
+    void eachAckReachesItsOwnCallback()
+    {
+        Recorder recorder;
+        auto client = connectedClient(recorder);
+        constexpr int kCount = 20;
+        QList<int> answeredWith(kCount, -1);
+        int calls = 0;
+        for (int i = 0; i < kCount; ++i) {
+            client->emitEvent("test:ack", Json::array({i}), [&answeredWith, &calls, i](const Json &a) {
+                ++calls;
+                answeredWith[i] = a.at(1).get<int>();
+            });
+        }
+        QVERIFY(QTest::qWaitFor([&] { return calls == kCount; }, 5000));
+        for (int i = 0; i < kCount; ++i)
+            QCOMPARE(answeredWith[i], i);
+        QTest::qWait(100);
+        QCOMPARE(calls, kCount);   // each callback at most once
+    }
+
+    void emitsMadeWhileConnectingAreSentInOrder()
+    {
+        SocketIoClient client(m_server.baseUrl(), testOptions());
+        Recorder recorder;
+        recorder.attach(client);
+        std::optional<Json> ack;
+        for (int i = 1; i <= 3; ++i)
+            client.emitEvent("test:echo", Json::array({i}));
+        client.emitEvent("test:ack", Json::array({"fila"}), [&ack](const Json &a) { ack = a; });
+        QVERIFY(!client.isConnected());
+        QVERIFY(QTest::qWaitFor([&] { return recorder.argsOf("test:echoed").size() == 3 && ack; }, 10000));
+        const QList<Json> echoed = recorder.argsOf("test:echoed");
+        QCOMPARE(text(echoed[0]), "[1]");
+        QCOMPARE(text(echoed[1]), "[2]");
+        QCOMPARE(text(echoed[2]), "[3]");
+        QCOMPARE(text(*ack), R"(["recebido","fila"])");
+    }
+
+    void unicodeRoundTrips()
+    {
+        Recorder recorder;
+        auto client = connectedClient(recorder);
+        const QString phrase = QStringLiteral("Plantão de ação: coração, maçã, pão — ñ ü ß 😀👩‍⚕️ 日本語");
+        Json args = Json::array({phrase.toStdString(), {{"observação", "é😀"}}});
+        client->emitEvent("test:echo", args);
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.argsOf("test:echoed").isEmpty(); }, 5000));
+        const Json echoed = recorder.argsOf("test:echoed").first();
+        QCOMPARE(QString::fromStdString(echoed[0].get<std::string>()), phrase);
+        QCOMPARE(text(echoed), text(args));
+        const auto acked = ackOf(*client, "test:ack", Json::array({phrase.toStdString()}));
+        QVERIFY(acked);
+        QCOMPARE(QString::fromStdString(acked->at(1).get<std::string>()), phrase);
+    }
+
+    void serverDisconnectEndsTheSession()
+    {
+        Recorder recorder;
+        auto client = connectedClient(recorder);
+        client->emitEvent("test:kick");
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.disconnects.isEmpty(); }, 5000));
+        QCOMPARE(recorder.disconnects, QStringList{"io server disconnect"});
+        QVERIFY(!client->isActive());
+        QTest::qWait(800);
+        QCOMPARE(recorder.connects, 1);
+        // The application may connect again on its own.
+        client->connect();
+        QVERIFY(QTest::qWaitFor([&] { return client->isConnected(); }, 5000));
+    }
+
+    void clientDisconnectAndConnectAgain()
+    {
+        Recorder recorder;
+        auto client = connectedClient(recorder);
+        std::optional<Json> lateAck;
+        client->emitEvent("test:ack", Json::array({1}), [&lateAck](const Json &a) { lateAck = a; });
+        client->disconnect();
+        QCOMPARE(recorder.disconnects, QStringList{"io client disconnect"});
+        QVERIFY(!client->isActive());
+        client->emitEvent("test:echo", Json::array({"descartado"}));
+        QTest::qWait(500);
+        QVERIFY(!lateAck);   // its connection ended before the answer was read
+        QCOMPARE(recorder.connects, 1);
+
+        client->connect();
+        QVERIFY(QTest::qWaitFor([&] { return client->isConnected(); }, 5000));
+        client->emitEvent("test:echo", Json::array({"depois"}));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.argsOf("test:echoed").isEmpty(); }, 5000));
+        QCOMPARE(text(recorder.argsOf("test:echoed").first()), R"(["depois"])");
+        QCOMPARE(recorder.argsOf("test:echoed").size(), 1);
+    }
+
+    void heartbeatKeepsTheConnection()
+    {
+        Recorder recorder;
+        auto client = connectedClient(recorder);
+        // Several server pings; the server drops a client that does not
+        // answer within 2 s, and the client would report a ping timeout.
+        QTest::qWait(3500);
+        QVERIFY(recorder.disconnects.isEmpty());
+        QVERIFY(client->isConnected());
+        QVERIFY(ackOf(*client, "test:ack", Json::array()));
+    }
+
+    void malformedPacketsAreIgnored_data()
+    {
+        QTest::addColumn<QString>("frame");
+        QTest::newRow("payload not JSON") << R"(2/test,["test:x",)";
+        QTest::newRow("event not an array") << R"(2/test,{"a":1})";
+        QTest::newRow("event without arguments") << R"(2/test,[])";
+        QTest::newRow("event name not text") << R"(2/test,[1,2])";
+        QTest::newRow("ack with unknown id") << R"(3/test,999["x"])";
+        QTest::newRow("ack without id") << R"(3/test,["x"])";
+        QTest::newRow("ack id too long") << R"(3/test,12345678901234567890["x"])";
+        QTest::newRow("unknown packet type") << R"(8/test,["x"])";
+        QTest::newRow("binary event") << R"(51-/test,["x",{"_placeholder":true,"num":0}])";
+        QTest::newRow("other namespace") << R"(2/outro,["test:echoed","x"])";
+        QTest::newRow("connect while connected") << R"(0/test,{"sid":"x"})";
+        QTest::newRow("refusal while connected") << R"(4/test,{"message":"x"})";
+        QTest::newRow("empty") << "";
+    }
+    void malformedPacketsAreIgnored()
+    {
+        QFETCH(QString, frame);
+        Recorder recorder;
+        auto client = connectedClient(recorder);
+        client->emitEvent("test:raw", Json::array({frame.toStdString()}));
+        client->emitEvent("test:echo", Json::array({"ainda aqui"}));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.argsOf("test:echoed").isEmpty(); }, 5000));
+        QCOMPARE(recorder.events.size(), 1);
+        QCOMPARE(text(recorder.argsOf("test:echoed").first()), R"(["ainda aqui"])");
+        QVERIFY(client->isConnected());
+        QVERIFY(recorder.disconnects.isEmpty());
+    }
+
+    void brokenEngineFramesAreIgnored()
+    {
+        HandmadeServer server;
+        server.framesAfterOpen = {
+            QString(),
+            QStringLiteral("9"),
+            QStringLiteral("7xyz"),
+            QStringLiteral("0{not json"),
+            QStringLiteral("3"),
+            QStringLiteral("6"),
+            QStringLiteral("42/test,[\"cedo\"]"),   // an event before the namespace connect
+        };
+        SocketIoClient client(server.baseUrl(), testOptions());
+        Recorder recorder;
+        recorder.attach(client);
+        QVERIFY(QTest::qWaitFor([&] { return client.isConnected(); }, 5000));
+        QWebSocket *session = server.sessions.constFirst();
+        session->sendBinaryMessage(QByteArray("\x04\x00\xff", 3));
+        session->sendTextMessage(QStringLiteral("0{\"sid\":\"de novo\",\"pingInterval\":1,\"pingTimeout\":1}"));
+        session->sendTextMessage(QStringLiteral("42/test,[\"depois\",\"ok\"]"));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.events.isEmpty(); }, 5000));
+        // The late open packet did not shorten the heartbeat to 2 ms.
+        QTest::qWait(200);
+        QVERIFY(client.isConnected());
+        QCOMPARE(recorder.events.size(), 1);
+        QCOMPARE(recorder.events.first().first, "depois");
+        QCOMPARE(text(recorder.events.first().second), R"(["ok"])");
+        QVERIFY(recorder.disconnects.isEmpty());
+        // The client answered nothing but its namespace connect.
+        QCOMPARE(server.received, QStringList{"40/test,"});
+    }
+
+    void handshakeThatNeverEndsFailsAndRetries()
+    {
+        HandmadeServer server;
+        server.silent = true;
+        SocketIoOptions options = testOptions();
+        options.connectTimeoutMs = 300;
+        SocketIoClient client(server.baseUrl(), options);
+        Recorder recorder;
+        recorder.attach(client);
+        QVERIFY(QTest::qWaitFor([&] { return recorder.connectErrors.size() >= 2; }, 5000));
+        QCOMPARE(text(recorder.connectErrors.first()), R"({"message":"timeout"})");
+        QVERIFY(server.sessions.size() >= 2);
+        QVERIFY(client.isActive());
+    }
+
+    void deadServerIsDetectedAndTheClientRecovers()
+    {
+        DevServerProcess server({.testRealtime = true});
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        SocketIoClient client(server.baseUrl(), testOptions());
+        Recorder recorder;
+        recorder.attach(client);
+        QVERIFY(QTest::qWaitFor([&] { return client.isConnected(); }, 10000));
+
+        // A hung server keeps its sockets open but sends no more pings.
+        server.pause();
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.disconnects.isEmpty(); }, 8000));
+        QCOMPARE(recorder.disconnects, QStringList{"ping timeout"});
+        QVERIFY(client.isActive());
+        client.emitEvent("test:echo", Json::array({"na fila"}));
+
+        server.resume();
+        QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 2; }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.argsOf("test:echoed").isEmpty(); }, 5000));
+        QCOMPARE(text(recorder.argsOf("test:echoed").first()), R"(["na fila"])");
+    }
+
+    void reconnectsAfterServerRestart()
+    {
+        DevServerProcess server({.testRealtime = true});
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        const quint16 port = server.port();
+        SocketIoClient client(server.baseUrl(), testOptions());
+        Recorder recorder;
+        recorder.attach(client);
+        QVERIFY(QTest::qWaitFor([&] { return client.isConnected(); }, 10000));
+
+        server.stop();
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.disconnects.isEmpty(); }, 5000));
+        QCOMPARE(recorder.disconnects, QStringList{"transport close"});
+        // Refused attempts while the server is down, each one reported.
+        QVERIFY(QTest::qWaitFor([&] { return recorder.connectErrors.size() >= 2; }, 5000));
+        QVERIFY(client.isActive());
+
+        QVERIFY2(server.start(port), qPrintable(server.errorString()));
+        QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 2; }, 10000));
+        QVERIFY(ackOf(client, "test:ack", Json::array()));
+    }
+
+    void nothingHappensAfterDisposeOrDestructionDuringReconnection_data()
+    {
+        QTest::addColumn<bool>("destroy");
+        QTest::newRow("dispose") << false;
+        QTest::newRow("destroy") << true;
+    }
+    void nothingHappensAfterDisposeOrDestructionDuringReconnection()
+    {
+        QFETCH(bool, destroy);
+        DevServerProcess server({.testRealtime = true});
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        const quint16 port = server.port();
+        auto client = std::make_unique<SocketIoClient>(server.baseUrl(), testOptions());
+        Recorder recorder;
+        recorder.attach(*client);
+        int handlerCalls = 0;
+        client->on("test:echoed", [&handlerCalls](const Json &) { ++handlerCalls; });
+        QVERIFY(QTest::qWaitFor([&] { return client->isConnected(); }, 10000));
+
+        server.stop();
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.connectErrors.isEmpty(); }, 5000));
+        client->emitEvent("test:echo", Json::array({"nunca"}));
+        if (destroy) {
+            client.reset();
+        } else {
+            client->dispose();
+            QVERIFY(client->isDisposed());
+            QVERIFY(!client->isActive());
+            client->connect();   // refused after dispose
+            client->emitEvent("test:echo", Json::array({"nunca"}));
+        }
+        const int reported = recorder.total();
+        QVERIFY2(server.start(port), qPrintable(server.errorString()));
+        QTest::qWait(1500);   // several reconnection delays
+        QCOMPARE(recorder.total(), reported);
+        QCOMPARE(handlerCalls, 0);
+        if (client)
+            QVERIFY(!client->isConnected());
+    }
+
+    void destroyedWhileConnecting_data()
+    {
+        QTest::addColumn<int>("waitMs");
+        QTest::newRow("at once") << 0;
+        QTest::newRow("during the handshake") << 100;
+    }
+    void destroyedWhileConnecting()
+    {
+        QFETCH(int, waitMs);
+        HandmadeServer server;
+        server.silent = true;
+        auto client = std::make_unique<SocketIoClient>(server.baseUrl(), testOptions());
+        Recorder recorder;
+        recorder.attach(*client);
+        QTest::qWait(waitMs);
+        client.reset();
+        QTest::qWait(200);
+        QCOMPARE(recorder.total(), 0);
+    }
+
+    void destroyedInsideItsOwnCallback_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("connected") << "connected";
+        QTest::newRow("event handler") << "handler";
+        QTest::newRow("event signal") << "signal";
+        QTest::newRow("ack") << "ack";
+        QTest::newRow("disconnected") << "disconnected";
+    }
+    void destroyedInsideItsOwnCallback()
+    {
+        QFETCH(QString, where);
+        QPointer<SocketIoClient> client = new SocketIoClient(m_server.baseUrl(), testOptions());
+        int laterCalls = 0;
+        auto destroy = [&client] { delete client.data(); };
+        if (where == "connected")
+            QObject::connect(client, &SocketIoClient::connected, destroy);
+        client->on("test:echoed", [&](const Json &) {
+            if (where == "handler")
+                destroy();
+        });
+        client->on("test:echoed", [&](const Json &) { ++laterCalls; });   // must not run after a destroy
+        QObject::connect(client, &SocketIoClient::event, [&](const QString &, const Json &) {
+            if (where == "signal")
+                destroy();
+        });
+        QObject::connect(client, &SocketIoClient::disconnected, [&](const QString &) {
+            if (where == "disconnected")
+                destroy();
+        });
+        client->emitEvent("test:ack", Json::array(), [&](const Json &) {
+            if (where == "ack")
+                destroy();
+        });
+        client->emitEvent("test:echo", Json::array({1}));
+        client->emitEvent("test:echo", Json::array({2}));   // arrives in the same burst
+        client->emitEvent("test:kick");
+        QVERIFY(QTest::qWaitFor([&] { return client.isNull(); }, 10000));
+        QTest::qWait(300);   // whatever the socket still had to deliver
+        QVERIFY(where != "handler" || laterCalls == 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(SocketIoClientTest)
+#include "test_socket_io_client.moc"
