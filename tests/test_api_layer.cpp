@@ -163,11 +163,12 @@ private Q_SLOTS:
     void failureForms_data()
     {
         QTest::addColumn<QString>("form");
-        QTest::addColumn<int>("replyKind");   // 0 refused 500, 1 closed port, 2 not JSON, 3 dropped
+        QTest::addColumn<int>("replyKind");   // 0 refused 500, 1 closed port, 2 not JSON, 3 dropped, 4 refused 400
         QTest::addColumn<QString>("expectedType");
         QTest::addColumn<QString>("expectedText");
 
         QTest::newRow("guarded, refusal passes") << "all" << 0 << "api" << "Erro 500: Falha ao carregar.. Resposta: boom";
+        QTest::newRow("guarded, 400 is a refusal") << "all" << 4 << "api" << "Erro 400: Falha ao carregar.. Resposta: boom";
         QTest::newRow("guarded, closed port") << "all" << 1 << "api" << "Erro de conexão: ClientException: ";
         QTest::newRow("guarded, not JSON") << "all" << 2 << "api" << "Erro de conexão: FormatException: ";
         QTest::newRow("guarded, connection dropped") << "all" << 3 << "api" << "Erro de conexão: ClientException: ";
@@ -183,8 +184,8 @@ private Q_SLOTS:
         QFETCH(QString, expectedType);
         QFETCH(QString, expectedText);
 
-        if (replyKind == 0)
-            backend->on("GET", "/api/thing", FakeReply::json(500, R"({"message":"boom"})"));
+        if (replyKind == 0 || replyKind == 4)
+            backend->on("GET", "/api/thing", FakeReply::json(replyKind == 0 ? 500 : 400, R"({"message":"boom"})"));
         else if (replyKind == 1)
             ApiConstants::setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
         else if (replyKind == 2)
@@ -201,7 +202,7 @@ private Q_SLOTS:
         } catch (const ApiException &e) {
             QCOMPARE(QString("api"), expectedType);
             QVERIFY2(e.toString().startsWith(expectedText), qPrintable(e.toString()));
-            if (replyKind != 0)
+            if (replyKind != 0 && replyKind != 4)
                 QVERIFY(!e.statusCode());
         } catch (const FormatException &e) {
             QCOMPARE(QString("format"), expectedType);

@@ -22,11 +22,15 @@ struct LaterDeleter {
     void operator()(QObject *o) const { o->deleteLater(); }
 };
 
-// Transport-level failures: no usable HTTP reply, even if headers arrived.
+// Transport-level failures: no usable HTTP reply, even if headers arrived
+// (network and proxy errors, a broken protocol exchange). Qt also reports
+// some plain HTTP statuses as protocol errors (400 as
+// ProtocolInvalidOperationError): those are replies, not failures.
 bool isTransportError(QNetworkReply::NetworkError error)
 {
     const int code = static_cast<int>(error);
-    return (code >= 1 && code < 200) || (code >= 300 && code < 400);
+    return (code >= 1 && code < 200) || error == QNetworkReply::ProtocolUnknownError
+        || error == QNetworkReply::ProtocolFailure;
 }
 
 QNetworkRequest makeRequest(const QUrl &url, const Headers &headers, bool multipart)
