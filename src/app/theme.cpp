@@ -1,0 +1,236 @@
+#include "app/theme.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStyleFactory>
+
+#include <cmath>
+
+namespace {
+
+const char *const kTextPx = "varenaTextPx";
+const char *const kTextWeight = "varenaTextWeight";
+
+qreal &currentFactor()
+{
+    static qreal factor = 1.0;
+    return factor;
+}
+
+QString rgba(const QColor &c) { return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha()); }
+
+QFont scaledFont(qreal px, int weight)
+{
+    QFont font(Theme::fontFamily());
+    font.setPixelSize(Theme::scaled(px));
+    font.setWeight(QFont::Weight(weight));
+    return font;
+}
+
+} // namespace
+
+namespace Theme {
+
+qreal factorForWidth(int width) { return width < 1400 ? 0.92 : 1.0; }
+
+qreal textFactor() { return currentFactor(); }
+
+int scaled(qreal px) { return int(std::lround(px * currentFactor())); }
+
+Notifier *notifier()
+{
+    static Notifier *instance = new Notifier;
+    return instance;
+}
+
+QString fontFamily()
+{
+    static const QString family = [] {
+        const QStringList families = QFontDatabase::families();
+        return families.contains(QStringLiteral("Poppins")) ? QStringLiteral("Poppins")
+                                                            : QApplication::font().family();
+    }();
+    return family;
+}
+
+QPalette palette()
+{
+    QPalette p;
+    const QColor white(Qt::white);
+    p.setColor(QPalette::Window, white);
+    p.setColor(QPalette::WindowText, textPrimary);
+    p.setColor(QPalette::Base, white);
+    p.setColor(QPalette::AlternateBase, fieldFill);
+    p.setColor(QPalette::Text, textPrimary);
+    p.setColor(QPalette::Button, fieldFill);
+    p.setColor(QPalette::ButtonText, textPrimary);
+    p.setColor(QPalette::Highlight, brandRed);
+    p.setColor(QPalette::HighlightedText, white);
+    p.setColor(QPalette::PlaceholderText, grey);
+    p.setColor(QPalette::ToolTipBase, QColor(0x61, 0x61, 0x61));
+    p.setColor(QPalette::ToolTipText, white);
+    p.setColor(QPalette::Link, brandRed);
+    p.setColor(QPalette::BrightText, white);
+    const QColor disabled(0, 0, 0, 97);   // black at 38 %
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, disabled);
+    return p;
+}
+
+QString styleSheet(qreal factor)
+{
+    auto px = [factor](qreal size) { return QString::number(std::lround(size * factor)) + QStringLiteral("px"); };
+    const QString red = brandRed.name();
+    QString css;
+    // Raised buttons: brand red, white text 16/600, radius 8, 20 × 12 inner spacing.
+    css += QStringLiteral(
+               "QPushButton { background-color: %1; color: white; border: none; border-radius: 8px;"
+               " padding: 12px 20px; font-size: %2; font-weight: 600; }"
+               "QPushButton:hover { background-color: #CC0511; }"
+               "QPushButton:pressed { background-color: #B00410; }"
+               "QPushButton:disabled { background-color: #F08C92; color: white; }"
+               "QPushButton:focus { outline: none; }")
+               .arg(red, px(16));
+    css += QStringLiteral(
+               "QPushButton[variant=\"text\"] { background-color: transparent; color: %1; padding: 6px 8px;"
+               " font-size: %2; font-weight: 500; }"
+               "QPushButton[variant=\"text\"]:hover { background-color: rgba(227,6,19,20); }"
+               "QPushButton[variant=\"text\"]:pressed { background-color: rgba(227,6,19,40); }"
+               "QPushButton[variant=\"text\"]:disabled { background-color: transparent; color: rgba(0,0,0,97); }"
+               "QPushButton[variant=\"text\"][emphasis=\"bold\"] { font-weight: 700; }"
+               "QPushButton[variant=\"outlined\"] { background-color: transparent; color: %1;"
+               " border: 1px solid %1; font-size: %2; }"
+               "QPushButton[variant=\"outlined\"]:hover { background-color: rgba(227,6,19,20); }")
+               .arg(red, px(14));
+    // Text fields: filled light grey, radius 8, no visible border until focused.
+    css += QStringLiteral(
+               "QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit, QComboBox {"
+               " background-color: #F5F5F5; border: 1px solid transparent; border-radius: 8px;"
+               " padding: 12px 16px; font-size: %1; color: %2; selection-background-color: rgba(227,6,19,90);"
+               " selection-color: black; }"
+               "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,"
+               " QDateEdit:focus, QTimeEdit:focus, QComboBox:focus { border: 2px solid %3; padding: 11px 15px; }"
+               "QLineEdit[bare=\"true\"], QLineEdit[bare=\"true\"]:focus { background-color: transparent; border: none;"
+               " padding: 0px; }")
+               .arg(px(16), rgba(textPrimary), red);
+    // Popup menus: white, radius 8, text 14 at 87 %.
+    css += QStringLiteral(
+               "QMenu { background-color: white; border: 1px solid #E6E6E6; border-radius: 8px; padding: 6px 0px;"
+               " font-size: %1; color: %2; }"
+               "QMenu::item { padding: 10px 24px; background-color: transparent; }"
+               "QMenu::item:selected { background-color: #F2F2F2; }"
+               "QMenu::item:disabled { color: rgba(0,0,0,97); }"
+               "QMenu::separator { height: 1px; background-color: #E0E0E0; margin: 8px 0px; }"
+               "QToolTip { color: white; background-color: #616161; border: none; padding: 4px 8px; font-size: %3; }")
+               .arg(px(14), rgba(textPrimary), px(12));
+    // Cards: 0xF7F7F7, radius 12 (the shadow is added in code).
+    css += QStringLiteral("QFrame[card=\"true\"] { background-color: #F7F7F7; border-radius: 12px; }");
+    // Date picker: white, header 0x3D3D3D with white text, days at 87 %.
+    css += QStringLiteral(
+               "QCalendarWidget QWidget#qt_calendar_navigationbar { background-color: #3D3D3D; }"
+               "QCalendarWidget QToolButton { color: white; background-color: transparent; font-size: %1; }"
+               "QCalendarWidget QAbstractItemView { background-color: white; color: %2;"
+               " selection-background-color: %3; selection-color: white; }")
+               .arg(px(14), rgba(textPrimary), red);
+    css += QStringLiteral("QScrollArea { background: transparent; border: none; }"
+                          "QCheckBox { spacing: 8px; }");
+    return css;
+}
+
+void apply(QApplication &app)
+{
+    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        app.setStyle(fusion);
+    app.setPalette(palette());
+    app.setFont(scaledFont(14, QFont::Normal));
+    app.setStyleSheet(styleSheet(currentFactor()));
+}
+
+void setTextFactor(qreal factor)
+{
+    if (qFuzzyCompare(factor, currentFactor()))
+        return;
+    currentFactor() = factor;
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        app->setFont(scaledFont(14, QFont::Normal));
+        app->setStyleSheet(styleSheet(factor));
+        for (QWidget *w : QApplication::allWidgets()) {
+            const QVariant px = w->property(kTextPx);
+            if (px.isValid())
+                w->setFont(scaledFont(px.toReal(), w->property(kTextWeight).toInt()));
+        }
+    }
+    Q_EMIT notifier()->textFactorChanged(factor);
+}
+
+void setTextStyle(QWidget *widget, qreal px, int weight)
+{
+    widget->setProperty(kTextPx, px);
+    widget->setProperty(kTextWeight, weight);
+    widget->setFont(scaledFont(px, weight));
+}
+
+void setTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::ButtonText, color);
+    widget->setPalette(p);
+}
+
+QLabel *label(const QString &text, qreal px, int weight, const QColor &color, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    setTextStyle(l, px, weight);
+    setTextColor(l, color);
+    return l;
+}
+
+void addShadow(QWidget *widget, qreal blur, const QColor &color, QPointF offset)
+{
+    auto *shadow = new QGraphicsDropShadowEffect(widget);
+    shadow->setBlurRadius(blur);
+    shadow->setColor(color);
+    shadow->setOffset(offset);
+    widget->setGraphicsEffect(shadow);
+}
+
+void makeTransparent(QScrollArea *area)
+{
+    area->setFrameShape(QFrame::NoFrame);
+    area->viewport()->setAutoFillBackground(false);
+    if (QWidget *content = area->widget())
+        content->setAutoFillBackground(false);
+}
+
+QPixmap logo()
+{
+    static const QPixmap pixmap = [] {
+        QPixmap fromAssets(QStringLiteral(":/assets/images/logo1.png"));
+        if (!fromAssets.isNull())
+            return fromAssets;
+        // Stand-in: the brand's red disc with a white "V".
+        QPixmap drawn(300, 300);
+        drawn.fill(Qt::transparent);
+        QPainter p(&drawn);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(brandRed);
+        p.drawEllipse(QRectF(10, 10, 280, 280));
+        QFont font(fontFamily());
+        font.setPixelSize(170);
+        font.setWeight(QFont::Bold);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(drawn.rect(), Qt::AlignCenter, QStringLiteral("V"));
+        return drawn;
+    }();
+    return pixmap;
+}
+
+} // namespace Theme

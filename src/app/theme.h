@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QPalette>
+#include <QPixmap>
+
+class QApplication;
+class QLabel;
+class QScrollArea;
+class QWidget;
+
+// The application's single light theme: colours, the palette, one
+// application style sheet and the text sizes.
+//
+// Every text size is multiplied by the text factor: 0.92 while the main
+// window is narrower than 1400 logical pixels, 1.0 from 1400 on. The main
+// window calls setTextFactor when its width crosses that line; the style
+// sheet, the application font and every text sized through setTextStyle are
+// then re-applied at once. So a widget that needs a particular size uses
+//
+//     Theme::setTextStyle(label, 24, QFont::Black);          // 24 px at full size
+//     auto *title = Theme::label(QStringLiteral("Varena"), 24, QFont::Black, Theme::darkGrey);
+//
+// rather than QFont::setPixelSize. Buttons take their size from the style
+// sheet: a plain QPushButton is the raised brand-red button; the dynamic
+// property variant = "text" makes it a text button (brand red, no
+// background), and emphasis = "bold" makes a text button bold.
+namespace Theme {
+
+inline const QColor brandRed{0xE3, 0x06, 0x13};
+inline const QColor darkGrey{0x33, 0x33, 0x33};
+inline const QColor seed{0x3F, 0x3F, 0x3F};
+inline const QColor textPrimary{0, 0, 0, 222};     // black at 87 %
+inline const QColor textSecondary{0, 0, 0, 138};   // black at 54 %
+inline const QColor grey{0x9E, 0x9E, 0x9E};
+inline const QColor greyDark{0x75, 0x75, 0x75};
+inline const QColor fieldFill{0xF5, 0xF5, 0xF5};
+inline const QColor cardBackground{0xF7, 0xF7, 0xF7};
+inline const QColor success{0x4C, 0xAF, 0x50};     // messages in green
+inline const QColor failure{0xF4, 0x43, 0x36};     // messages in red
+inline const QColor errorText{0xB3, 0x26, 0x1E};   // validator texts under fields
+
+// Text factor for a window of the given width.
+qreal factorForWidth(int width);
+qreal textFactor();
+// Re-applies the theme's texts when the factor changes.
+void setTextFactor(qreal factor);
+// A size in logical pixels times the text factor, rounded.
+int scaled(qreal px);
+
+// Palette, style and style sheet on the application, for the current factor.
+void apply(QApplication &app);
+QPalette palette();
+QString styleSheet(qreal factor);
+// "Poppins" when the face from the assets is loaded, else the default family.
+QString fontFamily();
+
+// Gives `widget` the text size `px` (at full size) and weight, and keeps it
+// scaled when the factor changes.
+void setTextStyle(QWidget *widget, qreal px, int weight = QFont::Normal);
+QLabel *label(const QString &text, qreal px, int weight, const QColor &color, QWidget *parent = nullptr);
+void setTextColor(QWidget *widget, const QColor &color);
+
+// A soft shadow under a card or bar.
+void addShadow(QWidget *widget, qreal blur, const QColor &color, QPointF offset = {0, 2});
+// A scroll area whose viewport and content let the background show through.
+void makeTransparent(QScrollArea *area);
+
+// The clinic's logo from the assets, or a drawn stand-in while it is missing.
+QPixmap logo();
+
+// Emits textFactorChanged after the theme re-applied its texts.
+class Notifier : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void textFactorChanged(qreal factor);
+};
+Notifier *notifier();
+
+} // namespace Theme

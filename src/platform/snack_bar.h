@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QPointer>
+
+class QLabel;
+class QTimer;
+
+// A short message at the bottom of the main window, above every screen, for
+// 4 s unless told otherwise. A new message replaces the one on screen.
+//
+//     SnackBar::show(this, QStringLiteral("Aviso criado com sucesso!"), SnackBar::Kind::Success);
+//     SnackBar::show(this, QStringLiteral("Erro ao salvar: ") + text, SnackBar::Kind::Error);
+//
+// Shown from a widget inside a dialog, it still appears in the main window
+// the dialog belongs to.
+class SnackBar : public QFrame {
+    Q_OBJECT
+public:
+    // Default is the toolkit's dark grey; the others are green (success),
+    // red (error), orange (warning) and blue (information).
+    enum class Kind { Default, Success, Error, Warning, Info };
+    static constexpr int defaultDurationMs = 4000;
+
+    static SnackBar *show(QWidget *context, const QString &text, Kind kind = Kind::Default,
+                          int durationMs = defaultDurationMs);
+    // The message on screen in the window of `context`, or nullptr.
+    static SnackBar *current(const QWidget *context);
+    static QColor colorFor(Kind kind);
+
+    QString text() const;
+    Kind kind() const { return m_kind; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    SnackBar(QWidget *host, const QString &text, Kind kind, int durationMs);
+    void place();
+    static QWidget *hostWindow(const QWidget *context);
+
+    QLabel *m_label;
+    Kind m_kind;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QPushButton>
+
+class ProgressRing;
+
+// A button that shows a small progress ring instead of its text while busy,
+// and is disabled meanwhile.
+//
+//     auto *save = new LoadingButton(QStringLiteral("Salvar"));
+//     save->setBusy(true);   // ... request ...   save->setBusy(false);
+class LoadingButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit LoadingButton(const QString &text, QWidget *parent = nullptr, const QColor &ringColor = Qt::white);
+
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+    // The caption, also while the ring stands in for it.
+    QString caption() const { return m_caption; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QString m_caption;
+    ProgressRing *m_ring;
+    bool m_busy = false;
+    QSize m_idleHint;
+};

@@ -1,0 +1,113 @@
+#include "widgets/common/rounded_dialog.h"
+
+#include "app/theme.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QPainterPath>
+#include <QRegion>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kShadowMargin = 24;
+constexpr int kWindowMargin = 24;
+
+// Rounded, anti-aliased edges need a compositing window system; elsewhere
+// (X11 without a compositor, the offscreen platform) the corners are cut
+// with a mask instead.
+bool platformBlendsWindows()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("windows") || platform == QLatin1String("cocoa")
+        || platform.startsWith(QLatin1String("wayland"));
+}
+
+QWidget *mainWindowOf(QWidget *parent) { return parent ? parent->window() : nullptr; }
+
+} // namespace
+
+RoundedDialog::RoundedDialog(QWidget *parent)
+    : QDialog(mainWindowOf(parent), Qt::Dialog | Qt::FramelessWindowHint), m_surface(new QFrame(this)),
+      m_translucent(platformBlendsWindows())
+{
+    setModal(true);
+    m_surface->setObjectName(QStringLiteral("dialogSurface"));
+    m_surface->setAttribute(Qt::WA_StyledBackground);
+    m_surface->setStyleSheet(QStringLiteral("#dialogSurface { background-color: white; border-radius: 12px; }"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setSpacing(0);
+    if (m_translucent) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        outer->setContentsMargins(kShadowMargin, kShadowMargin, kShadowMargin, kShadowMargin);
+        // Elevation 24: a wide, soft shadow.
+        Theme::addShadow(m_surface, 40, QColor(0, 0, 0, 70), QPointF(0, 8));
+    } else {
+        outer->setContentsMargins(0, 0, 0, 0);
+    }
+    outer->addWidget(m_surface);
+}
+
+RoundedDialog::~RoundedDialog() { removeScrim(); }
+
+int RoundedDialog::preferredHeight(int width) const
+{
+    QLayout *layout = m_surface->layout();
+    if (!layout)
+        return m_surface->sizeHint().height();
+    return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+}
+
+void RoundedDialog::place()
+{
+    QWidget *host = parentWidget();
+    const QRect area = host ? host->geometry() : screen()->availableGeometry();
+    const int margin = m_translucent ? kShadowMargin : 0;
+    const int surfaceWidth = std::max(200, std::min(m_maxWidth, area.width() - 2 * kWindowMargin));
+    const int surfaceHeight =
+        std::max(120, std::min(preferredHeight(surfaceWidth), area.height() - 2 * kWindowMargin));
+    const QSize size(surfaceWidth + 2 * margin, surfaceHeight + 2 * margin);
+    resize(size);
+    move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+void RoundedDialog::showEvent(QShowEvent *event)
+{
+    place();
+    if (QWidget *host = parentWidget(); host && !m_scrim) {
+        // Dim the window below while the dialog is open.
+        m_scrim = new QWidget(host);
+        m_scrim->setObjectName(QStringLiteral("dialogScrim"));
+        m_scrim->setAttribute(Qt::WA_StyledBackground);
+        m_scrim->setStyleSheet(QStringLiteral("#dialogScrim { background-color: rgba(0,0,0,138); }"));
+        m_scrim->setGeometry(host->rect());
+        m_scrim->show();
+        m_scrim->raise();
+    }
+    QDialog::showEvent(event);
+}
+
+void RoundedDialog::hideEvent(QHideEvent *event)
+{
+    removeScrim();
+    QDialog::hideEvent(event);
+}
+
+void RoundedDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (!m_translucent) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 12, 12);
+        setMask(QRegion(path.toFillPolygon().toPolygon()));
+    }
+}
+
+void RoundedDialog::removeScrim()
+{
+    if (m_scrim) {
+        m_scrim->hide();
+        m_scrim->deleteLater();
+    }
+}

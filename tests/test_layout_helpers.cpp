@@ -1,0 +1,347 @@
+#include "platform/digit_mask.h"
+#include "platform/navigator.h"
+#include "platform/scroll_behavior.h"
+#include "platform/snack_bar.h"
+#include "utils/responsive.h"
+#include "utils/string_extensions.h"
+#include "widgets/common/loading_button.h"
+#include "widgets/common/standard_dialog.h"
+#include "widgets/common/text_field.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+// The global position decides; the local one is what the receiver reads.
+void sendMouse(QWidget *target, QEvent::Type type, QPoint global, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, target->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+class LayoutHelpersTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void withoutDiacritics_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("word") << u"Gestão"_qs << u"Gestao"_qs;
+        QTest::newRow("capitals stay capitals") << u"MÉDICO"_qs << u"MEDICO"_qs;
+        QTest::newRow("eth becomes e") << u"ð"_qs << u"e"_qs;
+        QTest::newRow("Y acute is not in the table") << u"Ý"_qs << u"Ý"_qs;
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("every replaced letter")
+            << u"ÀÁÂÃÄÅàáâãäåÒÓÔÕÖØòóôõöøÈÉÊËèéêëðÇçÐÌÍÎÏìíîïÙÚÛÜùúûüÑñŠšŸÿýŽž"_qs
+            << u"AAAAAAaaaaaaOOOOOOooooooEEEEeeeeeCcDIIIIiiiiUUUUuuuuNnSsYyyZz"_qs;
+        QTest::newRow("letters outside the table") << u"ÆæŒœßÞþ"_qs << u"ÆæŒœßÞþ"_qs;
+        QTest::newRow("other characters kept") << u"São Paulo, nº 12 – Clínica!"_qs << u"Sao Paulo, nº 12 – Clinica!"_qs;
+    }
+    void withoutDiacritics()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(::withoutDiacritics(text), expected);
+    }
+
+    void responsiveSwitchesAtItsBreakpoints_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<bool>("mobile");
+        QTest::newRow("1100 is wide") << 1100 << true << false;
+        QTest::newRow("1099 is narrow") << 1099 << false << false;
+        QTest::newRow("850 is not mobile") << 850 << false << false;
+        QTest::newRow("849 is mobile") << 849 << false << true;
+    }
+    void responsiveSwitchesAtItsBreakpoints()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
+        QFETCH(bool, mobile);
+        QWidget window;
+        window.resize(width, 600);
+        auto *layout = new QVBoxLayout(&window);
+        auto *responsive = new Responsive([] { return new QLabel(QStringLiteral("narrow")); },
+                                          [] { return new QLabel(QStringLiteral("wide")); });
+        layout->addWidget(responsive);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.width(), width);
+        QCOMPARE(responsive->showsWide(), wide);
+        QCOMPARE(qobject_cast<QLabel *>(responsive->current())->text(), wide ? u"wide"_qs : u"narrow"_qs);
+        QCOMPARE(Responsive::isMobile(responsive), mobile);
+    }
+
+    void responsiveRebuildsOnlyWhenCrossing()
+    {
+        QWidget window;
+        window.resize(1200, 600);
+        auto *layout = new QVBoxLayout(&window);
+        int built = 0;
+        auto *responsive = new Responsive([&built] { ++built; return new QLabel(QStringLiteral("narrow")); },
+                                          [&built] { ++built; return new QLabel(QStringLiteral("wide")); });
+        layout->addWidget(responsive);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(built, 1);
+        window.resize(1150, 600);
+        QTRY_COMPARE(window.width(), 1150);
+        QCOMPARE(built, 1);
+        window.resize(1000, 600);
+        QTRY_VERIFY(!responsive->showsWide());
+        QCOMPARE(built, 2);
+        QCOMPARE(qobject_cast<QLabel *>(responsive->current())->text(), u"narrow"_qs);
+    }
+
+    void digitMaskFormatsTypedDigits_data()
+    {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("digits");
+        const QString cpf = QStringLiteral("###.###.###-##");
+        const QString date = QStringLiteral("##/##/####");
+        QTest::newRow("cpf complete") << cpf << "12345678901" << "123.456.789-01" << "12345678901";
+        QTest::newRow("literal waits for the next digit") << cpf << "123" << "123" << "123";
+        QTest::newRow("literal added before a digit") << cpf << "1234" << "123.4" << "1234";
+        QTest::newRow("extra digits dropped") << cpf << "123456789012345" << "123.456.789-01" << "12345678901";
+        QTest::newRow("letters refused") << cpf << "1a2b3c4" << "123.4" << "1234";
+        QTest::newRow("date with six digits") << date << "120519" << "12/05/19" << "120519";
+        QTest::newRow("date complete") << date << "31021990" << "31/02/1990" << "31021990";
+        QTest::newRow("telephone") << "(##) #####-####" << "11987654321" << "(11) 98765-4321" << "11987654321";
+    }
+    void digitMaskFormatsTypedDigits()
+    {
+        QFETCH(QString, mask);
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(QString, digits);
+        QLineEdit field;
+        DigitMask digitMask(mask, &field);
+        QTest::keyClicks(&field, typed);
+        QCOMPARE(field.text(), text);
+        QCOMPARE(digitMask.unmaskedText(), digits);
+        QCOMPARE(DigitMask::apply(mask, typed), text);
+    }
+
+    void digitMaskHandlesPasteAndDeletion()
+    {
+        QLineEdit field;
+        auto *mask = new DigitMask(QStringLiteral("###.###.###-##"), &field);
+        QSignalSpy changed(&field, &QLineEdit::textChanged);
+        field.setText(QStringLiteral(" 529.982.247-25 "));
+        QCOMPARE(field.text(), u"529.982.247-25"_qs);
+        QCOMPARE(changed.last().at(0).toString(), u"529.982.247-25"_qs);
+        QCOMPARE(mask->unmaskedText(), u"52998224725"_qs);
+
+        // Backspace right after a literal takes the digit before it too.
+        field.setText(QStringLiteral("1234"));
+        QCOMPARE(field.text(), u"123.4"_qs);
+        field.setCursorPosition(4);
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        QCOMPARE(field.text(), u"124"_qs);
+        QCOMPARE(field.cursorPosition(), 2);
+
+        // A digit typed in the middle keeps the cursor after it.
+        field.setText(QStringLiteral("123456"));
+        field.setCursorPosition(1);
+        QTest::keyClicks(&field, QStringLiteral("9"));
+        QCOMPARE(field.text(), u"192.345.6"_qs);
+        QCOMPARE(field.cursorPosition(), 2);
+    }
+
+    void snackBarShowsInTheMainWindowAndGoes()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        auto *inside = new QLabel(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        SnackBar *first = SnackBar::show(inside, QStringLiteral("Aviso criado com sucesso!"), SnackBar::Kind::Success);
+        QCOMPARE(SnackBar::current(&window), first);
+        QCOMPARE(first->text(), u"Aviso criado com sucesso!"_qs);
+        QVERIFY(first->geometry().bottom() < window.height());
+
+        // From inside a dialog it still lands in the window below.
+        QDialog dialog(&window);
+        auto *field = new QLineEdit(&dialog);
+        dialog.show();
+        SnackBar *second = SnackBar::show(field, QStringLiteral("Erro ao salvar: x"), SnackBar::Kind::Error, 50);
+        QCOMPARE(second->parentWidget(), &window);
+        QCOMPARE(SnackBar::current(&window), second);
+        QTRY_VERIFY(!SnackBar::current(&window));
+
+        QCOMPARE(SnackBar::colorFor(SnackBar::Kind::Success), QColor(0x4C, 0xAF, 0x50));
+        QCOMPARE(SnackBar::colorFor(SnackBar::Kind::Error), QColor(0xF4, 0x43, 0x36));
+        QCOMPARE(SnackBar::colorFor(SnackBar::Kind::Warning), QColor(0xFF, 0x98, 0x00));
+        QCOMPARE(SnackBar::colorFor(SnackBar::Kind::Info), QColor(0x21, 0x96, 0xF3));
+        QCOMPARE(SnackBar::defaultDurationMs, 4000);
+    }
+
+    void standardDialogFrame()
+    {
+        QWidget window;
+        window.resize(1200, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        StandardDialog bare(QStringLiteral("Detalhes"), new QLabel(QStringLiteral("x")), {}, 500, true, &window);
+        QVERIFY(!bare.divider());
+        QVERIFY(!bare.actionBar());
+        QCOMPARE(bare.closeButton()->toolTip(), u"Fechar"_qs);
+
+        auto *save = new QPushButton(QStringLiteral("Salvar"));
+        auto *tall = new QWidget;
+        tall->setMinimumHeight(3000);
+        StandardDialog dialog(QStringLiteral("Editar Unidade"), tall, {new QPushButton(QStringLiteral("Cancelar")), save},
+                              500, true, &window);
+        QVERIFY(dialog.divider());
+        QVERIFY(dialog.actionBar()->isAncestorOf(save));
+        dialog.show();
+        QVERIFY(dialog.width() <= 500);
+        // A long form scrolls: the dialog stays within the window.
+        QVERIFY(dialog.height() <= window.height());
+        QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void mouseDragScrollsAStripWithoutClicking()
+    {
+        QWidget window;
+        window.resize(400, 200);
+        auto *strip = new QScrollArea(&window);
+        strip->setGeometry(0, 0, 400, 120);
+        auto *row = new QWidget;
+        auto *rowLayout = new QHBoxLayout(row);
+        auto *card = new QPushButton(QStringLiteral("Cartão"));
+        card->setFixedSize(200, 80);
+        rowLayout->addWidget(card);
+        for (int i = 0; i < 5; ++i) {
+            auto *filler = new QLabel(QStringLiteral("item"));
+            filler->setFixedSize(200, 80);
+            rowLayout->addWidget(filler);
+        }
+        strip->setWidget(row);
+        MyCustomScrollBehavior::apply(strip);
+        QVERIFY(MyCustomScrollBehavior::isApplied(strip));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy clicked(card, &QPushButton::clicked);
+
+        // A plain click still clicks.
+        const QPoint at = card->mapToGlobal(QPoint(100, 40));
+        sendMouse(card, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        sendMouse(card, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(strip->horizontalScrollBar()->value(), 0);
+
+        // Pressing on the card and dragging left scrolls and does not click.
+        sendMouse(card, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        sendMouse(card, QEvent::MouseMove, at - QPoint(20, 0), Qt::LeftButton);
+        sendMouse(card, QEvent::MouseMove, at - QPoint(120, 0), Qt::LeftButton);
+        sendMouse(card, QEvent::MouseButtonRelease, at - QPoint(120, 0), Qt::NoButton);
+        QCOMPARE(strip->horizontalScrollBar()->value(), 120);
+        QCOMPARE(clicked.count(), 1);
+        QVERIFY(!card->isDown());
+    }
+
+    void navigatorStack()
+    {
+        Navigator navigator;
+        navigator.setRouteFactory([](const QString &name) -> QWidget * {
+            return name == u"/a"_qs ? new QLabel(QStringLiteral("a")) : nullptr;
+        });
+        auto *first = new QLabel(QStringLiteral("first"));
+        navigator.push(first);
+        QVERIFY(navigator.pushNamed(QStringLiteral("/a")));
+        QVERIFY(!navigator.pushNamed(QStringLiteral("/nothing")));
+        QCOMPARE(navigator.depth(), 2);
+        QPointer<QWidget> a = navigator.top();
+        navigator.pop();
+        QCOMPARE(navigator.top(), first);
+        QVERIFY(!Navigator::isMounted(a));
+        navigator.pop();   // never below the last screen
+        QCOMPARE(navigator.depth(), 1);
+
+        // pushForResult completes with the value given to pop.
+        auto *child = new QLabel(QStringLiteral("child"));
+        QPointer<QWidget> inner = new QLabel(child);
+        std::optional<QVariant> result;
+        auto waiter = [](Navigator *nav, QWidget *screen, std::optional<QVariant> *out) -> QCoro::Task<> {
+            *out = co_await nav->pushForResult(screen);
+        }(&navigator, child, &result);
+        QVERIFY(Navigator::isMounted(inner));
+        navigator.pop(42);
+        QTRY_VERIFY(result.has_value());
+        QCOMPARE(result->toInt(), 42);
+        QVERIFY(!Navigator::isMounted(inner));
+
+        // replace swaps the top; remove takes a screen from anywhere.
+        QPointer<QWidget> old = first;
+        auto *replacement = new QLabel(QStringLiteral("r"));
+        navigator.replace(replacement);
+        QCOMPARE(navigator.depth(), 1);
+        QVERIFY(!Navigator::isMounted(old));
+        auto *over = new QLabel(QStringLiteral("over"));
+        navigator.push(over);
+        QVERIFY(navigator.remove(replacement));
+        QCOMPARE(navigator.screens(), QList<QWidget *>{over});
+        QTRY_VERIFY(old.isNull());
+    }
+
+    void textFieldValidatesOnlyWhenAsked()
+    {
+        TextField field(QStringLiteral("Senha"));
+        field.setValidator([](const QString &t) { return t.isEmpty() ? QStringLiteral("Campo obrigatório.") : QString(); });
+        field.setObscured(true, true);
+        QVERIFY(field.errorText().isEmpty());
+        QVERIFY(!TextField::validateAll({&field}));
+        QCOMPARE(field.errorText(), u"Campo obrigatório."_qs);
+        // Typing does not clear the text; the next validation does.
+        QTest::keyClicks(field.lineEdit(), QStringLiteral("abc"));
+        QCOMPARE(field.errorText(), u"Campo obrigatório."_qs);
+        QVERIFY(field.validate());
+        QVERIFY(field.errorText().isEmpty());
+
+        QVERIFY(field.isObscured());
+        field.visibilityToggle()->click();
+        QVERIFY(!field.isObscured());
+        QCOMPARE(field.visibilityToggle()->accessibleName(), u"Ocultar senha"_qs);
+        field.visibilityToggle()->click();
+        QVERIFY(field.isObscured());
+    }
+
+    void loadingButtonShowsBusyState()
+    {
+        LoadingButton button(QStringLiteral("Entrar"));
+        button.setBusy(true);
+        QVERIFY(!button.isEnabled());
+        QVERIFY(button.text().isEmpty());
+        QCOMPARE(button.caption(), u"Entrar"_qs);
+        button.setBusy(false);
+        QVERIFY(button.isEnabled());
+        QCOMPARE(button.text(), u"Entrar"_qs);
+    }
+};
+
+QTEST_MAIN(LayoutHelpersTest)
+#include "test_layout_helpers.moc"
