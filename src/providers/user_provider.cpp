@@ -1,0 +1,1 @@
+#include "providers/user_provider.h"
