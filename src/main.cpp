@@ -1,19 +1,16 @@
 #include "app/app_setup.h"
+#include "app/my_app.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
+    // The application takes no arguments and reads no environment; argv only
+    // carries what the toolkit itself needs.
     QApplication app(argc, argv);
     AppSetup::initialize(app);
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Intranet Varena"));
-    auto *label = new QLabel(QStringLiteral("Intranet Varena"));
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
+    MyApp window;
     window.resize(1280, 800);
     window.show();
     return app.exec();

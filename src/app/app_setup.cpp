@@ -1,22 +1,47 @@
 #include "app/app_setup.h"
 
+#include "app/theme.h"
 #include "utils/api_constants.h"
 
 #include <QApplication>
 #include <QDirIterator>
-#include <QFont>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QTimeZone>
 #include <QTranslator>
 
 Q_LOGGING_CATEGORY(lcSetup, "varena.setup")
 
 namespace {
 
+void loadTranslations(QApplication &app)
+{
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    // Button captions, dialog and picker labels of Qt itself in pt-BR.
+    for (const char *base : {"qtbase", "qt"}) {
+        auto *translator = new QTranslator(&app);
+        if (translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QString::fromLatin1(base),
+                             QStringLiteral("_"), dir)) {
+            app.installTranslator(translator);
+            return;
+        }
+        delete translator;
+    }
+    qCDebug(lcSetup) << "Qt translations for pt_BR not found in" << dir;
+}
+
+} // namespace
+
+namespace AppSetup {
+
 void loadFonts()
 {
+    static bool loaded = false;
+    if (loaded)
+        return;
+    loaded = true;
     QDirIterator it(QStringLiteral(":/assets/fonts"), {QStringLiteral("*.ttf")}, QDir::Files);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -25,38 +50,20 @@ void loadFonts()
     }
 }
 
-void loadTranslations(QApplication &app)
-{
-    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char *base : {"qtbase", "qt"}) {
-        auto *translator = new QTranslator(&app);
-        if (translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QString::fromLatin1(base),
-                             QStringLiteral("_"), dir)) {
-            app.installTranslator(translator);
-            break;
-        }
-        delete translator;
-    }
-}
-
-} // namespace
-
-namespace AppSetup {
-
-const char *textFamily() { return "Poppins"; }
-
 void initialize(QApplication &app)
 {
-    ApiConstants::loadInstallationSettings(ApiConstants::installationFile());
-    ApiConstants::initialize();
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    loadTranslations(app);
-    loadFonts();
-    QFont font(QString::fromLatin1(textFamily()));
-    font.setPointSizeF(10);
-    app.setFont(font);
     app.setApplicationName(QStringLiteral("Intranet Varena"));
     app.setApplicationDisplayName(QStringLiteral("Intranet Varena"));
+    ApiConstants::loadInstallationSettings(ApiConstants::installationFile());
+    // Qt reads the system's time-zone database; opening the local zone loads it.
+    if (!QTimeZone::systemTimeZone().isValid())
+        qCDebug(lcSetup) << "time-zone database unavailable";
+    // Qt carries the formatting data of every locale; pt-BR is the only one used.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    ApiConstants::initialize();
+    loadTranslations(app);
+    loadFonts();
+    Theme::apply(app);
 }
 
 } // namespace AppSetup

@@ -2,11 +2,12 @@
 
 class QApplication;
 
-// Process-wide set-up done once before the first window: the installation
-// setting, the text face from the application's assets, the pt-BR locale and
-// Qt's translated standard texts.
+// Process-wide set-up done once before the first window, in this order: the
+// installation setting (backend address), the time-zone database, the pt-BR
+// locale for every date and number, ApiConstants::initialize, Qt's
+// translated standard texts, the text faces from the assets and the theme.
 namespace AppSetup {
 void initialize(QApplication &app);
-// Family name of the loaded text face ("Poppins"), or the default family.
-const char *textFamily();
+// Loads the text faces of the assets (:/assets/fonts/*.ttf) once.
+void loadFonts();
 } // namespace AppSetup

@@ -8,7 +8,7 @@ namespace Icons {
 
 QIcon fromSvg(const QString &body, const QColor &color)
 {
-    QString svg = QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">%1</svg>)").arg(body);
+    QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\">%1</svg>").arg(body);
     svg.replace(QStringLiteral("currentColor"), color.name());
     QSvgRenderer renderer(svg.toUtf8());
     QIcon icon;

@@ -1,0 +1,41 @@
+#include "app/my_app.h"
+
+#include "app/holders.h"
+#include "app/routes.h"
+#include "app/theme.h"
+#include "platform/navigator.h"
+
+#include <QResizeEvent>
+
+namespace {
+MyApp *g_instance = nullptr;
+}
+
+MyApp::MyApp(QWidget *parent) : QMainWindow(parent), m_navigator(new Navigator(this))
+{
+    g_instance = this;
+    registerHolders(m_holders);
+    setWindowTitle(QStringLiteral("Intranet Varena"));
+    setMinimumSize(360, 480);
+    setCentralWidget(m_navigator);
+    m_navigator->setRouteFactory(&Routes::build);
+    Theme::setTextFactor(Theme::factorForWidth(width()));
+    m_navigator->pushNamed(Routes::root);
+}
+
+MyApp::~MyApp()
+{
+    // Screens go before the holders they look at.
+    delete m_navigator;
+    m_navigator = nullptr;
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+MyApp *MyApp::instance() { return g_instance; }
+
+void MyApp::resizeEvent(QResizeEvent *event)
+{
+    Theme::setTextFactor(Theme::factorForWidth(event->size().width()));
+    QMainWindow::resizeEvent(event);
+}

@@ -1,0 +1,251 @@
+#include "widgets/login_form_card.h"
+
+#include "app/my_app.h"
+#include "app/routes.h"
+#include "app/theme.h"
+#include "platform/navigator.h"
+#include "platform/platform_services.h"
+#include "platform/preference_store.h"
+#include "platform/snack_bar.h"
+#include "providers/user_profile_provider.h"
+#include "screens/dashboard_screen.h"
+#include "services/api_exception.h"
+#include "services/auth_service.h"
+#include "widgets/common/alert_dialog.h"
+#include "widgets/common/brand_check_box.h"
+#include "widgets/common/form_card.h"
+#include "widgets/common/loading_button.h"
+#include "widgets/common/text_field.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton *textButton(const QString &text, bool bold = false)
+{
+    auto *button = new QPushButton(text);
+    button->setProperty("variant", QStringLiteral("text"));
+    if (bold)
+        button->setProperty("emphasis", QStringLiteral("bold"));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+LoginFormCard::LoginFormCard(bool compact, QWidget *parent)
+    : QWidget(parent), m_compact(compact), m_credential(new TextField(QStringLiteral("Email ou CPF"))),
+      m_password(new TextField(QStringLiteral("Senha"))),
+      m_rememberBox(new BrandCheckBox(QStringLiteral("Lembrar-me"))),
+      m_forgot(textButton(QStringLiteral("Esqueci minha senha"))), m_signIn(new LoadingButton(QStringLiteral("Entrar"))),
+      m_message(new QLabel), m_register(textButton(QStringLiteral("Cadastre-se"), true))
+{
+    m_credential->setObjectName(QStringLiteral("credential"));
+    m_credential->setValidator([](const QString &text) {
+        return text.isEmpty() ? QStringLiteral("Por favor, insira seu email ou CPF.") : QString();
+    });
+    m_password->setObjectName(QStringLiteral("password"));
+    m_password->setObscured(true, true);
+    m_password->setValidator(
+        [](const QString &text) { return text.isEmpty() ? QStringLiteral("Por favor, insira a senha.") : QString(); });
+    connect(m_password, &TextField::submitted, this, &LoginFormCard::signIn);
+
+    connect(m_rememberBox, &QCheckBox::stateChanged, this,
+            [this](int state) { m_rememberMe = state == Qt::Checked; });
+    connect(m_forgot, &QPushButton::clicked, this, [this] { openForgotPasswordDialog(); });
+
+    m_signIn->setObjectName(QStringLiteral("signIn"));
+    m_signIn->setCursor(Qt::PointingHandCursor);
+    m_signIn->setMinimumHeight(48);
+    connect(m_signIn, &QPushButton::clicked, this, &LoginFormCard::signIn);
+
+    m_message->setObjectName(QStringLiteral("message"));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Theme::setTextStyle(m_message, 12);
+    Theme::setTextColor(m_message, Theme::brandRed);
+    m_message->hide();
+
+    connect(m_register, &QPushButton::clicked, this, [this] {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->pushNamed(Routes::registration);
+    });
+
+    // The form itself.
+    auto *form = new QVBoxLayout;
+    form->setSpacing(16);
+    form->addWidget(m_credential);
+    form->addWidget(m_password);
+    auto *options = new QHBoxLayout;
+    options->setContentsMargins(0, 0, 0, 0);
+    options->addWidget(m_rememberBox);
+    options->addStretch(1);
+    options->addWidget(m_forgot);
+    form->addLayout(options);
+    form->addWidget(m_signIn);
+    form->addWidget(m_message);
+    auto *signUp = new QHBoxLayout;
+    signUp->setSpacing(0);
+    signUp->addStretch(1);
+    signUp->addWidget(Theme::label(QStringLiteral("Não tem uma conta?"), 14, QFont::Normal, Theme::greyDark));
+    signUp->addWidget(m_register);
+    signUp->addStretch(1);
+    form->addLayout(signUp);
+
+    auto *outer = new QVBoxLayout(this);
+    if (compact) {
+        outer->setContentsMargins(24, 32, 24, 24);
+        outer->addLayout(form);
+    } else {
+        outer->setContentsMargins(0, 0, 0, 0);
+        auto *card = new FormCard;
+        auto *logo = new QLabel;
+        logo->setObjectName(QStringLiteral("logo"));
+        logo->setPixmap(Theme::logo().scaled(150, 150, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        logo->setAlignment(Qt::AlignCenter);
+        card->contentLayout()->addWidget(logo);
+        auto *title = Theme::label(QStringLiteral("Varena"), 24, QFont::Black, Theme::darkGrey);
+        title->setAlignment(Qt::AlignCenter);
+        auto *subtitle = Theme::label(QStringLiteral("Portal da Intranet"), 14, QFont::Normal, Theme::greyDark);
+        subtitle->setAlignment(Qt::AlignCenter);
+        auto *heading = new QVBoxLayout;
+        heading->setSpacing(4);
+        heading->addWidget(title);
+        heading->addWidget(subtitle);
+        card->contentLayout()->addLayout(heading);
+        card->contentLayout()->addSpacing(8);
+        card->contentLayout()->addLayout(form);
+        outer->addWidget(card, 0, Qt::AlignHCenter);
+    }
+
+    loadRememberedCredential();
+}
+
+void LoginFormCard::loadRememberedCredential()
+{
+    PreferenceStore &prefs = Platform::preferences();
+    if (!prefs.getBool(rememberMeKey).value_or(false))
+        return;
+    const std::optional<QString> saved = prefs.getString(savedCredentialKey);
+    if (!saved)
+        return;
+    m_credential->setText(*saved);
+    m_rememberBox->setChecked(true);
+}
+
+QString LoginFormCard::message() const { return m_message->text(); }
+
+void LoginFormCard::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_signIn->setBusy(busy);
+}
+
+void LoginFormCard::setMessage(const QString &text, const QColor &color)
+{
+    m_message->setText(text);
+    Theme::setTextColor(m_message, color);
+    m_message->setVisible(!text.isEmpty());
+}
+
+void LoginFormCard::signIn()
+{
+    if (m_busy)
+        return;
+    runSignIn();
+}
+
+QCoro::Task<> LoginFormCard::runSignIn()
+{
+    if (!TextField::validateAll({m_credential, m_password}))
+        co_return;
+    QPointer<LoginFormCard> self(this);
+    setBusy(true);
+    const QString credential = m_credential->text();
+    const QString password = m_password->text();
+
+    // Remembered (or forgotten) before the request, whatever its outcome.
+    PreferenceStore &prefs = Platform::preferences();
+    prefs.setBool(rememberMeKey, m_rememberMe);
+    if (m_rememberMe)
+        prefs.setString(savedCredentialKey, credential);
+    else
+        prefs.remove(savedCredentialKey);
+
+    try {
+        const Json reply = co_await AuthService::login(credential, password);
+        if (!Navigator::isMounted(self))
+            co_return;
+        const int userId = JsonRead::requireInt(reply, "user_id");
+        // The dashboard opens even when the profile does not load.
+        co_await MyApp::instance()->provider<UserProfileProvider>()->fetchUserProfile(userId);
+        if (!Navigator::isMounted(self))
+            co_return;
+        if (Navigator *navigator = Navigator::of(this)) {
+            navigator->replace(new DashboardScreen(userId));
+            co_return;
+        }
+    } catch (const ApiException &e) {
+        if (Navigator::isMounted(self))
+            setMessage(e.message(), Theme::failure);
+    } catch (const std::exception &e) {
+        logUnexpectedFailure(QStringLiteral("login"), e);
+        if (Navigator::isMounted(self))
+            setMessage(errorText(e), Theme::failure);
+    }
+    if (Navigator::isMounted(self))
+        setBusy(false);
+}
+
+QDialog *LoginFormCard::openForgotPasswordDialog()
+{
+    auto *field = new TextField(QStringLiteral("Email ou CPF"));
+    field->setObjectName(QStringLiteral("resetCredential"));
+    field->setValidator([](const QString &text) { return text.isEmpty() ? QStringLiteral("Campo obrigatório.") : QString(); });
+    auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
+    auto *send = new QPushButton(QStringLiteral("Enviar"));
+    send->setObjectName(QStringLiteral("send"));
+    send->setCursor(Qt::PointingHandCursor);
+    send->setDefault(true);
+    auto *dialog = new AppAlertDialog(
+        QStringLiteral("Redefinir Senha"),
+        QStringLiteral("Insira seu email ou CPF para receber as instruções de redefinição de senha."), field,
+        {cancel, send}, this);
+    dialog->setObjectName(QStringLiteral("forgotPasswordDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(send, &QPushButton::clicked, this, [this, field, dialog] {
+        if (!field->validate())
+            return;
+        // No guard: every press sends a request.
+        sendResetRequest(QPointer<QDialog>(dialog), field->text());
+    });
+    dialog->open();
+    field->setFocus();
+    return dialog;
+}
+
+QCoro::Task<> LoginFormCard::sendResetRequest(QPointer<QDialog> dialog, QString credential)
+{
+    QPointer<LoginFormCard> self(this);
+    const AuthService::ResetRequestResult result = co_await AuthService::requestPasswordReset(credential);
+    if (!Navigator::isMounted(self))
+        co_return;
+    if (dialog && dialog->isVisible())
+        dialog->accept();
+    QString text;
+    if (result.data.is_object()) {
+        const auto it = result.data.find("message");
+        if (it != result.data.end() && it->is_string())
+            text = qstr(it->get<std::string>());
+    }
+    if (text.isEmpty()) {
+        text = result.success ? QStringLiteral("Solicitação enviada. Verifique seu email.")
+                              : QStringLiteral("Não foi possível solicitar a redefinição de senha.");
+    }
+    SnackBar::show(this, text, result.success ? SnackBar::Kind::Success : SnackBar::Kind::Error);
+}

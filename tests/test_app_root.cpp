@@ -1,0 +1,199 @@
+#include "support/fake_backend.h"
+#include "support/test_env.h"
+
+#include "app/auth_wrapper.h"
+#include "app/my_app.h"
+#include "app/routes.h"
+#include "app/theme.h"
+#include "platform/navigator.h"
+#include "providers/user_profile_provider.h"
+#include "providers/user_provider.h"
+#include "screens/cadastro_screen.h"
+#include "screens/dashboard_screen.h"
+#include "screens/login_screen.h"
+#include "screens/reset_password_screen.h"
+#include "screens/splash_screen.h"
+#include "services/auth_service.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <typeindex>
+
+namespace {
+
+QString tokenFor(const QByteArray &payload)
+{
+    const auto enc = [](const QByteArray &b) {
+        return QString::fromLatin1(b.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    };
+    return enc(R"({"alg":"HS256"})") + u'.' + enc(payload) + u'.' + enc("sig");
+}
+
+AuthWrapper *wrapperOf(MyApp &app) { return qobject_cast<AuthWrapper *>(app.navigator()->top()); }
+
+} // namespace
+
+class AppRootTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { Theme::apply(*qApp); }
+
+    void holdersAreRegisteredInOrderAndMadeOnFirstLookup()
+    {
+        TestStores::install();
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        MyApp app;
+        QCOMPARE(MyApp::instance(), &app);
+        const std::vector<std::type_index> expected{typeid(AuthService), typeid(UserProvider),
+                                                    typeid(UserProfileProvider)};
+        QVERIFY(app.holders().registeredTypes() == expected);
+        // The first screen looked the signed-in state up; nobody asked for the others.
+        QVERIFY(app.holders().isCreated<UserProfileProvider>());
+        QVERIFY(!app.holders().isCreated<UserProvider>());
+        QVERIFY(!app.holders().isCreated<AuthService>());
+        UserProvider *users = app.provider<UserProvider>();
+        QVERIFY(users);
+        QCOMPARE(app.provider<UserProvider>(), users);
+        QVERIFY(!app.provider<QLabel>());
+        QCOMPARE(app.windowTitle(), u"Intranet Varena"_qs);
+    }
+
+    void namedRoutes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("screen");   // class name; empty: no route
+        QTest::addColumn<QString>("token");
+        QTest::newRow("root") << "/" << "AuthWrapper" << QString();
+        QTest::newRow("login") << "/login" << "LoginScreen" << QString();
+        QTest::newRow("register") << "/register" << "CadastroScreen" << QString();
+        QTest::newRow("reset with token") << "/reset-password?token=abc" << "ResetPasswordScreen" << "abc";
+        QTest::newRow("reset token decoded") << "/reset-password?lang=pt&token=a%2Fb%3Dc" << "ResetPasswordScreen"
+                                             << "a/b=c";
+        QTest::newRow("any name beginning so") << "/reset-password/x?token=t" << "ResetPasswordScreen" << "t";
+        QTest::newRow("reset without token") << "/reset-password" << QString() << QString();
+        QTest::newRow("reset with other parameters") << "/reset-password?tok=abc" << QString() << QString();
+        QTest::newRow("unknown") << "/dashboard" << QString() << QString();
+        QTest::newRow("login with a suffix") << "/login/" << QString() << QString();
+    }
+    void namedRoutes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, screen);
+        QFETCH(QString, token);
+        TestStores::install();
+        MyApp app;
+        std::unique_ptr<QWidget> built(Routes::build(name));
+        if (screen.isEmpty()) {
+            QVERIFY(!built);
+            QVERIFY(!app.navigator()->pushNamed(name));
+            QCOMPARE(app.navigator()->depth(), 1);
+            return;
+        }
+        QVERIFY(built);
+        QCOMPARE(QString::fromLatin1(built->metaObject()->className()), screen);
+        if (auto *reset = qobject_cast<ResetPasswordScreen *>(built.get()))
+            QCOMPARE(reset->token(), token);
+    }
+
+    void authWrapperFollowsTheStoredSignIn_data()
+    {
+        QTest::addColumn<QString>("token");   // null: none stored
+        QTest::addColumn<int>("reply");       // status of GET /user/7
+        QTest::addColumn<QString>("screen");
+        const QString token = tokenFor(R"({"user_id":7})");
+        QTest::newRow("no token") << QString() << 200 << "LoginScreen";
+        QTest::newRow("token whose profile loads") << token << 200 << "DashboardScreen";
+        QTest::newRow("token refused") << token << 401 << "LoginScreen";
+    }
+    void authWrapperFollowsTheStoredSignIn()
+    {
+        QFETCH(QString, token);
+        QFETCH(int, reply);
+        QFETCH(QString, screen);
+        TestStores stores = TestStores::install();
+        if (!token.isNull())
+            stores.credentials->values.insert(AuthService::tokenKey, token);
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        backend.on("GET", "/user/7",
+                   reply == 200 ? FakeReply::json(200, R"({"id":7,"nome":"Ana","cargo":"colaborador"})")
+                                : FakeReply::json(reply, R"({"message":"Token expirado."})"));
+
+        MyApp app;
+        app.resize(1200, 800);
+        app.show();
+        AuthWrapper *wrapper = wrapperOf(app);
+        QVERIFY(wrapper);
+        // The test runs after the first build, never during it.
+        QVERIFY(qobject_cast<SplashScreen *>(wrapper->currentScreen()));
+        QTRY_COMPARE(QString::fromLatin1(wrapper->currentScreen()->metaObject()->className()), screen);
+        if (auto *dashboard = qobject_cast<DashboardScreen *>(wrapper->currentScreen()))
+            QCOMPARE(dashboard->userId(), 7);
+        // A refused token stays stored.
+        QCOMPARE(stores.credentials->values.value(AuthService::tokenKey), token);
+        // Later notifications keep the screen as it is.
+        QPointer<QWidget> shown = wrapper->currentScreen();
+        Q_EMIT app.provider<UserProfileProvider>()->changed();
+        QCOMPARE(wrapper->currentScreen(), shown.data());
+    }
+
+    void signingOutFromTheDashboardShowsTheLoginScreen()
+    {
+        TestStores stores = TestStores::install();
+        stores.credentials->values.insert(AuthService::tokenKey, tokenFor(R"({"user_id":7})"));
+        stores.preferences->setBool(QStringLiteral("rememberMe"), true);
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        backend.on("GET", "/user/7", FakeReply::json(200, R"({"id":7,"nome":"Ana","cargo":"colaborador"})"));
+        MyApp app;
+        app.show();
+        QTRY_VERIFY(qobject_cast<DashboardScreen *>(wrapperOf(app)->currentScreen()));
+        auto *signOut = wrapperOf(app)->currentScreen()->findChild<QPushButton *>(QStringLiteral("signOut"));
+        QCOMPARE(signOut->text(), u"Sair"_qs);
+        QTest::mouseClick(signOut, Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<LoginScreen *>(app.navigator()->top()));
+        QCOMPARE(app.navigator()->depth(), 1);
+        QVERIFY(!stores.credentials->values.contains(AuthService::tokenKey));
+        QCOMPARE(stores.preferences->getBool(QStringLiteral("rememberMe")), std::optional<bool>(true));
+        // The signed-in state is left as it was.
+        QVERIFY(app.provider<UserProfileProvider>()->status() == AuthStatus::authenticated);
+    }
+
+    void textFactorFollowsTheWindowWidth()
+    {
+        TestStores::install();
+        MyApp app;
+        auto *label = Theme::label(QStringLiteral("Varena"), 24, QFont::Black, Theme::darkGrey, app.navigator()->top());
+        auto *button = new QPushButton(QStringLiteral("Entrar"), app.navigator()->top());
+        app.resize(1399, 800);
+        app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app));
+        QTRY_COMPARE(app.width(), 1399);
+        QCOMPARE(Theme::textFactor(), 0.92);
+        QCOMPARE(label->font().pixelSize(), 22);
+        QCOMPARE(QApplication::font().pixelSize(), 13);
+        button->ensurePolished();
+        QCOMPARE(button->font().pixelSize(), 15);
+
+        app.resize(1400, 800);
+        QTRY_COMPARE(app.width(), 1400);
+        QCOMPARE(Theme::textFactor(), 1.0);
+        QCOMPARE(label->font().pixelSize(), 24);
+        QCOMPARE(label->font().weight(), QFont::Black);
+        QCOMPARE(QApplication::font().pixelSize(), 14);
+        button->ensurePolished();
+        QCOMPARE(button->font().pixelSize(), 16);
+
+        app.resize(1000, 800);
+        QTRY_COMPARE(Theme::textFactor(), 0.92);
+        QCOMPARE(label->font().pixelSize(), 22);
+    }
+};
+
+QTEST_MAIN(AppRootTest)
+#include "test_app_root.moc"
