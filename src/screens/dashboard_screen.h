@@ -3,8 +3,6 @@
 #include <QCoroTask>
 #include <QWidget>
 
-class QLabel;
-
 // The screen of a signed-in user. For now a plain page with the
 // application's name and the way out ("Sair"), which removes the stored
 // sign-in and replaces the screen by the login screen.
@@ -16,8 +14,6 @@ public:
 
 private:
     QCoro::Task<> signOut();
-    void refreshGreeting();
 
     int m_userId;
-    QLabel *m_greeting;
 };
