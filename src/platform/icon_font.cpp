@@ -1,0 +1,115 @@
+#include "platform/icon_font.h"
+
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPainter>
+
+#include <array>
+
+namespace IconFont {
+
+namespace {
+
+struct StyleInfo {
+    const char *resource;
+    const char *family;
+    QString loadedFamily; // as the font database names it, once known
+};
+
+std::array<StyleInfo, 4> &styles()
+{
+    static std::array<StyleInfo, 4> s{{
+        {":/assets/fonts/MaterialSymbolsOutlined.ttf", "Material Symbols Outlined", {}},
+        {":/assets/fonts/MaterialSymbolsRounded.ttf", "Material Symbols Rounded", {}},
+        {":/assets/fonts/FontAwesomeSolid.ttf", "Font Awesome 7 Free", {}},
+        {":/assets/fonts/FontAwesomeBrands.ttf", "Font Awesome 7 Brands", {}},
+    }};
+    return s;
+}
+
+StyleInfo &info(Style style) { return styles()[static_cast<size_t>(style)]; }
+
+bool load(StyleInfo &s)
+{
+    if (!s.loadedFamily.isEmpty())
+        return true;
+    const QString family = QString::fromLatin1(s.family);
+    if (QFontDatabase::hasFamily(family)) {
+        s.loadedFamily = family;
+        return true;
+    }
+    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(s.resource));
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty())
+        return false;
+    s.loadedFamily = families.contains(family) ? family : families.first();
+    return true;
+}
+
+} // namespace
+
+QString family(Style style)
+{
+    StyleInfo &s = info(style);
+    load(s);
+    return s.loadedFamily.isEmpty() ? QString::fromLatin1(s.family) : s.loadedFamily;
+}
+
+bool ensureLoaded()
+{
+    bool all = true;
+    for (StyleInfo &s : styles())
+        all = load(s) && all;
+    return all;
+}
+
+QFont font(Style style, int pixelSize)
+{
+    QFont f(family(style));
+    f.setPixelSize(qMax(1, pixelSize));
+    // Font Awesome's solid glyphs live in its heaviest face.
+    if (style == Style::FontAwesomeSolid)
+        f.setWeight(QFont::Black);
+    // A missing glyph must not be drawn from some other font.
+    f.setStyleStrategy(QFont::NoFontMerging);
+    return f;
+}
+
+QString text(char32_t codePoint) { return QString::fromUcs4(&codePoint, 1); }
+
+QPixmap pixmap(const Glyph &glyph, const QColor &color, int size, qreal devicePixelRatio)
+{
+    const int side = qMax(1, size);
+    const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    QPixmap pm(QSize(side, side) * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font(glyph.style, side));
+    p.setPen(color);
+    p.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, text(glyph.codePoint));
+    return pm;
+}
+
+QIcon icon(const Glyph &glyph, const QColor &color, int size)
+{
+    QIcon result;
+    result.addPixmap(pixmap(glyph, color, size, 1.0));
+    result.addPixmap(pixmap(glyph, color, size, 2.0));
+    return result;
+}
+
+void setGlyph(QLabel *label, const Glyph &glyph, const QColor &color, int pixelSize)
+{
+    if (!label)
+        return;
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font(glyph.style, pixelSize));
+    label->setText(text(glyph.codePoint));
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, color);
+    label->setPalette(pal);
+}
+
+} // namespace IconFont

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+class QLabel;
+
+// Glyphs of the icon fonts that ship in the application's assets
+// (:/assets/fonts/): Material Symbols in the outlined and rounded styles and
+// Font Awesome in the solid and brands styles. A glyph is named by its font
+// style and its code point, as the icon catalogues list them.
+//
+// Usage:
+//
+//     using IconFont::Glyph, IconFont::Style;
+//     constexpr Glyph print{Style::MaterialOutlined, 0xE8AD};
+//
+//     button->setIcon(IconFont::icon(print, QColor(0xFF333333), 20));   // a QIcon, sharp on high-DPI screens
+//     IconFont::setGlyph(label, print, QColor(0xFFE30613), 24);         // a QLabel that shows the glyph as text
+//     painter.setFont(IconFont::font(Style::MaterialRounded, 16));      // painting by hand:
+//     painter.drawText(rect, Qt::AlignCenter, IconFont::text(0xEB3B));
+//
+// The application loads the fonts at start (AppSetup::initialize); every
+// function here also loads them from the resources on first use when they
+// are not there yet (tests, tools), so callers need no set-up of their own.
+namespace IconFont {
+
+enum class Style { MaterialOutlined, MaterialRounded, FontAwesomeSolid, FontAwesomeBrands };
+
+struct Glyph {
+    Style style;
+    char32_t codePoint;
+
+    friend bool operator==(const Glyph &, const Glyph &) = default;
+};
+
+// The font family of a style ("Material Symbols Outlined", "Font Awesome 7 Free", ...).
+QString family(Style style);
+
+// Makes sure the four icon fonts are in the font database; true when all are.
+bool ensureLoaded();
+
+// A font of the style, `pixelSize` logical pixels high (the glyph's em box).
+QFont font(Style style, int pixelSize);
+
+// The text of one code point (outside the basic plane as a surrogate pair).
+QString text(char32_t codePoint);
+
+// The glyph drawn centred in a transparent square of `size` logical pixels,
+// at the given device pixel ratio.
+QPixmap pixmap(const Glyph &glyph, const QColor &color, int size, qreal devicePixelRatio = 1.0);
+
+// An icon of the glyph in one colour, with 1x and 2x pixmaps of `size`.
+QIcon icon(const Glyph &glyph, const QColor &color, int size = 24);
+
+// Shows the glyph as the label's text: icon font, pixel size and colour.
+void setGlyph(QLabel *label, const Glyph &glyph, const QColor &color, int pixelSize);
+
+} // namespace IconFont
