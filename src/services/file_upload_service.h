@@ -1,14 +1,9 @@
 #pragma once
 
+#include "platform/picked_file.h"
+
 #include <QCoroTask>
 #include <QString>
-
-// A file chosen with the file picker: where it is and what it is called.
-struct PickedFile {
-    QString path;
-    QString name;
-    QString extension;
-};
 
 // The general upload to "/uploads/<folder>".
 class FileUploadService {

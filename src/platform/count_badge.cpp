@@ -1,0 +1,70 @@
+#include "platform/count_badge.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+const QColor kBadgeRed(0xE3, 0x06, 0x13);
+constexpr int kDiameter = 16;
+constexpr int kFontPx = 10;
+} // namespace
+
+CountBadge *CountBadge::attach(QWidget *target) { return new CountBadge(target); }
+
+CountBadge::CountBadge(QWidget *target) : QWidget(target)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    QFont f = font();
+    f.setPixelSize(kFontPx);
+    f.setBold(true);
+    setFont(f);
+    target->installEventFilter(this);
+    hide();
+}
+
+QString CountBadge::text() const { return m_count > 0 ? QString::number(m_count) : QString(); }
+
+void CountBadge::setCount(int count)
+{
+    if (count == m_count)
+        return;
+    m_count = count;
+    place();
+    setVisible(m_count > 0);
+    update();
+}
+
+QSize CountBadge::sizeHint() const
+{
+    const int textWidth = QFontMetrics(font()).horizontalAdvance(text());
+    return {qMax(kDiameter, textWidth + 8), kDiameter};
+}
+
+void CountBadge::place()
+{
+    const QWidget *target = parentWidget();
+    const QSize size = sizeHint();
+    setGeometry(target->width() - size.width(), 0, size.width(), size.height());
+    raise();
+}
+
+bool CountBadge::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CountBadge::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBadgeRed);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+    p.setPen(Qt::white);
+    p.drawText(rect(), Qt::AlignCenter, text());
+}

@@ -1,0 +1,75 @@
+#include "platform/file_picker.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+PickedFile PickedFile::fromPath(const QString &path)
+{
+    const QFileInfo info(path);
+    return PickedFile{path, info.fileName(), info.suffix()};
+}
+
+QString DialogFilePicker::nameFilter(Kind kind)
+{
+    switch (kind) {
+    case Kind::Images:
+        return QStringLiteral("Imagens (*.png *.jpg *.jpeg *.gif *.bmp *.webp)");
+    case Kind::Pdf:
+        return QStringLiteral("Documentos PDF (*.pdf)");
+    case Kind::Any:
+        break;
+    }
+    return QStringLiteral("Todos os arquivos (*)");
+}
+
+QString DialogFilePicker::defaultTitle(Kind kind)
+{
+    switch (kind) {
+    case Kind::Images:
+        return QStringLiteral("Selecionar imagem");
+    case Kind::Pdf:
+        return QStringLiteral("Selecionar PDF");
+    case Kind::Any:
+        break;
+    }
+    return QStringLiteral("Selecionar arquivo");
+}
+
+std::optional<PickedFile> DialogFilePicker::choose(QWidget *parent, Kind kind, const QString &title)
+{
+    const QString path = QFileDialog::getOpenFileName(parent, title.isEmpty() ? defaultTitle(kind) : title,
+                                                      QString(), nameFilter(kind));
+    if (path.isEmpty())
+        return std::nullopt;
+    return PickedFile::fromPath(path);
+}
+
+std::optional<PickedFile> FakeFilePicker::choose(QWidget *, Kind kind, const QString &)
+{
+    requests.append(kind);
+    if (answers.isEmpty())
+        return std::nullopt;
+    return answers.takeFirst();
+}
+
+namespace {
+std::unique_ptr<FilePicker> &installedPicker()
+{
+    static std::unique_ptr<FilePicker> picker;
+    return picker;
+}
+} // namespace
+
+namespace Platform {
+
+FilePicker &filePicker()
+{
+    auto &picker = installedPicker();
+    if (!picker)
+        picker = std::make_unique<DialogFilePicker>();
+    return *picker;
+}
+
+void setFilePicker(std::unique_ptr<FilePicker> picker) { installedPicker() = std::move(picker); }
+
+} // namespace Platform

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/picked_file.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+// Choosing one local file: the file picker and, with Kind::Images, the image
+// picker. The application uses the real dialog; tests install a fake.
+//
+//     const std::optional<PickedFile> file = Platform::filePicker().pickFile(this, FilePicker::Kind::Pdf);
+//     if (!file)
+//         return;                                  // the person cancelled
+//     co_await FileUploadService::uploadPlatformFile(*file, FileUploadService::Folder::Convenios);
+//
+//     if (auto photo = Platform::filePicker().pickImage(this)) ...
+//
+// The call is modal: it returns once the person chose a file or cancelled.
+class FilePicker {
+public:
+    enum class Kind { Any, Images, Pdf };
+
+    virtual ~FilePicker() = default;
+
+    // One file, or no value when the person cancelled. `title` replaces the
+    // dialog's default title.
+    std::optional<PickedFile> pickFile(QWidget *parent, Kind kind = Kind::Any, const QString &title = {})
+    {
+        return choose(parent, kind, title);
+    }
+    std::optional<PickedFile> pickImage(QWidget *parent, const QString &title = {})
+    {
+        return choose(parent, Kind::Images, title);
+    }
+
+protected:
+    virtual std::optional<PickedFile> choose(QWidget *parent, Kind kind, const QString &title) = 0;
+};
+
+// Over QFileDialog, with a name filter per kind.
+class DialogFilePicker : public FilePicker {
+public:
+    // The dialog's name filter and default title of a kind.
+    static QString nameFilter(Kind kind);
+    static QString defaultTitle(Kind kind);
+
+protected:
+    std::optional<PickedFile> choose(QWidget *parent, Kind kind, const QString &title) override;
+};
+
+// For tests: gives the preset answers in order (no value once they run out)
+// and records the kinds it was asked for.
+class FakeFilePicker : public FilePicker {
+public:
+    QList<std::optional<PickedFile>> answers;
+    QList<Kind> requests;
+
+protected:
+    std::optional<PickedFile> choose(QWidget *parent, Kind kind, const QString &title) override;
+};
+
+namespace Platform {
+// The real dialog unless a test installed another picker.
+FilePicker &filePicker();
+void setFilePicker(std::unique_ptr<FilePicker> picker);
+} // namespace Platform

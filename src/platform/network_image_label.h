@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+// A picture from the network (see NetworkImageLoader): a placeholder while
+// it loads, the picture once it arrived, a fallback when the address is empty
+// or the picture could not be loaded.
+//
+//     auto *logo = new NetworkImageLabel;
+//     logo->setFixedSize(56, 56);
+//     logo->setCornerRadius(28);                           // a circle
+//     logo->setFit(NetworkImageLabel::Fit::Cover);
+//     logo->setAddress(convenio.avatarUrl);                // "uploads/..." or "https://..."
+//
+// Without setPlaceholder/setFallback, a light grey box is drawn, with a
+// broken-picture sketch for the fallback. The widget may be destroyed while
+// its picture loads; only the last address set is ever shown.
+class NetworkImageLabel : public QWidget {
+    Q_OBJECT
+public:
+    enum class State { Empty, Loading, Loaded, Failed };
+    enum class Fit { Contain, Cover };
+
+    explicit NetworkImageLabel(QWidget *parent = nullptr);
+
+    void setAddress(const QString &address);
+    QString address() const { return m_address; }
+
+    State state() const { return m_state; }
+    QImage image() const { return m_image; }
+    QString errorText() const { return m_error; }
+
+    void setPlaceholder(const QPixmap &pixmap);
+    void setFallback(const QPixmap &pixmap);
+    void setFit(Fit fit);
+    void setCornerRadius(qreal radius);
+
+    QSize sizeHint() const override { return {96, 96}; }
+
+Q_SIGNALS:
+    void stateChanged(NetworkImageLabel::State state);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void setState(State state);
+    void drawPicture(QPainter &p, const QRectF &area, const QImage &image) const;
+    void drawBrokenPicture(QPainter &p, const QRectF &area) const;
+
+    QString m_address;
+    quint64 m_generation = 0;
+    State m_state = State::Empty;
+    QImage m_image;
+    QString m_error;
+    QPixmap m_placeholder;
+    QPixmap m_fallback;
+    Fit m_fit = Fit::Contain;
+    qreal m_radius = 0;
+};

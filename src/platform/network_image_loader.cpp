@@ -1,0 +1,169 @@
+#include "platform/network_image_loader.h"
+
+#include "platform/platform_services.h"
+#include "services/api_helper.h"
+#include "services/errors.h"
+#include "services/http_client.h"
+
+#include <QCache>
+#include <QCoroNetworkReply>
+#include <QDateTime>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QStandardPaths>
+
+#include <limits>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcImages, "varena.images")
+
+namespace {
+
+// Memory for decoded pictures, in KiB: about 64 MB. A picture that falls
+// out comes back from the disk cache.
+constexpr int kMemoryBudgetKiB = 64 * 1024;
+constexpr int kDefaultLifetimeDays = 7;
+
+QCache<QUrl, QImage> &memoryCache()
+{
+    static QCache<QUrl, QImage> cache(kMemoryBudgetKiB);
+    return cache;
+}
+
+struct LaterDeleter {
+    void operator()(QObject *o) const { o->deleteLater(); }
+};
+
+bool isPictureReply(const QNetworkCacheMetaData &metaData)
+{
+    for (const auto &[name, value] : metaData.rawHeaders()) {
+        if (name.compare("content-type", Qt::CaseInsensitive) == 0)
+            return value.trimmed().toLower().startsWith("image/");
+    }
+    return false;
+}
+
+// The disk cache of the shared network manager. The backend's JSON and
+// files pass through the same manager; only pictures are written to disk.
+// A picture whose reply sets no expiry is kept for a week before it is
+// asked for again (the network manager only serves entries that have not
+// expired); a reply that sets one keeps it.
+class PictureDiskCache : public QNetworkDiskCache {
+public:
+    using QNetworkDiskCache::QNetworkDiskCache;
+
+    QIODevice *prepare(const QNetworkCacheMetaData &metaData) override
+    {
+        if (!isPictureReply(metaData))
+            return nullptr;
+        QNetworkCacheMetaData kept = metaData;
+        if (!kept.expirationDate().isValid())
+            kept.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(kDefaultLifetimeDays));
+        return QNetworkDiskCache::prepare(kept);
+    }
+};
+
+QCoro::Task<void> deliver(QPointer<QObject> receiver, QString address, std::function<void(const QImage &)> onLoaded,
+                          std::function<void(const QString &)> onFailed)
+{
+    QImage image;
+    QString error;
+    bool loaded = false;
+    try {
+        image = co_await NetworkImageLoader::load(std::move(address));
+        loaded = true;
+    } catch (const std::exception &e) {
+        error = errorText(e);
+    }
+    if (!receiver)
+        co_return;
+    if (loaded) {
+        if (onLoaded)
+            onLoaded(image);
+    } else if (onFailed) {
+        onFailed(error);
+    }
+}
+
+} // namespace
+
+QUrl NetworkImageLoader::resolve(const QString &address)
+{
+    const QString text = address.trimmed();
+    if (text.isEmpty())
+        return {};
+    const QUrl absolute(text, QUrl::TolerantMode);
+    const QString scheme = absolute.scheme().toLower();
+    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !absolute.host().isEmpty())
+        return absolute;
+    return Http::apiUrl(text.startsWith(QLatin1Char('/')) ? text : QLatin1Char('/') + text);
+}
+
+QCoro::Task<QImage> NetworkImageLoader::load(QString address)
+{
+    const QUrl url = resolve(address);
+    if (url.isEmpty() || !url.isValid())
+        throw PlainException(QStringLiteral("Endereço de imagem inválido."));
+    if (const QImage *hit = memoryCache().object(url))
+        co_return *hit;
+
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    if (Http::isBackendOrigin(url)) {
+        const Headers headers = co_await ApiHelper::getHeaders();
+        const QString authorization = headers.value(QStringLiteral("Authorization"));
+        if (!authorization.isEmpty())
+            request.setRawHeader("Authorization", authorization.toUtf8());
+    }
+
+    std::unique_ptr<QNetworkReply, LaterDeleter> reply(Platform::network().get(request));
+    if (!reply->isFinished())
+        co_await reply.get();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        qCDebug(lcImages) << "imagem sem resposta:" << url.toString(QUrl::RemoveQuery) << reply->errorString();
+        throw ClientException(reply->errorString());
+    }
+    if (status.toInt() != 200)
+        throw PlainException(QStringLiteral("Falha ao carregar a imagem (status %1).").arg(status.toInt()));
+
+    QImage image;
+    if (!image.loadFromData(reply->readAll()))
+        throw FormatException(QStringLiteral("o conteúdo recebido não é uma imagem"));
+
+    // A picture larger than the whole budget is not kept (QCache refuses it).
+    const qsizetype costKiB = image.sizeInBytes() / 1024 + 1;
+    memoryCache().insert(url, new QImage(image), int(qMin<qsizetype>(costKiB, std::numeric_limits<int>::max())));
+    co_return image;
+}
+
+void NetworkImageLoader::loadFor(QObject *receiver, const QString &address,
+                                 std::function<void(const QImage &)> onLoaded,
+                                 std::function<void(const QString &)> onFailed)
+{
+    deliver(QPointer<QObject>(receiver), address, std::move(onLoaded), std::move(onFailed));
+}
+
+std::optional<QImage> NetworkImageLoader::cached(const QString &address)
+{
+    if (const QImage *hit = memoryCache().object(resolve(address)))
+        return *hit;
+    return std::nullopt;
+}
+
+void NetworkImageLoader::clearMemoryCache() { memoryCache().clear(); }
+
+void NetworkImageLoader::installDiskCache(const QString &directory)
+{
+    QString folder = directory;
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images");
+    auto *cache = new PictureDiskCache;
+    cache->setCacheDirectory(folder);
+    // The manager owns its cache and deletes the one it had.
+    Platform::network().setCache(cache);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+// Pictures from the network, kept in memory for the run and on disk between
+// runs.
+//
+//     // at start, once (the application does this):
+//     NetworkImageLoader::installDiskCache();
+//
+//     // in a coroutine:
+//     const QImage logo = co_await NetworkImageLoader::load(convenio.avatarUrl);
+//
+//     // from a widget, without a coroutine: the callbacks run only while
+//     // `this` still exists.
+//     NetworkImageLoader::loadFor(this, address,
+//         [this](const QImage &image) { show(image); },
+//         [this](const QString &error) { showFallback(error); });
+//
+// Most screens use NetworkImageLabel instead, which does all of this.
+//
+// Addresses that are not "http://" or "https://" addresses are paths on the
+// backend ("/uploads/...", "uploads/...") and are put after the backend's
+// base address. The bearer token goes only to the backend's own origin;
+// pictures on other hosts are fetched without it. Requests go through the
+// process's one network manager (Platform::network()).
+//
+// The disk cache keeps only picture replies (Content-Type "image/..."): the
+// backend's other replies pass through the same manager and are never
+// written to disk.
+class NetworkImageLoader {
+public:
+    // The address to fetch, or an empty URL for an empty address.
+    static QUrl resolve(const QString &address);
+
+    // The picture from memory, the disk cache or the network. Fails with
+    // ClientException (no reply), PlainException (an empty address or a
+    // status other than 200) or FormatException (the bytes are no picture).
+    static QCoro::Task<QImage> load(QString address);
+
+    // Starts load() and reports to the callbacks unless `receiver` was
+    // destroyed meanwhile. A picture already in memory is reported before
+    // this returns.
+    static void loadFor(QObject *receiver, const QString &address, std::function<void(const QImage &)> onLoaded,
+                        std::function<void(const QString &error)> onFailed = {});
+
+    // The picture when this run already loaded it.
+    static std::optional<QImage> cached(const QString &address);
+    static void clearMemoryCache();
+
+    // Gives Platform::network() a disk cache in `directory`, by default the
+    // "images" folder of the user's cache location (QStandardPaths::CacheLocation).
+    static void installDiskCache(const QString &directory = {});
+};

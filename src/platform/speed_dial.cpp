@@ -1,0 +1,345 @@
+#include "platform/speed_dial.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEasingCurve>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+namespace {
+
+const QColor kBrandRed(0xE3, 0x06, 0x13);
+const QColor kDarkGrey(0x33, 0x33, 0x33);
+constexpr int kShadowPad = 4;      // room around a circle for its shadow
+constexpr int kRowGap = 12;        // between two action buttons
+constexpr int kLabelGap = 12;      // between a label chip and its button
+constexpr int kIconSize = 24;
+constexpr int kUnfoldMs = 150;
+constexpr qreal kScrimOpacity = 0.4;
+
+void paintSoftShadow(QPainter &p, const QPainterPath &shape, qreal offsetY)
+{
+    p.save();
+    p.setPen(Qt::NoPen);
+    for (int i = 3; i >= 1; --i) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(i * 2.0);
+        p.setBrush(QColor(0, 0, 0, 18));
+        p.drawPath(stroker.createStroke(shape.translated(0, offsetY)).united(shape.translated(0, offsetY)));
+    }
+    p.restore();
+}
+
+QImage tinted(const QIcon &icon, const QColor &color, int size, qreal dpr)
+{
+    const QPixmap source = icon.pixmap(QSize(size, size), dpr);
+    QImage image(source.size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(source.devicePixelRatio());
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.drawPixmap(0, 0, source);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(image.rect(), color);
+    return image;
+}
+
+} // namespace
+
+// A round button with a soft shadow. The main button draws a "+" turned by
+// `turn` (a cross at 45 degrees); an action button draws its icon.
+class SpeedDial::RoundButton : public QAbstractButton {
+public:
+    RoundButton(QColor background, QColor foreground, QIcon icon, QWidget *parent)
+        : QAbstractButton(parent), m_background(background), m_foreground(foreground)
+    {
+        setIcon(icon);
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(buttonSize + 2 * kShadowPad, buttonSize + 2 * kShadowPad);
+    }
+
+    void setTurn(qreal degrees)
+    {
+        m_turn = degrees;
+        update();
+    }
+
+protected:
+    bool hitButton(const QPoint &pos) const override
+    {
+        const QPointF d = QPointF(pos) - circle().center();
+        return d.x() * d.x() + d.y() * d.y() <= (buttonSize / 2.0) * (buttonSize / 2.0);
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addEllipse(circle());
+        paintSoftShadow(p, shape, 2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(isDown() ? m_background.darker(115) : underMouse() ? m_background.lighter(108) : m_background);
+        p.drawPath(shape);
+
+        const QPointF c = circle().center();
+        if (icon().isNull()) {
+            p.save();
+            p.translate(c);
+            p.rotate(m_turn);
+            QPen pen(m_foreground, 2.5);
+            pen.setCapStyle(Qt::RoundCap);
+            p.setPen(pen);
+            const qreal arm = 7;
+            p.drawLine(QPointF(-arm, 0), QPointF(arm, 0));
+            p.drawLine(QPointF(0, -arm), QPointF(0, arm));
+            p.restore();
+        } else {
+            const QImage glyph = tinted(icon(), m_foreground, kIconSize, devicePixelRatioF());
+            p.drawImage(QRectF(c - QPointF(kIconSize / 2.0, kIconSize / 2.0), QSizeF(kIconSize, kIconSize)), glyph);
+        }
+    }
+
+    void enterEvent(QEnterEvent *event) override
+    {
+        update();
+        QAbstractButton::enterEvent(event);
+    }
+    void leaveEvent(QEvent *event) override
+    {
+        update();
+        QAbstractButton::leaveEvent(event);
+    }
+
+private:
+    QRectF circle() const { return QRectF(kShadowPad, kShadowPad - 1, buttonSize, buttonSize); }
+
+    QColor m_background;
+    QColor m_foreground;
+    qreal m_turn = 0;
+};
+
+// The white rounded chip with an action's label, beside its button.
+class SpeedDial::LabelChip : public QAbstractButton {
+public:
+    LabelChip(const QString &text, QWidget *parent) : QAbstractButton(parent)
+    {
+        setText(text);
+        setCursor(Qt::PointingHandCursor);
+        QFont f = font();
+        f.setPixelSize(14);
+        f.setWeight(QFont::Medium);
+        setFont(f);
+        resize(sizeHint());
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics fm(font());
+        return {fm.horizontalAdvance(text()) + 2 * 12 + 2 * kShadowPad, fm.height() + 2 * 6 + 2 * kShadowPad};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF chip = QRectF(rect()).adjusted(kShadowPad, kShadowPad - 1, -kShadowPad, -kShadowPad - 1);
+        QPainterPath shape;
+        shape.addRoundedRect(chip, 6, 6);
+        paintSoftShadow(p, shape, 1);
+        p.setPen(Qt::NoPen);
+        p.setBrush(isDown() ? QColor(0xEE, 0xEE, 0xEE) : QColor(Qt::white));
+        p.drawPath(shape);
+        p.setPen(kDarkGrey);
+        p.drawText(chip, Qt::AlignCenter, text());
+    }
+};
+
+SpeedDial::SpeedDial(QWidget *host)
+    : QWidget(host), m_host(host), m_main(new RoundButton(kBrandRed, Qt::white, QIcon(), this)),
+      m_animation(new QVariantAnimation(this))
+{
+    Q_ASSERT(host);
+    m_main->setAccessibleName(QStringLiteral("Adicionar"));
+    connect(m_main, &QAbstractButton::clicked, this, [this] { setOpen(!m_open); });
+
+    m_animation->setDuration(kUnfoldMs);
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_progress = value.toReal();
+        m_main->setTurn(45 * m_progress);
+        layoutRows();
+        update();
+    });
+
+    host->installEventFilter(this);
+    hide();
+    place();
+}
+
+QAbstractButton *SpeedDial::mainButton() const { return m_main; }
+
+QList<QAbstractButton *> SpeedDial::actionButtons() const
+{
+    QList<QAbstractButton *> buttons;
+    for (const Row &row : m_rows)
+        buttons.append(row.button);
+    return buttons;
+}
+
+QList<QAbstractButton *> SpeedDial::actionLabels() const
+{
+    QList<QAbstractButton *> labels;
+    for (const Row &row : m_rows)
+        labels.append(row.label);
+    return labels;
+}
+
+void SpeedDial::setActions(const QList<SpeedDialAction> &actions)
+{
+    setOpen(false);
+    // The old rows may be the sender of the click that led here.
+    for (const Row &row : std::as_const(m_rows)) {
+        for (QAbstractButton *w : {row.button.data(), row.label.data()}) {
+            if (w) {
+                w->hide();
+                w->deleteLater();
+            }
+        }
+    }
+    m_rows.clear();
+    m_actions = actions;
+
+    for (int i = 0; i < m_actions.size(); ++i) {
+        const SpeedDialAction &action = m_actions.at(i);
+        Row row;
+        row.button = new RoundButton(action.background.value_or(kBrandRed), action.foreground.value_or(Qt::white),
+                                     action.icon, this);
+        row.button->setAccessibleName(action.label);
+        row.label = new LabelChip(action.label, this);
+        connect(row.button, &QAbstractButton::clicked, this, [this, i] { run(i); });
+        connect(row.label, &QAbstractButton::clicked, this, [this, i] { run(i); });
+        row.button->hide();
+        row.label->hide();
+        m_rows.append(row);
+    }
+    m_main->raise();
+    setVisible(!m_actions.isEmpty());
+    place();
+}
+
+void SpeedDial::run(int index)
+{
+    if (index < 0 || index >= m_actions.size())
+        return;
+    const std::function<void()> callback = m_actions.at(index).callback;
+    setOpen(false);
+    if (callback)
+        callback();
+}
+
+void SpeedDial::setOpen(bool open)
+{
+    if (open && m_actions.isEmpty())
+        open = false;
+    if (open == m_open)
+        return;
+    m_open = open;
+    if (open) {
+        qApp->installEventFilter(this);
+        m_animation->setDirection(QAbstractAnimation::Forward);
+    } else {
+        qApp->removeEventFilter(this);
+        m_animation->setDirection(QAbstractAnimation::Backward);
+    }
+    place();
+    if (m_animation->state() != QAbstractAnimation::Running)
+        m_animation->start();
+    Q_EMIT openChanged(open);
+}
+
+QRect SpeedDial::mainCircleInHost() const
+{
+    if (!m_host)
+        return {};
+    return QRect(m_host->width() - margin - buttonSize, m_host->height() - margin - buttonSize, buttonSize,
+                 buttonSize);
+}
+
+void SpeedDial::place()
+{
+    if (!m_host)
+        return;
+    const QRect circle = mainCircleInHost();
+    // Open, the dial covers the host to dim it and catch presses beside its
+    // buttons; folded, it is only as large as its button.
+    if (m_open)
+        setGeometry(m_host->rect());
+    else
+        setGeometry(circle.adjusted(-kShadowPad, -kShadowPad + 1, kShadowPad, kShadowPad + 1));
+    m_main->move(mapFromParent(circle.topLeft()) - QPoint(kShadowPad, kShadowPad - 1));
+    for (const Row &row : std::as_const(m_rows)) {
+        row.button->setVisible(m_open);
+        row.label->setVisible(m_open);
+    }
+    layoutRows();
+    raise();
+    update();
+}
+
+void SpeedDial::layoutRows()
+{
+    if (!m_open)
+        return;
+    const QPoint mainTopLeft = m_main->pos();
+    const int step = buttonSize + kRowGap;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const Row &row = m_rows.at(i);
+        const int targetY = mainTopLeft.y() - (i + 1) * step;
+        const int y = mainTopLeft.y() + qRound((targetY - mainTopLeft.y()) * m_progress);
+        row.button->move(mainTopLeft.x(), y);
+        const int labelRight = mainTopLeft.x() + kShadowPad - kLabelGap + kShadowPad;
+        row.label->move(labelRight - row.label->width(), y + (row.button->height() - row.label->height()) / 2);
+    }
+}
+
+bool SpeedDial::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_host) {
+        if (event->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+    if (!m_open || !watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+        && widget->window() == window()) {
+        setOpen(false);
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress && widget != this && !isAncestorOf(widget))
+        setOpen(false);   // the press still reaches what it was meant for
+    return false;
+}
+
+void SpeedDial::mousePressEvent(QMouseEvent *event)
+{
+    // Only the dimmed area beside the buttons reaches this.
+    if (m_open)
+        setOpen(false);
+    event->accept();
+}
+
+void SpeedDial::paintEvent(QPaintEvent *)
+{
+    if (!m_open || m_progress <= 0)
+        return;
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, qRound(255 * kScrimOpacity * m_progress)));
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+class QVariantAnimation;
+
+// One entry of a speed dial: a round button with the icon and a label chip
+// beside it. The icon is drawn in the foreground colour (its shape only).
+struct SpeedDialAction {
+    QIcon icon;
+    QString label;
+    std::function<void()> callback;
+    std::optional<QColor> background;   // brand red when not given
+    std::optional<QColor> foreground;   // white when not given
+};
+
+// The floating round add button at the bottom-right corner of a host
+// widget (16 px from its edges; it follows the host's size). A press
+// unfolds the actions upwards, the first one nearest to the button, and dims
+// the host; the "+" turns into a cross. It folds again on a second press, on
+// Escape, on a press anywhere outside its buttons and when an action is
+// chosen (the menu closes first, then the action runs).
+//
+//     auto *dial = new SpeedDial(contentArea);                 // a child of the host
+//     dial->setActions({
+//         {IconFont::icon(timerGlyph, Qt::white), QStringLiteral("Gerenciar Horários"), [this] { openSlots(); }},
+//         {IconFont::icon(personAdd, Qt::white), QStringLiteral("Adicionar Paciente para Antecipação"),
+//          [this] { addPatient(); }, QColor(0xFF333333), Qt::white},
+//     });
+//     dial->setActions({});                                    // no button at all
+//
+// The host needs no layout room: the dial floats above its other children.
+class SpeedDial : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int buttonSize = 56;
+    static constexpr int margin = 16;
+
+    explicit SpeedDial(QWidget *host);
+
+    // Replaces the actions (closing the menu); an empty list hides the button.
+    void setActions(const QList<SpeedDialAction> &actions);
+    int actionCount() const { return int(m_actions.size()); }
+
+    bool isOpen() const { return m_open; }
+    void setOpen(bool open);
+
+    QAbstractButton *mainButton() const;
+    // The round button of each action, in the order of the actions.
+    QList<QAbstractButton *> actionButtons() const;
+    // The label chip of each action (it runs the action too).
+    QList<QAbstractButton *> actionLabels() const;
+
+Q_SIGNALS:
+    void openChanged(bool open);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    class RoundButton;
+    class LabelChip;
+    struct Row {
+        QPointer<QAbstractButton> button;
+        QPointer<QAbstractButton> label;
+    };
+
+    void run(int index);
+    void place();
+    void layoutRows();
+    QRect mainCircleInHost() const;
+
+    QPointer<QWidget> m_host;
+    RoundButton *m_main;
+    QList<SpeedDialAction> m_actions;
+    QList<Row> m_rows;
+    QVariantAnimation *m_animation;
+    qreal m_progress = 0;   // 0 folded, 1 unfolded
+    bool m_open = false;
+};

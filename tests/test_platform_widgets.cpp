@@ -1,0 +1,366 @@
+#include "platform/count_badge.h"
+#include "platform/multi_select_field.h"
+#include "platform/speed_dial.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// A window with the dial's host on the left and a button outside it.
+struct DialWindow {
+    QWidget window;
+    QWidget *host = new QWidget;
+    QPushButton *outside = new QPushButton(QStringLiteral("Fora"));
+    SpeedDial *dial = nullptr;
+    QStringList ran;
+
+    DialWindow()
+    {
+        auto *layout = new QHBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(host, 1);
+        layout->addWidget(outside);
+        dial = new SpeedDial(host);
+        dial->setActions({
+            {QIcon(), QStringLiteral("Gerenciar Horários"), [this] { ran << QStringLiteral("horarios"); }, {}, {}},
+            {QIcon(), QStringLiteral("Adicionar Plantões em Lote"), [this] { ran << QStringLiteral("lote"); }, {}, {}},
+            {QIcon(), QStringLiteral("Adicionar Troca de Plantão"), [this] { ran << QStringLiteral("troca"); },
+             QColor(0xFF333333), QColor(Qt::white)},
+        });
+        window.resize(500, 400);
+        window.show();
+    }
+
+    QPoint mainCentreInHost() const
+    {
+        QAbstractButton *main = dial->mainButton();
+        return main->mapTo(host, main->rect().center());
+    }
+};
+
+QDialog *checklistOf(MultiSelectField &field)
+{
+    return field.findChild<QDialog *>(QStringLiteral("multiSelectChecklist"));
+}
+
+QPushButton *buttonWithText(QWidget *parent, const QString &text)
+{
+    for (QPushButton *b : parent->findChildren<QPushButton *>()) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
+QStringList chipTexts(const MultiSelectField &field)
+{
+    QStringList texts;
+    for (QAbstractButton *chip : field.chips())
+        texts << chip->text();
+    return texts;
+}
+
+// Opens the field's checklist, sets the ticks of the labels given and
+// presses the button named `press`.
+void answerChecklist(MultiSelectField &field, const QStringList &ticked, const QString &press)
+{
+    QTest::mouseClick(field.box(), Qt::LeftButton);
+    QDialog *dialog = checklistOf(field);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    for (QCheckBox *check : dialog->findChildren<QCheckBox *>()) {
+        if (check->isChecked() != ticked.contains(check->text()))
+            QTest::mouseClick(check, Qt::LeftButton);
+        QCOMPARE(check->isChecked(), ticked.contains(check->text()));
+    }
+    QPushButton *button = buttonWithText(dialog, press);
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(!checklistOf(field));   // closed and deleted
+}
+
+const QList<MultiSelectItem> kWeekdays = {
+    {1, QStringLiteral("Segunda")}, {2, QStringLiteral("Terça")}, {3, QStringLiteral("Quarta")},
+    {4, QStringLiteral("Quinta")},  {5, QStringLiteral("Sexta")},
+};
+
+} // namespace
+
+class PlatformWidgetsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // --- speed dial -------------------------------------------------------
+
+    void speedDialSitsAtTheHostsBottomRightAndFollowsIt()
+    {
+        DialWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        const int half = SpeedDial::buttonSize / 2;
+        auto expected = [&] {
+            return QPoint(w.host->width() - SpeedDial::margin - half, w.host->height() - SpeedDial::margin - half);
+        };
+        QVERIFY((w.mainCentreInHost() - expected()).manhattanLength() <= 2);
+        w.window.resize(800, 650);
+        QTRY_COMPARE(w.host->height(), 650);
+        QVERIFY((w.mainCentreInHost() - expected()).manhattanLength() <= 2);
+    }
+
+    void speedDialOpensWithLabelledActionsAndRunsTheChosenOne_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("viaLabel");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first button") << 0 << false << "horarios";
+        QTest::newRow("last button") << 2 << false << "troca";
+        QTest::newRow("label chip") << 1 << true << "lote";
+    }
+    void speedDialOpensWithLabelledActionsAndRunsTheChosenOne()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, viaLabel);
+        QFETCH(QString, expected);
+        DialWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QVERIFY(!w.dial->actionButtons().at(0)->isVisible());
+
+        QTest::mouseClick(w.dial->mainButton(), Qt::LeftButton);
+        QVERIFY(w.dial->isOpen());
+        QStringList labels;
+        for (QAbstractButton *label : w.dial->actionLabels()) {
+            QVERIFY(label->isVisible());
+            labels << label->text();
+        }
+        QCOMPARE(labels, (QStringList{"Gerenciar Horários", "Adicionar Plantões em Lote", "Adicionar Troca de Plantão"}));
+        // Unfolded upwards, the first action nearest to the button.
+        QTest::qWait(250);
+        const QList<QAbstractButton *> buttons = w.dial->actionButtons();
+        QVERIFY(buttons.at(0)->y() < w.dial->mainButton()->y());
+        QVERIFY(buttons.at(1)->y() < buttons.at(0)->y());
+        QVERIFY(w.dial->actionLabels().at(0)->geometry().right() < buttons.at(0)->x() + 8);
+
+        QAbstractButton *target = viaLabel ? w.dial->actionLabels().at(index) : buttons.at(index);
+        QTest::mouseClick(target, Qt::LeftButton);
+        QCOMPARE(w.ran, QStringList{expected});
+        QVERIFY(!w.dial->isOpen());
+        QVERIFY(!buttons.at(index)->isVisible());
+    }
+
+    void speedDialCloses_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("second press") << "main";
+        QTest::newRow("escape") << "escape";
+        QTest::newRow("press on the dimmed area") << "dimmed";
+        QTest::newRow("press outside the host") << "outside";
+    }
+    void speedDialCloses()
+    {
+        QFETCH(QString, how);
+        DialWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QSignalSpy outsideClicks(w.outside, &QPushButton::clicked);
+        QTest::mouseClick(w.dial->mainButton(), Qt::LeftButton);
+        QVERIFY(w.dial->isOpen());
+
+        if (how == QLatin1String("main"))
+            QTest::mouseClick(w.dial->mainButton(), Qt::LeftButton);
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(w.dial->mainButton(), Qt::Key_Escape);
+        else if (how == QLatin1String("dimmed"))
+            QTest::mouseClick(w.dial, Qt::LeftButton, {}, QPoint(10, 10));
+        else
+            QTest::mouseClick(w.outside, Qt::LeftButton);
+
+        QVERIFY(!w.dial->isOpen());
+        QVERIFY(w.ran.isEmpty());
+        // The dial shrinks back to its button: the host is usable again.
+        QVERIFY(w.dial->width() < SpeedDial::buttonSize + 20);
+        if (how == QLatin1String("outside"))
+            QCOMPARE(outsideClicks.size(), 1);   // the press still did its own work
+    }
+
+    void speedDialWithoutActionsIsHidden()
+    {
+        DialWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QVERIFY(w.dial->isVisible());
+        QTest::mouseClick(w.dial->mainButton(), Qt::LeftButton);
+        w.dial->setActions({});
+        QVERIFY(!w.dial->isVisible());
+        QVERIFY(!w.dial->isOpen());
+        w.dial->setActions({{QIcon(), QStringLiteral("Adicionar Aviso"), [] {}, {}, {}}});
+        QVERIFY(w.dial->isVisible());
+    }
+
+    void speedDialActionMayReplaceTheActions()
+    {
+        // A section switch inside an action rebuilds the dial's rows while
+        // the pressed row is still delivering its click.
+        DialWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        int runs = 0;
+        w.dial->setActions({{QIcon(), QStringLiteral("Trocar"),
+                             [&] {
+                                 ++runs;
+                                 w.dial->setActions({{QIcon(), QStringLiteral("Outra"), [] {}, {}, {}}});
+                             },
+                             {}, {}}});
+        QTest::mouseClick(w.dial->mainButton(), Qt::LeftButton);
+        QTest::mouseClick(w.dial->actionButtons().at(0), Qt::LeftButton);
+        QCOMPARE(runs, 1);
+        QTest::qWait(20);
+        QCOMPARE(w.dial->actionCount(), 1);
+        QCOMPARE(w.dial->actionLabels().at(0)->text(), QStringLiteral("Outra"));
+    }
+
+    // --- count badge ------------------------------------------------------
+
+    void badgeShowsPositiveCountsOnly_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << 0 << "";
+        QTest::newRow("negative") << -2 << "";
+        QTest::newRow("one digit") << 3 << "3";
+        QTest::newRow("two digits") << 12 << "12";
+        QTest::newRow("three digits") << 150 << "150";
+    }
+    void badgeShowsPositiveCountsOnly()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        QToolButton bell;
+        bell.resize(48, 48);
+        CountBadge *badge = CountBadge::attach(&bell);
+        bell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bell));
+        badge->setCount(7);
+        badge->setCount(count);
+        QCOMPARE(badge->text(), text);
+        QCOMPARE(badge->isVisible(), count > 0);
+        if (count > 0) {
+            QCOMPARE(badge->geometry().right(), bell.width() - 1);
+            QCOMPARE(badge->y(), 0);
+            QVERIFY(badge->width() >= badge->height());
+        }
+    }
+
+    void badgeFollowsItsIconAndLetsPressesThrough()
+    {
+        QToolButton bell;
+        bell.resize(40, 40);
+        CountBadge *badge = CountBadge::attach(&bell);
+        badge->setCount(5);
+        bell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bell));
+        bell.resize(64, 64);
+        QCOMPARE(badge->geometry().right(), 63);
+
+        QSignalSpy clicks(&bell, &QToolButton::clicked);
+        QTest::mouseClick(&bell, Qt::LeftButton, {}, badge->geometry().center());
+        QCOMPARE(clicks.size(), 1);
+    }
+
+    // --- multi-select field -----------------------------------------------
+
+    void checklistConfirmReplacesTheSelection()
+    {
+        MultiSelectField field;
+        field.setPrompt(QStringLiteral("Selecione o(s) Dia(s)"));
+        field.setDialogTitle(QStringLiteral("Dias da Semana"));
+        field.setItems(kWeekdays);
+        field.show();
+        QSignalSpy changes(&field, &MultiSelectField::selectionChanged);
+
+        // Ticked in another order than offered: kept in the items' order.
+        QTest::mouseClick(field.box(), Qt::LeftButton);
+        QDialog *dialog = checklistOf(field);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Dias da Semana"));
+        QStringList offered;
+        for (QCheckBox *check : dialog->findChildren<QCheckBox *>())
+            offered << check->text();
+        QCOMPARE(offered, (QStringList{"Segunda", "Terça", "Quarta", "Quinta", "Sexta"}));
+        dialog->reject();
+        QTRY_VERIFY(!checklistOf(field));
+
+        answerChecklist(field, {QStringLiteral("Sexta"), QStringLiteral("Segunda")}, QStringLiteral("Confirmar"));
+        QCOMPARE(field.selectedValues(), (QVariantList{1, 5}));
+        QCOMPARE(chipTexts(field), (QStringList{"Segunda", "Sexta"}));
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(changes.at(0).at(0).toList(), (QVariantList{1, 5}));
+
+        // The checklist opens with the selection ticked; unticking and
+        // ticking others replaces it.
+        QTest::mouseClick(field.box(), Qt::LeftButton);
+        QStringList ticked;
+        for (QCheckBox *check : checklistOf(field)->findChildren<QCheckBox *>()) {
+            if (check->isChecked())
+                ticked << check->text();
+        }
+        QCOMPARE(ticked, (QStringList{"Segunda", "Sexta"}));
+        checklistOf(field)->reject();
+        QTRY_VERIFY(!checklistOf(field));
+        answerChecklist(field, {QStringLiteral("Terça")}, QStringLiteral("Confirmar"));
+        QCOMPARE(field.selectedValues(), (QVariantList{2}));
+        QCOMPARE(changes.size(), 2);
+    }
+
+    void checklistCancelKeepsTheSelection()
+    {
+        MultiSelectField field;
+        field.setItems(kWeekdays);
+        field.setSelectedValues({3});
+        field.show();
+        QSignalSpy changes(&field, &MultiSelectField::selectionChanged);
+        answerChecklist(field, {QStringLiteral("Segunda"), QStringLiteral("Quinta")}, QStringLiteral("Cancelar"));
+        QCOMPARE(field.selectedValues(), (QVariantList{3}));
+        QCOMPARE(chipTexts(field), QStringList{"Quarta"});
+        QVERIFY(changes.isEmpty());
+    }
+
+    void pressingAChipRemovesItsItem()
+    {
+        MultiSelectField field;
+        field.setItems({{QStringLiteral("08h00-13h00"), QStringLiteral("08h00-13h00")},
+                        {QStringLiteral("07h00-17h00"), QStringLiteral("07h00-17h00")}});
+        field.setSelectedValues({QStringLiteral("07h00-17h00"), QStringLiteral("08h00-13h00")});
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        QSignalSpy changes(&field, &MultiSelectField::selectionChanged);
+
+        QTest::mouseClick(field.chips().at(0), Qt::LeftButton);
+        QCOMPARE(field.selectedValues(), QVariantList{QStringLiteral("07h00-17h00")});
+        QCOMPARE(chipTexts(field), QStringList{"07h00-17h00"});
+
+        QTest::mouseClick(field.chips().at(0), Qt::LeftButton);   // the last one
+        QVERIFY(field.selectedValues().isEmpty());
+        QVERIFY(field.chips().isEmpty());
+        QCOMPARE(changes.size(), 2);
+        QCOMPARE(changes.at(1).at(0).toList(), QVariantList{});
+    }
+
+    void newItemsDropSelectionsNoLongerOffered()
+    {
+        MultiSelectField field;
+        field.setItems({{10, QStringLiteral("Dra. Ana")}, {11, QStringLiteral("Dr. Caio")}});
+        field.setSelectedValues({10, 11, 99});   // 99 matches no item
+        QCOMPARE(field.selectedValues(), (QVariantList{10, 11}));
+        QSignalSpy changes(&field, &MultiSelectField::selectionChanged);
+        field.setItems({{11, QStringLiteral("Dr. Caio")}, {12, QStringLiteral("Dra. Bia")}});
+        QCOMPARE(field.selectedValues(), QVariantList{11});
+        QCOMPARE(chipTexts(field), QStringList{"Dr. Caio"});
+        QCOMPARE(changes.size(), 1);
+    }
+};
+
+QTEST_MAIN(PlatformWidgetsTest)
+#include "test_platform_widgets.moc"
