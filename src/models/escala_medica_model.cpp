@@ -112,6 +112,15 @@ UnitSchedule UnitSchedule::fromJson(const Json &json)
     return u;
 }
 
+OrderedMap<UnitSchedule> UnitSchedule::parseScheduleSet(const Json &json)
+{
+    object(json, "escalas");
+    OrderedMap<UnitSchedule> set;
+    for (const auto &[key, unit] : json.items())
+        set.insert(qstr(key), fromJson(unit));
+    return set;
+}
+
 QString UnitSchedule::cellKey(int day, const QString &slot)
 {
     return QString::number(day) + QLatin1Char('-') + slot;

@@ -146,6 +146,9 @@ struct UnitSchedule {
     std::optional<WeekendSchedule> weekendSchedule;
 
     static UnitSchedule fromJson(const Json &json);
+    // The reply of all schedules (ScheduleSet): an object of unit key to
+    // unit, kept in reply order; one bad unit fails the whole set.
+    static OrderedMap<UnitSchedule> parseScheduleSet(const Json &json);
 
     // "<day>-<slot>".
     static QString cellKey(int day, const QString &slot);

@@ -83,15 +83,6 @@ QCoro::Task<T> fetch(Request r, Headers headers, T (*read)(const Json &))
     co_return read(parseJsonUtf8(body));
 }
 
-ScheduleSet readScheduleSet(const Json &json)
-{
-    object(json, "escalas");
-    ScheduleSet set;
-    for (const auto &[key, unit] : json.items())
-        set.insert(qstr(key), UnitSchedule::fromJson(unit));
-    return set;
-}
-
 ShiftChangeSet readShiftChangeSet(const Json &json)
 {
     object(json, "trocas de plantão");
@@ -196,8 +187,8 @@ QCoro::Task<ScheduleSet> EscalaMedicaService::fetchSchedules() const
     Request r = request("GET", m_baseUrl, QStringLiteral("/api/escala-medica/schedules/all"), 200, Refusal::Fixed,
                         QStringLiteral("Falha ao carregar escalas."));
     Headers headers = co_await ApiHelper::getHeaders();
-    co_return co_await Guard::all(fetch<ScheduleSet>(std::move(r), std::move(headers), &readScheduleSet),
-                                  kConnection);
+    co_return co_await Guard::all(
+        fetch<ScheduleSet>(std::move(r), std::move(headers), &UnitSchedule::parseScheduleSet), kConnection);
 }
 
 QCoro::Task<ShiftChangeSet> EscalaMedicaService::fetchShiftChanges() const
