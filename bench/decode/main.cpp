@@ -1,0 +1,315 @@
+// Decoding throughput of the largest replies: the bytes of a reply turned into
+// records the way the clients read them (strict UTF-8, nlohmann parse, strict
+// record readers), against nlohmann parsing the same bytes alone. The replies
+// are generated here in the shape the backend sends them:
+//   medicos        {"medicos": [...]} with 1000 doctors
+//   notifications  [...] with 5000 notifications
+//   schedules      {"<unit key>": {...}} with 50 units, weekday and weekend cells
+// Three benchmarks per reply: nlohmann/<reply> (parse only), decode/<reply>
+// (bytes to records) and records/<reply> (records from the parsed document).
+// After the run the overhead ratio decode ÷ nlohmann is printed per reply.
+//
+// Build with -DVARENA_BUILD_BENCH=ON in a Release configuration; run
+// bench_decode (the Google Benchmark flags apply, for instance
+// --benchmark_repetitions=5: the ratios then use the medians).
+
+#include "models/escala_medica_model.h"
+#include "models/medico_model.h"
+#include "models/notification_model.h"
+#include "services/http_client.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ------------------------------------------------------------- the replies
+
+const std::vector<std::string> kFirstNames{"Helena", "Roberto", "Mariana", "André", "Patrícia", "João",
+                                           "Luíza", "Marcelo", "Renata", "Daniela", "Antônio", "Cláudia"};
+const std::vector<std::string> kLastNames{"Vasconcelos Prado", "Almeida Fontes", "Coutinho Leal", "Luiz Bittencourt",
+                                          "Gomes da Silva", "Sampaio Guimarães", "Campos Figueiredo",
+                                          "Azevedo Pacheco", "da Conceição", "Araújo Lima"};
+const std::vector<std::string> kSpecialties{"Cardiologia", "Pediatria", "Ortopedia e Traumatologia", "Dermatologia",
+                                            "Ginecologia e Obstetrícia", "Neurologia", "Oftalmologia",
+                                            "Clínica Médica", "Endocrinologia", "Otorrinolaringologia"};
+const std::vector<std::string> kUnits{"Unidade Centro", "Unidade Zona Sul", "Unidade Barra da Tijuca",
+                                      "Unidade Tijuca", "Unidade Niterói", "Unidade Méier"};
+const std::vector<std::string> kColours{"red", "blue", "green", "purple", "orange", "teal"};
+const std::vector<std::string> kSlots{"07h00-13h00", "13h00-19h00", "19h00-07h00"};
+
+class Generator {
+public:
+    int number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+    bool chance(int percent) { return number(1, 100) <= percent; }
+    const std::string &pick(const std::vector<std::string> &from)
+    {
+        return from[static_cast<size_t>(number(0, static_cast<int>(from.size()) - 1))];
+    }
+    std::string name() { return pick(kFirstNames) + ' ' + pick(kLastNames); }
+    std::string time(int hour, int minute)
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d:%02d", hour, minute);
+        return text;
+    }
+
+private:
+    std::mt19937 m_random{20250314};
+};
+
+Json medicosReply(int count)
+{
+    Generator g;
+    Json list = Json::array();
+    for (int id = 1; id <= count; ++id) {
+        Json hours = Json::array();
+        for (int day = 1; day <= 6; ++day) {
+            if (!g.chance(50))
+                continue;
+            const int start = g.number(7, 14);
+            hours.push_back({{"dia_semana", day},
+                             {"horario_inicio", g.time(start, 0)},
+                             {"horario_fim", g.time(start + 4, g.chance(50) ? 0 : 30)}});
+        }
+        Json specialties = Json::array();
+        for (int i = g.number(0, 3); i > 0; --i)
+            specialties.push_back(g.pick(kSpecialties));
+        const std::string name = g.name();
+        list.push_back({{"id", id},
+                        {"name", name},
+                        {"initials", name.substr(0, 1) + name.substr(name.rfind(' ') + 1, 1)},
+                        {"specialty", g.pick(kSpecialties)},
+                        {"crm", "CRM-RJ 52." + std::to_string(10000 + id * 7) + "-" + std::to_string(id % 10)},
+                        {"rqe", g.chance(70) ? std::to_string(10000 + id) : ""},
+                        {"schedule", std::move(hours)},
+                        {"unit", g.pick(kUnits)},
+                        {"specialties", std::move(specialties)},
+                        {"colorTheme", g.pick(kColours)},
+                        {"sexo", g.chance(10) ? Json(nullptr) : Json(g.chance(50) ? "F" : "M")}});
+    }
+    return {{"medicos", std::move(list)}};
+}
+
+Json notificationsReply(int count)
+{
+    Generator g;
+    static const std::vector<std::string> types{"notice", "poll", "chat_message", "medico_info", "convenio_info",
+                                                "shift_change"};
+    Json list = Json::array();
+    for (int id = count; id >= 1; --id) {
+        char created[32];
+        std::snprintf(created, sizeof created, "2026-%02d-%02dT%02d:%02d:%02d.%03dZ", g.number(1, 12), g.number(1, 28),
+                      g.number(0, 23), g.number(0, 59), g.number(0, 59), g.number(0, 999));
+        const std::string colleague = g.name();
+        Json n = {{"id", id},
+                  {"user_id", 7},
+                  {"title", "Nova mensagem de " + colleague},
+                  {"body", "Você consegue cobrir o plantão de " + std::to_string(g.number(1, 28))
+                               + "/12 na " + g.pick(kUnits) + "? Combinei com a coordenação às 7h."},
+                  {"type", g.pick(types)},
+                  {"related_id", g.chance(80) ? Json(g.number(1, 9999)) : Json(std::to_string(g.number(1, 9999)))},
+                  {"is_read", g.chance(60)},
+                  {"created_at", created}};
+        if (g.chance(10))
+            n["body"] = nullptr;
+        list.push_back(std::move(n));
+    }
+    return list;
+}
+
+Json doctorEntry(Generator &g)
+{
+    Json e = {{"name", g.name()}};
+    if (g.chance(40))
+        e["HorarioInicioFim"] = g.time(g.number(7, 12), 0) + "-" + g.time(g.number(13, 19), 0);
+    if (g.chance(20))
+        e["notes"] = "Plantão de sobreaviso";
+    if (g.chance(50))
+        e["horarioId"] = g.number(100, 999);
+    return e;
+}
+
+Json doctorEntries(Generator &g, int low, int high)
+{
+    Json list = Json::array();
+    for (int i = g.number(low, high); i > 0; --i)
+        list.push_back(doctorEntry(g));
+    return list;
+}
+
+Json schedulesReply(int units)
+{
+    Generator g;
+    Json set = Json::object();
+    for (int id = 1; id <= units; ++id) {
+        Json cells = Json::object();
+        for (int day = 1; day <= 5; ++day)
+            for (const std::string &slot : kSlots)
+                if (g.chance(90))
+                    cells[std::to_string(day) + "-" + slot] = doctorEntries(g, 1, 3);
+        Json rows = Json::array();
+        for (int week = 1; week <= 5; ++week)
+            rows.push_back(Json::array({std::to_string(week) + "º", doctorEntries(g, 1, 2), doctorEntries(g, 1, 2)}));
+        set["unidade_" + std::to_string(id)] = {
+            {"id", id},
+            {"title", g.pick(kUnits) + " " + std::to_string(id)},
+            {"weekdays", {"Segunda", "Terça", "Quarta", "Quinta", "Sexta"}},
+            {"timeSlots", kSlots},
+            {"schedule", std::move(cells)},
+            {"weekendSchedule",
+             {{"title", "Plantões de Fim de Semana"}, {"headers", {"Semana", "Sábado", "Domingo"}}, {"rows", rows}}}};
+    }
+    return set;
+}
+
+// ----------------------------------------------------- reading the replies
+
+// As ApiService reads the doctor list.
+qsizetype readMedicos(const Json &json)
+{
+    JsonRead::object(json, "resposta de médicos");
+    return JsonRead::list(json.at("medicos"), "medicos", &Medico::fromJson).size();
+}
+
+// As NotificationService reads the notification list.
+qsizetype readNotifications(const Json &json)
+{
+    return JsonRead::list(json, "notificações", &NotificationModel::fromJson).size();
+}
+
+// As EscalaMedicaService reads all schedules.
+qsizetype readSchedules(const Json &json) { return UnitSchedule::parseScheduleSet(json).size(); }
+
+struct Reply {
+    std::string name;
+    QByteArray bytes;
+    qsizetype records;
+    std::function<qsizetype(const Json &)> read;
+};
+
+const std::vector<Reply> &replies()
+{
+    static const std::vector<Reply> all{
+        {"medicos", encodeJson(medicosReply(1000)), 1000, &readMedicos},
+        {"notifications", encodeJson(notificationsReply(5000)), 5000, &readNotifications},
+        {"schedules", encodeJson(schedulesReply(50)), 50, &readSchedules},
+    };
+    return all;
+}
+
+// ------------------------------------------------------------- benchmarks
+
+void count(benchmark::State &state, const Reply &reply)
+{
+    state.SetBytesProcessed(state.iterations() * reply.bytes.size());
+    state.SetItemsProcessed(state.iterations() * reply.records);
+}
+
+void nlohmannOnly(benchmark::State &state, const Reply &reply)
+{
+    for (auto _ : state) {
+        Json json = Json::parse(reply.bytes.cbegin(), reply.bytes.cend());
+        benchmark::DoNotOptimize(json);
+    }
+    count(state, reply);
+}
+
+void decode(benchmark::State &state, const Reply &reply)
+{
+    for (auto _ : state) {
+        const qsizetype n = reply.read(parseJsonUtf8(reply.bytes));
+        if (n != reply.records) {
+            state.SkipWithError("the reply did not decode into every record");
+            break;
+        }
+        benchmark::DoNotOptimize(n);
+    }
+    count(state, reply);
+}
+
+void recordsOnly(benchmark::State &state, const Reply &reply)
+{
+    const Json json = Json::parse(reply.bytes.cbegin(), reply.bytes.cend());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reply.read(json));
+    count(state, reply);
+}
+
+// The console output, plus the figures the ratios are computed from: CPU time
+// per iteration of each benchmark (the median when repeated).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string &name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration && !m_medians.count(name))
+                m_times[name] = run.GetAdjustedCPUTime();
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_medians[name] = run.GetAdjustedCPUTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printRatios() const
+    {
+        std::printf("\nDecoding overhead (CPU time of bytes to records / nlohmann parse of the same bytes)\n");
+        std::printf("%-14s %8s %10s %12s %12s %12s %8s\n", "reply", "records", "KiB", "parse ms", "decode ms",
+                    "decode MB/s", "ratio");
+        for (const Reply &reply : replies()) {
+            const double parse = time("nlohmann/" + reply.name);
+            const double decoded = time("decode/" + reply.name);
+            if (parse <= 0 || decoded <= 0)
+                continue;
+            std::printf("%-14s %8lld %10.1f %12.3f %12.3f %12.1f %8.2f\n", reply.name.c_str(),
+                        static_cast<long long>(reply.records), reply.bytes.size() / 1024.0, parse, decoded,
+                        reply.bytes.size() / (decoded / 1e3) / 1e6, decoded / parse);
+        }
+    }
+
+private:
+    double time(const std::string &name) const
+    {
+        if (const auto it = m_medians.find(name); it != m_medians.end())
+            return it->second;
+        const auto it = m_times.find(name);
+        return it == m_times.end() ? 0 : it->second;
+    }
+
+    std::map<std::string, double> m_times;
+    std::map<std::string, double> m_medians;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    for (const Reply &reply : replies()) {
+        benchmark::RegisterBenchmark(("nlohmann/" + reply.name).c_str(), nlohmannOnly, reply)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("decode/" + reply.name).c_str(), decode, reply)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("records/" + reply.name).c_str(), recordsOnly, reply)
+            ->Unit(benchmark::kMillisecond);
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}
