@@ -1,6 +1,7 @@
 #include "app/app_setup.h"
 
 #include "app/theme.h"
+#include "platform/network_image_loader.h"
 #include "utils/api_constants.h"
 
 #include <QApplication>
@@ -64,6 +65,8 @@ void initialize(QApplication &app)
     loadTranslations(app);
     loadFonts();
     Theme::apply(app);
+    // Pictures from the network keep a disk cache between runs.
+    NetworkImageLoader::installDiskCache();
 }
 
 } // namespace AppSetup
