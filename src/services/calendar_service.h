@@ -1,0 +1,22 @@
+#pragma once
+
+#include "models/calendar_event_model.h"
+
+#include <QCoroTask>
+#include <QList>
+
+// The client of the calendar events; the collection's address
+// (<first base address>/api/calendar-events) is fixed at creation.
+class CalendarService {
+public:
+    CalendarService();
+    const QString &collectionUrl() const { return m_url; }
+
+    // GET <collection>, 200: the events in the reply's order. Another status:
+    // the plain error "Falha ao carregar eventos". Connection failures reach
+    // the caller unchanged.
+    QCoro::Task<QList<CalendarEvent>> fetchEvents() const;
+
+private:
+    QString m_url;
+};

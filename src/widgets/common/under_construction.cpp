@@ -1,0 +1,91 @@
+#include "widgets/common/under_construction.h"
+
+#include "app/theme.h"
+#include "platform/icon_font.h"
+#include "platform/navigator.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *constructionLabel()
+{
+    auto *label = Theme::label(UnderConstruction::text, 15, QFont::Normal, Theme::greyDark);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+} // namespace
+
+UnderConstructionPanel::UnderConstructionPanel(const QString &name, QWidget *parent) : QWidget(parent), m_name(name)
+{
+    setObjectName(name);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *card = new QFrame;
+    card->setProperty("card", true);
+    card->setMinimumHeight(200);
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(24, 32, 24, 32);
+    layout->setSpacing(8);
+    layout->addStretch(1);
+    auto *icon = new QLabel;
+    IconFont::setGlyph(icon, {IconFont::Style::MaterialOutlined, 0xE869}, Theme::grey, 40);   // build
+    icon->setAlignment(Qt::AlignCenter);
+    layout->addWidget(icon);
+    auto *title = Theme::label(name, 18, QFont::DemiBold, Theme::darkGrey);
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    layout->addWidget(title);
+    layout->addWidget(constructionLabel());
+    layout->addStretch(1);
+    outer->addWidget(card);
+}
+
+UnderConstructionScreen::UnderConstructionScreen(const QString &name, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(name);
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *bar = new QFrame;
+    bar->setObjectName(QStringLiteral("underConstructionBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#underConstructionBar { background-color: white;"
+                                      " border-bottom: 1px solid #E0E0E0; }"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 8, 24, 8);
+    row->setSpacing(8);
+    auto *back = new QToolButton;
+    back->setIcon(IconFont::icon({IconFont::Style::MaterialOutlined, 0xE5C4}, Theme::darkGrey, 24));   // arrow_back
+    back->setIconSize(QSize(24, 24));
+    back->setToolTip(QStringLiteral("Voltar"));
+    back->setAutoRaise(true);
+    back->setCursor(Qt::PointingHandCursor);
+    connect(back, &QToolButton::clicked, this, [this] {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->remove(this);
+    });
+    m_back = back;
+    row->addWidget(back);
+    row->addWidget(Theme::label(name, 20, QFont::DemiBold, Theme::darkGrey), 1);
+    layout->addWidget(bar);
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(24, 24, 24, 24);
+    body->addWidget(new UnderConstructionPanel(name));
+    body->addStretch(1);
+    layout->addLayout(body, 1);
+}
+
+UnderConstructionDialog::UnderConstructionDialog(const QString &name, QWidget *parent)
+    : StandardDialog(name, constructionLabel(), {}, 500, true, parent)
+{
+    setObjectName(name);
+}

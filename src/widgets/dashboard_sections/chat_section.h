@@ -1,0 +1,22 @@
+#pragma once
+
+#include "widgets/common/under_construction.h"
+
+#include <optional>
+
+// The chat tab. The dashboard hands it the contact to open (from a chat
+// notification) when it is built and again whenever that changes.
+class ChatSection : public UnderConstructionPanel {
+    Q_OBJECT
+public:
+    explicit ChatSection(std::optional<int> initialContactId = std::nullopt, QWidget *parent = nullptr)
+        : UnderConstructionPanel(QStringLiteral("ChatSection"), parent), m_initialContactId(initialContactId)
+    {
+    }
+
+    std::optional<int> initialContactId() const { return m_initialContactId; }
+    void setInitialContactId(std::optional<int> contactId) { m_initialContactId = contactId; }
+
+private:
+    std::optional<int> m_initialContactId;
+};
