@@ -1,8 +1,80 @@
 #pragma once
 
+#include "platform/picked_file.h"
+#include "widgets/common/rounded_dialog.h"
+
+#include <QCoroTask>
+#include <QImage>
+#include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
+class LoadingButton;
+class NetworkImageLabel;
+class QPushButton;
+class QStackedWidget;
+class QVariantAnimation;
+class TextField;
+
+// The round picture of the profile page: the photo picked in this visit,
+// else the stored photo from its address, else a grey person.
+class ProfileAvatar : public QWidget {
+    Q_OBJECT
+public:
+    enum class Source { Picked, Stored, Placeholder };
+    static constexpr int radius = 80;
+
+    explicit ProfileAvatar(QWidget *parent = nullptr);
+
+    // The picked picture wins over any address.
+    void present(const std::optional<QImage> &picked, const QString &address);
+    Source source() const { return m_source; }
+    QString address() const;
+    QImage picked() const { return m_picked; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Source m_source = Source::Placeholder;
+    QImage m_picked;
+    NetworkImageLabel *m_stored;
+};
+
+// The sheet that changes the password, rising from the bottom of the window.
+class PasswordSheet : public RoundedDialog {
+    Q_OBJECT
+public:
+    explicit PasswordSheet(QWidget *parent = nullptr);
+
+    TextField *currentField() const { return m_current; }
+    TextField *newField() const { return m_new; }
+    TextField *confirmationField() const { return m_confirmation; }
+    LoadingButton *saveButton() const { return m_save; }
+    bool isBusy() const { return m_busy; }
+    void setBusy(bool busy);
+    // Validates the three fields (texts shown under them).
+    bool validate();
+
+Q_SIGNALS:
+    void submitted();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    TextField *m_current;
+    TextField *m_new;
+    TextField *m_confirmation;
+    LoadingButton *m_save;
+    QVariantAnimation *m_rise;
+    bool m_busy = false;
+};
+
 // The signed-in user's own profile: photo, personal data and password.
+// Loads the profile once when created; the header reloads the signed-in
+// profile when this screen closes.
 class MyProfileScreen : public QWidget {
     Q_OBJECT
 public:
@@ -10,6 +82,75 @@ public:
 
     int userId() const { return m_userId; }
 
+    // The picture's address for a stored photo name: unchanged when it
+    // begins with "http", else under the backend's "/uploads/profile_pics/".
+    static QString photoAddress(const QString &name);
+    // The birth date as the field shows it: a backend date in ISO form
+    // ("1990-05-17", also with a time) becomes "17/05/1990"; anything else
+    // is shown as received.
+    static QString birthDateForField(const QString &received);
+    // The field's "DD/MM/AAAA" as the backend's "AAAA-MM-DD".
+    static QString birthDateForBackend(const QString &field);
+
+    bool isLoading() const { return m_loading; }
+    bool isSaving() const { return m_saving; }
+    const std::optional<QString> &storedPhotoName() const { return m_storedPhoto; }
+    const std::optional<QByteArray> &pickedPhoto() const { return m_picked; }
+
+    TextField *nameField() const { return m_name; }
+    TextField *birthDateField() const { return m_birthDate; }
+    TextField *cpfField() const { return m_cpf; }
+    TextField *emailField() const { return m_email; }
+    TextField *departmentField() const { return m_department; }
+    TextField *functionField() const { return m_function; }
+    LoadingButton *saveButton() const { return m_save; }
+    QPushButton *changePhotoButton() const { return m_changePhoto; }
+    QPushButton *removePhotoButton() const { return m_removePhoto; }
+    QPushButton *changePasswordButton() const { return m_changePassword; }
+    QPushButton *backButton() const { return m_back; }
+    ProfileAvatar *avatar() const { return m_avatar; }
+    PasswordSheet *passwordSheet() const { return m_sheet; }
+
+    // The buttons' actions.
+    void save();
+    void changePhoto();
+    void removePhoto();
+    void openPasswordSheet();
+
 private:
+    enum class Operation { Save, Upload, Remove };
+
+    QCoro::Task<> load();
+    QCoro::Task<> guarded(Operation operation, std::optional<PickedFile> file);
+    QCoro::Task<> runSave();
+    QCoro::Task<> runUpload(PickedFile file);
+    QCoro::Task<> runRemove();
+    QCoro::Task<> runChangePassword(QPointer<PasswordSheet> sheet);
+    void setLoading(bool loading);
+    void setSaving(bool saving);
+    void refreshPhoto();
+    void closeScreen();
+
     int m_userId;
+    bool m_loading = true;
+    bool m_saving = false;
+    std::optional<QString> m_storedPhoto;
+    std::optional<QByteArray> m_picked;
+
+    QPushButton *m_back;
+    QStackedWidget *m_body;
+    QWidget *m_loadingPage;
+    QWidget *m_formPage;
+    ProfileAvatar *m_avatar;
+    QPushButton *m_changePhoto;
+    QPushButton *m_removePhoto;
+    TextField *m_name;
+    TextField *m_birthDate;
+    TextField *m_cpf;
+    TextField *m_email;
+    TextField *m_department;
+    TextField *m_function;
+    LoadingButton *m_save;
+    QPushButton *m_changePassword;
+    QPointer<PasswordSheet> m_sheet;
 };
