@@ -1,6 +1,18 @@
 #include "widgets/dashboard_sections/medico_section.h"
 
+#include "widgets/dashboard_sections/medico_section/escala_medica_view.h"
+
+#include <QHBoxLayout>
+
 EscalaMedicaSection::EscalaMedicaSection(QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent), m_view(new EscalaMedicaView)
 {
+    m_view->setMaximumWidth(maxContentWidth);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // The spacers take only what the view leaves beyond its maximum width.
+    layout->addStretch(0);
+    layout->addWidget(m_view, 1);
+    layout->addStretch(0);
 }

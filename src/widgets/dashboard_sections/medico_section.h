@@ -2,10 +2,19 @@
 
 #include <QWidget>
 
-// Dashboard section with the doctors' duty schedule.
+class EscalaMedicaView;
+
+// The dashboard's section "Escala Médica": the duty schedule view, centred
+// and at most 1600 logical pixels wide.
 class EscalaMedicaSection : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int maxContentWidth = 1600;
+
     explicit EscalaMedicaSection(QWidget *parent = nullptr);
+    EscalaMedicaView *view() const { return m_view; }
+
+private:
+    EscalaMedicaView *m_view;
 };

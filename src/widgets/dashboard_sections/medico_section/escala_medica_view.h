@@ -1,0 +1,115 @@
+#pragma once
+
+#include "models/escala_medica_model.h"
+#include "services/escala_medica_service.h"
+#include "utils/monthly_theme.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+#include <QLineEdit>
+class QPushButton;
+class QVBoxLayout;
+
+namespace EscalaWidgets {
+class ChoiceChip;
+class ShiftCell;
+class TableCell;
+} // namespace EscalaWidgets
+
+// The read-only duty schedule every user sees: for each chosen unit a weekly
+// table of time slots by weekday with the doctors on duty (the shift under way
+// highlighted, refreshed every minute) and the unit's weekend rota, then the
+// doctor swap records of a chosen month; a search by doctor over every unit;
+// and "Imprimir PDF", which prints the week of every unit. It loads its data
+// once, when created; a host that wants fresh data creates a new view. It has
+// no scrolling of its own: its host scrolls it.
+//
+//     layout->addWidget(new EscalaMedicaView);
+//
+// The month's look (MonthlyTheme) is chosen at creation and kept.
+class EscalaMedicaView : public QWidget {
+    Q_OBJECT
+public:
+    using Clock = std::function<QDateTime()>;
+    static constexpr int repaintIntervalMs = 60 * 1000;
+
+    explicit EscalaMedicaView(QWidget *parent = nullptr);
+    // With a given theme and a clock for the current-shift highlight.
+    EscalaMedicaView(MonthlyTheme theme, Clock clock, QWidget *parent = nullptr);
+    ~EscalaMedicaView() override;
+
+    const MonthlyTheme &theme() const { return m_theme; }
+    bool isLoading() const { return m_loading; }
+    std::optional<QString> errorText() const { return m_error; }
+    const ScheduleSet &schedules() const { return m_schedules; }
+    const ShiftChangeSet &shiftChanges() const { return m_shiftChanges; }
+    QStringList chosenUnits() const { return m_chosenUnits; }
+    std::optional<int> chosenWeekday() const { return m_chosenWeekday; }
+    std::optional<QString> chosenMonth() const { return m_chosenMonth; }
+    QString searchText() const { return m_searchText; }
+
+    QPushButton *printButton() const { return m_printButton; }
+    // Null until the content is shown.
+    QLineEdit *searchField() const { return m_searchField; }
+    const QTimer &repaintTimer() const { return m_timer; }
+
+    // What each tick of the repaint timer does: lights the weekday cells whose
+    // shift is under way now and dims the others.
+    void refreshHighlights();
+    // Composes the week of every loaded unit and hands it to the print and
+    // save dialog.
+    void printWeek();
+
+private:
+    QCoro::Task<> load();
+    void showState();
+    QWidget *buildFilters();
+    void rebuildResults();
+    QWidget *buildUnitCard(const UnitSchedule &unit);
+    QWidget *buildWeeklyTable(const UnitSchedule &unit);
+    QWidget *buildWeekendTable(const UnitSchedule &unit, const WeekendSchedule &weekend);
+    void buildDoctorCell(EscalaWidgets::TableCell *cell, const QList<DoctorEntry> &doctors);
+    QWidget *buildShiftChanges();
+    QWidget *buildSearchResults();
+    void syncChips();
+
+    void toggleUnit(const QString &key);
+    void toggleWeekday(int day);
+    void chooseMonth(const QString &label);
+    void clearFilters();
+
+    EscalaMedicaService m_service;
+    MonthlyTheme m_theme;
+    Clock m_clock;
+    QTimer m_timer;
+
+    ScheduleSet m_schedules;
+    ShiftChangeSet m_shiftChanges;
+    bool m_loading = true;
+    std::optional<QString> m_error;
+    std::optional<QString> m_chosenMonth;
+    QStringList m_chosenUnits;
+    std::optional<int> m_chosenWeekday;
+    QString m_searchText;
+
+    QPushButton *m_printButton = nullptr;
+    QVBoxLayout *m_stateLayout = nullptr;
+    QPointer<QWidget> m_stateWidget;
+    QPointer<QLineEdit> m_searchField;
+    QVBoxLayout *m_resultsLayout = nullptr;
+    QPointer<QWidget> m_results;
+    QList<QPair<QString, QPointer<EscalaWidgets::ChoiceChip>>> m_unitChips;
+    QList<QPointer<EscalaWidgets::ChoiceChip>> m_weekdayChips;
+    QList<QPointer<EscalaWidgets::ShiftCell>> m_shiftCells;
+};
