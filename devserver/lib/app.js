@@ -33,6 +33,7 @@ const ROUTE_AREAS = [
   'escala', 'shiftChangeRequests',
   'notifications',
   'scheduleConfirmation',
+  'patientAnticipations',
   'uploads',
 ];
 

@@ -1,10 +1,27 @@
 #pragma once
 
+#include "platform/navigator.h"
+#include "screens/schedule_confirmation_screen.h"
 #include "widgets/common/under_construction.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
 
 // The tools grid ("Ferramentas"), built by the dashboard without inputs.
 class ToolsSection : public UnderConstructionPanel {
     Q_OBJECT
 public:
-    explicit ToolsSection(QWidget *parent = nullptr) : UnderConstructionPanel(QStringLiteral("ToolsSection"), parent) {}
+    explicit ToolsSection(QWidget *parent = nullptr) : UnderConstructionPanel(QStringLiteral("ToolsSection"), parent)
+    {
+        // Until the grid is built: the one tool that is ready.
+        auto *checklist = new QPushButton(QStringLiteral("Confirmação de Agenda"));
+        checklist->setObjectName(QStringLiteral("openScheduleConfirmation"));
+        checklist->setCursor(Qt::PointingHandCursor);
+        if (auto *column = qobject_cast<QBoxLayout *>(layout()))
+            column->insertWidget(0, checklist, 0, Qt::AlignHCenter);
+        connect(checklist, &QPushButton::clicked, this, [this] {
+            if (Navigator *navigator = Navigator::of(this))
+                navigator->push(new ScheduleConfirmationScreen);
+        });
+    }
 };

@@ -1,0 +1,92 @@
+'use strict';
+
+// The patient anticipation list (/api/patient-anticipations): patients who
+// already have an appointment on a later day and want to be seen earlier.
+// Everyone signed in reads and adds. Each patient names the doctor by id; the
+// reply carries the doctor's name and weekly slots. The sample patients of
+// seed/patientAnticipations.json are booked a number of days from the
+// clinic's today, so that they stay ahead whatever day the server starts.
+
+const fs = require('node:fs');
+const path = require('node:path');
+const express = require('express');
+const { requireAuth } = require('../lib/auth');
+const { HttpError, bodyOf, parseDay } = require('../lib/validate');
+
+const SEED = path.join(__dirname, '..', 'seed', 'patientAnticipations.json');
+const CLINIC_TIME_ZONE = 'America/Sao_Paulo';
+const BASE = '/api/patient-anticipations';
+
+// "YYYY-MM-DD" of the clinic's today moved by `days`.
+function clinicDay(days, now = new Date()) {
+  const iso = new Intl.DateTimeFormat('en-CA', {
+    timeZone: CLINIC_TIME_ZONE,
+    year: 'numeric',
+    month: '2-digit',
+    day: '2-digit',
+  }).format(now);
+  const [year, month, day] = iso.split('-').map(Number);
+  return new Date(Date.UTC(year, month - 1, day + days)).toISOString().slice(0, 10);
+}
+
+// The booked day as the client sends it: a local midnight without zone.
+const localMidnight = (isoDay) => `${isoDay}T00:00:00.000`;
+
+module.exports = function patientAnticipationRoutes(ctx) {
+  const { store } = ctx;
+  const router = express.Router();
+  const auth = requireAuth(ctx);
+
+  const patients = JSON.parse(fs.readFileSync(SEED, 'utf8')).patients.map(({ dias_apos_hoje: days, ...fields }) => ({
+    ...fields,
+    data_agendada: localMidnight(clinicDay(days)),
+  }));
+  let nextId = patients.reduce((max, p) => Math.max(max, p.id), 0) + 1;
+
+  function reply(p) {
+    const medico = store.findById('medicos', p.medico_id);
+    return {
+      id: p.id,
+      nome_completo: p.nome_completo,
+      telefone: p.telefone,
+      data_agendada: p.data_agendada,
+      medico_id: p.medico_id,
+      medico_nome: medico ? medico.nome : null,
+      medico_horarios: medico
+        ? medico.horarios.map(({ dia_semana, horario_inicio, horario_fim }) => ({ dia_semana, horario_inicio, horario_fim }))
+        : [],
+    };
+  }
+
+  router.get(BASE, auth, (req, res) => {
+    res.json(patients.map(reply));
+  });
+
+  router.post(BASE, auth, (req, res) => {
+    const body = bodyOf(req);
+    const nome = body.nome_completo;
+    if (typeof nome !== 'string' || nome.trim().length === 0) {
+      throw new HttpError(400, 'Informe o nome do paciente (nome_completo).');
+    }
+    if (nome.length > 200) throw new HttpError(400, 'O nome do paciente pode ter no máximo 200 caracteres.');
+    const telefone = body.telefone ?? '';
+    if (typeof telefone !== 'string' || telefone.length > 30) throw new HttpError(400, 'Telefone inválido.');
+    if (!Number.isInteger(body.medico_id) || !store.findById('medicos', body.medico_id)) {
+      throw new HttpError(400, 'Médico não encontrado (medico_id).');
+    }
+    if (!parseDay(body.data_agendada)) {
+      throw new HttpError(400, 'Informe a data agendada (data_agendada) em ISO 8601.');
+    }
+    const patient = {
+      id: nextId++,
+      nome_completo: nome,
+      telefone,
+      medico_id: body.medico_id,
+      data_agendada: body.data_agendada,
+    };
+    patients.push(patient);
+    res.status(201).json(reply(patient));
+  });
+
+  return router;
+};

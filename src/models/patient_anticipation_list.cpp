@@ -1,0 +1,390 @@
+#include "models/patient_anticipation_list.h"
+
+#include "app/theme.h"
+#include "platform/digit_mask.h"
+#include "platform/icon_font.h"
+#include "platform/navigator.h"
+#include "platform/snack_bar.h"
+#include "services/api_service.h"
+#include "utils/api_constants.h"
+#include "widgets/common/alert_dialog.h"
+#include "widgets/common/loading_button.h"
+#include "widgets/common/progress_ring.h"
+#include "widgets/common/rounded_dialog.h"
+#include "widgets/common/text_field.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+
+using IconFont::Glyph;
+using IconFont::Style;
+
+constexpr Glyph phoneGlyph{Style::MaterialOutlined, 0xE0B0};          // call
+constexpr Glyph doctorGlyph{Style::MaterialOutlined, 0xF109};         // medical_services
+constexpr Glyph eventGlyph{Style::MaterialOutlined, 0xE878};          // event
+constexpr Glyph calendarGlyph{Style::MaterialOutlined, 0xE935};       // calendar_today
+constexpr Glyph dropDownGlyph{Style::MaterialOutlined, 0xE5C5};       // arrow_drop_down
+
+const QColor kInfoIcon(0x75, 0x75, 0x75);
+const QColor kInfoText(0x61, 0x61, 0x61);
+
+QWidget *infoRow(const Glyph &glyph, const QString &text)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 4);
+    layout->setSpacing(8);
+    auto *icon = new QLabel;
+    IconFont::setGlyph(icon, glyph, kInfoIcon, 16);
+    layout->addWidget(icon);
+    auto *label = Theme::label(text, 14, QFont::Normal, kInfoText);
+    label->setWordWrap(true);
+    label->setObjectName(QStringLiteral("patientInfo"));
+    layout->addWidget(label, 1);
+    return row;
+}
+
+QWidget *patientCard(const PatientAnticipation &patient)
+{
+    auto *card = new QFrame;
+    card->setObjectName(QStringLiteral("patientCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("#patientCard { background: white; border: 1px solid #E0E0E0;"
+                                       " border-radius: 8px; }"));
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(8);
+    auto *name = Theme::label(patient.nomeCompleto, 16, QFont::Bold, Theme::textPrimary);
+    name->setObjectName(QStringLiteral("patientName"));
+    name->setWordWrap(true);
+    layout->addWidget(name);
+    layout->addWidget(infoRow(phoneGlyph, patient.telefone));
+    layout->addWidget(infoRow(doctorGlyph, patient.medicoNome));
+    layout->addWidget(infoRow(eventGlyph, QStringLiteral("Agendado para: ")
+                                              + patient.dataAgendada.date().toString(QStringLiteral("dd/MM/yyyy"))));
+    return card;
+}
+
+// The day picker of the add dialog: the days from tomorrow to 1 January
+// 2101; a chosen day closes it.
+std::optional<QDate> pickDay(QWidget *parent, std::optional<QDate> current)
+{
+    RoundedDialog picker(parent);
+    picker.setObjectName(QStringLiteral("anticipationDayPicker"));
+    picker.setWindowTitle(QStringLiteral("Data Agendada Originalmente"));
+    picker.setMaximumDialogWidth(380);
+    auto *layout = new QVBoxLayout(picker.surface());
+    layout->setContentsMargins(16, 16, 16, 8);
+    auto *calendar = new QCalendarWidget;
+    calendar->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    const QDate tomorrow = QDateTime::currentDateTime().addSecs(24 * 3600).date();
+    calendar->setDateRange(tomorrow, QDate(2101, 1, 1));
+    calendar->setSelectedDate(current.value_or(tomorrow));
+    layout->addWidget(calendar);
+    auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(cancel);
+    layout->addLayout(row);
+    QObject::connect(cancel, &QPushButton::clicked, &picker, &QDialog::reject);
+    QObject::connect(calendar, &QCalendarWidget::clicked, &picker, &QDialog::accept);
+    QObject::connect(calendar, &QCalendarWidget::activated, &picker, &QDialog::accept);
+    if (picker.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return calendar->selectedDate();
+}
+
+// The form inside "Adicionar Paciente à Lista": name, telephone, the doctor
+// and the day first booked, with the submission.
+class AddPatientForm : public QWidget {
+public:
+    explicit AddPatientForm(PatientAnticipationList *list)
+        : m_list(list), m_api(ApiConstants::baseUrl()), m_service(ApiConstants::baseUrl()),
+          m_name(new TextField(QStringLiteral("Nome do Paciente"))),
+          m_phone(new TextField(QStringLiteral("Telefone"))), m_doctorRing(new ProgressRing(Theme::brandRed, 24)),
+          m_doctor(new QComboBox), m_doctorError(Theme::label(QString(), 12, QFont::Normal, Theme::errorText)),
+          m_day(new TextField(QStringLiteral("Data Agendada Originalmente")))
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(16);
+
+        m_name->setObjectName(QStringLiteral("patientNameField"));
+        m_name->setValidator([](const QString &text) {
+            return text.isEmpty() ? QStringLiteral("Campo obrigatório") : QString();
+        });
+        layout->addWidget(m_name);
+
+        m_phone->setObjectName(QStringLiteral("patientPhoneField"));
+        m_phone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+        new DigitMask(QStringLiteral("(##) #####-####"), m_phone->lineEdit());
+        layout->addWidget(m_phone);
+
+        auto *doctorBox = new QWidget;
+        auto *doctorLayout = new QVBoxLayout(doctorBox);
+        doctorLayout->setContentsMargins(0, 0, 0, 0);
+        doctorLayout->setSpacing(4);
+        doctorLayout->addWidget(m_doctorRing, 0, Qt::AlignHCenter);
+        m_doctor->setObjectName(QStringLiteral("patientDoctorField"));
+        m_doctor->setPlaceholderText(QStringLiteral("Médico Agendado"));
+        // The style sheet's field look has no arrow of its own: a glyph
+        // stands in for it.
+        m_doctor->setStyleSheet(QStringLiteral("QComboBox::drop-down { border: none; width: 36px; }"));
+        m_doctorArrow = new QLabel(m_doctor);
+        IconFont::setGlyph(m_doctorArrow, dropDownGlyph, kInfoIcon, 24);
+        m_doctorArrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_doctor->installEventFilter(this);
+        m_doctor->setCurrentIndex(-1);
+        m_doctor->hide();
+        doctorLayout->addWidget(m_doctor);
+        m_doctorError->setContentsMargins(16, 0, 0, 0);
+        m_doctorError->hide();
+        doctorLayout->addWidget(m_doctorError);
+        layout->addWidget(doctorBox);
+
+        m_day->setObjectName(QStringLiteral("patientDayField"));
+        m_day->lineEdit()->setReadOnly(true);
+        m_day->lineEdit()->installEventFilter(this);
+        m_day->lineEdit()->addAction(IconFont::icon(calendarGlyph, kInfoIcon, 20), QLineEdit::TrailingPosition)
+            ->setObjectName(QStringLiteral("pickDay"));
+        connect(m_day->lineEdit()->actions().constLast(), &QAction::triggered, this, [this] { chooseDay(); });
+        m_day->setValidator([](const QString &text) {
+            return text.isEmpty() ? QStringLiteral("Selecione uma data") : QString();
+        });
+        layout->addWidget(m_day);
+
+        loadDoctors();
+    }
+
+    void attach(QDialog *dialog, LoadingButton *add)
+    {
+        m_dialog = dialog;
+        m_add = add;
+        m_host = dialog->parentWidget();
+    }
+
+    QCoro::Task<> submit()
+    {
+        const bool fieldsValid = TextField::validateAll({m_name, m_day});
+        const int doctorIndex = m_doctor->currentIndex();
+        const bool doctorChosen = doctorIndex >= 0 && doctorIndex < m_medicos.size();
+        m_doctorError->setText(doctorChosen ? QString() : QStringLiteral("Selecione um médico"));
+        m_doctorError->setVisible(!doctorChosen);
+        if (!fieldsValid || !doctorChosen || !m_chosenDay || (m_add && m_add->isBusy()))
+            co_return;
+
+        QPointer<AddPatientForm> self(this);
+        QPointer<PatientAnticipationList> list = m_list;
+        QPointer<QWidget> host = m_host;
+        m_add->setBusy(true);
+        std::optional<QString> failure;
+        try {
+            auto task = m_service.createPatientAnticipation(*m_chosenDay, m_medicos.at(doctorIndex).id,
+                                                            m_name->text(), m_phone->text());
+            co_await std::move(task);
+        } catch (const std::exception &e) {
+            failure = errorText(e);
+        }
+        if (!self)
+            co_return;
+        m_add->setBusy(false);
+        if (failure) {
+            SnackBar::show(this, QStringLiteral("Erro ao adicionar paciente: ") + *failure, SnackBar::Kind::Error);
+            co_return;
+        }
+        if (m_dialog)
+            m_dialog->accept();
+        if (list)
+            list->refreshPatients();
+        if (host)
+            SnackBar::show(host, QStringLiteral("Paciente adicionado com sucesso!"), SnackBar::Kind::Success);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_doctor && event->type() == QEvent::Resize)
+            m_doctorArrow->setGeometry(m_doctor->width() - 36, (m_doctor->height() - 24) / 2, 24, 24);
+        if (watched == m_day->lineEdit() && event->type() == QEvent::MouseButtonRelease) {
+            chooseDay();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    void chooseDay()
+    {
+        const std::optional<QDate> day = pickDay(this, m_chosenDay);
+        if (!day)
+            return;
+        m_chosenDay = day;
+        m_day->setText(day->toString(QStringLiteral("dd/MM/yyyy")));
+    }
+
+    QCoro::Task<> loadDoctors()
+    {
+        QPointer<AddPatientForm> self(this);
+        try {
+            auto task = m_api.fetchMedicos();
+            QList<Medico> medicos = co_await std::move(task);
+            if (!self)
+                co_return;
+            m_medicos = std::move(medicos);
+            for (const Medico &medico : std::as_const(m_medicos))
+                m_doctor->addItem(medico.name, medico.id);
+            m_doctor->setCurrentIndex(-1);
+            m_doctorRing->hide();
+            m_doctor->show();
+        } catch (const std::exception &e) {
+            // The ring stays in the doctor's place; "Adicionar" then asks
+            // for a doctor and sends nothing.
+            logUnexpectedFailure(QStringLiteral("fetchMedicos"), e);
+        }
+    }
+
+    QPointer<PatientAnticipationList> m_list;
+    QPointer<QDialog> m_dialog;
+    QPointer<QWidget> m_host;
+    QPointer<LoadingButton> m_add;
+    ApiService m_api;
+    PatientAnticipationService m_service;
+    TextField *m_name;
+    TextField *m_phone;
+    ProgressRing *m_doctorRing;
+    QComboBox *m_doctor;
+    QLabel *m_doctorArrow = nullptr;
+    QLabel *m_doctorError;
+    TextField *m_day;
+    QList<Medico> m_medicos;
+    std::optional<QDate> m_chosenDay;
+};
+
+} // namespace
+
+PatientAnticipationList::PatientAnticipationList(QWidget *parent)
+    : QWidget(parent), m_service(ApiConstants::baseUrl()), m_pages(new QStackedWidget),
+      m_message(Theme::label(QString(), 16, QFont::Normal, Theme::textSecondary)), m_listContent(new QWidget),
+      m_listLayout(new QVBoxLayout(m_listContent))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pages);
+
+    auto *loading = new QWidget;
+    auto *loadingLayout = new QVBoxLayout(loading);
+    loadingLayout->addWidget(new ProgressRing(Theme::brandRed, 36, 3.5), 0, Qt::AlignCenter);
+    m_pages->addWidget(loading);
+
+    m_message->setObjectName(QStringLiteral("anticipationMessage"));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setContentsMargins(16, 16, 16, 16);
+    m_pages->addWidget(m_message);
+
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Theme::makeTransparent(scroll);
+    m_listLayout->setContentsMargins(16, 16, 16, 16);
+    m_listLayout->setSpacing(12);
+    scroll->setWidget(m_listContent);
+    m_pages->addWidget(scroll);
+
+    refreshPatients();
+}
+
+void PatientAnticipationList::refreshPatients()
+{
+    m_pages->setCurrentIndex(0);
+    loadPatients(++m_generation);
+}
+
+QCoro::Task<> PatientAnticipationList::loadPatients(int generation)
+{
+    QPointer<PatientAnticipationList> self(this);
+    std::optional<QList<PatientAnticipation>> patients;
+    QString failure;
+    try {
+        auto task = m_service.fetchPatientAnticipations();
+        patients = co_await std::move(task);
+    } catch (const std::exception &e) {
+        failure = errorText(e);
+    }
+    if (!Navigator::isMounted(self) || generation != m_generation)
+        co_return;
+    if (!patients) {
+        m_message->setText(QStringLiteral("Erro: ") + failure);
+        m_pages->setCurrentWidget(m_message);
+        co_return;
+    }
+    showPatients(*patients);
+}
+
+void PatientAnticipationList::showPatients(const QList<PatientAnticipation> &patients)
+{
+    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (patients.isEmpty()) {
+        m_message->setText(QStringLiteral("Nenhum paciente na lista de antecipação."));
+        m_pages->setCurrentWidget(m_message);
+        return;
+    }
+    for (const PatientAnticipation &patient : patients)
+        m_listLayout->addWidget(patientCard(patient));
+    m_listLayout->addStretch(1);
+    m_pages->setCurrentIndex(2);
+}
+
+void PatientAnticipationList::showAddPatientDialog()
+{
+    auto *form = new AddPatientForm(this);
+    auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    auto *add = new LoadingButton(QStringLiteral("Adicionar"));
+    add->setObjectName(QStringLiteral("add"));
+    add->setCursor(Qt::PointingHandCursor);
+    auto *dialog = new AppAlertDialog(QStringLiteral("Adicionar Paciente à Lista"), QString(), form, {cancel, add}, this);
+    dialog->setObjectName(QStringLiteral("addPatientDialog"));
+    dialog->setMaximumDialogWidth(500);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    form->attach(dialog, add);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(add, &QPushButton::clicked, form, [form] { form->submit(); });
+    dialog->open();
+}
+
+QString PatientAnticipationList::messageText() const
+{
+    return m_pages->currentWidget() == m_message ? m_message->text() : QString();
+}
+
+bool PatientAnticipationList::isLoading() const { return m_pages->currentIndex() == 0; }
+
+QStringList PatientAnticipationList::shownNames() const
+{
+    QStringList names;
+    if (m_pages->currentIndex() != 2)
+        return names;
+    for (const QLabel *label : m_listContent->findChildren<QLabel *>(QStringLiteral("patientName")))
+        names.append(label->text());
+    return names;
+}

@@ -1,0 +1,881 @@
+#include "screens/schedule_confirmation_screen.h"
+
+#include "app/my_app.h"
+#include "app/theme.h"
+#include "platform/icon_font.h"
+#include "platform/navigator.h"
+#include "platform/snack_bar.h"
+#include "platform/speed_dial.h"
+#include "providers/user_profile_provider.h"
+#include "services/errors.h"
+#include "widgets/common/alert_dialog.h"
+#include "widgets/common/brand_check_box.h"
+#include "widgets/common/progress_ring.h"
+#include "widgets/common/text_field.h"
+
+#include <QApplication>
+#include <QCoroSignal>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using IconFont::Glyph;
+using IconFont::Style;
+
+constexpr Glyph backGlyph{Style::MaterialOutlined, 0xE5C4};          // arrow_back
+constexpr Glyph refreshGlyph{Style::MaterialOutlined, 0xE5D5};       // refresh
+constexpr Glyph checklistGlyph{Style::MaterialOutlined, 0xE6B1};     // checklist
+constexpr Glyph personAddGlyph{Style::MaterialOutlined, 0xE7FE};     // person_add
+constexpr Glyph addCircleGlyph{Style::MaterialOutlined, 0xE147};     // add_circle (outlined)
+constexpr Glyph checkCircleGlyph{Style::FontAwesomeSolid, 0xF058};   // circle-check (filled)
+constexpr Glyph boxTickedGlyph{Style::MaterialOutlined, 0xE834};     // check_box
+constexpr Glyph boxEmptyGlyph{Style::MaterialOutlined, 0xE835};      // check_box_outline_blank
+constexpr Glyph editGlyph{Style::MaterialOutlined, 0xE3C9};          // edit
+constexpr Glyph deleteGlyph{Style::MaterialOutlined, 0xE872};        // delete (outlined)
+constexpr Glyph expandGlyph{Style::MaterialOutlined, 0xE5CF};        // expand_more
+constexpr Glyph collapseGlyph{Style::MaterialOutlined, 0xE5CE};      // expand_less
+
+const QColor kGreen(0x4C, 0xAF, 0x50);
+const QColor kGrey(0x9E, 0x9E, 0x9E);
+const QColor kGrey600(0x75, 0x75, 0x75);
+const QColor kBlueGrey(0x60, 0x7D, 0x8B);
+const QColor kRed(0xF4, 0x43, 0x36);
+const QColor kDialBackground(0x33, 0x33, 0x33);
+
+const QString kItemDialogObject = QStringLiteral("checklistItemDialog");
+
+// Removes a widget at once from what is shown and from the widget tree; it
+// may be the sender of the signal being handled, so it is deleted later.
+void discard(QWidget *widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
+
+QToolButton *iconButton(const Glyph &glyph, const QColor &color, const QString &tooltip, int size = 24)
+{
+    auto *button = new QToolButton;
+    button->setIcon(IconFont::icon(glyph, color, size));
+    button->setIconSize(QSize(size, size));
+    button->setToolTip(tooltip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 18px; padding: 6px; }"
+                                         " QToolButton:hover { background: rgba(0,0,0,18); }"
+                                         " QToolButton:pressed { background: rgba(0,0,0,36); }"));
+    return button;
+}
+
+QPushButton *dayActionButton(const QString &text, const Glyph &glyph, const QColor &iconColor)
+{
+    auto *button = new QPushButton(IconFont::icon(glyph, iconColor, 20), text);
+    button->setIconSize(QSize(20, 20));
+    button->setProperty("variant", QStringLiteral("text"));
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+// What a day card asks of the screen.
+struct DayActions {
+    std::function<void(int index, bool confirmed)> toggle;
+    std::function<void()> markAll;
+    std::function<void()> unmarkAll;
+    std::function<void()> add;
+    std::function<void(int index)> edit;
+    std::function<void(int index)> remove;
+    std::function<void(bool open)> setOpen;
+};
+
+// A widget that runs a callback when it is clicked (the whole row of an
+// item ticks it, the header of a card opens or closes it).
+class ClickArea : public QWidget {
+public:
+    explicit ClickArea(std::function<void()> onClick) : m_onClick(std::move(onClick))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onClick();
+        QWidget::mouseReleaseEvent(event);
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+// The card of one weekday: an expandable panel with the day's name, the
+// count of confirmed items, "Marcar Todos" / "Desmarcar Todos" and the items.
+class DayCard : public QFrame {
+public:
+    DayCard(QString day, DayActions actions) : m_day(std::move(day)), m_actions(std::move(actions))
+    {
+        setObjectName(QStringLiteral("dayCard"));
+        setProperty("day", m_day);
+        setAttribute(Qt::WA_StyledBackground);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(2, 2, 2, 2);
+        Theme::addShadow(this, 6, QColor(0, 0, 0, 60), QPointF(0, 2));
+    }
+
+    const QString &day() const { return m_day; }
+
+    void populate(const QList<ScheduleConfirmationItem> &items, bool canEdit, bool open)
+    {
+        QWidget *old = m_content;
+        const int total = int(items.size());
+        const int confirmed = int(std::count_if(items.cbegin(), items.cend(),
+                                                [](const ScheduleConfirmationItem &i) { return i.isConfirmed; }));
+        const bool allConfirmed = confirmed == total;
+        setProperty("allConfirmed", allConfirmed);
+        setStyleSheet(QStringLiteral("#dayCard { background: white; border-radius: 12px; border: 2px solid %1; }")
+                          .arg(allConfirmed ? kGreen.name() : QStringLiteral("transparent")));
+
+        m_content = new QWidget;
+        auto *content = new QVBoxLayout(m_content);
+        content->setContentsMargins(0, 0, 0, 0);
+        content->setSpacing(0);
+        content->addWidget(header(confirmed, total, allConfirmed, canEdit, open));
+        if (open)
+            content->addWidget(body(items, confirmed, total, canEdit));
+        layout()->addWidget(m_content);
+        keepFocus(old, m_content);
+        discard(old);
+    }
+
+private:
+    // The control that had the focus in the old content passes it to its
+    // counterpart in the new one (same name, same place), so that the focus
+    // does not wander off and scroll the list.
+    static void keepFocus(QWidget *from, QWidget *to)
+    {
+        QWidget *focused = QApplication::focusWidget();
+        if (!from || !focused || !from->isAncestorOf(focused))
+            return;
+        const QList<QWidget *> before = from->findChildren<QWidget *>(focused->objectName());
+        const QList<QWidget *> after = to->findChildren<QWidget *>(focused->objectName());
+        const qsizetype index = before.indexOf(focused);
+        if (index >= 0 && index < after.size())
+            after.at(index)->setFocus(Qt::OtherFocusReason);
+        else
+            to->window()->setFocus(Qt::OtherFocusReason);
+    }
+
+    QWidget *header(int confirmed, int total, bool allConfirmed, bool canEdit, bool open)
+    {
+        auto *area = new ClickArea([this, open] { m_actions.setOpen(!open); });
+        area->setObjectName(QStringLiteral("dayHeader"));
+        auto *row = new QHBoxLayout(area);
+        row->setContentsMargins(16, 8, 8, 8);
+        row->setSpacing(16);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto *titleRow = new QHBoxLayout;
+        titleRow->setSpacing(8);
+        auto *name = Theme::label(m_day, 18, QFont::Bold, Theme::textPrimary);
+        name->setObjectName(QStringLiteral("dayName"));
+        titleRow->addWidget(name);
+        if (allConfirmed) {
+            auto *check = new QLabel;
+            check->setObjectName(QStringLiteral("dayDone"));
+            IconFont::setGlyph(check, checkCircleGlyph, kGreen, 18);
+            titleRow->addWidget(check);
+        }
+        if (canEdit) {
+            auto *add = iconButton(addCircleGlyph, Theme::brandRed, QStringLiteral("Adicionar novo item"));
+            add->setObjectName(QStringLiteral("addItem"));
+            QObject::connect(add, &QToolButton::clicked, area, [this] { m_actions.add(); });
+            titleRow->addWidget(add);
+        }
+        titleRow->addStretch(1);
+        texts->addLayout(titleRow);
+        auto *count = Theme::label(QStringLiteral("%1 de %2 confirmado(s)").arg(confirmed).arg(total), 14,
+                                   QFont::Normal, Theme::textSecondary);
+        count->setObjectName(QStringLiteral("dayCount"));
+        texts->addWidget(count);
+        row->addLayout(texts, 1);
+        auto *chevron = new QLabel;
+        IconFont::setGlyph(chevron, open ? collapseGlyph : expandGlyph, kGrey600, 24);
+        row->addWidget(chevron);
+        return area;
+    }
+
+    QWidget *body(const QList<ScheduleConfirmationItem> &items, int confirmed, int total, bool canEdit)
+    {
+        auto *body = new QWidget;
+        body->setObjectName(QStringLiteral("dayBody"));
+        auto *layout = new QVBoxLayout(body);
+        layout->setContentsMargins(0, 0, 0, 8);
+        layout->setSpacing(0);
+        auto *divider = new QFrame;
+        divider->setFixedHeight(1);
+        divider->setStyleSheet(QStringLiteral("background-color: #E0E0E0;"));
+        layout->addWidget(divider);
+
+        auto *actions = new QHBoxLayout;
+        actions->setContentsMargins(16, 4, 16, 4);
+        actions->addStretch(1);
+        if (confirmed > 0) {
+            auto *unmark = dayActionButton(QStringLiteral("Desmarcar Todos"), boxEmptyGlyph, kGrey600);
+            unmark->setObjectName(QStringLiteral("unmarkAll"));
+            QObject::connect(unmark, &QPushButton::clicked, body, [this] { m_actions.unmarkAll(); });
+            actions->addWidget(unmark);
+        }
+        if (confirmed < total) {
+            auto *mark = dayActionButton(QStringLiteral("Marcar Todos"), boxTickedGlyph, Theme::brandRed);
+            mark->setObjectName(QStringLiteral("markAll"));
+            QObject::connect(mark, &QPushButton::clicked, body, [this] { m_actions.markAll(); });
+            actions->addWidget(mark);
+        }
+        layout->addLayout(actions);
+
+        for (int i = 0; i < items.size(); ++i)
+            layout->addWidget(itemRow(items.at(i), i, canEdit));
+        return body;
+    }
+
+    QWidget *itemRow(const ScheduleConfirmationItem &item, int index, bool canEdit)
+    {
+        const bool confirmed = item.isConfirmed;
+        auto *row = new ClickArea([this, index, confirmed] { m_actions.toggle(index, !confirmed); });
+        row->setObjectName(QStringLiteral("itemRow"));
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(16, 6, 8, 6);
+        layout->setSpacing(12);
+
+        auto *check = new BrandCheckBox(QString());
+        check->setObjectName(QStringLiteral("itemCheck"));
+        check->setChecked(confirmed);
+        QObject::connect(check, &QCheckBox::clicked, row, [this, index](bool checked) { m_actions.toggle(index, checked); });
+        layout->addWidget(check, 0, Qt::AlignVCenter);
+
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto *title = Theme::label(item.title, 16, QFont::Normal, confirmed ? kGrey : QColor(Qt::black));
+        title->setObjectName(QStringLiteral("itemTitle"));
+        title->setWordWrap(true);
+        if (confirmed)
+            title->setStyleSheet(QStringLiteral("text-decoration: line-through;"));
+        texts->addWidget(title);
+        const QString line = ScheduleConfirmationScreen::confirmationLine(item);
+        if (!line.isEmpty()) {
+            auto *by = Theme::label(line, 12, QFont::Normal, kGrey);
+            by->setObjectName(QStringLiteral("itemConfirmedBy"));
+            by->setWordWrap(true);
+            texts->addWidget(by);
+        }
+        layout->addLayout(texts, 1);
+
+        if (canEdit) {
+            auto *edit = iconButton(editGlyph, kBlueGrey, QStringLiteral("Editar item"), 20);
+            edit->setObjectName(QStringLiteral("editItem"));
+            QObject::connect(edit, &QToolButton::clicked, row, [this, index] { m_actions.edit(index); });
+            layout->addWidget(edit);
+            auto *remove = iconButton(deleteGlyph, kRed, QStringLiteral("Excluir item"), 20);
+            remove->setObjectName(QStringLiteral("deleteItem"));
+            QObject::connect(remove, &QToolButton::clicked, row, [this, index] { m_actions.remove(index); });
+            layout->addWidget(remove);
+        }
+        return row;
+    }
+
+    QString m_day;
+    DayActions m_actions;
+    QWidget *m_content = nullptr;
+};
+
+// The two tabs under the title: icon above text, the selected one in brand
+// red with a bar under it.
+class ScreenTabBar : public QTabBar {
+public:
+    ScreenTabBar()
+    {
+        setExpanding(true);
+        setDrawBase(false);
+        setCursor(Qt::PointingHandCursor);
+        Theme::setTextStyle(this, 14, QFont::Medium);
+    }
+
+    void addIconTab(const Glyph &glyph, const QString &text)
+    {
+        m_glyphs.append(glyph);
+        addTab(text);
+    }
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        const QSize hint = QTabBar::tabSizeHint(index);
+        return {std::max(hint.width(), 160), kIcon + fontMetrics().height() + 26};
+    }
+    QSize minimumTabSizeHint(int index) const override { return {120, tabSizeHint(index).height()}; }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), Qt::white);
+        p.fillRect(QRect(0, height() - 1, width(), 1), QColor(0xE0, 0xE0, 0xE0));
+        for (int i = 0; i < count(); ++i) {
+            const QRect tab = tabRect(i);
+            const bool selected = i == currentIndex();
+            const QColor color = selected ? Theme::brandRed : Theme::textSecondary;
+            const QPixmap icon = IconFont::pixmap(m_glyphs.value(i, Glyph{Style::MaterialOutlined, 0}), color, kIcon,
+                                                  devicePixelRatioF());
+            const int top = tab.top() + 10;
+            p.drawPixmap(QPoint(tab.center().x() - kIcon / 2, top), icon);
+            p.setPen(color);
+            p.setFont(font());
+            p.drawText(QRect(tab.left(), top + kIcon + 4, tab.width(), fontMetrics().height()), Qt::AlignCenter,
+                       tabText(i));
+            if (selected)
+                p.fillRect(QRect(tab.left(), tab.bottom() - 2, tab.width(), 3), Theme::brandRed);
+        }
+    }
+
+private:
+    static constexpr int kIcon = 22;
+    QList<Glyph> m_glyphs;
+};
+
+QString itemKey(const QString &day, const QString &title)
+{
+    return QString::number(day.size()) + QLatin1Char(':') + day + title;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------- rules
+
+int ScheduleConfirmationScreen::dayRank(const QString &day)
+{
+    static const QStringList order = {
+        QStringLiteral("SEGUNDA-FEIRA"), QStringLiteral("TERÇA-FEIRA"), QStringLiteral("QUARTA-FEIRA"),
+        QStringLiteral("QUINTA-FEIRA"),  QStringLiteral("SEXTA-FEIRA"), QStringLiteral("SÁBADO"),
+        QStringLiteral("DOMINGO"),
+    };
+    const qsizetype index = order.indexOf(day);
+    return index < 0 ? 99 : int(index) + 1;
+}
+
+QStringList ScheduleConfirmationScreen::rankedDays(const QStringList &days)
+{
+    QStringList sorted = days;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const QString &a, const QString &b) { return dayRank(a) < dayRank(b); });
+    return sorted;
+}
+
+void ScheduleConfirmationScreen::overlayState(ChecklistSet &items, const ChecklistSet &state)
+{
+    for (const ChecklistSet::Entry &entry : state) {
+        QList<ScheduleConfirmationItem> *dayItems = items.find(entry.first);
+        if (!dayItems)
+            continue;
+        for (const ScheduleConfirmationItem &record : entry.second) {
+            const auto match = std::find_if(dayItems->begin(), dayItems->end(),
+                                            [&](const ScheduleConfirmationItem &i) { return i.title == record.title; });
+            if (match != dayItems->end())
+                apply(*match, markOf(record));
+        }
+    }
+}
+
+QString ScheduleConfirmationScreen::confirmationLine(const ScheduleConfirmationItem &item)
+{
+    if (!item.isConfirmed || !item.confirmedBy)
+        return {};
+    QString line = QStringLiteral("Confirmado por: ") + *item.confirmedBy;
+    if (item.confirmedAt)
+        line += QStringLiteral(" em ") + item.confirmedAt->toLocalTime().toString(QStringLiteral("dd/MM HH:mm"));
+    return line;
+}
+
+ScheduleConfirmationScreen::Mark ScheduleConfirmationScreen::markOf(const ScheduleConfirmationItem &item)
+{
+    return Mark{item.isConfirmed, item.confirmedBy, item.confirmedAt};
+}
+
+void ScheduleConfirmationScreen::apply(ScheduleConfirmationItem &item, const Mark &mark)
+{
+    item.isConfirmed = mark.confirmed;
+    item.confirmedBy = mark.by;
+    item.confirmedAt = mark.at;
+}
+
+// ------------------------------------------------------------------ layout
+
+ScheduleConfirmationScreen::ScheduleConfirmationScreen(QWidget *parent)
+    : QWidget(parent), m_tabBar(new ScreenTabBar), m_pages(new QStackedWidget), m_checklistPages(new QStackedWidget),
+      m_cardsLayout(nullptr), m_anticipationPage(new QWidget)
+{
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildAppBar());
+    auto *tabs = static_cast<ScreenTabBar *>(m_tabBar);
+
+    m_tabBar->setObjectName(QStringLiteral("scheduleConfirmationTabs"));
+    tabs->addIconTab(checklistGlyph, QStringLiteral("Checklist Diário"));
+    tabs->addIconTab(personAddGlyph, QStringLiteral("Antecipação"));
+    layout->addWidget(m_tabBar);
+
+    auto *contentArea = new QWidget;
+    contentArea->setObjectName(QStringLiteral("scheduleConfirmationContent"));
+    contentArea->setAttribute(Qt::WA_StyledBackground);
+    contentArea->setStyleSheet(QStringLiteral("#scheduleConfirmationContent { background: #F5F5F5; }"));
+    auto *contentLayout = new QVBoxLayout(contentArea);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addWidget(m_pages);
+    layout->addWidget(contentArea, 1);
+
+    // The checklist tab: a ring while the first load runs, then the cards.
+    auto *loading = new QWidget;
+    auto *loadingLayout = new QVBoxLayout(loading);
+    auto *ring = new ProgressRing(Theme::brandRed, 36, 3.5);
+    ring->setObjectName(QStringLiteral("checklistLoading"));
+    loadingLayout->addWidget(ring, 0, Qt::AlignCenter);
+    m_checklistPages->addWidget(loading);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("checklistScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Theme::makeTransparent(scroll);
+    auto *cards = new QWidget;
+    m_cardsLayout = new QVBoxLayout(cards);
+    m_cardsLayout->setContentsMargins(16, 16, 16, 16);
+    m_cardsLayout->setSpacing(16);
+    m_cardsLayout->addStretch(1);
+    scroll->setWidget(cards);
+    m_checklistPages->addWidget(scroll);
+    m_pages->addWidget(m_checklistPages);
+
+    auto *anticipationLayout = new QVBoxLayout(m_anticipationPage);
+    anticipationLayout->setContentsMargins(0, 0, 0, 0);
+    m_pages->addWidget(m_anticipationPage);
+
+    m_speedDial = new SpeedDial(contentArea);
+    m_speedDial->setObjectName(QStringLiteral("anticipationSpeedDial"));
+    connect(m_tabBar, &QTabBar::currentChanged, this, &ScheduleConfirmationScreen::showTab);
+
+    if (MyApp *app = MyApp::instance()) {
+        if (auto *provider = app->provider<UserProfileProvider>())
+            connect(provider, &UserProfileProvider::changed, this, &ScheduleConfirmationScreen::rebuildChecklist);
+    }
+
+    // The first load runs once the screen has been shown.
+    QTimer::singleShot(0, this, [this] { loadStateFromServer(); });
+}
+
+QWidget *ScheduleConfirmationScreen::buildAppBar()
+{
+    auto *bar = new QFrame;
+    bar->setObjectName(QStringLiteral("scheduleConfirmationAppBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#scheduleConfirmationAppBar { background: white; }"));
+    bar->setMinimumHeight(56);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(8);
+    auto *back = iconButton(backGlyph, Theme::darkGrey, QStringLiteral("Voltar"));
+    back->setObjectName(QStringLiteral("back"));
+    connect(back, &QToolButton::clicked, this, [this] {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->remove(this);
+    });
+    row->addWidget(back);
+    auto *title = Theme::label(QStringLiteral("Confirmação de Agenda"), 20, QFont::DemiBold, Theme::textPrimary);
+    title->setObjectName(QStringLiteral("screenTitle"));
+    row->addWidget(title, 1);
+    m_resetButton = iconButton(refreshGlyph, Theme::darkGrey, QStringLiteral("Resetar Todas as Confirmações"));
+    m_resetButton->setObjectName(QStringLiteral("resetAll"));
+    connect(m_resetButton, &QToolButton::clicked, this, [this] { resetAllConfirmations(); });
+    row->addWidget(m_resetButton);
+    return bar;
+}
+
+void ScheduleConfirmationScreen::showTab(int index)
+{
+    m_pages->setCurrentIndex(index);
+    if (index != 1) {
+        m_speedDial->setActions({});
+        return;
+    }
+    if (!m_anticipationKey) {
+        // Made when its tab is first shown; it loads its patients itself.
+        m_anticipationKey = new PatientAnticipationList;
+        m_anticipationPage->layout()->addWidget(m_anticipationKey);
+    }
+    m_speedDial->setActions({
+        {IconFont::icon(personAddGlyph, Qt::white), QStringLiteral("Adicionar Paciente para Antecipação"),
+         [this] {
+             if (PatientAnticipationListState *list = m_anticipationKey)
+                 list->showAddPatientDialog();
+         },
+         kDialBackground, QColor(Qt::white)},
+    });
+}
+
+std::optional<UserProfile> ScheduleConfirmationScreen::profile() const
+{
+    MyApp *app = MyApp::instance();
+    UserProfileProvider *provider = app ? app->provider<UserProfileProvider>() : nullptr;
+    return provider ? provider->userProfile() : std::nullopt;
+}
+
+bool ScheduleConfirmationScreen::canEdit() const
+{
+    const std::optional<UserProfile> user = profile();
+    return user && (user->cargo == UserRole::admin || user->cargo == UserRole::master);
+}
+
+void ScheduleConfirmationScreen::rebuildChecklist()
+{
+    m_checklistPages->setCurrentIndex(m_loading ? 0 : 1);
+    while (m_cardsLayout->count() > 1) {
+        QLayoutItem *old = m_cardsLayout->takeAt(0);
+        discard(old->widget());
+        delete old;
+    }
+    const bool editor = canEdit();
+    const QStringList days = rankedDays(m_confirmationList.days());
+    for (int i = 0; i < days.size(); ++i) {
+        const QString day = days.at(i);
+        DayActions actions;
+        actions.toggle = [this, day](int index, bool confirmed) { setItemConfirmed(day, index, confirmed); };
+        actions.markAll = [this, day] { markAllAsConfirmed(day); };
+        actions.unmarkAll = [this, day] { unmarkAllAsConfirmed(day); };
+        actions.add = [this, day] { showEditItemDialog(day, std::nullopt); };
+        actions.edit = [this, day](int index) {
+            const QList<ScheduleConfirmationItem> items = m_confirmationList.items(day);
+            if (index < items.size())
+                showEditItemDialog(day, items.at(index));
+        };
+        actions.remove = [this, day](int index) {
+            const QList<ScheduleConfirmationItem> items = m_confirmationList.items(day);
+            if (index < items.size())
+                deleteItem(items.at(index));
+        };
+        actions.setOpen = [this, day](bool open) {
+            m_expanded.insert(day, open);
+            refreshDay(day);
+        };
+        auto *card = new DayCard(day, std::move(actions));
+        card->populate(m_confirmationList.items(day), editor, m_expanded.value(day, true));
+        m_cardsLayout->insertWidget(i, card);
+    }
+}
+
+void ScheduleConfirmationScreen::refreshDay(const QString &day)
+{
+    for (int i = 0; i < m_cardsLayout->count(); ++i) {
+        auto *card = dynamic_cast<DayCard *>(m_cardsLayout->itemAt(i)->widget());
+        if (card && card->day() == day) {
+            card->populate(m_confirmationList.items(day), canEdit(), m_expanded.value(day, true));
+            return;
+        }
+    }
+}
+
+// ----------------------------------------------------------------- loading
+
+QCoro::Task<> ScheduleConfirmationScreen::loadStateFromServer()
+{
+    QPointer<ScheduleConfirmationScreen> self(this);
+    // Both reads run together; the screen waits for both.
+    auto itemsTask = m_service.getConfirmationItems();
+    auto stateTask = m_service.getConfirmationState();
+    std::optional<ChecklistSet> items;
+    std::optional<ChecklistSet> state;
+    QString failure;
+    try {
+        items = co_await std::move(itemsTask);
+    } catch (const std::exception &e) {
+        failure = errorText(e);
+    }
+    try {
+        state = co_await std::move(stateTask);
+    } catch (const std::exception &e) {
+        if (failure.isEmpty())
+            failure = errorText(e);
+    }
+    if (!Navigator::isMounted(self))
+        co_return;
+    m_loading = false;
+    if (!items || !state) {
+        rebuildChecklist();
+        SnackBar::show(this, QStringLiteral("Erro ao carregar checklist: ") + failure, SnackBar::Kind::Error);
+        co_return;
+    }
+    overlayState(*items, *state);
+    m_confirmationList = std::move(*items);
+    rebuildChecklist();
+}
+
+// ----------------------------------------------------------- confirmations
+
+void ScheduleConfirmationScreen::setItemConfirmed(const QString &day, int index, bool confirmed)
+{
+    QList<ScheduleConfirmationItem> *items = m_confirmationList.find(day);
+    if (!items || index < 0 || index >= items->size())
+        return;
+    ScheduleConfirmationItem &item = (*items)[index];
+    if (item.isConfirmed == confirmed) {
+        refreshDay(day);
+        return;
+    }
+    const std::optional<UserProfile> user = profile();
+    const Mark before = markOf(item);
+    Mark written{confirmed, std::nullopt, std::nullopt};
+    if (confirmed) {
+        written.by = user ? std::optional<QString>(user->nome) : std::nullopt;
+        written.at = QDateTime::currentDateTime();
+    }
+    apply(item, written);
+    const QString title = item.title;
+    refreshDay(day);
+    // Without a profile the mark stays on this screen only.
+    if (user)
+        sendState(user->id, day, title, confirmed, before, written);
+}
+
+void ScheduleConfirmationScreen::markAllAsConfirmed(const QString &day)
+{
+    const std::optional<UserProfile> user = profile();
+    QList<ScheduleConfirmationItem> *items = m_confirmationList.find(day);
+    if (!user || !items)
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    // Every item, also those already confirmed: they now carry this user's
+    // name and time.
+    for (ScheduleConfirmationItem &item : *items) {
+        const Mark before = markOf(item);
+        const Mark written{true, user->nome, now};
+        apply(item, written);
+        sendState(user->id, day, item.title, true, before, written);
+    }
+    refreshDay(day);
+}
+
+void ScheduleConfirmationScreen::unmarkAllAsConfirmed(const QString &day)
+{
+    const std::optional<UserProfile> user = profile();
+    QList<ScheduleConfirmationItem> *items = m_confirmationList.find(day);
+    if (!user || !items)
+        return;
+    for (ScheduleConfirmationItem &item : *items) {
+        const Mark before = markOf(item);
+        const Mark written{false, std::nullopt, std::nullopt};
+        apply(item, written);
+        sendState(user->id, day, item.title, false, before, written);
+    }
+    refreshDay(day);
+}
+
+QCoro::Task<> ScheduleConfirmationScreen::resetAllConfirmations()
+{
+    if (!profile())
+        co_return;
+    QPointer<ScheduleConfirmationScreen> self(this);
+    // It wipes every confirmation of every day for everyone: ask first.
+    auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    auto *confirm = AppAlertDialog::textButton(QStringLiteral("Resetar"));
+    confirm->setObjectName(QStringLiteral("confirm"));
+    confirm->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
+    auto *dialog = new AppAlertDialog(
+        QStringLiteral("Resetar Todas as Confirmações"),
+        QStringLiteral("Todas as confirmações de todos os dias serão desmarcadas, para todos os usuários. Deseja continuar?"),
+        nullptr, {cancel, confirm}, this);
+    dialog->setObjectName(QStringLiteral("resetDialog"));
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+    // Deleted only after the answer arrived: the answer is delivered queued.
+    const QPointer<QDialog> guard(dialog);
+    auto finished = qCoro(dialog, &QDialog::finished);
+    dialog->open();
+    const int answer = co_await std::move(finished);
+    if (guard)
+        guard->deleteLater();
+    if (!Navigator::isMounted(self) || answer != QDialog::Accepted)
+        co_return;
+    const std::optional<UserProfile> user = profile();
+    if (!user)
+        co_return;
+
+    for (ChecklistSet::Entry &entry : m_confirmationList) {
+        for (ScheduleConfirmationItem &item : entry.second) {
+            const Mark before = markOf(item);
+            const Mark written{false, std::nullopt, std::nullopt};
+            apply(item, written);
+            sendState(user->id, entry.first, item.title, false, before, written);
+        }
+    }
+    rebuildChecklist();
+    SnackBar::show(this, QStringLiteral("Todos os checklists foram resetados."), SnackBar::Kind::Info);
+}
+
+QCoro::Task<> ScheduleConfirmationScreen::sendState(int userId, QString day, QString title, bool confirmed,
+                                                    Mark before, Mark written)
+{
+    QPointer<ScheduleConfirmationScreen> self(this);
+    const QString key = itemKey(day, title);
+    if (!m_accepted.contains(key))
+        m_accepted.insert(key, before);
+    auto task = m_service.saveConfirmationState(userId, day, title, confirmed);
+    std::optional<QString> failure;
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &e) {
+        failure = errorText(e);
+    }
+    if (!Navigator::isMounted(self))
+        co_return;
+    // A later write for the item, queued or under way, has the last word.
+    const bool latest = m_service.pendingStateWrites(day, title) == 0;
+    if (!failure) {
+        if (latest)
+            m_accepted.remove(key);
+        else
+            m_accepted.insert(key, written);
+        co_return;
+    }
+    if (!latest)
+        co_return;
+    const Mark accepted = m_accepted.take(key);
+    if (QList<ScheduleConfirmationItem> *items = m_confirmationList.find(day)) {
+        const auto item = std::find_if(items->begin(), items->end(),
+                                       [&](const ScheduleConfirmationItem &i) { return i.title == title; });
+        if (item != items->end()) {
+            apply(*item, accepted);
+            refreshDay(day);
+        }
+    }
+    SnackBar::show(this, QStringLiteral("Erro ao salvar confirmação: ") + *failure, SnackBar::Kind::Error);
+}
+
+// ------------------------------------------------------------------- items
+
+void ScheduleConfirmationScreen::showEditItemDialog(const QString &day, const std::optional<ScheduleConfirmationItem> &item)
+{
+    auto *field = new TextField(QStringLiteral("Título do item"));
+    field->setObjectName(QStringLiteral("itemTitleField"));
+    field->setText(item ? item->title : QString());
+    // Blanks pass; only an empty text is refused.
+    field->setValidator([](const QString &text) {
+        return text.isEmpty() ? QStringLiteral("O título não pode ser vazio") : QString();
+    });
+    auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    auto *save = new QPushButton(QStringLiteral("Salvar"));
+    save->setObjectName(QStringLiteral("save"));
+    save->setCursor(Qt::PointingHandCursor);
+    auto *dialog = new AppAlertDialog(item ? QStringLiteral("Editar Item") : QStringLiteral("Adicionar Novo Item"),
+                                      QString(), field, {cancel, save}, this);
+    dialog->setObjectName(kItemDialogObject);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    const QPointer<QDialog> guard(dialog);
+    auto submit = [this, guard, field, day, item] {
+        if (field->validate())
+            saveItem(guard, day, item, field->text());
+    };
+    // Enter in the field presses "Salvar", the dialog's default button.
+    connect(save, &QPushButton::clicked, dialog, submit);
+    dialog->open();
+    field->lineEdit()->setFocus();
+}
+
+QCoro::Task<> ScheduleConfirmationScreen::saveItem(QPointer<QDialog> dialog, QString day,
+                                                   std::optional<ScheduleConfirmationItem> item, QString title)
+{
+    QPointer<ScheduleConfirmationScreen> self(this);
+    std::optional<QString> failure;
+    try {
+        if (!item) {
+            auto task = m_service.createConfirmationItem(day, title);
+            co_await std::move(task);
+        } else if (!item->id) {
+            throw PlainException(QStringLiteral("Item sem identificador."));
+        } else {
+            auto task = m_service.updateConfirmationItem(*item->id, title);
+            co_await std::move(task);
+        }
+    } catch (const std::exception &e) {
+        failure = errorText(e);
+    }
+    if (!Navigator::isMounted(self))
+        co_return;
+    if (failure) {
+        SnackBar::show(this, QStringLiteral("Erro ao salvar: ") + *failure, SnackBar::Kind::Error);
+        co_return;
+    }
+    if (dialog)
+        dialog->accept();
+    loadStateFromServer();
+}
+
+QCoro::Task<> ScheduleConfirmationScreen::deleteItem(ScheduleConfirmationItem item)
+{
+    QPointer<ScheduleConfirmationScreen> self(this);
+    auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    auto *confirm = AppAlertDialog::textButton(QStringLiteral("Excluir"));
+    confirm->setObjectName(QStringLiteral("confirm"));
+    confirm->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
+    auto *dialog = new AppAlertDialog(QStringLiteral("Confirmar Exclusão"),
+                                      QStringLiteral("Tem certeza que deseja excluir o item \"%1\"?").arg(item.title),
+                                      nullptr, {cancel, confirm}, this);
+    dialog->setObjectName(QStringLiteral("deleteItemDialog"));
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+    // Deleted only after the answer arrived: the answer is delivered queued.
+    const QPointer<QDialog> guard(dialog);
+    auto finished = qCoro(dialog, &QDialog::finished);
+    dialog->open();
+    const int answer = co_await std::move(finished);
+    if (guard)
+        guard->deleteLater();
+    if (!Navigator::isMounted(self) || answer != QDialog::Accepted)
+        co_return;
+
+    std::optional<QString> failure;
+    try {
+        if (!item.id)
+            throw PlainException(QStringLiteral("Item sem identificador."));
+        auto task = m_service.deleteConfirmationItem(*item.id);
+        co_await std::move(task);
+    } catch (const std::exception &e) {
+        failure = errorText(e);
+    }
+    if (!Navigator::isMounted(self))
+        co_return;
+    if (failure) {
+        SnackBar::show(this, QStringLiteral("Erro ao excluir item: ") + *failure, SnackBar::Kind::Error);
+        co_return;
+    }
+    loadStateFromServer();
+}

@@ -1,0 +1,204 @@
+// The patient anticipation panel: it loads and shows its patients, and its
+// add dialog sends the patient and reports the outcome.
+
+#include "support/fake_backend.h"
+#include "support/test_env.h"
+
+#include "app/theme.h"
+#include "models/patient_anticipation_list.h"
+#include "platform/snack_bar.h"
+#include "widgets/common/loading_button.h"
+#include "widgets/common/text_field.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const QString kPath = QStringLiteral("/api/patient-anticipations");
+
+const QByteArray kPatients =
+    R"([{"id":1,"nome_completo":"Maria Gonçalves","telefone":"(21) 98765-4321","data_agendada":"2031-03-10T00:00:00.000",)"
+    R"("medico_nome":"Helena Prado","medico_horarios":[{"dia_semana":1}]},)"
+    R"({"id":2,"nome_completo":"João Carvalho","telefone":"","data_agendada":"2031-03-12T00:00:00Z","medico_nome":null}])";
+
+const QByteArray kDoctors = R"({"medicos":[{"id":3,"name":"Helena Prado","initials":"HP","specialty":"Cardiologia",)"
+                            R"("crm":"1","schedule":[],"unit":"Centro","specialties":[]},)"
+                            R"({"id":5,"name":"Paulo Siqueira","initials":"PS","specialty":"Clínica",)"
+                            R"("crm":"2","schedule":[],"unit":"Centro","specialties":[]}]})";
+
+struct Fixture {
+    TestStores stores = TestStores::install();
+    FakeBackend backend;
+    std::unique_ptr<QWidget> window;
+    PatientAnticipationList *list = nullptr;
+
+    bool start(FakeReply patients)
+    {
+        if (!backend.start())
+            return false;
+        backend.on("GET", kPath, std::move(patients));
+        backend.on("GET", QStringLiteral("/api/medicos"), FakeReply::json(200, kDoctors));
+        window = std::make_unique<QWidget>();
+        window->resize(700, 700);
+        list = new PatientAnticipationList(window.get());
+        list->resize(700, 700);
+        window->show();
+        return QTest::qWaitForWindowExposed(window.get());
+    }
+    QDialog *dialog() const
+    {
+        for (QDialog *d : window->findChildren<QDialog *>(QStringLiteral("addPatientDialog"))) {
+            if (d->isVisible())
+                return d;
+        }
+        return nullptr;
+    }
+    template<typename T>
+    T *field(const char *name) const
+    {
+        return dialog()->findChild<T *>(QLatin1String(name));
+    }
+    int posts() const
+    {
+        int n = 0;
+        for (const RecordedRequest &r : backend.requests())
+            n += r.method == "POST" ? 1 : 0;
+        return n;
+    }
+    SnackBar *snack() const { return SnackBar::current(window.get()); }
+
+    // Chooses a day in the picker that the day field opens (it runs modally).
+    void pickDay(const QDate &day)
+    {
+        QTimer::singleShot(0, [day] {
+            auto *picker = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!picker || picker->objectName() != QLatin1String("anticipationDayPicker"))
+                return;
+            picker->findChild<QCalendarWidget *>()->setSelectedDate(day);
+            picker->accept();
+        });
+        field<TextField>("patientDayField")->lineEdit()->actions().constLast()->trigger();
+    }
+};
+
+} // namespace
+
+class PatientAnticipationListTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { Theme::apply(*qApp); }
+
+    void showsWhatTheBackendHolds_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("patients") << kPatients << 200 << QStringList{u"Maria Gonçalves"_qs, u"João Carvalho"_qs}
+                                  << QString();
+        QTest::newRow("empty") << QByteArray("[]") << 200 << QStringList() << "Nenhum paciente na lista de antecipação.";
+        QTest::newRow("refused") << QByteArray(R"({"message":"x"})") << 500 << QStringList()
+                                 << "Erro: Erro 500: Falha ao carregar pacientes para antecipação.";
+        QTest::newRow("not a list") << QByteArray("{}") << 200 << QStringList()
+                                    << "Erro: Erro de conexão: DecodingError: pacientes: esperada uma lista";
+    }
+    void showsWhatTheBackendHolds()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QStringList, names);
+        QFETCH(QString, message);
+        Fixture f;
+        QVERIFY(f.start(FakeReply::json(status, body)));
+        QVERIFY(f.list->isLoading());
+        QTRY_VERIFY(!f.list->isLoading());
+        QCOMPARE(f.list->shownNames(), names);
+        QCOMPARE(f.list->messageText(), message);
+        if (!names.isEmpty()) {
+            QStringList infos;
+            for (QLabel *label : f.list->findChildren<QLabel *>(QStringLiteral("patientInfo")))
+                infos.append(label->text());
+            QCOMPARE(infos, (QStringList{u"(21) 98765-4321"_qs, u"Helena Prado"_qs, u"Agendado para: 10/03/2031"_qs,
+                                         u""_qs, u"Desconhecido"_qs, u"Agendado para: 12/03/2031"_qs}));
+        }
+    }
+
+    void addingAPatient()
+    {
+        Fixture f;
+        QVERIFY(f.start(FakeReply::json(200, "[]")));
+        int createStatus = 500;
+        f.backend.on("POST", kPath, [&](const RecordedRequest &) {
+            return FakeReply::json(createStatus, R"({"message":"falhou"})");
+        });
+        QTRY_VERIFY(!f.list->isLoading());
+
+        f.list->showAddPatientDialog();
+        QTRY_VERIFY(f.dialog());
+        QCOMPARE(f.dialog()->windowTitle(), u"Adicionar Paciente à Lista"_qs);
+        auto *add = f.field<LoadingButton>("add");
+        QCOMPARE(add->caption(), u"Adicionar"_qs);
+        QVERIFY(f.field<QAbstractButton>("cancel"));
+
+        // Nothing filled: every field says what it needs, nothing is sent.
+        QTRY_VERIFY(f.field<QComboBox>("patientDoctorField")->isVisible());
+        QTest::mouseClick(add, Qt::LeftButton);
+        QCOMPARE(f.field<TextField>("patientNameField")->errorText(), u"Campo obrigatório"_qs);
+        QCOMPARE(f.field<TextField>("patientDayField")->errorText(), u"Selecione uma data"_qs);
+        bool doctorAsked = false;
+        for (QLabel *label : f.dialog()->findChildren<QLabel *>())
+            doctorAsked = doctorAsked || (label->isVisible() && label->text() == u"Selecione um médico"_qs);
+        QVERIFY(doctorAsked);
+
+        QTest::keyClicks(f.field<TextField>("patientNameField")->lineEdit(), QStringLiteral("Carla Mendes"));
+        QTest::keyClicks(f.field<TextField>("patientPhoneField")->lineEdit(), QStringLiteral("21a912345678"));
+        QCOMPARE(f.field<TextField>("patientPhoneField")->text(), u"(21) 91234-5678"_qs);
+        QComboBox *doctor = f.field<QComboBox>("patientDoctorField");
+        QCOMPARE(doctor->count(), 2);
+        QCOMPARE(doctor->itemText(1), u"Paulo Siqueira"_qs);
+        doctor->setCurrentIndex(1);
+        const QDate day = QDate::currentDate().addDays(5);
+        f.pickDay(day);
+        QCOMPARE(f.field<TextField>("patientDayField")->text(), day.toString(u"dd/MM/yyyy"_qs));
+        QTest::qWait(50);
+        QCOMPARE(f.posts(), 0);
+
+        // A refusal keeps the dialog and its input.
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTRY_VERIFY(f.snack());
+        QCOMPARE(f.snack()->text(), u"Erro ao adicionar paciente: Erro 500: Falha ao adicionar paciente."_qs);
+        QCOMPARE(f.snack()->kind(), SnackBar::Kind::Error);
+        QVERIFY(f.dialog());
+        QVERIFY(add->isEnabled());
+        QCOMPARE(f.field<TextField>("patientNameField")->text(), u"Carla Mendes"_qs);
+        const QByteArray expected = QStringLiteral(R"({"nome_completo":"Carla Mendes","telefone":"(21) 91234-5678",)"
+                                                   R"("medico_id":5,"data_agendada":"%1T00:00:00.000"})")
+                                        .arg(day.toString(Qt::ISODate))
+                                        .toUtf8();
+        QCOMPARE(f.backend.lastRequest().body, expected);
+
+        // Added: the dialog closes, the list loads again, green message.
+        createStatus = 201;
+        const int loads = int(f.backend.requests().size());
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTRY_VERIFY(!f.dialog());
+        QTRY_COMPARE(f.snack() ? f.snack()->text() : QString(), u"Paciente adicionado com sucesso!"_qs);
+        QCOMPARE(f.snack()->kind(), SnackBar::Kind::Success);
+        QTRY_VERIFY(f.backend.requests().size() > loads + 1);
+        QCOMPARE(f.backend.lastRequest().method, QByteArray("GET"));
+        QCOMPARE(f.backend.lastRequest().path, kPath);
+    }
+};
+
+QTEST_MAIN(PatientAnticipationListTest)
+#include "test_patient_anticipation_list.moc"
