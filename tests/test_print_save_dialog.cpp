@@ -39,7 +39,7 @@ qreal inkHeight(const QImage &rendered)
     int count = 0;
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x)
-            if (qGray(page.pixel(x, y)) < 128) {
+            if (qGray(page.pixel(x, y)) < 200) {
                 sum += y;
                 ++count;
             }
@@ -220,8 +220,8 @@ private Q_SLOTS:
         // Each printed page is the picture of the chosen page (scaled into
         // the printable area): its text stands where the original's does.
         for (int p = 0; p < printed.size(); ++p) {
-            const qreal printedInk = inkHeight(result.render(p, QSize(210, 297)));
-            const qreal originalInk = inkHeight(source.render(printed[p], QSize(210, 297)));
+            const qreal printedInk = inkHeight(result.render(p, QSize(420, 594)));
+            const qreal originalInk = inkHeight(source.render(printed[p], QSize(420, 594)));
             QVERIFY2(qAbs(printedInk - originalInk) < 0.05,
                      qPrintable(QStringLiteral("page %1: %2 / %3").arg(p).arg(printedInk).arg(originalInk)));
         }
