@@ -269,6 +269,8 @@ QCoro::Task<> NotificationIcon::runPage()
         fetchUnreadCount();
 }
 
+NotificationsPage *NotificationIcon::page() const { return m_page.data(); }
+
 QWidget *NotificationIcon::context()
 {
     if (m_page)

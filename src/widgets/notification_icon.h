@@ -58,7 +58,7 @@ public:
     void setUserId(int userId);
 
     CountBadge *badge() const { return m_badge; }
-    NotificationsPage *page() const { return m_page; }
+    NotificationsPage *page() const;
 
     // ------------------------------------------------------------- state
     int unreadCount() const { return m_unreadCount; }
