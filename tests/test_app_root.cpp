@@ -6,6 +6,11 @@
 #include "app/routes.h"
 #include "app/theme.h"
 #include "platform/navigator.h"
+#include "providers/avisos_provider.h"
+#include "providers/calendar_provider.h"
+#include "providers/headset_timer_provider.h"
+#include "providers/pensamentos_provider.h"
+#include "providers/rh_badge_provider.h"
 #include "providers/user_profile_provider.h"
 #include "providers/user_provider.h"
 #include "screens/cadastro_screen.h"
@@ -14,9 +19,11 @@
 #include "screens/reset_password_screen.h"
 #include "screens/splash_screen.h"
 #include "services/auth_service.h"
+#include "widgets/dashboard_header.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -49,8 +56,10 @@ private Q_SLOTS:
         QVERIFY(backend.start());
         MyApp app;
         QCOMPARE(MyApp::instance(), &app);
-        const std::vector<std::type_index> expected{typeid(AuthService), typeid(UserProvider),
-                                                    typeid(UserProfileProvider)};
+        const std::vector<std::type_index> expected{
+            typeid(AuthService),    typeid(UserProvider),     typeid(UserProfileProvider),
+            typeid(AvisosProvider), typeid(PensamentoProvider), typeid(RhBadgeProvider),
+            typeid(CalendarProvider), typeid(HeadsetTimerProvider)};
         QVERIFY(app.holders().registeredTypes() == expected);
         // The first screen looked the signed-in state up; nobody asked for the others.
         QVERIFY(app.holders().isCreated<UserProfileProvider>());
@@ -153,9 +162,11 @@ private Q_SLOTS:
         MyApp app;
         app.show();
         QTRY_VERIFY(qobject_cast<DashboardScreen *>(wrapperOf(app)->currentScreen()));
-        auto *signOut = wrapperOf(app)->currentScreen()->findChild<QPushButton *>(QStringLiteral("signOut"));
+        auto *dashboard = qobject_cast<DashboardScreen *>(wrapperOf(app)->currentScreen());
+        QMenu *menu = dashboard->header()->openProfileMenu();
+        QAction *signOut = menu->actions().constLast();
         QCOMPARE(signOut->text(), u"Sair"_qs);
-        QTest::mouseClick(signOut, Qt::LeftButton);
+        signOut->trigger();
         QTRY_VERIFY(qobject_cast<LoginScreen *>(app.navigator()->top()));
         QCOMPARE(app.navigator()->depth(), 1);
         QVERIFY(!stores.credentials->values.contains(AuthService::tokenKey));

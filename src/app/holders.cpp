@@ -1,6 +1,11 @@
 #include "app/holders.h"
 
+#include "providers/avisos_provider.h"
+#include "providers/calendar_provider.h"
+#include "providers/headset_timer_provider.h"
 #include "providers/holder_registry.h"
+#include "providers/pensamentos_provider.h"
+#include "providers/rh_badge_provider.h"
 #include "providers/user_profile_provider.h"
 #include "providers/user_provider.h"
 #include "services/auth_service.h"
@@ -10,6 +15,9 @@ void registerHolders(HolderRegistry &registry)
     registry.add<AuthService>();
     registry.add<UserProvider>();
     registry.add<UserProfileProvider>();
-    // Then, in this order: AvisosProvider, PensamentoProvider, RhBadgeProvider,
-    // CalendarProvider, HeadsetTimerProvider, one registry.add<…>() line each.
+    registry.add<AvisosProvider>();
+    registry.add<PensamentoProvider>();
+    registry.add<RhBadgeProvider>();
+    registry.add<CalendarProvider>();
+    registry.add<HeadsetTimerProvider>();
 }

@@ -41,7 +41,11 @@ QCoro::Task<> UserProfileProvider::checkAuthStatus()
     Q_EMIT changed();
 }
 
-QCoro::Task<bool> UserProfileProvider::fetchUserProfile(int userId)
+QCoro::Task<bool> UserProfileProvider::fetchUserProfile(int userId) { return loadProfile(userId, false); }
+
+QCoro::Task<bool> UserProfileProvider::refreshUserProfile(int userId) { return loadProfile(userId, true); }
+
+QCoro::Task<bool> UserProfileProvider::loadProfile(int userId, bool keepOnFailure)
 {
     if (userId < 1) {
         m_errorText = QStringLiteral("ID de usuário inválido.");
@@ -68,7 +72,8 @@ QCoro::Task<bool> UserProfileProvider::fetchUserProfile(int userId)
     }
     if (!self)
         co_return loaded;
-    m_userProfile = profile;
+    if (loaded || !keepOnFailure)
+        m_userProfile = profile;
     m_errorText = error;
     m_isLoading = false;
     Q_EMIT changed();

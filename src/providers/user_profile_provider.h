@@ -32,6 +32,11 @@ public:
     // Loads the profile of `userId`; true when it was loaded. A failure
     // clears the profile and keeps its text in errorText().
     QCoro::Task<bool> fetchUserProfile(int userId);
+    // Loads the signed-in user's profile again (after the own profile page
+    // closed). Like fetchUserProfile, except that a failure keeps the profile
+    // on hand, so the session keeps its permissions until the next sign-in;
+    // the failure's text is in errorText().
+    QCoro::Task<bool> refreshUserProfile(int userId);
 
     const std::optional<UserProfile> &userProfile() const { return m_userProfile; }
     AuthStatus status() const { return m_status; }
@@ -49,6 +54,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    QCoro::Task<bool> loadProfile(int userId, bool keepOnFailure);
+
     AuthService m_authService;
     std::optional<UserProfile> m_userProfile;
     bool m_isLoading = false;

@@ -1,19 +1,167 @@
 #pragma once
 
+#include "models/unidade_model.h"
+
 #include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
-// The screen of a signed-in user. For now a plain page with the
-// application's name and the way out ("Sair"), which removes the stored
-// sign-in and replaces the screen by the login screen.
+#include <functional>
+#include <optional>
+
+class ChatSection;
+class ConveniosSection;
+class DashboardHeader;
+class DashboardNavBar;
+class ProcedimentosSection;
+class QDialog;
+class QScrollArea;
+class QStackedLayout;
+class QVBoxLayout;
+class SpeedDial;
+class UserProfileProvider;
+struct SpeedDialAction;
+
+// The screen of a signed-in user and the frame of everything else: the header
+// on top, the navigation bar under it (or at the bottom of a window narrower
+// than 600 logical pixels), one vertically scrolling area holding every
+// section, and the floating add button.
+//
+// Every section is built when the dashboard is built and stays alive beside
+// the others; the navigation only chooses which one is shown. The stack is as
+// tall as its tallest section, so the scroll offset stays where it is when
+// another section is chosen. A section is reloaded "by identity": it is
+// destroyed and built anew, which runs its first load again.
+//
+// Sections by index: 0 InitialSection, 1 ToolsSection, 2 UpdatesSection,
+// 3 ChatSection, 4 RhSection, 5 MedicosSectionRefactored, 6
+// ProcedimentosSection, 7 ConveniosSection, 8 EducacionalSection, 9
+// InfoSection, 10 EscalaMedicaSection, and 11 AdminSection only while the
+// signed-in role is admin or master.
+//
+// For HR managers the dashboard asks RhBadgeProvider for the pending count
+// once its first frame is drawn and then every 30 s while it lives.
 class DashboardScreen : public QWidget {
     Q_OBJECT
 public:
+    enum Section {
+        inicial = 0,
+        ferramentas = 1,
+        atualizacoes = 2,
+        chat = 3,
+        rh = 4,
+        medicos = 5,
+        procedimentos = 6,
+        convenios = 7,
+        educacional = 8,
+        informacoes = 9,
+        escalaMedica = 10,
+        admin = 11,
+    };
+    static constexpr int compactWidth = 600;
+    static constexpr int hrBadgeIntervalMs = 30'000;
+
+    // The ten labels of the navigation bar, in order.
+    static const QStringList navLabels;
+
     explicit DashboardScreen(int userId, QWidget *parent = nullptr);
+
     int userId() const { return m_userId; }
 
+    // `_navigateToSection`: shows `sectionIndex`; for the chat (3) the
+    // pending chat contact becomes `relatedId` (absent included). The header
+    // and the notification bell call it.
+    void navigateToSection(int sectionIndex, std::optional<int> relatedId = std::nullopt);
+    // `_onNavItemTapped`: a plain navigation button; clears the pending chat
+    // contact, then shows `index`.
+    void onNavItemTapped(int index);
+    // `_onSubNavItemTapped`: the doctors' menu (5 or 10); the pending chat
+    // contact stays.
+    void onSubNavItemTapped(int index);
+
+    int selectedSection() const { return m_selected; }
+    std::optional<int> pendingChatContact() const { return m_pendingChatContact; }
+    // The section at an index (nullptr when there is none), how many there
+    // are, and the one on screen.
+    QWidget *section(int index) const;
+    int sectionCount() const;
+    QWidget *currentSection() const;
+    bool isCompact() const { return m_compact; }
+
+    DashboardHeader *header() const { return m_header; }
+    DashboardNavBar *navBar() const { return m_navBar; }
+    SpeedDial *addButton() const { return m_addButton; }
+    QScrollArea *scrollArea() const { return m_scroll; }
+    // The periodic HR badge timer while it runs (a child: it goes with the
+    // dashboard), else nullptr.
+    QTimer *hrBadgeTimer() const { return m_hrBadgeTimer; }
+
+Q_SIGNALS:
+    // The units for the add-doctor form arrived or failed.
+    void unidadesSettled();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+
 private:
-    QCoro::Task<> signOut();
+    using Builder = std::function<QWidget *()>;
+
+    void buildSections();
+    // Destroys the section at `index` and builds it anew in the same place.
+    void rebuildSection(int index);
+    void syncAdminSection();
+    void redraw();
+    void updateArrangement();
+    void watchWindow();
+    void updateAddButton();
+    QList<SpeedDialAction> addActions(int section);
+    void startHrBadgeTimer();
+    // The place of the notification bell in the header.
+    void installNotificationBell();
+
+    QCoro::Task<> loadUnidades();
+
+    // The add menu's operations.
+    QCoro::Task<> showAddAvisoDialog();
+    QCoro::Task<> showAddEventDialog();
+    QCoro::Task<> showAddNoticeDialog();
+    QCoro::Task<> showAddRhNoticeDialog();
+    QCoro::Task<> showAddPollDialog();
+    QCoro::Task<> showAddScoreDialog();
+    QCoro::Task<> showAddMedicoDialog();
+    QCoro::Task<> showEscalaAdminScreen();
+    QCoro::Task<> showAddConvenioDialog();
+    void showAddProcedimentoDialog();
+    void showAddPrecoDialog();
 
     int m_userId;
+    QPointer<UserProfileProvider> m_provider;
+    int m_selected = inicial;
+    std::optional<int> m_pendingChatContact;
+    bool m_compact = false;
+
+    QVBoxLayout *m_outer;
+    QWidget *m_mainColumn;
+    QVBoxLayout *m_mainLayout;
+    DashboardHeader *m_header;
+    DashboardNavBar *m_navBar;
+    QScrollArea *m_scroll;
+    QStackedLayout *m_stack;
+    QList<Builder> m_builders;
+    QList<QPointer<QWidget>> m_sections;
+    QPointer<ChatSection> m_chat;
+    // The handles through which the add menu reaches two sections.
+    QPointer<ProcedimentosSection> m_procedimentosHandle;
+    QPointer<ConveniosSection> m_conveniosHandle;
+    SpeedDial *m_addButton;
+    int m_addActionsFor = -1;
+    QPointer<QTimer> m_hrBadgeTimer;
+    QPointer<QWidget> m_window;
+
+    // The units requested once when the dashboard was built.
+    bool m_unidadesSettled = false;
+    std::optional<QList<Unidade>> m_unidades;
 };

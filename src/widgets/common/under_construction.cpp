@@ -44,6 +44,8 @@ UnderConstructionPanel::UnderConstructionPanel(const QString &name, QWidget *par
     layout->addWidget(constructionLabel());
     layout->addStretch(1);
     outer->addWidget(card);
+    // As tall as its content, at the top of whatever room it is given.
+    outer->addStretch(1);
 }
 
 UnderConstructionScreen::UnderConstructionScreen(const QString &name, QWidget *parent) : QWidget(parent)

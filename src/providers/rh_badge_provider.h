@@ -1,0 +1,32 @@
+#pragma once
+
+#include "services/shift_change_service.h"
+
+#include <QCoroTask>
+#include <QObject>
+
+// The number of shift-swap requests waiting for HR, shown as the badge of
+// the HR page's "Aprovar Trocas (RH)" entry. Starts at 0 and loads nothing by
+// itself: the dashboard's timer, the HR approval screen and the HR page ask
+// for a fresh count. Emits changed() only when the count changes.
+class RhBadgeProvider : public QObject {
+    Q_OBJECT
+public:
+    explicit RhBadgeProvider(QObject *parent = nullptr);
+
+    // Asks the backend for the count. While an earlier call still runs it
+    // returns at once. A failure goes to the debug log and keeps the count.
+    // Never fails.
+    QCoro::Task<> fetchPendingHrCount();
+
+    int pendingCount() const { return m_pendingCount; }
+    bool isFetching() const { return m_isFetching; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    ShiftChangeService m_service;
+    int m_pendingCount = 0;
+    bool m_isFetching = false;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QFrame>
+#include <QMenu>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+class QHBoxLayout;
+class QLabel;
+class UserProfileProvider;
+
+// The white bar on top of the dashboard: the clinic's logo and name on the
+// left; on the right the notification bell and the avatar button, whose menu
+// holds "Meu Perfil", "Configurações", "Admin" (admin and master only) and
+// "Sair". It is redrawn from UserProfileProvider whenever that notifies.
+//
+//     auto *header = new DashboardHeader([this](int section, std::optional<int> related) {
+//         navigateToSection(section, related);
+//     });
+//     header->setNotificationBell(bell);   // shown left of the avatar while a profile is loaded
+class DashboardHeader : public QFrame {
+    Q_OBJECT
+public:
+    using NavigateToSection = std::function<void(int sectionIndex, std::optional<int> relatedId)>;
+
+    // The values the menu's entries hand to the selection handler.
+    static inline const QString profileEntry = QStringLiteral("profile");
+    static inline const QString settingsEntry = QStringLiteral("settings");
+    static inline const QString adminEntry = QStringLiteral("admin");
+    static inline const QString logoutEntry = QStringLiteral("logout");
+    static constexpr int adminSection = 11;
+
+    explicit DashboardHeader(NavigateToSection navigateToSection, QWidget *parent = nullptr);
+
+    // Puts the notification bell where it belongs, left of the avatar (a
+    // previous one is deleted). It is shown only while a profile is loaded.
+    void setNotificationBell(QWidget *bell);
+    QWidget *notificationBell() const { return m_bell; }
+
+    QAbstractButton *profileMenuButton() const;
+    // The profile menu while it is open.
+    QMenu *profileMenu() const { return m_menu; }
+    // Opens the profile menu as a press on the avatar does.
+    QMenu *openProfileMenu();
+    // Runs the effect of a menu entry ("profile", "settings", "admin", "logout").
+    void onMenuSelected(const QString &value);
+
+    // What the avatar button shows now.
+    QString displayedName() const;     // "" while hidden in a narrow window
+    QString displayedInitials() const; // "" unless the initials are shown
+    QString photoAddress() const;      // "" unless a photo is shown or loading
+    bool showsProgress() const;
+
+    // "??" for no name; else the upper-case first letters of the first and
+    // (with two parts or more) the last part of the name split at spaces.
+    static QString generateInitials(const std::optional<QString> &nome);
+    // A photo address beginning "http" as given; any other value is a file
+    // name under "<base address>/uploads/profile_pics/".
+    static QString profilePhotoAddress(const QString &fotoPerfilUrl);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    class AvatarView;
+    class ProfileMenuButton;
+
+    void redraw();
+    void watchWindow();
+    QCoro::Task<> openMyProfile(int userId);
+    QCoro::Task<> signOut();
+
+    NavigateToSection m_navigate;
+    QPointer<UserProfileProvider> m_provider;
+    QHBoxLayout *m_bellSlot;
+    QPointer<QWidget> m_bell;
+    ProfileMenuButton *m_menuButton;
+    QPointer<QMenu> m_menu;
+    QPointer<QWidget> m_window;
+};
