@@ -27,7 +27,7 @@ const ROUTE_AREAS = [
   'organizacao',
   'ferias',
   'unidades',
-  'medicos',
+  'medicos', 'medicoDetails', 'convenios', 'home',
   'manuals',
   'links',
   'escala', 'shiftChangeRequests',
