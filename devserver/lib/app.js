@@ -12,6 +12,7 @@ const { Server } = require('socket.io');
 const { Store } = require('./store');
 const { prepareDataDir } = require('./uploads');
 const { attachRealtime } = require('./realtime');
+const { faultsEnabled, installFaults } = require('./faults');
 
 const ROOT = path.join(__dirname, '..');
 const DEFAULT_SEED = path.join(ROOT, 'seed.json');
@@ -65,7 +66,8 @@ function errorHandler(err, req, res, next) {
 }
 
 // options: seedPath, dataDir (uploads and the mail outbox; a new temporary
-// folder, removed by close(), when absent), configPath, config (overrides).
+// folder, removed by close(), when absent), configPath, config (overrides),
+// faults (the /__faults routes; by default VARENA_DEVSERVER_FAULTS=1).
 function createServer(options = {}) {
   const config = loadConfig(options.configPath ?? DEFAULT_CONFIG, options.config);
   const ownsDataDir = !options.dataDir;
@@ -81,6 +83,7 @@ function createServer(options = {}) {
   const app = express();
   app.disable('x-powered-by');
   app.use(express.json({ limit: config.jsonBodyLimit }));
+  if (options.faults ?? faultsEnabled()) installFaults(app);
   for (const area of ROUTE_AREAS) {
     app.use(require(path.join(ROOT, 'routes', area))(ctx));
   }
