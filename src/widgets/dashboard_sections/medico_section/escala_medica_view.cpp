@@ -116,6 +116,19 @@ QGridLayout *tableGrid(QWidget *table, int columns)
     return grid;
 }
 
+// Takes a widget off the screen and deletes it once control is back in the
+// event loop (the chip whose press led here may lie inside).
+void discard(QWidget *widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    if (QWidget *parent = widget->parentWidget())
+        if (QLayout *layout = parent->layout())
+            layout->removeWidget(widget);
+    widget->deleteLater();
+}
+
 QPixmap avatar(int size)
 {
     const qreal ratio = 2.0;
@@ -203,14 +216,10 @@ QCoro::Task<> EscalaMedicaView::load()
 void EscalaMedicaView::showState()
 {
     m_printButton->setEnabled(!m_loading);
-    if (m_stateWidget) {
-        m_stateWidget->hide();
-        m_stateLayout->removeWidget(m_stateWidget);
-        m_stateWidget->deleteLater();
-    }
+    discard(m_stateWidget);
     m_unitChips.clear();
     m_weekdayChips.clear();
-    m_shiftCells.clear();
+    m_cards.clear();
     m_resultsLayout = nullptr;
 
     auto centred = [](QWidget *inner) {
@@ -233,14 +242,20 @@ void EscalaMedicaView::showState()
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(24);
         l->addWidget(buildFilters());
-        m_resultsLayout = new QVBoxLayout;
-        m_resultsLayout->setContentsMargins(0, 0, 0, 0);
-        l->addLayout(m_resultsLayout);
+        m_unitsBox = new QWidget;
+        auto *units = new QVBoxLayout(m_unitsBox);
+        units->setContentsMargins(0, 0, 0, 0);
+        units->setSpacing(24);
+        l->addWidget(m_unitsBox);
+        m_resultsLayout = l;
         m_stateWidget = content;
     }
     m_stateLayout->addWidget(m_stateWidget);
-    if (m_resultsLayout)
-        rebuildResults();
+    if (m_resultsLayout) {
+        updateUnits();
+        updateShiftChanges();
+        updateSearch();
+    }
 }
 
 QWidget *EscalaMedicaView::buildFilters()
@@ -292,7 +307,7 @@ QWidget *EscalaMedicaView::buildFilters()
         if (value == m_searchText)
             return;
         m_searchText = value;
-        rebuildResults();
+        updateSearch();
     });
     m_searchField = search;
     body->addWidget(search);
@@ -328,7 +343,7 @@ void EscalaMedicaView::toggleUnit(const QString &key)
         m_chosenUnits.append(key);
     }
     syncChips();
-    rebuildResults();
+    updateUnits();
 }
 
 void EscalaMedicaView::toggleWeekday(int day)
@@ -338,7 +353,7 @@ void EscalaMedicaView::toggleWeekday(int day)
     else
         m_chosenWeekday = day;
     syncChips();
-    rebuildResults();
+    updateUnits();
 }
 
 void EscalaMedicaView::chooseMonth(const QString &label)
@@ -346,7 +361,7 @@ void EscalaMedicaView::chooseMonth(const QString &label)
     if (m_chosenMonth == label)
         return;
     m_chosenMonth = label;
-    rebuildResults();
+    updateShiftChanges();
 }
 
 void EscalaMedicaView::clearFilters()
@@ -359,35 +374,64 @@ void EscalaMedicaView::clearFilters()
     if (m_searchField)
         m_searchField->clear();
     syncChips();
-    rebuildResults();
+    updateUnits();
+    updateSearch();
 }
 
-void EscalaMedicaView::rebuildResults()
+void EscalaMedicaView::updateUnits()
 {
     if (!m_resultsLayout)
         return;
-    if (m_results) {
-        // Deleted later: the chip whose press led here may lie inside.
-        m_results->hide();
-        m_resultsLayout->removeWidget(m_results);
-        m_results->deleteLater();
+    if (m_cardsWeekday != m_chosenWeekday) {
+        for (const auto &[key, card] : std::as_const(m_cards))
+            discard(card);
+        m_cards.clear();
+        m_cardsWeekday = m_chosenWeekday;
     }
-    m_shiftCells.clear();
+    QList<QPair<QString, QPointer<QWidget>>> shown;
+    for (const QString &key : std::as_const(m_chosenUnits)) {
+        const auto kept = std::find_if(m_cards.begin(), m_cards.end(), [&](const auto &c) { return c.first == key; });
+        if (kept != m_cards.end()) {
+            shown.append(*kept);
+            m_cards.erase(kept);
+        } else if (const UnitSchedule *unit = m_schedules.find(key)) {
+            shown.append({key, buildUnitCard(*unit)});
+        }
+    }
+    for (const auto &[key, card] : std::as_const(m_cards))
+        discard(card);
+    m_cards = shown;
 
-    auto *results = new QWidget;
-    auto *l = new QVBoxLayout(results);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(24);
-    if (!m_searchText.isEmpty()) {
-        l->addWidget(buildSearchResults());
-    } else {
-        for (const QString &key : m_chosenUnits)
-            if (const UnitSchedule *unit = m_schedules.find(key))
-                l->addWidget(buildUnitCard(*unit));
-        l->addWidget(buildShiftChanges());
+    auto *layout = static_cast<QVBoxLayout *>(m_unitsBox->layout());
+    for (const auto &[key, card] : std::as_const(m_cards))
+        layout->removeWidget(card);
+    for (const auto &[key, card] : std::as_const(m_cards))
+        layout->addWidget(card);
+}
+
+void EscalaMedicaView::updateShiftChanges()
+{
+    if (!m_resultsLayout)
+        return;
+    discard(m_swapBox);
+    m_swapBox = buildShiftChanges();
+    m_swapBox->setVisible(m_searchText.isEmpty());
+    m_resultsLayout->insertWidget(m_resultsLayout->indexOf(m_unitsBox) + 1, m_swapBox);
+}
+
+void EscalaMedicaView::updateSearch()
+{
+    if (!m_resultsLayout)
+        return;
+    discard(m_searchBox);
+    const bool searching = !m_searchText.isEmpty();
+    m_unitsBox->setVisible(!searching);
+    if (m_swapBox)
+        m_swapBox->setVisible(!searching);
+    if (searching) {
+        m_searchBox = buildSearchResults();
+        m_resultsLayout->addWidget(m_searchBox);
     }
-    m_results = results;
-    m_resultsLayout->addWidget(results);
 }
 
 QWidget *EscalaMedicaView::buildUnitCard(const UnitSchedule &unit)
@@ -465,7 +509,6 @@ QWidget *EscalaMedicaView::buildWeeklyTable(const UnitSchedule &unit)
             auto *cell = new ShiftCell(day, slot, shade, m_theme.primaryColor);
             buildDoctorCell(cell, unit.doctorsAt(day, slot));
             cell->setCurrent(EscalaMedica::isCurrentShift(day, slot, now), false);
-            m_shiftCells.append(cell);
             grid->addWidget(cell, row + 1, c + 1);
         }
         ++row;
@@ -636,9 +679,10 @@ QWidget *EscalaMedicaView::buildSearchResults()
 void EscalaMedicaView::refreshHighlights()
 {
     const QDateTime now = m_clock();
-    for (const QPointer<ShiftCell> &cell : std::as_const(m_shiftCells))
-        if (cell)
-            cell->setCurrent(EscalaMedica::isCurrentShift(cell->day(), cell->slot(), now));
+    for (const auto &[key, card] : std::as_const(m_cards))
+        if (card)
+            for (ShiftCell *cell : card->findChildren<ShiftCell *>())
+                cell->setCurrent(EscalaMedica::isCurrentShift(cell->day(), cell->slot(), now));
 }
 
 void EscalaMedicaView::printWeek()

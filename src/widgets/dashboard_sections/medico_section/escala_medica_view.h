@@ -75,7 +75,10 @@ private:
     QCoro::Task<> load();
     void showState();
     QWidget *buildFilters();
-    void rebuildResults();
+    // The parts below the filters, each rebuilt only when what it shows changed.
+    void updateUnits();
+    void updateShiftChanges();
+    void updateSearch();
     QWidget *buildUnitCard(const UnitSchedule &unit);
     QWidget *buildWeeklyTable(const UnitSchedule &unit);
     QWidget *buildWeekendTable(const UnitSchedule &unit, const WeekendSchedule &weekend);
@@ -107,9 +110,14 @@ private:
     QVBoxLayout *m_stateLayout = nullptr;
     QPointer<QWidget> m_stateWidget;
     QPointer<QLineEdit> m_searchField;
+    // The unit cards on screen, in the order chosen, for the weekday they
+    // were built with; choosing one more unit builds only its card.
+    QPointer<QWidget> m_unitsBox;
+    QList<QPair<QString, QPointer<QWidget>>> m_cards;
+    std::optional<int> m_cardsWeekday;
+    QPointer<QWidget> m_swapBox;
+    QPointer<QWidget> m_searchBox;
     QVBoxLayout *m_resultsLayout = nullptr;
-    QPointer<QWidget> m_results;
     QList<QPair<QString, QPointer<EscalaWidgets::ChoiceChip>>> m_unitChips;
     QList<QPointer<EscalaWidgets::ChoiceChip>> m_weekdayChips;
-    QList<QPointer<EscalaWidgets::ShiftCell>> m_shiftCells;
 };
