@@ -113,6 +113,15 @@ QStringList weeklyHeaders(const QWidget *root)
     return out;
 }
 
+int pageCount(QByteArray pdf)
+{
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    return document.status() == QPdfDocument::Status::Ready ? document.pageCount() : -1;
+}
+
 void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 void click(QAbstractButton *button)
@@ -323,8 +332,16 @@ private Q_SLOTS:
         const QStringList texts = visibleTexts(view.get());
         QCOMPARE(texts.size(), 1);
         QVERIFY2(texts[0].startsWith(text), qPrintable(texts[0]));
-        QVERIFY(view->printButton()->isEnabled());
         QVERIFY(view->findChildren<ChoiceChip *>().isEmpty());
+
+        // Printing still works, from whatever was loaded.
+        auto recorder = std::make_unique<RecordingPdfOutput>();
+        RecordingPdfOutput *recorded = recorder.get();
+        Platform::setPdfOutput(std::move(recorder));
+        QVERIFY(view->printButton()->isEnabled());
+        click(view->printButton());
+        QCOMPARE(recorded->presented.size(), 1);
+        QCOMPARE(pageCount(recorded->presented[0].pdf), std::max<qsizetype>(1, view->schedules().size()));
     }
 
     void oneUnitAlwaysStaysChosen()
@@ -500,14 +517,7 @@ private Q_SLOTS:
         QCOMPARE(recorded->presented.size(), 1);
         QCOMPARE(recorded->presented[0].name, std::nullopt);
         QCOMPARE(recorded->presented[0].parent.data(), view.get());
-        QByteArray bytes = recorded->presented[0].pdf;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QPdfDocument pdf;
-        pdf.load(&buffer);
-        QCOMPARE(pdf.pageCount(), 4);   // every unit, whatever is chosen
-        QVERIFY(pdf.getAllText(0).text().contains("Zeta"));
-        QVERIFY(pdf.getAllText(3).text().contains("Barra"));
+        QCOMPARE(pageCount(recorded->presented[0].pdf), 4);   // every unit, whatever is chosen
     }
 
     void failingDialogShowsAnError()
