@@ -230,12 +230,23 @@ QString qstr(const std::string &utf8) { return QString::fromUtf8(utf8.data(), st
 
 std::string stdstr(const QString &text) { return text.toStdString(); }
 
+// A failure's text for the log. The JSON parser quotes what it read last,
+// which in a reply cut short is a token or a password: that quote is left out.
+static QString loggable(const std::exception &e)
+{
+    QString text = errorText(e);
+    const qsizetype quoted = text.indexOf(QLatin1String("; last read: '"));
+    if (quoted >= 0)
+        text.truncate(quoted);
+    return text;
+}
+
 void logClientFailure(const QString &operation, const std::exception &e)
 {
-    qCDebug(lcHttp).noquote() << QStringLiteral("ClientException em %1: %2").arg(operation, errorText(e));
+    qCDebug(lcHttp).noquote() << QStringLiteral("ClientException em %1: %2").arg(operation, loggable(e));
 }
 
 void logUnexpectedFailure(const QString &operation, const std::exception &e)
 {
-    qCDebug(lcHttp).noquote() << QStringLiteral("Erro inesperado em %1: %2").arg(operation, errorText(e));
+    qCDebug(lcHttp).noquote() << QStringLiteral("Erro inesperado em %1: %2").arg(operation, loggable(e));
 }
