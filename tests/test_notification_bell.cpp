@@ -14,10 +14,12 @@
 #include "platform/snack_bar.h"
 #include "providers/user_profile_provider.h"
 #include "screens/convenio_details_screen.h"
+#include "screens/dashboard_screen.h"
 #include "screens/medico_details_screen.h"
 #include "screens/rh_shift_change_screen.h"
 #include "screens/shift_change_requests_screen.h"
 #include "widgets/common/clamped_text.h"
+#include "widgets/dashboard_header.h"
 #include "widgets/notification_icon.h"
 #include "widgets/notifications_page.h"
 
@@ -517,6 +519,36 @@ private Q_SLOTS:
         QTRY_COMPARE(f.bell->unreadCount(), 1);
         QCOMPARE(f.requestLines(), QStringList{"GET /api/notifications/unread-count/7"});
         QVERIFY(!f.bell->page());
+    }
+
+    // In the dashboard: the header holds a bell only while a profile is
+    // loaded, and a tap moves the dashboard behind the page.
+    void dashboardHeaderHoldsTheBell()
+    {
+        BellFixture f;
+        f.list = "[" + item(3, "\"chat_message\"", "\"17\"", "Nova mensagem de Ana", false) + "]";
+        f.backend.on("GET", "/user/7", FakeReply::json(500, R"({"message":"indisponível"})"));
+        QVERIFY(f.start());
+        auto *provider = f.app->provider<UserProfileProvider>();
+        auto *dashboard = new DashboardScreen(7);
+        f.app->navigator()->resetTo(dashboard);
+        QVERIFY(!dashboard->header()->notificationBell());
+
+        f.backend.on("GET", "/user/7", FakeReply::json(200, R"({"id":7,"nome":"Ana","cargo":"colaborador"})"));
+        QVERIFY(awaitTask(provider->fetchUserProfile(7)));
+        auto *bell = qobject_cast<NotificationIcon *>(dashboard->header()->notificationBell());
+        QVERIFY(bell);
+        QCOMPARE(bell->userId(), 7);
+        QTRY_COMPARE(bell->unreadCount(), 3);
+
+        QTRY_VERIFY(bell->notifications().has_value());
+        QTest::mouseClick(bell, Qt::LeftButton);
+        QTRY_VERIFY(bell->page() && f.app->navigator()->top() == bell->page());
+        QTest::mouseClick(bell->page()->listView()->tile(3), Qt::LeftButton, {}, QPoint(4, 4));
+        QCOMPARE(dashboard->selectedSection(), 3);
+        QCOMPARE(dashboard->pendingChatContact(), std::optional<int>(17));
+        QTest::mouseClick(bell->page()->closeButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.app->navigator()->top(), dashboard);
     }
 };
 

@@ -35,6 +35,7 @@
 #include "widgets/dashboard_sections/rh_section/add_score_dialog.h"
 #include "widgets/dashboard_sections/tools_section.h"
 #include "widgets/dashboard_sections/updates_section.h"
+#include "widgets/notification_icon.h"
 
 #include <QCoroSignal>
 #include <QEvent>
@@ -202,7 +203,27 @@ DashboardScreen::DashboardScreen(int userId, QWidget *parent)
 
 void DashboardScreen::installNotificationBell()
 {
-    // The notification bell is created here and handed to m_header->setNotificationBell().
+    // The bell lives only while a profile is loaded, for that profile's user:
+    // made when a profile arrives, dropped when none is left.
+    auto follow = [this] {
+        const std::optional<UserProfile> profile =
+            m_provider ? m_provider->userProfile() : std::optional<UserProfile>();
+        auto *bell = qobject_cast<NotificationIcon *>(m_header->notificationBell());
+        if (!profile) {
+            if (bell)
+                m_header->setNotificationBell(nullptr);
+            return;
+        }
+        if (bell) {
+            bell->setUserId(profile->id);
+            return;
+        }
+        m_header->setNotificationBell(new NotificationIcon(
+            profile->id, [this](int section, std::optional<int> relatedId) { navigateToSection(section, relatedId); }));
+    };
+    follow();
+    if (m_provider)
+        connect(m_provider, &UserProfileProvider::changed, this, follow);
 }
 
 // ----------------------------------------------------------------- sections
