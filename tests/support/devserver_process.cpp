@@ -52,6 +52,10 @@ bool DevServerProcess::start(quint16 port, int timeoutMs)
         env.insert(QStringLiteral("VARENA_DEVSERVER_TEST_REALTIME"), QStringLiteral("1"));
     else
         env.remove(QStringLiteral("VARENA_DEVSERVER_TEST_REALTIME"));
+    if (m_options.faults)
+        env.insert(QStringLiteral("VARENA_DEVSERVER_FAULTS"), QStringLiteral("1"));
+    else
+        env.remove(QStringLiteral("VARENA_DEVSERVER_FAULTS"));
     m_process->setProcessEnvironment(env);
     // A test that crashes must not leave a server behind.
     m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });

@@ -15,6 +15,8 @@ public:
         // Enables the devserver's test-only real-time namespace "/test" and
         // its short heartbeat (never on in normal use).
         bool testRealtime = false;
+        // Enables the fault routes /__faults (VARENA_DEVSERVER_FAULTS=1).
+        bool faults = false;
     };
 
     DevServerProcess();

@@ -1,0 +1,190 @@
+// The dashboard against a misbehaving development backend: under each fault
+// every section is built and shown, the application neither crashes nor
+// hangs, the doctors' schedule shows its error text where the load fails, and
+// once the fault is removed a reload shows the data again.
+
+#include "support/await_task.h"
+#include "support/devserver_process.h"
+#include "support/test_env.h"
+
+#include "app/my_app.h"
+#include "app/theme.h"
+#include "platform/navigator.h"
+#include "platform/platform_services.h"
+#include "providers/user_profile_provider.h"
+#include "screens/dashboard_screen.h"
+#include "services/auth_service.h"
+#include "services/http_client.h"
+#include "utils/api_constants.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kSettleMs = 20000;   // the longest wait for one dashboard's loads
+constexpr int kQuietMs = 150;      // no request under way for this long: settled
+
+const QString kLoadError = QStringLiteral("Erro ao carregar dados");
+
+// The application's network manager, counting the requests it starts and
+// finishes.
+class CountingNetwork : public QNetworkAccessManager {
+public:
+    int started = 0;
+    int finished = 0;
+
+    // Waits until every request has finished and none has started for a
+    // while; false when that does not happen in time.
+    bool settle()
+    {
+        QElapsedTimer quiet;
+        quiet.start();
+        int seen = -1;
+        return QTest::qWaitFor([&] {
+            if (started != finished || started != seen) {
+                seen = started;
+                quiet.restart();
+                return false;
+            }
+            return quiet.elapsed() >= kQuietMs;
+        }, kSettleMs);
+    }
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
+    {
+        QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, data);
+        ++started;
+        connect(reply, &QNetworkReply::finished, this, [this] { ++finished; });
+        return reply;
+    }
+};
+
+// The visible labels of a widget whose text holds `part`.
+int visibleLabelsWith(const QWidget *root, const QString &part)
+{
+    int count = 0;
+    for (const QLabel *label : root->findChildren<QLabel *>()) {
+        if (label->isVisible() && label->text().contains(part))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+class HostileBackendTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Theme::apply(*qApp);
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+        Platform::configureNetwork(m_network);
+        Platform::setNetwork(&m_network);
+        m_stores = TestStores::install();
+        ApiConstants::setBaseUrl(m_server.baseUrl());
+
+        const Json reply = awaitTask(AuthService::login(QStringLiteral("admin@varena.com.br"), QStringLiteral("varena123")));
+        m_userId = reply.at("user_id").get<int>();
+        m_app = std::make_unique<MyApp>();
+        m_app->resize(1200, 800);
+        awaitTask(m_app->provider<UserProfileProvider>()->fetchUserProfile(m_userId));
+        QVERIFY(openDashboard());
+        QCOMPARE(visibleLabelsWith(m_screen, kLoadError), 0);
+    }
+    void cleanupTestCase()
+    {
+        m_app.reset();
+        Platform::setNetwork(nullptr);
+        m_server.stop();
+    }
+    void cleanup() { QVERIFY(devserver("DELETE", {})); }
+
+    void everySectionUnderEachFault_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("fails");
+        const QString all = QStringLiteral("/api/") + u'*';
+        QTest::newRow("slow") << all << QStringLiteral("slow") << false;
+        QTest::newRow("500") << all << QStringLiteral("500") << true;
+        QTest::newRow("malformed") << all << QStringLiteral("malformed") << true;
+        QTest::newRow("wrong types") << all << QStringLiteral("wrongtypes") << true;
+        QTest::newRow("empty") << all << QStringLiteral("empty") << true;
+        // One route only: fifty megabytes for every request would measure the
+        // machine rather than the client.
+        QTest::newRow("50 MB") << QStringLiteral("/api/escala-medica/schedules/all") << QStringLiteral("huge") << true;
+        QTest::newRow("connection dropped") << all << QStringLiteral("drop") << true;
+    }
+    void everySectionUnderEachFault()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, kind);
+        QFETCH(bool, fails);
+        // A short delay only: the client has no time-out of its own.
+        const Json fault{{"route", stdstr(route)}, {"kind", stdstr(kind)}, {"ms", 200}};
+        QVERIFY(devserver("POST", encodeJson(fault)));
+        QVERIFY(openDashboard());
+        QCOMPARE(visibleLabelsWith(m_screen, kLoadError), fails ? 1 : 0);
+
+        QVERIFY(devserver("DELETE", {}));
+        QVERIFY(openDashboard());
+        QCOMPARE(visibleLabelsWith(m_screen, kLoadError), 0);
+    }
+
+private:
+    // Builds a new dashboard in the window, shows every section in turn and
+    // ends on the doctors' schedule once every load has finished.
+    bool openDashboard()
+    {
+        m_screen = new DashboardScreen(m_userId);
+        m_app->navigator()->replace(m_screen);
+        m_app->show();
+        if (!QTest::qWaitForWindowExposed(m_app.get()))
+            return false;
+        for (int i = 0; i < m_screen->sectionCount(); ++i) {
+            m_screen->navigateToSection(i);
+            QTest::qWait(1);
+            if (!m_screen)
+                return false;
+        }
+        m_screen->navigateToSection(DashboardScreen::escalaMedica);
+        if (!m_network.settle()) {
+            qWarning("requests still under way: %d started, %d finished", m_network.started, m_network.finished);
+            return false;
+        }
+        return !m_screen.isNull() && m_screen->currentSection() == m_screen->section(DashboardScreen::escalaMedica);
+    }
+
+    // A request to the devserver's fault routes, outside the application.
+    bool devserver(const QByteArray &method, const QByteArray &body)
+    {
+        QNetworkRequest request(QUrl(m_server.baseUrl() + QStringLiteral("/__faults")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        std::unique_ptr<QNetworkReply> reply(m_control.sendCustomRequest(request, method, body));
+        if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 5000))
+            return false;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        return status == (method == "POST" ? 201 : 200);
+    }
+
+    DevServerProcess m_server{DevServerProcess::Options{.faults = true}};
+    CountingNetwork m_network;
+    QNetworkAccessManager m_control;
+    TestStores m_stores{};
+    std::unique_ptr<MyApp> m_app;
+    QPointer<DashboardScreen> m_screen;
+    int m_userId = 0;
+};
+
+QTEST_MAIN(HostileBackendTest)
+
+#include "test_hostile_backend.moc"
