@@ -1,0 +1,343 @@
+// Start-up and load of the application, measured several times each:
+//   (a) floor    a process that shows a bare Qt window, until its first paint
+//   (b) start    a process that starts the application exactly as main() does,
+//                until the login screen's first paint
+//   (c) load     from the sign-in reply to the dashboard with every section's
+//                first load answered, against the devserver on loopback
+//   (d) memory   resident memory after (c), against the floor process's
+//   (e) stall    the longest gap of a 1 ms timer during (c)
+//
+// (a) and (b) run this same program again as a child process ("--child bare"
+// or "--child app") and time it from QProcess::start to the line the child
+// prints when a paint event reaches the window (bare) or the login screen
+// (app). The child's code is the application's main() plus an event filter
+// that only watches: the application itself carries no measuring hook.
+// Beside this program an intranet-varena.ini points the application at the
+// devserver while the bench runs.
+// (c) to (e) run in this process: a signed-in admin, the dashboard built the
+// way the login screen builds it, and a network manager that counts the
+// requests it starts and finishes; the load ends when the last one finishes.
+//
+//   bench_startup [runs]       (default 5; needs node and devserver/node_modules)
+
+#include "app/app_setup.h"
+#include "app/my_app.h"
+#include "platform/credential_store.h"
+#include "platform/navigator.h"
+#include "platform/platform_services.h"
+#include "platform/preference_store.h"
+#include "providers/user_profile_provider.h"
+#include "screens/dashboard_screen.h"
+#include "screens/login_screen.h"
+#include "services/auth_service.h"
+#include "utils/api_constants.h"
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kWaitMs = 60000;
+
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// Prints "PAINTED <resident kB>" at the first paint of a widget of the given
+// class (any widget when empty) and quits.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(const char *className) : m_className(className) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_done && event->type() == QEvent::Paint && watched->isWidgetType()
+            && (!*m_className || watched->inherits(m_className))) {
+            m_done = true;
+            // After this paint's own work, so the frame is complete.
+            QTimer::singleShot(0, qApp, [] {
+                std::printf("PAINTED %ld\n", residentKb());
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const char *m_className;
+    bool m_done = false;
+};
+
+int runChild(int argc, char **argv, bool app)
+{
+    QApplication application(argc, argv);
+    FirstPaint watcher(app ? "LoginScreen" : "");
+    application.installEventFilter(&watcher);
+    if (!app) {
+        QWidget window;
+        window.resize(1280, 800);
+        window.show();
+        return application.exec();
+    }
+    AppSetup::initialize(application);
+    MyApp window;
+    window.resize(1280, 800);
+    window.show();
+    return application.exec();
+}
+
+struct Figures {
+    std::vector<double> values;
+    void add(double v) { values.push_back(v); }
+    double min() const { return *std::min_element(values.begin(), values.end()); }
+    double max() const { return *std::max_element(values.begin(), values.end()); }
+    double median() const
+    {
+        std::vector<double> v = values;
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+};
+
+void print(const char *name, const Figures &f, const char *unit)
+{
+    std::printf("%-38s min %9.1f  median %9.1f  max %9.1f %s\n", name, f.min(), f.median(), f.max(), unit);
+}
+
+// One child run: milliseconds to its paint line and its resident memory.
+bool timeChild(const QString &mode, double *ms, long *kb)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    child.setProcessEnvironment(env);
+    QElapsedTimer timer;
+    timer.start();
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), mode});
+    static const QRegularExpression painted(QStringLiteral("^PAINTED (-?\\d+)$"), QRegularExpression::MultilineOption);
+    QByteArray out;
+    QRegularExpressionMatch match;
+    while (timer.elapsed() < kWaitMs && child.state() != QProcess::NotRunning) {
+        child.waitForReadyRead(50);
+        out += child.readAllStandardOutput();
+        match = painted.match(QString::fromLatin1(out));
+        if (match.hasMatch())
+            break;
+    }
+    *ms = double(timer.nsecsElapsed()) / 1e6;
+    if (!child.waitForFinished(5000))
+        child.kill();
+    if (!match.hasMatch()) {
+        std::fprintf(stderr, "child %s did not paint:\n%s\n", qPrintable(mode), child.readAllStandardError().constData());
+        return false;
+    }
+    *kb = match.captured(1).toLong();
+    return true;
+}
+
+// The application's network manager, counting what it starts and finishes.
+class CountingNetwork : public QNetworkAccessManager {
+public:
+    int started = 0;
+    int finished = 0;
+    QElapsedTimer clock;
+    qint64 lastFinishedNs = 0;
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
+    {
+        QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, data);
+        ++started;
+        connect(reply, &QNetworkReply::finished, this, [this] {
+            ++finished;
+            lastFinishedNs = clock.nsecsElapsed();
+        });
+        return reply;
+    }
+};
+
+// The devserver on a free loopback port; its base address, or empty.
+QString startDevServer(QProcess &server)
+{
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    if (node.isEmpty())
+        return {};
+    server.setWorkingDirectory(QStringLiteral(VARENA_DEVSERVER_DIR));
+    server.start(node, {QStringLiteral("server.js"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+                        QStringLiteral("--port"), QStringLiteral("0")});
+    static const QRegularExpression listening(QStringLiteral("DEVSERVER_LISTENING port=(\\d+)"));
+    QByteArray out;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 20000 && server.state() != QProcess::NotRunning) {
+        server.waitForReadyRead(100);
+        out += server.readAllStandardOutput();
+        const QRegularExpressionMatch m = listening.match(QString::fromLatin1(out));
+        if (m.hasMatch())
+            return QStringLiteral("http://127.0.0.1:") + m.captured(1);
+    }
+    return {};
+}
+
+template<typename T>
+bool waitTask(QCoro::Task<T> task, T *out)
+{
+    bool done = false;
+    bool ok = false;
+    auto runner = [](QCoro::Task<T> t, T *o, bool *d, bool *k) -> QCoro::Task<> {
+        try {
+            *o = co_await std::move(t);
+            *k = true;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+        *d = true;
+    }(std::move(task), out, &done, &ok);
+    if (!QTest::qWaitFor([&] { return done; }, kWaitMs))
+        return false;
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 3 && qstrcmp(argv[1], "--child") == 0)
+        return runChild(argc, argv, qstrcmp(argv[2], "app") == 0);
+
+    QApplication app(argc, argv);
+    // The figures only; the clients' debug lines would drown them.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    const int runs = argc >= 2 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
+
+    QProcess server;
+    const QString base = startDevServer(server);
+    if (base.isEmpty()) {
+        std::fprintf(stderr, "devserver did not start (node and devserver/node_modules needed)\n");
+        return 1;
+    }
+    // The installation setting the application reads beside its executable:
+    // the child started as the application talks to the devserver only.
+    const QString ini = QCoreApplication::applicationDirPath() + QStringLiteral("/intranet-varena.ini");
+    {
+        QFile file(ini);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 1;
+        file.write("[backend]\nbase_url=" + base.toUtf8() + "\n");
+    }
+
+    Figures floor, start, floorKb;
+    for (int i = 0; i < runs; ++i) {
+        double ms = 0;
+        long kb = 0;
+        if (!timeChild(QStringLiteral("bare"), &ms, &kb))
+            return 1;
+        floor.add(ms);
+        floorKb.add(double(kb));
+        if (!timeChild(QStringLiteral("app"), &ms, &kb))
+            return 1;
+        start.add(ms);
+    }
+
+    AppSetup::initialize(app);
+    ApiConstants::setBaseUrl(base);
+    CountingNetwork network;
+    network.clock.start();
+    Platform::setNetwork(&network);
+    Platform::setCredentialStore(std::make_unique<MemoryCredentialStore>());
+    Platform::setPreferenceStore(std::make_unique<MemoryPreferenceStore>());
+
+    Figures load, stall, rss;
+    auto window = std::make_unique<MyApp>();
+    window->resize(1280, 800);
+    window->show();
+    for (int i = 0; i < runs; ++i) {
+        Json reply;
+        if (!waitTask(AuthService::login(QStringLiteral("admin@varena.com.br"), QStringLiteral("varena123")), &reply))
+            return 1;
+        const int userId = reply.at("user_id").get<int>();
+
+        // From here: the sign-in reply is in.
+        const qint64 t0 = network.clock.nsecsElapsed();
+        qint64 lastTick = t0;
+        qint64 longest = 0;
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        ticker.setInterval(1);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            const qint64 now = network.clock.nsecsElapsed();
+            longest = std::max(longest, now - lastTick);
+            lastTick = now;
+        });
+        ticker.start();
+        // As the sign-in form does: the profile, then the dashboard.
+        bool loaded = false;
+        waitTask(window->provider<UserProfileProvider>()->fetchUserProfile(userId), &loaded);
+        window->navigator()->replace(new DashboardScreen(userId));
+        // Settled: nothing under way and nothing new for 300 ms.
+        int seen = -1;
+        QElapsedTimer quiet;
+        quiet.start();
+        const bool settled = QTest::qWaitFor([&] {
+            if (network.started != network.finished || network.started != seen) {
+                seen = network.started;
+                quiet.restart();
+                return false;
+            }
+            return quiet.elapsed() >= 300;
+        }, kWaitMs);
+        ticker.stop();
+        if (!settled) {
+            std::fprintf(stderr, "the dashboard's loads did not finish\n");
+            return 1;
+        }
+        load.add(double(network.lastFinishedNs - t0) / 1e6);
+        // The timer's own 1 ms is not a stall.
+        stall.add(std::max(0.0, double(longest) / 1e6 - 1.0));
+        rss.add(double(residentKb()) / 1024.0);
+    }
+    window.reset();
+    QFile::remove(ini);
+    server.terminate();
+    server.waitForFinished(5000);
+
+    std::printf("bench_startup: %d runs each\n", runs);
+    print("(a) bare window to first paint", floor, "ms");
+    print("(b) application to login painted", start, "ms");
+    print("(c) sign-in reply to sections loaded", load, "ms");
+    print("(d) resident memory after (c)", rss, "MiB");
+    print("(e) longest event-loop stall in (c)", stall, "ms");
+    Figures floorMb;
+    for (double kb : floorKb.values)
+        floorMb.add(kb / 1024.0);
+    print("    floor's resident memory", floorMb, "MiB");
+    std::printf("ratio (b)/(a), medians: %.2f\n", start.median() / floor.median());
+    std::printf("ratio (d)/floor memory, medians: %.2f\n", rss.median() / floorMb.median());
+    std::printf("requests per run of (c), the sign-in included: %d\n", network.started / runs);
+    return 0;
+}
