@@ -1,3 +1,337 @@
 #include "screens/rh_shift_change_screen.h"
 
-RhShiftChangeScreen::RhShiftChangeScreen(QWidget *parent) : UnderConstructionScreen(QStringLiteral("RhShiftChangeScreen"), parent) {}
+#include "app/my_app.h"
+#include "app/theme.h"
+#include "platform/icon_font.h"
+#include "platform/navigator.h"
+#include "platform/snack_bar.h"
+#include "providers/rh_badge_provider.h"
+#include "providers/user_profile_provider.h"
+#include "services/errors.h"
+#include "utils/api_constants.h"
+#include "widgets/common/alert_dialog.h"
+#include "widgets/common/loading_button.h"
+#include "widgets/common/progress_ring.h"
+#include "widgets/shift_change_app_bar.h"
+#include "widgets/shift_change_request_card.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using IconFont::Glyph;
+using IconFont::Style;
+
+constexpr Glyph kCancelGlyph{Style::MaterialOutlined, 0xE5C9};        // cancel (a cross in a circle)
+constexpr Glyph kCheckCircleGlyph{Style::MaterialOutlined, 0xE86C};   // check_circle
+const QColor kRefuseRed = QColor::fromRgba(0xFFD32F2F);
+const QColor kApproveGreen = QColor::fromRgba(0xFF43A047);
+
+enum BodyPage { LoadingPage, MessagePage, ListPage };
+
+std::optional<UserProfile> currentProfile()
+{
+    MyApp *app = MyApp::instance();
+    UserProfileProvider *provider = app ? app->provider<UserProfileProvider>() : nullptr;
+    return provider ? provider->userProfile() : std::nullopt;
+}
+
+// "Aprovar" and "Recusar" of one card: side by side at the right ("Recusar"
+// first) when the card gives them at least 400 logical pixels, else stacked
+// at full width with "Aprovar" on top. While the card's decision is sent
+// the pressed button shows a ring and both are disabled.
+class DecisionButtons : public QWidget {
+public:
+    DecisionButtons()
+        : m_approve(new LoadingButton(QStringLiteral("Aprovar"), nullptr, Qt::white)),
+          m_refuse(new LoadingButton(QStringLiteral("Recusar"), nullptr, kRefuseRed)),
+          m_box(new QBoxLayout(QBoxLayout::RightToLeft, this))
+    {
+        setObjectName(QStringLiteral("decisionButtons"));
+        m_approve->setObjectName(QStringLiteral("approveButton"));
+        m_approve->setIcon(IconFont::icon(kCheckCircleGlyph, Qt::white, 18));
+        m_approve->setIconSize(QSize(18, 18));
+        m_approve->setAutoDefault(false);
+        m_approve->setCursor(Qt::PointingHandCursor);
+        m_approve->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; padding: 8px 16px; }"
+                                                " QPushButton:hover { background-color: %2; }"
+                                                " QPushButton:disabled { background-color: %3; }")
+                                     .arg(kApproveGreen.name(), kApproveGreen.darker(112).name(),
+                                          kApproveGreen.lighter(140).name()));
+        m_refuse->setObjectName(QStringLiteral("refuseButton"));
+        m_refuse->setIcon(IconFont::icon(kCancelGlyph, kRefuseRed, 18));
+        m_refuse->setIconSize(QSize(18, 18));
+        m_refuse->setAutoDefault(false);
+        m_refuse->setCursor(Qt::PointingHandCursor);
+        m_refuse->setStyleSheet(QStringLiteral("QPushButton { background-color: transparent; color: %1;"
+                                               " border: 1px solid %1; padding: 8px 16px; }"
+                                               " QPushButton:hover { background-color: rgba(211,47,47,20); }"
+                                               " QPushButton:disabled { color: rgba(211,47,47,110);"
+                                               " border-color: rgba(211,47,47,110); background-color: transparent; }")
+                                    .arg(kRefuseRed.name()));
+        m_box->setContentsMargins(0, 0, 0, 0);
+        m_box->setSpacing(8);
+        // Right to left: "Aprovar" at the right edge, "Recusar" before it.
+        m_box->addWidget(m_approve);
+        m_box->addWidget(m_refuse);
+        m_box->addStretch(1);
+    }
+
+    LoadingButton *approve() const { return m_approve; }
+    LoadingButton *refuse() const { return m_refuse; }
+
+    void setBusy(LoadingButton *pressed)
+    {
+        for (LoadingButton *button : {m_approve, m_refuse}) {
+            if (!pressed)
+                button->setBusy(false);
+            else if (button == pressed)
+                button->setBusy(true);
+            button->setEnabled(!pressed);
+        }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        const QBoxLayout::Direction wanted = event->size().width() >= RhShiftChangeScreen::wideActionsWidth
+                                                 ? QBoxLayout::RightToLeft
+                                                 : QBoxLayout::TopToBottom;
+        if (m_box->direction() != wanted)
+            m_box->setDirection(wanted);
+    }
+
+private:
+    LoadingButton *m_approve;
+    LoadingButton *m_refuse;
+    QBoxLayout *m_box;
+};
+
+} // namespace
+
+RhShiftChangeScreen::RhShiftChangeScreen(QWidget *parent)
+    : QWidget(parent), m_service(ApiConstants::baseUrl()), m_body(new QStackedWidget),
+      m_message(Theme::label(QString(), 16, QFont::Normal, Theme::textSecondary)), m_list(nullptr)
+{
+    setObjectName(QStringLiteral("rhShiftChangeScreen"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#rhShiftChangeScreen { background-color: #F5F5F5; }"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(shiftChangeAppBar(this, QStringLiteral("Aprovação de Trocas de Plantão")));
+
+    auto *loading = new QWidget;
+    auto *ringBox = new QVBoxLayout(loading);
+    ringBox->addWidget(new ProgressRing(Theme::brandRed, 40, 4), 0, Qt::AlignCenter);
+    m_body->insertWidget(LoadingPage, loading);
+    m_message->setObjectName(QStringLiteral("bodyMessage"));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setContentsMargins(24, 24, 24, 24);
+    m_body->insertWidget(MessagePage, m_message);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    Theme::makeTransparent(scroll);
+    auto *list = new QWidget;
+    m_list = new QVBoxLayout(list);
+    m_list->setContentsMargins(16, 16, 16, 16);
+    m_list->setSpacing(16);
+    scroll->setWidget(list);
+    m_body->insertWidget(ListPage, scroll);
+    m_body->setCurrentIndex(LoadingPage);
+    layout->addWidget(m_body, 1);
+
+    load();
+}
+
+QString RhShiftChangeScreen::bodyMessage() const
+{
+    return m_body->currentIndex() == MessagePage ? m_message->text() : QString();
+}
+
+QList<ShiftChangeRequestCard *> RhShiftChangeScreen::cards() const
+{
+    QList<ShiftChangeRequestCard *> found;
+    if (m_body->currentIndex() != ListPage)
+        return found;
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (auto *card = qobject_cast<ShiftChangeRequestCard *>(m_list->itemAt(i)->widget()))
+            found.append(card);
+    }
+    return found;
+}
+
+QCoro::Task<> RhShiftChangeScreen::load()
+{
+    const int generation = ++m_generation;
+    m_loading = true;
+    m_body->setCurrentIndex(LoadingPage);
+    QPointer<RhShiftChangeScreen> self(this);
+    std::optional<QList<ShiftChangeRequest>> requests;
+    QString failure;
+    try {
+        requests = co_await m_service.getShiftChangeRequests(std::nullopt, true);
+    } catch (const std::exception &e) {
+        failure = errorText(e);
+    }
+    if (!Navigator::isMounted(self) || generation != m_generation)
+        co_return;
+    m_loading = false;
+    if (!requests) {
+        m_message->setText(QStringLiteral("Erro ao carregar solicitações: ") + failure);
+        m_body->setCurrentIndex(MessagePage);
+    } else if (requests->isEmpty()) {
+        m_message->setText(QStringLiteral("Nenhuma solicitação pendente de aprovação."));
+        m_body->setCurrentIndex(MessagePage);
+    } else {
+        showRequests(*requests);
+    }
+}
+
+void RhShiftChangeScreen::showRequests(const QList<ShiftChangeRequest> &requests)
+{
+    while (QLayoutItem *item = m_list->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    for (const ShiftChangeRequest &request : requests) {
+        auto *card = new ShiftChangeRequestCard(request, QStringLiteral("Solicitação de ") + request.requesterUserName,
+                                                ShiftChangeStatusTable::HrApproval);
+        if (request.status == ShiftChangeStatus::PendingHrApproval) {
+            auto *buttons = new DecisionButtons;
+            const int id = request.id;
+            connect(buttons->approve(), &QPushButton::clicked, this, [this, buttons, id] { confirmApproval(buttons, id); });
+            connect(buttons->refuse(), &QPushButton::clicked, this, [this, buttons, id] { askJustification(buttons, id); });
+            card->setActions(buttons);
+        }
+        m_list->addWidget(card);
+    }
+    m_list->addStretch(1);
+    m_body->setCurrentIndex(ListPage);
+}
+
+void RhShiftChangeScreen::confirmApproval(QWidget *actions, int id)
+{
+    auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
+    auto *confirm = new QPushButton(QStringLiteral("Confirmar"));
+    confirm->setObjectName(QStringLiteral("confirmButton"));
+    confirm->setAutoDefault(false);
+    confirm->setCursor(Qt::PointingHandCursor);
+    auto *dialog = new AppAlertDialog(QStringLiteral("Aprovar Solicitação"),
+                                      QStringLiteral("Tem certeza que deseja aprovar esta troca?"), nullptr,
+                                      {cancel, confirm}, this);
+    dialog->setObjectName(QStringLiteral("approveDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> target(actions);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(confirm, &QPushButton::clicked, dialog, [this, dialog, target, id] {
+        dialog->accept();
+        sendDecision(target, id, ShiftChangeStatus::Approved, std::nullopt,
+                     QStringLiteral("Solicitação aprovada com sucesso."));
+    });
+    dialog->open();
+}
+
+void RhShiftChangeScreen::askJustification(QWidget *actions, int id)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(Theme::label(QStringLiteral("Justificativa (obrigatório)"), 12, QFont::Medium, Theme::textSecondary));
+    auto *field = new QPlainTextEdit;
+    field->setObjectName(QStringLiteral("justificationField"));
+    field->setPlaceholderText(QStringLiteral("Descreva o motivo da recusa..."));
+    field->setTabChangesFocus(true);
+    field->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: white; border: 1px solid #9E9E9E; }"
+                                        " QPlainTextEdit:focus { border: 2px solid %1; }")
+                             .arg(Theme::brandRed.name()));
+    // Three lines of text.
+    field->setFixedHeight(field->fontMetrics().lineSpacing() * 3 + 2 * 13 + 8);
+    column->addWidget(field);
+    auto *error = Theme::label(QString(), 12, QFont::Normal, Theme::errorText);
+    error->setObjectName(QStringLiteral("justificationError"));
+    error->setContentsMargins(12, 0, 0, 0);
+    error->hide();
+    column->addWidget(error);
+
+    auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
+    auto *confirm = new QPushButton(QStringLiteral("Confirmar Recusa"));
+    confirm->setObjectName(QStringLiteral("confirmRefusalButton"));
+    confirm->setAutoDefault(false);
+    confirm->setCursor(Qt::PointingHandCursor);
+    confirm->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; }"
+                                          " QPushButton:hover { background-color: %2; }")
+                               .arg(kRefuseRed.name(), kRefuseRed.darker(112).name()));
+    auto *dialog = new AppAlertDialog(QStringLiteral("Recusar Solicitação"), QString(), content, {cancel, confirm}, this);
+    dialog->setObjectName(QStringLiteral("refuseDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> target(actions);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(confirm, &QPushButton::clicked, dialog, [this, dialog, field, error, target, id] {
+        const QString justification = field->toPlainText();
+        if (justification.trimmed().isEmpty()) {
+            error->setText(QStringLiteral("Por favor, informe o motivo da recusa."));
+            error->show();
+            return;
+        }
+        dialog->accept();
+        sendDecision(target, id, ShiftChangeStatus::Denied, justification,
+                     QStringLiteral("Solicitação recusada com sucesso."));
+    });
+    dialog->open();
+    field->setFocus();
+}
+
+QCoro::Task<> RhShiftChangeScreen::sendDecision(QPointer<QWidget> actions, int id, QString status,
+                                                std::optional<QString> justification, QString successText)
+{
+    auto *buttons = static_cast<DecisionButtons *>(actions.data());
+    if (!buttons || !buttons->approve()->isEnabled())
+        co_return;   // this card's decision is already on its way
+    // The decision carries who decided; without a signed-in profile nothing is sent.
+    const std::optional<UserProfile> profile = currentProfile();
+    if (!profile) {
+        SnackBar::show(this, QStringLiteral("Erro ao atualizar solicitação: Perfil do usuário não encontrado."),
+                       SnackBar::Kind::Error);
+        co_return;
+    }
+    buttons->setBusy(status == ShiftChangeStatus::Approved ? buttons->approve() : buttons->refuse());
+    QPointer<RhShiftChangeScreen> self(this);
+    bool failed = false;
+    QString failure;
+    try {
+        co_await m_service.updateShiftChangeStatus(id, status, profile->id, justification);
+    } catch (const std::exception &e) {
+        failed = true;
+        failure = errorText(e);
+    }
+    if (!Navigator::isMounted(self))
+        co_return;
+    if (failed) {
+        if (actions)
+            static_cast<DecisionButtons *>(actions.data())->setBusy(nullptr);
+        SnackBar::show(this, QStringLiteral("Erro ao atualizar solicitação: ") + failure, SnackBar::Kind::Error);
+        co_return;
+    }
+    SnackBar::show(this, successText, SnackBar::Kind::Success);
+    load();
+    if (MyApp *app = MyApp::instance()) {
+        if (RhBadgeProvider *badge = app->provider<RhBadgeProvider>())
+            badge->fetchPendingHrCount();   // not awaited; it never fails
+    }
+}

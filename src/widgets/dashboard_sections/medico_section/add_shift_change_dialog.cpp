@@ -1,0 +1,299 @@
+#include "widgets/dashboard_sections/medico_section/add_shift_change_dialog.h"
+
+#include "app/theme.h"
+#include "platform/icon_font.h"
+#include "platform/snack_bar.h"
+#include "services/errors.h"
+#include "utils/api_constants.h"
+#include "widgets/common/alert_dialog.h"
+#include "widgets/common/flow_layout.h"
+#include "widgets/common/loading_button.h"
+#include "widgets/common/text_field.h"
+#include "widgets/dashboard_sections/medico_section/doctor_combo_field.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kRequired = QStringLiteral("Campo obrigatório");
+const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+constexpr IconFont::Glyph kCalendarGlyph{IconFont::Style::MaterialOutlined, 0xE935};   // calendar_today
+
+// A scroll area as tall as its content wants, so the dialog grows with the
+// form and scrolls only when the window is too short for it.
+class FormScrollArea : public QScrollArea {
+public:
+    QSize sizeHint() const override
+    {
+        const QSize content = widget() ? widget()->sizeHint() : QSize();
+        return content + QSize(2 * frameWidth(), 2 * frameWidth());
+    }
+    QSize minimumSizeHint() const override { return {100, 80}; }
+};
+
+// Each doctor once, in list order (a record given twice is offered once).
+QList<Medico> distinct(const QList<Medico> &doctors)
+{
+    QList<Medico> out;
+    for (const Medico &doctor : doctors) {
+        if (!out.contains(doctor))
+            out.append(doctor);
+    }
+    return out;
+}
+
+std::optional<int> idOfName(const QList<Medico> &doctors, const QString &name)
+{
+    for (const Medico &doctor : doctors) {
+        if (doctor.name == name)
+            return doctor.id;
+    }
+    return std::nullopt;
+}
+
+// Watches the read-only date field: a click anywhere in it opens the picker.
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QObject *parent, std::function<void()> onClick) : QObject(parent), m_onClick(std::move(onClick)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            m_onClick();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+} // namespace
+
+QString AddShiftChangeDialog::prefillDate(const QString &recordDate, const QDate &today)
+{
+    const QStringList parts = recordDate.split(QLatin1Char('/'));
+    if (parts.size() < 2)
+        return recordDate;
+    bool dayOk = false;
+    bool monthOk = false;
+    const int day = parts.at(0).trimmed().toInt(&dayOk);
+    const int month = parts.at(1).trimmed().toInt(&monthOk);
+    int year = today.year();
+    if (parts.size() >= 3) {
+        // The record's own year stays; only a date written without one
+        // takes the current year.
+        const QString yearText = parts.at(2).trimmed();
+        bool yearOk = false;
+        const int own = yearText.toInt(&yearOk);
+        if (!yearOk || yearText.size() != 4)
+            return recordDate;
+        year = own;
+    }
+    const QDate date(year, month, day);
+    if (!dayOk || !monthOk || !date.isValid())
+        return recordDate;
+    return date.toString(kDateFormat);
+}
+
+AddShiftChangeDialog::AddShiftChangeDialog(QList<Medico> doctors, std::function<void()> onSaved,
+                                           std::optional<TrocaPlantao> shiftToEdit, QWidget *parent)
+    : RoundedDialog(parent), m_doctors(std::move(doctors)), m_onSaved(std::move(onSaved)),
+      m_shift(std::move(shiftToEdit)), m_service(ApiConstants::baseUrl()),
+      m_title(Theme::label(m_shift ? QStringLiteral("Editar Troca") : QStringLiteral("Adicionar Troca"), 20,
+                           QFont::DemiBold, Theme::textPrimary)),
+      m_date(new TextField(QStringLiteral("Data da Troca"))),
+      m_unit(new TextField(QStringLiteral("Unidade (Ex: Centro)"))),
+      m_time(new TextField(QStringLiteral("Horário (Ex: 08h-13h)"))),
+      m_from(new DoctorComboField(QStringLiteral("Médico que sai"))),
+      m_to(new DoctorComboField(QStringLiteral("Médico que entra"))),
+      m_cancel(AppAlertDialog::textButton(QStringLiteral("CANCELAR"))),
+      m_submit(new LoadingButton(m_shift ? QStringLiteral("SALVAR") : QStringLiteral("ADICIONAR")))
+{
+    setObjectName(QStringLiteral("addShiftChangeDialog"));
+    setWindowTitle(m_title->text());
+    setMaximumDialogWidth(480);
+
+    auto *layout = new QVBoxLayout(surface());
+    layout->setContentsMargins(24, 24, 24, 16);
+    layout->setSpacing(16);
+    m_title->setObjectName(QStringLiteral("dialogTitle"));
+    layout->addWidget(m_title);
+
+    auto *form = new QWidget;
+    auto *fields = new QVBoxLayout(form);
+    fields->setContentsMargins(0, 0, 4, 0);
+    fields->setSpacing(16);
+    const auto required = [](const QString &text) { return text.isEmpty() ? kRequired : QString(); };
+    for (TextField *field : {m_date, m_unit, m_time})
+        field->setValidator(required);
+    m_date->setObjectName(QStringLiteral("dateField"));
+    m_unit->setObjectName(QStringLiteral("unitField"));
+    m_time->setObjectName(QStringLiteral("timeField"));
+    m_from->setObjectName(QStringLiteral("fromField"));
+    m_to->setObjectName(QStringLiteral("toField"));
+    m_date->lineEdit()->setReadOnly(true);
+    m_date->lineEdit()->setCursor(Qt::PointingHandCursor);
+    QAction *pick = m_date->lineEdit()->addAction(IconFont::icon(kCalendarGlyph, Theme::greyDark, 20),
+                                                  QLineEdit::TrailingPosition);
+    connect(pick, &QAction::triggered, this, &AddShiftChangeDialog::openDatePicker);
+    m_date->lineEdit()->installEventFilter(new ClickFilter(m_date, [this] { openDatePicker(); }));
+    fields->addWidget(m_date);
+    fields->addWidget(m_unit);
+    fields->addWidget(m_time);
+    fields->addWidget(m_from);
+    fields->addWidget(m_to);
+    auto *scroll = new FormScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(form);
+    Theme::makeTransparent(scroll);
+    layout->addWidget(scroll, 1);
+
+    auto *actions = new FlowLayout(8, 8, Qt::AlignRight);
+    actions->setContentsMargins(0, 8, 0, 0);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_submit->setObjectName(QStringLiteral("submitButton"));
+    m_submit->setAutoDefault(false);
+    m_submit->setCursor(Qt::PointingHandCursor);
+    actions->addWidget(m_cancel);
+    actions->addWidget(m_submit);
+    layout->addLayout(actions);
+
+    const QList<Medico> offered = distinct(m_doctors);
+    m_from->setDoctors(offered);
+    m_to->setDoctors(offered);
+    if (m_shift) {
+        m_date->setText(prefillDate(m_shift->date, QDate::currentDate()));
+        m_unit->setText(m_shift->unit);
+        m_time->setText(m_shift->time);
+        // A recorded name that matches no doctor leaves the choice open, so
+        // the person picks one instead of saving another doctor silently.
+        m_from->selectId(idOfName(m_doctors, m_shift->from));
+        m_to->selectId(idOfName(m_doctors, m_shift->to));
+    }
+
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
+}
+
+QString AddShiftChangeDialog::title() const { return m_title->text(); }
+
+void AddShiftChangeDialog::openDatePicker()
+{
+    if (m_picker || m_submitting)
+        return;
+    auto *picker = new RoundedDialog(this);
+    picker->setObjectName(QStringLiteral("shiftChangeDatePicker"));
+    picker->setWindowTitle(QStringLiteral("Data da Troca"));
+    picker->setMaximumDialogWidth(380);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(picker->surface());
+    layout->setContentsMargins(16, 16, 16, 8);
+    auto *calendar = new QCalendarWidget;
+    calendar->setObjectName(QStringLiteral("calendar"));
+    calendar->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setDateRange(QDate(2020, 1, 1), QDate(2100, 1, 1));
+    // Always opens on today, whatever the field holds.
+    calendar->setSelectedDate(QDate::currentDate());
+    layout->addWidget(calendar);
+    auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(cancel);
+    layout->addLayout(row);
+    connect(cancel, &QPushButton::clicked, picker, &QDialog::reject);
+    const auto choose = [this, picker](QDate date) {
+        m_date->setText(date.toString(kDateFormat));
+        picker->accept();
+    };
+    connect(calendar, &QCalendarWidget::clicked, picker, choose);
+    connect(calendar, &QCalendarWidget::activated, picker, choose);
+    m_picker = picker;
+    picker->open();
+}
+
+bool AddShiftChangeDialog::validate()
+{
+    bool valid = TextField::validateAll({m_date, m_unit, m_time});
+    for (DoctorComboField *field : {m_from, m_to}) {
+        const bool chosen = field->selectedDoctor().has_value();
+        field->setError(chosen ? QString() : kRequired);
+        valid = valid && chosen;
+    }
+    return valid;
+}
+
+void AddShiftChangeDialog::setSubmitting(bool submitting)
+{
+    m_submitting = submitting;
+    m_submit->setBusy(submitting);
+    m_cancel->setEnabled(!submitting);
+}
+
+QString AddShiftChangeDialog::nameOf(int id) const
+{
+    for (const Medico &doctor : m_doctors) {
+        if (doctor.id == id)
+            return doctor.name;
+    }
+    return QString();
+}
+
+QCoro::Task<> AddShiftChangeDialog::submit()
+{
+    if (m_submitting || !validate())
+        co_return;
+    setSubmitting(true);
+    QPointer<AddShiftChangeDialog> self(this);
+    // Everything the call and the success step need, taken before the await.
+    const std::function<void()> onSaved = m_onSaved;
+    const std::optional<TrocaPlantao> shift = m_shift;
+    const QString date = m_date->text();
+    const QString unit = m_unit->text();
+    const QString time = m_time->text();
+    const QString from = nameOf(m_from->selectedDoctor()->id);
+    const QString to = nameOf(m_to->selectedDoctor()->id);
+    bool failed = false;
+    QString failure;
+    try {
+        if (shift) {
+            Json body = Json::object();
+            body["date"] = date.toStdString();
+            body["unit"] = unit.toStdString();
+            body["time"] = time.toStdString();
+            body["from"] = from.toStdString();
+            body["to"] = to.toStdString();
+            co_await m_service.updateShiftChange(shift->id, std::move(body));
+        } else {
+            co_await m_service.addShiftChange(date, from, time, to, unit);
+        }
+    } catch (const std::exception &e) {
+        failed = true;
+        failure = errorText(e);
+    }
+    if (failed) {
+        if (self) {
+            SnackBar::show(self, QStringLiteral("Ocorreu um erro: ") + failure, SnackBar::Kind::Error);
+            self->setSubmitting(false);
+        }
+        co_return;
+    }
+    if (onSaved)
+        onSaved();
+    if (self) {
+        self->setSubmitting(false);
+        self->accept();
+    }
+}
