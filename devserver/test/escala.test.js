@@ -94,6 +94,25 @@ test('editors change, move and remove weekday cells; a reload shows it', async (
   assert.equal((await edit('POST', '/api/escala-medica/schedules/batch', { ...batch, days_of_week: [] })).status, 400);
 });
 
+test('a doctor moved from a weekend row into a weekday cell leaves the row; a reload shows both', async () => {
+  const edit = as('admin');
+  const before = (await schedules()).tijuca;
+  const [, saturday] = before.weekendSchedule.rows.find(([label]) => label === '1º');
+  const name = saturday[0].name;
+  assert.ok(!(before.schedule['1-13h00-18h00'] ?? []).some((d) => d.name === name));
+  const move = {
+    doctor_name: name,
+    source_unit_id: 4, source_day_of_week: 6, source_time_slot: 'weekend_sat_1',
+    target_unit_id: 4, target_day_of_week: 1, target_time_slot: '13h00-18h00',
+  };
+  assert.equal((await edit('POST', '/api/escala-medica/schedules/move-doctor', move)).status, 200);
+  const after = (await schedules()).tijuca;
+  assert.ok(!after.weekendSchedule.rows.find(([label]) => label === '1º')[1].some((d) => d.name === name));
+  assert.equal(after.schedule['1-13h00-18h00'].at(-1).name, name);
+  const wrongDay = { ...move, source_day_of_week: 7 };
+  assert.equal((await edit('POST', '/api/escala-medica/schedules/move-doctor', wrongDay)).status, 400);
+});
+
 test('weekend rows are added, changed and removed', async () => {
   const edit = as('admin');
   const week = { unit_id: 2, week_of_month: 5, saturday_doctors: [{ name: 'André Luiz Bittencourt', HorarioInicioFim: '', notes: null, horarioId: null }], sunday_doctors: [] };

@@ -1,0 +1,1112 @@
+#include "screens/escala_medica_admin_screen.h"
+
+#include "app/my_app.h"
+#include "app/theme.h"
+#include "platform/icon_font.h"
+#include "platform/navigator.h"
+#include "platform/snack_bar.h"
+#include "platform/speed_dial.h"
+#include "providers/user_profile_provider.h"
+#include "screens/admin/horarios/horarios_admin_screen.h"
+#include "services/errors.h"
+#include "services/http_client.h"
+#include "utils/api_constants.h"
+#include "widgets/common/alert_dialog.h"
+#include "widgets/common/progress_ring.h"
+#include "widgets/common/rounded_dialog.h"
+#include "widgets/dashboard_sections/medico_section/add_edit_shift_dialog.h"
+#include "widgets/dashboard_sections/medico_section/batch_add_shift_dialog.h"
+#include "widgets/dashboard_sections/medico_section/duty_cell.h"
+#include "widgets/dashboard_sections/medico_section/escala_admin_logic.h"
+#include "widgets/dashboard_sections/medico_section/schedule_widgets.h"
+#include "widgets/dashboard_sections/medico_section/shift_change_records_panel.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <coroutine>
+#include <memory>
+
+using DutyGrid::DutyCell;
+
+namespace {
+
+using IconFont::Glyph;
+using IconFont::Style;
+
+constexpr Glyph kBack{Style::MaterialOutlined, 0xE5C4};          // arrow_back
+constexpr Glyph kRefresh{Style::MaterialOutlined, 0xE5D5};       // refresh
+constexpr Glyph kTimer{Style::MaterialOutlined, 0xE425};         // timer
+constexpr Glyph kGroupAdd{Style::MaterialOutlined, 0xE7F0};      // group_add
+constexpr Glyph kSwap{Style::MaterialOutlined, 0xE8D4};          // swap_horiz
+constexpr Glyph kAdd{Style::MaterialOutlined, 0xE145};           // add
+constexpr Glyph kDeleteForever{Style::MaterialOutlined, 0xE92B}; // delete_forever
+constexpr Glyph kLock{Style::MaterialOutlined, 0xE897};          // lock
+
+const QColor kLine(0xE0, 0xE0, 0xE0);
+const QColor kRed(0xF4, 0x43, 0x36);
+
+QLabel *text(const QString &content, qreal px, int weight, const QColor &color,
+             Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    QLabel *label = Theme::label(content, px, weight, color);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(align);
+    return label;
+}
+
+// A table whose every cell is framed by a thin grey line: the cells sit one
+// pixel apart on a grey ground.
+class LinedTable : public QWidget {
+public:
+    LinedTable()
+    {
+        m_grid = new QGridLayout(this);
+        m_grid->setContentsMargins(1, 1, 1, 1);
+        m_grid->setSpacing(1);
+    }
+    QGridLayout *grid() const { return m_grid; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), kLine);
+    }
+
+private:
+    QGridLayout *m_grid;
+};
+
+// A plain cell of those tables: its content over white (or the header's
+// dark grey), 8 px of inner space.
+QWidget *plainCell(QWidget *content, const QColor &background = Qt::white, bool shareWidth = false)
+{
+    auto *cell = new QWidget;
+    cell->setAutoFillBackground(true);
+    QPalette palette = cell->palette();
+    palette.setColor(QPalette::Window, background);
+    cell->setPalette(palette);
+    auto *layout = new QVBoxLayout(cell);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(content, 0, Qt::AlignCenter);
+    if (shareWidth) {
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        cell->setSizePolicy(policy);
+    }
+    return cell;
+}
+
+QWidget *headerCell(const QString &content, bool shareWidth)
+{
+    QLabel *label = text(content, 14, QFont::Bold, Qt::white, Qt::AlignCenter);
+    label->setObjectName(QStringLiteral("headerText"));
+    return plainCell(label, Theme::darkGrey, shareWidth);
+}
+
+// Lays the unit cards out one under the other, or in two columns (each card
+// at least two thirds as tall as it is wide) when it is wider than 2500.
+class UnitCardsArea : public QWidget {
+public:
+    explicit UnitCardsArea(QList<QWidget *> cards) : m_cards(std::move(cards))
+    {
+        setObjectName(QStringLiteral("unitCards"));
+        m_grid = new QGridLayout(this);
+        m_grid->setContentsMargins(0, 0, 0, 0);
+        m_grid->setHorizontalSpacing(16);
+        m_grid->setVerticalSpacing(16);
+        place(1);
+    }
+    int columns() const { return m_columns; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        const int columns = EscalaMedicaAdminScreen::columnsForWidth(width());
+        if (columns != m_columns)
+            place(columns);
+        if (m_columns == 2) {
+            const int cardWidth = (width() - 16) / 2;
+            for (QWidget *card : std::as_const(m_cards))
+                card->setMinimumHeight(int(cardWidth / 1.5));
+        }
+    }
+
+private:
+    void place(int columns)
+    {
+        m_columns = columns;
+        for (QWidget *card : std::as_const(m_cards))
+            m_grid->removeWidget(card);
+        for (int i = 0; i < m_cards.size(); ++i) {
+            QWidget *card = m_cards.at(i);
+            if (columns == 1)
+                card->setMinimumHeight(0);
+            m_grid->addWidget(card, i / columns, i % columns, Qt::AlignTop);
+        }
+        for (int c = 0; c < 2; ++c)
+            m_grid->setColumnStretch(c, c < columns ? 1 : 0);
+    }
+
+    QList<QWidget *> m_cards;
+    QGridLayout *m_grid;
+    int m_columns = 0;
+};
+
+// A centred progress ring while a pending load has not delivered.
+class WaitingDialog : public RoundedDialog {
+public:
+    explicit WaitingDialog(QWidget *parent) : RoundedDialog(parent)
+    {
+        setObjectName(QStringLiteral("escalaWaitingDialog"));
+        setMaximumDialogWidth(120);
+        auto *layout = new QVBoxLayout(surface());
+        layout->setContentsMargins(32, 32, 32, 32);
+        layout->addWidget(new ProgressRing(Theme::brandRed, 36, 3.5), 0, Qt::AlignCenter);
+    }
+};
+
+// A transparent cover over the window while a dialog that a press outside
+// closes is open: the press lands here and closes the dialog.
+class OutsidePressBarrier : public QWidget {
+public:
+    OutsidePressBarrier(QWidget *host, QDialog *dialog) : QWidget(host), m_dialog(dialog)
+    {
+        setObjectName(QStringLiteral("dialogBarrier"));
+        setGeometry(host->rect());
+        host->installEventFilter(this);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        if (m_dialog)
+            m_dialog->reject();
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+
+private:
+    QPointer<QDialog> m_dialog;
+};
+
+// Awaits a dialog's result. The waiting coroutine is resumed once, from the
+// event loop, however often the dialog is finished (a load that settles and
+// a press outside may both close it in the same turn); a dialog destroyed
+// unfinished gives Rejected.
+class DialogResult {
+public:
+    explicit DialogResult(QDialog *dialog) : m_dialog(dialog) {}
+
+    bool await_ready() const noexcept { return m_dialog.isNull(); }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        auto state = std::make_shared<State>();
+        state->handle = handle;
+        m_state = state;
+        auto finish = [state](int result) {
+            if (state->finished)
+                return;
+            state->finished = true;
+            state->result = result;
+            QTimer::singleShot(0, qApp, [state] { state->handle.resume(); });
+        };
+        QObject::connect(m_dialog, &QDialog::finished, m_dialog, finish);
+        QObject::connect(m_dialog, &QObject::destroyed, qApp, [finish] { finish(QDialog::Rejected); });
+    }
+    int await_resume() const noexcept { return m_state ? m_state->result : int(QDialog::Rejected); }
+
+private:
+    struct State {
+        std::coroutine_handle<> handle;
+        bool finished = false;
+        int result = QDialog::Rejected;
+    };
+    QPointer<QDialog> m_dialog;
+    std::shared_ptr<State> m_state;
+};
+
+// Shows the dialog and completes with its result once it closed; the dialog
+// is deleted afterwards. With `pressOutsideCloses` a press on the window
+// below closes it without a result; otherwise it blocks that window.
+QCoro::Task<int> runDialog(QDialog *dialog, bool pressOutsideCloses)
+{
+    QPointer<QDialog> guard(dialog);
+    if (pressOutsideCloses && dialog->parentWidget()) {
+        dialog->setWindowModality(Qt::NonModal);
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+        auto *barrier = new OutsidePressBarrier(dialog->parentWidget(), dialog);
+        QObject::connect(dialog, &QDialog::finished, barrier, &QObject::deleteLater);
+        barrier->show();
+        barrier->raise();
+    } else {
+        dialog->open();
+    }
+    DialogResult closed(dialog);
+    const int result = co_await closed;
+    if (guard)
+        guard->deleteLater();
+    co_return result;
+}
+
+// "Confirmar Exclusão" with "Cancelar" and a red "Excluir".
+AppAlertDialog *deleteConfirmation(const QString &question, QWidget *parent)
+{
+    auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
+    auto *confirm = AppAlertDialog::textButton(QStringLiteral("Excluir"));
+    confirm->setObjectName(QStringLiteral("confirmDelete"));
+    confirm->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
+    auto *dialog = new AppAlertDialog(QStringLiteral("Confirmar Exclusão"), question, nullptr, {cancel, confirm}, parent);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+    return dialog;
+}
+
+QString editTitle(int day, const QString &where)
+{
+    return QStringLiteral("Editar Plantão - ") + EscalaAdmin::dayName(day) + QStringLiteral(" (") + where +
+           QLatin1Char(')');
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+EscalaMedicaAdminScreen::EscalaMedicaAdminScreen(QWidget *parent)
+    : QWidget(parent), m_api(ApiConstants::baseUrl()), m_service(ApiConstants::baseUrl())
+{
+    setObjectName(QStringLiteral("EscalaMedicaAdminScreen"));
+    setAutoFillBackground(true);
+    // The add menu offers this screen only to users who may post; the screen
+    // checks for itself as well, so no other way in leaves it editable.
+    MyApp *app = MyApp::instance();
+    UserProfileProvider *profile = app ? app->provider<UserProfileProvider>() : nullptr;
+    m_editable = profile && profile->canPostNotice();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *bar = new QFrame;
+    bar->setObjectName(QStringLiteral("escalaAdminBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#escalaAdminBar { background-color: %1; }").arg(Theme::brandRed.name()));
+    bar->setMinimumHeight(56);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 4, 12, 4);
+    row->setSpacing(8);
+    const QString toolStyle = QStringLiteral("QToolButton { border: none; border-radius: 18px; padding: 6px; }"
+                                             " QToolButton:hover { background: rgba(255,255,255,40); }"
+                                             " QToolButton:pressed { background: rgba(255,255,255,70); }");
+    auto *back = new QToolButton;
+    back->setObjectName(QStringLiteral("back"));
+    back->setIcon(IconFont::icon(kBack, Qt::white, 24));
+    back->setIconSize(QSize(24, 24));
+    back->setToolTip(QStringLiteral("Voltar"));
+    back->setCursor(Qt::PointingHandCursor);
+    back->setStyleSheet(toolStyle);
+    connect(back, &QToolButton::clicked, this, [this] {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->remove(this);
+    });
+    row->addWidget(back);
+    m_back = back;
+    auto *title = Theme::label(QStringLiteral("Gerenciar Escala Médica"), 20, QFont::DemiBold, Qt::white);
+    title->setObjectName(QStringLiteral("appBarTitle"));
+    row->addWidget(title, 1);
+    if (m_editable) {
+        auto *refresh = new QToolButton;
+        refresh->setObjectName(QStringLiteral("refresh"));
+        refresh->setIcon(IconFont::icon(kRefresh, Qt::white, 24));
+        refresh->setIconSize(QSize(24, 24));
+        refresh->setToolTip(QStringLiteral("Atualizar Dados"));
+        refresh->setCursor(Qt::PointingHandCursor);
+        refresh->setStyleSheet(toolStyle);
+        connect(refresh, &QToolButton::clicked, this, &EscalaMedicaAdminScreen::reload);
+        row->addWidget(refresh);
+        m_refresh = refresh;
+    }
+    layout->addWidget(bar);
+
+    if (m_editable)
+        buildEditor(layout);
+    else
+        buildDenied(layout);
+}
+
+EscalaMedicaAdminScreen::~EscalaMedicaAdminScreen() = default;
+
+int EscalaMedicaAdminScreen::columnsForWidth(int width) { return width > 2500 ? 2 : 1; }
+
+void EscalaMedicaAdminScreen::buildDenied(QVBoxLayout *layout)
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("accessDenied"));
+    auto *l = new QVBoxLayout(box);
+    l->setContentsMargins(24, 48, 24, 48);
+    l->setSpacing(12);
+    l->addStretch(1);
+    auto *icon = new QLabel;
+    IconFont::setGlyph(icon, kLock, Theme::grey, 48);
+    icon->setAlignment(Qt::AlignCenter);
+    l->addWidget(icon);
+    l->addWidget(text(QStringLiteral("Você não tem permissão para gerenciar a escala."), 16, QFont::Medium,
+                      Theme::textSecondary, Qt::AlignCenter));
+    l->addStretch(2);
+    layout->addWidget(box, 1);
+}
+
+void EscalaMedicaAdminScreen::buildEditor(QVBoxLayout *layout)
+{
+    // The floating button sits over the body, below the bar.
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("escalaAdminBody"));
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("escalaAdminPage"));
+    auto *pageLayout = new QVBoxLayout(page);
+    // Room at the bottom so the floating button never hides the last row.
+    pageLayout->setContentsMargins(16, 16, 16, 16 + 56 + 16);
+    pageLayout->setSpacing(0);
+
+    auto heading = [](const QString &content) {
+        QLabel *label = text(content, 22, QFont::Bold, Theme::darkGrey);
+        label->setObjectName(QStringLiteral("sectionHeading"));
+        return label;
+    };
+    pageLayout->addWidget(heading(QStringLiteral("Unidades e Horários")));
+    pageLayout->addSpacing(16);
+    m_unitsLayout = new QVBoxLayout;
+    m_unitsLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addLayout(m_unitsLayout);
+    pageLayout->addSpacing(24);
+    pageLayout->addWidget(heading(QStringLiteral("Trocas de Plantão")));
+    pageLayout->addSpacing(16);
+    // The swap records load with the panel's creation, and again with every
+    // load of this screen; a saved or deleted record reloads everything.
+    m_records = new ShiftChangeRecordsPanel;
+    m_records->setReloadHandler([this] { load(); });
+    pageLayout->addWidget(m_records);
+    pageLayout->addStretch(1);
+
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("escalaAdminScroll"));
+    m_scroll->setWidget(page);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    bodyLayout->addWidget(m_scroll);
+    layout->addWidget(body, 1);
+
+    m_dial = new SpeedDial(body);
+    m_dial->setActions({
+        {IconFont::icon(kTimer, Qt::white), QStringLiteral("Gerenciar Horários"), [this] { openTimeSlots(); }, {}, {}},
+        {IconFont::icon(kGroupAdd, Qt::white), QStringLiteral("Adicionar Plantões em Lote"),
+         [this] { openBatchEntry(); }, {}, {}},
+        {IconFont::icon(kSwap, Qt::white), QStringLiteral("Adicionar Troca de Plantão"),
+         [this] { openNewSwapRecord(); }, {}, {}},
+    });
+
+    // Cells are rebuilt only once a drag is over: the chip it started from
+    // must outlive the platform's drag loop.
+    connect(DutyGrid::DragTracker::instance(), &DutyGrid::DragTracker::finished, this, [this] {
+        if (m_redrawPending) {
+            m_redrawPending = false;
+            rebuildUnits();
+        }
+    }, Qt::QueuedConnection);
+
+    load();
+}
+
+// ---------------------------------------------------------------- loading
+
+void EscalaMedicaAdminScreen::reload()
+{
+    if (m_editable)
+        load();
+}
+
+QCoro::Task<> EscalaMedicaAdminScreen::load()
+{
+    QPointer<EscalaMedicaAdminScreen> self(this);
+    const int generation = ++m_loadGeneration;
+    m_loading = true;
+    redrawUnits();
+
+    const EscalaMedicaService service = m_service;
+    QCoro::Task<ScheduleSet> schedules = service.fetchSchedules();
+    // The pending loads the dialogs wait on are replaced at once.
+    m_doctors = {};
+    m_doctors.generation = generation;
+    loadDoctors(generation);
+    m_units = {};
+    m_units.generation = generation;
+    loadUnits(generation);
+    // The panel loaded its records when it was made; later loads renew them.
+    if (m_records && generation > 1)
+        m_records->reload();
+
+    try {
+        ScheduleSet result = co_await std::move(schedules);
+        if (!Navigator::isMounted(self) || generation != m_loadGeneration)
+            co_return;
+        m_schedules = std::move(result);
+        m_loading = false;
+        redrawUnits();
+    } catch (const std::exception &e) {
+        if (!Navigator::isMounted(self) || generation != m_loadGeneration)
+            co_return;
+        m_loading = false;
+        redrawUnits();
+        SnackBar::show(this, QStringLiteral("Erro ao carregar escalas: ") + ::errorText(e));
+    }
+}
+
+QCoro::Task<> EscalaMedicaAdminScreen::loadDoctors(int generation)
+{
+    QPointer<EscalaMedicaAdminScreen> self(this);
+    const ApiService api = m_api;
+    try {
+        QList<Medico> doctors = co_await api.fetchMedicos();
+        if (!Navigator::isMounted(self) || generation != m_doctors.generation)
+            co_return;
+        m_doctors.value = std::move(doctors);
+        m_doctors.state = LoadState::Loaded;
+    } catch (const std::exception &e) {
+        if (!Navigator::isMounted(self) || generation != m_doctors.generation)
+            co_return;
+        m_doctors.error = ::errorText(e);
+        m_doctors.state = LoadState::Failed;
+    }
+    Q_EMIT doctorsSettled();
+}
+
+QCoro::Task<> EscalaMedicaAdminScreen::loadUnits(int generation)
+{
+    QPointer<EscalaMedicaAdminScreen> self(this);
+    const ApiService api = m_api;
+    try {
+        QList<Unidade> units = co_await api.fetchUnidades();
+        if (!Navigator::isMounted(self) || generation != m_units.generation)
+            co_return;
+        m_units.value = std::move(units);
+        m_units.state = LoadState::Loaded;
+    } catch (const std::exception &e) {
+        if (!Navigator::isMounted(self) || generation != m_units.generation)
+            co_return;
+        m_units.error = ::errorText(e);
+        m_units.state = LoadState::Failed;
+    }
+    Q_EMIT unitsSettled();
+}
+
+// ---------------------------------------------------------------- drawing
+
+void EscalaMedicaAdminScreen::redrawUnits()
+{
+    if (DutyGrid::DragTracker::instance()->isActive()) {
+        m_redrawPending = true;
+        return;
+    }
+    rebuildUnits();
+}
+
+void EscalaMedicaAdminScreen::rebuildUnits()
+{
+    if (!m_unitsLayout)
+        return;
+    if (m_unitsContent) {
+        // Deleted later: the cell or chip whose event led here may lie inside.
+        m_unitsContent->hide();
+        m_unitsLayout->removeWidget(m_unitsContent);
+        m_unitsContent->deleteLater();
+    }
+    QWidget *content = nullptr;
+    if (m_loading) {
+        content = new QWidget;
+        content->setObjectName(QStringLiteral("unitsLoading"));
+        auto *l = new QVBoxLayout(content);
+        l->setContentsMargins(16, 32, 16, 32);
+        l->addWidget(new ProgressRing(Theme::brandRed, 40, 4), 0, Qt::AlignCenter);
+    } else if (!m_schedules || m_schedules->isEmpty()) {
+        content = new QWidget;
+        content->setObjectName(QStringLiteral("unitsEmpty"));
+        auto *l = new QVBoxLayout(content);
+        l->setContentsMargins(16, 32, 16, 32);
+        l->addWidget(text(QStringLiteral("Nenhuma escala encontrada."), 16, QFont::Normal, Theme::textSecondary,
+                          Qt::AlignCenter));
+    } else {
+        QList<QWidget *> cards;
+        for (const auto &[key, unit] : *m_schedules)
+            cards.append(buildUnitCard(unit));
+        content = new UnitCardsArea(cards);
+    }
+    m_unitsContent = content;
+    m_unitsLayout->addWidget(content);
+}
+
+QList<QWidget *> EscalaMedicaAdminScreen::unitCards() const
+{
+    if (!m_unitsContent)
+        return {};
+    QList<QWidget *> out;
+    for (QWidget *card : m_unitsContent->findChildren<QWidget *>(QStringLiteral("unitCard"), Qt::FindDirectChildrenOnly))
+        out.append(card);
+    return out;
+}
+
+QWidget *EscalaMedicaAdminScreen::buildUnitCard(const UnitSchedule &unit)
+{
+    auto *card = new EscalaWidgets::CardFrame(nullptr, 8);
+    card->setObjectName(QStringLiteral("unitCard"));
+    card->setProperty("unitId", unit.id);
+    auto *l = new QVBoxLayout(card);
+    l->setContentsMargins(16, 16, 16, 16);
+    l->setSpacing(0);
+    QLabel *title = text(unit.title, 20, QFont::Bold, Theme::darkGrey);
+    title->setObjectName(QStringLiteral("unitTitle"));
+    l->addWidget(title);
+    l->addSpacing(16);
+    l->addWidget(text(QStringLiteral("Escala Semanal"), 16, QFont::DemiBold, Theme::darkGrey));
+    l->addSpacing(8);
+    l->addWidget(buildWeeklyTable(unit));
+    l->addSpacing(24);
+    l->addWidget(buildWeekendPart(unit));
+    l->addStretch(1);
+    return card;
+}
+
+QWidget *EscalaMedicaAdminScreen::buildWeeklyTable(const UnitSchedule &unit)
+{
+    auto *table = new LinedTable;
+    table->setObjectName(QStringLiteral("weeklyTable"));
+    QGridLayout *grid = table->grid();
+    grid->addWidget(headerCell(QStringLiteral("Horário"), false), 0, 0);
+    grid->setColumnStretch(0, 0);
+    for (int c = 0; c < unit.weekdays.size(); ++c) {
+        grid->addWidget(headerCell(unit.weekdays.at(c), true), 0, c + 1);
+        grid->setColumnStretch(c + 1, 1);
+    }
+    int row = 1;
+    for (const QString &slot : unit.timeSlots) {
+        QLabel *slotText = text(slot, 14, QFont::Medium, Theme::darkGrey, Qt::AlignCenter);
+        slotText->setWordWrap(false);
+        grid->addWidget(plainCell(slotText), row, 0);
+        for (int day = 1; day <= unit.weekdays.size(); ++day)
+            grid->addWidget(weeklyDutyCell(unit, day, slot), row, day);
+        ++row;
+    }
+    return table;
+}
+
+DutyCell *EscalaMedicaAdminScreen::weeklyDutyCell(const UnitSchedule &unit, int day, const QString &slot)
+{
+    auto *cell = new DutyCell(unit.id, day, slot, unit.doctorsAt(day, slot), true);
+    const int unitId = unit.id;
+    connect(cell, &DutyCell::doctorDropped, this, [this, unitId, day, slot](const DoctorDragData &drag) {
+        dropOnWeeklyCell(drag, unitId, day, slot);
+    });
+    connect(cell, &DutyCell::tapped, this, [this, unitId, day, slot] { openWeeklyCell(unitId, day, slot); });
+    connect(cell, &DutyCell::deleteRequested, this, [this, unitId, day, slot] { confirmEmptyCell(unitId, day, slot); });
+    return cell;
+}
+
+QWidget *EscalaMedicaAdminScreen::buildWeekendPart(const UnitSchedule &unit)
+{
+    const int unitId = unit.id;
+    auto *part = new QWidget;
+    part->setObjectName(QStringLiteral("weekendPart"));
+    auto *l = new QVBoxLayout(part);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(8);
+
+    auto *titleRow = new QHBoxLayout;
+    const QString title =
+        unit.weekendSchedule ? unit.weekendSchedule->title : QStringLiteral("Escala de Fim de Semana (Rotativa)");
+    QLabel *titleLabel = text(title, 16, QFont::DemiBold, Theme::darkGrey);
+    titleLabel->setObjectName(QStringLiteral("weekendTitle"));
+    titleRow->addWidget(titleLabel, 1);
+    auto *add = new QPushButton(QStringLiteral("Adicionar FDS"));
+    add->setObjectName(QStringLiteral("addWeekend"));
+    add->setProperty("variant", QStringLiteral("text"));
+    add->setIcon(IconFont::icon(kAdd, Theme::brandRed, 18));
+    add->setIconSize(QSize(18, 18));
+    add->setCursor(Qt::PointingHandCursor);
+    connect(add, &QPushButton::clicked, this, [this, unitId] { openNewWeekendRow(unitId); });
+    titleRow->addWidget(add, 0, Qt::AlignVCenter);
+    l->addLayout(titleRow);
+
+    if (!unit.weekendSchedule || unit.weekendSchedule->rows.isEmpty())
+        return part;
+
+    const WeekendSchedule &weekend = *unit.weekendSchedule;
+    auto *table = new LinedTable;
+    table->setObjectName(QStringLiteral("weekendTable"));
+    QGridLayout *grid = table->grid();
+    for (int c = 0; c < 3; ++c) {
+        grid->addWidget(headerCell(weekend.headers.value(c), c > 0), 0, c);
+        grid->setColumnStretch(c, c > 0 ? 1 : 0);
+    }
+    int r = 1;
+    for (const QList<WeekendCell> &cells : weekend.rows) {
+        const QString label = EscalaAdmin::rowLabel(cells);
+        const std::optional<int> week = EscalaAdmin::weekNumber(label);
+
+        auto *labelBox = new QWidget;
+        auto *labelRow = new QHBoxLayout(labelBox);
+        labelRow->setContentsMargins(0, 0, 0, 0);
+        labelRow->setSpacing(4);
+        labelRow->addWidget(text(label, 14, QFont::Medium, Theme::darkGrey, Qt::AlignCenter));
+        if (week) {
+            auto *remove = new QToolButton;
+            remove->setObjectName(QStringLiteral("deleteWeekend"));
+            remove->setIcon(IconFont::icon(kDeleteForever, kRed, 20));
+            remove->setIconSize(QSize(20, 20));
+            remove->setToolTip(QStringLiteral("Excluir Fim de Semana"));
+            remove->setAutoRaise(true);
+            remove->setCursor(Qt::PointingHandCursor);
+            const int n = *week;
+            connect(remove, &QToolButton::clicked, this, [this, unitId, n] { confirmDeleteWeekendRow(unitId, n); });
+            labelRow->addWidget(remove);
+        }
+        grid->addWidget(plainCell(labelBox), r, 0);
+
+        for (int day = 6; day <= 7; ++day) {
+            const qsizetype column = day - 5;
+            const WeekendCell *cell = column < cells.size() ? &cells.at(column) : nullptr;
+            const auto *doctors = cell ? std::get_if<QList<DoctorEntry>>(cell) : nullptr;
+            if (week && doctors) {
+                const QString slot = (day == 6 ? QStringLiteral("weekend_sat_") : QStringLiteral("weekend_sun_")) +
+                                     QString::number(*week);
+                // Weekend cells take a dragged chip (and are tinted) but keep
+                // their doctors: only weekday cells move a doctor.
+                auto *duty = new DutyCell(unitId, day, slot, *doctors, false);
+                const int n = *week;
+                connect(duty, &DutyCell::tapped, this, [this, unitId, day, n] { openWeekendCell(unitId, day, n); });
+                grid->addWidget(duty, r, column);
+            } else {
+                // A row this table cannot address (no week number, or a text
+                // where doctors belong) is shown as it came, read-only.
+                QString shown;
+                if (doctors) {
+                    QStringList names;
+                    for (const DoctorEntry &entry : *doctors)
+                        names.append(entry.name);
+                    shown = names.join(QStringLiteral(", "));
+                } else if (cell) {
+                    shown = std::get<QString>(*cell);
+                }
+                grid->addWidget(plainCell(text(shown, 13, QFont::Normal, Theme::darkGrey, Qt::AlignCenter),
+                                          Qt::white, true),
+                                r, column);
+            }
+        }
+        ++r;
+    }
+    l->addWidget(table);
+    return part;
+}
+
+DutyCell *EscalaMedicaAdminScreen::weeklyCell(int unitId, int day, const QString &slot) const
+{
+    if (!m_unitsContent)
+        return nullptr;
+    for (DutyCell *cell : m_unitsContent->findChildren<DutyCell *>())
+        if (cell->unitId() == unitId && cell->day() == day && cell->slot() == slot && day <= 5)
+            return cell;
+    return nullptr;
+}
+
+DutyCell *EscalaMedicaAdminScreen::weekendCell(int unitId, int day, int week) const
+{
+    if (!m_unitsContent)
+        return nullptr;
+    const QString slot =
+        (day == 6 ? QStringLiteral("weekend_sat_") : QStringLiteral("weekend_sun_")) + QString::number(week);
+    for (DutyCell *cell : m_unitsContent->findChildren<DutyCell *>())
+        if (cell->unitId() == unitId && cell->day() == day && cell->slot() == slot)
+            return cell;
+    return nullptr;
+}
+
+// ------------------------------------------------------------------ moves
+
+void EscalaMedicaAdminScreen::dropOnWeeklyCell(const DoctorDragData &drag, int unitId, int day, const QString &slot)
+{
+    if (!m_schedules || !EscalaAdmin::applyLocalMove(*m_schedules, drag, unitId, day, slot))
+        return;
+    redrawUnits();
+    sendMove(drag, unitId, day, slot);
+}
+
+QCoro::Task<> EscalaMedicaAdminScreen::sendMove(DoctorDragData drag, int unitId, int day, QString slot)
+{
+    QPointer<EscalaMedicaAdminScreen> self(this);
+    const EscalaMedicaService service = m_service;
+    try {
+        co_await service.moveDoctor(drag.doctor.name, drag.unitId, drag.dayOfWeek, drag.timeSlot, unitId, day, slot);
+    } catch (const std::exception &e) {
+        if (!Navigator::isMounted(self))
+            co_return;
+        const QString error = ::errorText(e);
+        // The backend's state replaces the local move, then the message.
+        load();
+        SnackBar::show(this, QStringLiteral("Erro ao mover médico: ") + error);
+    }
+}
+
+// ------------------------------------------------------------ weekly cells
+
+void EscalaMedicaAdminScreen::openWeeklyCell(int unitId, int day, const QString &slot)
+{
+    editWeeklyCell(unitId, day, slot);
+}
+
+QCoro::Task<bool> EscalaMedicaAdminScreen::waitForDoctors()
+{
+    QPointer<EscalaMedicaAdminScreen> self(this);
+    if (m_doctors.state == LoadState::Loaded)
+        co_return true;
+    // Until the doctors are there (also when their load failed) only a
+    // progress ring, which a press outside closes.
+    auto *waiting = new WaitingDialog(this);
+    connect(this, &EscalaMedicaAdminScreen::doctorsSettled, waiting, [this, waiting] {
+        if (m_doctors.state == LoadState::Loaded)
+            waiting->accept();
+    });
+    const int result = co_await runDialog(waiting, true);
+    if (!Navigator::isMounted(self))
+        co_return false;
+    co_return result == QDialog::Accepted && m_doctors.state == LoadState::Loaded;
+}
+
+QCoro::Task<> EscalaMedicaAdminScreen::editWeeklyCell(int unitId, int day, QString slot)
+{
+    QPointer<EscalaMedicaAdminScreen> self(this);
+    const bool ready = co_await waitForDoctors();
+    if (!ready || !Navigator::isMounted(self) || !m_schedules)
+        co_return;
+    AddEditShiftDialog::InitialData initial;
+    if (const UnitSchedule *unit = EscalaAdmin::unitById(*m_schedules, unitId))
+        initial.doctors = unit->doctorsAt(day, slot);
+    auto onSave = [self, unitId, day, slot](const Json &result) {
+        if (self)
+            self->saveWeeklyCell(unitId, day, slot, result.value("doctors", Json::array()));
+    };
+    auto *dialog = new AddEditShiftDialog(DialogMode::editShift, m_doctors.value, editTitle(day, slot), initial,
+                                          onSave, this);
+    co_await runDialog(dialog, true);
+}
+
+QCoro::Task<> EscalaMedicaAdminScreen::saveWeeklyCell(int unitId, int day, QString slot, Json doctors)
+{
+    QPointer<EscalaMedicaAdminScreen> self(this);
+    Json body = Json::object();
+    body["unit_id"] = unitId;
+    body["day_of_week"] = day;
+    body["time_slot"] = stdstr(slot);
+    body["doctors"] = doctors;
+    const EscalaMedicaService service = m_service;
+    try {
+        co_await service.updateShift(std::move(body));
+    } catch (const std::exception &e) {
+        // The dialog has closed: without this the user would take the
+        // change for saved.
+        if (Navigator::isMounted(self))
+            SnackBar::show(this, QStringLiteral("Erro ao salvar plantão: ") + ::errorText(e), SnackBar::Kind::Error);
+        co_return;
+    }
+    if (!Navigator::isMounted(self) || !m_schedules)
+        co_return;
+    QList<DoctorEntry> entries;
+    try {
+        entries = EscalaAdmin::doctorsFromJson(doctors);
+    } catch (const std::exception &) {
+        co_return;
+    }
+    if (UnitSchedule *unit = EscalaAdmin::unitById(*m_schedules, unitId)) {
+        unit->schedule.insert(UnitSchedule::cellKey(day, slot), entries);
+        redrawUnits();
+    }
+}
+
+void EscalaMedicaAdminScreen::confirmEmptyCell(int unitId, int day, const QString &slot)
+{
+    QString weekdayText;
+    if (m_schedules)
+        if (const UnitSchedule *unit = EscalaAdmin::unitById(*m_schedules, unitId))
+            weekdayText = unit->weekdays.value(day - 1);
+    emptyCell(unitId, day, slot, weekdayText);
+}
+
+QCoro::Task<> EscalaMedicaAdminScreen::emptyCell(int unitId, int day, QString slot, QString weekdayText)
+{
+    QPointer<EscalaMedicaAdminScreen> self(this);
+    auto *dialog = deleteConfirmation(QStringLiteral("Tem certeza que deseja remover todos os médicos do plantão de ") +
+                                          weekdayText + QStringLiteral(" (") + slot +
+                                          QStringLiteral(") desta unidade?"),
+                                      this);
+    const int answer = co_await runDialog(dialog, false);
+    if (!Navigator::isMounted(self) || answer != QDialog::Accepted)
+        co_return;
+    const EscalaMedicaService service = m_service;
+    try {
+        co_await service.deleteShift(unitId, day, slot);
+    } catch (const std::exception &e) {
+        if (Navigator::isMounted(self))
+            SnackBar::show(this, QStringLiteral("Erro ao remover plantão: ") + ::errorText(e), SnackBar::Kind::Error);
+        co_return;
+    }
+    if (!Navigator::isMounted(self))
+        co_return;
+    if (m_schedules) {
+        if (UnitSchedule *unit = EscalaAdmin::unitById(*m_schedules, unitId)) {
+            unit->schedule.insert(UnitSchedule::cellKey(day, slot), {});
+            redrawUnits();
+        }
+    }
+    SnackBar::show(this, QStringLiteral("Plantão removido com sucesso!"));
+}
+
+// ------------------------------------------------------------ batch entry
+
+void EscalaMedicaAdminScreen::openBatchEntry() { batchEntry(); }
+
+QCoro::Task<> EscalaMedicaAdminScreen::batchEntry()
+{
+    QPointer<EscalaMedicaAdminScreen> self(this);
+    auto ready = [this] { return m_doctors.state == LoadState::Loaded && m_units.state == LoadState::Loaded; };
+    auto failed = [this] { return m_doctors.state == LoadState::Failed || m_units.state == LoadState::Failed; };
+    if (!ready() && !failed()) {
+        // A press outside does not close it; a failed load does, with its
+        // error, so the user is never left in front of a ring that stays.
+        auto *waiting = new WaitingDialog(this);
+        auto settle = [waiting, ready, failed] {
+            if (ready())
+                waiting->accept();
+            else if (failed())
+                waiting->reject();
+        };
+        connect(this, &EscalaMedicaAdminScreen::doctorsSettled, waiting, settle);
+        connect(this, &EscalaMedicaAdminScreen::unitsSettled, waiting, settle);
+        co_await runDialog(waiting, false);
+        if (!Navigator::isMounted(self))
+            co_return;
+    }
+    if (m_doctors.state == LoadState::Failed) {
+        SnackBar::show(this, QStringLiteral("Erro ao carregar médicos: ") + m_doctors.error, SnackBar::Kind::Error);
+        co_return;
+    }
+    if (m_units.state == LoadState::Failed) {
+        SnackBar::show(this, QStringLiteral("Erro ao carregar unidades: ") + m_units.error, SnackBar::Kind::Error);
+        co_return;
+    }
+    if (!ready())
+        co_return;
+    auto onSave = [self](const Json &body) {
+        if (self)
+            self->sendBatch(body);
+    };
+    auto *dialog = new BatchAddShiftDialog(m_doctors.value, m_units.value, onSave, this);
+    co_await runDialog(dialog, false);
+}
+
+QCoro::Task<> EscalaMedicaAdminScreen::sendBatch(Json body)
+{
+    QPointer<EscalaMedicaAdminScreen> self(this);
+    const EscalaMedicaService service = m_service;
+    try {
+        co_await service.batchAddShifts(std::move(body));
+    } catch (const std::exception &e) {
+        if (Navigator::isMounted(self))
+            SnackBar::show(this, QStringLiteral("Erro ao adicionar plantões em lote: ") + ::errorText(e),
+                           SnackBar::Kind::Error);
+        co_return;
+    }
+    if (Navigator::isMounted(self))
+        load();
+}
+
+// --------------------------------------------------------- time slots, swaps
+
+void EscalaMedicaAdminScreen::openTimeSlots() { timeSlots(); }
+
+QCoro::Task<> EscalaMedicaAdminScreen::timeSlots()
+{
+    QPointer<EscalaMedicaAdminScreen> self(this);
+    if (m_units.state != LoadState::Loaded) {
+        auto *waiting = new WaitingDialog(this);
+        connect(this, &EscalaMedicaAdminScreen::unitsSettled, waiting, [this, waiting] {
+            if (m_units.state == LoadState::Loaded)
+                waiting->accept();
+        });
+        const int result = co_await runDialog(waiting, true);
+        if (!Navigator::isMounted(self) || result != QDialog::Accepted || m_units.state != LoadState::Loaded)
+            co_return;
+    }
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->push(new HorariosAdminScreen(m_units.value));
+}
+
+void EscalaMedicaAdminScreen::openNewSwapRecord()
+{
+    if (m_records)
+        m_records->openRecordDialog();
+}
+
+// ------------------------------------------------------------ weekend rows
+
+void EscalaMedicaAdminScreen::openNewWeekendRow(int unitId) { newWeekendRow(unitId); }
+
+QCoro::Task<> EscalaMedicaAdminScreen::newWeekendRow(int unitId)
+{
+    QPointer<EscalaMedicaAdminScreen> self(this);
+    const bool ready = co_await waitForDoctors();
+    if (!ready || !Navigator::isMounted(self) || !m_schedules)
+        co_return;
+    const UnitSchedule *unit = EscalaAdmin::unitById(*m_schedules, unitId);
+    AddEditShiftDialog::InitialData initial;
+    initial.availableWeeks = EscalaAdmin::offeredWeeks(unit ? unit->weekendSchedule : std::nullopt);
+    auto onSave = [self, unitId](const Json &result) {
+        if (self)
+            self->sendNewWeekendRow(unitId, result);
+    };
+    auto *dialog = new AddEditShiftDialog(DialogMode::addWeekend, m_doctors.value,
+                                          QStringLiteral("Adicionar Fim de Semana"), initial, onSave, this);
+    co_await runDialog(dialog, true);
+}
+
+QCoro::Task<> EscalaMedicaAdminScreen::sendNewWeekendRow(int unitId, Json result)
+{
+    QPointer<EscalaMedicaAdminScreen> self(this);
+    if (!result.contains("week_of_month") || result.at("week_of_month").is_null())
+        co_return;
+    Json body = Json::object();
+    body["unit_id"] = unitId;
+    body["week_of_month"] = result.at("week_of_month");
+    body["saturday_doctors"] = result.value("saturday_doctors", Json::array());
+    body["sunday_doctors"] = result.value("sunday_doctors", Json::array());
+    const EscalaMedicaService service = m_service;
+    try {
+        co_await service.addWeekendShift(std::move(body));
+    } catch (const std::exception &e) {
+        if (Navigator::isMounted(self))
+            SnackBar::show(this, QStringLiteral("Erro ao adicionar fim de semana: ") + ::errorText(e),
+                           SnackBar::Kind::Error);
+        co_return;
+    }
+    if (Navigator::isMounted(self))
+        load();
+}
+
+void EscalaMedicaAdminScreen::openWeekendCell(int unitId, int day, int week) { editWeekendCell(unitId, day, week); }
+
+QCoro::Task<> EscalaMedicaAdminScreen::editWeekendCell(int unitId, int day, int week)
+{
+    QPointer<EscalaMedicaAdminScreen> self(this);
+    const bool ready = co_await waitForDoctors();
+    if (!ready || !Navigator::isMounted(self) || !m_schedules)
+        co_return;
+    AddEditShiftDialog::InitialData initial;
+    if (const UnitSchedule *unit = EscalaAdmin::unitById(*m_schedules, unitId); unit && unit->weekendSchedule) {
+        for (const QList<WeekendCell> &row : unit->weekendSchedule->rows) {
+            if (EscalaAdmin::rowLabel(row) != EscalaAdmin::weekLabel(week))
+                continue;
+            const qsizetype column = day == 6 ? 1 : 2;
+            if (column < row.size())
+                if (const auto *doctors = std::get_if<QList<DoctorEntry>>(&row.at(column)))
+                    initial.doctors = *doctors;
+            break;
+        }
+    }
+    auto onSave = [self, unitId, day, week](const Json &result) {
+        if (self)
+            self->saveWeekendCell(unitId, day, week, result.value("doctors", Json::array()));
+    };
+    const QString where = QString::number(week) + QChar(0x00AA) + QStringLiteral(" Semana");
+    auto *dialog =
+        new AddEditShiftDialog(DialogMode::editShift, m_doctors.value, editTitle(day, where), initial, onSave, this);
+    co_await runDialog(dialog, true);
+}
+
+QCoro::Task<> EscalaMedicaAdminScreen::saveWeekendCell(int unitId, int day, int week, Json doctors)
+{
+    QPointer<EscalaMedicaAdminScreen> self(this);
+    Json body = Json::object();
+    body["unit_id"] = unitId;
+    body["week_of_month"] = week;
+    body["day_of_week"] = day;
+    body["doctors"] = doctors;
+    const EscalaMedicaService service = m_service;
+    try {
+        co_await service.updateWeekendShift(std::move(body));
+    } catch (const std::exception &e) {
+        if (Navigator::isMounted(self))
+            SnackBar::show(this, QStringLiteral("Erro ao salvar fim de semana: ") + ::errorText(e),
+                           SnackBar::Kind::Error);
+        co_return;
+    }
+    if (!Navigator::isMounted(self) || !m_schedules)
+        co_return;
+    QList<DoctorEntry> entries;
+    try {
+        entries = EscalaAdmin::doctorsFromJson(doctors);
+    } catch (const std::exception &) {
+        co_return;
+    }
+    if (UnitSchedule *unit = EscalaAdmin::unitById(*m_schedules, unitId))
+        if (EscalaAdmin::replaceWeekendCell(*unit, week, day, entries))
+            redrawUnits();
+}
+
+void EscalaMedicaAdminScreen::confirmDeleteWeekendRow(int unitId, int week) { deleteWeekendRow(unitId, week); }
+
+QCoro::Task<> EscalaMedicaAdminScreen::deleteWeekendRow(int unitId, int week)
+{
+    QPointer<EscalaMedicaAdminScreen> self(this);
+    auto *dialog = deleteConfirmation(QStringLiteral("Tem certeza que deseja excluir o ") + EscalaAdmin::weekLabel(week) +
+                                          QStringLiteral(" fim de semana da escala desta unidade?"),
+                                      this);
+    const int answer = co_await runDialog(dialog, false);
+    if (!Navigator::isMounted(self) || answer != QDialog::Accepted)
+        co_return;
+    const EscalaMedicaService service = m_service;
+    try {
+        co_await service.deleteWeekendShift(unitId, week);
+    } catch (const std::exception &e) {
+        if (Navigator::isMounted(self))
+            SnackBar::show(this, QStringLiteral("Erro ao remover fim de semana: ") + ::errorText(e),
+                           SnackBar::Kind::Error);
+        co_return;
+    }
+    if (!Navigator::isMounted(self))
+        co_return;
+    if (m_schedules)
+        if (UnitSchedule *unit = EscalaAdmin::unitById(*m_schedules, unitId))
+            EscalaAdmin::removeWeekendRows(*unit, week);
+    redrawUnits();
+    SnackBar::show(this, QStringLiteral("Fim de semana removido com sucesso!"));
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "models/escala_medica_model.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+class QAbstractButton;
+class QLabel;
+class QMimeData;
+
+// The doctor chips and duty cells of the schedule editor.
+namespace DutyGrid {
+
+// Whether a chip is being dragged right now. While a drag runs, the chip it
+// started from must stay alive (the platform's drag loop returns into it):
+// owners that rebuild their cells wait for finished() instead.
+class DragTracker : public QObject {
+    Q_OBJECT
+public:
+    static DragTracker *instance();
+    bool isActive() const { return m_active > 0; }
+    void begin() { ++m_active; }
+    void end();
+
+Q_SIGNALS:
+    // A drag ended (dropped or abandoned); emitted once the drag loop is over.
+    void finished();
+
+private:
+    int m_active = 0;
+};
+
+// One doctor of a cell: a compact grey chip with the short name and, when the
+// doctor has own hours, a clock; the tooltip tells the hours. Pressed and
+// moved it is dragged with its DoctorDragData: a red chip follows the
+// pointer, held where it was grabbed, while a faded grey chip keeps its
+// place. A press and release without moving is a click.
+class DoctorChip : public QWidget {
+    Q_OBJECT
+public:
+    explicit DoctorChip(DoctorDragData data, QWidget *parent = nullptr);
+
+    const DoctorDragData &dragData() const { return m_data; }
+    QString shortName() const { return m_shortName; }
+    bool hasClock() const;
+    bool isBeingDragged() const { return m_dragging; }
+    // The payload a drop target receives.
+    QMimeData *createMimeData() const;
+    // The picture under the pointer while dragging.
+    QPixmap dragPixmap() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void startDrag();
+
+    DoctorDragData m_data;
+    QString m_shortName;
+    QPoint m_pressPos;
+    bool m_pressed = false;
+    bool m_dragging = false;
+};
+
+// A cell of the weekday table or of a weekend row: its doctors as chips
+// (centred, wrapping, 4 px apart), or a grey "+" when it has none. It takes
+// every dragged doctor chip, also one of its own, and is tinted red while a
+// chip is held over it; a press anywhere in it is a tap; a cell made with a
+// delete action shows a red bin in its top right corner while it has
+// doctors.
+class DutyCell : public QWidget {
+    Q_OBJECT
+public:
+    DutyCell(int unitId, int day, QString slot, QList<DoctorEntry> doctors, bool withDelete,
+             QWidget *parent = nullptr);
+
+    int unitId() const { return m_unitId; }
+    int day() const { return m_day; }
+    QString slot() const { return m_slot; }
+    const QList<DoctorEntry> &doctors() const { return m_doctors; }
+    bool isDropHighlighted() const { return m_dropHighlight; }
+    QList<DoctorChip *> chips() const;
+    // The red bin, or nullptr when the cell has none.
+    QAbstractButton *deleteButton() const { return m_delete; }
+    // The grey "+" of an empty cell, or nullptr.
+    QLabel *addIcon() const { return m_addIcon; }
+
+    static constexpr int minimumCellHeight = 50;
+
+Q_SIGNALS:
+    void tapped();
+    void doctorDropped(const DoctorDragData &data);
+    void deleteRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void setDropHighlight(bool on);
+
+    int m_unitId;
+    int m_day;
+    QString m_slot;
+    QList<DoctorEntry> m_doctors;
+    QList<QPointer<DoctorChip>> m_chips;
+    QAbstractButton *m_delete = nullptr;
+    QLabel *m_addIcon = nullptr;
+    bool m_dropHighlight = false;
+    bool m_pressed = false;
+};
+
+} // namespace DutyGrid

@@ -1,0 +1,807 @@
+#include "support/await_task.h"
+#include "support/fake_backend.h"
+#include "support/test_env.h"
+
+#include "app/my_app.h"
+#include "platform/multi_select_field.h"
+#include "platform/navigator.h"
+#include "platform/snack_bar.h"
+#include "platform/speed_dial.h"
+#include "providers/user_profile_provider.h"
+#include "screens/admin/horarios/horarios_admin_screen.h"
+#include "screens/escala_medica_admin_screen.h"
+#include "services/http_client.h"
+#include "widgets/common/alert_dialog.h"
+#include "widgets/common/brand_check_box.h"
+#include "widgets/common/text_field.h"
+#include "widgets/dashboard_sections/medico_section/add_edit_shift_dialog.h"
+#include "widgets/dashboard_sections/medico_section/add_shift_change_dialog.h"
+#include "widgets/dashboard_sections/medico_section/batch_add_shift_dialog.h"
+#include "widgets/dashboard_sections/medico_section/duty_cell.h"
+#include "widgets/dashboard_sections/medico_section/escala_admin_logic.h"
+#include "widgets/dashboard_sections/medico_section/shift_change_records_panel.h"
+
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+using DutyGrid::DoctorChip;
+using DutyGrid::DutyCell;
+
+namespace {
+
+// Two units. Centro has two Monday doctors (one with hours, a note and a
+// reference), one on Tuesday and weekend rows for weeks 1 and 3; Barra is
+// empty.
+const QByteArray kSchedules = R"({
+  "centro": {"id": 1, "title": "Centro",
+             "weekdays": ["Segunda-feira", "Terça-feira", "Quarta-feira", "Quinta-feira", "Sexta-feira"],
+             "timeSlots": ["08h00-13h00", "13h00-18h00"],
+             "schedule": {
+               "1-08h00-13h00": [{"name": "Ana Beatriz Souza Lima", "HorarioInicioFim": "08:00-12:00",
+                                  "notes": "Retorno", "horarioId": 4},
+                                 {"name": "Bruno Dias"}],
+               "2-08h00-13h00": [{"name": "Carla Mendes"}]
+             },
+             "weekendSchedule": {"title": "Plantão Fim de Semana", "headers": ["Semana", "Sábado", "Domingo"],
+                                 "rows": [["1º", [{"name": "Rita Maria Alves"}], []],
+                                          ["3º", [], [{"name": "Bruno Dias"}]]]}},
+  "barra": {"id": 2, "title": "Barra",
+            "weekdays": ["Segunda-feira", "Terça-feira", "Quarta-feira", "Quinta-feira", "Sexta-feira"],
+            "timeSlots": ["08h00-13h00"]}
+})";
+
+const QByteArray kDoctors = R"({"medicos": [
+  {"id": 1, "name": "Ana Beatriz Souza Lima", "initials": "AL", "specialty": "Clínica", "crm": "1", "unit": "Centro",
+   "specialties": [], "schedule": [{"dia_semana": 1, "horario_inicio": "08:00", "horario_fim": "12:00"}]},
+  {"id": 2, "name": "Bruno Dias", "initials": "BD", "specialty": "Pediatria", "crm": "2", "unit": "Centro",
+   "specialties": []},
+  {"id": 3, "name": "Carla Mendes", "initials": "CM", "specialty": "Cardiologia", "crm": "3", "unit": "Barra",
+   "specialties": []}
+]})";
+
+const QByteArray kUnits = R"([{"id": 1, "nome": "Centro"}, {"id": 2, "nome": "Barra"}])";
+
+const QByteArray kSwaps = R"({"Março 2026": [{"id": 8, "date": "03/03/2026", "unit": "Centro", "time": "08h-13h",
+                                              "from": "Ana Beatriz Souza Lima", "to": "Bruno Dias"}]})";
+
+const QString kSchedulesPath = QStringLiteral("/api/escala-medica/schedules/all");
+const QString kSwapsPath = QStringLiteral("/api/escala-medica/shift-changes");
+const QString kCellPath = QStringLiteral("/api/escala-medica/schedules");
+const QString kMovePath = QStringLiteral("/api/escala-medica/schedules/move-doctor");
+const QString kBatchPath = QStringLiteral("/api/escala-medica/schedules/batch");
+const QString kWeekendPath = QStringLiteral("/api/escala-medica/weekend-schedules");
+const QString kMonday = QStringLiteral("08h00-13h00");
+
+const FakeReply kRefused = FakeReply::json(500, R"({"message": "falhou"})");
+
+void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+QStringList names(const DutyCell *cell)
+{
+    QStringList out;
+    if (cell)
+        for (DoctorChip *chip : cell->chips())
+            out.append(chip->dragData().doctor.name);
+    return out;
+}
+
+Json bodyOf(const RecordedRequest &request) { return Json::parse(request.body.toStdString()); }
+
+// Compares JSON values whatever the order of their members.
+#define COMPARE_JSON(actual, expected)                                                                              \
+    do {                                                                                                            \
+        const nlohmann::json a_ = nlohmann::json::parse(Json(actual).dump());                                       \
+        const nlohmann::json e_ = nlohmann::json::parse(Json(expected).dump());                                     \
+        QVERIFY2(a_ == e_, (a_.dump() + " != " + e_.dump()).c_str());                                               \
+    } while (false)
+
+// Sends the events of a chip dragged over a cell and dropped there; gives
+// whether the cell was tinted while the chip was over it.
+bool dragAndDrop(const DoctorChip *chip, DutyCell *target)
+{
+    std::unique_ptr<QMimeData> mime(chip->createMimeData());
+    const QPoint pos = target->rect().center();
+    QDragEnterEvent enter(pos, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(pos, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    const bool tinted = target->isDropHighlighted() && enter.isAccepted();
+    QDropEvent drop(QPointF(pos), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    return tinted;
+}
+
+// The window with the signed-in user and the editor pushed over the first
+// screen, against a fake backend.
+struct Editor {
+    TestStores stores = TestStores::install();
+    FakeBackend backend;
+    std::unique_ptr<MyApp> app;
+    QPointer<EscalaMedicaAdminScreen> screen;
+
+    // `adjust` changes the default routes before the window opens.
+    bool open(const QString &cargo = QStringLiteral("admin"), bool waitForLoads = true,
+              const std::function<void(FakeBackend &)> &adjust = {})
+    {
+        if (!backend.start())
+            return false;
+        Json profile{{"id", 7}, {"nome", "Ana Carolina Santos"}, {"cargo", stdstr(cargo)}};
+        backend.on("GET", "/user/7", FakeReply::json(200, QByteArray::fromStdString(profile.dump())));
+        backend.on("GET", kSchedulesPath, FakeReply::json(200, kSchedules));
+        backend.on("GET", "/api/medicos", FakeReply::json(200, kDoctors));
+        backend.on("GET", "/api/unidades", FakeReply::json(200, kUnits));
+        backend.on("GET", kSwapsPath, FakeReply::json(200, kSwaps));
+        backend.on("POST", kMovePath, FakeReply::json(200, R"({"message": "ok"})"));
+        backend.on("PUT", kCellPath, FakeReply::json(200, R"({"message": "ok"})"));
+        backend.on("DELETE", kCellPath, FakeReply::json(200, R"({"message": "ok"})"));
+        backend.on("POST", kBatchPath, FakeReply::json(201, R"({"message": "ok"})"));
+        backend.on("POST", kWeekendPath, FakeReply::json(201, R"({"message": "ok"})"));
+        backend.on("PUT", kWeekendPath, FakeReply::json(200, R"({"message": "ok"})"));
+        backend.on("DELETE", kWeekendPath + QStringLiteral("/1/1"), FakeReply::json(200, R"({"message": "ok"})"));
+        backend.on("DELETE", kWeekendPath + QStringLiteral("/1/3"), FakeReply::json(200, R"({"message": "ok"})"));
+        if (adjust)
+            adjust(backend);
+        app = std::make_unique<MyApp>();
+        awaitTask(app->provider<UserProfileProvider>()->fetchUserProfile(7));
+        app->resize(1400, 900);
+        app->show();
+        if (!QTest::qWaitForWindowExposed(app.get()))
+            return false;
+        screen = new EscalaMedicaAdminScreen;
+        app->navigator()->push(screen);
+        if (!waitForLoads)
+            return true;
+        return QTest::qWaitFor([this] { return !screen->isLoading() && screen->doctorsReady() && screen->unitsReady(); });
+    }
+
+    int count(const QByteArray &method, const QString &path) const
+    {
+        int n = 0;
+        for (const RecordedRequest &r : backend.requests())
+            if (r.method == method && r.path == path)
+                ++n;
+        return n;
+    }
+    QList<RecordedRequest> sent(const QByteArray &method, const QString &path) const
+    {
+        QList<RecordedRequest> out;
+        for (const RecordedRequest &r : backend.requests())
+            if (r.method == method && r.path == path)
+                out.append(r);
+        return out;
+    }
+    QString snack() const
+    {
+        SnackBar *bar = SnackBar::current(screen);
+        return bar ? bar->text() : QString();
+    }
+    SnackBar::Kind snackKind() const
+    {
+        SnackBar *bar = SnackBar::current(screen);
+        return bar ? bar->kind() : SnackBar::Kind::Default;
+    }
+    // The open dialog of that type, once it is shown.
+    template<typename T>
+    T *dialog() const
+    {
+        T *found = nullptr;
+        (void)QTest::qWaitFor([&] {
+            settle();
+            for (T *d : app->findChildren<T *>())
+                if (d->isVisible())
+                    found = d;
+            return found != nullptr;
+        }, 3000);
+        return found;
+    }
+    // Confirms the open "Confirmar Exclusão".
+    bool confirm() const
+    {
+        auto *alert = dialog<AppAlertDialog>();
+        if (!alert || alert->title() != QStringLiteral("Confirmar Exclusão"))
+            return false;
+        auto *excluir = alert->findChild<QPushButton *>(QStringLiteral("confirmDelete"));
+        if (!excluir)
+            return false;
+        QTest::mouseClick(excluir, Qt::LeftButton);
+        return true;
+    }
+    DutyCell *cell(int unit, int day, const QString &slot = kMonday) const
+    {
+        settle();
+        return screen->weeklyCell(unit, day, slot);
+    }
+};
+
+ShiftDoctorTile *tileOf(AddEditShiftDialog *dialog, const QString &name,
+                        ShiftDoctorTile::Target target = ShiftDoctorTile::Target::Working)
+{
+    for (ShiftDoctorTile *tile : dialog->tiles(target))
+        if (tile->doctor().name == name)
+            return tile;
+    return nullptr;
+}
+
+ScheduleSet fixtureSet() { return UnitSchedule::parseScheduleSet(Json::parse(kSchedules.toStdString())); }
+
+DoctorDragData dragOf(int unit, int day, const QString &slot, const QString &name)
+{
+    DoctorDragData drag;
+    drag.unitId = unit;
+    drag.dayOfWeek = day;
+    drag.timeSlot = slot;
+    drag.doctor.name = name;
+    return drag;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(DoctorDragData)
+
+class EscalaMedicaAdminTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Q_INIT_RESOURCE(varena_assets); }
+    void cleanup() { settle(); }
+
+    // ------------------------------------------------------------ rules
+
+    void localMove_data()
+    {
+        QTest::addColumn<DoctorDragData>("drag");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QStringList>("source");   // the source cell afterwards
+        QTest::addColumn<QStringList>("target");   // the target cell afterwards
+
+        const QString ana = QStringLiteral("Ana Beatriz Souza Lima");
+        const QString bruno = QStringLiteral("Bruno Dias");
+        const QString carla = QStringLiteral("Carla Mendes");
+        QTest::newRow("same cell: nothing") << dragOf(1, 1, kMonday, ana) << 1 << 1 << kMonday << false
+                                            << QStringList{ana, bruno} << QStringList{ana, bruno};
+        QTest::newRow("same unit, new cell") << dragOf(1, 1, kMonday, ana) << 1 << 3 << kMonday << true
+                                             << QStringList{bruno} << QStringList{ana};
+        QTest::newRow("other unit") << dragOf(1, 2, kMonday, carla) << 2 << 5 << kMonday << true << QStringList{}
+                                    << QStringList{carla};
+        QTest::newRow("name already in target: shown twice")
+            << dragOf(1, 2, kMonday, bruno) << 1 << 1 << kMonday << true << QStringList{carla}
+            << QStringList{ana, bruno, bruno};
+        QTest::newRow("weekend chip: nothing leaves") << dragOf(1, 6, QStringLiteral("weekend_sat_1"), QStringLiteral("Rita Maria Alves"))
+                                                      << 1 << 2 << kMonday << true << QStringList{}
+                                                      << QStringList{carla, QStringLiteral("Rita Maria Alves")};
+    }
+    void localMove()
+    {
+        QFETCH(DoctorDragData, drag);
+        QFETCH(int, unit);
+        QFETCH(int, day);
+        QFETCH(QString, slot);
+        QFETCH(bool, changed);
+        QFETCH(QStringList, source);
+        QFETCH(QStringList, target);
+
+        ScheduleSet set = fixtureSet();
+        QCOMPARE(EscalaAdmin::applyLocalMove(set, drag, unit, day, slot), changed);
+        auto namesAt = [&](int unitId, int d, const QString &s) {
+            QStringList out;
+            for (const DoctorEntry &e : EscalaAdmin::unitById(set, unitId)->doctorsAt(d, s))
+                out.append(e.name);
+            return out;
+        };
+        if (drag.dayOfWeek <= 5)
+            QCOMPARE(namesAt(drag.unitId, drag.dayOfWeek, drag.timeSlot), source);
+        QCOMPARE(namesAt(unit, day, slot), target);
+        QVERIFY(EscalaAdmin::unitById(set, unit)->schedule.contains(UnitSchedule::cellKey(day, slot)));
+    }
+
+    void localMoveKeepsTheEntry()
+    {
+        // Two Ana entries in the source both leave; the dragged entry arrives
+        // with its hours, note and reference.
+        ScheduleSet set = fixtureSet();
+        UnitSchedule *centro = EscalaAdmin::unitById(set, 1);
+        DoctorEntry twin;
+        twin.name = QStringLiteral("Ana Beatriz Souza Lima");
+        centro->schedule[UnitSchedule::cellKey(1, kMonday)].append(twin);
+        DoctorDragData drag;
+        drag.unitId = 1;
+        drag.dayOfWeek = 1;
+        drag.timeSlot = kMonday;
+        drag.doctor = centro->doctorsAt(1, kMonday).first();
+        QVERIFY(EscalaAdmin::applyLocalMove(set, drag, 2, 1, kMonday));
+        QCOMPARE(centro->doctorsAt(1, kMonday).size(), 1);
+        QCOMPARE(EscalaAdmin::unitById(set, 2)->doctorsAt(1, kMonday), QList<DoctorEntry>{drag.doctor});
+        QCOMPARE(EscalaAdmin::decodeDrag(EscalaAdmin::encodeDrag(drag)), std::optional<DoctorDragData>(drag));
+    }
+
+    void offeredWeeks_data()
+    {
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QList<int>>("offered");
+        QTest::newRow("no weekend schedule") << QStringList{QStringLiteral("-")} << QList<int>{1, 2, 3, 4, 5};
+        QTest::newRow("1º and 3º") << QStringList{QStringLiteral("1º"), QStringLiteral("3º")} << QList<int>{2, 4, 5};
+        QTest::newRow("all five") << QStringList{QStringLiteral("1º"), QStringLiteral("2º"), QStringLiteral("3º"),
+                                                 QStringLiteral("4º"), QStringLiteral("5º")}
+                                  << QList<int>{};
+        QTest::newRow("labels that are no number take nothing")
+            << QStringList{QStringLiteral("Extra"), QStringLiteral("2ºA"), QStringLiteral("")} << QList<int>{1, 2, 3, 4, 5};
+    }
+    void offeredWeeks()
+    {
+        QFETCH(QStringList, labels);
+        QFETCH(QList<int>, offered);
+        std::optional<WeekendSchedule> weekend;
+        if (labels != QStringList{QStringLiteral("-")}) {
+            weekend.emplace();
+            for (const QString &label : labels)
+                weekend->rows.append({WeekendCell(label), WeekendCell(QList<DoctorEntry>{}), WeekendCell(QList<DoctorEntry>{})});
+        }
+        QCOMPARE(EscalaAdmin::offeredWeeks(weekend), offered);
+    }
+
+    void cardColumns()
+    {
+        QCOMPARE(EscalaMedicaAdminScreen::columnsForWidth(2500), 1);
+        QCOMPARE(EscalaMedicaAdminScreen::columnsForWidth(2501), 2);
+    }
+
+    // ----------------------------------------------------------- screen
+
+    void onlyPostersGetAnEditor_data()
+    {
+        QTest::addColumn<QString>("cargo");
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("admin") << QStringLiteral("admin") << true;
+        QTest::newRow("coordenador") << QStringLiteral("coordenador") << true;
+        QTest::newRow("colaborador") << QStringLiteral("colaborador") << false;
+    }
+    void onlyPostersGetAnEditor()
+    {
+        QFETCH(QString, cargo);
+        QFETCH(bool, editable);
+        Editor e;
+        QVERIFY(e.open(cargo, editable));
+        QCOMPARE(e.screen->isEditable(), editable);
+        QCOMPARE(e.screen->findChildren<DutyCell *>().isEmpty(), !editable);
+        QCOMPARE(e.screen->speedDial() != nullptr, editable);
+        QCOMPARE(e.screen->refreshButton() != nullptr, editable);
+        if (!editable) {
+            QTest::qWait(50);
+            QCOMPARE(e.count("GET", kSchedulesPath), 0);
+            QVERIFY(e.screen->findChild<QWidget *>(QStringLiteral("accessDenied")));
+        } else {
+            QStringList labels;
+            for (QAbstractButton *label : e.screen->speedDial()->actionLabels())
+                labels << label->text();
+            QCOMPARE(labels, (QStringList{QStringLiteral("Gerenciar Horários"), QStringLiteral("Adicionar Plantões em Lote"),
+                                          QStringLiteral("Adicionar Troca de Plantão")}));
+            QCOMPARE(e.screen->unitCards().size(), 2);
+        }
+    }
+
+    void cellsShowChipsPlusAndDelete()
+    {
+        Editor e;
+        QVERIFY(e.open());
+        DutyCell *monday = e.cell(1, 1);
+        QCOMPARE(names(monday), (QStringList{QStringLiteral("Ana Beatriz Souza Lima"), QStringLiteral("Bruno Dias")}));
+        QCOMPARE(monday->chips().at(0)->shortName(), QStringLiteral("Ana B. S. Lima"));
+        QVERIFY(monday->chips().at(0)->hasClock());
+        QCOMPARE(monday->chips().at(0)->toolTip(), QStringLiteral("Horário: 08:00-12:00"));
+        QCOMPARE(monday->chips().at(1)->toolTip(), QStringLiteral("Sem horário específico"));
+        QVERIFY(monday->deleteButton());
+        QVERIFY(!monday->addIcon());
+
+        DutyCell *empty = e.cell(1, 3);
+        QVERIFY(empty->addIcon());
+        QVERIFY(!empty->deleteButton());
+        QTRY_VERIFY(empty->height() >= DutyCell::minimumCellHeight);
+        // Weekend cells have no delete icon.
+        QVERIFY(e.screen->weekendCell(1, 6, 1));
+        QVERIFY(!e.screen->weekendCell(1, 6, 1)->deleteButton());
+    }
+
+    void dropMovesAtOnceAndSendsTheMove()
+    {
+        Editor e;
+        QVERIFY(e.open());
+        DoctorChip *ana = e.cell(1, 1)->chips().at(0);
+        QVERIFY(dragAndDrop(ana, e.cell(2, 4)));
+        // Shown at once, before any reply.
+        QCOMPARE(names(e.cell(1, 1)), QStringList{QStringLiteral("Bruno Dias")});
+        QCOMPARE(names(e.cell(2, 4)), QStringList{QStringLiteral("Ana Beatriz Souza Lima")});
+        QVERIFY(!e.cell(2, 4)->isDropHighlighted());
+
+        QTRY_COMPARE(e.count("POST", kMovePath), 1);
+        const Json body = bodyOf(e.sent("POST", kMovePath).first());
+        COMPARE_JSON(body.at("doctor_name"), Json("Ana Beatriz Souza Lima"));
+        COMPARE_JSON(body.at("source_unit_id"), Json(1));
+        COMPARE_JSON(body.at("source_day_of_week"), Json(1));
+        COMPARE_JSON(body.at("source_time_slot"), Json("08h00-13h00"));
+        COMPARE_JSON(body.at("target_unit_id"), Json(2));
+        COMPARE_JSON(body.at("target_day_of_week"), Json(4));
+        COMPARE_JSON(body.at("target_time_slot"), Json("08h00-13h00"));
+        QCOMPARE(int(body.size()), 7);
+
+        // Success: no reload, no message; the moved entry kept its details.
+        QTest::qWait(100);
+        QCOMPARE(e.count("GET", kSchedulesPath), 1);
+        QVERIFY(e.snack().isEmpty());
+        const DoctorEntry moved = e.cell(2, 4)->doctors().first();
+        QCOMPARE(moved.notes, std::optional<QString>(QStringLiteral("Retorno")));
+        QCOMPARE(moved.horarioId, std::optional<int>(4));
+    }
+
+    void dropOnItsOwnCellDoesNothing()
+    {
+        Editor e;
+        QVERIFY(e.open());
+        DutyCell *monday = e.cell(1, 1);
+        QVERIFY(dragAndDrop(monday->chips().at(1), monday));   // tinted while over it
+        QTest::qWait(100);
+        QCOMPARE(e.count("POST", kMovePath), 0);
+        QCOMPARE(names(e.cell(1, 1)), (QStringList{QStringLiteral("Ana Beatriz Souza Lima"), QStringLiteral("Bruno Dias")}));
+    }
+
+    void failedMoveReloadsThenTells()
+    {
+        Editor e;
+        QVERIFY(e.open());
+        e.backend.on("POST", kMovePath, FakeReply::json(409, R"({"message": "O médico já está no plantão de destino."})"));
+        dragAndDrop(e.cell(1, 1)->chips().at(0), e.cell(1, 2));
+        QCOMPARE(names(e.cell(1, 2)), (QStringList{QStringLiteral("Carla Mendes"), QStringLiteral("Ana Beatriz Souza Lima")}));
+
+        QTRY_COMPARE(e.snack(), QStringLiteral("Erro ao mover médico: Erro 409: O médico já está no plantão de destino."));
+        QCOMPARE(e.snackKind(), SnackBar::Kind::Default);
+        // The reload was asked for after the move and replaces the local move.
+        const QList<RecordedRequest> &all = e.backend.requests();
+        qsizetype moveAt = -1, reloadAt = -1;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (all.at(i).path == kMovePath)
+                moveAt = i;
+            else if (all.at(i).path == kSchedulesPath && moveAt >= 0)
+                reloadAt = i;
+        }
+        QVERIFY(reloadAt > moveAt && moveAt >= 0);
+        QTRY_VERIFY(!e.screen->isLoading());
+        QCOMPARE(names(e.cell(1, 2)), QStringList{QStringLiteral("Carla Mendes")});
+        QCOMPARE(names(e.cell(1, 1)), (QStringList{QStringLiteral("Ana Beatriz Souza Lima"), QStringLiteral("Bruno Dias")}));
+    }
+
+    void weekendChipToWeekdayCell()
+    {
+        Editor e;
+        QVERIFY(e.open());
+        DutyCell *saturday = e.screen->weekendCell(1, 6, 1);
+        QVERIFY(saturday);
+        dragAndDrop(saturday->chips().first(), e.cell(1, 5));
+        QCOMPARE(names(e.cell(1, 5)), QStringList{QStringLiteral("Rita Maria Alves")});
+        QCOMPARE(names(e.screen->weekendCell(1, 6, 1)), QStringList{QStringLiteral("Rita Maria Alves")});
+        QTRY_COMPARE(e.count("POST", kMovePath), 1);
+        const Json body = bodyOf(e.sent("POST", kMovePath).first());
+        COMPARE_JSON(body.at("source_day_of_week"), Json(6));
+        COMPARE_JSON(body.at("source_time_slot"), Json("weekend_sat_1"));
+
+        // A chip dropped on a weekend cell is taken (tinted) but moves nothing.
+        QVERIFY(dragAndDrop(e.cell(1, 2)->chips().first(), e.screen->weekendCell(1, 7, 1)));
+        QTest::qWait(50);
+        QCOMPARE(e.count("POST", kMovePath), 1);
+        QCOMPARE(names(e.screen->weekendCell(1, 7, 1)), QStringList{});
+    }
+
+    void editingACellSavesAndPatches()
+    {
+        Editor e;
+        QVERIFY(e.open());
+        // An empty cell opens the dialog with nobody ticked.
+        QTest::mouseClick(e.cell(1, 3), Qt::LeftButton);
+        auto *dialog = e.dialog<AddEditShiftDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->title(), QStringLiteral("Editar Plantão - Quarta (08h00-13h00)"));
+        QVERIFY(dialog->workingEntries().isEmpty());
+        tileOf(dialog, QStringLiteral("Carla Mendes"))->checkBox()->click();
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+
+        QTRY_COMPARE(e.count("PUT", kCellPath), 1);
+        const Json body = bodyOf(e.sent("PUT", kCellPath).first());
+        COMPARE_JSON(body.at("unit_id"), Json(1));
+        COMPARE_JSON(body.at("day_of_week"), Json(3));
+        COMPARE_JSON(body.at("time_slot"), Json("08h00-13h00"));
+        COMPARE_JSON(body.at("doctors"), Json::parse(R"([{"name": "Carla Mendes", "HorarioInicioFim": "", "notes": "", "horarioId": null}])"));
+        QTRY_COMPARE(names(e.cell(1, 3)), QStringList{QStringLiteral("Carla Mendes")});
+        QCOMPARE(e.count("GET", kSchedulesPath), 1);
+    }
+
+    void cancellingLeavesTheCellAlone()
+    {
+        Editor e;
+        QVERIFY(e.open());
+        QTest::mouseClick(e.cell(1, 1), Qt::LeftButton);
+        auto *dialog = e.dialog<AddEditShiftDialog>();
+        QVERIFY(dialog);
+        ShiftDoctorTile *ana = tileOf(dialog, QStringLiteral("Ana Beatriz Souza Lima"));
+        QCOMPARE(ana->notesField()->text(), QStringLiteral("Retorno"));
+        ana->notesField()->lineEdit()->selectAll();
+        QTest::keyClicks(ana->notesField()->lineEdit(), QStringLiteral("Sobreaviso"));
+        QCOMPARE(dialog->workingEntries().first().notes, std::optional<QString>(QStringLiteral("Sobreaviso")));
+        tileOf(dialog, QStringLiteral("Bruno Dias"))->checkBox()->click();   // untick
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        settle();
+
+        QCOMPARE(e.count("PUT", kCellPath), 0);
+        const QList<DoctorEntry> cell = e.cell(1, 1)->doctors();
+        QCOMPARE(cell.size(), 2);
+        QCOMPARE(cell.first().notes, std::optional<QString>(QStringLiteral("Retorno")));
+        // Opening it again shows the cell as it is.
+        QTest::mouseClick(e.cell(1, 1), Qt::LeftButton);
+        dialog = e.dialog<AddEditShiftDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(tileOf(dialog, QStringLiteral("Ana Beatriz Souza Lima"))->notesField()->text(), QStringLiteral("Retorno"));
+        QCOMPARE(dialog->workingEntries().size(), 2);
+        dialog->reject();
+    }
+
+    void emptyingACell()
+    {
+        Editor e;
+        QVERIFY(e.open());
+        QTest::mouseClick(e.cell(1, 1)->deleteButton(), Qt::LeftButton);
+        auto *alert = e.dialog<AppAlertDialog>();
+        QVERIFY(alert);
+        QVERIFY(alert->findChildren<QLabel *>().size() >= 2);
+        bool asked = false;
+        for (QLabel *label : alert->findChildren<QLabel *>())
+            asked |= label->text() == QStringLiteral("Tem certeza que deseja remover todos os médicos do plantão de "
+                                                     "Segunda-feira (08h00-13h00) desta unidade?");
+        QVERIFY(asked);
+        QVERIFY(e.confirm());
+
+        QTRY_COMPARE(e.snack(), QStringLiteral("Plantão removido com sucesso!"));
+        QCOMPARE(e.snackKind(), SnackBar::Kind::Default);
+        QCOMPARE(e.count("DELETE", kCellPath), 1);
+        COMPARE_JSON(bodyOf(e.sent("DELETE", kCellPath).first()),
+                 Json::parse(R"({"unit_id": 1, "day_of_week": 1, "time_slot": "08h00-13h00"})"));
+        DutyCell *cell = e.cell(1, 1);
+        QVERIFY(cell->addIcon());
+        QVERIFY(!cell->deleteButton());
+        const QList<DoctorEntry> *kept =
+            EscalaAdmin::unitById(*e.screen->schedules(), 1)->schedule.find(UnitSchedule::cellKey(1, kMonday));
+        QVERIFY(kept && kept->isEmpty());
+    }
+
+    // The changes whose dialog has closed tell about a refusal in red and
+    // leave the screen as it was.
+    void failedChangesAreReportedInRed_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("cell save") << QStringLiteral("save") << QStringLiteral("Erro ao salvar plantão: ");
+        QTest::newRow("cell emptying") << QStringLiteral("empty") << QStringLiteral("Erro ao remover plantão: ");
+        QTest::newRow("batch") << QStringLiteral("batch") << QStringLiteral("Erro ao adicionar plantões em lote: ");
+        QTest::newRow("weekend add") << QStringLiteral("weekendAdd") << QStringLiteral("Erro ao adicionar fim de semana: ");
+        QTest::newRow("weekend edit") << QStringLiteral("weekendEdit") << QStringLiteral("Erro ao salvar fim de semana: ");
+        QTest::newRow("weekend delete") << QStringLiteral("weekendDelete") << QStringLiteral("Erro ao remover fim de semana: ");
+    }
+    void failedChangesAreReportedInRed()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, prefix);
+        Editor e;
+        QVERIFY(e.open());
+        for (const auto &[method, path] : QList<QPair<QByteArray, QString>>{
+                 {"PUT", kCellPath}, {"DELETE", kCellPath}, {"POST", kBatchPath}, {"POST", kWeekendPath},
+                 {"PUT", kWeekendPath}, {"DELETE", kWeekendPath + QStringLiteral("/1/1")}})
+            e.backend.on(method, path, kRefused);
+
+        if (action == QLatin1String("save")) {
+            QTest::mouseClick(e.cell(1, 1), Qt::LeftButton);
+            auto *dialog = e.dialog<AddEditShiftDialog>();
+            QVERIFY(dialog);
+            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        } else if (action == QLatin1String("empty")) {
+            QTest::mouseClick(e.cell(1, 1)->deleteButton(), Qt::LeftButton);
+            QVERIFY(e.confirm());
+        } else if (action == QLatin1String("batch")) {
+            e.screen->openBatchEntry();
+            auto *dialog = e.dialog<BatchAddShiftDialog>();
+            QVERIFY(dialog);
+            dialog->doctorsField()->setSelectedValues({1});
+            dialog->unitsField()->setSelectedValues({1});
+            dialog->daysField()->setSelectedValues({1});
+            dialog->slotsField()->setSelectedValues({QStringLiteral("07h00-12h00")});
+            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        } else if (action == QLatin1String("weekendAdd")) {
+            e.screen->openNewWeekendRow(1);
+            auto *dialog = e.dialog<AddEditShiftDialog>();
+            QVERIFY(dialog);
+            dialog->weekField()->setCurrentIndex(0);
+            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        } else if (action == QLatin1String("weekendEdit")) {
+            QTest::mouseClick(e.screen->weekendCell(1, 6, 1), Qt::LeftButton);
+            auto *dialog = e.dialog<AddEditShiftDialog>();
+            QVERIFY(dialog);
+            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        } else {
+            e.screen->confirmDeleteWeekendRow(1, 1);
+            QVERIFY(e.confirm());
+        }
+        QTRY_VERIFY(e.snack().startsWith(prefix + QStringLiteral("Erro 500: ")));
+        QCOMPARE(e.snackKind(), SnackBar::Kind::Error);
+        QTest::qWait(50);
+        QCOMPARE(e.count("GET", kSchedulesPath), 1);
+        QCOMPARE(*e.screen->schedules(), fixtureSet());
+    }
+
+    void batchEntrySendsAndReloads()
+    {
+        Editor e;
+        QVERIFY(e.open());
+        e.screen->openBatchEntry();
+        auto *dialog = e.dialog<BatchAddShiftDialog>();
+        QVERIFY(dialog);
+        dialog->doctorsField()->setSelectedValues({3, 1});
+        dialog->unitsField()->setSelectedValues({2});
+        dialog->daysField()->setSelectedValues({5, 1});
+        dialog->slotsField()->setSelectedValues({QStringLiteral("07h00-17h00")});
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(e.count("POST", kBatchPath), 1);
+        COMPARE_JSON(bodyOf(e.sent("POST", kBatchPath).first()),
+                 Json::parse(R"({"doctor_ids": [1, 3], "unit_ids": [2], "days_of_week": [1, 5], "time_slots": ["07h00-17h00"]})"));
+        QTRY_COMPARE(e.count("GET", kSchedulesPath), 2);
+    }
+
+    void batchWaitingDialogLetsGoWhenALoadFails()
+    {
+        Editor e;
+        QVERIFY(e.open(QStringLiteral("admin"), false, [](FakeBackend &b) { b.on("GET", "/api/medicos", kRefused); }));
+        e.screen->openBatchEntry();   // the loads are still under way: the waiting dialog shows
+        QTRY_VERIFY(e.snack().startsWith(QStringLiteral("Erro ao carregar médicos: ")));
+        QCOMPARE(e.snackKind(), SnackBar::Kind::Error);
+        settle();
+        for (QDialog *d : e.app->findChildren<QDialog *>())
+            QVERIFY(!d->isVisible());
+        QCOMPARE(e.count("POST", kBatchPath), 0);
+    }
+
+    void weekendRows()
+    {
+        Editor e;
+        QVERIFY(e.open());
+        // Barra has no weekend schedule: the default title, the button, no table.
+        QWidget *barra = e.screen->unitCards().at(1);
+        QCOMPARE(barra->findChild<QLabel *>(QStringLiteral("weekendTitle"))->text(),
+                 QStringLiteral("Escala de Fim de Semana (Rotativa)"));
+        QVERIFY(barra->findChild<QPushButton *>(QStringLiteral("addWeekend")));
+        QVERIFY(!barra->findChild<QWidget *>(QStringLiteral("weekendTable")));
+
+        // Adding: weeks 2, 4 and 5 are offered; the new row comes with the reload.
+        e.screen->openNewWeekendRow(1);
+        auto *add = e.dialog<AddEditShiftDialog>();
+        QVERIFY(add);
+        QCOMPARE(add->title(), QStringLiteral("Adicionar Fim de Semana"));
+        QStringList weeks;
+        for (int i = 0; i < add->weekField()->count(); ++i)
+            weeks << add->weekField()->itemText(i);
+        QCOMPARE(weeks, (QStringList{QStringLiteral("2ª Semana"), QStringLiteral("4ª Semana"), QStringLiteral("5ª Semana")}));
+        add->weekField()->setCurrentIndex(0);
+        tileOf(add, QStringLiteral("Bruno Dias"), ShiftDoctorTile::Target::Saturday)->checkBox()->click();
+        QTest::mouseClick(add->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(e.count("POST", kWeekendPath), 1);
+        COMPARE_JSON(bodyOf(e.sent("POST", kWeekendPath).first()),
+                 Json::parse(R"({"unit_id": 1, "week_of_month": 2,
+                                 "saturday_doctors": [{"name": "Bruno Dias", "HorarioInicioFim": "", "notes": null, "horarioId": null}],
+                                 "sunday_doctors": []})"));
+        QTRY_COMPARE(e.count("GET", kSchedulesPath), 2);
+        QTRY_VERIFY(!e.screen->isLoading());
+
+        // Editing the Sunday of week 3 leaves its Saturday alone.
+        QTest::mouseClick(e.screen->weekendCell(1, 7, 3), Qt::LeftButton);
+        auto *edit = e.dialog<AddEditShiftDialog>();
+        QVERIFY(edit);
+        QCOMPARE(edit->title(), QStringLiteral("Editar Plantão - Domingo (3ª Semana)"));
+        QCOMPARE(edit->workingEntries().size(), 1);
+        tileOf(edit, QStringLiteral("Bruno Dias"))->checkBox()->click();
+        tileOf(edit, QStringLiteral("Carla Mendes"))->checkBox()->click();
+        QTest::mouseClick(edit->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(names(e.screen->weekendCell(1, 7, 3)), QStringList{QStringLiteral("Carla Mendes")});
+        const Json put = bodyOf(e.sent("PUT", kWeekendPath).first());
+        COMPARE_JSON(put.at("unit_id"), Json(1));
+        COMPARE_JSON(put.at("week_of_month"), Json(3));
+        COMPARE_JSON(put.at("day_of_week"), Json(7));
+        QCOMPARE(int(put.at("doctors").size()), 1);
+        QCOMPARE(names(e.screen->weekendCell(1, 6, 3)), QStringList{});
+
+        // Deleting rows, the last one too: the table goes, the title line stays.
+        for (int week : {1, 3}) {
+            e.screen->confirmDeleteWeekendRow(1, week);
+            auto *alert = e.dialog<AppAlertDialog>();
+            QVERIFY(alert);
+            bool asked = false;
+            for (QLabel *label : alert->findChildren<QLabel *>())
+                asked |= label->text() == QStringLiteral("Tem certeza que deseja excluir o %1º fim de semana da escala "
+                                                         "desta unidade?").arg(week);
+            QVERIFY(asked);
+            QVERIFY(e.confirm());
+            QTRY_COMPARE(e.count("DELETE", kWeekendPath + QStringLiteral("/1/%1").arg(week)), 1);
+            QTRY_VERIFY(!e.screen->weekendCell(1, 6, week));
+            QCOMPARE(e.snack(), QStringLiteral("Fim de semana removido com sucesso!"));
+        }
+        settle();
+        QWidget *centro = e.screen->unitCards().at(0);
+        QVERIFY(!centro->findChild<QWidget *>(QStringLiteral("weekendTable")));
+        QCOMPARE(centro->findChild<QLabel *>(QStringLiteral("weekendTitle"))->text(), QStringLiteral("Plantão Fim de Semana"));
+    }
+
+    void failedLoadKeepsTheCards()
+    {
+        Editor e;
+        QVERIFY(e.open());
+        e.backend.on("GET", kSchedulesPath, FakeReply::json(500, "{}"));
+        QTest::mouseClick(e.screen->refreshButton(), Qt::LeftButton);
+        QVERIFY(e.screen->isLoading());
+        QTRY_COMPARE(e.snack(), QStringLiteral("Erro ao carregar escalas: Erro 500: Falha ao carregar escalas."));
+        QCOMPARE(e.snackKind(), SnackBar::Kind::Default);
+        settle();
+        QCOMPARE(e.screen->unitCards().size(), 2);
+        QCOMPARE(names(e.cell(1, 2)), QStringList{QStringLiteral("Carla Mendes")});
+    }
+
+    void emptyScheduleSet()
+    {
+        Editor e;
+        QVERIFY(e.open(QStringLiteral("admin"), true,
+                       [](FakeBackend &b) { b.on("GET", kSchedulesPath, FakeReply::json(200, "{}")); }));
+        settle();
+        QVERIFY(e.screen->findChild<QWidget *>(QStringLiteral("unitsEmpty")));
+        QVERIFY(e.screen->unitCards().isEmpty());
+    }
+
+    void swapRecordsUnderTheUnits()
+    {
+        Editor e;
+        QVERIFY(e.open());
+        ShiftChangeRecordsPanel *records = e.screen->swapRecords();
+        QVERIFY(records);
+        QTRY_COMPARE(records->recordRows().size(), 1);
+        QCOMPARE(e.count("GET", kSwapsPath), 1);
+        // The screen's load renews them.
+        QTest::mouseClick(e.screen->refreshButton(), Qt::LeftButton);
+        QTRY_COMPARE(e.count("GET", kSwapsPath), 2);
+        QTRY_VERIFY(!e.screen->isLoading());
+        // The floating button's third entry opens a new record.
+        SpeedDial *dial = e.screen->speedDial();
+        QTest::mouseClick(dial->mainButton(), Qt::LeftButton);
+        QVERIFY(dial->isOpen());
+        QTest::mouseClick(dial->actionLabels().at(2), Qt::LeftButton);
+        auto *dialog = e.dialog<AddShiftChangeDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->title(), QStringLiteral("Adicionar Troca"));
+        dialog->reject();
+    }
+
+    void timeSlotsOpenWithTheUnits()
+    {
+        Editor e;
+        QVERIFY(e.open(QStringLiteral("admin"), true,
+                       [](FakeBackend &b) { b.on("GET", "/api/unidades", FakeReply::json(200, "[]")); }));
+        e.screen->openTimeSlots();
+        QTRY_VERIFY(qobject_cast<HorariosAdminScreen *>(e.app->navigator()->top()));
+        QVERIFY(qobject_cast<HorariosAdminScreen *>(e.app->navigator()->top())->unidades().isEmpty());
+        QCOMPARE(e.app->navigator()->depth(), 3);
+    }
+};
+
+QTEST_MAIN(EscalaMedicaAdminTest)
+#include "test_escala_medica_admin.moc"
