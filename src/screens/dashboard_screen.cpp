@@ -2,6 +2,7 @@
 
 #include "app/my_app.h"
 #include "app/theme.h"
+#include "platform/dialog_runner.h"
 #include "platform/icon_font.h"
 #include "platform/navigator.h"
 #include "platform/snack_bar.h"
@@ -76,58 +77,6 @@ const QList<Glyph> kNavIcons{
 QIcon actionIcon(char32_t codePoint) { return IconFont::icon({Style::MaterialOutlined, codePoint}, Qt::white, 24); }
 
 bool isAdminRole(UserRole role) { return role == UserRole::admin || role == UserRole::master; }
-
-// A transparent cover over a window while a dialog that a press outside
-// closes is open: the press lands here instead of on the screen below.
-class OutsidePressBarrier : public QWidget {
-public:
-    OutsidePressBarrier(QWidget *host, QDialog *dialog) : QWidget(host), m_dialog(dialog)
-    {
-        setObjectName(QStringLiteral("dialogBarrier"));
-        setGeometry(host->rect());
-        host->installEventFilter(this);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        event->accept();
-        if (m_dialog)
-            m_dialog->reject();
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == parentWidget() && event->type() == QEvent::Resize)
-            setGeometry(parentWidget()->rect());
-        return false;
-    }
-
-private:
-    QPointer<QDialog> m_dialog;
-};
-
-// Shows `dialog` and completes with its result once it closed; the dialog
-// is deleted afterwards. Such a dialog blocks the window below it; with
-// `pressOutsideCloses` a press on the window closes it without a result
-// instead.
-QCoro::Task<int> runDialog(QDialog *dialog, bool pressOutsideCloses = false)
-{
-    QPointer<QDialog> guard(dialog);
-    if (pressOutsideCloses && dialog->parentWidget()) {
-        dialog->setWindowModality(Qt::NonModal);
-        dialog->show();
-        auto *barrier = new OutsidePressBarrier(dialog->parentWidget(), dialog);
-        QObject::connect(dialog, &QDialog::finished, barrier, &QObject::deleteLater);
-        barrier->show();
-        barrier->raise();
-    } else {
-        dialog->open();
-    }
-    const int result = co_await qCoro(dialog, &QDialog::finished);
-    if (guard)
-        guard->deleteLater();
-    co_return result;
-}
 
 // A centred progress ring while the units for the doctor form arrive.
 class WaitingDialog : public RoundedDialog {
@@ -477,7 +426,7 @@ QList<SpeedDialAction> DashboardScreen::addActions(int section)
 QCoro::Task<> DashboardScreen::showAddAvisoDialog()
 {
     QPointer<DashboardScreen> self(this);
-    const int result = co_await runDialog(new AddAvisoDialog(this));
+    const int result = co_await DialogRunner::run(new AddAvisoDialog(this));
     if (!Navigator::isMounted(self) || result != QDialog::Accepted)
         co_return;
     if (auto *avisos = MyApp::instance() ? MyApp::instance()->provider<AvisosProvider>() : nullptr)
@@ -489,7 +438,7 @@ QCoro::Task<> DashboardScreen::showAddEventDialog()
 {
     QPointer<DashboardScreen> self(this);
     const int result =
-        co_await runDialog(new AddEditEventDialog(std::nullopt, QDateTime::currentDateTime(), this));
+        co_await DialogRunner::run(new AddEditEventDialog(std::nullopt, QDateTime::currentDateTime(), this));
     if (!Navigator::isMounted(self) || result != QDialog::Accepted)
         co_return;
     // The dialog has already reloaded the calendar.
@@ -501,7 +450,7 @@ QCoro::Task<> DashboardScreen::showAddNoticeDialog()
     QPointer<DashboardScreen> self(this);
     auto *dialog = new AddNoticeDialog(std::nullopt, std::nullopt, this);
     QPointer<AddNoticeDialog> guard(dialog);
-    co_await runDialog(dialog);
+    co_await DialogRunner::run(dialog);
     // The dialog is deleted on the next turn of the event loop: its result
     // is still there.
     if (!Navigator::isMounted(self) || !guard || !guard->savedNotice())
@@ -515,7 +464,7 @@ QCoro::Task<> DashboardScreen::showAddRhNoticeDialog()
     QPointer<DashboardScreen> self(this);
     auto *dialog = new AddNoticeDialog(std::nullopt, QStringLiteral("RH"), this);
     QPointer<AddNoticeDialog> guard(dialog);
-    co_await runDialog(dialog);
+    co_await DialogRunner::run(dialog);
     if (!Navigator::isMounted(self) || !guard || !guard->savedNotice())
         co_return;
     rebuildSection(rh);
@@ -525,7 +474,7 @@ QCoro::Task<> DashboardScreen::showAddRhNoticeDialog()
 QCoro::Task<> DashboardScreen::showAddPollDialog()
 {
     QPointer<DashboardScreen> self(this);
-    const int result = co_await runDialog(new AddPollDialog(this));
+    const int result = co_await DialogRunner::run(new AddPollDialog(this));
     if (!Navigator::isMounted(self) || result != QDialog::Accepted)
         co_return;
     rebuildSection(rh);
@@ -542,7 +491,7 @@ QCoro::Task<> DashboardScreen::showAddScoreDialog()
             (*handle)->accept();
     }, this);
     *handle = dialog;
-    const int result = co_await runDialog(dialog, true);
+    const int result = co_await DialogRunner::run(dialog, true);
     if (!Navigator::isMounted(self) || result != QDialog::Accepted)
         co_return;
     rebuildSection(rh);
@@ -554,7 +503,7 @@ QCoro::Task<> DashboardScreen::showAddMedicoDialog()
     if (!m_unidadesSettled) {
         auto *waiting = new WaitingDialog(this);
         connect(this, &DashboardScreen::unidadesSettled, waiting, &QDialog::accept);
-        const int waited = co_await runDialog(waiting);
+        const int waited = co_await DialogRunner::run(waiting);
         if (!Navigator::isMounted(self) || waited != QDialog::Accepted)
             co_return;
     }
@@ -562,7 +511,7 @@ QCoro::Task<> DashboardScreen::showAddMedicoDialog()
         SnackBar::show(this, QStringLiteral("Erro ao carregar unidades para o formulário."));
         co_return;
     }
-    const int result = co_await runDialog(new AddMedicoDialog(std::nullopt, *m_unidades, this));
+    const int result = co_await DialogRunner::run(new AddMedicoDialog(std::nullopt, *m_unidades, this));
     if (!Navigator::isMounted(self) || result != QDialog::Accepted)
         co_return;
     rebuildSection(medicos);
@@ -585,7 +534,7 @@ QCoro::Task<> DashboardScreen::showEscalaAdminScreen()
 QCoro::Task<> DashboardScreen::showAddConvenioDialog()
 {
     QPointer<DashboardScreen> self(this);
-    const int result = co_await runDialog(new AddEditConvenioDialog(std::nullopt, this));
+    const int result = co_await DialogRunner::run(new AddEditConvenioDialog(std::nullopt, this));
     if (!Navigator::isMounted(self) || result != QDialog::Accepted)
         co_return;
     if (m_conveniosHandle)

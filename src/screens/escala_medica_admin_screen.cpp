@@ -2,6 +2,7 @@
 
 #include "app/my_app.h"
 #include "app/theme.h"
+#include "platform/dialog_runner.h"
 #include "platform/icon_font.h"
 #include "platform/navigator.h"
 #include "platform/snack_bar.h"
@@ -178,96 +179,6 @@ public:
         layout->addWidget(new ProgressRing(Theme::brandRed, 36, 3.5), 0, Qt::AlignCenter);
     }
 };
-
-// A transparent cover over the window while a dialog that a press outside
-// closes is open: the press lands here and closes the dialog.
-class OutsidePressBarrier : public QWidget {
-public:
-    OutsidePressBarrier(QWidget *host, QDialog *dialog) : QWidget(host), m_dialog(dialog)
-    {
-        setObjectName(QStringLiteral("dialogBarrier"));
-        setGeometry(host->rect());
-        host->installEventFilter(this);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        event->accept();
-        if (m_dialog)
-            m_dialog->reject();
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == parentWidget() && event->type() == QEvent::Resize)
-            setGeometry(parentWidget()->rect());
-        return false;
-    }
-
-private:
-    QPointer<QDialog> m_dialog;
-};
-
-// Awaits a dialog's result. The waiting coroutine is resumed once, from the
-// event loop, however often the dialog is finished (a load that settles and
-// a press outside may both close it in the same turn); a dialog destroyed
-// unfinished gives Rejected.
-class DialogResult {
-public:
-    explicit DialogResult(QDialog *dialog) : m_dialog(dialog) {}
-
-    bool await_ready() const noexcept { return m_dialog.isNull(); }
-    void await_suspend(std::coroutine_handle<> handle)
-    {
-        auto state = std::make_shared<State>();
-        state->handle = handle;
-        m_state = state;
-        auto finish = [state](int result) {
-            if (state->finished)
-                return;
-            state->finished = true;
-            state->result = result;
-            QTimer::singleShot(0, qApp, [state] { state->handle.resume(); });
-        };
-        QObject::connect(m_dialog, &QDialog::finished, m_dialog, finish);
-        QObject::connect(m_dialog, &QObject::destroyed, qApp, [finish] { finish(QDialog::Rejected); });
-    }
-    int await_resume() const noexcept { return m_state ? m_state->result : int(QDialog::Rejected); }
-
-private:
-    struct State {
-        std::coroutine_handle<> handle;
-        bool finished = false;
-        int result = QDialog::Rejected;
-    };
-    QPointer<QDialog> m_dialog;
-    std::shared_ptr<State> m_state;
-};
-
-// Shows the dialog and completes with its result once it closed; the dialog
-// is deleted afterwards. With `pressOutsideCloses` a press on the window
-// below closes it without a result; otherwise it blocks that window.
-QCoro::Task<int> runDialog(QDialog *dialog, bool pressOutsideCloses)
-{
-    QPointer<QDialog> guard(dialog);
-    if (pressOutsideCloses && dialog->parentWidget()) {
-        dialog->setWindowModality(Qt::NonModal);
-        dialog->show();
-        dialog->raise();
-        dialog->activateWindow();
-        auto *barrier = new OutsidePressBarrier(dialog->parentWidget(), dialog);
-        QObject::connect(dialog, &QDialog::finished, barrier, &QObject::deleteLater);
-        barrier->show();
-        barrier->raise();
-    } else {
-        dialog->open();
-    }
-    DialogResult closed(dialog);
-    const int result = co_await closed;
-    if (guard)
-        guard->deleteLater();
-    co_return result;
-}
 
 // "Confirmar Exclusão" with "Cancelar" and a red "Excluir".
 AppAlertDialog *deleteConfirmation(const QString &question, QWidget *parent)
@@ -797,7 +708,7 @@ QCoro::Task<bool> EscalaMedicaAdminScreen::waitForDoctors()
         if (m_doctors.state == LoadState::Loaded)
             waiting->accept();
     });
-    const int result = co_await runDialog(waiting, true);
+    const int result = co_await DialogRunner::run(waiting, true);
     if (!Navigator::isMounted(self))
         co_return false;
     co_return result == QDialog::Accepted && m_doctors.state == LoadState::Loaded;
@@ -818,7 +729,7 @@ QCoro::Task<> EscalaMedicaAdminScreen::editWeeklyCell(int unitId, int day, QStri
     };
     auto *dialog = new AddEditShiftDialog(DialogMode::editShift, m_doctors.value, editTitle(day, slot), initial,
                                           onSave, this);
-    co_await runDialog(dialog, true);
+    co_await DialogRunner::run(dialog, true);
 }
 
 QCoro::Task<> EscalaMedicaAdminScreen::saveWeeklyCell(int unitId, int day, QString slot, Json doctors)
@@ -869,7 +780,7 @@ QCoro::Task<> EscalaMedicaAdminScreen::emptyCell(int unitId, int day, QString sl
                                           weekdayText + QStringLiteral(" (") + slot +
                                           QStringLiteral(") desta unidade?"),
                                       this);
-    const int answer = co_await runDialog(dialog, false);
+    const int answer = co_await DialogRunner::run(dialog, false);
     if (!Navigator::isMounted(self) || answer != QDialog::Accepted)
         co_return;
     const EscalaMedicaService service = m_service;
@@ -912,7 +823,7 @@ QCoro::Task<> EscalaMedicaAdminScreen::batchEntry()
         };
         connect(this, &EscalaMedicaAdminScreen::doctorsSettled, waiting, settle);
         connect(this, &EscalaMedicaAdminScreen::unitsSettled, waiting, settle);
-        co_await runDialog(waiting, false);
+        co_await DialogRunner::run(waiting, false);
         if (!Navigator::isMounted(self))
             co_return;
     }
@@ -931,7 +842,7 @@ QCoro::Task<> EscalaMedicaAdminScreen::batchEntry()
             self->sendBatch(body);
     };
     auto *dialog = new BatchAddShiftDialog(m_doctors.value, m_units.value, onSave, this);
-    co_await runDialog(dialog, false);
+    co_await DialogRunner::run(dialog, false);
 }
 
 QCoro::Task<> EscalaMedicaAdminScreen::sendBatch(Json body)
@@ -963,7 +874,7 @@ QCoro::Task<> EscalaMedicaAdminScreen::timeSlots()
             if (m_units.state == LoadState::Loaded)
                 waiting->accept();
         });
-        const int result = co_await runDialog(waiting, true);
+        const int result = co_await DialogRunner::run(waiting, true);
         if (!Navigator::isMounted(self) || result != QDialog::Accepted || m_units.state != LoadState::Loaded)
             co_return;
     }
@@ -996,7 +907,7 @@ QCoro::Task<> EscalaMedicaAdminScreen::newWeekendRow(int unitId)
     };
     auto *dialog = new AddEditShiftDialog(DialogMode::addWeekend, m_doctors.value,
                                           QStringLiteral("Adicionar Fim de Semana"), initial, onSave, this);
-    co_await runDialog(dialog, true);
+    co_await DialogRunner::run(dialog, true);
 }
 
 QCoro::Task<> EscalaMedicaAdminScreen::sendNewWeekendRow(int unitId, Json result)
@@ -1049,7 +960,7 @@ QCoro::Task<> EscalaMedicaAdminScreen::editWeekendCell(int unitId, int day, int 
     const QString where = QString::number(week) + QChar(0x00AA) + QStringLiteral(" Semana");
     auto *dialog =
         new AddEditShiftDialog(DialogMode::editShift, m_doctors.value, editTitle(day, where), initial, onSave, this);
-    co_await runDialog(dialog, true);
+    co_await DialogRunner::run(dialog, true);
 }
 
 QCoro::Task<> EscalaMedicaAdminScreen::saveWeekendCell(int unitId, int day, int week, Json doctors)
@@ -1090,7 +1001,7 @@ QCoro::Task<> EscalaMedicaAdminScreen::deleteWeekendRow(int unitId, int week)
     auto *dialog = deleteConfirmation(QStringLiteral("Tem certeza que deseja excluir o ") + EscalaAdmin::weekLabel(week) +
                                           QStringLiteral(" fim de semana da escala desta unidade?"),
                                       this);
-    const int answer = co_await runDialog(dialog, false);
+    const int answer = co_await DialogRunner::run(dialog, false);
     if (!Navigator::isMounted(self) || answer != QDialog::Accepted)
         co_return;
     const EscalaMedicaService service = m_service;
