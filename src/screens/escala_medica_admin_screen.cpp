@@ -372,10 +372,12 @@ QCoro::Task<> EscalaMedicaAdminScreen::load()
     // The pending loads the dialogs wait on are replaced at once.
     m_doctors = {};
     m_doctors.generation = generation;
-    loadDoctors(generation);
+    loadPending(&EscalaMedicaAdminScreen::m_doctors, &ApiService::fetchMedicos,
+                &EscalaMedicaAdminScreen::doctorsSettled, generation);
     m_units = {};
     m_units.generation = generation;
-    loadUnits(generation);
+    loadPending(&EscalaMedicaAdminScreen::m_units, &ApiService::fetchUnidades, &EscalaMedicaAdminScreen::unitsSettled,
+                generation);
     // The panel loaded its records when it was made; later loads renew them.
     if (m_records && generation > 1)
         m_records->reload();
@@ -396,42 +398,26 @@ QCoro::Task<> EscalaMedicaAdminScreen::load()
     }
 }
 
-QCoro::Task<> EscalaMedicaAdminScreen::loadDoctors(int generation)
+template<typename T>
+QCoro::Task<> EscalaMedicaAdminScreen::loadPending(Pending<T> EscalaMedicaAdminScreen::*pending,
+                                                   QCoro::Task<T> (ApiService::*fetch)() const,
+                                                   void (EscalaMedicaAdminScreen::*settled)(), int generation)
 {
     QPointer<EscalaMedicaAdminScreen> self(this);
     const ApiService api = m_api;
     try {
-        QList<Medico> doctors = co_await api.fetchMedicos();
-        if (!Navigator::isMounted(self) || generation != m_doctors.generation)
+        T value = co_await (api.*fetch)();
+        if (!Navigator::isMounted(self) || generation != (this->*pending).generation)
             co_return;
-        m_doctors.value = std::move(doctors);
-        m_doctors.state = LoadState::Loaded;
+        (this->*pending).value = std::move(value);
+        (this->*pending).state = LoadState::Loaded;
     } catch (const std::exception &e) {
-        if (!Navigator::isMounted(self) || generation != m_doctors.generation)
+        if (!Navigator::isMounted(self) || generation != (this->*pending).generation)
             co_return;
-        m_doctors.error = ::errorText(e);
-        m_doctors.state = LoadState::Failed;
+        (this->*pending).error = ::errorText(e);
+        (this->*pending).state = LoadState::Failed;
     }
-    Q_EMIT doctorsSettled();
-}
-
-QCoro::Task<> EscalaMedicaAdminScreen::loadUnits(int generation)
-{
-    QPointer<EscalaMedicaAdminScreen> self(this);
-    const ApiService api = m_api;
-    try {
-        QList<Unidade> units = co_await api.fetchUnidades();
-        if (!Navigator::isMounted(self) || generation != m_units.generation)
-            co_return;
-        m_units.value = std::move(units);
-        m_units.state = LoadState::Loaded;
-    } catch (const std::exception &e) {
-        if (!Navigator::isMounted(self) || generation != m_units.generation)
-            co_return;
-        m_units.error = ::errorText(e);
-        m_units.state = LoadState::Failed;
-    }
-    Q_EMIT unitsSettled();
+    Q_EMIT (this->*settled)();
 }
 
 // ---------------------------------------------------------------- drawing

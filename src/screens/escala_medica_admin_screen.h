@@ -104,8 +104,11 @@ private:
     void buildDenied(QVBoxLayout *layout);
     void buildEditor(QVBoxLayout *layout);
     QCoro::Task<> load();
-    QCoro::Task<> loadDoctors(int generation);
-    QCoro::Task<> loadUnits(int generation);
+    // Fetches one list into `pending` and emits `settled`; a reply for an
+    // older generation or a screen that is gone is dropped.
+    template<typename T>
+    QCoro::Task<> loadPending(Pending<T> EscalaMedicaAdminScreen::*pending, QCoro::Task<T> (ApiService::*fetch)() const,
+                              void (EscalaMedicaAdminScreen::*settled)(), int generation);
 
     void redrawUnits();
     void rebuildUnits();
