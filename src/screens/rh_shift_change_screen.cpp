@@ -6,21 +6,20 @@
 #include "platform/navigator.h"
 #include "platform/snack_bar.h"
 #include "providers/rh_badge_provider.h"
-#include "providers/user_profile_provider.h"
 #include "services/errors.h"
 #include "utils/api_constants.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/loading_button.h"
-#include "widgets/common/progress_ring.h"
 #include "widgets/shift_change_app_bar.h"
 #include "widgets/shift_change_request_card.h"
+#include "widgets/shift_change_screen_parts.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScrollArea>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -35,13 +34,6 @@ const QColor kRefuseRed = QColor::fromRgba(0xFFD32F2F);
 const QColor kApproveGreen = QColor::fromRgba(0xFF43A047);
 
 enum BodyPage { LoadingPage, MessagePage, ListPage };
-
-std::optional<UserProfile> currentProfile()
-{
-    MyApp *app = MyApp::instance();
-    UserProfileProvider *provider = app ? app->provider<UserProfileProvider>() : nullptr;
-    return provider ? provider->userProfile() : std::nullopt;
-}
 
 // "Aprovar" and "Recusar" of one card: side by side at the right ("Recusar"
 // first) when the card gives them at least 400 logical pixels, else stacked
@@ -129,26 +121,12 @@ RhShiftChangeScreen::RhShiftChangeScreen(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(shiftChangeAppBar(this, QStringLiteral("Aprovação de Trocas de Plantão")));
 
-    auto *loading = new QWidget;
-    auto *ringBox = new QVBoxLayout(loading);
-    ringBox->addWidget(new ProgressRing(Theme::brandRed, 40, 4), 0, Qt::AlignCenter);
-    m_body->insertWidget(LoadingPage, loading);
-    m_message->setObjectName(QStringLiteral("bodyMessage"));
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->setContentsMargins(24, 24, 24, 24);
+    m_body->insertWidget(LoadingPage, ShiftChangeScreenParts::loadingPage());
+    ShiftChangeScreenParts::setUpMessagePage(m_message);
     m_body->insertWidget(MessagePage, m_message);
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    Theme::makeTransparent(scroll);
-    auto *list = new QWidget;
-    m_list = new QVBoxLayout(list);
-    m_list->setContentsMargins(16, 16, 16, 16);
-    m_list->setSpacing(16);
-    scroll->setWidget(list);
-    m_body->insertWidget(ListPage, scroll);
+    const ShiftChangeScreenParts::CardColumn list = ShiftChangeScreenParts::cardColumn();
+    m_list = list.column;
+    m_body->insertWidget(ListPage, list.scroll);
     m_body->setCurrentIndex(LoadingPage);
     layout->addWidget(m_body, 1);
 
@@ -304,7 +282,7 @@ QCoro::Task<> RhShiftChangeScreen::sendDecision(QPointer<QWidget> actions, int i
     if (!buttons || !buttons->approve()->isEnabled())
         co_return;   // this card's decision is already on its way
     // The decision carries who decided; without a signed-in profile nothing is sent.
-    const std::optional<UserProfile> profile = currentProfile();
+    const std::optional<UserProfile> profile = ShiftChangeScreenParts::currentProfile();
     if (!profile) {
         SnackBar::show(this, QStringLiteral("Erro ao atualizar solicitação: Perfil do usuário não encontrado."),
                        SnackBar::Kind::Error);

@@ -1,18 +1,16 @@
 #include "screens/shift_change_requests_screen.h"
 
-#include "app/my_app.h"
 #include "app/theme.h"
 #include "platform/icon_font.h"
 #include "platform/navigator.h"
 #include "platform/print_save_dialog.h"
 #include "platform/snack_bar.h"
-#include "providers/user_profile_provider.h"
 #include "services/errors.h"
 #include "utils/api_constants.h"
 #include "widgets/common/alert_dialog.h"
-#include "widgets/common/progress_ring.h"
 #include "widgets/shift_change_app_bar.h"
 #include "widgets/shift_change_request_card.h"
+#include "widgets/shift_change_screen_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,13 +35,6 @@ const QColor kAcceptGreen = QColor::fromRgba(0xFF4CAF50);
 const QColor kReceiptGrey = QColor::fromRgba(0xFF333333);
 
 enum BodyPage { LoadingPage, MessagePage, TabsPage };
-
-std::optional<UserProfile> currentProfile()
-{
-    MyApp *app = MyApp::instance();
-    UserProfileProvider *provider = app ? app->provider<UserProfileProvider>() : nullptr;
-    return provider ? provider->userProfile() : std::nullopt;
-}
 
 QPushButton *filledButton(const QString &text, const Glyph &glyph, const QColor &background, const QString &name)
 {
@@ -111,29 +102,14 @@ ShiftChangeRequestsScreen::ShiftChangeRequestsScreen(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(shiftChangeAppBar(this, QStringLiteral("Minhas Solicitações de Troca"), m_tabBar));
 
-    auto *loading = new QWidget;
-    auto *ringBox = new QVBoxLayout(loading);
-    ringBox->addWidget(new ProgressRing(Theme::brandRed, 40, 4), 0, Qt::AlignCenter);
-    m_body->insertWidget(LoadingPage, loading);
-    m_message->setObjectName(QStringLiteral("bodyMessage"));
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->setContentsMargins(24, 24, 24, 24);
+    m_body->insertWidget(LoadingPage, ShiftChangeScreenParts::loadingPage());
+    ShiftChangeScreenParts::setUpMessagePage(m_message);
     m_body->insertWidget(MessagePage, m_message);
 
     for (int tab = 0; tab < 3; ++tab) {
-        auto *scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        Theme::makeTransparent(scroll);
-        auto *list = new QWidget;
-        auto *column = new QVBoxLayout(list);
-        column->setContentsMargins(16, 16, 16, 16);
-        column->setSpacing(16);
-        scroll->setWidget(list);
-        m_tabs->addWidget(scroll);
-        m_tabLayouts.append(column);
+        const ShiftChangeScreenParts::CardColumn list = ShiftChangeScreenParts::cardColumn();
+        m_tabs->addWidget(list.scroll);
+        m_tabLayouts.append(list.column);
     }
     m_body->insertWidget(TabsPage, m_tabs);
     m_body->setCurrentIndex(LoadingPage);
@@ -182,7 +158,7 @@ QCoro::Task<> ShiftChangeRequestsScreen::load()
     const int generation = ++m_generation;
     m_loading = true;
     m_body->setCurrentIndex(LoadingPage);
-    const std::optional<UserProfile> profile = currentProfile();
+    const std::optional<UserProfile> profile = ShiftChangeScreenParts::currentProfile();
     if (!profile) {
         m_loading = false;
         showMessage(QStringLiteral("Erro ao carregar solicitações: Perfil do usuário não encontrado."));
@@ -208,7 +184,7 @@ QCoro::Task<> ShiftChangeRequestsScreen::load()
         co_return;
     }
     // The cards read the signed-in user as they are built.
-    const std::optional<UserProfile> now = currentProfile();
+    const std::optional<UserProfile> now = ShiftChangeScreenParts::currentProfile();
     showRequests(*requests, now ? now->id : profile->id);
 }
 
