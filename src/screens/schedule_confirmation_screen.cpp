@@ -365,6 +365,36 @@ QString itemKey(const QString &day, const QString &title)
     return QString::number(day.size()) + QLatin1Char(':') + day + title;
 }
 
+// A question with "Cancelar" ("cancel") and a red `confirmText` button
+// ("confirm"), which reject and accept it.
+AppAlertDialog *redConfirmation(const QString &title, const QString &question, const QString &confirmText,
+                                const QString &objectName, QWidget *parent)
+{
+    auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    auto *confirm = AppAlertDialog::textButton(confirmText);
+    confirm->setObjectName(QStringLiteral("confirm"));
+    confirm->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
+    auto *dialog = new AppAlertDialog(title, question, nullptr, {cancel, confirm}, parent);
+    dialog->setObjectName(objectName);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+    return dialog;
+}
+
+// Opens `dialog` and gives its answer. The dialog is deleted only after the
+// answer arrived: the answer is delivered queued.
+QCoro::Task<int> answerOf(QDialog *dialog)
+{
+    const QPointer<QDialog> guard(dialog);
+    auto finished = qCoro(dialog, &QDialog::finished);
+    dialog->open();
+    const int answer = co_await std::move(finished);
+    if (guard)
+        guard->deleteLater();
+    co_return answer;
+}
+
 } // namespace
 
 // ------------------------------------------------------------------- rules
@@ -701,25 +731,11 @@ QCoro::Task<> ScheduleConfirmationScreen::resetAllConfirmations()
         co_return;
     QPointer<ScheduleConfirmationScreen> self(this);
     // It wipes every confirmation of every day for everyone: ask first.
-    auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
-    cancel->setObjectName(QStringLiteral("cancel"));
-    auto *confirm = AppAlertDialog::textButton(QStringLiteral("Resetar"));
-    confirm->setObjectName(QStringLiteral("confirm"));
-    confirm->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
-    auto *dialog = new AppAlertDialog(
+    auto *dialog = redConfirmation(
         QStringLiteral("Resetar Todas as Confirmações"),
         QStringLiteral("Todas as confirmações de todos os dias serão desmarcadas, para todos os usuários. Deseja continuar?"),
-        nullptr, {cancel, confirm}, this);
-    dialog->setObjectName(QStringLiteral("resetDialog"));
-    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
-    // Deleted only after the answer arrived: the answer is delivered queued.
-    const QPointer<QDialog> guard(dialog);
-    auto finished = qCoro(dialog, &QDialog::finished);
-    dialog->open();
-    const int answer = co_await std::move(finished);
-    if (guard)
-        guard->deleteLater();
+        QStringLiteral("Resetar"), QStringLiteral("resetDialog"), this);
+    const int answer = co_await answerOf(dialog);
     if (!Navigator::isMounted(self) || answer != QDialog::Accepted)
         co_return;
     const std::optional<UserProfile> user = profile();
@@ -841,24 +857,10 @@ QCoro::Task<> ScheduleConfirmationScreen::saveItem(QPointer<QDialog> dialog, QSt
 QCoro::Task<> ScheduleConfirmationScreen::deleteItem(ScheduleConfirmationItem item)
 {
     QPointer<ScheduleConfirmationScreen> self(this);
-    auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
-    cancel->setObjectName(QStringLiteral("cancel"));
-    auto *confirm = AppAlertDialog::textButton(QStringLiteral("Excluir"));
-    confirm->setObjectName(QStringLiteral("confirm"));
-    confirm->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
-    auto *dialog = new AppAlertDialog(QStringLiteral("Confirmar Exclusão"),
-                                      QStringLiteral("Tem certeza que deseja excluir o item \"%1\"?").arg(item.title),
-                                      nullptr, {cancel, confirm}, this);
-    dialog->setObjectName(QStringLiteral("deleteItemDialog"));
-    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
-    // Deleted only after the answer arrived: the answer is delivered queued.
-    const QPointer<QDialog> guard(dialog);
-    auto finished = qCoro(dialog, &QDialog::finished);
-    dialog->open();
-    const int answer = co_await std::move(finished);
-    if (guard)
-        guard->deleteLater();
+    auto *dialog = redConfirmation(QStringLiteral("Confirmar Exclusão"),
+                                   QStringLiteral("Tem certeza que deseja excluir o item \"%1\"?").arg(item.title),
+                                   QStringLiteral("Excluir"), QStringLiteral("deleteItemDialog"), this);
+    const int answer = co_await answerOf(dialog);
     if (!Navigator::isMounted(self) || answer != QDialog::Accepted)
         co_return;
 
