@@ -675,6 +675,23 @@ QCoro::Task<> EscalaMedicaAdminScreen::sendMove(DoctorDragData drag, int unitId,
     }
 }
 
+QCoro::Task<bool> EscalaMedicaAdminScreen::sendBody(QCoro::Task<void> (EscalaMedicaService::*send)(Json) const,
+                                                    Json body, QString failurePrefix)
+{
+    QPointer<EscalaMedicaAdminScreen> self(this);
+    const EscalaMedicaService service = m_service;
+    try {
+        co_await (service.*send)(std::move(body));
+    } catch (const std::exception &e) {
+        // A dialog may have closed already: without this the user would
+        // take the change for saved.
+        if (Navigator::isMounted(self))
+            SnackBar::show(this, failurePrefix + ::errorText(e), SnackBar::Kind::Error);
+        co_return false;
+    }
+    co_return true;
+}
+
 // ------------------------------------------------------------ weekly cells
 
 void EscalaMedicaAdminScreen::openWeeklyCell(int unitId, int day, const QString &slot)
@@ -726,17 +743,10 @@ QCoro::Task<> EscalaMedicaAdminScreen::saveWeeklyCell(int unitId, int day, QStri
     body["day_of_week"] = day;
     body["time_slot"] = stdstr(slot);
     body["doctors"] = doctors;
-    const EscalaMedicaService service = m_service;
-    try {
-        co_await service.updateShift(std::move(body));
-    } catch (const std::exception &e) {
-        // The dialog has closed: without this the user would take the
-        // change for saved.
-        if (Navigator::isMounted(self))
-            SnackBar::show(this, QStringLiteral("Erro ao salvar plantão: ") + ::errorText(e), SnackBar::Kind::Error);
-        co_return;
-    }
-    if (!Navigator::isMounted(self) || !m_schedules)
+    QCoro::Task<bool> sending =
+        sendBody(&EscalaMedicaService::updateShift, std::move(body), QStringLiteral("Erro ao salvar plantão: "));
+    const bool sent = co_await std::move(sending);
+    if (!sent || !Navigator::isMounted(self) || !m_schedules)
         co_return;
     QList<DoctorEntry> entries;
     try {
@@ -834,16 +844,10 @@ QCoro::Task<> EscalaMedicaAdminScreen::batchEntry()
 QCoro::Task<> EscalaMedicaAdminScreen::sendBatch(Json body)
 {
     QPointer<EscalaMedicaAdminScreen> self(this);
-    const EscalaMedicaService service = m_service;
-    try {
-        co_await service.batchAddShifts(std::move(body));
-    } catch (const std::exception &e) {
-        if (Navigator::isMounted(self))
-            SnackBar::show(this, QStringLiteral("Erro ao adicionar plantões em lote: ") + ::errorText(e),
-                           SnackBar::Kind::Error);
-        co_return;
-    }
-    if (Navigator::isMounted(self))
+    QCoro::Task<bool> sending = sendBody(&EscalaMedicaService::batchAddShifts, std::move(body),
+                                         QStringLiteral("Erro ao adicionar plantões em lote: "));
+    const bool sent = co_await std::move(sending);
+    if (sent && Navigator::isMounted(self))
         load();
 }
 
@@ -906,16 +910,10 @@ QCoro::Task<> EscalaMedicaAdminScreen::sendNewWeekendRow(int unitId, Json result
     body["week_of_month"] = result.at("week_of_month");
     body["saturday_doctors"] = result.value("saturday_doctors", Json::array());
     body["sunday_doctors"] = result.value("sunday_doctors", Json::array());
-    const EscalaMedicaService service = m_service;
-    try {
-        co_await service.addWeekendShift(std::move(body));
-    } catch (const std::exception &e) {
-        if (Navigator::isMounted(self))
-            SnackBar::show(this, QStringLiteral("Erro ao adicionar fim de semana: ") + ::errorText(e),
-                           SnackBar::Kind::Error);
-        co_return;
-    }
-    if (Navigator::isMounted(self))
+    QCoro::Task<bool> sending = sendBody(&EscalaMedicaService::addWeekendShift, std::move(body),
+                                         QStringLiteral("Erro ao adicionar fim de semana: "));
+    const bool sent = co_await std::move(sending);
+    if (sent && Navigator::isMounted(self))
         load();
 }
 
@@ -957,16 +955,10 @@ QCoro::Task<> EscalaMedicaAdminScreen::saveWeekendCell(int unitId, int day, int 
     body["week_of_month"] = week;
     body["day_of_week"] = day;
     body["doctors"] = doctors;
-    const EscalaMedicaService service = m_service;
-    try {
-        co_await service.updateWeekendShift(std::move(body));
-    } catch (const std::exception &e) {
-        if (Navigator::isMounted(self))
-            SnackBar::show(this, QStringLiteral("Erro ao salvar fim de semana: ") + ::errorText(e),
-                           SnackBar::Kind::Error);
-        co_return;
-    }
-    if (!Navigator::isMounted(self) || !m_schedules)
+    QCoro::Task<bool> sending = sendBody(&EscalaMedicaService::updateWeekendShift, std::move(body),
+                                         QStringLiteral("Erro ao salvar fim de semana: "));
+    const bool sent = co_await std::move(sending);
+    if (!sent || !Navigator::isMounted(self) || !m_schedules)
         co_return;
     QList<DoctorEntry> entries;
     try {

@@ -124,6 +124,10 @@ private:
     QCoro::Task<> saveWeeklyCell(int unitId, int day, QString slot, Json doctors);
     QCoro::Task<> emptyCell(int unitId, int day, QString slot, QString weekdayText);
     QCoro::Task<> sendMove(DoctorDragData drag, int unitId, int day, QString slot);
+    // Sends `body` through `send`; when that fails it shows `failurePrefix`
+    // and the error (while the screen is there) and gives false.
+    QCoro::Task<bool> sendBody(QCoro::Task<void> (EscalaMedicaService::*send)(Json) const, Json body,
+                               QString failurePrefix);
     QCoro::Task<> batchEntry();
     QCoro::Task<> sendBatch(Json body);
     QCoro::Task<> timeSlots();
