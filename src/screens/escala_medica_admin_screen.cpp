@@ -699,22 +699,29 @@ void EscalaMedicaAdminScreen::openWeeklyCell(int unitId, int day, const QString 
     editWeeklyCell(unitId, day, slot);
 }
 
-QCoro::Task<bool> EscalaMedicaAdminScreen::waitForDoctors()
+template<typename T>
+QCoro::Task<bool> EscalaMedicaAdminScreen::waitForLoaded(Pending<T> EscalaMedicaAdminScreen::*pending,
+                                                         void (EscalaMedicaAdminScreen::*settled)())
 {
     QPointer<EscalaMedicaAdminScreen> self(this);
-    if (m_doctors.state == LoadState::Loaded)
+    if ((this->*pending).state == LoadState::Loaded)
         co_return true;
-    // Until the doctors are there (also when their load failed) only a
-    // progress ring, which a press outside closes.
+    // Until the list is there (also when its load failed) only a progress
+    // ring, which a press outside closes.
     auto *waiting = new WaitingDialog(this);
-    connect(this, &EscalaMedicaAdminScreen::doctorsSettled, waiting, [this, waiting] {
-        if (m_doctors.state == LoadState::Loaded)
+    connect(this, settled, waiting, [this, waiting, pending] {
+        if ((this->*pending).state == LoadState::Loaded)
             waiting->accept();
     });
     const int result = co_await DialogRunner::run(waiting, true);
     if (!Navigator::isMounted(self))
         co_return false;
-    co_return result == QDialog::Accepted && m_doctors.state == LoadState::Loaded;
+    co_return result == QDialog::Accepted && (this->*pending).state == LoadState::Loaded;
+}
+
+QCoro::Task<bool> EscalaMedicaAdminScreen::waitForDoctors()
+{
+    return waitForLoaded(&EscalaMedicaAdminScreen::m_doctors, &EscalaMedicaAdminScreen::doctorsSettled);
 }
 
 QCoro::Task<> EscalaMedicaAdminScreen::editWeeklyCell(int unitId, int day, QString slot)
@@ -858,16 +865,11 @@ void EscalaMedicaAdminScreen::openTimeSlots() { timeSlots(); }
 QCoro::Task<> EscalaMedicaAdminScreen::timeSlots()
 {
     QPointer<EscalaMedicaAdminScreen> self(this);
-    if (m_units.state != LoadState::Loaded) {
-        auto *waiting = new WaitingDialog(this);
-        connect(this, &EscalaMedicaAdminScreen::unitsSettled, waiting, [this, waiting] {
-            if (m_units.state == LoadState::Loaded)
-                waiting->accept();
-        });
-        const int result = co_await DialogRunner::run(waiting, true);
-        if (!Navigator::isMounted(self) || result != QDialog::Accepted || m_units.state != LoadState::Loaded)
-            co_return;
-    }
+    QCoro::Task<bool> waiting =
+        waitForLoaded(&EscalaMedicaAdminScreen::m_units, &EscalaMedicaAdminScreen::unitsSettled);
+    const bool ready = co_await std::move(waiting);
+    if (!ready || !self)
+        co_return;
     if (Navigator *navigator = Navigator::of(this))
         navigator->push(new HorariosAdminScreen(m_units.value));
 }

@@ -117,8 +117,12 @@ private:
     QWidget *buildWeekendPart(const UnitSchedule &unit);
     DutyGrid::DutyCell *weeklyDutyCell(const UnitSchedule &unit, int day, const QString &slot);
 
-    // Waits until the doctors are there; false when the waiting dialog was
-    // left or the screen is gone.
+    // Waits until `pending` is loaded, behind a waiting dialog that a press
+    // outside closes; false when that dialog was left or the screen is gone.
+    template<typename T>
+    QCoro::Task<bool> waitForLoaded(Pending<T> EscalaMedicaAdminScreen::*pending,
+                                    void (EscalaMedicaAdminScreen::*settled)());
+    // Waits until the doctors are there.
     QCoro::Task<bool> waitForDoctors();
     QCoro::Task<> editWeeklyCell(int unitId, int day, QString slot);
     QCoro::Task<> saveWeeklyCell(int unitId, int day, QString slot, Json doctors);
