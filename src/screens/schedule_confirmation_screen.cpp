@@ -2,6 +2,7 @@
 
 #include "app/my_app.h"
 #include "app/theme.h"
+#include "platform/dialog_runner.h"
 #include "platform/icon_font.h"
 #include "platform/navigator.h"
 #include "platform/snack_bar.h"
@@ -382,19 +383,6 @@ AppAlertDialog *redConfirmation(const QString &title, const QString &question, c
     return dialog;
 }
 
-// Opens `dialog` and gives its answer. The dialog is deleted only after the
-// answer arrived: the answer is delivered queued.
-QCoro::Task<int> answerOf(QDialog *dialog)
-{
-    const QPointer<QDialog> guard(dialog);
-    auto finished = qCoro(dialog, &QDialog::finished);
-    dialog->open();
-    const int answer = co_await std::move(finished);
-    if (guard)
-        guard->deleteLater();
-    co_return answer;
-}
-
 } // namespace
 
 // ------------------------------------------------------------------- rules
@@ -735,7 +723,7 @@ QCoro::Task<> ScheduleConfirmationScreen::resetAllConfirmations()
         QStringLiteral("Resetar Todas as Confirmações"),
         QStringLiteral("Todas as confirmações de todos os dias serão desmarcadas, para todos os usuários. Deseja continuar?"),
         QStringLiteral("Resetar"), QStringLiteral("resetDialog"), this);
-    const int answer = co_await answerOf(dialog);
+    const int answer = co_await DialogRunner::run(dialog);
     if (!Navigator::isMounted(self) || answer != QDialog::Accepted)
         co_return;
     const std::optional<UserProfile> user = profile();
@@ -860,7 +848,7 @@ QCoro::Task<> ScheduleConfirmationScreen::deleteItem(ScheduleConfirmationItem it
     auto *dialog = redConfirmation(QStringLiteral("Confirmar Exclusão"),
                                    QStringLiteral("Tem certeza que deseja excluir o item \"%1\"?").arg(item.title),
                                    QStringLiteral("Excluir"), QStringLiteral("deleteItemDialog"), this);
-    const int answer = co_await answerOf(dialog);
+    const int answer = co_await DialogRunner::run(dialog);
     if (!Navigator::isMounted(self) || answer != QDialog::Accepted)
         co_return;
 
