@@ -7,7 +7,7 @@ const express = require('express');
 const { requireAuth } = require('../lib/auth');
 const { useIdParam, mustFind } = require('../lib/validate');
 
-const bySlot = (a, b) => a.dia_semana - b.dia_semana || a.horario_inicio.localeCompare(b.horario_inicio);
+const { doctorReply } = require('./medicos');
 
 module.exports = function medicoDetailsRoutes(ctx) {
   const { store } = ctx;
@@ -17,20 +17,7 @@ module.exports = function medicoDetailsRoutes(ctx) {
 
   router.get('/api/medico/:id', auth, (req, res) => {
     const medico = mustFind(store, 'medicos', req.id, 'Médico não encontrado.');
-    const unidade = store.findById('unidades', medico.unidade_id);
-    res.json({
-      id: medico.id,
-      name: medico.nome,
-      initials: medico.iniciais,
-      specialty: medico.especialidade_principal,
-      crm: medico.crm,
-      rqe: medico.rqe ?? '',
-      schedule: [...medico.horarios].sort(bySlot),
-      unit: unidade ? unidade.nome : '',
-      specialties: medico.sub_especialidades,
-      colorTheme: medico.colorTheme,
-      sexo: medico.sexo ?? null,
-    });
+    res.json(doctorReply(store, medico));
   });
 
   return router;

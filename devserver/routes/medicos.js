@@ -32,6 +32,24 @@ function validSlot(slot) {
   );
 }
 
+// A doctor under the keys the client reads (the list, one doctor's details).
+function doctorReply(store, medico) {
+  const unidade = store.findById('unidades', medico.unidade_id);
+  return {
+    id: medico.id,
+    name: medico.nome,
+    initials: medico.iniciais,
+    specialty: medico.especialidade_principal,
+    crm: medico.crm,
+    rqe: medico.rqe ?? '',
+    schedule: [...medico.horarios].sort(bySlot),
+    unit: unidade ? unidade.nome : '',
+    specialties: medico.sub_especialidades,
+    colorTheme: medico.colorTheme,
+    sexo: medico.sexo ?? null,
+  };
+}
+
 module.exports = function medicoRoutes(ctx) {
   const { store } = ctx;
   const router = express.Router();
@@ -41,22 +59,7 @@ module.exports = function medicoRoutes(ctx) {
   const editors = [auth, requireRole(...EDITOR_ROLES)];
   const findDoctor = (req) => mustFind(store, 'medicos', req.id, 'Médico não encontrado.');
 
-  function toReply(medico) {
-    const unidade = store.findById('unidades', medico.unidade_id);
-    return {
-      id: medico.id,
-      name: medico.nome,
-      initials: medico.iniciais,
-      specialty: medico.especialidade_principal,
-      crm: medico.crm,
-      rqe: medico.rqe ?? '',
-      schedule: [...medico.horarios].sort(bySlot),
-      unit: unidade ? unidade.nome : '',
-      specialties: medico.sub_especialidades,
-      colorTheme: medico.colorTheme,
-      sexo: medico.sexo ?? null,
-    };
-  }
+  const toReply = (medico) => doctorReply(store, medico);
 
   // The stored fields of a doctor from a create or update body.
   function doctorFields(body, exceptId) {
@@ -135,3 +138,5 @@ module.exports = function medicoRoutes(ctx) {
 
   return router;
 };
+
+module.exports.doctorReply = doctorReply;
