@@ -1,4 +1,5 @@
 #include "support/fake_backend.h"
+#include "support/network_watch.h"
 #include "support/test_env.h"
 
 #include "app/my_app.h"
@@ -12,6 +13,7 @@
 #include "widgets/common/text_field.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +27,7 @@ namespace {
 struct CadastroFixture {
     TestStores stores = TestStores::install();
     FakeBackend backend;
+    NetworkWatch network;
     std::unique_ptr<MyApp> app;
 
     bool start()
@@ -150,6 +153,8 @@ private Q_SLOTS:
         f.backend.on("POST", "/register", FakeReply::json(201, kCreated));
         QPointer<CadastroFormCard> form = f.form();
         f.fillValid(form);
+        QElapsedTimer sinceSubmit;
+        sinceSubmit.start();
         form->submitButton()->click();
         QTRY_COMPARE(form->message(), u"Usuário cadastrado com sucesso!"_qs);
         QCOMPARE(form->messageLabel()->palette().color(QPalette::WindowText), Theme::success);
@@ -159,9 +164,13 @@ private Q_SLOTS:
         QCOMPARE(form->submitButton()->text(), u"Cadastrar"_qs);
         form->submitButton()->click();
         form->submit();
-        QTest::qWait(CadastroFormCard::closeDelayMs / 2);
         QVERIFY(Navigator::isMounted(form));
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginScreen *>(f.app->navigator()->top()), 3000);
+        // It closes once the delay after the reply has passed, and not before
+        // (a coarse timer may fire up to a twentieth early).
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginScreen *>(f.app->navigator()->top()),
+                                 CadastroFormCard::closeDelayMs + 15000);
+        QVERIFY2(sinceSubmit.elapsed() >= CadastroFormCard::closeDelayMs * 19 / 20,
+                 qPrintable(QString::number(sinceSubmit.elapsed())));
         QCOMPARE(f.app->navigator()->depth(), 1);
         QCOMPARE(f.backend.requests().size(), 1);
     }
@@ -180,7 +189,8 @@ private Q_SLOTS:
         f.app->navigator()->pushNamed(QStringLiteral("/register"));
         QPointer<CadastroFormCard> fresh = f.form();
         QTRY_COMPARE(f.backend.requests().size(), 1);
-        QTest::qWait(CadastroFormCard::closeDelayMs + 300);
+        QTRY_VERIFY(f.network.idle());   // the old reply handled
+        QTest::qWait(CadastroFormCard::closeDelayMs + 300);   // past the delay it would close after
         QCOMPARE(f.form(), fresh.data());
         QCOMPARE(f.app->navigator()->depth(), 2);
         QVERIFY(fresh->message().isEmpty());

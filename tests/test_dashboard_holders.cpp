@@ -13,7 +13,9 @@
 #include "services/medico_details_service.h"
 #include "utils/api_constants.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTime>
 #include <QTest>
 
 // The clients and application-wide holders that the dashboard and its
@@ -238,6 +240,8 @@ private Q_SLOTS:
         auto sounds = std::make_unique<FakeSoundPlayer>();
         FakeSoundPlayer *player = sounds.get();
         Platform::setSoundPlayer(std::move(sounds));
+        QElapsedTimer sinceStored;
+        sinceStored.start();
         for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
             if (it.key() == u"endInMs")
                 stores.preferences->setInt(QStringLiteral("timer_endTime"),
@@ -253,12 +257,15 @@ private Q_SLOTS:
         HeadsetTimerProvider timer;
         QSignalSpy sideChange(&timer, &HeadsetTimerProvider::showAlertDialog);
         QSignalSpy changed(&timer, &HeadsetTimerProvider::changed);
-        QVERIFY(changed.wait(2000));   // restored on the next turn, heard by whoever looked it up
+        QVERIFY(changed.wait(15000));   // restored on the next turn, heard by whoever looked it up
         QCOMPARE(timer.isRunning(), running);
         QCOMPARE(timer.currentSide(), side);
         if (shown.startsWith(QLatin1Char('~'))) {
             QVERIFY(timer.formattedRemainingTime() <= shown.mid(1));
-            QVERIFY(timer.formattedRemainingTime() >= u"00:44:58"_qs);
+            // Less gone than the time since the end was stored, give or take a second.
+            const qint64 leftSeconds = (stored.value(u"endInMs"_qs).toLongLong() - sinceStored.elapsed()) / 1000 - 1;
+            QVERIFY2(timer.formattedRemainingTime() >= QTime(0, 0).addSecs(int(leftSeconds)).toString(u"hh:mm:ss"_qs),
+                     qPrintable(timer.formattedRemainingTime()));
             QCOMPARE(stores.preferences->getBool(QStringLiteral("timer_isRunning")), std::optional<bool>(true));
         } else {
             QCOMPARE(timer.formattedRemainingTime(), shown);
@@ -273,7 +280,7 @@ private Q_SLOTS:
         }
         if (running) {
             const QString before = timer.formattedRemainingTime();
-            QTRY_VERIFY_WITH_TIMEOUT(timer.formattedRemainingTime() < before, 3000);   // it counts on
+            QTRY_VERIFY_WITH_TIMEOUT(timer.formattedRemainingTime() < before, 15000);   // it counts on
         }
     }
 };

@@ -1,5 +1,6 @@
 #include "support/await_task.h"
 #include "support/fake_backend.h"
+#include "support/network_watch.h"
 #include "support/test_env.h"
 
 #include "app/my_app.h"
@@ -59,6 +60,7 @@ QByteArray profileJson(const QString &cargo, const QString &funcao = QString(), 
 struct Dashboard {
     TestStores stores = TestStores::install();
     FakeBackend backend;
+    NetworkWatch network;
     std::unique_ptr<MyApp> app;
     QPointer<DashboardScreen> screen;
 
@@ -584,7 +586,7 @@ private Q_SLOTS:
         d.header()->onMenuSelected(DashboardHeader::logoutEntry);
         QTRY_VERIFY(qobject_cast<LoginScreen *>(d.app->navigator()->top()));
         QTRY_VERIFY(running.isNull());
-        QTest::qWait(100);   // a request already sent may still arrive
+        QTRY_VERIFY(d.network.idle());   // a request already sent has arrived
         const int after = counts;
         QTest::qWait(100);
         QCOMPARE(counts, after);
@@ -666,7 +668,7 @@ private Q_SLOTS:
         QTRY_VERIFY((page = qobject_cast<MyProfileScreen *>(d.app->navigator()->top())));
         QCOMPARE(page->userId(), 7);
 
-        QTest::qWait(50);   // the page's own reads, if any
+        QTRY_VERIFY(!page->isLoading());   // the page's own read of the profile
         Json renamed = Json::parse(profileJson(QStringLiteral("admin")).toStdString());
         renamed["nome"] = "Ana Carolina Santos Lima";
         int reads = 0;

@@ -1,5 +1,6 @@
 #include "support/await_task.h"
 #include "support/fake_backend.h"
+#include "support/network_watch.h"
 #include "support/test_env.h"
 
 #include "app/my_app.h"
@@ -125,6 +126,7 @@ bool dragAndDrop(const DoctorChip *chip, DutyCell *target)
 struct Editor {
     TestStores stores = TestStores::install();
     FakeBackend backend;
+    NetworkWatch network;
     std::unique_ptr<MyApp> app;
     QPointer<EscalaMedicaAdminScreen> screen;
 
@@ -200,7 +202,7 @@ struct Editor {
                 if (d->isVisible())
                     found = d;
             return found != nullptr;
-        }, 3000);
+        }, 15000);
         return found;
     }
     // Confirms the open "Confirmar Exclusão".
@@ -436,7 +438,7 @@ private Q_SLOTS:
         QCOMPARE(int(body.size()), 7);
 
         // Success: no reload, no message; the moved entry kept its details.
-        QTest::qWait(100);
+        QTRY_VERIFY(e.network.idle());   // the reply handled
         QCOMPARE(e.count("GET", kSchedulesPath), 1);
         QVERIFY(e.snack().isEmpty());
         const DoctorEntry moved = e.cell(2, 4)->doctors().first();
@@ -466,15 +468,21 @@ private Q_SLOTS:
         QTRY_COMPARE(e.snack(), QStringLiteral("Erro ao mover médico: Erro 409: O médico já está no plantão de destino."));
         QCOMPARE(e.snackKind(), SnackBar::Kind::Default);
         // The reload was asked for after the move and replaces the local move.
-        const QList<RecordedRequest> &all = e.backend.requests();
-        qsizetype moveAt = -1, reloadAt = -1;
-        for (qsizetype i = 0; i < all.size(); ++i) {
-            if (all.at(i).path == kMovePath)
-                moveAt = i;
-            else if (all.at(i).path == kSchedulesPath && moveAt >= 0)
-                reloadAt = i;
-        }
-        QVERIFY(reloadAt > moveAt && moveAt >= 0);
+        // It is sent before the message shows, but reaches the backend on a
+        // later turn of the event loop.
+        const auto reloadAfterMove = [&] {
+            const QList<RecordedRequest> &all = e.backend.requests();
+            qsizetype moveAt = -1, reloadAt = -1;
+            for (qsizetype i = 0; i < all.size(); ++i) {
+                if (all.at(i).path == kMovePath)
+                    moveAt = i;
+                else if (all.at(i).path == kSchedulesPath && moveAt >= 0)
+                    reloadAt = i;
+            }
+            return reloadAt > moveAt && moveAt >= 0;
+        };
+        QTRY_VERIFY(reloadAfterMove());
+        QCOMPARE(e.count("GET", kSchedulesPath), 2);
         QTRY_VERIFY(!e.screen->isLoading());
         QCOMPARE(names(e.cell(1, 2)), QStringList{QStringLiteral("Carla Mendes")});
         QCOMPARE(names(e.cell(1, 1)), (QStringList{QStringLiteral("Ana Beatriz Souza Lima"), QStringLiteral("Bruno Dias")}));
@@ -639,7 +647,7 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(e.snack().startsWith(prefix + QStringLiteral("Erro 500: ")));
         QCOMPARE(e.snackKind(), SnackBar::Kind::Error);
-        QTest::qWait(50);
+        QTRY_VERIFY(e.network.idle());   // a reload, had one been asked for, would have ended
         QCOMPARE(e.count("GET", kSchedulesPath), 1);
         QCOMPARE(*e.screen->schedules(), fixtureSet());
     }

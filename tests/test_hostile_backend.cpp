@@ -5,6 +5,7 @@
 
 #include "support/await_task.h"
 #include "support/devserver_process.h"
+#include "support/network_watch.h"
 #include "support/test_env.h"
 
 #include "app/my_app.h"
@@ -16,9 +17,9 @@
 #include "services/auth_service.h"
 #include "services/http_client.h"
 #include "utils/api_constants.h"
+#include "widgets/dashboard_sections/medico_section/escala_medica_view.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -28,44 +29,10 @@
 
 namespace {
 
-constexpr int kSettleMs = 20000;   // the longest wait for one dashboard's loads
-constexpr int kQuietMs = 150;      // no request under way for this long: settled
+constexpr int kSettleMs = 120000;   // the longest wait for one dashboard's loads (50 MB on a loaded machine)
+constexpr int kQuietMs = 150;       // no request under way for this long: settled
 
 const QString kLoadError = QStringLiteral("Erro ao carregar dados");
-
-// The application's network manager, counting the requests it starts and
-// finishes.
-class CountingNetwork : public QNetworkAccessManager {
-public:
-    int started = 0;
-    int finished = 0;
-
-    // Waits until every request has finished and none has started for a
-    // while; false when that does not happen in time.
-    bool settle()
-    {
-        QElapsedTimer quiet;
-        quiet.start();
-        int seen = -1;
-        return QTest::qWaitFor([&] {
-            if (started != finished || started != seen) {
-                seen = started;
-                quiet.restart();
-                return false;
-            }
-            return quiet.elapsed() >= kQuietMs;
-        }, kSettleMs);
-    }
-
-protected:
-    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
-    {
-        QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, data);
-        ++started;
-        connect(reply, &QNetworkReply::finished, this, [this] { ++finished; });
-        return reply;
-    }
-};
 
 // The visible labels of a widget whose text holds `part`.
 int visibleLabelsWith(const QWidget *root, const QString &part)
@@ -87,8 +54,7 @@ private Q_SLOTS:
     {
         Theme::apply(*qApp);
         QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
-        Platform::configureNetwork(m_network);
-        Platform::setNetwork(&m_network);
+        m_network = std::make_unique<NetworkWatch>();
         m_stores = TestStores::install();
         ApiConstants::setBaseUrl(m_server.baseUrl());
 
@@ -98,12 +64,12 @@ private Q_SLOTS:
         m_app->resize(1200, 800);
         awaitTask(m_app->provider<UserProfileProvider>()->fetchUserProfile(m_userId));
         QVERIFY(openDashboard());
-        QCOMPARE(visibleLabelsWith(m_screen, kLoadError), 0);
+        QCOMPARE(scheduleErrors(), 0);
     }
     void cleanupTestCase()
     {
         m_app.reset();
-        Platform::setNetwork(nullptr);
+        m_network.reset();
         m_server.stop();
     }
     void cleanup() { QVERIFY(devserver("DELETE", {})); }
@@ -133,11 +99,11 @@ private Q_SLOTS:
         const Json fault{{"route", stdstr(route)}, {"kind", stdstr(kind)}, {"ms", 200}};
         QVERIFY(devserver("POST", encodeJson(fault)));
         QVERIFY(openDashboard());
-        QCOMPARE(visibleLabelsWith(m_screen, kLoadError), fails ? 1 : 0);
+        QCOMPARE(scheduleErrors(), fails ? 1 : 0);
 
         QVERIFY(devserver("DELETE", {}));
         QVERIFY(openDashboard());
-        QCOMPARE(visibleLabelsWith(m_screen, kLoadError), 0);
+        QCOMPARE(scheduleErrors(), 0);
     }
 
 private:
@@ -157,11 +123,32 @@ private:
                 return false;
         }
         m_screen->navigateToSection(DashboardScreen::escalaMedica);
-        if (!m_network.settle()) {
-            qWarning("requests still under way: %d started, %d finished", m_network.started, m_network.finished);
+        if (!m_network->settle(kSettleMs, kQuietMs)) {
+            qWarning("requests still under way: %d started, %d finished", m_network->started(), m_network->finished());
             return false;
         }
         return !m_screen.isNull() && m_screen->currentSection() == m_screen->section(DashboardScreen::escalaMedica);
+    }
+
+    // Waits until the doctors' schedule shows the outcome of its load (its
+    // error text, or the schedule with its search field) and gives the number
+    // of error texts shown; -1 when neither shows in time. A finished request
+    // is not yet a shown result: the reply is read, and the new state widget
+    // shown, on later turns of the event loop.
+    int scheduleErrors()
+    {
+        const auto shown = [&] {
+            QWidget *section = m_screen ? m_screen->section(DashboardScreen::escalaMedica) : nullptr;
+            const auto *view = section ? section->findChild<EscalaMedicaView *>() : nullptr;
+            if (!view || view->isLoading())
+                return false;
+            if (view->errorText())
+                return visibleLabelsWith(m_screen, kLoadError) > 0;
+            return view->searchField() && view->searchField()->isVisible();
+        };
+        if (!QTest::qWaitFor(shown, kSettleMs))
+            return -1;
+        return visibleLabelsWith(m_screen, kLoadError);
     }
 
     // A request to the devserver's fault routes, outside the application.
@@ -177,7 +164,7 @@ private:
     }
 
     DevServerProcess m_server{DevServerProcess::Options{.faults = true}};
-    CountingNetwork m_network;
+    std::unique_ptr<NetworkWatch> m_network;
     QNetworkAccessManager m_control;
     TestStores m_stores{};
     std::unique_ptr<MyApp> m_app;

@@ -4,6 +4,7 @@
 
 #include "support/await_task.h"
 #include "support/fake_backend.h"
+#include "support/network_watch.h"
 #include "support/test_env.h"
 
 #include "app/my_app.h"
@@ -69,6 +70,7 @@ const QByteArray kPdf = "%PDF-1.4\n% comprovante de teste\n";
 struct BellFixture {
     TestStores stores = TestStores::install();
     FakeBackend backend;
+    NetworkWatch network;
     std::unique_ptr<MyApp> app;
     RecordingPdfOutput *pdf = nullptr;
     QPointer<NotificationIcon> bell;
@@ -364,8 +366,7 @@ private Q_SLOTS:
 
         f.tap(view, 1);
         // The tap is done once the read mark went out and the count came back.
-        QTRY_VERIFY(f.requestLines().contains(u"GET /api/notifications/unread-count/7"_qs));
-        QTest::qWait(50);
+        QTRY_VERIFY(f.requestLines().contains(u"GET /api/notifications/unread-count/7"_qs) && f.network.idle());
 
         if (section >= 0) {
             QCOMPARE(f.navigations.size(), 1);
@@ -440,8 +441,7 @@ private Q_SLOTS:
         QVERIFY(view);
         QTRY_COMPARE(f.bell->unreadCount(), 3);
         f.bell->markAllAsRead();
-        QTRY_VERIFY(f.requestLines().contains(u"POST /api/notifications/read-all/7"_qs));
-        QTest::qWait(50);
+        QTRY_VERIFY(f.requestLines().contains(u"POST /api/notifications/read-all/7"_qs) && f.network.idle());
         QVERIFY(view->tile(1)->titleLabel()->font().bold());
         QCOMPARE(f.bell->unreadCount(), 3);
         QVERIFY(!f.snack());

@@ -139,12 +139,12 @@ private Q_SLOTS:
             labels << label->text();
         }
         QCOMPARE(labels, (QStringList{"Gerenciar Horários", "Adicionar Plantões em Lote", "Adicionar Troca de Plantão"}));
-        // Unfolded upwards, the first action nearest to the button.
-        QTest::qWait(250);
+        // Unfolded upwards, the first action nearest to the button, once the
+        // unfolding has run.
         const QList<QAbstractButton *> buttons = w.dial->actionButtons();
-        QVERIFY(buttons.at(0)->y() < w.dial->mainButton()->y());
-        QVERIFY(buttons.at(1)->y() < buttons.at(0)->y());
-        QVERIFY(w.dial->actionLabels().at(0)->geometry().right() < buttons.at(0)->x() + 8);
+        QTRY_VERIFY(buttons.at(0)->y() < w.dial->mainButton()->y());
+        QTRY_VERIFY(buttons.at(1)->y() < buttons.at(0)->y());
+        QTRY_VERIFY(w.dial->actionLabels().at(0)->geometry().right() < buttons.at(0)->x() + 8);
 
         QAbstractButton *target = viaLabel ? w.dial->actionLabels().at(index) : buttons.at(index);
         QTest::mouseClick(target, Qt::LeftButton);

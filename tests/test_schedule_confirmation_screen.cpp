@@ -4,6 +4,7 @@
 
 #include "support/await_task.h"
 #include "support/fake_backend.h"
+#include "support/network_watch.h"
 #include "support/test_env.h"
 
 #include "app/my_app.h"
@@ -49,6 +50,7 @@ ChecklistSet set(const QByteArray &json) { return ChecklistSet::fromJson(parsed(
 struct Fixture {
     TestStores stores = TestStores::install();
     FakeBackend backend;
+    NetworkWatch network;
     std::unique_ptr<MyApp> app;
     QPointer<ScheduleConfirmationScreen> screen;
     QByteArray items = kItems;
@@ -259,6 +261,7 @@ private Q_SLOTS:
         QVERIFY(!f.button(monday, QStringLiteral("unmarkAll")));
         QVERIFY(f.line(monday, 1).isEmpty());
         QTRY_COMPARE(f.stateWrites().size(), 6);
+        QTRY_VERIFY(f.network.idle());   // every reply handled
         QVERIFY(!f.snack());
     }
 
@@ -303,7 +306,7 @@ private Q_SLOTS:
         QVERIFY(f.check(monday, 0)->isChecked());
         QVERIFY(f.line(monday, 0).startsWith(u"Confirmado por: Ana em "_qs));
         QTRY_COMPARE(f.stateWrites().size(), 5);
-        QTest::qWait(50);
+        QTRY_VERIFY(f.network.idle());   // every reply handled
         QVERIFY(!f.snack());
     }
 
@@ -335,7 +338,7 @@ private Q_SLOTS:
         for (int i = 0; i < replies.size(); ++i)
             QTest::mouseClick(f.check(monday, 0), Qt::LeftButton);
         QTRY_COMPARE(next, int(replies.size()));
-        QTest::qWait(50);
+        QTRY_VERIFY(f.network.idle());   // every reply handled
         QCOMPARE(f.check(monday, 0)->isChecked(), checked);
         QVERIFY2(line.isEmpty() ? f.line(monday, 0).isEmpty() : f.line(monday, 0).startsWith(line),
                  qPrintable(f.line(monday, 0)));
