@@ -6,6 +6,7 @@
 #include "services/api_helper.h"
 #include "services/api_service.h"
 #include "services/file_upload_service.h"
+#include "services/http_request.h"
 #include "services/request_guards.h"
 #include "utils/api_constants.h"
 
@@ -13,15 +14,12 @@
 
 namespace {
 
-// A small client operation written the way every client writes one: headers,
-// request, exact status, JSON body, refusal through handleError.
-QCoro::Task<Json> readThing()
+// A small client operation written the way every client writes one: one
+// endpoint, read through the request step.
+QCoro::Task<Json> readThing(Http::Connection connection = {})
 {
-    const Headers headers = co_await ApiHelper::getHeaders();
-    const HttpReply reply = co_await Http::get(Http::apiUrl(QStringLiteral("/api/thing")), headers);
-    if (reply.status != 200)
-        ApiHelper::handleError(reply, QStringLiteral("Falha ao carregar."));
-    co_return parseJson(reply.bodyUtf8());
+    const Http::Endpoint thing("GET", "/api/thing", 200, Refuse::layer("Falha ao carregar."), std::move(connection));
+    return Http::fetch(thing.now(), [](const Json &json) { return json; });
 }
 
 QString writeTempFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
@@ -158,6 +156,37 @@ private Q_SLOTS:
         QVERIFY(other.lastRequest().header("authorization").isEmpty());
     }
 
+    // A call's address: the base given, the path's "%n" replaced once each
+    // (an argument holding "%2" stays as it is), the query appended.
+    void endpointAddress_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no argument") << "/api/manuals" << QStringList() << "http://h:1/api/manuals";
+        QTest::newRow("two arguments") << "/api/w/%1/%2" << QStringList{"3", "2"} << "http://h:1/api/w/3/2";
+        QTest::newRow("argument holding %2") << "/api/%1/%2" << QStringList{"a%2", "b"} << "http://h:1/api/a%252/b";
+        QTest::newRow("query in the path") << "/api/f?d=%1" << QStringList{"3"} << "http://h:1/api/f?d=3";
+        QTest::newRow("percent without argument") << "/api/%3" << QStringList{"x"} << "http://h:1/api/%253";
+    }
+    void endpointAddress()
+    {
+        QFETCH(QString, path);
+        QFETCH(QStringList, args);
+        QFETCH(QString, expected);
+        const Http::Endpoint endpoint("GET", path, 200, Refuse::fixed("x"));
+        const Http::Request request = args.isEmpty()   ? endpoint.at("http://h:1")
+                                      : args.size() == 1 ? endpoint.at("http://h:1", args[0])
+                                                         : endpoint.at("http://h:1", args[0], args[1]);
+        QCOMPARE(request.url().toString(QUrl::FullyEncoded), expected);
+
+        QUrlQuery query;
+        query.addQueryItem("year", "2025");
+        query.addQueryItem("department_id", "3");
+        QCOMPARE(endpoint.at("http://h:1", QStringLiteral("1"), QStringLiteral("2")).withQuery(query).url().query(),
+                 QStringLiteral("year=2025&department_id=3"));
+    }
+
     // The refusal and connection-failure forms of the request core, as the
     // clients combine them.
     void failureForms_data()
@@ -193,8 +222,8 @@ private Q_SLOTS:
         else
             backend->on("GET", "/api/thing", FakeReply::drop());
 
-        auto task = form == "all"         ? Guard::all(readThing(), "Erro de conexão: ")
-                    : form == "transport" ? Guard::transport(readThing(), "Sem conexão.")
+        auto task = form == "all"         ? readThing(Guard::all("Erro de conexão: "))
+                    : form == "transport" ? readThing(Guard::transport("Sem conexão."))
                                           : readThing();
         try {
             awaitTask(std::move(task));

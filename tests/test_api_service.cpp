@@ -2,6 +2,7 @@
 // forms, connection forms and the guarded section's log lines.
 
 #include "support/await_task.h"
+#include "support/client_contract.h"
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
@@ -12,33 +13,38 @@
 #include <QLoggingCategory>
 
 #include <functional>
-#include <vector>
 
 namespace {
 
 const QString kToken = QStringLiteral("tok-api-service-123");
 
-template<typename T>
-QCoro::Task<void> discard(QCoro::Task<T> task)
+using Contract::discard;
+using Contract::Failure;
+
+// This client's own refusal: its ApiException with the text and the status.
+Contract::Refusal own(const char *text)
 {
-    co_await std::move(task);
+    const QString t = QString::fromUtf8(text);
+    return Contract::always(Failure::exactly<ApiService::ApiException>(t, Failure::Status::OfReply)
+                                .withTextForm(QStringLiteral("ApiException: ") + t + QStringLiteral(" (Status Code: %1)")));
 }
 
-enum class Refusal { Layer, Own };
+// The two list reads: the connection error becomes this client's
+// ApiException; every other failure passes.
+Failure listReadForm(const Failure &raw)
+{
+    if (!raw.is<ClientException>())
+        return raw;
+    return Failure::exactly<ApiService::ApiException>(QStringLiteral("Erro de conexão. Verifique sua internet ou a URL da API."))
+        .withTextForm(QStringLiteral("ApiException: Erro de conexão. Verifique sua internet ou a URL da API. (Status Code: null)"));
+}
 
-struct OpCase {
-    const char *name;
-    std::function<QCoro::Task<void>(const ApiService &)> start;
-    QByteArray method;
-    QString path;        // as received, without the query
-    QString query;       // as received
-    int accepted;
-    QByteArray replyBody;   // a valid reply for the accepted status
-    QByteArray sentBody;    // the exact body expected, empty for none
-    Refusal refusal;
-    QString refusalText;    // the caller's fixed text
-    bool guarded;           // fetchUnidades / fetchMedicos
-};
+// The operation on an instance made with the base address of the moment.
+template<typename T>
+std::function<QCoro::Task<void>()> on(QCoro::Task<T> (*operation)(const ApiService &))
+{
+    return [operation] { return discard(operation(ApiService(ApiConstants::baseUrl()))); };
+}
 
 const QByteArray kUnitReply = R"({"id":3,"nome":"Varena Barra","endereco":null})";
 const QByteArray kUnitBody = R"({"nome":"Unidade Nova","endereco":"Rua A, 1","horario":"8h às 18h","telefone1":"(21) 1111-2222","telefone2":null})";
@@ -46,45 +52,46 @@ const QByteArray kDoctorBody = R"({"nome":"Ana Lima","iniciais":"AL","especialid
 
 Json bodyOf(const QByteArray &bytes) { return Json::parse(bytes.toStdString()); }
 
-const std::vector<OpCase> &cases()
+const QList<Contract::Operation> &operations()
 {
-    static const std::vector<OpCase> list = {
-        {"fetchUnidades", [](const ApiService &s) { return discard(s.fetchUnidades()); }, "GET", "/api/unidades", "",
-         200, "[" + kUnitReply + "]", "", Refusal::Layer, "Falha ao carregar unidades.", true},
-        {"createUnidade", [](const ApiService &s) { return discard(s.createUnidade(bodyOf(kUnitBody))); }, "POST",
-         "/api/unidades", "", 201, kUnitReply, kUnitBody, Refusal::Layer, "Falha ao criar unidade.", false},
-        {"updateUnidade", [](const ApiService &s) { return discard(s.updateUnidade(3, bodyOf(kUnitBody))); }, "PUT",
-         "/api/unidades/3", "", 200, kUnitReply, kUnitBody, Refusal::Layer, "Falha ao atualizar unidade.", false},
-        {"deleteUnidade", [](const ApiService &s) { return s.deleteUnidade(3); }, "DELETE", "/api/unidades/3", "",
-         200, R"({"message":"ok"})", "", Refusal::Own, "Falha ao excluir unidade.", false},
-        {"fetchMedicos", [](const ApiService &s) { return discard(s.fetchMedicos()); }, "GET", "/api/medicos",
-         "limit=1000", 200, R"({"medicos":[]})", "", Refusal::Layer, "Falha ao comunicar com a API.", true},
-        {"createMedico", [](const ApiService &s) { return s.createMedico(bodyOf(kDoctorBody)); }, "POST",
-         "/api/medicos", "", 201, "{}", kDoctorBody, Refusal::Layer, "Falha ao criar médico.", false},
-        {"updateMedico", [](const ApiService &s) { return s.updateMedico(12, bodyOf(kDoctorBody)); }, "PUT",
-         "/api/medicos/12", "", 200, "{}", kDoctorBody, Refusal::Layer, "Falha ao atualizar médico.", false},
-        {"deleteMedico", [](const ApiService &s) { return s.deleteMedico(12); }, "DELETE", "/api/medicos/12", "", 200,
-         "{}", "", Refusal::Layer, "Falha ao excluir médico.", false},
-        {"fetchManuals", [](const ApiService &s) { return discard(s.fetchManuals()); }, "GET", "/api/manuals", "",
-         200, "[]", "", Refusal::Own, "Falha ao carregar manuais.", false},
+    using Contract::layer;
+    static const QList<Contract::Operation> list = {
+        {"fetchUnidades", on(+[](const ApiService &s) { return s.fetchUnidades(); }), "GET", "/api/unidades", "", 200,
+         "[" + kUnitReply + "]", "", layer("Falha ao carregar unidades."), &listReadForm},
+        {"createUnidade", on(+[](const ApiService &s) { return s.createUnidade(bodyOf(kUnitBody)); }), "POST",
+         "/api/unidades", "", 201, kUnitReply, kUnitBody, layer("Falha ao criar unidade.")},
+        {"updateUnidade", on(+[](const ApiService &s) { return s.updateUnidade(3, bodyOf(kUnitBody)); }), "PUT",
+         "/api/unidades/3", "", 200, kUnitReply, kUnitBody, layer("Falha ao atualizar unidade.")},
+        {"deleteUnidade", on(+[](const ApiService &s) { return s.deleteUnidade(3); }), "DELETE", "/api/unidades/3", "",
+         200, R"({"message":"ok"})", "", own("Falha ao excluir unidade.")},
+        {"fetchMedicos", on(+[](const ApiService &s) { return s.fetchMedicos(); }), "GET", "/api/medicos",
+         "limit=1000", 200, R"({"medicos":[]})", "", layer("Falha ao comunicar com a API."), &listReadForm},
+        {"createMedico", on(+[](const ApiService &s) { return s.createMedico(bodyOf(kDoctorBody)); }), "POST",
+         "/api/medicos", "", 201, "{}", kDoctorBody, layer("Falha ao criar médico.")},
+        {"updateMedico", on(+[](const ApiService &s) { return s.updateMedico(12, bodyOf(kDoctorBody)); }), "PUT",
+         "/api/medicos/12", "", 200, "{}", kDoctorBody, layer("Falha ao atualizar médico.")},
+        {"deleteMedico", on(+[](const ApiService &s) { return s.deleteMedico(12); }), "DELETE", "/api/medicos/12", "",
+         200, "{}", "", layer("Falha ao excluir médico.")},
+        {"fetchManuals", on(+[](const ApiService &s) { return s.fetchManuals(); }), "GET", "/api/manuals", "", 200,
+         "[]", "", own("Falha ao carregar manuais.")},
         {"createManual",
-         [](const ApiService &s) {
+         on(+[](const ApiService &s) {
              return s.createManual(QStringLiteral("Manual de Boas-Vindas"), QStringLiteral("https://x.com/m.pdf"));
-         },
-         "POST", "/api/manuals", "", 201, "{}", "{\"title\":\"Manual de Boas-Vindas\",\"file_url\":\"https://x.com/m.pdf\"}",
-         Refusal::Own, "Falha ao criar manual.", false},
-        {"deleteManual", [](const ApiService &s) { return s.deleteManual(5); }, "DELETE", "/api/manuals/5", "", 200,
-         "{}", "", Refusal::Own, "Falha ao excluir manual.", false},
-        {"fetchUsefulLinks", [](const ApiService &s) { return discard(s.fetchUsefulLinks()); }, "GET",
-         "/api/useful-links", "", 200, "[]", "", Refusal::Own, "Falha ao carregar links úteis.", false},
+         }),
+         "POST", "/api/manuals", "", 201, "{}",
+         "{\"title\":\"Manual de Boas-Vindas\",\"file_url\":\"https://x.com/m.pdf\"}", own("Falha ao criar manual.")},
+        {"deleteManual", on(+[](const ApiService &s) { return s.deleteManual(5); }), "DELETE", "/api/manuals/5", "",
+         200, "{}", "", own("Falha ao excluir manual.")},
+        {"fetchUsefulLinks", on(+[](const ApiService &s) { return s.fetchUsefulLinks(); }), "GET",
+         "/api/useful-links", "", 200, "[]", "", own("Falha ao carregar links úteis.")},
         {"createUsefulLink",
-         [](const ApiService &s) {
+         on(+[](const ApiService &s) {
              return s.createUsefulLink(QStringLiteral("CREMERJ"), QStringLiteral("https://www.cremerj.org.br"));
-         },
+         }),
          "POST", "/api/useful-links", "", 201, "{}", "{\"title\":\"CREMERJ\",\"url\":\"https://www.cremerj.org.br\"}",
-         Refusal::Own, "Falha ao criar link útil.", false},
-        {"deleteUsefulLink", [](const ApiService &s) { return s.deleteUsefulLink(9); }, "DELETE",
-         "/api/useful-links/9", "", 200, "{}", "", Refusal::Own, "Falha ao excluir link útil.", false},
+         own("Falha ao criar link útil.")},
+        {"deleteUsefulLink", on(+[](const ApiService &s) { return s.deleteUsefulLink(9); }), "DELETE",
+         "/api/useful-links/9", "", 200, "{}", "", own("Falha ao excluir link útil.")},
     };
     return list;
 }
@@ -137,12 +144,6 @@ private:
     std::unique_ptr<FakeBackend> backend;
 
     ApiService service() const { return ApiService(ApiConstants::baseUrl()); }
-    void addCaseRows()
-    {
-        QTest::addColumn<int>("index");
-        for (size_t i = 0; i < cases().size(); ++i)
-            QTest::newRow(cases()[i].name) << int(i);
-    }
 
 private Q_SLOTS:
     void init()
@@ -154,87 +155,10 @@ private Q_SLOTS:
     }
     void cleanup() { backend.reset(); }
 
-    // ------------------------------------------------------ accepted status
-
-    void accepted_data() { addCaseRows(); }
-    void accepted()
-    {
-        QFETCH(int, index);
-        const OpCase &c = cases()[index];
-        backend->on(c.method, c.path, FakeReply::json(c.accepted, c.replyBody));
-        awaitTask(c.start(service()));
-
-        QCOMPARE(backend->requests().size(), 1);
-        const RecordedRequest &r = backend->lastRequest();
-        QCOMPARE(r.method, c.method);
-        QCOMPARE(r.path, c.path);
-        QCOMPARE(r.query.toString(QUrl::FullyDecoded), c.query);
-        QCOMPARE(r.header("authorization"), ("Bearer " + kToken).toUtf8());
-        QCOMPARE(r.header("content-type"), QByteArray("application/json; charset=UTF-8"));
-        QCOMPARE(r.body, c.sentBody);
-    }
-
-    // --------------------------------------------------------------- refusal
-
-    void refused_data()
-    {
-        QTest::addColumn<int>("index");
-        QTest::addColumn<int>("status");
-        for (size_t i = 0; i < cases().size(); ++i) {
-            const OpCase &c = cases()[i];
-            // Another 2xx is a refusal too, and so is a server error.
-            QTest::addRow("%s %d", c.name, c.accepted == 200 ? 201 : 200) << int(i) << (c.accepted == 200 ? 201 : 200);
-            QTest::addRow("%s 500", c.name) << int(i) << 500;
-        }
-    }
-    void refused()
-    {
-        QFETCH(int, index);
-        QFETCH(int, status);
-        const OpCase &c = cases()[index];
-        backend->on(c.method, c.path, FakeReply::json(status, R"({"message":"detalhe do servidor"})"));
-
-        if (c.refusal == Refusal::Layer) {
-            const auto e = awaitFailure<ApiException>(c.start(service()));
-            QCOMPARE(e.message(), c.refusalText + QStringLiteral(". Resposta: detalhe do servidor"));
-            QCOMPARE(e.statusCode(), std::optional<int>(status));
-        } else {
-            const auto e = awaitFailure<ApiService::ApiException>(c.start(service()));
-            QCOMPARE(e.message(), c.refusalText);   // the body is not read
-            QCOMPARE(e.statusCode(), std::optional<int>(status));
-            QCOMPARE(e.toString(), QStringLiteral("ApiException: %1 (Status Code: %2)").arg(c.refusalText).arg(status));
-        }
-    }
-
-    // ---------------------------------------------------- connection failure
-
-    void connectionFailure_data() { addCaseRows(); }
-    void connectionFailure()
-    {
-        QFETCH(int, index);
-        const OpCase &c = cases()[index];
-        ApiConstants::setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
-        if (c.guarded) {
-            const auto e = awaitFailure<ApiService::ApiException>(c.start(service()));
-            QCOMPARE(e.message(), QStringLiteral("Erro de conexão. Verifique sua internet ou a URL da API."));
-            QCOMPARE(e.statusCode(), std::nullopt);
-            QVERIFY(e.toString().endsWith(QStringLiteral("(Status Code: null)")));
-        } else {
-            awaitFailure<ClientException>(c.start(service()));
-        }
-    }
-
-    void connectionResetIsAConnectionError_data() { addCaseRows(); }
-    void connectionResetIsAConnectionError()
-    {
-        QFETCH(int, index);
-        const OpCase &c = cases()[index];
-        backend->on(c.method, c.path, FakeReply::drop());
-        if (c.guarded)
-            awaitFailure<ApiService::ApiException>(c.start(service()));
-        else
-            awaitFailure<ClientException>(c.start(service()));
-    }
+    // Every operation: accepted, refused (another success status, 500, the
+    // bodies without a message), no connection, a connection dropped.
+    void contract_data() { Contract::addRows(operations(), {500}); }
+    void contract() { Contract::run(operations(), *backend, kToken); }
 
     // ------------------------------------------------------------- results
 

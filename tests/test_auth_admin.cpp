@@ -2,6 +2,7 @@
 // refusal forms, connection forms and what the results hold.
 
 #include "support/await_task.h"
+#include "support/client_contract.h"
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
@@ -9,86 +10,63 @@
 #include "services/auth_service.h"
 #include "utils/api_constants.h"
 
-#include <functional>
-#include <vector>
 
 namespace {
 
 const QString kToken = QStringLiteral("tok-admin-1");
 
-template<typename T>
-QCoro::Task<void> discard(QCoro::Task<T> task)
-{
-    co_await std::move(task);
-}
+using Contract::discard;
 
-// How a refused status fails.
-enum class Form {
-    Fixed,           // the operation's text, guarded
-    Message,         // the reply's `message`, unguarded
-    MessageOrText,   // the reply's `message` or the operation's text, guarded
-};
-
-struct OpCase {
-    const char *name;
-    std::function<QCoro::Task<void>()> start;
-    QByteArray method;
-    QString path;
-    QString query;          // as received, decoded
-    int accepted;
-    QByteArray replyBody;   // a valid reply for the accepted status
-    QByteArray sentBody;    // exactly, empty for none
-    Form form;
-    QString text;           // fixed text or fallback
-};
-
-bool guarded(Form form) { return form != Form::Message; }
+// The guarded calls: the operation's text with the status; any other failure
+// in the connection form.
+Contract::Refusal fixedText(const char *text) { return Contract::fixed(QString::fromUtf8(text)); }
+const Contract::Connection kGuarded = Contract::guarded(QStringLiteral("Erro de conexão: "));
 
 const QByteArray kUserPage = R"({"users":[{"id":4,"nome":"Bia","cargo":"gerente"}],"total_count":31})";
 const QByteArray kEntry = R"({"id":2,"nome":"Recepção"})";
 
-const std::vector<OpCase> &cases()
+const QList<Contract::Operation> &cases()
 {
-    static const std::vector<OpCase> list = {
+    using Contract::message;
+    using Contract::messageOr;
+    static const QList<Contract::Operation> list = {
         {"getAllUsers", [] { return discard(AuthService::getAllUsers(15, 2)); }, "GET", "/api/users", "page=2&limit=15",
-         200, kUserPage, "", Form::Fixed, "Falha ao carregar usuários."},
+         200, kUserPage, "", fixedText("Falha ao carregar usuários."), kGuarded},
         {"updateUserStatus", [] { return AuthService::updateUserStatus(4, false); }, "PUT", "/api/users/4/status", "",
-         200, R"({"message":"ok"})", R"({"is_active":false})", Form::Fixed, "Falha ao atualizar o status do usuário."},
+         200, R"({"message":"ok"})", R"({"is_active":false})", fixedText("Falha ao atualizar o status do usuário."), kGuarded},
         {"updateUserRole", [] { return AuthService::updateUserRole(4, UserRole::coordenador); }, "PUT",
-         "/api/users/4/role", "", 200, "{}", R"({"cargo":"coordenador"})", Form::Fixed,
-         "Falha ao atualizar o cargo do usuário."},
+         "/api/users/4/role", "", 200, "{}", R"({"cargo":"coordenador"})", fixedText("Falha ao atualizar o cargo do usuário."), kGuarded},
         {"updateUserFunction", [] { return AuthService::updateUserFunction(4, 9); }, "PUT", "/api/users/4/funcao", "",
-         200, "{}", R"({"funcao_id":9})", Form::Fixed, "Falha ao atualizar a função do usuário."},
+         200, "{}", R"({"funcao_id":9})", fixedText("Falha ao atualizar a função do usuário."), kGuarded},
         {"adminResetPassword", [] { return discard(AuthService::adminResetPassword(4)); }, "POST",
-         "/api/users/4/reset-password", "", 200, R"({"temporary_password":"Xk7pQ2mN9a"})", "", Form::MessageOrText,
-         "Falha ao redefinir a senha."},
+         "/api/users/4/reset-password", "", 200, R"({"temporary_password":"Xk7pQ2mN9a"})", "", messageOr("Falha ao redefinir a senha."), kGuarded},
         {"getRoles", [] { return discard(AuthService::getRoles()); }, "GET", "/api/roles", "", 200, "[" + kEntry + "]",
-         "", Form::Fixed, "Falha ao carregar cargos."},
+         "", fixedText("Falha ao carregar cargos."), kGuarded},
         {"createRole", [] { return discard(AuthService::createRole(QStringLiteral("Supervisão"))); }, "POST",
-         "/api/roles", "", 201, kEntry, R"({"nome":"Supervisão"})", Form::Message, ""},
+         "/api/roles", "", 201, kEntry, R"({"nome":"Supervisão"})", message()},
         {"updateRole", [] { return discard(AuthService::updateRole(2, QStringLiteral("Supervisão"))); }, "PUT",
-         "/api/roles/2", "", 200, kEntry, R"({"nome":"Supervisão"})", Form::Message, ""},
+         "/api/roles/2", "", 200, kEntry, R"({"nome":"Supervisão"})", message()},
         {"deleteRole", [] { return AuthService::deleteRole(2); }, "DELETE", "/api/roles/2", "", 200, "{}", "",
-         Form::Message, ""},
+         message()},
         {"getDepartamentos", [] { return discard(AuthService::getDepartamentos()); }, "GET", "/api/departamentos", "",
-         200, "[]", "", Form::Fixed, "Falha ao carregar departamentos."},
+         200, "[]", "", fixedText("Falha ao carregar departamentos."), kGuarded},
         {"createDepartamento", [] { return discard(AuthService::createDepartamento(QStringLiteral("Financeiro"))); },
-         "POST", "/api/departamentos", "", 201, kEntry, R"({"nome":"Financeiro"})", Form::Message, ""},
+         "POST", "/api/departamentos", "", 201, kEntry, R"({"nome":"Financeiro"})", message()},
         {"updateDepartamento",
          [] { return discard(AuthService::updateDepartamento(3, QStringLiteral("Financeiro"))); }, "PUT",
-         "/api/departamentos/3", "", 200, kEntry, R"({"nome":"Financeiro"})", Form::Message, ""},
+         "/api/departamentos/3", "", 200, kEntry, R"({"nome":"Financeiro"})", message()},
         {"deleteDepartamento", [] { return AuthService::deleteDepartamento(3); }, "DELETE", "/api/departamentos/3", "",
-         200, "{}", "", Form::Message, ""},
+         200, "{}", "", message()},
         {"getFuncoes", [] { return discard(AuthService::getFuncoes(3)); }, "GET", "/api/funcoes", "departamento_id=3",
-         200, "[]", "", Form::Fixed, "Falha ao carregar funções."},
+         200, "[]", "", fixedText("Falha ao carregar funções."), kGuarded},
         {"createFuncao", [] { return discard(AuthService::createFuncao(QStringLiteral("Caixa"), 3)); }, "POST",
-         "/api/funcoes", "", 201, kEntry, R"({"nome":"Caixa","departamento_id":3})", Form::Message, ""},
+         "/api/funcoes", "", 201, kEntry, R"({"nome":"Caixa","departamento_id":3})", message()},
         {"updateFuncao", [] { return discard(AuthService::updateFuncao(8, QStringLiteral("Caixa"))); }, "PUT",
-         "/api/funcoes/8", "", 200, kEntry, R"({"nome":"Caixa"})", Form::Message, ""},
+         "/api/funcoes/8", "", 200, kEntry, R"({"nome":"Caixa"})", message()},
         {"deleteFuncao", [] { return AuthService::deleteFuncao(8); }, "DELETE", "/api/funcoes/8", "", 200, "{}", "",
-         Form::Message, ""},
+         message()},
         {"getFerias", [] { return discard(AuthService::getFerias(3, 2025)); }, "GET", "/api/ferias",
-         "year=2025&department_id=3", 200, "[]", "", Form::Fixed, "Falha ao carregar solicitações de férias."},
+         "year=2025&department_id=3", 200, "[]", "", fixedText("Falha ao carregar solicitações de férias."), kGuarded},
         {"createFeriasRequest",
          [] {
              return discard(AuthService::createFeriasRequest(4, QStringLiteral("2025-07-01T00:00:00.000"),
@@ -96,20 +74,18 @@ const std::vector<OpCase> &cases()
          },
          "POST", "/api/ferias", "", 201, R"({"id":1})",
          R"({"user_id":4,"start_date":"2025-07-01T00:00:00.000","end_date":"2025-07-15T00:00:00.000","observations":null})",
-         Form::Message, ""},
+         message()},
         {"updateFeriasStatus", [] { return AuthService::updateFeriasStatus(1, QStringLiteral("aprovada")); }, "PUT",
-         "/api/ferias/1/status", "", 200, "{}", R"({"status":"aprovada"})", Form::Message, ""},
+         "/api/ferias/1/status", "", 200, "{}", R"({"status":"aprovada"})", message()},
         {"updateFeriasRequest",
          [] {
              return AuthService::updateFeriasRequest(1, QStringLiteral("2025-08-01"), QStringLiteral("2025-08-10"));
          },
          "PUT", "/api/ferias/1", "", 200, "{}", R"({"start_date":"2025-08-01","end_date":"2025-08-10"})",
-         Form::Message, ""},
+         message()},
     };
     return list;
 }
-
-void pointAtNothing() { ApiConstants::setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort())); }
 
 } // namespace
 
@@ -119,13 +95,6 @@ class AuthAdminTest : public QObject {
 private:
     TestStores stores{};
     std::unique_ptr<FakeBackend> backend;
-
-    static void addCaseRows()
-    {
-        QTest::addColumn<int>("index");
-        for (size_t i = 0; i < cases().size(); ++i)
-            QTest::newRow(cases()[i].name) << int(i);
-    }
 
 private Q_SLOTS:
     void init()
@@ -137,111 +106,10 @@ private Q_SLOTS:
     }
     void cleanup() { backend.reset(); }
 
-    void accepted_data() { addCaseRows(); }
-    void accepted()
-    {
-        QFETCH(int, index);
-        const OpCase &c = cases()[index];
-        backend->on(c.method, c.path, FakeReply::json(c.accepted, c.replyBody));
-        awaitTask(c.start());
-
-        QCOMPARE(backend->requests().size(), 1);
-        const RecordedRequest &r = backend->lastRequest();
-        QCOMPARE(r.method, c.method);
-        QCOMPARE(r.path, c.path);
-        QCOMPARE(r.query.toString(QUrl::FullyDecoded), c.query);
-        QCOMPARE(r.header("authorization"), ("Bearer " + kToken).toUtf8());
-        QCOMPARE(r.body, c.sentBody);
-    }
-
-    // A refused status with a `message`: the fixed text or the message, with
-    // the status. Another 2xx than the accepted one is refused too.
-    void refusedWithMessage_data()
-    {
-        QTest::addColumn<int>("index");
-        QTest::addColumn<int>("status");
-        for (size_t i = 0; i < cases().size(); ++i) {
-            const OpCase &c = cases()[i];
-            const int other = c.accepted == 200 ? 201 : 200;
-            QTest::addRow("%s %d", c.name, other) << int(i) << other;
-            QTest::addRow("%s 403", c.name) << int(i) << 403;
-        }
-    }
-    void refusedWithMessage()
-    {
-        QFETCH(int, index);
-        QFETCH(int, status);
-        const OpCase &c = cases()[index];
-        backend->on(c.method, c.path, FakeReply::json(status, R"({"message":"Acesso negado."})"));
-        const auto e = awaitFailure<ApiException>(c.start());
-        QCOMPARE(e.message(), c.form == Form::Fixed ? c.text : u"Acesso negado."_qs);
-        QCOMPARE(e.statusCode(), std::optional<int>(status));
-    }
-
-    // A refused reply without a text `message`, or not JSON at all.
-    void refusedWithoutMessage_data()
-    {
-        QTest::addColumn<int>("index");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<bool>("json");
-        QTest::addColumn<bool>("messageMistyped");
-        for (size_t i = 0; i < cases().size(); ++i) {
-            QTest::addRow("%s {}", cases()[i].name) << int(i) << QByteArray("{}") << true << false;
-            QTest::addRow("%s number", cases()[i].name) << int(i) << QByteArray(R"({"message":7})") << true << true;
-            QTest::addRow("%s not JSON", cases()[i].name) << int(i) << QByteArray("<html>erro</html>") << false
-                                                          << false;
-        }
-    }
-    void refusedWithoutMessage()
-    {
-        QFETCH(int, index);
-        QFETCH(QByteArray, body);
-        QFETCH(bool, json);
-        QFETCH(bool, messageMistyped);
-        const OpCase &c = cases()[index];
-        backend->on(c.method, c.path, FakeReply::raw(404, body, "text/html"));
-        switch (c.form) {
-        case Form::Fixed: {
-            // The body is not read.
-            const auto e = awaitFailure<ApiException>(c.start());
-            QCOMPARE(e.message(), c.text);
-            QCOMPARE(e.statusCode(), std::optional<int>(404));
-            break;
-        }
-        case Form::MessageOrText: {
-            const auto e = awaitFailure<ApiException>(c.start());
-            if (!json || messageMistyped) {
-                QVERIFY2(e.message().startsWith(u"Erro de conexão: "_qs), qPrintable(e.message()));
-                QCOMPARE(e.statusCode(), std::nullopt);
-            } else {
-                QCOMPARE(e.message(), c.text);
-                QCOMPARE(e.statusCode(), std::optional<int>(404));
-            }
-            break;
-        }
-        case Form::Message:
-            if (!json)
-                awaitFailure<FormatException>(c.start());
-            else
-                awaitFailure<DecodingError>(c.start());
-            break;
-        }
-    }
-
-    void noConnection_data() { addCaseRows(); }
-    void noConnection()
-    {
-        QFETCH(int, index);
-        const OpCase &c = cases()[index];
-        pointAtNothing();
-        if (guarded(c.form)) {
-            const auto e = awaitFailure<ApiException>(c.start());
-            QVERIFY2(e.message().startsWith(u"Erro de conexão: ClientException: "_qs), qPrintable(e.message()));
-            QCOMPARE(e.statusCode(), std::nullopt);
-        } else {
-            awaitFailure<ClientException>(c.start());
-        }
-    }
+    // Every operation: accepted, refused (another success status, 403, the
+    // bodies without a usable message), no connection, a connection dropped.
+    void contract_data() { Contract::addRows(cases(), {403}); }
+    void contract() { Contract::run(cases(), *backend, kToken); }
 
     // Accepted replies of the wrong shape: the guarded reads re-word them.
     void unreadableAcceptedReply_data()
@@ -258,7 +126,7 @@ private Q_SLOTS:
         QFETCH(QString, operation);
         QFETCH(QByteArray, body);
         const auto it = std::find_if(cases().begin(), cases().end(),
-                                     [&](const OpCase &c) { return operation == QLatin1String(c.name); });
+                                     [&](const Contract::Operation &c) { return operation == QLatin1String(c.name); });
         QVERIFY(it != cases().end());
         backend->on(it->method, it->path, FakeReply::json(200, body));
         const auto e = awaitFailure<ApiException>(it->start());

@@ -1,4 +1,5 @@
 #include "support/await_task.h"
+#include "support/client_contract.h"
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
@@ -42,6 +43,23 @@ Reporting reportingOperation(const QString &name)
         return AuthService::updateUserProfile(5, QStringLiteral("Ana Lima"), QStringLiteral("1990-05-12"),
                                               QStringLiteral("ana@varena.com.br"));
     };
+}
+
+// The calls that fail instead of reporting, as the contract harness drives
+// them. Transport failures are not re-worded.
+const QList<Contract::Operation> &contracts()
+{
+    static const QList<Contract::Operation> list = {
+        {"getUserProfile", [] { return Contract::discard(AuthService::getUserProfile(5)); }, "GET", "/user/5", "", 200,
+         R"({"id":5,"nome":"Ana"})", "", Contract::layer("Falha ao carregar perfil do usuário.")},
+        {"changePassword",
+         [] { return AuthService::changePassword(5, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b")); },
+         "PUT", "/user/5/password", "", 200, "{}", R"({"atual_password":"a","novo_password":"b","confirmar_novo_password":"b"})",
+         Contract::plainMessageOr("Falha ao alterar a senha.")},
+        {"removeProfilePhoto", [] { return AuthService::removeProfilePhoto(5); }, "DELETE", "/user/5/photo", "", 200,
+         "{}", "", Contract::plainMessageOr("Falha ao remover a foto de perfil.")},
+    };
+    return list;
 }
 
 } // namespace
@@ -328,52 +346,18 @@ private Q_SLOTS:
         QCOMPARE(profile.cargo, UserRole::gerente);
         QCOMPARE(profile.funcaoNome, std::optional<QString>(u"Recepção"_qs));
         QCOMPARE(backend.lastRequest().header("authorization"), QByteArray("Bearer tok"));
-
-        backend.on("GET", "/user/5", FakeReply::json(401, R"({"message":"Token inválido."})"));
-        const auto refused = awaitFailure<ApiException>(AuthService::getUserProfile(5));
-        QCOMPARE(refused.message(), u"Falha ao carregar perfil do usuário.. Resposta: Token inválido."_qs);
-        QCOMPARE(refused.statusCode(), std::optional<int>(401));
-
-        // The transport failure is not re-worded.
-        pointAtNothing();
-        awaitFailure<ClientException>(AuthService::getUserProfile(5));
     }
 
-    void plainErrorOperations_data()
+    // Accepted, refused (another success status, 400, the bodies without a
+    // usable message), no connection, a connection dropped.
+    void contract_data() { Contract::addRows(contracts(), {400}); }
+    void contract()
     {
-        QTest::addColumn<QString>("operation");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("message");   // null: the body is not JSON and fails as such
-        QTest::newRow("changePassword with message")
-            << "changePassword" << QByteArray(R"({"message":"Senha atual incorreta."})") << "Senha atual incorreta.";
-        QTest::newRow("changePassword without message")
-            << "changePassword" << QByteArray("{}") << "Falha ao alterar a senha.";
-        QTest::newRow("changePassword body not JSON") << "changePassword" << QByteArray("oops") << QString();
-        QTest::newRow("removeProfilePhoto with message")
-            << "removeProfilePhoto" << QByteArray(R"({"message":"Sem foto."})") << "Sem foto.";
-        QTest::newRow("removeProfilePhoto without message")
-            << "removeProfilePhoto" << QByteArray("{}") << "Falha ao remover a foto de perfil.";
-    }
-    void plainErrorOperations()
-    {
-        QFETCH(QString, operation);
-        QFETCH(QByteArray, body);
-        QFETCH(QString, message);
-        TestStores::install();
+        TestStores stores = TestStores::install();
+        stores.credentials->values.insert(AuthService::tokenKey, QStringLiteral("tok"));
         FakeBackend backend;
         QVERIFY(backend.start());
-        const bool change = operation == u"changePassword";
-        backend.on(change ? "PUT" : "DELETE", change ? "/user/5/password" : "/user/5/photo", FakeReply::json(400, body));
-        auto run = [change] {
-            return change ? AuthService::changePassword(5, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b"))
-                          : AuthService::removeProfilePhoto(5);
-        };
-        if (message.isNull()) {
-            awaitFailure<FormatException>(run());
-            return;
-        }
-        const auto e = awaitFailure<PlainException>(run());
-        QCOMPARE(e.toString(), u"Exception: "_qs + message);
+        Contract::run(contracts(), backend, QStringLiteral("tok"));
     }
 
     void changePasswordAndRemovePhotoSucceed()

@@ -1,19 +1,17 @@
 #include "support/await_task.h"
+#include "support/client_contract.h"
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
 #include "services/api_exception.h"
 #include "services/escala_medica_service.h"
+#include "utils/api_constants.h"
 
 #include <QTime>
 
 namespace {
 
-template<typename T>
-QCoro::Task<void> discard(QCoro::Task<T> task)
-{
-    co_await std::move(task);
-}
+using Contract::discard;
 
 enum class Style { Fixed, Message, Shared };
 
@@ -149,7 +147,25 @@ const QList<Operation> &operations()
     return ops;
 }
 
-QString unreachable() { return QStringLiteral("http://127.0.0.1:%1").arg(closedPort()); }
+// The operations as the contract harness drives them, each on an instance
+// made with the base address of the moment.
+const QList<Contract::Operation> &contracts()
+{
+    static const QList<Contract::Operation> list = [] {
+        QList<Contract::Operation> out;
+        for (const Operation &o : operations()) {
+            const QString text = o.failureText;
+            Contract::Refusal refusal = o.style == Style::Fixed     ? Contract::fixed(text)
+                                        : o.style == Style::Message ? Contract::messageOr(text)
+                                                                    : Contract::layer(text);
+            out.append({o.name, [call = o.call] { return call(EscalaMedicaService(ApiConstants::baseUrl())); },
+                        o.method, o.path, o.query, o.accepted, o.okReply, o.expectedBody, std::move(refusal),
+                        o.prefix.isEmpty() ? Contract::unguarded() : Contract::guarded(o.prefix)});
+        }
+        return out;
+    }();
+    return list;
+}
 
 } // namespace
 
@@ -172,64 +188,14 @@ private Q_SLOTS:
     }
     void cleanup() { backend.reset(); }
 
-    // Every operation: its accepted status, a refusal, another success status
-    // (also a refusal) and a connection failure.
+    // Every operation: accepted, refused (another success status, 500, the
+    // bodies without a usable message), no connection, a connection dropped.
     void contract_data()
     {
-        QTest::addColumn<int>("op");
-        QTest::addColumn<QString>("outcome");
         QCOMPARE(operations().size(), 20);
-        for (int i = 0; i < operations().size(); ++i) {
-            for (const char *outcome : {"accepted", "refused", "other success", "no connection"})
-                QTest::addRow("%s %s", operations()[i].name, outcome) << i << QString(outcome);
-        }
+        Contract::addRows(contracts(), {500});
     }
-    void contract()
-    {
-        QFETCH(int, op);
-        QFETCH(QString, outcome);
-        const Operation &o = operations()[op];
-
-        if (outcome == "accepted") {
-            backend->on(o.method, o.path, FakeReply::json(o.accepted, o.okReply));
-            awaitTask(o.call(service()));
-            QCOMPARE(backend->requests().size(), 1);
-            const RecordedRequest &req = backend->lastRequest();
-            QCOMPARE(req.method, o.method);
-            QCOMPARE(req.path, o.path);
-            QCOMPARE(req.query.toString(), o.query);
-            QCOMPARE(req.header("authorization"), QByteArray("Bearer tok-escala"));
-            QCOMPARE(req.header("content-type"), QByteArray("application/json; charset=UTF-8"));
-            QCOMPARE(req.body, o.expectedBody);
-            return;
-        }
-
-        if (outcome == "no connection") {
-            const EscalaMedicaService offline(unreachable());
-            if (o.prefix.isEmpty()) {
-                awaitFailure<ClientException>(o.call(offline));
-            } else {
-                const auto e = awaitFailure<ApiException>(o.call(offline));
-                QVERIFY2(e.message().startsWith(o.prefix + "ClientException: "), qPrintable(e.message()));
-                QVERIFY(!e.statusCode());
-            }
-            return;
-        }
-
-        const bool refused = outcome == "refused";
-        const int status = refused ? 500 : (o.accepted == 200 ? 202 : 200);
-        const QByteArray body = refused ? QByteArray(R"({"message":"Plantão bloqueado"})") : QByteArray("{}");
-        backend->on(o.method, o.path, FakeReply::json(status, body));
-        QString expected = o.failureText;
-        if (o.style == Style::Shared)
-            expected += ". Resposta: " + (refused ? QString("Plantão bloqueado") : QString("{}"));
-        else if (o.style == Style::Message && refused)
-            expected = "Plantão bloqueado";
-        const auto e = awaitFailure<ApiException>(o.call(service()));
-        QCOMPARE(e.message(), expected);
-        QCOMPARE(e.statusCode(), std::optional<int>(status));
-        QCOMPARE(e.toString(), QStringLiteral("Erro %1: %2").arg(status).arg(expected));
-    }
+    void contract() { Contract::run(contracts(), *backend, QStringLiteral("tok-escala")); }
 
     void schedulesKeepReplyOrder()
     {

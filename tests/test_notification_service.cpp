@@ -1,6 +1,7 @@
 // NotificationModel and NotificationService.
 
 #include "support/await_task.h"
+#include "support/client_contract.h"
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
@@ -12,8 +13,6 @@
 #include <QTimeZone>
 
 #include <ctime>
-#include <functional>
-#include <vector>
 
 namespace {
 
@@ -26,31 +25,23 @@ QByteArray withCreatedAt(const QByteArray &members)
     return "{\"id\":1,\"title\":\"Novo aviso\",\"created_at\":\"2025-03-01T12:00:00Z\"" + members + "}";
 }
 
-template<typename T>
-QCoro::Task<void> discard(QCoro::Task<T> task)
-{
-    co_await std::move(task);
-}
+using Contract::discard;
+using Contract::plain;
 
-struct ActionCase {
-    const char *name;
-    std::function<QCoro::Task<void>()> start;
-    QByteArray method;
-    QString path;
-    QString failure;
-};
-
-const std::vector<ActionCase> &actions()
+// None of them sends a body; a refusal is a plain error with the fixed text,
+// the body unread; transport failures reach the caller.
+const QList<Contract::Operation> &actions()
 {
-    static const std::vector<ActionCase> list = {
+    static const QList<Contract::Operation> list = {
         {"getNotifications", [] { return discard(NotificationService::getNotifications(7)); }, "GET",
-         "/api/notifications/7", "Falha ao carregar notificações"},
-        {"markAsRead", [] { return NotificationService::markAsRead(42); }, "POST", "/api/notifications/42/read",
-         "Falha ao marcar notificação como lida"},
+         "/api/notifications/7", "", 200, "[]", "", plain("Falha ao carregar notificações")},
+        {"markAsRead", [] { return NotificationService::markAsRead(42); }, "POST", "/api/notifications/42/read", "",
+         200, R"({"message":"ok"})", "", plain("Falha ao marcar notificação como lida")},
         {"markAllAsRead", [] { return NotificationService::markAllAsRead(7); }, "POST",
-         "/api/notifications/read-all/7", "Falha ao marcar notificações como lidas"},
+         "/api/notifications/read-all/7", "", 200, R"({"message":"ok"})", "",
+         plain("Falha ao marcar notificações como lidas")},
         {"deleteAllNotifications", [] { return NotificationService::deleteAllNotifications(7); }, "DELETE",
-         "/api/notifications/delete-all/7", "Falha ao limpar as notificações"},
+         "/api/notifications/delete-all/7", "", 200, R"({"message":"ok"})", "", plain("Falha ao limpar as notificações")},
     };
     return list;
 }
@@ -323,55 +314,10 @@ private Q_SLOTS:
 
     // ------------------------------------------------------------- actions
 
-    void actionsAccepted_data()
-    {
-        QTest::addColumn<int>("index");
-        for (size_t i = 0; i < actions().size(); ++i)
-            QTest::newRow(actions()[i].name) << int(i);
-    }
-    void actionsAccepted()
-    {
-        QFETCH(int, index);
-        const ActionCase &c = actions()[index];
-        backend->on(c.method, c.path, FakeReply::json(200, c.method == "GET" ? "[]" : R"({"message":"ok"})"));
-        awaitTask(c.start());
-        const RecordedRequest &r = backend->lastRequest();
-        QCOMPARE(r.method, c.method);
-        QCOMPARE(r.path, c.path);
-        QVERIFY(r.query.isEmpty());
-        QVERIFY(r.body.isEmpty());   // none of them sends a body
-        QCOMPARE(r.header("authorization"), ("Bearer " + kToken).toUtf8());
-    }
-
-    void actionsRefused_data()
-    {
-        QTest::addColumn<int>("index");
-        QTest::addColumn<int>("status");
-        for (size_t i = 0; i < actions().size(); ++i) {
-            QTest::addRow("%s 201", actions()[i].name) << int(i) << 201;
-            QTest::addRow("%s 204", actions()[i].name) << int(i) << 204;
-            QTest::addRow("%s 403", actions()[i].name) << int(i) << 403;
-            QTest::addRow("%s 500", actions()[i].name) << int(i) << 500;
-        }
-    }
-    void actionsRefused()
-    {
-        QFETCH(int, index);
-        QFETCH(int, status);
-        const ActionCase &c = actions()[index];
-        backend->on(c.method, c.path, FakeReply::json(status, R"({"message":"detalhe"})"));
-        const PlainException e = awaitFailure<PlainException>(c.start());
-        QCOMPARE(e.message(), c.failure);
-        QCOMPARE(e.toString(), QStringLiteral("Exception: ") + c.failure);
-    }
-
-    void connectionFailuresReachTheCaller_data() { actionsAccepted_data(); }
-    void connectionFailuresReachTheCaller()
-    {
-        QFETCH(int, index);
-        ApiConstants::setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
-        awaitFailure<ClientException>(actions()[index].start());
-    }
+    // Every action: accepted, refused (201, 403, 204, 500, the bodies without
+    // a message), no connection, a connection dropped.
+    void contract_data() { Contract::addRows(actions(), {403, 204, 500}); }
+    void contract() { Contract::run(actions(), *backend, kToken); }
 
     void unreadCountConnectionFailureIsAnError()
     {

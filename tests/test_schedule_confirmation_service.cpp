@@ -3,6 +3,7 @@
 // on the backend too).
 
 #include "support/await_task.h"
+#include "support/client_contract.h"
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
@@ -37,11 +38,7 @@ ScheduleConfirmationItem item(const QByteArray &json)
 
 ChecklistSet set(const QByteArray &json) { return ChecklistSet::fromJson(Json::parse(json.toStdString())); }
 
-template<typename T>
-QCoro::Task<void> discard(QCoro::Task<T> task)
-{
-    co_await std::move(task);
-}
+using Contract::discard;
 
 struct CallCase {
     const char *name;
@@ -80,6 +77,21 @@ const std::vector<CallCase> &calls()
          R"({"user_id":12,"day_of_week":"SEXTA-FEIRA","item_title":"T","is_confirmed":false})",
          "Falha ao salvar o estado do checklist."},
     };
+    return list;
+}
+
+// The calls as the contract harness drives them, each on a client created
+// with the base address of the moment. A refusal is the fixed text with the
+// status, the body unread; transport failures reach the caller.
+const QList<Contract::Operation> &contracts()
+{
+    static const QList<Contract::Operation> list = [] {
+        QList<Contract::Operation> out;
+        for (const CallCase &c : calls())
+            out.append({c.name, [start = c.start] { return start(ScheduleConfirmationService()); }, c.method, c.path,
+                        {}, c.accepted, c.replyBody, c.sentBody, Contract::fixed(c.refusal)});
+        return out;
+    }();
     return list;
 }
 
@@ -175,13 +187,6 @@ class ScheduleConfirmationServiceTest : public QObject {
 private:
     TestStores stores{};
     std::unique_ptr<FakeBackend> backend;
-
-    void addCallRows()
-    {
-        QTest::addColumn<int>("index");
-        for (size_t i = 0; i < calls().size(); ++i)
-            QTest::newRow(calls()[i].name) << int(i);
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -320,55 +325,10 @@ private Q_SLOTS:
 
     // ------------------------------------------------------------ the calls
 
-    void accepted_data() { addCallRows(); }
-    void accepted()
-    {
-        QFETCH(int, index);
-        const CallCase &c = calls()[index];
-        backend->on(c.method, c.path, FakeReply::json(c.accepted, c.replyBody));
-        const ScheduleConfirmationService service;
-        awaitTask(c.start(service));
-        const RecordedRequest &r = backend->lastRequest();
-        QCOMPARE(r.method, c.method);
-        QCOMPARE(r.path, QString::fromUtf8(QUrl(c.path).toEncoded()));
-        QVERIFY(r.query.isEmpty());
-        QCOMPARE(r.body, c.sentBody);
-        QCOMPARE(r.header("authorization"), ("Bearer " + kToken).toUtf8());
-        QCOMPARE(r.header("content-type"), QByteArray("application/json; charset=UTF-8"));
-    }
-
-    void refused_data()
-    {
-        QTest::addColumn<int>("index");
-        QTest::addColumn<int>("status");
-        for (size_t i = 0; i < calls().size(); ++i) {
-            const CallCase &c = calls()[i];
-            QTest::addRow("%s %d", c.name, c.accepted == 200 ? 201 : 200) << int(i) << (c.accepted == 200 ? 201 : 200);
-            QTest::addRow("%s 204", c.name) << int(i) << 204;
-            QTest::addRow("%s 500", c.name) << int(i) << 500;
-        }
-    }
-    void refused()
-    {
-        QFETCH(int, index);
-        QFETCH(int, status);
-        const CallCase &c = calls()[index];
-        // The reply's body is not read: not even a body that is not JSON matters.
-        backend->on(c.method, c.path, FakeReply::raw(status, "<html>erro</html>", "text/html"));
-        const ScheduleConfirmationService service;
-        const ApiException e = awaitFailure<ApiException>(c.start(service));
-        QCOMPARE(e.message(), c.refusal);
-        QCOMPARE(e.statusCode(), std::optional<int>(status));
-    }
-
-    void networkDown_data() { addCallRows(); }
-    void networkDown()
-    {
-        QFETCH(int, index);
-        ApiConstants::setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
-        const ScheduleConfirmationService service;
-        awaitFailure<ClientException>(calls()[index].start(service));
-    }
+    // Every call: accepted, refused (another success status, 500, 204, the
+    // bodies without a message), no connection, a connection dropped.
+    void contract_data() { Contract::addRows(contracts(), {500, 204}); }
+    void contract() { Contract::run(contracts(), *backend, kToken); }
 
     void readsGiveTheSets()
     {

@@ -1,17 +1,17 @@
 #include "support/await_task.h"
+#include "support/client_contract.h"
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
 #include "services/api_exception.h"
 #include "services/shift_change_service.h"
+#include "utils/api_constants.h"
 
 namespace {
 
-template<typename T>
-QCoro::Task<void> discard(QCoro::Task<T> task)
-{
-    co_await std::move(task);
-}
+using Contract::discard;
+using Contract::Body;
+using Contract::Failure;
 
 struct Operation {
     const char *name;
@@ -55,7 +55,34 @@ const QList<Operation> &operations()
     return ops;
 }
 
-QString unreachable() { return QStringLiteral("http://127.0.0.1:%1").arg(closedPort()); }
+// A refused status change carries the reply's text `message`, the fixed text
+// without one, or the raw body.
+Failure statusChangeRefusal(Body body, const Contract::Connection &)
+{
+    const QString message = body == Body::Message       ? Contract::kDetail
+                            : body == Body::EmptyObject ? QStringLiteral("Falha ao atualizar status.")
+                                                        : QString::fromUtf8(Contract::bodyOf(body));
+    return Failure::exactly<ApiException>(message, Failure::Status::OfReply);
+}
+
+// The operations as the contract harness drives them, each on an instance
+// made with the base address of the moment. Transport failures reach the
+// caller as the HTTP client raised them.
+const QList<Contract::Operation> &contracts()
+{
+    static const QList<Contract::Operation> list = [] {
+        QList<Contract::Operation> out;
+        for (const Operation &o : operations()) {
+            Contract::Refusal refusal = QByteArray(o.name) == "updateShiftChangeStatus"
+                                            ? Contract::Refusal(&statusChangeRefusal)
+                                            : Contract::fixed(o.failureText);
+            out.append({o.name, [call = o.call] { return call(ShiftChangeService(ApiConstants::baseUrl())); },
+                        o.method, o.path, {}, o.accepted, o.okReply, o.expectedBody, std::move(refusal)});
+        }
+        return out;
+    }();
+    return list;
+}
 
 } // namespace
 
@@ -78,42 +105,10 @@ private Q_SLOTS:
     }
     void cleanup() { backend.reset(); }
 
-    void contract_data()
-    {
-        QTest::addColumn<int>("op");
-        QTest::addColumn<QString>("outcome");
-        for (int i = 0; i < operations().size(); ++i) {
-            for (const char *outcome : {"accepted", "refused", "other success", "no connection"})
-                QTest::addRow("%s %s", operations()[i].name, outcome) << i << QString(outcome);
-        }
-    }
-    void contract()
-    {
-        QFETCH(int, op);
-        QFETCH(QString, outcome);
-        const Operation &o = operations()[op];
-
-        if (outcome == "accepted") {
-            backend->on(o.method, o.path, FakeReply::json(o.accepted, o.okReply));
-            awaitTask(o.call(service()));
-            const RecordedRequest &req = backend->lastRequest();
-            QCOMPARE(req.method, o.method);
-            QCOMPARE(req.path, o.path);
-            QVERIFY(req.query.isEmpty());
-            QCOMPARE(req.header("authorization"), QByteArray("Bearer tok-rh"));
-            QCOMPARE(req.header("content-type"), QByteArray("application/json; charset=UTF-8"));
-            QCOMPARE(req.body, o.expectedBody);
-        } else if (outcome == "no connection") {
-            // Transport failures reach the caller as the HTTP client raised them.
-            awaitFailure<ClientException>(o.call(ShiftChangeService(unreachable())));
-        } else {
-            const int status = outcome == "refused" ? 500 : (o.accepted == 200 ? 202 : 200);
-            backend->on(o.method, o.path, FakeReply::json(status, "{}"));
-            const auto e = awaitFailure<ApiException>(o.call(service()));
-            QCOMPARE(e.message(), o.failureText);
-            QCOMPARE(e.statusCode(), std::optional<int>(status));
-        }
-    }
+    // Every operation: accepted, refused (another success status, 500, the
+    // bodies without a usable message), no connection, a connection dropped.
+    void contract_data() { Contract::addRows(contracts(), {500}); }
+    void contract() { Contract::run(contracts(), *backend, QStringLiteral("tok-rh")); }
 
     void listQuery_data()
     {

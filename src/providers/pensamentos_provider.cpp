@@ -1,7 +1,6 @@
 #include "providers/pensamentos_provider.h"
 
-#include "services/api_helper.h"
-#include "utils/api_constants.h"
+#include "services/http_request.h"
 
 #include <QPointer>
 
@@ -24,15 +23,8 @@ Pensamento Pensamento::fromJson(const Json &json)
 
 namespace {
 
-QCoro::Task<Pensamento> readThought(QString base)
-{
-    const Headers headers = co_await ApiHelper::getHeaders();
-    QUrl url(base + QStringLiteral("/api/pensamento_do_dia"), QUrl::TolerantMode);
-    const HttpReply reply = co_await Http::get(std::move(url), headers);
-    if (reply.status != 200)
-        ApiHelper::handleError(reply, QStringLiteral("Falha ao carregar o pensamento do dia"));
-    co_return Pensamento::fromJson(parseJsonUtf8(reply.body));
-}
+const Http::Endpoint kThought("GET", "/api/pensamento_do_dia", 200,
+                              Refuse::layer("Falha ao carregar o pensamento do dia"));
 
 } // namespace
 
@@ -46,7 +38,8 @@ QCoro::Task<> PensamentoProvider::fetchThought()
 
     Pensamento thought = fallback;
     try {
-        thought = co_await readThought(ApiConstants::baseUrl());
+        Http::Request request = kThought.now();
+        thought = co_await Http::fetch(std::move(request), &Pensamento::fromJson);
     } catch (const std::exception &) {
         // The built-in thought stands in; nothing is reported.
     }

@@ -3,8 +3,8 @@
 #include "platform/credential_store.h"
 #include "platform/platform_services.h"
 #include "platform/preference_store.h"
-#include "services/api_exception.h"
 #include "services/api_helper.h"
+#include "services/http_request.h"
 #include "services/request_guards.h"
 
 #include <QFileInfo>
@@ -19,11 +19,6 @@ namespace {
 
 const QString kConnectionError = QStringLiteral("Erro de conexão: ");
 
-QString userPath(int userId, const QString &suffix = {})
-{
-    return QStringLiteral("/user/") + QString::number(userId) + suffix;
-}
-
 // The reply's `message` when it is a text. A reply that is not an object
 // cannot be read for it and fails.
 std::optional<QString> messageOf(const Json &reply)
@@ -37,15 +32,35 @@ std::optional<QString> messageOf(const Json &reply)
 
 Json jsonOf(const HttpReply &reply) { return parseJson(reply.bodyUtf8()); }
 
-// Steps of the sign-in after the headers: send, read, store.
-QCoro::Task<Json> loginExchange(Headers headers, QByteArray body)
+// The sign-in reads the body before the status, so a refusal that is not
+// JSON reports as a reply that cannot be read.
+void loginRefusal(const HttpReply &reply, const QString &text)
 {
-    const HttpReply reply = co_await Http::post(Http::apiUrl(QStringLiteral("/login")), headers, body);
-    // The body is read before the status, so a refusal that is not JSON
-    // reports as a reply that cannot be read.
-    const Json json = jsonOf(reply);
-    if (reply.status != 200)
-        ApiHelper::handleError(reply, QStringLiteral("Falha no login"));
+    jsonOf(reply);
+    ApiHelper::handleError(reply, text);
+}
+
+// The sign-in reads the stored token before its guard; storing the new one
+// is inside it.
+const Http::Endpoint kLogin("POST", "/login", 200, {&loginRefusal, "Falha no login"},
+                            Guard::all(kConnectionError, "login").exceptHeaders());
+
+// The operations that report instead of failing take every status; the
+// endpoint's status is their success.
+const Http::Endpoint kRegister = Http::Endpoint("POST", "/register", 201, {}).withoutToken();
+const Http::Endpoint kResetRequest = Http::Endpoint("POST", "/password-reset-request", 200, {}).withoutToken();
+const Http::Endpoint kResetPassword = Http::Endpoint("POST", "/reset-password", 200, {}).withoutToken();
+const Http::Endpoint kUpdateProfile("PUT", "/user/%1", 200, {});
+
+const Http::Endpoint kProfile("GET", "/user/%1", 200, Refuse::layer("Falha ao carregar perfil do usuário."));
+const Http::Endpoint kChangePassword("PUT", "/user/%1/password", 200, Refuse::plainMessageOr("Falha ao alterar a senha."));
+const Http::Endpoint kUploadPhoto("POST", "/user/%1/photo", 200, Refuse::plain("Falha ao fazer upload da foto."));
+const Http::Endpoint kRemovePhoto("DELETE", "/user/%1/photo", 200,
+                                  Refuse::plainMessageOr("Falha ao remover a foto de perfil."));
+
+// Keeps the sign-in's token, then the user id; gives the reply's object.
+QCoro::Task<Json> storeSignIn(Json json)
+{
     JsonRead::object(json, "resposta do login");
     const QString token = JsonRead::requireString(json, "token");
     const int userId = JsonRead::requireInt(json, "user_id");
@@ -54,50 +69,33 @@ QCoro::Task<Json> loginExchange(Headers headers, QByteArray body)
     co_return json;
 }
 
-QCoro::Task<Json> loginRequest(QString credential, QString password)
-{
-    Headers headers = co_await ApiHelper::getHeaders();
-    Json body = Json::object();
-    body["credential"] = stdstr(credential);
-    body["password"] = stdstr(password);
-    co_return co_await Guard::all(loginExchange(std::move(headers), encodeJson(body)), kConnectionError,
-                                  QStringLiteral("login"));
-}
-
-// The operations that report a failure in their result instead of throwing.
-QCoro::Task<AuthService::Result> reportingRequest(QByteArray method, QString path, Headers headers, Json body,
-                                                  int accepted, QString operation)
+// Any failure, the reading of the headers included, becomes an unsuccessful
+// result with "Erro de conexão: <text form>".
+QCoro::Task<AuthService::Result> report(Http::Endpoint endpoint, Http::Request request, QString operation)
 {
     try {
-        const HttpReply reply = co_await Http::send(method, Http::apiUrl(path), headers, encodeJson(body));
-        const Json json = jsonOf(reply);
-        co_return AuthService::Result{reply.status == accepted, messageOf(json)};
+        const HttpReply reply = co_await Http::exchange(std::move(request));
+        co_return AuthService::Result{endpoint.accepts(reply.status), messageOf(jsonOf(reply))};
     } catch (const std::exception &e) {
         logUnexpectedFailure(operation, e);
         co_return AuthService::Result{false, kConnectionError + errorText(e)};
     }
 }
 
-// Refused replies of the operations that fail with a plain error: the
-// reply's `message` or the operation's own text. A body that is not JSON
-// fails as such.
-[[noreturn]] void throwPlain(const HttpReply &reply, const QString &fallback)
+QString uploadedName(const Json &json)
 {
-    const Json json = jsonOf(reply);
-    std::optional<QString> message;
-    if (json.is_object()) {
-        const auto it = json.find("message");
-        if (it != json.end() && it->is_string())
-            message = qstr(it->get<std::string>());
-    }
-    throw PlainException(message.value_or(fallback));
+    JsonRead::object(json, "resposta do upload");
+    return JsonRead::requireString(json, "filename");
 }
 
 } // namespace
 
 QCoro::Task<Json> AuthService::login(QString credential, QString password)
 {
-    return loginRequest(std::move(credential), std::move(password));
+    Json body = Json::object();
+    body["credential"] = stdstr(credential);
+    body["password"] = stdstr(password);
+    return Http::fetch(kLogin.now().withJson(std::move(body)), &storeSignIn);
 }
 
 QCoro::Task<std::optional<QString>> AuthService::getToken()
@@ -184,18 +182,17 @@ QCoro::Task<AuthService::Result> AuthService::registerUser(QString nome, QString
     body["data_nascimento"] = stdstr(dataNascimento);
     body["email"] = stdstr(email);
     body["senha"] = stdstr(senha);
-    return reportingRequest("POST", QStringLiteral("/register"), ApiHelper::contentTypeOnly(), std::move(body), 201,
-                            QStringLiteral("register"));
+    return report(kRegister, kRegister.accepting({}).now().withJson(std::move(body)), QStringLiteral("register"));
 }
 
 QCoro::Task<AuthService::ResetRequestResult> AuthService::requestPasswordReset(QString credential)
 {
     Json body = Json::object();
     body["credential"] = stdstr(credential);
+    Http::Request request = kResetRequest.accepting({}).now().withJson(std::move(body));
     try {
-        const HttpReply reply = co_await Http::post(Http::apiUrl(QStringLiteral("/password-reset-request")),
-                                                    ApiHelper::contentTypeOnly(), encodeJson(body));
-        co_return ResetRequestResult{reply.status == 200, jsonOf(reply)};
+        const HttpReply reply = co_await Http::exchange(std::move(request));
+        co_return ResetRequestResult{kResetRequest.accepts(reply.status), jsonOf(reply)};
     } catch (const std::exception &e) {
         logUnexpectedFailure(QStringLiteral("requestPasswordReset"), e);
         Json data = Json::object();
@@ -209,17 +206,13 @@ QCoro::Task<AuthService::Result> AuthService::resetPassword(QString token, QStri
     Json body = Json::object();
     body["token"] = stdstr(token);
     body["new_password"] = stdstr(newPassword);
-    return reportingRequest("POST", QStringLiteral("/reset-password"), ApiHelper::contentTypeOnly(), std::move(body),
-                            200, QStringLiteral("resetPassword"));
+    return report(kResetPassword, kResetPassword.accepting({}).now().withJson(std::move(body)),
+                  QStringLiteral("resetPassword"));
 }
 
 QCoro::Task<UserProfile> AuthService::getUserProfile(int userId)
 {
-    const Headers headers = co_await ApiHelper::getHeaders();
-    const HttpReply reply = co_await Http::get(Http::apiUrl(userPath(userId)), headers);
-    if (reply.status != 200)
-        ApiHelper::handleError(reply, QStringLiteral("Falha ao carregar perfil do usuário."));
-    co_return UserProfile::fromJson(jsonOf(reply));
+    return Http::fetch(kProfile.now(userId), &UserProfile::fromJson);
 }
 
 QCoro::Task<AuthService::Result> AuthService::updateUserProfile(int userId, QString nome, QString dataNascimento,
@@ -229,14 +222,8 @@ QCoro::Task<AuthService::Result> AuthService::updateUserProfile(int userId, QStr
     body["nome"] = stdstr(nome);
     body["data_nascimento"] = stdstr(dataNascimento);
     body["email"] = stdstr(email);
-    Headers headers;
-    try {
-        headers = co_await ApiHelper::getHeaders();
-    } catch (const std::exception &e) {
-        co_return Result{false, kConnectionError + errorText(e)};
-    }
-    co_return co_await reportingRequest("PUT", userPath(userId), std::move(headers), std::move(body), 200,
-                                        QStringLiteral("updateUserProfile"));
+    return report(kUpdateProfile, kUpdateProfile.accepting({}).now(userId).withJson(std::move(body)),
+                  QStringLiteral("updateUserProfile"));
 }
 
 QCoro::Task<> AuthService::changePassword(int userId, QString atual, QString novo, QString confirmar)
@@ -245,34 +232,16 @@ QCoro::Task<> AuthService::changePassword(int userId, QString atual, QString nov
     body["atual_password"] = stdstr(atual);
     body["novo_password"] = stdstr(novo);
     body["confirmar_novo_password"] = stdstr(confirmar);
-    const Headers headers = co_await ApiHelper::getHeaders();
-    const HttpReply reply =
-        co_await Http::put(Http::apiUrl(userPath(userId, QStringLiteral("/password"))), headers, encodeJson(body));
-    if (reply.status != 200)
-        throwPlain(reply, QStringLiteral("Falha ao alterar a senha."));
+    return Http::perform(kChangePassword.now(userId).withJson(std::move(body)));
 }
 
 QCoro::Task<QString> AuthService::uploadProfilePhoto(int userId, PickedFile image)
 {
     if (image.path.isEmpty())
         throw PlainException(QStringLiteral("Tipo de arquivo de imagem inválido."));
-    const Headers headers = co_await ApiHelper::getHeaders();
-    const QString fileName = QFileInfo(image.path).fileName();
-    FilePart part{QStringLiteral("file"), image.path, fileName};
-    const HttpReply reply = co_await Http::postMultipart(Http::apiUrl(userPath(userId, QStringLiteral("/photo"))),
-                                                         headers, std::move(part));
-    if (reply.status != 200)
-        throw PlainException(QStringLiteral("Falha ao fazer upload da foto."));
-    const Json json = jsonOf(reply);
-    JsonRead::object(json, "resposta do upload");
-    co_return JsonRead::requireString(json, "filename");
+    FilePart part{QStringLiteral("file"), image.path, QFileInfo(image.path).fileName()};
+    Http::Request request = kUploadPhoto.now(userId).withFile(std::move(part));
+    co_return co_await Http::fetch(std::move(request), &uploadedName);
 }
 
-QCoro::Task<> AuthService::removeProfilePhoto(int userId)
-{
-    const Headers headers = co_await ApiHelper::getHeaders();
-    const HttpReply reply = co_await Http::deleteResource(Http::apiUrl(userPath(userId, QStringLiteral("/photo"))),
-                                                          headers);
-    if (reply.status != 200)
-        throwPlain(reply, QStringLiteral("Falha ao remover a foto de perfil."));
-}
+QCoro::Task<> AuthService::removeProfilePhoto(int userId) { return Http::perform(kRemovePhoto.now(userId)); }

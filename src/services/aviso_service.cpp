@@ -1,28 +1,29 @@
 #include "services/aviso_service.h"
 
-#include "services/api_helper.h"
+#include "services/http_request.h"
 
 namespace {
 
-QCoro::Task<QList<Aviso>> readAvisos(QString base)
-{
-    const Headers headers = co_await ApiHelper::getHeaders();
-    QUrl url(base + QStringLiteral("/api/avisos"), QUrl::TolerantMode);
-    const HttpReply reply = co_await Http::get(std::move(url), headers);
-    if (reply.status != 200)
-        throw PlainException(QStringLiteral("Falha ao carregar avisos: %1").arg(reply.status));
-    co_return JsonRead::list(parseJsonUtf8(reply.body), "avisos", &Aviso::fromJson);
-}
+// "Falha ao carregar avisos: <status>", a plain error.
+void refusalWithStatus(const HttpReply &reply, const QString &text) { throw PlainException(text.arg(reply.status)); }
 
-QCoro::Task<QList<Aviso>> guarded(QString base)
+// Every failure, the refusal included, becomes the plain error
+// "Erro de conexão: <text form>".
+void plainConnection(std::exception_ptr failure, const Http::Connection &c)
 {
     try {
-        co_return co_await readAvisos(std::move(base));
+        std::rethrow_exception(failure);
     } catch (const std::exception &e) {
-        throw PlainException(QStringLiteral("Erro de conexão: ") + errorText(e));
+        throw PlainException(c.text + errorText(e));
     }
 }
 
+const Http::Endpoint kList("GET", "/api/avisos", 200, {&refusalWithStatus, "Falha ao carregar avisos: %1"},
+                           {&plainConnection, "Erro de conexão: "});
+
 } // namespace
 
-QCoro::Task<QList<Aviso>> AvisoService::fetchAvisos() const { return guarded(m_baseUrl); }
+QCoro::Task<QList<Aviso>> AvisoService::fetchAvisos() const
+{
+    return Http::fetch(kList.at(m_baseUrl), Http::listOf(&Aviso::fromJson, "avisos"));
+}

@@ -1,22 +1,18 @@
 #include "services/calendar_service.h"
 
-#include "services/api_helper.h"
+#include "services/http_request.h"
 #include "utils/api_constants.h"
 
 namespace {
 
-QCoro::Task<QList<CalendarEvent>> readEvents(QString collection)
-{
-    const Headers headers = co_await ApiHelper::getHeaders();
-    QUrl url(collection, QUrl::TolerantMode);
-    const HttpReply reply = co_await Http::get(std::move(url), headers);
-    if (reply.status != 200)
-        throw PlainException(QStringLiteral("Falha ao carregar eventos"));
-    co_return JsonRead::list(parseJsonUtf8(reply.body), "eventos", &CalendarEvent::fromJson);
-}
+// The collection itself, on the address fixed at creation.
+const Http::Endpoint kEvents("GET", "", 200, Refuse::plain("Falha ao carregar eventos"));
 
 } // namespace
 
 CalendarService::CalendarService() : m_url(ApiConstants::baseUrl() + QStringLiteral("/api/calendar-events")) {}
 
-QCoro::Task<QList<CalendarEvent>> CalendarService::fetchEvents() const { return readEvents(m_url); }
+QCoro::Task<QList<CalendarEvent>> CalendarService::fetchEvents() const
+{
+    return Http::fetch(kEvents.at(m_url), Http::listOf(&CalendarEvent::fromJson, "eventos"));
+}

@@ -1,8 +1,6 @@
 #include "services/escala_medica_service.h"
 
-#include "services/api_exception.h"
-#include "services/api_helper.h"
-#include "services/http_client.h"
+#include "services/http_request.h"
 #include "services/request_guards.h"
 
 #include <QMetaType>
@@ -12,22 +10,6 @@ using namespace JsonRead;
 
 namespace {
 
-// How a refused status is reported.
-enum class Refusal {
-    Fixed,     // ApiException(fixed text, status)
-    Message,   // ApiException(reply's JSON `message`, else the fixed text; status)
-    Shared,    // ApiHelper::handleError(reply, fixed text)
-};
-
-struct Request {
-    QByteArray method;
-    QUrl url;
-    std::optional<Json> body;
-    int accepted = 200;
-    Refusal refusal = Refusal::Fixed;
-    QString failureText;
-};
-
 // A request body value that JSON cannot represent.
 class BodyEncodingError : public AppError {
 public:
@@ -35,53 +17,60 @@ public:
     QString toString() const override { return QStringLiteral("BodyEncodingError: ") + message(); }
 };
 
-const QString kConnection = QStringLiteral("Erro de conexão: ");
+// Every guarded operation reads the stored token before its guard, so a
+// failing store reaches the caller as it is; the prefix is the operation's.
+Http::Connection guarded(const char *prefix) { return Guard::all(QString::fromUtf8(prefix)).exceptHeaders(); }
+const char *const kConnection = "Erro de conexão: ";
 
-QUrl address(const QString &base, const QString &path) { return QUrl(base + path, QUrl::TolerantMode); }
-
-Request request(QByteArray method, const QString &base, const QString &path, int accepted, Refusal refusal,
-                QString failureText, std::optional<Json> body = std::nullopt)
-{
-    return Request{std::move(method), address(base, path), std::move(body), accepted, refusal, std::move(failureText)};
-}
-
-[[noreturn]] void refuse(const HttpReply &reply, Refusal refusal, const QString &failureText)
-{
-    if (refusal == Refusal::Shared)
-        ApiHelper::handleError(reply, failureText);
-    if (refusal == Refusal::Message) {
-        // A body that is not a JSON object, or a `message` that is not a
-        // text, fails here and ends in the connection form.
-        const Json json = parseJsonUtf8(reply.body);
-        object(json, "resposta");
-        throw ApiException(optionalString(json, "message").value_or(failureText), reply.status);
-    }
-    throw ApiException(failureText, reply.status);
-}
-
-// Sends the request, checks the status and gives the body of an accepted reply.
-QCoro::Task<QByteArray> exchange(Request r, Headers headers)
-{
-    std::optional<QByteArray> bytes;
-    if (r.body)
-        bytes = encodeJson(*r.body);
-    const HttpReply reply = co_await Http::send(r.method, r.url, std::move(headers), std::move(bytes));
-    if (reply.status != r.accepted)
-        refuse(reply, r.refusal, r.failureText);
-    co_return reply.body;
-}
-
-QCoro::Task<void> perform(Request r, Headers headers)
-{
-    co_await exchange(std::move(r), std::move(headers));
-}
-
-template<typename T>
-QCoro::Task<T> fetch(Request r, Headers headers, T (*read)(const Json &))
-{
-    const QByteArray body = co_await exchange(std::move(r), std::move(headers));
-    co_return read(parseJsonUtf8(body));
-}
+const Http::Endpoint kSchedules("GET", "/api/escala-medica/schedules/all", 200, Refuse::fixed("Falha ao carregar escalas."),
+                                guarded(kConnection));
+const Http::Endpoint kShiftChanges("GET", "/api/escala-medica/shift-changes", 200,
+                                   Refuse::fixed("Falha ao carregar trocas de plantão."), guarded(kConnection));
+const Http::Endpoint kHorarios("GET", "/api/escala-horarios?unidade_id=%1", 200,
+                               Refuse::layer("Falha ao carregar horários."), guarded(kConnection));
+const Http::Endpoint kTodaySchedules("GET", "/api/escala-medica/schedules/today", 200,
+                                     Refuse::fixed("Falha ao carregar a escala de hoje."), guarded(kConnection));
+const Http::Endpoint kTodayShiftChanges("GET", "/api/escala-medica/shift-changes/today", 200,
+                                        Refuse::fixed("Falha ao carregar as trocas de hoje."),
+                                        guarded("Erro de conexão ao buscar trocas de hoje: "));
+const Http::Endpoint kTodayDutyStatus("GET", "/api/duty-status/today", 200,
+                                      Refuse::fixed("Falha ao carregar status dos plantões."),
+                                      guarded("Erro de conexão ao buscar status dos plantões: "));
+const Http::Endpoint kMoveDoctor("POST", "/api/escala-medica/schedules/move-doctor", 200,
+                                 Refuse::messageOr("Falha ao mover o médico."), guarded("Erro de conexão ao mover médico: "));
+const Http::Endpoint kUpdateShift("PUT", "/api/escala-medica/schedules", 200,
+                                  Refuse::messageOr("Falha ao atualizar o plantão."),
+                                  guarded("Erro de conexão ao atualizar o plantão: "));
+const Http::Endpoint kDeleteShift("DELETE", "/api/escala-medica/schedules", 200,
+                                  Refuse::fixed("Falha ao remover o plantão."), guarded(kConnection));
+const Http::Endpoint kBatchAdd("POST", "/api/escala-medica/schedules/batch", 201,
+                               Refuse::messageOr("Falha ao adicionar plantões em lote."),
+                               guarded("Erro de conexão ao adicionar plantões: "));
+const Http::Endpoint kAddWeekend("POST", "/api/escala-medica/weekend-schedules", 201,
+                                 Refuse::messageOr("Falha ao adicionar fim de semana."),
+                                 guarded("Erro de conexão ao adicionar fim de semana: "));
+const Http::Endpoint kUpdateWeekend("PUT", "/api/escala-medica/weekend-schedules", 200,
+                                    Refuse::messageOr("Falha ao atualizar o plantão de fim de semana."),
+                                    guarded("Erro de conexão ao atualizar o plantão: "));
+const Http::Endpoint kDeleteWeekend("DELETE", "/api/escala-medica/weekend-schedules/%1/%2", 200,
+                                    Refuse::messageOr("Falha ao remover fim de semana."), guarded(kConnection));
+const Http::Endpoint kAddShiftChange("POST", "/api/escala-medica/shift-changes-add", 201,
+                                     Refuse::fixed("Falha ao adicionar a troca de plantão."),
+                                     guarded("Erro de conexão ao adicionar troca: "));
+const Http::Endpoint kUpdateShiftChange("POST", "/api/escala-medica/shift-changes/%1", 200,
+                                        Refuse::messageOr("Falha ao atualizar a troca de plantão."),
+                                        guarded("Erro de conexão ao atualizar troca: "));
+const Http::Endpoint kDeleteShiftChange("DELETE", "/api/escala-medica/shift-changes/%1", 200,
+                                        Refuse::messageOr("Falha ao excluir a troca de plantão."),
+                                        guarded("Erro de conexão ao excluir troca: "));
+const Http::Endpoint kDutyStatus("POST", "/api/duty-status", 200, Refuse::fixed("Falha ao atualizar o status do plantão."),
+                                 guarded("Erro de conexão ao atualizar status: "));
+const Http::Endpoint kCreateHorario("POST", "/api/escala-horarios", 201, Refuse::layer("Falha ao criar horário."),
+                                    guarded(kConnection));
+const Http::Endpoint kUpdateHorario("PUT", "/api/escala-horarios/%1", 200, Refuse::layer("Falha ao atualizar horário."),
+                                    guarded(kConnection));
+// Unguarded: transport failures reach the caller as they are.
+const Http::Endpoint kDeleteHorario("DELETE", "/api/escala-horarios/%1", 200, Refuse::layer("Falha ao excluir horário."));
 
 ShiftChangeSet readShiftChangeSet(const Json &json)
 {
@@ -170,69 +159,36 @@ void normaliseTime(QVariantMap &body, const QString &key)
                      .arg(time.minute(), 2, 10, QLatin1Char('0'));
 }
 
-QCoro::Task<Horario> sendHorario(Request r, Headers headers, QVariantMap body, bool normalise)
-{
-    if (normalise) {
-        normaliseTime(body, QStringLiteral("horario_inicio"));
-        normaliseTime(body, QStringLiteral("horario_fim"));
-    }
-    r.body = jsonBody(body);
-    co_return co_await fetch<Horario>(std::move(r), std::move(headers), &Horario::fromJson);
-}
-
 } // namespace
 
 QCoro::Task<ScheduleSet> EscalaMedicaService::fetchSchedules() const
 {
-    Request r = request("GET", m_baseUrl, QStringLiteral("/api/escala-medica/schedules/all"), 200, Refusal::Fixed,
-                        QStringLiteral("Falha ao carregar escalas."));
-    Headers headers = co_await ApiHelper::getHeaders();
-    co_return co_await Guard::all(
-        fetch<ScheduleSet>(std::move(r), std::move(headers), &UnitSchedule::parseScheduleSet), kConnection);
+    return Http::fetch(kSchedules.at(m_baseUrl), &UnitSchedule::parseScheduleSet);
 }
 
 QCoro::Task<ShiftChangeSet> EscalaMedicaService::fetchShiftChanges() const
 {
-    Request r = request("GET", m_baseUrl, QStringLiteral("/api/escala-medica/shift-changes"), 200, Refusal::Fixed,
-                        QStringLiteral("Falha ao carregar trocas de plantão."));
-    Headers headers = co_await ApiHelper::getHeaders();
-    co_return co_await Guard::all(fetch<ShiftChangeSet>(std::move(r), std::move(headers), &readShiftChangeSet),
-                                  kConnection);
+    return Http::fetch(kShiftChanges.at(m_baseUrl), &readShiftChangeSet);
 }
 
 QCoro::Task<QList<Horario>> EscalaMedicaService::fetchHorarios(int unidadeId) const
 {
-    Request r = request("GET", m_baseUrl, QStringLiteral("/api/escala-horarios?unidade_id=") + QString::number(unidadeId),
-                        200, Refusal::Shared, QStringLiteral("Falha ao carregar horários."));
-    Headers headers = co_await ApiHelper::getHeaders();
-    co_return co_await Guard::all(fetch<QList<Horario>>(std::move(r), std::move(headers), &readHorarios),
-                                  kConnection);
+    return Http::fetch(kHorarios.at(m_baseUrl, unidadeId), &readHorarios);
 }
 
 QCoro::Task<QList<Json>> EscalaMedicaService::fetchTodaySchedules() const
 {
-    Request r = request("GET", m_baseUrl, QStringLiteral("/api/escala-medica/schedules/today"), 200, Refusal::Fixed,
-                        QStringLiteral("Falha ao carregar a escala de hoje."));
-    Headers headers = co_await ApiHelper::getHeaders();
-    co_return co_await Guard::all(fetch<QList<Json>>(std::move(r), std::move(headers), &readObjects), kConnection);
+    return Http::fetch(kTodaySchedules.at(m_baseUrl), &readObjects);
 }
 
 QCoro::Task<QList<Json>> EscalaMedicaService::fetchTodayShiftChanges() const
 {
-    Request r = request("GET", m_baseUrl, QStringLiteral("/api/escala-medica/shift-changes/today"), 200,
-                        Refusal::Fixed, QStringLiteral("Falha ao carregar as trocas de hoje."));
-    Headers headers = co_await ApiHelper::getHeaders();
-    co_return co_await Guard::all(fetch<QList<Json>>(std::move(r), std::move(headers), &readObjects),
-                                  QStringLiteral("Erro de conexão ao buscar trocas de hoje: "));
+    return Http::fetch(kTodayShiftChanges.at(m_baseUrl), &readObjects);
 }
 
 QCoro::Task<QList<Json>> EscalaMedicaService::fetchTodayDutyStatus() const
 {
-    Request r = request("GET", m_baseUrl, QStringLiteral("/api/duty-status/today"), 200, Refusal::Fixed,
-                        QStringLiteral("Falha ao carregar status dos plantões."));
-    Headers headers = co_await ApiHelper::getHeaders();
-    co_return co_await Guard::all(fetch<QList<Json>>(std::move(r), std::move(headers), &readObjects),
-                                  QStringLiteral("Erro de conexão ao buscar status dos plantões: "));
+    return Http::fetch(kTodayDutyStatus.at(m_baseUrl), &readObjects);
 }
 
 QCoro::Task<void> EscalaMedicaService::moveDoctor(QString doctorName, int sourceUnitId, int sourceDayOfWeek,
@@ -247,19 +203,12 @@ QCoro::Task<void> EscalaMedicaService::moveDoctor(QString doctorName, int source
     body["target_day_of_week"] = targetDayOfWeek;
     body["target_time_slot"] = toJsonValue(targetTimeSlot);
     body["doctor_name"] = toJsonValue(doctorName);
-    Request r = request("POST", m_baseUrl, QStringLiteral("/api/escala-medica/schedules/move-doctor"), 200,
-                        Refusal::Message, QStringLiteral("Falha ao mover o médico."), std::move(body));
-    Headers headers = co_await ApiHelper::getHeaders();
-    co_await Guard::all(perform(std::move(r), std::move(headers)), QStringLiteral("Erro de conexão ao mover médico: "));
+    return Http::perform(kMoveDoctor.at(m_baseUrl).withJson(std::move(body)));
 }
 
 QCoro::Task<void> EscalaMedicaService::updateShift(Json body) const
 {
-    Request r = request("PUT", m_baseUrl, QStringLiteral("/api/escala-medica/schedules"), 200, Refusal::Message,
-                        QStringLiteral("Falha ao atualizar o plantão."), std::move(body));
-    Headers headers = co_await ApiHelper::getHeaders();
-    co_await Guard::all(perform(std::move(r), std::move(headers)),
-                        QStringLiteral("Erro de conexão ao atualizar o plantão: "));
+    return Http::perform(kUpdateShift.at(m_baseUrl).withJson(std::move(body)));
 }
 
 QCoro::Task<void> EscalaMedicaService::deleteShift(int unitId, int dayOfWeek, QString timeSlot) const
@@ -268,47 +217,27 @@ QCoro::Task<void> EscalaMedicaService::deleteShift(int unitId, int dayOfWeek, QS
     body["unit_id"] = unitId;
     body["day_of_week"] = dayOfWeek;
     body["time_slot"] = toJsonValue(timeSlot);
-    Request r = request("DELETE", m_baseUrl, QStringLiteral("/api/escala-medica/schedules"), 200, Refusal::Fixed,
-                        QStringLiteral("Falha ao remover o plantão."), std::move(body));
-    Headers headers = co_await ApiHelper::getHeaders();
-    co_await Guard::all(perform(std::move(r), std::move(headers)), kConnection);
+    return Http::perform(kDeleteShift.at(m_baseUrl).withJson(std::move(body)));
 }
 
 QCoro::Task<void> EscalaMedicaService::batchAddShifts(Json body) const
 {
-    Request r = request("POST", m_baseUrl, QStringLiteral("/api/escala-medica/schedules/batch"), 201,
-                        Refusal::Message, QStringLiteral("Falha ao adicionar plantões em lote."), std::move(body));
-    Headers headers = co_await ApiHelper::getHeaders();
-    co_await Guard::all(perform(std::move(r), std::move(headers)),
-                        QStringLiteral("Erro de conexão ao adicionar plantões: "));
+    return Http::perform(kBatchAdd.at(m_baseUrl).withJson(std::move(body)));
 }
 
 QCoro::Task<void> EscalaMedicaService::addWeekendShift(Json body) const
 {
-    Request r = request("POST", m_baseUrl, QStringLiteral("/api/escala-medica/weekend-schedules"), 201,
-                        Refusal::Message, QStringLiteral("Falha ao adicionar fim de semana."), std::move(body));
-    Headers headers = co_await ApiHelper::getHeaders();
-    co_await Guard::all(perform(std::move(r), std::move(headers)),
-                        QStringLiteral("Erro de conexão ao adicionar fim de semana: "));
+    return Http::perform(kAddWeekend.at(m_baseUrl).withJson(std::move(body)));
 }
 
 QCoro::Task<void> EscalaMedicaService::updateWeekendShift(Json body) const
 {
-    Request r = request("PUT", m_baseUrl, QStringLiteral("/api/escala-medica/weekend-schedules"), 200,
-                        Refusal::Message, QStringLiteral("Falha ao atualizar o plantão de fim de semana."),
-                        std::move(body));
-    Headers headers = co_await ApiHelper::getHeaders();
-    co_await Guard::all(perform(std::move(r), std::move(headers)),
-                        QStringLiteral("Erro de conexão ao atualizar o plantão: "));
+    return Http::perform(kUpdateWeekend.at(m_baseUrl).withJson(std::move(body)));
 }
 
 QCoro::Task<void> EscalaMedicaService::deleteWeekendShift(int unitId, int weekOfMonth) const
 {
-    Request r = request("DELETE", m_baseUrl,
-                        QStringLiteral("/api/escala-medica/weekend-schedules/%1/%2").arg(unitId).arg(weekOfMonth), 200,
-                        Refusal::Message, QStringLiteral("Falha ao remover fim de semana."));
-    Headers headers = co_await ApiHelper::getHeaders();
-    co_await Guard::all(perform(std::move(r), std::move(headers)), kConnection);
+    return Http::perform(kDeleteWeekend.at(m_baseUrl, unitId, weekOfMonth));
 }
 
 QCoro::Task<void> EscalaMedicaService::addShiftChange(QString date, QString from, QString time, QString to,
@@ -320,30 +249,17 @@ QCoro::Task<void> EscalaMedicaService::addShiftChange(QString date, QString from
     body["time"] = toJsonValue(time);
     body["from"] = toJsonValue(from);
     body["to"] = toJsonValue(to);
-    Request r = request("POST", m_baseUrl, QStringLiteral("/api/escala-medica/shift-changes-add"), 201,
-                        Refusal::Fixed, QStringLiteral("Falha ao adicionar a troca de plantão."), std::move(body));
-    Headers headers = co_await ApiHelper::getHeaders();
-    co_await Guard::all(perform(std::move(r), std::move(headers)),
-                        QStringLiteral("Erro de conexão ao adicionar troca: "));
+    return Http::perform(kAddShiftChange.at(m_baseUrl).withJson(std::move(body)));
 }
 
 QCoro::Task<void> EscalaMedicaService::updateShiftChange(int id, Json body) const
 {
-    Request r = request("POST", m_baseUrl, QStringLiteral("/api/escala-medica/shift-changes/") + QString::number(id),
-                        200, Refusal::Message, QStringLiteral("Falha ao atualizar a troca de plantão."),
-                        std::move(body));
-    Headers headers = co_await ApiHelper::getHeaders();
-    co_await Guard::all(perform(std::move(r), std::move(headers)),
-                        QStringLiteral("Erro de conexão ao atualizar troca: "));
+    return Http::perform(kUpdateShiftChange.at(m_baseUrl, id).withJson(std::move(body)));
 }
 
 QCoro::Task<void> EscalaMedicaService::deleteShiftChange(int id) const
 {
-    Request r = request("DELETE", m_baseUrl, QStringLiteral("/api/escala-medica/shift-changes/") + QString::number(id),
-                        200, Refusal::Message, QStringLiteral("Falha ao excluir a troca de plantão."));
-    Headers headers = co_await ApiHelper::getHeaders();
-    co_await Guard::all(perform(std::move(r), std::move(headers)),
-                        QStringLiteral("Erro de conexão ao excluir troca: "));
+    return Http::perform(kDeleteShiftChange.at(m_baseUrl, id));
 }
 
 QCoro::Task<void> EscalaMedicaService::setDutyStatus(Json dutyId, QString status, int userId) const
@@ -352,34 +268,29 @@ QCoro::Task<void> EscalaMedicaService::setDutyStatus(Json dutyId, QString status
     body["duty_id"] = std::move(dutyId);
     body["status"] = toJsonValue(status);
     body["user_id"] = userId;
-    Request r = request("POST", m_baseUrl, QStringLiteral("/api/duty-status"), 200, Refusal::Fixed,
-                        QStringLiteral("Falha ao atualizar o status do plantão."), std::move(body));
-    Headers headers = co_await ApiHelper::getHeaders();
-    co_await Guard::all(perform(std::move(r), std::move(headers)),
-                        QStringLiteral("Erro de conexão ao atualizar status: "));
+    return Http::perform(kDutyStatus.at(m_baseUrl).withJson(std::move(body)));
 }
 
+// The slot bodies are written as JSON inside the guard: a value JSON has no
+// form for fails the request in its connection form, before anything is sent.
 QCoro::Task<Horario> EscalaMedicaService::createHorario(QVariantMap body) const
 {
-    Request r = request("POST", m_baseUrl, QStringLiteral("/api/escala-horarios"), 201, Refusal::Shared,
-                        QStringLiteral("Falha ao criar horário."));
-    Headers headers = co_await ApiHelper::getHeaders();
-    co_return co_await Guard::all(sendHorario(std::move(r), std::move(headers), std::move(body), false), kConnection);
+    return Http::fetch(kCreateHorario.at(m_baseUrl).withJsonFrom([body] { return jsonBody(body); }),
+                       &Horario::fromJson);
 }
 
 QCoro::Task<Horario> EscalaMedicaService::updateHorario(int id, QVariantMap body) const
 {
-    Request r = request("PUT", m_baseUrl, QStringLiteral("/api/escala-horarios/") + QString::number(id), 200,
-                        Refusal::Shared, QStringLiteral("Falha ao atualizar horário."));
-    Headers headers = co_await ApiHelper::getHeaders();
-    // `body` is this call's own copy: the caller's map keeps its values.
-    co_return co_await Guard::all(sendHorario(std::move(r), std::move(headers), std::move(body), true), kConnection);
+    // The request's copy is normalised: the caller's map keeps its values.
+    auto build = [body]() mutable {
+        normaliseTime(body, QStringLiteral("horario_inicio"));
+        normaliseTime(body, QStringLiteral("horario_fim"));
+        return jsonBody(body);
+    };
+    return Http::fetch(kUpdateHorario.at(m_baseUrl, id).withJsonFrom(std::move(build)), &Horario::fromJson);
 }
 
 QCoro::Task<void> EscalaMedicaService::deleteHorario(int id) const
 {
-    Request r = request("DELETE", m_baseUrl, QStringLiteral("/api/escala-horarios/") + QString::number(id), 200,
-                        Refusal::Shared, QStringLiteral("Falha ao excluir horário."));
-    Headers headers = co_await ApiHelper::getHeaders();
-    co_await perform(std::move(r), std::move(headers));
+    return Http::perform(kDeleteHorario.at(m_baseUrl, id));
 }

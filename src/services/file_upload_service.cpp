@@ -1,32 +1,46 @@
 #include "services/file_upload_service.h"
 
 #include "services/api_exception.h"
-#include "services/api_helper.h"
-#include "services/http_client.h"
+#include "services/http_request.h"
 
 namespace {
 
-QCoro::Task<QString> upload(PickedFile file, QString folder)
+// The text and the reply's raw body, with the status.
+void uploadRefusal(const HttpReply &reply, const QString &text)
 {
-    Headers headers = co_await ApiHelper::getHeaders();
-    headers.remove(QStringLiteral("Content-Type"));
-    FilePart part{QStringLiteral("file"), file.path, file.name};
-    const HttpReply reply = co_await Http::postMultipart(Http::apiUrl(QStringLiteral("/uploads/") + folder),
-                                                         headers, std::move(part));
+    throw ApiException(text + QString::fromUtf8(reply.body), reply.status);
+}
 
-    if (reply.status != 200 && reply.status != 201)
-        throw ApiException(QStringLiteral("Falha no upload do arquivo: ") + QString::fromUtf8(reply.body),
-                           reply.status);
+// The upload's own ApiException passes; a transport failure gives its bare
+// message, anything else its text form, each after the form's own words.
+void uploadConnection(std::exception_ptr failure, const Http::Connection &)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &) {
+        throw;
+    } catch (const ClientException &e) {
+        throw ApiException(QStringLiteral("Erro de conexão com o servidor: ") + e.message());
+    } catch (const std::exception &e) {
+        throw ApiException(QStringLiteral("Ocorreu um erro inesperado durante o upload: ") + errorText(e));
+    }
+}
 
+const Http::Endpoint kUpload = Http::Endpoint("POST", "/uploads/%1", 200, {&uploadRefusal, "Falha no upload do arquivo: "},
+                                              {&uploadConnection, {}})
+                                   .accepting({200, 201});
+
+// The address the backend stored the file under.
+QString storedUrl(const HttpReply &reply)
+{
     const Json json = parseJson(reply.bodyUtf8());
     const auto it = json.is_object() ? json.find("url") : json.end();
     if (it == json.end() || it->is_null())
-        throw ApiException(
-            QStringLiteral("A resposta da API de upload não continha um caminho de arquivo (url)."),
-            reply.status);
+        throw ApiException(QStringLiteral("A resposta da API de upload não continha um caminho de arquivo (url)."),
+                           reply.status);
     if (!it->is_string())
         throw DecodingError(QStringLiteral("campo \"url\": esperado texto"));
-    co_return qstr(it->get<std::string>());
+    return qstr(it->get<std::string>());
 }
 
 } // namespace
@@ -46,13 +60,6 @@ QString FileUploadService::folderName(Folder folder)
 
 QCoro::Task<QString> FileUploadService::uploadPlatformFile(PickedFile file, Folder folder)
 {
-    try {
-        co_return co_await upload(std::move(file), folderName(folder));
-    } catch (const ApiException &) {
-        throw;
-    } catch (const ClientException &e) {
-        throw ApiException(QStringLiteral("Erro de conexão com o servidor: ") + e.message());
-    } catch (const std::exception &e) {
-        throw ApiException(QStringLiteral("Ocorreu um erro inesperado durante o upload: ") + errorText(e));
-    }
+    FilePart part{QStringLiteral("file"), file.path, file.name};
+    return Http::fetch(kUpload.now(folderName(folder)).withFile(std::move(part)), &storedUrl);
 }

@@ -1,24 +1,14 @@
 #include "services/medico_details_service.h"
 
-#include "services/api_exception.h"
-#include "services/api_helper.h"
-#include "utils/api_constants.h"
+#include "services/http_request.h"
 
 namespace {
 
-QCoro::Task<Medico> readMedico(QString base, int id)
-{
-    const Headers headers = co_await ApiHelper::getHeaders();
-    QUrl url(base + QStringLiteral("/api/medico/") + QString::number(id), QUrl::TolerantMode);
-    const HttpReply reply = co_await Http::get(std::move(url), headers);
-    if (reply.status != 200)
-        throw ApiException(QStringLiteral("Falha ao carregar dados do médico."), reply.status);
-    co_return Medico::fromJson(parseJsonUtf8(reply.body));
-}
+const Http::Endpoint kMedico("GET", "/api/medico/%1", 200, Refuse::fixed("Falha ao carregar dados do médico."));
 
 } // namespace
 
 QCoro::Task<Medico> MedicoDetailsService::getMedicoById(int id) const
 {
-    return readMedico(ApiConstants::baseUrl(), id);
+    return Http::fetch(kMedico.now(id), &Medico::fromJson);
 }

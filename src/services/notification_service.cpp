@@ -1,60 +1,44 @@
 #include "services/notification_service.h"
 
-#include "services/api_helper.h"
-#include "services/http_client.h"
+#include "services/http_request.h"
 
 namespace {
 
-QUrl address(const char *path, int id) { return Http::apiUrl(QString::fromLatin1(path) + QString::number(id)); }
+const Http::Endpoint kList("GET", "/api/notifications/%1", 200, Refuse::plain("Falha ao carregar notificações"));
+// Any status is read: another than 200 counts as none unread.
+const Http::Endpoint kUnreadCount = Http::Endpoint("GET", "/api/notifications/unread-count/%1", 200, {}).accepting({});
+const Http::Endpoint kMarkRead("POST", "/api/notifications/%1/read", 200,
+                               Refuse::plain("Falha ao marcar notificação como lida"));
+const Http::Endpoint kMarkAllRead("POST", "/api/notifications/read-all/%1", 200,
+                                  Refuse::plain("Falha ao marcar notificações como lidas"));
+const Http::Endpoint kDeleteAll("DELETE", "/api/notifications/delete-all/%1", 200,
+                                Refuse::plain("Falha ao limpar as notificações"));
 
-QCoro::Task<HttpReply> request(QByteArray method, QUrl url)
+// Decoded by the declared character set, unlike the other replies.
+int unreadCount(const HttpReply &reply)
 {
-    const Headers headers = co_await ApiHelper::getHeaders();
-    std::optional<QByteArray> noBody;
-    co_return co_await Http::send(std::move(method), std::move(url), headers, std::move(noBody));
-}
-
-QCoro::Task<void> action(QByteArray method, QUrl url, const char *failure)
-{
-    const HttpReply reply = co_await request(std::move(method), std::move(url));
     if (reply.status != 200)
-        throw PlainException(QString::fromUtf8(failure));
+        return 0;
+    return JsonRead::intOr(parseJson(reply.bodyByCharset()), "unread_count", 0);
 }
 
 } // namespace
 
 QCoro::Task<QList<NotificationModel>> NotificationService::getNotifications(int userId)
 {
-    QByteArray method("GET");
-    QUrl url = address("/api/notifications/", userId);
-    const HttpReply reply = co_await request(std::move(method), std::move(url));
-    if (reply.status != 200)
-        throw PlainException(QStringLiteral("Falha ao carregar notificações"));
-    co_return JsonRead::list(parseJson(reply.bodyUtf8()), "notificações", &NotificationModel::fromJson);
+    return Http::fetch(kList.now(userId), Http::listOf(&NotificationModel::fromJson, "notificações"));
 }
 
 QCoro::Task<int> NotificationService::getUnreadCount(int userId)
 {
-    QByteArray method("GET");
-    QUrl url = address("/api/notifications/unread-count/", userId);
-    const HttpReply reply = co_await request(std::move(method), std::move(url));
-    if (reply.status != 200)
-        co_return 0;
-    co_return JsonRead::intOr(parseJson(reply.bodyByCharset()), "unread_count", 0);
+    return Http::fetch(kUnreadCount.now(userId), &unreadCount);
 }
 
-QCoro::Task<void> NotificationService::markAsRead(int id)
-{
-    return action("POST", Http::apiUrl(QStringLiteral("/api/notifications/%1/read").arg(id)),
-                  "Falha ao marcar notificação como lida");
-}
+QCoro::Task<void> NotificationService::markAsRead(int id) { return Http::perform(kMarkRead.now(id)); }
 
-QCoro::Task<void> NotificationService::markAllAsRead(int userId)
-{
-    return action("POST", address("/api/notifications/read-all/", userId), "Falha ao marcar notificações como lidas");
-}
+QCoro::Task<void> NotificationService::markAllAsRead(int userId) { return Http::perform(kMarkAllRead.now(userId)); }
 
 QCoro::Task<void> NotificationService::deleteAllNotifications(int userId)
 {
-    return action("DELETE", address("/api/notifications/delete-all/", userId), "Falha ao limpar as notificações");
+    return Http::perform(kDeleteAll.now(userId));
 }

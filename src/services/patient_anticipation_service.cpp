@@ -1,38 +1,21 @@
 #include "services/patient_anticipation_service.h"
 
-#include "services/api_exception.h"
-#include "services/api_helper.h"
-#include "services/http_client.h"
+#include "services/http_request.h"
 #include "services/request_guards.h"
 
 namespace {
 
-const QString kConnectionError = QStringLiteral("Erro de conexão: ");
-
-QUrl listAddress(const QString &baseUrl) { return QUrl(baseUrl + QStringLiteral("/api/patient-anticipations")); }
-
-QCoro::Task<QList<PatientAnticipation>> readPatients(QString baseUrl)
-{
-    const Headers headers = co_await ApiHelper::getHeaders();
-    const HttpReply reply = co_await Http::get(listAddress(baseUrl), headers);
-    if (reply.status != 200)
-        throw ApiException(QStringLiteral("Falha ao carregar pacientes para antecipação."), reply.status);
-    co_return JsonRead::list(parseJsonUtf8(reply.body), "pacientes", &PatientAnticipation::fromJson);
-}
-
-QCoro::Task<void> sendPatient(QString baseUrl, QByteArray body)
-{
-    const Headers headers = co_await ApiHelper::getHeaders();
-    const HttpReply reply = co_await Http::post(listAddress(baseUrl), headers, std::move(body));
-    if (reply.status != 201)
-        throw ApiException(QStringLiteral("Falha ao adicionar paciente."), reply.status);
-}
+const Http::Endpoint kList("GET", "/api/patient-anticipations", 200,
+                           Refuse::fixed("Falha ao carregar pacientes para antecipação."),
+                           Guard::all("Erro de conexão: ", "fetchPatientAnticipations"));
+const Http::Endpoint kCreate("POST", "/api/patient-anticipations", 201, Refuse::fixed("Falha ao adicionar paciente."),
+                             Guard::all("Erro de conexão: ", "createPatientAnticipation"));
 
 } // namespace
 
 QCoro::Task<QList<PatientAnticipation>> PatientAnticipationService::fetchPatientAnticipations() const
 {
-    return Guard::all(readPatients(m_baseUrl), kConnectionError, QStringLiteral("fetchPatientAnticipations"));
+    return Http::fetch(kList.at(m_baseUrl), Http::listOf(&PatientAnticipation::fromJson, "pacientes"));
 }
 
 QCoro::Task<void> PatientAnticipationService::createPatientAnticipation(QDate dataAgendada, int medicoId,
@@ -43,6 +26,5 @@ QCoro::Task<void> PatientAnticipationService::createPatientAnticipation(QDate da
     body["telefone"] = toJsonValue(telefone);
     body["medico_id"] = medicoId;
     body["data_agendada"] = toJsonValue(QDateTime(dataAgendada, QTime(0, 0)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
-    return Guard::all(sendPatient(m_baseUrl, encodeJson(body)), kConnectionError,
-                      QStringLiteral("createPatientAnticipation"));
+    return Http::perform(kCreate.at(m_baseUrl).withJson(std::move(body)));
 }

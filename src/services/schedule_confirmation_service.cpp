@@ -1,8 +1,6 @@
 #include "services/schedule_confirmation_service.h"
 
-#include "services/api_exception.h"
-#include "services/api_helper.h"
-#include "services/http_client.h"
+#include "services/http_request.h"
 #include "utils/api_constants.h"
 
 #include <QCoreApplication>
@@ -15,34 +13,14 @@
 
 namespace {
 
-// ------------------------------------------------------ one call, one status
-
-QCoro::Task<HttpReply> call(QByteArray method, QUrl url, std::optional<Json> body, int accepted, QString refusal)
-{
-    const Headers headers = co_await ApiHelper::getHeaders();
-    std::optional<QByteArray> bytes;
-    if (body)
-        bytes = encodeJson(*body);
-    const HttpReply reply = co_await Http::send(method, std::move(url), headers, std::move(bytes));
-    if (reply.status != accepted)
-        throw ApiException(refusal, reply.status);
-    co_return reply;
-}
-
-QCoro::Task<ChecklistSet> readSet(QUrl url, QString refusal)
-{
-    QByteArray method("GET");
-    std::optional<Json> noBody;
-    const HttpReply reply = co_await call(std::move(method), std::move(url), std::move(noBody), 200, std::move(refusal));
-    co_return ChecklistSet::fromJson(parseJsonUtf8(reply.body));
-}
-
-QCoro::Task<void> write(QByteArray method, QUrl url, std::optional<Json> body, int accepted, QString refusal)
-{
-    co_await call(std::move(method), std::move(url), std::move(body), accepted, std::move(refusal));
-}
-
-QUrl at(const QString &address, const QString &path) { return QUrl(address + path, QUrl::TolerantMode); }
+// Every call accepts exactly one status; another throws the layer's
+// ApiException with the call's text and that status. Nothing else is wrapped.
+const Http::Endpoint kItems("GET", "/items", 200, Refuse::fixed("Falha ao buscar os itens do checklist."));
+const Http::Endpoint kState("GET", "/state", 200, Refuse::fixed("Falha ao buscar o estado do checklist."));
+const Http::Endpoint kCreateItem("POST", "/items", 201, Refuse::fixed("Falha ao criar item do checklist."));
+const Http::Endpoint kUpdateItem("PUT", "/items/%1", 200, Refuse::fixed("Falha ao atualizar item do checklist."));
+const Http::Endpoint kDeleteItem("DELETE", "/items/%1", 200, Refuse::fixed("Falha ao excluir item do checklist."));
+const Http::Endpoint kSaveState("POST", "/state", 200, Refuse::fixed("Falha ao salvar o estado do checklist."));
 
 // ------------------------------------------------ ordered writes of one item
 
@@ -130,11 +108,8 @@ QCoro::Task<void> orderedStateWrite(QString address, int userId, QString day, QS
     body["day_of_week"] = toJsonValue(day);
     body["item_title"] = toJsonValue(title);
     body["is_confirmed"] = confirmed;
-    QByteArray method("POST");
-    QUrl url = at(address, QStringLiteral("/state"));
-    std::optional<Json> content = std::move(body);
-    QString refusal = QStringLiteral("Falha ao salvar o estado do checklist.");
-    co_await call(std::move(method), std::move(url), std::move(content), 200, std::move(refusal));
+    Http::Request request = kSaveState.at(address).withJson(std::move(body));
+    co_await Http::perform(std::move(request));
 }
 
 } // namespace
@@ -146,12 +121,12 @@ ScheduleConfirmationService::ScheduleConfirmationService()
 
 QCoro::Task<ChecklistSet> ScheduleConfirmationService::getConfirmationItems() const
 {
-    return readSet(at(m_address, QStringLiteral("/items")), QStringLiteral("Falha ao buscar os itens do checklist."));
+    return Http::fetch(kItems.at(m_address), &ChecklistSet::fromJson);
 }
 
 QCoro::Task<ChecklistSet> ScheduleConfirmationService::getConfirmationState() const
 {
-    return readSet(at(m_address, QStringLiteral("/state")), QStringLiteral("Falha ao buscar o estado do checklist."));
+    return Http::fetch(kState.at(m_address), &ChecklistSet::fromJson);
 }
 
 QCoro::Task<void> ScheduleConfirmationService::createConfirmationItem(QString dayOfWeek, QString title) const
@@ -159,22 +134,19 @@ QCoro::Task<void> ScheduleConfirmationService::createConfirmationItem(QString da
     Json body = Json::object();
     body["day_of_week"] = toJsonValue(dayOfWeek);
     body["item_title"] = toJsonValue(title);
-    return write("POST", at(m_address, QStringLiteral("/items")), std::move(body), 201,
-                 QStringLiteral("Falha ao criar item do checklist."));
+    return Http::perform(kCreateItem.at(m_address).withJson(std::move(body)));
 }
 
 QCoro::Task<void> ScheduleConfirmationService::updateConfirmationItem(int id, QString newTitle) const
 {
     Json body = Json::object();
     body["item_title"] = toJsonValue(newTitle);
-    return write("PUT", at(m_address, QStringLiteral("/items/%1").arg(id)), std::move(body), 200,
-                 QStringLiteral("Falha ao atualizar item do checklist."));
+    return Http::perform(kUpdateItem.at(m_address, id).withJson(std::move(body)));
 }
 
 QCoro::Task<void> ScheduleConfirmationService::deleteConfirmationItem(int id) const
 {
-    return write("DELETE", at(m_address, QStringLiteral("/items/%1").arg(id)), std::nullopt, 200,
-                 QStringLiteral("Falha ao excluir item do checklist."));
+    return Http::perform(kDeleteItem.at(m_address, id));
 }
 
 QCoro::Task<void> ScheduleConfirmationService::saveConfirmationState(int userId, QString dayOfWeek, QString title,

@@ -1,8 +1,7 @@
 #include "services/shift_change_service.h"
 
 #include "services/api_exception.h"
-#include "services/api_helper.h"
-#include "services/http_client.h"
+#include "services/http_request.h"
 
 #include <QUrlQuery>
 
@@ -10,91 +9,78 @@ using namespace JsonRead;
 
 namespace {
 
-const QString kPath = QStringLiteral("/api/shift-change-requests");
-
-QUrl address(const QString &base, const QString &path) { return QUrl(base + path, QUrl::TolerantMode); }
-
-// The message of a refused status change.
-QString statusChangeFailure(const QByteArray &body)
+// The message of a refused status change: the reply's text `message`,
+// "Falha ao atualizar status." without one, the raw body otherwise.
+void statusChangeRefusal(const HttpReply &reply, const QString &fallback)
 {
-    const QString raw = QString::fromUtf8(body);
+    const QString raw = QString::fromUtf8(reply.body);
+    QString message = raw;
     try {
-        const Json json = Json::parse(body.toStdString());
-        if (!json.is_object())
-            return raw;
-        const auto it = json.find("message");
-        if (it == json.end() || it->is_null())
-            return QStringLiteral("Falha ao atualizar status.");
-        return it->is_string() ? qstr(it->get<std::string>()) : raw;
+        const Json json = Json::parse(reply.body.toStdString());
+        if (json.is_object()) {
+            const auto it = json.find("message");
+            if (it == json.end() || it->is_null())
+                message = fallback;
+            else if (it->is_string())
+                message = qstr(it->get<std::string>());
+        }
     } catch (const Json::exception &) {
-        return raw;
     }
+    throw ApiException(message, reply.status);
 }
+
+const Http::Endpoint kList("GET", "/api/shift-change-requests", 200,
+                           Refuse::fixed("Falha ao buscar solicitações de troca."));
+const Http::Endpoint kCreate("POST", "/api/shift-change-requests", 201,
+                             Refuse::fixed("Falha ao criar solicitação de troca."));
+const Http::Endpoint kStatus("PUT", "/api/shift-change-requests/%1/status", 200,
+                             {&statusChangeRefusal, "Falha ao atualizar status."});
+const Http::Endpoint kReceipt("GET", "/api/shift-change-requests/%1/receipt", 200,
+                              Refuse::fixed("Falha ao baixar o comprovante."));
+const Http::Endpoint kPendingCount("GET", "/api/shift-change-requests/pending-hr-count", 200,
+                                   Refuse::fixed("Falha ao buscar a contagem de solicitações pendentes."));
+
+QByteArray bodyBytes(const HttpReply &reply) { return reply.body; }
+
+int pendingCount(const Json &json) { return intOr(object(json, "contagem"), "count", 0); }
 
 } // namespace
 
 QCoro::Task<QList<ShiftChangeRequest>> ShiftChangeService::getShiftChangeRequests(std::optional<int> userId,
                                                                                   bool hrView) const
 {
-    QUrl url = address(m_baseUrl, kPath);
     QUrlQuery query;
     if (userId)
         query.addQueryItem(QStringLiteral("user_id"), QString::number(*userId));
     if (hrView)
         query.addQueryItem(QStringLiteral("hr"), QStringLiteral("true"));
-    if (!query.isEmpty())
-        url.setQuery(query);
-
-    const Headers headers = co_await ApiHelper::getHeaders();
-    const HttpReply reply = co_await Http::get(url, headers);
-    if (reply.status != 200)
-        throw ApiException(QStringLiteral("Falha ao buscar solicitações de troca."), reply.status);
-    co_return list(parseJsonUtf8(reply.body), "solicitações de troca", &ShiftChangeRequest::fromJson);
+    return Http::fetch(kList.at(m_baseUrl).withQuery(query),
+                       Http::listOf(&ShiftChangeRequest::fromJson, "solicitações de troca"));
 }
 
 QCoro::Task<void> ShiftChangeService::createShiftChangeRequest(Json body) const
 {
-    const QUrl url = address(m_baseUrl, kPath);
-    const Headers headers = co_await ApiHelper::getHeaders();
-    const HttpReply reply = co_await Http::post(url, headers, encodeJson(body));
-    if (reply.status != 201)
-        throw ApiException(QStringLiteral("Falha ao criar solicitação de troca."), reply.status);
+    return Http::perform(kCreate.at(m_baseUrl).withJson(std::move(body)));
 }
 
 QCoro::Task<void> ShiftChangeService::updateShiftChangeStatus(int id, QString status, std::optional<int> approverId,
                                                               std::optional<QString> justification) const
 {
-    const QUrl url = address(m_baseUrl, kPath + QLatin1Char('/') + QString::number(id) + QStringLiteral("/status"));
     Json body = Json::object();
     body["status"] = toJsonValue(status);
     if (approverId)
         body["user_id"] = *approverId;
     if (justification)
         body["justification"] = toJsonValue(*justification);
-
-    const Headers headers = co_await ApiHelper::getHeaders();
-    const HttpReply reply = co_await Http::put(url, headers, encodeJson(body));
-    if (reply.status != 200)
-        throw ApiException(statusChangeFailure(reply.body), reply.status);
+    return Http::perform(kStatus.at(m_baseUrl, id).withJson(std::move(body)));
 }
 
 QCoro::Task<QByteArray> ShiftChangeService::getReceiptPdf(int id) const
 {
-    const QUrl url = address(m_baseUrl, kPath + QLatin1Char('/') + QString::number(id) + QStringLiteral("/receipt"));
-    const Headers headers = co_await ApiHelper::getHeaders();
-    const HttpReply reply = co_await Http::get(url, headers);
-    if (reply.status != 200)
-        throw ApiException(QStringLiteral("Falha ao baixar o comprovante."), reply.status);
-    co_return reply.body;
+    return Http::fetch(kReceipt.at(m_baseUrl, id), &bodyBytes);
 }
 
 QCoro::Task<int> ShiftChangeService::getPendingHrApprovalCount() const
 {
-    const QUrl url = address(m_baseUrl, kPath + QStringLiteral("/pending-hr-count"));
-    const Headers headers = co_await ApiHelper::getHeaders();
-    const HttpReply reply = co_await Http::get(url, headers);
-    if (reply.status != 200)
-        throw ApiException(QStringLiteral("Falha ao buscar a contagem de solicitações pendentes."), reply.status);
-    const Json json = parseJsonUtf8(reply.body);
-    co_return intOr(object(json, "contagem"), "count", 0);
+    return Http::fetch(kPendingCount.at(m_baseUrl), &pendingCount);
 }
