@@ -29,8 +29,10 @@
 
 namespace {
 
-constexpr int kSettleMs = 120000;   // the longest wait for one dashboard's loads (50 MB on a loaded machine)
-constexpr int kQuietMs = 150;       // no request under way for this long: settled
+// The longest wait for one dashboard's loads: reached only by a hang, as 50 MB
+// read and parsed by the sanitizer build take minutes of a loaded machine.
+constexpr int kSettleMs = 300000;
+constexpr int kQuietMs = 150;   // no request under way for this long: settled
 
 const QString kLoadError = QStringLiteral("Erro ao carregar dados");
 
