@@ -139,17 +139,22 @@ private:
     // shown, on later turns of the event loop.
     int scheduleErrors()
     {
-        const auto shown = [&] {
+        const auto view = [&]() -> const EscalaMedicaView * {
             QWidget *section = m_screen ? m_screen->section(DashboardScreen::escalaMedica) : nullptr;
-            const auto *view = section ? section->findChild<EscalaMedicaView *>() : nullptr;
-            if (!view || view->isLoading())
+            return section ? section->findChild<EscalaMedicaView *>() : nullptr;
+        };
+        const auto shown = [&] {
+            const EscalaMedicaView *v = view();
+            if (!v || v->isLoading())
                 return false;
-            if (view->errorText())
+            if (v->errorText())
                 return visibleLabelsWith(m_screen, kLoadError) > 0;
-            return view->searchField() && view->searchField()->isVisible();
+            return v->searchField() && v->searchField()->isVisible();
         };
         if (!QTest::qWaitFor(shown, kSettleMs))
             return -1;
+        if (const std::optional<QString> error = view()->errorText())
+            qWarning("the schedule shows: %s", qPrintable(*error));
         return visibleLabelsWith(m_screen, kLoadError);
     }
 
