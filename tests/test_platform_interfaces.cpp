@@ -146,7 +146,10 @@ private Q_SLOTS:
         Debouncer debouncer(300ms);
         QSignalSpy spy(&debouncer, &Debouncer::settled);
         debouncer.push(QStringLiteral("a"));
-        QTest::qWait(50);
+        // Time passes while the event loop stands still, as between two quick
+        // key presses: however long the machine holds this thread, the wait
+        // for "a" cannot end before the next push.
+        QTest::qSleep(50);
         debouncer.push(QStringLiteral("at"));
         debouncer.push(QStringLiteral("ata final"));
         QElapsedTimer sinceLastPush;
