@@ -5,7 +5,7 @@
 #include "support/test_env.h"
 
 #include "app/theme.h"
-#include "models/patient_anticipation_list.h"
+#include "widgets/patient_anticipation_list.h"
 #include "platform/snack_bar.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"

@@ -1,5 +1,5 @@
 #include "platform/pdf_composer.h"
-#include "services/errors.h"
+#include "utils/errors.h"
 
 #include <QBuffer>
 #include <QFontDatabase>

@@ -4,7 +4,7 @@
 
 #include "platform/network_image_label.h"
 #include "platform/network_image_loader.h"
-#include "services/errors.h"
+#include "utils/errors.h"
 #include "services/http_client.h"
 #include "utils/api_constants.h"
 

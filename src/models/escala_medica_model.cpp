@@ -1,6 +1,6 @@
 #include "models/escala_medica_model.h"
 
-#include "services/http_client.h"
+#include "utils/json.h"
 
 using namespace JsonRead;
 

@@ -1,17 +1,14 @@
 #pragma once
 
-#include "services/errors.h"
+#include "utils/errors.h"
+#include "utils/json.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string_view>
-
-using Json = nlohmann::ordered_json;
 
 // Strict readers for records: no conversion between JSON types. "require"
 // fails on absent, null or mistyped members; "...Or" gives the default for

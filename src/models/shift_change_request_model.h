@@ -2,7 +2,6 @@
 
 #include "models/json_read.h"
 
-#include <QColor>
 #include <QDateTime>
 #include <QString>
 
@@ -16,25 +15,6 @@ inline const QString Approved = QStringLiteral("approved");   // final; the rece
 inline const QString Denied = QStringLiteral("denied");       // final
 inline const QString Unknown = QStringLiteral("unknown");     // what a request without status reads as
 } // namespace ShiftChangeStatus
-
-// How a state is shown: the chip's label, its light background and its dark
-// label and icon colour, and the icon as a Material Symbols name.
-struct ShiftChangeStatusStyle {
-    QString label;
-    QColor light;
-    QColor dark;
-    QString icon;
-
-    bool operator==(const ShiftChangeStatusStyle &) const = default;
-};
-
-// Which screen asks: the own-requests screen knows every state; the HR
-// approval screen does not know the colleague's stage and shows it as unknown.
-enum class ShiftChangeStatusTable { OwnRequests, HrApproval };
-
-// The style of a status text; any text not in the table is "Desconhecido".
-ShiftChangeStatusStyle shiftChangeStatusStyle(const QString &status,
-                                              ShiftChangeStatusTable table = ShiftChangeStatusTable::OwnRequests);
 
 // A shift-swap request as the backend delivers it; read-only.
 struct ShiftChangeRequest {

@@ -1,6 +1,6 @@
 #include "platform/credential_store.h"
 
-#include "services/errors.h"
+#include "utils/errors.h"
 
 #include <QCoroSignal>
 #include <QLoggingCategory>

@@ -2,7 +2,7 @@
 
 #include "platform/platform_services.h"
 #include "services/api_helper.h"
-#include "services/errors.h"
+#include "utils/errors.h"
 #include "services/http_client.h"
 
 #include <QCache>

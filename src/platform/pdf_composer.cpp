@@ -1,6 +1,6 @@
 #include "platform/pdf_composer.h"
 
-#include "services/errors.h"
+#include "utils/errors.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/patient_anticipation_list.h"
+#include "widgets/patient_anticipation_list.h"
 #include "models/schedule_confirmation_model.h"
 #include "services/schedule_confirmation_service.h"
 

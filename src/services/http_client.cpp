@@ -204,31 +204,12 @@ QCoro::Task<HttpReply> postMultipart(QUrl url, Headers headers, FilePart file,
 
 } // namespace Http
 
-Json parseJson(const QString &text)
-{
-    try {
-        return Json::parse(text.toStdString());
-    } catch (const Json::parse_error &e) {
-        throw FormatException(QString::fromUtf8(e.what()));
-    }
-}
-
 Json parseJsonUtf8(const QByteArray &bytes)
 {
     HttpReply reply;
     reply.body = bytes;
     return parseJson(reply.bodyUtf8());
 }
-
-QByteArray encodeJson(const Json &value)
-{
-    const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString qstr(const std::string &utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
-
-std::string stdstr(const QString &text) { return text.toStdString(); }
 
 // A failure's text for the log. The JSON parser quotes what it read last,
 // which in a reply cut short is a token or a password: that quote is left out.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/json.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QMap>
@@ -7,11 +9,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include <nlohmann/json.hpp>
-
 #include <optional>
-
-using Json = nlohmann::ordered_json;
 
 // Header name to value, as ApiHelper::getHeaders gives them.
 using Headers = QMap<QString, QString>;
@@ -66,12 +64,8 @@ bool isBackendOrigin(const QUrl &url);
 
 } // namespace Http
 
-// JSON helpers shared by the clients.
-Json parseJson(const QString &text);                // FormatException when not JSON
-Json parseJsonUtf8(const QByteArray &bytes);        // strict UTF-8, then JSON
-QByteArray encodeJson(const Json &value);           // UTF-8 bytes
-QString qstr(const std::string &utf8);
-std::string stdstr(const QString &text);
+// A reply body read as JSON: strict UTF-8, then JSON (FormatException).
+Json parseJsonUtf8(const QByteArray &bytes);
 
 // "ClientException em <operação>: <erro>" / "Erro inesperado em <operação>: <erro>"
 void logClientFailure(const QString &operation, const std::exception &e);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/shift_change_request_model.h"
+#include "widgets/shift_change_status_style.h"
 
 #include <QFrame>
 

@@ -1,4 +1,4 @@
-#include "models/patient_anticipation_list.h"
+#include "widgets/patient_anticipation_list.h"
 
 #include "app/theme.h"
 #include "platform/digit_mask.h"

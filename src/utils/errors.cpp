@@ -1,4 +1,4 @@
-#include "services/errors.h"
+#include "utils/errors.h"
 
 const char *AppError::what() const noexcept
 {

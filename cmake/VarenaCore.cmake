@@ -1,0 +1,62 @@
+# The two libraries' sources and the core library itself. Included by the
+# application's build (CMakeLists.txt) and by the fuzz build (fuzz/), with
+# VARENA_SRC naming the src/ folder.
+#
+# varena_core: records, clients, state holders, controllers, the real-time
+# client and the platform layers that need no widgets. Qt Widgets and the
+# widget modules are not on its link line, so their headers are not on its
+# include path; cmake/no_widgets/ also stops a widget header reached by its
+# module path (<QtWidgets/QLabel>) with an #error.
+# varena_ui: app/, screens/, widgets/ and the widget files of the core
+# folders listed in VARENA_UI_FILES_IN_CORE_DIRS.
+
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Network WebSockets Multimedia)
+find_package(QCoro6 REQUIRED COMPONENTS Core Network WebSockets)
+find_package(Qt6Keychain REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+qcoro_enable_coroutines()
+
+# Folders of src/ whose files are all UI.
+set(VARENA_UI_DIRS app screens widgets)
+# Widget files inside the core folders (platform/, utils/), without extension.
+# A new widget file there is added here; otherwise the core build fails on
+# its widget include.
+set(VARENA_UI_FILES_IN_CORE_DIRS
+    platform/count_badge
+    platform/dialog_runner
+    platform/digit_mask
+    platform/file_picker
+    platform/icon_font
+    platform/multi_select_field
+    platform/navigator
+    platform/network_image_label
+    platform/print_save_dialog
+    platform/scroll_behavior
+    platform/snack_bar
+    platform/speed_dial
+    utils/monthly_theme
+    utils/responsive)
+
+file(GLOB_RECURSE _varena_sources CONFIGURE_DEPENDS "${VARENA_SRC}/*.cpp" "${VARENA_SRC}/*.h")
+set(VARENA_CORE_SOURCES "")
+set(VARENA_UI_SOURCES "")
+foreach(_src IN LISTS _varena_sources)
+    file(RELATIVE_PATH _rel "${VARENA_SRC}" "${_src}")
+    string(REGEX REPLACE "\\.(cpp|h)$" "" _stem "${_rel}")
+    string(REGEX MATCH "^[^/]+" _top "${_rel}")
+    if(_rel STREQUAL "main.cpp")
+        continue()
+    elseif(_top IN_LIST VARENA_UI_DIRS OR _stem IN_LIST VARENA_UI_FILES_IN_CORE_DIRS)
+        list(APPEND VARENA_UI_SOURCES "${_src}")
+    else()
+        list(APPEND VARENA_CORE_SOURCES "${_src}")
+    endif()
+endforeach()
+
+add_library(varena_core STATIC ${VARENA_CORE_SOURCES})
+target_include_directories(varena_core PUBLIC "${VARENA_SRC}")
+target_include_directories(varena_core BEFORE PRIVATE "${CMAKE_CURRENT_LIST_DIR}/no_widgets")
+target_link_libraries(varena_core PUBLIC
+    Qt6::Core Qt6::Gui Qt6::Network Qt6::WebSockets Qt6::Multimedia
+    QCoro6::Core QCoro6::Network QCoro6::WebSockets
+    qt6keychain nlohmann_json::nlohmann_json)
