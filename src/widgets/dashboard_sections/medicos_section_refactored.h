@@ -1,10 +1,9 @@
 #pragma once
 
+#include "providers/user_profile_provider.h"
 #include "widgets/common/under_construction.h"
 
 #include <QPointer>
-
-class UserProfileProvider;
 
 // The doctor directory ("Corpo Clínico"), built with the signed-in state.
 // The dashboard reloads it by building a new one (after a new doctor and
