@@ -60,8 +60,6 @@ public:
     // Event arguments are a JSON array (possibly empty).
     using EventHandler = std::function<void(const Json &args)>;
     using AckCallback = std::function<void(const Json &args)>;
-    // The signal event(name, args) below would hide QObject's event handler.
-    using QObject::event;
 
     // baseUrl is the backend's base address: http becomes ws, https becomes
     // wss (ws and wss are taken as they are); the Engine.IO path is always
