@@ -408,6 +408,9 @@ template <class... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
 };
+// clang before 17 deduces no aggregate's arguments by itself.
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 qreal naturalWidth(const Block &block, qreal maxWidth, const Ctx &ctx)
 {
