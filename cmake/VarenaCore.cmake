@@ -53,7 +53,17 @@ foreach(_src IN LISTS _varena_sources)
     endif()
 endforeach()
 
-add_library(varena_core STATIC ${VARENA_CORE_SOURCES})
+# The test configuration builds both libraries shared (VARENA_SHARED_LIBS):
+# one copy of the code for the thirty test programs instead of one each,
+# which keeps the sanitizer build's size on disk in hand. The application
+# and the fuzz build link them statically.
+if(VARENA_SHARED_LIBS)
+    set(VARENA_LIBRARY_TYPE SHARED)
+else()
+    set(VARENA_LIBRARY_TYPE STATIC)
+endif()
+
+add_library(varena_core ${VARENA_LIBRARY_TYPE} ${VARENA_CORE_SOURCES})
 target_include_directories(varena_core PUBLIC "${VARENA_SRC}")
 target_include_directories(varena_core BEFORE PRIVATE "${CMAKE_CURRENT_LIST_DIR}/no_widgets")
 target_link_libraries(varena_core PUBLIC
