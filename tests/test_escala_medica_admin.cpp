@@ -1,4 +1,5 @@
 #include "support/await_task.h"
+#include "support/escala_fixture.h"
 #include "support/fake_backend.h"
 #include "support/network_watch.h"
 #include "support/test_env.h"
@@ -19,7 +20,7 @@
 #include "widgets/dashboard_sections/medico_section/add_shift_change_dialog.h"
 #include "widgets/dashboard_sections/medico_section/batch_add_shift_dialog.h"
 #include "widgets/dashboard_sections/medico_section/duty_cell.h"
-#include "widgets/dashboard_sections/medico_section/escala_admin_logic.h"
+#include "controllers/escala_admin_logic.h"
 #include "widgets/dashboard_sections/medico_section/shift_change_records_panel.h"
 
 #include <QComboBox>
@@ -36,51 +37,9 @@
 
 using DutyGrid::DoctorChip;
 using DutyGrid::DutyCell;
+using namespace EscalaFixture;
 
 namespace {
-
-// Two units. Centro has two Monday doctors (one with hours, a note and a
-// reference), one on Tuesday and weekend rows for weeks 1 and 3; Barra is
-// empty.
-const QByteArray kSchedules = R"({
-  "centro": {"id": 1, "title": "Centro",
-             "weekdays": ["Segunda-feira", "Terça-feira", "Quarta-feira", "Quinta-feira", "Sexta-feira"],
-             "timeSlots": ["08h00-13h00", "13h00-18h00"],
-             "schedule": {
-               "1-08h00-13h00": [{"name": "Ana Beatriz Souza Lima", "HorarioInicioFim": "08:00-12:00",
-                                  "notes": "Retorno", "horarioId": 4},
-                                 {"name": "Bruno Dias"}],
-               "2-08h00-13h00": [{"name": "Carla Mendes"}]
-             },
-             "weekendSchedule": {"title": "Plantão Fim de Semana", "headers": ["Semana", "Sábado", "Domingo"],
-                                 "rows": [["1º", [{"name": "Rita Maria Alves"}], []],
-                                          ["3º", [], [{"name": "Bruno Dias"}]]]}},
-  "barra": {"id": 2, "title": "Barra",
-            "weekdays": ["Segunda-feira", "Terça-feira", "Quarta-feira", "Quinta-feira", "Sexta-feira"],
-            "timeSlots": ["08h00-13h00"]}
-})";
-
-const QByteArray kDoctors = R"({"medicos": [
-  {"id": 1, "name": "Ana Beatriz Souza Lima", "initials": "AL", "specialty": "Clínica", "crm": "1", "unit": "Centro",
-   "specialties": [], "schedule": [{"dia_semana": 1, "horario_inicio": "08:00", "horario_fim": "12:00"}]},
-  {"id": 2, "name": "Bruno Dias", "initials": "BD", "specialty": "Pediatria", "crm": "2", "unit": "Centro",
-   "specialties": []},
-  {"id": 3, "name": "Carla Mendes", "initials": "CM", "specialty": "Cardiologia", "crm": "3", "unit": "Barra",
-   "specialties": []}
-]})";
-
-const QByteArray kUnits = R"([{"id": 1, "nome": "Centro"}, {"id": 2, "nome": "Barra"}])";
-
-const QByteArray kSwaps = R"({"Março 2026": [{"id": 8, "date": "03/03/2026", "unit": "Centro", "time": "08h-13h",
-                                              "from": "Ana Beatriz Souza Lima", "to": "Bruno Dias"}]})";
-
-const QString kSchedulesPath = QStringLiteral("/api/escala-medica/schedules/all");
-const QString kSwapsPath = QStringLiteral("/api/escala-medica/shift-changes");
-const QString kCellPath = QStringLiteral("/api/escala-medica/schedules");
-const QString kMovePath = QStringLiteral("/api/escala-medica/schedules/move-doctor");
-const QString kBatchPath = QStringLiteral("/api/escala-medica/schedules/batch");
-const QString kWeekendPath = QStringLiteral("/api/escala-medica/weekend-schedules");
-const QString kMonday = QStringLiteral("08h00-13h00");
 
 const FakeReply kRefused = FakeReply::json(500, R"({"message": "falhou"})");
 
@@ -138,18 +97,7 @@ struct Editor {
             return false;
         Json profile{{"id", 7}, {"nome", "Ana Carolina Santos"}, {"cargo", stdstr(cargo)}};
         backend.on("GET", "/user/7", FakeReply::json(200, QByteArray::fromStdString(profile.dump())));
-        backend.on("GET", kSchedulesPath, FakeReply::json(200, kSchedules));
-        backend.on("GET", "/api/medicos", FakeReply::json(200, kDoctors));
-        backend.on("GET", "/api/unidades", FakeReply::json(200, kUnits));
-        backend.on("GET", kSwapsPath, FakeReply::json(200, kSwaps));
-        backend.on("POST", kMovePath, FakeReply::json(200, R"({"message": "ok"})"));
-        backend.on("PUT", kCellPath, FakeReply::json(200, R"({"message": "ok"})"));
-        backend.on("DELETE", kCellPath, FakeReply::json(200, R"({"message": "ok"})"));
-        backend.on("POST", kBatchPath, FakeReply::json(201, R"({"message": "ok"})"));
-        backend.on("POST", kWeekendPath, FakeReply::json(201, R"({"message": "ok"})"));
-        backend.on("PUT", kWeekendPath, FakeReply::json(200, R"({"message": "ok"})"));
-        backend.on("DELETE", kWeekendPath + QStringLiteral("/1/1"), FakeReply::json(200, R"({"message": "ok"})"));
-        backend.on("DELETE", kWeekendPath + QStringLiteral("/1/3"), FakeReply::json(200, R"({"message": "ok"})"));
+        EscalaFixture::serve(backend);
         if (adjust)
             adjust(backend);
         app = std::make_unique<MyApp>();
@@ -233,21 +181,7 @@ ShiftDoctorTile *tileOf(AddEditShiftDialog *dialog, const QString &name,
     return nullptr;
 }
 
-ScheduleSet fixtureSet() { return UnitSchedule::parseScheduleSet(Json::parse(kSchedules.toStdString())); }
-
-DoctorDragData dragOf(int unit, int day, const QString &slot, const QString &name)
-{
-    DoctorDragData drag;
-    drag.unitId = unit;
-    drag.dayOfWeek = day;
-    drag.timeSlot = slot;
-    drag.doctor.name = name;
-    return drag;
-}
-
 } // namespace
-
-Q_DECLARE_METATYPE(DoctorDragData)
 
 class EscalaMedicaAdminTest : public QObject {
     Q_OBJECT
@@ -255,103 +189,6 @@ class EscalaMedicaAdminTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { Q_INIT_RESOURCE(varena_assets); }
     void cleanup() { settle(); }
-
-    // ------------------------------------------------------------ rules
-
-    void localMove_data()
-    {
-        QTest::addColumn<DoctorDragData>("drag");
-        QTest::addColumn<int>("unit");
-        QTest::addColumn<int>("day");
-        QTest::addColumn<QString>("slot");
-        QTest::addColumn<bool>("changed");
-        QTest::addColumn<QStringList>("source");   // the source cell afterwards
-        QTest::addColumn<QStringList>("target");   // the target cell afterwards
-
-        const QString ana = QStringLiteral("Ana Beatriz Souza Lima");
-        const QString bruno = QStringLiteral("Bruno Dias");
-        const QString carla = QStringLiteral("Carla Mendes");
-        QTest::newRow("same cell: nothing") << dragOf(1, 1, kMonday, ana) << 1 << 1 << kMonday << false
-                                            << QStringList{ana, bruno} << QStringList{ana, bruno};
-        QTest::newRow("same unit, new cell") << dragOf(1, 1, kMonday, ana) << 1 << 3 << kMonday << true
-                                             << QStringList{bruno} << QStringList{ana};
-        QTest::newRow("other unit") << dragOf(1, 2, kMonday, carla) << 2 << 5 << kMonday << true << QStringList{}
-                                    << QStringList{carla};
-        QTest::newRow("name already in target: shown twice")
-            << dragOf(1, 2, kMonday, bruno) << 1 << 1 << kMonday << true << QStringList{carla}
-            << QStringList{ana, bruno, bruno};
-        QTest::newRow("weekend chip: nothing leaves") << dragOf(1, 6, QStringLiteral("weekend_sat_1"), QStringLiteral("Rita Maria Alves"))
-                                                      << 1 << 2 << kMonday << true << QStringList{}
-                                                      << QStringList{carla, QStringLiteral("Rita Maria Alves")};
-    }
-    void localMove()
-    {
-        QFETCH(DoctorDragData, drag);
-        QFETCH(int, unit);
-        QFETCH(int, day);
-        QFETCH(QString, slot);
-        QFETCH(bool, changed);
-        QFETCH(QStringList, source);
-        QFETCH(QStringList, target);
-
-        ScheduleSet set = fixtureSet();
-        QCOMPARE(EscalaAdmin::applyLocalMove(set, drag, unit, day, slot), changed);
-        auto namesAt = [&](int unitId, int d, const QString &s) {
-            QStringList out;
-            for (const DoctorEntry &e : EscalaAdmin::unitById(set, unitId)->doctorsAt(d, s))
-                out.append(e.name);
-            return out;
-        };
-        if (drag.dayOfWeek <= 5)
-            QCOMPARE(namesAt(drag.unitId, drag.dayOfWeek, drag.timeSlot), source);
-        QCOMPARE(namesAt(unit, day, slot), target);
-        QVERIFY(EscalaAdmin::unitById(set, unit)->schedule.contains(UnitSchedule::cellKey(day, slot)));
-    }
-
-    void localMoveKeepsTheEntry()
-    {
-        // Two Ana entries in the source both leave; the dragged entry arrives
-        // with its hours, note and reference.
-        ScheduleSet set = fixtureSet();
-        UnitSchedule *centro = EscalaAdmin::unitById(set, 1);
-        DoctorEntry twin;
-        twin.name = QStringLiteral("Ana Beatriz Souza Lima");
-        centro->schedule[UnitSchedule::cellKey(1, kMonday)].append(twin);
-        DoctorDragData drag;
-        drag.unitId = 1;
-        drag.dayOfWeek = 1;
-        drag.timeSlot = kMonday;
-        drag.doctor = centro->doctorsAt(1, kMonday).first();
-        QVERIFY(EscalaAdmin::applyLocalMove(set, drag, 2, 1, kMonday));
-        QCOMPARE(centro->doctorsAt(1, kMonday).size(), 1);
-        QCOMPARE(EscalaAdmin::unitById(set, 2)->doctorsAt(1, kMonday), QList<DoctorEntry>{drag.doctor});
-        QCOMPARE(EscalaAdmin::decodeDrag(EscalaAdmin::encodeDrag(drag)), std::optional<DoctorDragData>(drag));
-    }
-
-    void offeredWeeks_data()
-    {
-        QTest::addColumn<QStringList>("labels");
-        QTest::addColumn<QList<int>>("offered");
-        QTest::newRow("no weekend schedule") << QStringList{QStringLiteral("-")} << QList<int>{1, 2, 3, 4, 5};
-        QTest::newRow("1º and 3º") << QStringList{QStringLiteral("1º"), QStringLiteral("3º")} << QList<int>{2, 4, 5};
-        QTest::newRow("all five") << QStringList{QStringLiteral("1º"), QStringLiteral("2º"), QStringLiteral("3º"),
-                                                 QStringLiteral("4º"), QStringLiteral("5º")}
-                                  << QList<int>{};
-        QTest::newRow("labels that are no number take nothing")
-            << QStringList{QStringLiteral("Extra"), QStringLiteral("2ºA"), QStringLiteral("")} << QList<int>{1, 2, 3, 4, 5};
-    }
-    void offeredWeeks()
-    {
-        QFETCH(QStringList, labels);
-        QFETCH(QList<int>, offered);
-        std::optional<WeekendSchedule> weekend;
-        if (labels != QStringList{QStringLiteral("-")}) {
-            weekend.emplace();
-            for (const QString &label : labels)
-                weekend->rows.append({WeekendCell(label), WeekendCell(QList<DoctorEntry>{}), WeekendCell(QList<DoctorEntry>{})});
-        }
-        QCOMPARE(EscalaAdmin::offeredWeeks(weekend), offered);
-    }
 
     void cardColumns()
     {

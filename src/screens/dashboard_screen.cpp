@@ -2,6 +2,7 @@
 
 #include "app/my_app.h"
 #include "app/theme.h"
+#include "controllers/reference_data.h"
 #include "platform/dialog_runner.h"
 #include "platform/icon_font.h"
 #include "platform/navigator.h"
@@ -12,8 +13,6 @@
 #include "providers/user_profile_provider.h"
 #include "screens/admin/admin_section.h"
 #include "screens/escala_medica_admin_screen.h"
-#include "services/api_service.h"
-#include "utils/api_constants.h"
 #include "widgets/add_notice_dialog.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/rounded_dialog.h"
@@ -99,7 +98,8 @@ DashboardScreen::DashboardScreen(int userId, QWidget *parent)
       m_header(new DashboardHeader([this](int section, std::optional<int> related) {
           navigateToSection(section, related);
       })),
-      m_navBar(new DashboardNavBar(navLabels, kNavIcons)), m_scroll(new QScrollArea)
+      m_navBar(new DashboardNavBar(navLabels, kNavIcons)), m_scroll(new QScrollArea),
+      m_references(new ReferenceData(this))
 {
     setObjectName(QStringLiteral("dashboardScreen"));
     setAutoFillBackground(true);
@@ -142,7 +142,7 @@ DashboardScreen::DashboardScreen(int userId, QWidget *parent)
     if (m_provider)
         connect(m_provider, &UserProfileProvider::changed, this, &DashboardScreen::redraw);
 
-    loadUnidades();
+    m_references->reloadUnits();
     installNotificationBell();
     // The HR badge timer is decided once, after the first frame.
     QTimer::singleShot(0, this, &DashboardScreen::startHrBadgeTimer);
@@ -500,18 +500,18 @@ QCoro::Task<> DashboardScreen::showAddScoreDialog()
 QCoro::Task<> DashboardScreen::showAddMedicoDialog()
 {
     QPointer<DashboardScreen> self(this);
-    if (!m_unidadesSettled) {
+    if (m_references->unitsState() == ReferenceData::State::Loading) {
         auto *waiting = new WaitingDialog(this);
-        connect(this, &DashboardScreen::unidadesSettled, waiting, &QDialog::accept);
+        connect(m_references, &ReferenceData::unitsSettled, waiting, &QDialog::accept);
         const int waited = co_await DialogRunner::run(waiting);
         if (!Navigator::isMounted(self) || waited != QDialog::Accepted)
             co_return;
     }
-    if (!m_unidades || m_unidades->isEmpty()) {
+    if (m_references->unitsState() != ReferenceData::State::Loaded || m_references->units().isEmpty()) {
         SnackBar::show(this, QStringLiteral("Erro ao carregar unidades para o formulário."));
         co_return;
     }
-    const int result = co_await DialogRunner::run(new AddMedicoDialog(std::nullopt, *m_unidades, this));
+    const int result = co_await DialogRunner::run(new AddMedicoDialog(std::nullopt, m_references->units(), this));
     if (!Navigator::isMounted(self) || result != QDialog::Accepted)
         co_return;
     rebuildSection(medicos);
@@ -551,23 +551,4 @@ void DashboardScreen::showAddPrecoDialog()
 {
     if (m_conveniosHandle)
         m_conveniosHandle->showAddProcedimentoDialog();
-}
-
-// -------------------------------------------------------------------- units
-
-QCoro::Task<> DashboardScreen::loadUnidades()
-{
-    QPointer<DashboardScreen> self(this);
-    const ApiService service(ApiConstants::baseUrl());
-    std::optional<QList<Unidade>> unidades;
-    try {
-        unidades = co_await service.fetchUnidades();
-    } catch (const std::exception &) {
-        // Shown only when the add-doctor form is opened.
-    }
-    if (!self)
-        co_return;
-    m_unidades = std::move(unidades);
-    m_unidadesSettled = true;
-    Q_EMIT unidadesSettled();
 }

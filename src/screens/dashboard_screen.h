@@ -1,7 +1,5 @@
 #pragma once
 
-#include "models/unidade_model.h"
-
 #include <QCoroTask>
 #include <QList>
 #include <QPointer>
@@ -20,6 +18,7 @@ class QDialog;
 class QScrollArea;
 class QStackedLayout;
 class QVBoxLayout;
+class ReferenceData;
 class SpeedDial;
 class UserProfileProvider;
 struct SpeedDialAction;
@@ -98,10 +97,6 @@ public:
     // dashboard), else nullptr.
     QTimer *hrBadgeTimer() const { return m_hrBadgeTimer; }
 
-Q_SIGNALS:
-    // The units for the add-doctor form arrived or failed.
-    void unidadesSettled();
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
@@ -121,8 +116,6 @@ private:
     void startHrBadgeTimer();
     // The place of the notification bell in the header.
     void installNotificationBell();
-
-    QCoro::Task<> loadUnidades();
 
     // The add menu's operations.
     QCoro::Task<> showAddAvisoDialog();
@@ -161,7 +154,7 @@ private:
     QPointer<QTimer> m_hrBadgeTimer;
     QPointer<QWidget> m_window;
 
-    // The units requested once when the dashboard was built.
-    bool m_unidadesSettled = false;
-    std::optional<QList<Unidade>> m_unidades;
+    // The units for the add-doctor form, requested once when the dashboard
+    // was built.
+    ReferenceData *m_references;
 };

@@ -2,6 +2,7 @@
 
 #include "app/my_app.h"
 #include "app/theme.h"
+#include "controllers/escala_admin_logic.h"
 #include "platform/dialog_runner.h"
 #include "platform/icon_font.h"
 #include "platform/navigator.h"
@@ -9,16 +10,12 @@
 #include "platform/speed_dial.h"
 #include "providers/user_profile_provider.h"
 #include "screens/admin/horarios/horarios_admin_screen.h"
-#include "services/errors.h"
-#include "services/http_client.h"
-#include "utils/api_constants.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/rounded_dialog.h"
 #include "widgets/dashboard_sections/medico_section/add_edit_shift_dialog.h"
 #include "widgets/dashboard_sections/medico_section/batch_add_shift_dialog.h"
 #include "widgets/dashboard_sections/medico_section/duty_cell.h"
-#include "widgets/dashboard_sections/medico_section/escala_admin_logic.h"
 #include "widgets/dashboard_sections/medico_section/schedule_widgets.h"
 #include "widgets/dashboard_sections/medico_section/shift_change_records_panel.h"
 
@@ -204,7 +201,7 @@ QString editTitle(int day, const QString &where)
 // ---------------------------------------------------------------------------
 
 EscalaMedicaAdminScreen::EscalaMedicaAdminScreen(QWidget *parent)
-    : QWidget(parent), m_api(ApiConstants::baseUrl()), m_service(ApiConstants::baseUrl())
+    : QWidget(parent), m_controller(new EscalaAdminController(this))
 {
     setObjectName(QStringLiteral("EscalaMedicaAdminScreen"));
     setAutoFillBackground(true);
@@ -318,7 +315,7 @@ void EscalaMedicaAdminScreen::buildEditor(QVBoxLayout *layout)
     // The swap records load with the panel's creation, and again with every
     // load of this screen; a saved or deleted record reloads everything.
     m_records = new ShiftChangeRecordsPanel;
-    m_records->setReloadHandler([this] { load(); });
+    m_records->setReloadHandler([this] { m_controller->load(); });
     pageLayout->addWidget(m_records);
     pageLayout->addStretch(1);
 
@@ -349,7 +346,20 @@ void EscalaMedicaAdminScreen::buildEditor(QVBoxLayout *layout)
         }
     }, Qt::QueuedConnection);
 
-    load();
+    m_controller->setShownCheck([this] { return Navigator::isMounted(this); });
+    connect(m_controller, &EscalaAdminController::changed, this, &EscalaMedicaAdminScreen::redrawUnits);
+    connect(m_controller, &EscalaAdminController::loadStarted, this, [this](int generation) {
+        // The panel loaded its records when it was made; later loads renew them.
+        if (generation > 1)
+            m_records->reload();
+    });
+    connect(m_controller, &EscalaAdminController::notice, this, [this](const QString &text) {
+        SnackBar::show(this, text);
+    });
+    connect(m_controller, &EscalaAdminController::failure, this, [this](const QString &text) {
+        SnackBar::show(this, text, SnackBar::Kind::Error);
+    });
+    m_controller->load();
 }
 
 // ---------------------------------------------------------------- loading
@@ -357,67 +367,17 @@ void EscalaMedicaAdminScreen::buildEditor(QVBoxLayout *layout)
 void EscalaMedicaAdminScreen::reload()
 {
     if (m_editable)
-        load();
+        m_controller->load();
 }
 
-QCoro::Task<> EscalaMedicaAdminScreen::load()
+bool EscalaMedicaAdminScreen::doctorsReady() const
 {
-    QPointer<EscalaMedicaAdminScreen> self(this);
-    const int generation = ++m_loadGeneration;
-    m_loading = true;
-    redrawUnits();
-
-    const EscalaMedicaService service = m_service;
-    QCoro::Task<ScheduleSet> schedules = service.fetchSchedules();
-    // The pending loads the dialogs wait on are replaced at once.
-    m_doctors = {};
-    m_doctors.generation = generation;
-    loadPending(&EscalaMedicaAdminScreen::m_doctors, &ApiService::fetchMedicos,
-                &EscalaMedicaAdminScreen::doctorsSettled, generation);
-    m_units = {};
-    m_units.generation = generation;
-    loadPending(&EscalaMedicaAdminScreen::m_units, &ApiService::fetchUnidades, &EscalaMedicaAdminScreen::unitsSettled,
-                generation);
-    // The panel loaded its records when it was made; later loads renew them.
-    if (m_records && generation > 1)
-        m_records->reload();
-
-    try {
-        ScheduleSet result = co_await std::move(schedules);
-        if (!Navigator::isMounted(self) || generation != m_loadGeneration)
-            co_return;
-        m_schedules = std::move(result);
-        m_loading = false;
-        redrawUnits();
-    } catch (const std::exception &e) {
-        if (!Navigator::isMounted(self) || generation != m_loadGeneration)
-            co_return;
-        m_loading = false;
-        redrawUnits();
-        SnackBar::show(this, QStringLiteral("Erro ao carregar escalas: ") + ::errorText(e));
-    }
+    return m_controller->references()->doctorsState() == ReferenceData::State::Loaded;
 }
 
-template<typename T>
-QCoro::Task<> EscalaMedicaAdminScreen::loadPending(Pending<T> EscalaMedicaAdminScreen::*pending,
-                                                   QCoro::Task<T> (ApiService::*fetch)() const,
-                                                   void (EscalaMedicaAdminScreen::*settled)(), int generation)
+bool EscalaMedicaAdminScreen::unitsReady() const
 {
-    QPointer<EscalaMedicaAdminScreen> self(this);
-    const ApiService api = m_api;
-    try {
-        T value = co_await (api.*fetch)();
-        if (!Navigator::isMounted(self) || generation != (this->*pending).generation)
-            co_return;
-        (this->*pending).value = std::move(value);
-        (this->*pending).state = LoadState::Loaded;
-    } catch (const std::exception &e) {
-        if (!Navigator::isMounted(self) || generation != (this->*pending).generation)
-            co_return;
-        (this->*pending).error = ::errorText(e);
-        (this->*pending).state = LoadState::Failed;
-    }
-    Q_EMIT (this->*settled)();
+    return m_controller->references()->unitsState() == ReferenceData::State::Loaded;
 }
 
 // ---------------------------------------------------------------- drawing
@@ -442,13 +402,14 @@ void EscalaMedicaAdminScreen::rebuildUnits()
         m_unitsContent->deleteLater();
     }
     QWidget *content = nullptr;
-    if (m_loading) {
+    const std::optional<ScheduleSet> &schedules = m_controller->schedules();
+    if (m_controller->isLoading()) {
         content = new QWidget;
         content->setObjectName(QStringLiteral("unitsLoading"));
         auto *l = new QVBoxLayout(content);
         l->setContentsMargins(16, 32, 16, 32);
         l->addWidget(new ProgressRing(Theme::brandRed, 40, 4), 0, Qt::AlignCenter);
-    } else if (!m_schedules || m_schedules->isEmpty()) {
+    } else if (!schedules || schedules->isEmpty()) {
         content = new QWidget;
         content->setObjectName(QStringLiteral("unitsEmpty"));
         auto *l = new QVBoxLayout(content);
@@ -457,7 +418,7 @@ void EscalaMedicaAdminScreen::rebuildUnits()
                           Qt::AlignCenter));
     } else {
         QList<QWidget *> cards;
-        for (const auto &[key, unit] : *m_schedules)
+        for (const auto &[key, unit] : *schedules)
             cards.append(buildUnitCard(unit));
         content = new UnitCardsArea(cards);
     }
@@ -653,43 +614,40 @@ DutyCell *EscalaMedicaAdminScreen::weekendCell(int unitId, int day, int week) co
 
 void EscalaMedicaAdminScreen::dropOnWeeklyCell(const DoctorDragData &drag, int unitId, int day, const QString &slot)
 {
-    if (!m_schedules || !EscalaAdmin::applyLocalMove(*m_schedules, drag, unitId, day, slot))
-        return;
-    redrawUnits();
-    sendMove(drag, unitId, day, slot);
+    m_controller->moveDoctor(drag, unitId, day, slot);
 }
 
-QCoro::Task<> EscalaMedicaAdminScreen::sendMove(DoctorDragData drag, int unitId, int day, QString slot)
+// ---------------------------------------------------------------- dialogs
+
+QCoro::Task<std::optional<int>> EscalaMedicaAdminScreen::ask(QDialog *dialog, bool pressOutsideCloses)
 {
     QPointer<EscalaMedicaAdminScreen> self(this);
-    const EscalaMedicaService service = m_service;
-    try {
-        co_await service.moveDoctor(drag.doctor.name, drag.unitId, drag.dayOfWeek, drag.timeSlot, unitId, day, slot);
-    } catch (const std::exception &e) {
-        if (!Navigator::isMounted(self))
-            co_return;
-        const QString error = ::errorText(e);
-        // The backend's state replaces the local move, then the message.
-        load();
-        SnackBar::show(this, QStringLiteral("Erro ao mover médico: ") + error);
-    }
+    const int answer = co_await DialogRunner::run(dialog, pressOutsideCloses);
+    if (!Navigator::isMounted(self))
+        co_return std::nullopt;
+    co_return answer;
 }
 
-QCoro::Task<bool> EscalaMedicaAdminScreen::sendBody(QCoro::Task<void> (EscalaMedicaService::*send)(Json) const,
-                                                    Json body, QString failurePrefix)
+QCoro::Task<bool> EscalaMedicaAdminScreen::waitForLoaded(ReferenceData::State (ReferenceData::*state)() const,
+                                                         void (ReferenceData::*settled)())
 {
-    QPointer<EscalaMedicaAdminScreen> self(this);
-    const EscalaMedicaService service = m_service;
-    try {
-        co_await (service.*send)(std::move(body));
-    } catch (const std::exception &e) {
-        // A dialog may have closed already: without this the user would
-        // take the change for saved.
-        if (Navigator::isMounted(self))
-            SnackBar::show(this, failurePrefix + ::errorText(e), SnackBar::Kind::Error);
-        co_return false;
-    }
-    co_return true;
+    ReferenceData *lists = m_controller->references();
+    if ((lists->*state)() == ReferenceData::State::Loaded)
+        co_return true;
+    // Until the list is there (also when its load failed) only a progress
+    // ring, which a press outside closes.
+    auto *waiting = new WaitingDialog(this);
+    connect(lists, settled, waiting, [lists, waiting, state] {
+        if ((lists->*state)() == ReferenceData::State::Loaded)
+            waiting->accept();
+    });
+    const std::optional<int> answer = co_await ask(waiting, true);
+    co_return answer == QDialog::Accepted && (lists->*state)() == ReferenceData::State::Loaded;
+}
+
+QCoro::Task<bool> EscalaMedicaAdminScreen::waitForDoctors()
+{
+    return waitForLoaded(&ReferenceData::doctorsState, &ReferenceData::doctorsSettled);
 }
 
 // ------------------------------------------------------------ weekly cells
@@ -699,110 +657,43 @@ void EscalaMedicaAdminScreen::openWeeklyCell(int unitId, int day, const QString 
     editWeeklyCell(unitId, day, slot);
 }
 
-template<typename T>
-QCoro::Task<bool> EscalaMedicaAdminScreen::waitForLoaded(Pending<T> EscalaMedicaAdminScreen::*pending,
-                                                         void (EscalaMedicaAdminScreen::*settled)())
-{
-    QPointer<EscalaMedicaAdminScreen> self(this);
-    if ((this->*pending).state == LoadState::Loaded)
-        co_return true;
-    // Until the list is there (also when its load failed) only a progress
-    // ring, which a press outside closes.
-    auto *waiting = new WaitingDialog(this);
-    connect(this, settled, waiting, [this, waiting, pending] {
-        if ((this->*pending).state == LoadState::Loaded)
-            waiting->accept();
-    });
-    const int result = co_await DialogRunner::run(waiting, true);
-    if (!Navigator::isMounted(self))
-        co_return false;
-    co_return result == QDialog::Accepted && (this->*pending).state == LoadState::Loaded;
-}
-
-QCoro::Task<bool> EscalaMedicaAdminScreen::waitForDoctors()
-{
-    return waitForLoaded(&EscalaMedicaAdminScreen::m_doctors, &EscalaMedicaAdminScreen::doctorsSettled);
-}
-
 QCoro::Task<> EscalaMedicaAdminScreen::editWeeklyCell(int unitId, int day, QString slot)
 {
-    QPointer<EscalaMedicaAdminScreen> self(this);
     const bool ready = co_await waitForDoctors();
-    if (!ready || !Navigator::isMounted(self) || !m_schedules)
+    if (!ready || !schedules())
         co_return;
     AddEditShiftDialog::InitialData initial;
-    if (const UnitSchedule *unit = EscalaAdmin::unitById(*m_schedules, unitId))
+    if (const UnitSchedule *unit = EscalaAdmin::unitById(*schedules(), unitId))
         initial.doctors = unit->doctorsAt(day, slot);
-    auto onSave = [self, unitId, day, slot](const Json &result) {
-        if (self)
-            self->saveWeeklyCell(unitId, day, slot, result.value("doctors", Json::array()));
+    QPointer<EscalaAdminController> controller(m_controller);
+    auto onSave = [controller, unitId, day, slot](const Json &result) {
+        if (controller)
+            controller->saveWeeklyCell(unitId, day, slot, result.value("doctors", Json::array()));
     };
-    auto *dialog = new AddEditShiftDialog(DialogMode::editShift, m_doctors.value, editTitle(day, slot), initial,
-                                          onSave, this);
-    co_await DialogRunner::run(dialog, true);
-}
-
-QCoro::Task<> EscalaMedicaAdminScreen::saveWeeklyCell(int unitId, int day, QString slot, Json doctors)
-{
-    QPointer<EscalaMedicaAdminScreen> self(this);
-    Json body = Json::object();
-    body["unit_id"] = unitId;
-    body["day_of_week"] = day;
-    body["time_slot"] = stdstr(slot);
-    body["doctors"] = doctors;
-    QCoro::Task<bool> sending =
-        sendBody(&EscalaMedicaService::updateShift, std::move(body), QStringLiteral("Erro ao salvar plantão: "));
-    const bool sent = co_await std::move(sending);
-    if (!sent || !Navigator::isMounted(self) || !m_schedules)
-        co_return;
-    QList<DoctorEntry> entries;
-    try {
-        entries = EscalaAdmin::doctorsFromJson(doctors);
-    } catch (const std::exception &) {
-        co_return;
-    }
-    if (UnitSchedule *unit = EscalaAdmin::unitById(*m_schedules, unitId)) {
-        unit->schedule.insert(UnitSchedule::cellKey(day, slot), entries);
-        redrawUnits();
-    }
+    auto *dialog = new AddEditShiftDialog(DialogMode::editShift, m_controller->references()->doctors(),
+                                          editTitle(day, slot), initial, onSave, this);
+    co_await ask(dialog, true);
 }
 
 void EscalaMedicaAdminScreen::confirmEmptyCell(int unitId, int day, const QString &slot)
 {
     QString weekdayText;
-    if (m_schedules)
-        if (const UnitSchedule *unit = EscalaAdmin::unitById(*m_schedules, unitId))
+    if (schedules())
+        if (const UnitSchedule *unit = EscalaAdmin::unitById(*schedules(), unitId))
             weekdayText = unit->weekdays.value(day - 1);
     emptyCell(unitId, day, slot, weekdayText);
 }
 
 QCoro::Task<> EscalaMedicaAdminScreen::emptyCell(int unitId, int day, QString slot, QString weekdayText)
 {
-    QPointer<EscalaMedicaAdminScreen> self(this);
     auto *dialog = deleteConfirmation(QStringLiteral("Tem certeza que deseja remover todos os médicos do plantão de ") +
                                           weekdayText + QStringLiteral(" (") + slot +
                                           QStringLiteral(") desta unidade?"),
                                       this);
-    const int answer = co_await DialogRunner::run(dialog, false);
-    if (!Navigator::isMounted(self) || answer != QDialog::Accepted)
+    const std::optional<int> answer = co_await ask(dialog, false);
+    if (answer != QDialog::Accepted)
         co_return;
-    const EscalaMedicaService service = m_service;
-    try {
-        co_await service.deleteShift(unitId, day, slot);
-    } catch (const std::exception &e) {
-        if (Navigator::isMounted(self))
-            SnackBar::show(this, QStringLiteral("Erro ao remover plantão: ") + ::errorText(e), SnackBar::Kind::Error);
-        co_return;
-    }
-    if (!Navigator::isMounted(self))
-        co_return;
-    if (m_schedules) {
-        if (UnitSchedule *unit = EscalaAdmin::unitById(*m_schedules, unitId)) {
-            unit->schedule.insert(UnitSchedule::cellKey(day, slot), {});
-            redrawUnits();
-        }
-    }
-    SnackBar::show(this, QStringLiteral("Plantão removido com sucesso!"));
+    m_controller->emptyWeeklyCell(unitId, day, slot);
 }
 
 // ------------------------------------------------------------ batch entry
@@ -811,9 +702,10 @@ void EscalaMedicaAdminScreen::openBatchEntry() { batchEntry(); }
 
 QCoro::Task<> EscalaMedicaAdminScreen::batchEntry()
 {
-    QPointer<EscalaMedicaAdminScreen> self(this);
-    auto ready = [this] { return m_doctors.state == LoadState::Loaded && m_units.state == LoadState::Loaded; };
-    auto failed = [this] { return m_doctors.state == LoadState::Failed || m_units.state == LoadState::Failed; };
+    ReferenceData *lists = m_controller->references();
+    using State = ReferenceData::State;
+    auto ready = [lists] { return lists->doctorsState() == State::Loaded && lists->unitsState() == State::Loaded; };
+    auto failed = [lists] { return lists->doctorsState() == State::Failed || lists->unitsState() == State::Failed; };
     if (!ready() && !failed()) {
         // A press outside does not close it; a failed load does, with its
         // error, so the user is never left in front of a ring that stays.
@@ -824,38 +716,31 @@ QCoro::Task<> EscalaMedicaAdminScreen::batchEntry()
             else if (failed())
                 waiting->reject();
         };
-        connect(this, &EscalaMedicaAdminScreen::doctorsSettled, waiting, settle);
-        connect(this, &EscalaMedicaAdminScreen::unitsSettled, waiting, settle);
-        co_await DialogRunner::run(waiting, false);
-        if (!Navigator::isMounted(self))
+        connect(lists, &ReferenceData::doctorsSettled, waiting, settle);
+        connect(lists, &ReferenceData::unitsSettled, waiting, settle);
+        const std::optional<int> answer = co_await ask(waiting, false);
+        if (!answer)
             co_return;
     }
-    if (m_doctors.state == LoadState::Failed) {
-        SnackBar::show(this, QStringLiteral("Erro ao carregar médicos: ") + m_doctors.error, SnackBar::Kind::Error);
+    if (lists->doctorsState() == State::Failed) {
+        SnackBar::show(this, QStringLiteral("Erro ao carregar médicos: ") + lists->doctorsError(),
+                       SnackBar::Kind::Error);
         co_return;
     }
-    if (m_units.state == LoadState::Failed) {
-        SnackBar::show(this, QStringLiteral("Erro ao carregar unidades: ") + m_units.error, SnackBar::Kind::Error);
+    if (lists->unitsState() == State::Failed) {
+        SnackBar::show(this, QStringLiteral("Erro ao carregar unidades: ") + lists->unitsError(),
+                       SnackBar::Kind::Error);
         co_return;
     }
     if (!ready())
         co_return;
-    auto onSave = [self](const Json &body) {
-        if (self)
-            self->sendBatch(body);
+    QPointer<EscalaAdminController> controller(m_controller);
+    auto onSave = [controller](const Json &body) {
+        if (controller)
+            controller->addBatch(body);
     };
-    auto *dialog = new BatchAddShiftDialog(m_doctors.value, m_units.value, onSave, this);
-    co_await DialogRunner::run(dialog, false);
-}
-
-QCoro::Task<> EscalaMedicaAdminScreen::sendBatch(Json body)
-{
-    QPointer<EscalaMedicaAdminScreen> self(this);
-    QCoro::Task<bool> sending = sendBody(&EscalaMedicaService::batchAddShifts, std::move(body),
-                                         QStringLiteral("Erro ao adicionar plantões em lote: "));
-    const bool sent = co_await std::move(sending);
-    if (sent && Navigator::isMounted(self))
-        load();
+    auto *dialog = new BatchAddShiftDialog(lists->doctors(), lists->units(), onSave, this);
+    co_await ask(dialog, false);
 }
 
 // --------------------------------------------------------- time slots, swaps
@@ -864,14 +749,12 @@ void EscalaMedicaAdminScreen::openTimeSlots() { timeSlots(); }
 
 QCoro::Task<> EscalaMedicaAdminScreen::timeSlots()
 {
-    QPointer<EscalaMedicaAdminScreen> self(this);
-    QCoro::Task<bool> waiting =
-        waitForLoaded(&EscalaMedicaAdminScreen::m_units, &EscalaMedicaAdminScreen::unitsSettled);
+    QCoro::Task<bool> waiting = waitForLoaded(&ReferenceData::unitsState, &ReferenceData::unitsSettled);
     const bool ready = co_await std::move(waiting);
-    if (!ready || !self)
+    if (!ready)
         co_return;
     if (Navigator *navigator = Navigator::of(this))
-        navigator->push(new HorariosAdminScreen(m_units.value));
+        navigator->push(new HorariosAdminScreen(m_controller->references()->units()));
 }
 
 void EscalaMedicaAdminScreen::openNewSwapRecord()
@@ -886,118 +769,52 @@ void EscalaMedicaAdminScreen::openNewWeekendRow(int unitId) { newWeekendRow(unit
 
 QCoro::Task<> EscalaMedicaAdminScreen::newWeekendRow(int unitId)
 {
-    QPointer<EscalaMedicaAdminScreen> self(this);
     const bool ready = co_await waitForDoctors();
-    if (!ready || !Navigator::isMounted(self) || !m_schedules)
+    if (!ready || !schedules())
         co_return;
-    const UnitSchedule *unit = EscalaAdmin::unitById(*m_schedules, unitId);
+    const UnitSchedule *unit = EscalaAdmin::unitById(*schedules(), unitId);
     AddEditShiftDialog::InitialData initial;
     initial.availableWeeks = EscalaAdmin::offeredWeeks(unit ? unit->weekendSchedule : std::nullopt);
-    auto onSave = [self, unitId](const Json &result) {
-        if (self)
-            self->sendNewWeekendRow(unitId, result);
+    QPointer<EscalaAdminController> controller(m_controller);
+    auto onSave = [controller, unitId](const Json &result) {
+        if (controller)
+            controller->addWeekendRow(unitId, result);
     };
-    auto *dialog = new AddEditShiftDialog(DialogMode::addWeekend, m_doctors.value,
+    auto *dialog = new AddEditShiftDialog(DialogMode::addWeekend, m_controller->references()->doctors(),
                                           QStringLiteral("Adicionar Fim de Semana"), initial, onSave, this);
-    co_await DialogRunner::run(dialog, true);
-}
-
-QCoro::Task<> EscalaMedicaAdminScreen::sendNewWeekendRow(int unitId, Json result)
-{
-    QPointer<EscalaMedicaAdminScreen> self(this);
-    if (!result.contains("week_of_month") || result.at("week_of_month").is_null())
-        co_return;
-    Json body = Json::object();
-    body["unit_id"] = unitId;
-    body["week_of_month"] = result.at("week_of_month");
-    body["saturday_doctors"] = result.value("saturday_doctors", Json::array());
-    body["sunday_doctors"] = result.value("sunday_doctors", Json::array());
-    QCoro::Task<bool> sending = sendBody(&EscalaMedicaService::addWeekendShift, std::move(body),
-                                         QStringLiteral("Erro ao adicionar fim de semana: "));
-    const bool sent = co_await std::move(sending);
-    if (sent && Navigator::isMounted(self))
-        load();
+    co_await ask(dialog, true);
 }
 
 void EscalaMedicaAdminScreen::openWeekendCell(int unitId, int day, int week) { editWeekendCell(unitId, day, week); }
 
 QCoro::Task<> EscalaMedicaAdminScreen::editWeekendCell(int unitId, int day, int week)
 {
-    QPointer<EscalaMedicaAdminScreen> self(this);
     const bool ready = co_await waitForDoctors();
-    if (!ready || !Navigator::isMounted(self) || !m_schedules)
+    if (!ready || !schedules())
         co_return;
     AddEditShiftDialog::InitialData initial;
-    if (const UnitSchedule *unit = EscalaAdmin::unitById(*m_schedules, unitId); unit && unit->weekendSchedule) {
-        for (const QList<WeekendCell> &row : unit->weekendSchedule->rows) {
-            if (EscalaAdmin::rowLabel(row) != EscalaAdmin::weekLabel(week))
-                continue;
-            const qsizetype column = day == 6 ? 1 : 2;
-            if (column < row.size())
-                if (const auto *doctors = std::get_if<QList<DoctorEntry>>(&row.at(column)))
-                    initial.doctors = *doctors;
-            break;
-        }
-    }
-    auto onSave = [self, unitId, day, week](const Json &result) {
-        if (self)
-            self->saveWeekendCell(unitId, day, week, result.value("doctors", Json::array()));
+    if (const UnitSchedule *unit = EscalaAdmin::unitById(*schedules(), unitId))
+        initial.doctors = EscalaAdmin::weekendDoctors(*unit, week, day);
+    QPointer<EscalaAdminController> controller(m_controller);
+    auto onSave = [controller, unitId, day, week](const Json &result) {
+        if (controller)
+            controller->saveWeekendCell(unitId, day, week, result.value("doctors", Json::array()));
     };
     const QString where = QString::number(week) + QChar(0x00AA) + QStringLiteral(" Semana");
-    auto *dialog =
-        new AddEditShiftDialog(DialogMode::editShift, m_doctors.value, editTitle(day, where), initial, onSave, this);
-    co_await DialogRunner::run(dialog, true);
-}
-
-QCoro::Task<> EscalaMedicaAdminScreen::saveWeekendCell(int unitId, int day, int week, Json doctors)
-{
-    QPointer<EscalaMedicaAdminScreen> self(this);
-    Json body = Json::object();
-    body["unit_id"] = unitId;
-    body["week_of_month"] = week;
-    body["day_of_week"] = day;
-    body["doctors"] = doctors;
-    QCoro::Task<bool> sending = sendBody(&EscalaMedicaService::updateWeekendShift, std::move(body),
-                                         QStringLiteral("Erro ao salvar fim de semana: "));
-    const bool sent = co_await std::move(sending);
-    if (!sent || !Navigator::isMounted(self) || !m_schedules)
-        co_return;
-    QList<DoctorEntry> entries;
-    try {
-        entries = EscalaAdmin::doctorsFromJson(doctors);
-    } catch (const std::exception &) {
-        co_return;
-    }
-    if (UnitSchedule *unit = EscalaAdmin::unitById(*m_schedules, unitId))
-        if (EscalaAdmin::replaceWeekendCell(*unit, week, day, entries))
-            redrawUnits();
+    auto *dialog = new AddEditShiftDialog(DialogMode::editShift, m_controller->references()->doctors(),
+                                          editTitle(day, where), initial, onSave, this);
+    co_await ask(dialog, true);
 }
 
 void EscalaMedicaAdminScreen::confirmDeleteWeekendRow(int unitId, int week) { deleteWeekendRow(unitId, week); }
 
 QCoro::Task<> EscalaMedicaAdminScreen::deleteWeekendRow(int unitId, int week)
 {
-    QPointer<EscalaMedicaAdminScreen> self(this);
     auto *dialog = deleteConfirmation(QStringLiteral("Tem certeza que deseja excluir o ") + EscalaAdmin::weekLabel(week) +
                                           QStringLiteral(" fim de semana da escala desta unidade?"),
                                       this);
-    const int answer = co_await DialogRunner::run(dialog, false);
-    if (!Navigator::isMounted(self) || answer != QDialog::Accepted)
+    const std::optional<int> answer = co_await ask(dialog, false);
+    if (answer != QDialog::Accepted)
         co_return;
-    const EscalaMedicaService service = m_service;
-    try {
-        co_await service.deleteWeekendShift(unitId, week);
-    } catch (const std::exception &e) {
-        if (Navigator::isMounted(self))
-            SnackBar::show(this, QStringLiteral("Erro ao remover fim de semana: ") + ::errorText(e),
-                           SnackBar::Kind::Error);
-        co_return;
-    }
-    if (!Navigator::isMounted(self))
-        co_return;
-    if (m_schedules)
-        if (UnitSchedule *unit = EscalaAdmin::unitById(*m_schedules, unitId))
-            EscalaAdmin::removeWeekendRows(*unit, week);
-    redrawUnits();
-    SnackBar::show(this, QStringLiteral("Fim de semana removido com sucesso!"));
+    m_controller->deleteWeekendRow(unitId, week);
 }

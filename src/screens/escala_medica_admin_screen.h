@@ -1,10 +1,7 @@
 #pragma once
 
+#include "controllers/escala_admin_controller.h"
 #include "models/escala_medica_model.h"
-#include "models/medico_model.h"
-#include "models/unidade_model.h"
-#include "services/api_service.h"
-#include "services/escala_medica_service.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -14,6 +11,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QDialog;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -34,28 +32,27 @@ class DutyCell;
 // users who may post notices get any of this: anyone else sees a notice and
 // nothing to change.
 //
-// Changes patch the screen's copy of the schedule when they succeed (a move
-// even before: it is undone by a reload when it fails); a batch entry, a new
-// weekend row and a swap record change reload everything. Nothing is saved
-// when the screen closes.
+// The schedule, its loads and every change sent live in its
+// EscalaAdminController: the screen draws the controller's schedule set,
+// opens the dialogs and hands their answers to the controller. Nothing is
+// saved when the screen closes.
 //
 //     Navigator::of(this)->push(new EscalaMedicaAdminScreen);
 class EscalaMedicaAdminScreen : public QWidget {
     Q_OBJECT
 public:
-    enum class LoadState { Loading, Loaded, Failed };
-
     explicit EscalaMedicaAdminScreen(QWidget *parent = nullptr);
     ~EscalaMedicaAdminScreen() override;
 
     // False for a user who may not post notices: the screen then shows only
     // its notice.
     bool isEditable() const { return m_editable; }
-    bool isLoading() const { return m_loading; }
-    const std::optional<ScheduleSet> &schedules() const { return m_schedules; }
+    EscalaAdminController *controller() const { return m_controller; }
+    bool isLoading() const { return m_controller->isLoading(); }
+    const std::optional<ScheduleSet> &schedules() const { return m_controller->schedules(); }
     // Whether the pending loads of doctors and units have delivered.
-    bool doctorsReady() const { return m_doctors.state == LoadState::Loaded; }
-    bool unitsReady() const { return m_units.state == LoadState::Loaded; }
+    bool doctorsReady() const;
+    bool unitsReady() const;
 
     // The bar's back arrow ("Voltar"), which takes the screen off the navigator.
     QAbstractButton *backButton() const { return m_back; }
@@ -87,29 +84,9 @@ public:
     void openWeekendCell(int unitId, int day, int week);
     void confirmDeleteWeekendRow(int unitId, int week);
 
-Q_SIGNALS:
-    // A pending load ended, delivered or failed.
-    void doctorsSettled();
-    void unitsSettled();
-
 private:
-    template<typename T>
-    struct Pending {
-        LoadState state = LoadState::Loading;
-        T value{};
-        QString error;
-        int generation = 0;
-    };
-
     void buildDenied(QVBoxLayout *layout);
     void buildEditor(QVBoxLayout *layout);
-    QCoro::Task<> load();
-    // Fetches one list into `pending` and emits `settled`; a reply for an
-    // older generation or a screen that is gone is dropped.
-    template<typename T>
-    QCoro::Task<> loadPending(Pending<T> EscalaMedicaAdminScreen::*pending, QCoro::Task<T> (ApiService::*fetch)() const,
-                              void (EscalaMedicaAdminScreen::*settled)(), int generation);
-
     void redrawUnits();
     void rebuildUnits();
     QWidget *buildUnitCard(const UnitSchedule &unit);
@@ -117,39 +94,25 @@ private:
     QWidget *buildWeekendPart(const UnitSchedule &unit);
     DutyGrid::DutyCell *weeklyDutyCell(const UnitSchedule &unit, int day, const QString &slot);
 
-    // Waits until `pending` is loaded, behind a waiting dialog that a press
-    // outside closes; false when that dialog was left or the screen is gone.
-    template<typename T>
-    QCoro::Task<bool> waitForLoaded(Pending<T> EscalaMedicaAdminScreen::*pending,
-                                    void (EscalaMedicaAdminScreen::*settled)());
-    // Waits until the doctors are there.
+    // Runs a dialog; no answer when the screen left the navigator meanwhile
+    // (the caller then touches nothing of the screen).
+    QCoro::Task<std::optional<int>> ask(QDialog *dialog, bool pressOutsideCloses);
+    // Waits until a list the dialogs need is loaded, behind a waiting dialog
+    // that a press outside closes; false when that dialog was left or the
+    // screen is gone.
+    QCoro::Task<bool> waitForLoaded(ReferenceData::State (ReferenceData::*state)() const,
+                                    void (ReferenceData::*settled)());
     QCoro::Task<bool> waitForDoctors();
     QCoro::Task<> editWeeklyCell(int unitId, int day, QString slot);
-    QCoro::Task<> saveWeeklyCell(int unitId, int day, QString slot, Json doctors);
     QCoro::Task<> emptyCell(int unitId, int day, QString slot, QString weekdayText);
-    QCoro::Task<> sendMove(DoctorDragData drag, int unitId, int day, QString slot);
-    // Sends `body` through `send`; when that fails it shows `failurePrefix`
-    // and the error (while the screen is there) and gives false.
-    QCoro::Task<bool> sendBody(QCoro::Task<void> (EscalaMedicaService::*send)(Json) const, Json body,
-                               QString failurePrefix);
     QCoro::Task<> batchEntry();
-    QCoro::Task<> sendBatch(Json body);
     QCoro::Task<> timeSlots();
     QCoro::Task<> newWeekendRow(int unitId);
-    QCoro::Task<> sendNewWeekendRow(int unitId, Json result);
     QCoro::Task<> editWeekendCell(int unitId, int day, int week);
-    QCoro::Task<> saveWeekendCell(int unitId, int day, int week, Json doctors);
     QCoro::Task<> deleteWeekendRow(int unitId, int week);
 
     bool m_editable = false;
-    ApiService m_api;
-    EscalaMedicaService m_service;
-
-    std::optional<ScheduleSet> m_schedules;
-    bool m_loading = true;
-    int m_loadGeneration = 0;
-    Pending<QList<Medico>> m_doctors;
-    Pending<QList<Unidade>> m_units;
+    EscalaAdminController *m_controller;
     bool m_redrawPending = false;
 
     QAbstractButton *m_back = nullptr;

@@ -1,11 +1,11 @@
 #include "widgets/patient_anticipation_list.h"
 
 #include "app/theme.h"
+#include "controllers/reference_data.h"
 #include "platform/digit_mask.h"
 #include "platform/icon_font.h"
 #include "platform/navigator.h"
 #include "platform/snack_bar.h"
-#include "services/api_service.h"
 #include "utils/api_constants.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/loading_button.h"
@@ -115,7 +115,7 @@ std::optional<QDate> pickDay(QWidget *parent, std::optional<QDate> current)
 class AddPatientForm : public QWidget {
 public:
     explicit AddPatientForm(PatientAnticipationList *list)
-        : m_list(list), m_api(ApiConstants::baseUrl()), m_service(ApiConstants::baseUrl()),
+        : m_list(list), m_references(new ReferenceData(this)), m_service(ApiConstants::baseUrl()),
           m_name(new TextField(QStringLiteral("Nome do Paciente"))),
           m_phone(new TextField(QStringLiteral("Telefone"))), m_doctorRing(new ProgressRing(Theme::brandRed, 24)),
           m_doctor(new QComboBox), m_doctorError(Theme::label(QString(), 12, QFont::Normal, Theme::errorText)),
@@ -169,7 +169,8 @@ public:
         });
         layout->addWidget(m_day);
 
-        loadDoctors();
+        connect(m_references, &ReferenceData::doctorsSettled, this, [this] { showDoctors(); });
+        m_references->reloadDoctors();
     }
 
     void attach(QDialog *dialog, LoadingButton *add)
@@ -238,32 +239,25 @@ private:
         m_day->setText(day->toString(QStringLiteral("dd/MM/yyyy")));
     }
 
-    QCoro::Task<> loadDoctors()
+    void showDoctors()
     {
-        QPointer<AddPatientForm> self(this);
-        try {
-            auto task = m_api.fetchMedicos();
-            QList<Medico> medicos = co_await std::move(task);
-            if (!self)
-                co_return;
-            m_medicos = std::move(medicos);
-            for (const Medico &medico : std::as_const(m_medicos))
-                m_doctor->addItem(medico.name, medico.id);
-            m_doctor->setCurrentIndex(-1);
-            m_doctorRing->hide();
-            m_doctor->show();
-        } catch (const std::exception &e) {
-            // The ring stays in the doctor's place; "Adicionar" then asks
-            // for a doctor and sends nothing.
-            logUnexpectedFailure(QStringLiteral("fetchMedicos"), e);
-        }
+        // A failed load leaves the ring in the doctor's place; "Adicionar"
+        // then asks for a doctor and sends nothing.
+        if (m_references->doctorsState() != ReferenceData::State::Loaded)
+            return;
+        m_medicos = m_references->doctors();
+        for (const Medico &medico : std::as_const(m_medicos))
+            m_doctor->addItem(medico.name, medico.id);
+        m_doctor->setCurrentIndex(-1);
+        m_doctorRing->hide();
+        m_doctor->show();
     }
 
     QPointer<PatientAnticipationList> m_list;
     QPointer<QDialog> m_dialog;
     QPointer<QWidget> m_host;
     QPointer<LoadingButton> m_add;
-    ApiService m_api;
+    ReferenceData *m_references;
     PatientAnticipationService m_service;
     TextField *m_name;
     TextField *m_phone;

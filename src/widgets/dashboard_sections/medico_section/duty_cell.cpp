@@ -4,7 +4,7 @@
 #include "platform/icon_font.h"
 #include "utils/doctor_name.h"
 #include "widgets/common/flow_layout.h"
-#include "widgets/dashboard_sections/medico_section/escala_admin_logic.h"
+#include "controllers/escala_admin_logic.h"
 
 #include <QApplication>
 #include <QDrag>

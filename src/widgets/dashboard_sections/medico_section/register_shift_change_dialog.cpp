@@ -1,6 +1,7 @@
 #include "widgets/dashboard_sections/medico_section/register_shift_change_dialog.h"
 
 #include "app/theme.h"
+#include "controllers/reference_data.h"
 #include "platform/snack_bar.h"
 #include "services/errors.h"
 #include "utils/api_constants.h"
@@ -10,7 +11,6 @@
 #include "widgets/dashboard_sections/medico_section/doctor_combo_field.h"
 
 #include <QDate>
-#include <QDebug>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -39,7 +39,7 @@ RegisterShiftChangeDialog::RegisterShiftChangeDialog(QString outgoingDoctor, QSt
                                                      std::function<void()> onRegistered, QWidget *parent)
     : RoundedDialog(parent), m_outgoing(std::move(outgoingDoctor)), m_unit(std::move(unit)),
       m_shiftTime(std::move(shiftTime)), m_onRegistered(std::move(onRegistered)),
-      m_service(ApiConstants::baseUrl()), m_api(ApiConstants::baseUrl()),
+      m_service(ApiConstants::baseUrl()), m_references(new ReferenceData(this)),
       m_title(Theme::label(QStringLiteral("Registrar Troca de Plantão"), 20, QFont::DemiBold, Theme::textPrimary)),
       m_progress(new QProgressBar), m_field(new QStackedWidget),
       m_loadError(Theme::label(kLoadError, 14, QFont::Normal, Theme::failure)),
@@ -117,7 +117,13 @@ RegisterShiftChangeDialog::RegisterShiftChangeDialog(QString outgoingDoctor, QSt
         if (m_substitute->selectedDoctor())
             m_substitute->setError(QString());
     });
-    loadDoctors();
+    connect(m_references, &ReferenceData::doctorsSettled, this, &RegisterShiftChangeDialog::showDoctors);
+    m_references->reloadDoctors();
+}
+
+bool RegisterShiftChangeDialog::isLoadingDoctors() const
+{
+    return m_references->doctorsState() == ReferenceData::State::Loading;
 }
 
 QString RegisterShiftChangeDialog::title() const { return m_title->text(); }
@@ -137,25 +143,16 @@ QString RegisterShiftChangeDialog::loadErrorText() const
 
 QString RegisterShiftChangeDialog::validationText() const { return m_substitute->errorText(); }
 
-QCoro::Task<> RegisterShiftChangeDialog::loadDoctors()
+void RegisterShiftChangeDialog::showDoctors()
 {
-    QPointer<RegisterShiftChangeDialog> self(this);
-    std::optional<QList<Medico>> doctors;
-    try {
-        doctors = co_await m_api.fetchMedicos();
-    } catch (const std::exception &e) {
-        qDebug().noquote() << QStringLiteral("Erro ao carregar médicos para a troca: ") + errorText(e);
-    }
-    if (!self)
-        co_return;
-    m_loadingDoctors = false;
-    if (!doctors || doctors->isEmpty()) {
+    const QList<Medico> &doctors = m_references->doctors();
+    if (doctors.isEmpty()) {
         m_field->setCurrentIndex(ErrorPage);
-        co_return;
+        return;
     }
     // The doctor who leaves is not offered, nor anyone else of exactly that name.
     QList<Medico> offered;
-    for (const Medico &doctor : *doctors) {
+    for (const Medico &doctor : doctors) {
         if (doctor.name != m_outgoing)
             offered.append(doctor);
     }

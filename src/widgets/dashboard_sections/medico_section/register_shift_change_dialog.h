@@ -1,7 +1,6 @@
 #pragma once
 
 #include "models/medico_model.h"
-#include "services/api_service.h"
 #include "services/escala_medica_service.h"
 #include "widgets/common/rounded_dialog.h"
 
@@ -13,6 +12,7 @@
 
 class DoctorComboField;
 class QLabel;
+class ReferenceData;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
@@ -35,7 +35,7 @@ public:
                               std::function<void()> onRegistered, QWidget *parent = nullptr);
 
     QString title() const;
-    bool isLoadingDoctors() const { return m_loadingDoctors; }
+    bool isLoadingDoctors() const;
     bool isSubmitting() const { return m_submitting; }
     // The three lines naming the duty ("Médico que sai: ...", "Unidade: ...", "Horário: ...").
     QStringList dutyLines() const;
@@ -49,7 +49,7 @@ public:
     QPushButton *registerButton() const { return m_register; }
 
 private:
-    QCoro::Task<> loadDoctors();
+    void showDoctors();
     QCoro::Task<> submit();
     void setSubmitting(bool submitting);
 
@@ -58,8 +58,7 @@ private:
     QString m_shiftTime;
     std::function<void()> m_onRegistered;
     EscalaMedicaService m_service;
-    ApiService m_api;
-    bool m_loadingDoctors = true;
+    ReferenceData *m_references;
     bool m_submitting = false;
 
     QLabel *m_title;

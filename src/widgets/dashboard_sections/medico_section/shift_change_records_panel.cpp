@@ -1,6 +1,7 @@
 #include "widgets/dashboard_sections/medico_section/shift_change_records_panel.h"
 
 #include "app/theme.h"
+#include "controllers/reference_data.h"
 #include "platform/icon_font.h"
 #include "platform/snack_bar.h"
 #include "services/errors.h"
@@ -12,7 +13,6 @@
 #include "widgets/dashboard_sections/medico_section/doctor_combo_field.h"
 
 #include <QComboBox>
-#include <QDebug>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,7 +61,7 @@ void clearLayout(QVBoxLayout *layout)
 } // namespace
 
 ShiftChangeRecordsPanel::ShiftChangeRecordsPanel(QWidget *parent)
-    : QWidget(parent), m_service(ApiConstants::baseUrl()), m_api(ApiConstants::baseUrl()),
+    : QWidget(parent), m_service(ApiConstants::baseUrl()), m_references(new ReferenceData(this)),
       m_body(new QStackedWidget), m_message(Theme::label(QString(), 15, QFont::Normal, Theme::textSecondary)),
       m_monthField(new ChevronComboBox), m_card(new QFrame), m_cardLayout(new QVBoxLayout(m_card))
 {
@@ -118,7 +118,7 @@ ShiftChangeRecordsPanel::ShiftChangeRecordsPanel(QWidget *parent)
 void ShiftChangeRecordsPanel::reload()
 {
     loadRecords(++m_recordsGeneration);
-    loadDoctors(++m_doctorsGeneration);
+    m_references->reloadDoctors();
 }
 
 QCoro::Task<> ShiftChangeRecordsPanel::loadRecords(int generation)
@@ -146,26 +146,9 @@ QCoro::Task<> ShiftChangeRecordsPanel::loadRecords(int generation)
     showRecords();
 }
 
-QCoro::Task<> ShiftChangeRecordsPanel::loadDoctors(int generation)
+bool ShiftChangeRecordsPanel::hasDoctors() const
 {
-    QPointer<ShiftChangeRecordsPanel> self(this);
-    m_doctorState = DoctorState::Loading;
-    std::optional<QList<Medico>> doctors;
-    try {
-        doctors = co_await m_api.fetchMedicos();
-    } catch (const std::exception &e) {
-        qDebug().noquote() << QStringLiteral("Erro ao carregar médicos: ") + errorText(e);
-    }
-    if (!self || generation != m_doctorsGeneration)
-        co_return;
-    if (doctors && !doctors->isEmpty()) {
-        m_doctors = std::move(*doctors);
-        m_doctorState = DoctorState::Loaded;
-    } else {
-        m_doctors.clear();
-        m_doctorState = DoctorState::Failed;
-    }
-    Q_EMIT doctorsSettled();
+    return m_references->doctorsState() == ReferenceData::State::Loaded && !m_references->doctors().isEmpty();
 }
 
 void ShiftChangeRecordsPanel::showRecords()
@@ -265,7 +248,7 @@ QString ShiftChangeRecordsPanel::messageText() const
 
 void ShiftChangeRecordsPanel::openRecordDialog(std::optional<TrocaPlantao> record)
 {
-    if (m_doctorState != DoctorState::Loading) {
+    if (m_references->doctorsState() != ReferenceData::State::Loading) {
         showRecordDialog(record);
         return;
     }
@@ -279,7 +262,7 @@ void ShiftChangeRecordsPanel::openRecordDialog(std::optional<TrocaPlantao> recor
     box->setContentsMargins(24, 24, 24, 24);
     box->addWidget(new ProgressRing(Theme::brandRed, 36, 3.5), 0, Qt::AlignCenter);
     QPointer<RoundedDialog> waiting(wait);
-    connect(this, &ShiftChangeRecordsPanel::doctorsSettled, wait, [this, waiting, record] {
+    connect(m_references, &ReferenceData::doctorsSettled, wait, [this, waiting, record] {
         if (!waiting || !waiting->isVisible())
             return;
         waiting->accept();
@@ -290,13 +273,13 @@ void ShiftChangeRecordsPanel::openRecordDialog(std::optional<TrocaPlantao> recor
 
 void ShiftChangeRecordsPanel::showRecordDialog(const std::optional<TrocaPlantao> &record)
 {
-    if (m_doctorState != DoctorState::Loaded) {
+    if (!hasDoctors()) {
         SnackBar::show(this, QStringLiteral("Erro ao carregar médicos."));
         return;
     }
     QPointer<ShiftChangeRecordsPanel> self(this);
     auto *dialog = new AddShiftChangeDialog(
-        m_doctors,
+        m_references->doctors(),
         [self] {
             if (self)
                 self->runReloadHandler();

@@ -2,7 +2,6 @@
 
 #include "models/escala_medica_model.h"
 #include "models/medico_model.h"
-#include "services/api_service.h"
 #include "services/escala_medica_service.h"
 
 #include <QCoroTask>
@@ -14,6 +13,7 @@
 #include <optional>
 
 class QComboBox;
+class ReferenceData;
 class QDialog;
 class QLabel;
 class QStackedWidget;
@@ -60,22 +60,17 @@ public:
     // The centred text in place of the list ("Erro: ...", the empty text), or empty.
     QString messageText() const;
 
-Q_SIGNALS:
-    // The doctor load ended, loaded or not.
-    void doctorsSettled();
-
 private:
-    enum class DoctorState { Loading, Loaded, Failed };
-
     QCoro::Task<> loadRecords(int generation);
-    QCoro::Task<> loadDoctors(int generation);
+    // Whether the doctor list is usable: loaded and not empty.
+    bool hasDoctors() const;
     QCoro::Task<> deleteRecord(TrocaPlantao record);
     void showRecords();
     void showRecordDialog(const std::optional<TrocaPlantao> &record);
     void runReloadHandler();
 
     EscalaMedicaService m_service;
-    ApiService m_api;
+    ReferenceData *m_references;
     std::function<void()> m_reloadHandler;
 
     int m_recordsGeneration = 0;
@@ -83,10 +78,6 @@ private:
     std::optional<QString> m_recordsError;
     ShiftChangeSet m_records;
     std::optional<QString> m_selectedMonth;
-
-    int m_doctorsGeneration = 0;
-    DoctorState m_doctorState = DoctorState::Loading;
-    QList<Medico> m_doctors;
 
     QStackedWidget *m_body;
     QLabel *m_message;

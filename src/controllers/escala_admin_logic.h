@@ -10,7 +10,7 @@
 
 class QMimeData;
 
-// The schedule editor's rules that do not depend on widgets.
+// The schedule editor's rules (EscalaAdminController applies them).
 namespace EscalaAdmin {
 
 // "Segunda" … "Sexta" for 1 … 5, "Sábado" for 6, "Domingo" for 7, "Dia" for
@@ -44,6 +44,9 @@ QString rowLabel(const QList<WeekendCell> &row);
 // A label that is not a number takes no week away.
 QList<int> offeredWeeks(const std::optional<WeekendSchedule> &weekend);
 
+// The Saturday (day 6, else Sunday) doctors of the first row labelled
+// "<week>º"; none when there is no such row or it holds a text there.
+QList<DoctorEntry> weekendDoctors(const UnitSchedule &unit, int week, int day);
 // Replaces the Saturday (day 6) or Sunday (day 7) doctors of the first row
 // labelled "<week>º"; false when no row carries that label.
 bool replaceWeekendCell(UnitSchedule &unit, int week, int day, const QList<DoctorEntry> &doctors);

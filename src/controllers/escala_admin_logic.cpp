@@ -1,4 +1,4 @@
-#include "widgets/dashboard_sections/medico_section/escala_admin_logic.h"
+#include "controllers/escala_admin_logic.h"
 
 #include "services/http_client.h"
 
@@ -90,6 +90,23 @@ QList<int> offeredWeeks(const std::optional<WeekendSchedule> &weekend)
         if (const std::optional<int> week = weekNumber(rowLabel(row)))
             weeks.removeAll(*week);
     return weeks;
+}
+
+QList<DoctorEntry> weekendDoctors(const UnitSchedule &unit, int week, int day)
+{
+    if (!unit.weekendSchedule)
+        return {};
+    const QString label = weekLabel(week);
+    for (const QList<WeekendCell> &row : unit.weekendSchedule->rows) {
+        if (rowLabel(row) != label)
+            continue;
+        const qsizetype column = day == 6 ? 1 : 2;
+        if (column < row.size())
+            if (const auto *doctors = std::get_if<QList<DoctorEntry>>(&row.at(column)))
+                return *doctors;
+        return {};
+    }
+    return {};
 }
 
 bool replaceWeekendCell(UnitSchedule &unit, int week, int day, const QList<DoctorEntry> &doctors)
