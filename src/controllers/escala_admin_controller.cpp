@@ -104,16 +104,13 @@ void EscalaAdminController::patchUnit(int unitId, const std::function<bool(UnitS
         Q_EMIT changed();
 }
 
-QCoro::Task<bool> EscalaAdminController::saveWeeklyCell(int unitId, int day, QString slot, Json doctors)
+QCoro::Task<bool> EscalaAdminController::saveDoctors(QCoro::Task<void> (EscalaMedicaService::*send)(Json) const,
+                                                     Json body, QString failurePrefix, int unitId,
+                                                     PlaceDoctors place)
 {
     QPointer<EscalaAdminController> self(this);
-    Json body = Json::object();
-    body["unit_id"] = unitId;
-    body["day_of_week"] = day;
-    body["time_slot"] = stdstr(slot);
-    body["doctors"] = doctors;
-    QCoro::Task<bool> sending =
-        sendBody(&EscalaMedicaService::updateShift, std::move(body), QStringLiteral("Erro ao salvar plantão: "));
+    const Json doctors = body.value("doctors", Json::array());
+    QCoro::Task<bool> sending = sendBody(send, std::move(body), std::move(failurePrefix));
     const bool sent = co_await std::move(sending);
     if (!sent || !live(self))
         co_return sent;
@@ -123,11 +120,23 @@ QCoro::Task<bool> EscalaAdminController::saveWeeklyCell(int unitId, int day, QSt
     } catch (const std::exception &) {
         co_return true;
     }
-    patchUnit(unitId, [&](UnitSchedule &unit) {
+    patchUnit(unitId, [&](UnitSchedule &unit) { return place(unit, entries); });
+    co_return true;
+}
+
+QCoro::Task<bool> EscalaAdminController::saveWeeklyCell(int unitId, int day, QString slot, Json doctors)
+{
+    Json body = Json::object();
+    body["unit_id"] = unitId;
+    body["day_of_week"] = day;
+    body["time_slot"] = stdstr(slot);
+    body["doctors"] = std::move(doctors);
+    PlaceDoctors place = [day, slot](UnitSchedule &unit, const QList<DoctorEntry> &entries) {
         unit.schedule.insert(UnitSchedule::cellKey(day, slot), entries);
         return true;
-    });
-    co_return true;
+    };
+    return saveDoctors(&EscalaMedicaService::updateShift, std::move(body), QStringLiteral("Erro ao salvar plantão: "),
+                       unitId, std::move(place));
 }
 
 QCoro::Task<bool> EscalaAdminController::emptyWeeklyCell(int unitId, int day, QString slot)
@@ -178,25 +187,16 @@ QCoro::Task<bool> EscalaAdminController::addWeekendRow(int unitId, Json result)
 
 QCoro::Task<bool> EscalaAdminController::saveWeekendCell(int unitId, int day, int week, Json doctors)
 {
-    QPointer<EscalaAdminController> self(this);
     Json body = Json::object();
     body["unit_id"] = unitId;
     body["week_of_month"] = week;
     body["day_of_week"] = day;
-    body["doctors"] = doctors;
-    QCoro::Task<bool> sending = sendBody(&EscalaMedicaService::updateWeekendShift, std::move(body),
-                                         QStringLiteral("Erro ao salvar fim de semana: "));
-    const bool sent = co_await std::move(sending);
-    if (!sent || !live(self))
-        co_return sent;
-    QList<DoctorEntry> entries;
-    try {
-        entries = EscalaAdmin::doctorsFromJson(doctors);
-    } catch (const std::exception &) {
-        co_return true;
-    }
-    patchUnit(unitId, [&](UnitSchedule &unit) { return EscalaAdmin::replaceWeekendCell(unit, week, day, entries); });
-    co_return true;
+    body["doctors"] = std::move(doctors);
+    PlaceDoctors place = [day, week](UnitSchedule &unit, const QList<DoctorEntry> &entries) {
+        return EscalaAdmin::replaceWeekendCell(unit, week, day, entries);
+    };
+    return saveDoctors(&EscalaMedicaService::updateWeekendShift, std::move(body),
+                       QStringLiteral("Erro ao salvar fim de semana: "), unitId, std::move(place));
 }
 
 QCoro::Task<bool> EscalaAdminController::deleteWeekendRow(int unitId, int week)

@@ -90,6 +90,12 @@ private:
     QCoro::Task<bool> report(QCoro::Task<void> request, QString failurePrefix);
     QCoro::Task<bool> sendBody(QCoro::Task<void> (EscalaMedicaService::*send)(Json) const, Json body,
                                QString failurePrefix);
+    // Sends a cell's new doctors (the body's "doctors"); once taken, reads
+    // them back and lays them into the unit `unitId` through `place`, which
+    // gives whether anything changed.
+    using PlaceDoctors = std::function<bool(UnitSchedule &, const QList<DoctorEntry> &)>;
+    QCoro::Task<bool> saveDoctors(QCoro::Task<void> (EscalaMedicaService::*send)(Json) const, Json body,
+                                  QString failurePrefix, int unitId, PlaceDoctors place);
     // Applies `patch` to the unit `unitId` when there is one; redraws when it
     // gives true.
     void patchUnit(int unitId, const std::function<bool(UnitSchedule &)> &patch);
