@@ -1,5 +1,7 @@
 #include "platform/dialog_runner.h"
 
+#include "platform/navigator.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMouseEvent>
@@ -76,6 +78,21 @@ private:
 } // namespace
 
 namespace DialogRunner {
+
+namespace {
+QCoro::Task<> runThen(QDialog *dialog, QPointer<QWidget> context, std::function<void(int)> onClosed,
+                      bool pressOutsideCloses)
+{
+    const int result = co_await run(dialog, pressOutsideCloses);
+    if (Navigator::isMounted(context))
+        onClosed(result);
+}
+} // namespace
+
+void open(QDialog *dialog, QWidget *context, std::function<void(int result)> onClosed, bool pressOutsideCloses)
+{
+    runThen(dialog, context, std::move(onClosed), pressOutsideCloses);
+}
 
 QCoro::Task<int> run(QDialog *dialog, bool pressOutsideCloses)
 {

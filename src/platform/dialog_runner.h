@@ -2,7 +2,10 @@
 
 #include <QCoroTask>
 
+#include <functional>
+
 class QDialog;
+class QWidget;
 
 // Shows a dialog from a coroutine and completes with its result once it
 // closed; the dialog is deleted afterwards.
@@ -16,6 +19,15 @@ class QDialog;
 // event loop, however often the dialog is finished (a load that settles and a
 // press outside may both close it in one turn); a dialog destroyed unfinished
 // gives Rejected.
+//
+// Without a coroutine of its own, a screen hands over what follows the answer;
+// it runs only while `context` is still mounted (Navigator::isMounted):
+//
+//     DialogRunner::open(dialog, this, [this](int result) {
+//         if (result == QDialog::Accepted) m_controller->resetAll();
+//     });
 namespace DialogRunner {
 QCoro::Task<int> run(QDialog *dialog, bool pressOutsideCloses = false);
+void open(QDialog *dialog, QWidget *context, std::function<void(int result)> onClosed,
+          bool pressOutsideCloses = false);
 } // namespace DialogRunner
