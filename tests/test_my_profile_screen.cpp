@@ -2,8 +2,7 @@
 // avatar's sources, saving with its validators and the date turned back,
 // the saving guard, photo change and removal, and the password sheet.
 
-#include "support/fake_backend.h"
-#include "support/test_env.h"
+#include "support/signed_in.h"
 
 #include "app/my_app.h"
 #include "app/theme.h"
@@ -35,30 +34,25 @@ QByteArray profileWith(const QByteArray &members)
     return R"({"id":7,"nome":"Ana Lima","cpf":"52998224725","email":"ana@varena.com.br")" + members + "}";
 }
 
-struct ProfileFixture {
-    TestStores stores = TestStores::install();
-    FakeBackend backend;
-    std::unique_ptr<MyApp> app;
+struct ProfileFixture : SignedInWindow {
     FakeFilePicker *picker = nullptr;
     QPointer<MyProfileScreen> screen;
     QTemporaryDir dir;
 
+    // The page of the signed-in user 7, once loaded from what GET /user/7
+    // answers then.
     bool start(const QByteArray &profile = kProfile, int status = 200)
     {
-        stores.credentials->values.insert(QStringLiteral("jwt_token"), QStringLiteral("tok"));
-        backend.on("GET", "/user/7", FakeReply::json(status, profile));
-        if (!backend.start())
-            return false;
         auto fake = std::make_unique<FakeFilePicker>();
         picker = fake.get();
         Platform::setFilePicker(std::move(fake));
-        app = std::make_unique<MyApp>();
-        app->resize(1000, 900);
+        if (!SignedInWindow::start(kProfile))
+            return false;
+        backend.on("GET", "/user/7", FakeReply::json(status, profile));
         app->navigator()->resetTo(new QWidget);
         screen = new MyProfileScreen(7);
         app->navigator()->push(screen);
-        app->show();
-        return QTest::qWaitForWindowExposed(app.get()) && QTest::qWaitFor([&] { return !screen->isLoading(); });
+        return QTest::qWaitFor([&] { return !screen->isLoading(); });
     }
 
     PickedFile picture(const QString &name = QStringLiteral("nova.png"))
@@ -70,12 +64,6 @@ struct ProfileFixture {
         return PickedFile::fromPath(path);
     }
 
-    SnackBar *snack() const { return SnackBar::current(app.get()); }
-    int count(const QByteArray &method, const QString &path) const
-    {
-        return int(std::count_if(backend.requests().begin(), backend.requests().end(),
-                                 [&](const RecordedRequest &r) { return r.method == method && r.path == path; }));
-    }
 };
 
 } // namespace
@@ -102,24 +90,6 @@ private Q_SLOTS:
         QCOMPARE(f.screen->avatar()->source(), ProfileAvatar::Source::Stored);
         QCOMPARE(f.screen->avatar()->address(), ApiConstants::baseUrl() + u"/uploads/profile_pics/ana.png"_qs);
         QVERIFY(f.screen->removePhotoButton()->isVisible());
-    }
-
-    void birthDateForms_data()
-    {
-        QTest::addColumn<QString>("received");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("ISO day") << "1990-05-17" << "17/05/1990";
-        QTest::newRow("ISO with time") << "1990-05-17T00:00:00.000Z" << "17/05/1990";
-        QTest::newRow("already day/month/year") << "17/05/1990" << "17/05/1990";
-        QTest::newRow("another form as received") << "17.05.1990" << "17.05.1990";
-        QTest::newRow("empty") << "" << "";
-    }
-    void birthDateForms()
-    {
-        QFETCH(QString, received);
-        QFETCH(QString, shown);
-        QCOMPARE(MyProfileScreen::birthDateForField(received), shown);
-        QCOMPARE(MyProfileScreen::birthDateForBackend(u"17/05/1990"_qs), u"1990-05-17"_qs);
     }
 
     void avatarSources_data()
@@ -173,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(!f.screen->saveButton()->isEnabled());
         f.screen->save();
         QTRY_VERIFY(!f.screen->isSaving());
-        QCOMPARE(f.count("PUT", u"/user/7"_qs), 1);
+        QCOMPARE(f.requestsTo("PUT", u"/user/7"_qs), 1);
         QCOMPARE(f.backend.lastRequest().body,
                  QByteArray(R"({"nome":"Ana Lima Souza ","data_nascimento":"1990-05-17","email":"ana@varena.com.br"})"));
         QCOMPARE(f.snack()->text(), u"Perfil atualizado com sucesso!"_qs);
@@ -215,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(f.screen->emailField()->errorText(), errors.at(2));
         QVERIFY(!f.screen->isSaving());
         QTest::qWait(20);
-        QCOMPARE(f.count("PUT", u"/user/7"_qs), 0);
+        QCOMPARE(f.requestsTo("PUT", u"/user/7"_qs), 0);
     }
 
     void birthDateFieldTakesDigitsThroughTheMask()
@@ -300,7 +270,7 @@ private Q_SLOTS:
         QCOMPARE(f.screen->avatar()->source(), ProfileAvatar::Source::Stored);
         QTRY_VERIFY(!f.screen->isSaving());
         QVERIFY(f.screen->changePhotoButton()->isEnabled());
-        QCOMPARE(f.count("POST", u"/user/7/photo"_qs), 0);
+        QCOMPARE(f.requestsTo("POST", u"/user/7/photo"_qs), 0);
     }
 
     void removePhoto_data()
@@ -365,7 +335,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->confirmationField()->errorText(), errors.at(2));
         QVERIFY(!sheet->isBusy());
         QVERIFY(sheet->isVisible());
-        QCOMPARE(f.count("PUT", u"/user/7/password"_qs), 0);
+        QCOMPARE(f.requestsTo("PUT", u"/user/7/password"_qs), 0);
     }
 
     void passwordChange_data()

@@ -2,10 +2,7 @@
 // the tap's routing per type, the read mark sent before the count is asked
 // again, marking all read, deleting all, refreshing and closing.
 
-#include "support/await_task.h"
-#include "support/fake_backend.h"
-#include "support/network_watch.h"
-#include "support/test_env.h"
+#include "support/signed_in.h"
 
 #include "app/my_app.h"
 #include "app/theme.h"
@@ -67,11 +64,7 @@ const QByteArray kMedico =
     R"({"id":12,"name":"João Lima","initials":"JL","specialty":"Cardiologia","crm":"CRM 1","unit":"Centro","specialties":[]})";
 const QByteArray kPdf = "%PDF-1.4\n% comprovante de teste\n";
 
-struct BellFixture {
-    TestStores stores = TestStores::install();
-    FakeBackend backend;
-    NetworkWatch network;
-    std::unique_ptr<MyApp> app;
+struct BellFixture : SignedInWindow {
     RecordingPdfOutput *pdf = nullptr;
     QPointer<NotificationIcon> bell;
     QList<Navigation> navigations;
@@ -80,7 +73,6 @@ struct BellFixture {
 
     bool start(int userId = 7)
     {
-        stores.credentials->values.insert(QStringLiteral("jwt_token"), QStringLiteral("tok"));
         backend.on("GET", "/api/notifications/unread-count/7", [this](const RecordedRequest &) {
             return FakeReply::json(200, "{\"unread_count\":" + QByteArray::number(serverCount) + "}");
         });
@@ -91,13 +83,12 @@ struct BellFixture {
                 return FakeReply::json(200, R"({"message":"ok"})");
             });
         }
-        if (!backend.start())
-            return false;
         auto output = std::make_unique<RecordingPdfOutput>();
         pdf = output.get();
         Platform::setPdfOutput(std::move(output));
-        app = std::make_unique<MyApp>();
-        app->resize(1200, 800);
+        // Nobody signed in yet: the tests that need a profile sign in later.
+        if (!SignedInWindow::start(QByteArray(), QSize(1200, 800)))
+            return false;
         auto *host = new QWidget;
         auto *row = new QHBoxLayout(host);
         bell = new NotificationIcon(userId, [this](int section, std::optional<int> related) {
@@ -106,8 +97,7 @@ struct BellFixture {
         row->addWidget(bell, 0, Qt::AlignTop);
         row->addStretch(1);
         app->navigator()->resetTo(host);
-        app->show();
-        return QTest::qWaitForWindowExposed(app.get());
+        return true;
     }
 
     // Opens the page once the list arrived.
@@ -133,8 +123,6 @@ struct BellFixture {
             lines.append(QString::fromLatin1(r.method) + u' ' + r.path);
         return lines;
     }
-
-    SnackBar *snack() const { return SnackBar::current(app.get()); }
 };
 
 QList<int> idsOf(const NotificationListView *view)
@@ -354,11 +342,10 @@ private Q_SLOTS:
         f.backend.on("GET", "/api/medico/12", FakeReply::json(200, kMedico));
         f.backend.on("GET", "/api/convenios", FakeReply::json(200, R"([{"id":"bradesco","name":"Bradesco"},{"id":"unimed","name":"Unimed"}])"));
         f.backend.on("GET", "/api/shift-change-requests/15/receipt", FakeReply::raw(200, kPdf, "application/pdf"));
-        f.backend.on("GET", "/user/7",
-                     FakeReply::json(200, rhManager ? R"({"id":7,"nome":"Rita","cargo":"admin"})"
-                                                    : R"({"id":7,"nome":"Caio","cargo":"colaborador"})"));
         QVERIFY(f.start());
-        QVERIFY(awaitTask(f.app->provider<UserProfileProvider>()->fetchUserProfile(7)));
+        QVERIFY(SignedIn::signIn(f.backend, *f.profiles(),
+                                 rhManager ? SignedIn::profile(u"admin"_qs, QString(), u"Rita"_qs)
+                                           : SignedIn::profile(u"colaborador"_qs, QString(), u"Caio"_qs)));
         NotificationListView *view = f.open();
         QVERIFY(view);
         QWidget *page = f.bell->page();
@@ -529,13 +516,11 @@ private Q_SLOTS:
         f.list = "[" + item(3, "\"chat_message\"", "\"17\"", "Nova mensagem de Ana", false) + "]";
         f.backend.on("GET", "/user/7", FakeReply::json(500, R"({"message":"indisponível"})"));
         QVERIFY(f.start());
-        auto *provider = f.app->provider<UserProfileProvider>();
         auto *dashboard = new DashboardScreen(7);
         f.app->navigator()->resetTo(dashboard);
         QVERIFY(!dashboard->header()->notificationBell());
 
-        f.backend.on("GET", "/user/7", FakeReply::json(200, R"({"id":7,"nome":"Ana","cargo":"colaborador"})"));
-        QVERIFY(awaitTask(provider->fetchUserProfile(7)));
+        QVERIFY(SignedIn::signIn(f.backend, *f.profiles()));
         auto *bell = qobject_cast<NotificationIcon *>(dashboard->header()->notificationBell());
         QVERIFY(bell);
         QCOMPARE(bell->userId(), 7);

@@ -1,11 +1,9 @@
-// The "Confirmação de Agenda" screen driven against the fake backend: the
-// overlay of the saved state, day order, counters, ticking with ordered
-// writes and their failures, the reset, item keeping and the anticipation tab.
+// The "Confirmação de Agenda" screen driven against the fake backend: day
+// order, counters, ticking with ordered writes, the reset, item keeping and
+// the anticipation tab. The checklist's rules by themselves are tested on
+// its controller.
 
-#include "support/await_task.h"
-#include "support/fake_backend.h"
-#include "support/network_watch.h"
-#include "support/test_env.h"
+#include "support/signed_in.h"
 
 #include "app/my_app.h"
 #include "app/theme.h"
@@ -45,13 +43,7 @@ const QByteArray kState = R"({"SEGUNDA-FEIRA":[{"item_title":"Ligar para pacient
 
 Json parsed(const QByteArray &body) { return Json::parse(body.toStdString()); }
 
-ChecklistSet set(const QByteArray &json) { return ChecklistSet::fromJson(parsed(json)); }
-
-struct Fixture {
-    TestStores stores = TestStores::install();
-    FakeBackend backend;
-    NetworkWatch network;
-    std::unique_ptr<MyApp> app;
+struct Fixture : SignedInWindow {
     QPointer<ScheduleConfirmationScreen> screen;
     QByteArray items = kItems;
     QByteArray state = kState;
@@ -61,26 +53,12 @@ struct Fixture {
     // opens the screen once its first load ended.
     bool start(const QString &cargo = QStringLiteral("colaborador"))
     {
-        if (!backend.start())
-            return false;
         backend.on("GET", kBase + "/items", [this](const RecordedRequest &) { return FakeReply::json(200, items); });
         backend.on("GET", kBase + "/state", [this](const RecordedRequest &) { return FakeReply::json(200, state); });
         backend.on("POST", kBase + "/state",
                    [this](const RecordedRequest &) { return FakeReply::json(stateStatus, R"({"message":"x"})"); });
-        app = std::make_unique<MyApp>();
-        app->resize(900, 1000);
-        app->show();
-        if (!QTest::qWaitForWindowExposed(app.get()))
+        if (!SignedInWindow::start(cargo.isEmpty() ? QByteArray() : SignedIn::profile(cargo), QSize(900, 1000)))
             return false;
-        auto *provider = app->provider<UserProfileProvider>();
-        if (!QTest::qWaitFor([&] { return provider->status() != AuthStatus::checking; }))
-            return false;
-        if (!cargo.isEmpty()) {
-            backend.on("GET", QStringLiteral("/user/7"),
-                       FakeReply::json(200, QStringLiteral(R"({"id":7,"nome":"Ana","cargo":"%1"})").arg(cargo).toUtf8()));
-            if (!awaitTask(provider->fetchUserProfile(7)))
-                return false;
-        }
         screen = new ScheduleConfirmationScreen;
         app->navigator()->push(screen);
         return QTest::qWaitFor([&] { return screen && !screen->isLoading(); });
@@ -138,21 +116,6 @@ struct Fixture {
         }
         return writes;
     }
-    int requestsTo(const QByteArray &method, const QString &path) const
-    {
-        const auto &all = backend.requests();
-        return int(std::count_if(all.cbegin(), all.cend(),
-                                 [&](const RecordedRequest &r) { return r.method == method && r.path == path; }));
-    }
-    QDialog *dialog(const QString &name) const
-    {
-        for (QDialog *d : app->findChildren<QDialog *>(name)) {
-            if (d->isVisible())
-                return d;
-        }
-        return nullptr;
-    }
-    SnackBar *snack() const { return SnackBar::current(app.get()); }
 };
 
 Json write(const QString &day, const QString &title, bool confirmed)
@@ -178,37 +141,8 @@ private Q_SLOTS:
         Theme::apply(*qApp);
     }
 
-    void overlayCopiesOnlyTheConfirmation()
-    {
-        ChecklistSet items = set(R"({"SEGUNDA-FEIRA":[{"id":1,"item_title":"A"},{"id":2,"item_title":"B"},)"
-                                 R"({"id":3,"item_title":"B"}],"TERÇA-FEIRA":[{"id":4,"item_title":"C"}]})");
-        const ChecklistSet state = set(
-            R"({"SEGUNDA-FEIRA":[{"id":90,"title":"B","is_confirmed":true,"confirmed_by":"Bruno",)"
-            R"("confirmed_at":"2025-03-03T12:30:00Z"},{"item_title":"Z","is_confirmed":true,"confirmed_by":"X"}],)"
-            R"("QUARTA-FEIRA":[{"item_title":"D","is_confirmed":true}],"TERÇA-FEIRA":[{"item_title":"C"}]})");
-        ScheduleConfirmationScreen::overlayState(items, state);
-
-        const QList<ScheduleConfirmationItem> monday = items.items(QStringLiteral("SEGUNDA-FEIRA"));
-        QCOMPARE(monday.size(), 3);
-        // The item keeps its own id and title; only the first "B" takes the state.
-        QCOMPARE(monday.at(1).id, std::optional<int>(2));
-        QCOMPARE(monday.at(1).title, u"B"_qs);
-        QVERIFY(monday.at(1).isConfirmed);
-        QCOMPARE(monday.at(1).confirmedBy, std::optional<QString>(u"Bruno"_qs));
-        QCOMPARE(monday.at(1).confirmedAt, std::optional<QDateTime>(QDateTime(QDate(2025, 3, 3), QTime(12, 30), Qt::UTC)));
-        QVERIFY(!monday.at(2).isConfirmed);
-        QVERIFY(!monday.at(0).isConfirmed);
-        QCOMPARE(items.items(QStringLiteral("TERÇA-FEIRA")).at(0).id, std::optional<int>(4));
-        QVERIFY(!items.contains(QStringLiteral("QUARTA-FEIRA")));
-        QCOMPARE(items.days(), QStringList({u"SEGUNDA-FEIRA"_qs, u"TERÇA-FEIRA"_qs}));
-    }
-
     void daysAreRankedMondayToSunday()
     {
-        // Exact names only: another spelling ranks with the unknown ones.
-        QCOMPARE(ScheduleConfirmationScreen::rankedDays({u"x"_qs, u"DOMINGO"_qs, u"segunda-feira"_qs, u"TERÇA-FEIRA"_qs}),
-                 QStringList({u"TERÇA-FEIRA"_qs, u"DOMINGO"_qs, u"x"_qs, u"segunda-feira"_qs}));
-
         Fixture f;
         f.items = R"({"DOMINGO":[],"SEGUNDA-FEIRA":[],"FERIADO":[],"SÁBADO":[]})";
         f.state = "{}";
@@ -308,46 +242,6 @@ private Q_SLOTS:
         QTRY_COMPARE(f.stateWrites().size(), 5);
         QTRY_VERIFY(f.network.idle());   // every reply handled
         QVERIFY(!f.snack());
-    }
-
-    void aFailedLatestWriteIsUndone_data()
-    {
-        QTest::addColumn<QList<int>>("replies");   // status of each write, in order
-        QTest::addColumn<bool>("checked");          // after everything settled
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<bool>("error");
-        // One tick on the unconfirmed first item.
-        QTest::newRow("tick fails") << QList<int>{500} << false << QString() << true;
-        // Tick then untick: the untick has the last word.
-        QTest::newRow("earlier write fails") << QList<int>{500, 200} << false << QString() << false;
-        QTest::newRow("latest write fails") << QList<int>{200, 500} << true << "Confirmado por: Ana em " << true;
-    }
-    void aFailedLatestWriteIsUndone()
-    {
-        QFETCH(QList<int>, replies);
-        QFETCH(bool, checked);
-        QFETCH(QString, line);
-        QFETCH(bool, error);
-        Fixture f;
-        QVERIFY(f.start());
-        int next = 0;
-        f.backend.on("POST", kBase + "/state", [&](const RecordedRequest &) {
-            return FakeReply::json(replies.value(next++, 200), R"({"message":"falhou"})");
-        });
-        const QString monday = QStringLiteral("SEGUNDA-FEIRA");
-        for (int i = 0; i < replies.size(); ++i)
-            QTest::mouseClick(f.check(monday, 0), Qt::LeftButton);
-        QTRY_COMPARE(next, int(replies.size()));
-        QTRY_VERIFY(f.network.idle());   // every reply handled
-        QCOMPARE(f.check(monday, 0)->isChecked(), checked);
-        QVERIFY2(line.isEmpty() ? f.line(monday, 0).isEmpty() : f.line(monday, 0).startsWith(line),
-                 qPrintable(f.line(monday, 0)));
-        QCOMPARE(f.count(monday), checked ? u"2 de 3 confirmado(s)"_qs : u"1 de 3 confirmado(s)"_qs);
-        QCOMPARE(bool(f.snack()), error);
-        if (error) {
-            QCOMPARE(f.snack()->text(), u"Erro ao salvar confirmação: Erro 500: Falha ao salvar o estado do checklist."_qs);
-            QCOMPARE(f.snack()->kind(), SnackBar::Kind::Error);
-        }
     }
 
     void withoutAProfileTicksStayOnScreen()
@@ -528,12 +422,9 @@ private Q_SLOTS:
     void aFailedLoadIsShown()
     {
         Fixture f;
-        QVERIFY(f.backend.start());
         f.backend.on("GET", kBase + "/items", FakeReply::json(500, R"({"message":"falhou"})"));
         f.backend.on("GET", kBase + "/state", FakeReply::json(200, "{}"));
-        f.app = std::make_unique<MyApp>();
-        f.app->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.app.get()));
+        QVERIFY(f.SignedInWindow::start(QByteArray()));
         f.screen = new ScheduleConfirmationScreen;
         f.app->navigator()->push(f.screen);
         QVERIFY(f.screen->isLoading());

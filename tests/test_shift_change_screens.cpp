@@ -3,9 +3,7 @@
 // approval (chips, the decision buttons and their arrangement, the refusal's
 // justification, the badge recount).
 
-#include "support/await_task.h"
-#include "support/fake_backend.h"
-#include "support/test_env.h"
+#include "support/signed_in.h"
 
 #include "app/my_app.h"
 #include "app/theme.h"
@@ -53,35 +51,18 @@ QByteArray list(const QList<QByteArray> &items) { return '[' + items.join(',') +
 
 QString compact(const QByteArray &body) { return QString::fromStdString(Json::parse(body.toStdString()).dump()); }
 
-struct Fixture {
-    TestStores stores = TestStores::install();
-    FakeBackend backend;
-    std::unique_ptr<MyApp> app;
+struct Fixture : SignedInWindow {
     RecordingPdfOutput *pdfs = nullptr;
 
-    // The window with user 7 signed in (no profile when `signedIn` is false).
+    // The window with user 7, an HR manager, signed in (no profile when
+    // `signedIn` is false).
     bool start(bool signedIn = true)
     {
-        if (!backend.start())
-            return false;
         auto recorder = std::make_unique<RecordingPdfOutput>();
         pdfs = recorder.get();
         Platform::setPdfOutput(std::move(recorder));
-        app = std::make_unique<MyApp>();
-        app->resize(1000, 900);
-        app->show();
-        if (!QTest::qWaitForWindowExposed(app.get()))
-            return false;
-        auto *provider = app->provider<UserProfileProvider>();
-        if (!QTest::qWaitFor([&] { return provider->status() != AuthStatus::checking; }))
-            return false;
-        if (signedIn) {
-            backend.on("GET", QStringLiteral("/user/7"),
-                       FakeReply::json(200, R"json({"id":7,"nome":"Ana","cargo":"gerente","funcao_nome":"Gestão de Pessoas (RH)"})json"));
-            if (!awaitTask(provider->fetchUserProfile(7)))
-                return false;
-        }
-        return true;
+        return SignedInWindow::start(
+            signedIn ? SignedIn::profile(QStringLiteral("gerente"), QStringLiteral("Gestão de Pessoas (RH)")) : QByteArray());
     }
     template<typename Screen>
     Screen *open()
@@ -93,13 +74,6 @@ struct Fixture {
         QTest::qWait(20);
         return screen;
     }
-    int requestsTo(const QByteArray &method, const QString &path) const
-    {
-        int n = 0;
-        for (const RecordedRequest &r : backend.requests())
-            n += (r.method == method && r.path == path) ? 1 : 0;
-        return n;
-    }
     // The bodies sent with that method to that path, in order, compact.
     QStringList bodies(const QByteArray &method, const QString &path) const
     {
@@ -109,17 +83,6 @@ struct Fixture {
                 out.append(compact(r.body));
         }
         return out;
-    }
-    SnackBar *snack() const { return SnackBar::current(app.get()); }
-    QString snackText() const { return snack() ? snack()->text() : QString(); }
-    template<typename T = QDialog>
-    T *dialog(const QString &name) const
-    {
-        for (T *d : app->findChildren<T *>(name)) {
-            if (d->isVisible())
-                return d;
-        }
-        return nullptr;
     }
 };
 
@@ -250,22 +213,22 @@ private Q_SLOTS:
         auto *screen = f.open<ShiftChangeRequestsScreen>();
         QVERIFY(screen);
         QStringList pending;
-        for (ShiftChangeRequestCard *card : screen->cards(ShiftChangeRequestsScreen::PendingTab))
+        for (ShiftChangeRequestCard *card : screen->cards(ShiftChangeRequestsController::PendingTab))
             pending.append(QString::number(card->request().id) + u' ' + card->statusLabel());
         QCOMPARE(pending, QStringList({u"1 Aguardando Colega"_qs, u"3 Aguardando RH"_qs, u"4 Desconhecido"_qs,
                                        u"6 Desconhecido"_qs, u"7 Desconhecido"_qs}));
-        QCOMPARE(screen->cards(ShiftChangeRequestsScreen::ApprovedTab).size(), 1);
-        QCOMPARE(screen->cards(ShiftChangeRequestsScreen::ApprovedTab).at(0)->statusLabel(), u"Aprovada"_qs);
-        QCOMPARE(screen->cards(ShiftChangeRequestsScreen::DeniedTab).size(), 1);
+        QCOMPARE(screen->cards(ShiftChangeRequestsController::ApprovedTab).size(), 1);
+        QCOMPARE(screen->cards(ShiftChangeRequestsController::ApprovedTab).at(0)->statusLabel(), u"Aprovada"_qs);
+        QCOMPARE(screen->cards(ShiftChangeRequestsController::DeniedTab).size(), 1);
 
         // Only approved ones: the other two tabs say so.
         f.backend.on("GET", kRequests, FakeReply::json(200, list({request(2, 7, u"approved"_qs)})));
         screen = f.open<ShiftChangeRequestsScreen>();
         QVERIFY(screen);
-        QCOMPARE(screen->cards(ShiftChangeRequestsScreen::ApprovedTab).size(), 1);
-        QCOMPARE(screen->tabMessage(ShiftChangeRequestsScreen::PendingTab), u"Nenhuma solicitação pendente."_qs);
-        QCOMPARE(screen->tabMessage(ShiftChangeRequestsScreen::DeniedTab), u"Nenhuma solicitação recusada."_qs);
-        QCOMPARE(screen->tabMessage(ShiftChangeRequestsScreen::ApprovedTab), QString());
+        QCOMPARE(screen->cards(ShiftChangeRequestsController::ApprovedTab).size(), 1);
+        QCOMPARE(screen->tabMessage(ShiftChangeRequestsController::PendingTab), u"Nenhuma solicitação pendente."_qs);
+        QCOMPARE(screen->tabMessage(ShiftChangeRequestsController::DeniedTab), u"Nenhuma solicitação recusada."_qs);
+        QCOMPARE(screen->tabMessage(ShiftChangeRequestsController::ApprovedTab), QString());
         screen->tabBar()->setCurrentIndex(2);
         QVERIFY(shows(screen, u"Nenhuma solicitação recusada."_qs));
     }
@@ -307,7 +270,7 @@ private Q_SLOTS:
         f.backend.on("GET", kRequests, FakeReply::json(200, list({request(3, requester, status, colleague)})));
         auto *screen = f.open<ShiftChangeRequestsScreen>();
         QVERIFY(screen);
-        const auto tab = ShiftChangeRequestsScreen::tabOf(status);
+        const auto tab = ShiftChangeRequestsController::tabOf(status);
         QCOMPARE(screen->cards(tab).size(), 1);
         ShiftChangeRequestCard *card = screen->cards(tab).at(0);
         QCOMPARE(card->title(), title);
@@ -329,7 +292,7 @@ private Q_SLOTS:
         });
         auto *screen = f.open<ShiftChangeRequestsScreen>();
         QVERIFY(screen);
-        ShiftChangeRequestCard *card = screen->cards(ShiftChangeRequestsScreen::PendingTab).at(0);
+        ShiftChangeRequestCard *card = screen->cards(ShiftChangeRequestsController::PendingTab).at(0);
 
         // Cancelling asks nothing of the backend.
         click(button(card, u"refuseButton"_qs));
@@ -364,8 +327,8 @@ private Q_SLOTS:
         QCOMPARE(f.bodies("PUT", kRequests + "/3/status").value(1), uR"({"status":"pending_hr_approval"})"_qs);
         QTRY_COMPARE(f.requestsTo("GET", kRequests), 2);
         QTRY_VERIFY(!screen->isLoading());
-        QTRY_COMPARE(screen->cards(ShiftChangeRequestsScreen::PendingTab).size(), 1);
-        card = screen->cards(ShiftChangeRequestsScreen::PendingTab).at(0);
+        QTRY_COMPARE(screen->cards(ShiftChangeRequestsController::PendingTab).size(), 1);
+        card = screen->cards(ShiftChangeRequestsController::PendingTab).at(0);
         QCOMPARE(card->statusLabel(), u"Aguardando RH"_qs);
         QVERIFY(card->findChildren<QPushButton *>().isEmpty());
     }
@@ -394,7 +357,7 @@ private Q_SLOTS:
         f.backend.on("GET", kRequests + "/42/receipt", FakeReply::raw(status, body, "application/pdf"));
         auto *screen = f.open<ShiftChangeRequestsScreen>();
         QVERIFY(screen);
-        click(button(screen->cards(ShiftChangeRequestsScreen::ApprovedTab).at(0), u"receiptButton"_qs));
+        click(button(screen->cards(ShiftChangeRequestsController::ApprovedTab).at(0), u"receiptButton"_qs));
         if (error.isEmpty()) {
             QTRY_COMPARE(f.pdfs->presented.size(), 1);
             QCOMPARE(f.pdfs->presented.at(0).name, std::optional<QString>(u"comprovante_troca_42.pdf"_qs));

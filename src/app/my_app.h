@@ -27,6 +27,13 @@ public:
     {
         return m_holders.get<T>();
     }
+    // The holder of type T of the running application; nullptr without one.
+    template<typename T>
+    static T *currentProvider()
+    {
+        MyApp *app = instance();
+        return app ? app->provider<T>() : nullptr;
+    }
     HolderRegistry &holders() { return m_holders; }
     Navigator *navigator() const { return m_navigator; }
 

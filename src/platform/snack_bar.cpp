@@ -55,6 +55,16 @@ SnackBar *SnackBar::show(QWidget *context, const QString &text, Kind kind, int d
     return bar;
 }
 
+SnackBar *SnackBar::show(QWidget *context, const Feedback &feedback)
+{
+    Kind kind = Kind::Info;
+    if (feedback.kind == Feedback::Success)
+        kind = Kind::Success;
+    else if (feedback.kind == Feedback::Error)
+        kind = Kind::Error;
+    return show(context, feedback.text, kind);
+}
+
 SnackBar *SnackBar::current(const QWidget *context)
 {
     QWidget *host = hostWindow(context);

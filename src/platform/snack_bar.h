@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controllers/feedback.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QPointer>
@@ -25,6 +27,8 @@ public:
 
     static SnackBar *show(QWidget *context, const QString &text, Kind kind = Kind::Default,
                           int durationMs = defaultDurationMs);
+    // A controller's message in its colour.
+    static SnackBar *show(QWidget *context, const Feedback &feedback);
     // The message on screen in the window of `context`, or nullptr.
     static SnackBar *current(const QWidget *context);
     static QColor colorFor(Kind kind);

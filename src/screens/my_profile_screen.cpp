@@ -7,14 +7,10 @@
 #include "platform/navigator.h"
 #include "platform/network_image_label.h"
 #include "platform/snack_bar.h"
-#include "services/auth_service.h"
-#include "services/errors.h"
-#include "utils/api_constants.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/text_field.h"
 
-#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +18,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -39,16 +34,6 @@ const QColor kTitleBar(0x42, 0x42, 0x42);
 
 const QString kBirthDateMask = QStringLiteral("##/##/####");
 const QString kCpfMask = QStringLiteral("###.###.###-##");
-
-// The error's text with its first "Exception: " taken out.
-QString shownError(const std::exception &e)
-{
-    QString text = errorText(e);
-    const qsizetype at = text.indexOf(QStringLiteral("Exception: "));
-    if (at >= 0)
-        text.remove(at, 11);
-    return text;
-}
 
 QLabel *heading(const QString &text)
 {
@@ -144,23 +129,14 @@ PasswordSheet::PasswordSheet(QWidget *parent) : RoundedDialog(parent)
 
     m_current = new TextField(QStringLiteral("Senha Atual"));
     m_current->setObscured(true);
-    m_current->setValidator([](const QString &text) {
-        return text.isEmpty() ? QStringLiteral("Campo obrigatório.") : QString();
-    });
+    m_current->setValidator(&MyProfileController::currentPasswordError);
     m_new = new TextField(QStringLiteral("Nova Senha"));
     m_new->setObscured(true);
-    m_new->setValidator([](const QString &text) {
-        if (text.isEmpty())
-            return QStringLiteral("Campo obrigatório.");
-        if (text.size() < 6)
-            return QStringLiteral("A senha deve ter no mínimo 6 caracteres.");
-        return QString();
-    });
+    m_new->setValidator(&MyProfileController::newPasswordError);
     m_confirmation = new TextField(QStringLiteral("Confirmar Nova Senha"));
     m_confirmation->setObscured(true);
-    m_confirmation->setValidator([this](const QString &text) {
-        return text != m_new->text() ? QStringLiteral("As senhas não coincidem.") : QString();
-    });
+    m_confirmation->setValidator(
+        [this](const QString &text) { return MyProfileController::confirmationError(text, m_new->text()); });
     layout->addWidget(m_current);
     layout->addWidget(m_new);
     layout->addWidget(m_confirmation);
@@ -205,31 +181,8 @@ void PasswordSheet::showEvent(QShowEvent *event)
 
 // ================================================================= screen
 
-QString MyProfileScreen::photoAddress(const QString &name)
-{
-    if (name.startsWith(QStringLiteral("http")))
-        return name;
-    return ApiConstants::baseUrl() + QStringLiteral("/uploads/profile_pics/") + name;
-}
-
-QString MyProfileScreen::birthDateForField(const QString &received)
-{
-    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[T ].*)?$"));
-    const QRegularExpressionMatch match = iso.match(received);
-    if (!match.hasMatch())
-        return received;
-    return match.captured(3) + QLatin1Char('/') + match.captured(2) + QLatin1Char('/') + match.captured(1);
-}
-
-QString MyProfileScreen::birthDateForBackend(const QString &field)
-{
-    const QStringList parts = field.split(QLatin1Char('/'));
-    if (parts.size() != 3)
-        return field;
-    return parts.at(2) + QLatin1Char('-') + parts.at(1) + QLatin1Char('-') + parts.at(0);
-}
-
-MyProfileScreen::MyProfileScreen(int userId, QWidget *parent) : QWidget(parent), m_userId(userId)
+MyProfileScreen::MyProfileScreen(int userId, QWidget *parent)
+    : QWidget(parent), m_controller(new MyProfileController(userId, this))
 {
     setObjectName(QStringLiteral("myProfileScreen"));
     setAutoFillBackground(true);
@@ -308,24 +261,14 @@ MyProfileScreen::MyProfileScreen(int userId, QWidget *parent) : QWidget(parent),
 
     form->addWidget(heading(QStringLiteral("Dados Pessoais")));
     m_name = new TextField(QStringLiteral("Nome Completo"));
-    m_name->setValidator([](const QString &text) {
-        return text.isEmpty() ? QStringLiteral("O nome não pode ser vazio.") : QString();
-    });
+    m_name->setValidator(&MyProfileController::nameError);
     m_birthDate = new TextField(QStringLiteral("Data de Nascimento"));
     m_birthDate->setHint(QStringLiteral("DD/MM/AAAA"));
     new DigitMask(kBirthDateMask, m_birthDate->lineEdit());
-    m_birthDate->setValidator([](const QString &text) {
-        // Ten characters in the mask's shape, so that saving can turn it
-        // into year-month-day.
-        static const QRegularExpression shape(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
-        return text.size() != 10 || !shape.match(text).hasMatch() ? QStringLiteral("Data inválida.") : QString();
-    });
+    m_birthDate->setValidator(&MyProfileController::birthDateError);
     m_cpf = readOnly(new TextField(QStringLiteral("CPF")));
     m_email = new TextField(QStringLiteral("Email"));
-    m_email->setValidator([](const QString &text) {
-        static const QRegularExpression pattern(QStringLiteral("^[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\\.[a-zA-Z]{2,}$"));
-        return pattern.match(text).hasMatch() ? QString() : QStringLiteral("Email inválido.");
-    });
+    m_email->setValidator(&MyProfileController::emailError);
     m_department = readOnly(new TextField(QStringLiteral("Departamento")));
     m_function = readOnly(new TextField(QStringLiteral("Função")));
     for (TextField *field : {m_name, m_birthDate, m_cpf, m_email, m_department, m_function})
@@ -354,9 +297,20 @@ MyProfileScreen::MyProfileScreen(int userId, QWidget *parent) : QWidget(parent),
     form->addWidget(m_changePassword);
     form->addStretch(1);
 
+    connect(m_controller, &MyProfileController::profileLoaded, this, &MyProfileScreen::fill);
+    connect(m_controller, &MyProfileController::loadingChanged, this, &MyProfileScreen::setLoading);
+    connect(m_controller, &MyProfileController::savingChanged, this, &MyProfileScreen::setSaving);
+    connect(m_controller, &MyProfileController::photoChanged, this, &MyProfileScreen::refreshPhoto);
+    connect(m_controller, &MyProfileController::passwordChangeEnded, this, [this] {
+        if (m_sheet)
+            m_sheet->close();
+    });
+    connect(m_controller, &MyProfileController::feedback, this,
+            [this](const Feedback &message) { SnackBar::show(this, message); });
+
     refreshPhoto();
     setLoading(true);
-    load();
+    m_controller->load();
 }
 
 void MyProfileScreen::closeScreen()
@@ -365,15 +319,10 @@ void MyProfileScreen::closeScreen()
         navigator->remove(this);
 }
 
-void MyProfileScreen::setLoading(bool loading)
-{
-    m_loading = loading;
-    m_body->setCurrentIndex(loading ? 0 : 1);
-}
+void MyProfileScreen::setLoading(bool loading) { m_body->setCurrentIndex(loading ? 0 : 1); }
 
 void MyProfileScreen::setSaving(bool saving)
 {
-    m_saving = saving;
     m_save->setBusy(saving);
     // A photo picked meanwhile would be shown but never sent: no picking
     // and no removal while another change runs.
@@ -384,133 +333,41 @@ void MyProfileScreen::setSaving(bool saving)
 void MyProfileScreen::refreshPhoto()
 {
     std::optional<QImage> picked;
-    if (m_picked)
-        picked = QImage::fromData(*m_picked);
-    const QString name = m_storedPhoto.value_or(QString());
-    m_avatar->present(picked, name.isEmpty() ? QString() : photoAddress(name));
-    m_removePhoto->setVisible(m_storedPhoto.has_value() || m_picked.has_value());
+    if (const std::optional<QByteArray> &bytes = m_controller->pickedPhoto())
+        picked = QImage::fromData(*bytes);
+    m_avatar->present(picked, m_controller->storedPhotoAddress());
+    m_removePhoto->setVisible(m_controller->offersRemoval());
 }
 
-// ------------------------------------------------------------------- load
+// ------------------------------------------------------------------- form
 
-QCoro::Task<> MyProfileScreen::load()
+void MyProfileScreen::fill(const UserProfile &profile)
 {
-    QPointer<MyProfileScreen> self(this);
-    try {
-        const UserProfile profile = co_await AuthService::getUserProfile(m_userId);
-        if (!Navigator::isMounted(self))
-            co_return;
-        m_name->setText(profile.nome);
-        m_birthDate->setText(birthDateForField(profile.dataNascimento));
-        m_cpf->setText(DigitMask::apply(kCpfMask, profile.cpf));
-        m_email->setText(profile.email);
-        m_department->setText(profile.departamentoNome.value_or(QString()));
-        m_function->setText(profile.funcaoNome.value_or(QString()));
-        m_storedPhoto = profile.fotoPerfilUrl;
-        refreshPhoto();
-    } catch (const std::exception &) {
-        if (Navigator::isMounted(self))
-            SnackBar::show(this, QStringLiteral("Falha ao carregar dados do perfil. Tente novamente mais tarde."),
-                           SnackBar::Kind::Error);
-    }
-    if (Navigator::isMounted(self))
-        setLoading(false);
-}
-
-// ------------------------------------------------------------ saving guard
-
-QCoro::Task<> MyProfileScreen::guarded(Operation operation, std::optional<PickedFile> file)
-{
-    if (m_saving)
-        co_return;
-    QPointer<MyProfileScreen> self(this);
-    setSaving(true);
-    try {
-        switch (operation) {
-        case Operation::Save:
-            co_await runSave();
-            break;
-        case Operation::Upload:
-            co_await runUpload(std::move(*file));
-            break;
-        case Operation::Remove:
-            co_await runRemove();
-            break;
-        }
-    } catch (const std::exception &e) {
-        if (Navigator::isMounted(self))
-            SnackBar::show(this, shownError(e), SnackBar::Kind::Error);
-    }
-    if (Navigator::isMounted(self))
-        setSaving(false);
+    m_name->setText(profile.nome);
+    m_birthDate->setText(MyProfileController::birthDateForField(profile.dataNascimento));
+    m_cpf->setText(DigitMask::apply(kCpfMask, profile.cpf));
+    m_email->setText(profile.email);
+    m_department->setText(profile.departamentoNome.value_or(QString()));
+    m_function->setText(profile.funcaoNome.value_or(QString()));
 }
 
 void MyProfileScreen::save()
 {
     if (!TextField::validateAll({m_name, m_birthDate, m_email}))
         return;
-    guarded(Operation::Save, std::nullopt);
+    m_controller->save(m_name->text(), m_birthDate->text(), m_email->text());
 }
-
-QCoro::Task<> MyProfileScreen::runSave()
-{
-    QPointer<MyProfileScreen> self(this);
-    const QString date = birthDateForBackend(m_birthDate->text());
-    const AuthService::Result result =
-        co_await AuthService::updateUserProfile(m_userId, m_name->text(), date, m_email->text());
-    if (!Navigator::isMounted(self))
-        co_return;
-    if (!result.success)
-        throw PlainException(result.message.value_or(QStringLiteral("Falha ao atualizar o perfil.")));
-    SnackBar::show(this, result.message.value_or(QStringLiteral("Perfil atualizado com sucesso!")),
-                   SnackBar::Kind::Success);
-}
-
-// ------------------------------------------------------------------ photo
 
 void MyProfileScreen::changePhoto()
 {
-    if (m_saving)
+    if (m_controller->isSaving())
         return;
     const std::optional<PickedFile> file = Platform::filePicker().pickImage(this);
-    if (!file || m_saving)
-        return;
-    QFile source(file->path);
-    if (!source.open(QIODevice::ReadOnly)) {
-        SnackBar::show(this, QStringLiteral("Não foi possível ler a imagem: ") + source.errorString(),
-                       SnackBar::Kind::Error);
-        return;
-    }
-    m_picked = source.readAll();
-    m_storedPhoto.reset();
-    refreshPhoto();
-    guarded(Operation::Upload, *file);
+    if (file)
+        m_controller->changePhoto(*file);
 }
 
-QCoro::Task<> MyProfileScreen::runUpload(PickedFile file)
-{
-    QPointer<MyProfileScreen> self(this);
-    const QString name = co_await AuthService::uploadProfilePhoto(m_userId, std::move(file));
-    if (!Navigator::isMounted(self))
-        co_return;
-    m_storedPhoto = name;
-    refreshPhoto();
-    SnackBar::show(this, QStringLiteral("Foto atualizada com sucesso!"), SnackBar::Kind::Success);
-}
-
-void MyProfileScreen::removePhoto() { guarded(Operation::Remove, std::nullopt); }
-
-QCoro::Task<> MyProfileScreen::runRemove()
-{
-    QPointer<MyProfileScreen> self(this);
-    co_await AuthService::removeProfilePhoto(m_userId);
-    if (!Navigator::isMounted(self))
-        co_return;
-    m_storedPhoto.reset();
-    m_picked.reset();
-    refreshPhoto();
-    SnackBar::show(this, QStringLiteral("Foto removida!"), SnackBar::Kind::Success);
-}
+void MyProfileScreen::removePhoto() { m_controller->removePhoto(); }
 
 // --------------------------------------------------------------- password
 
@@ -525,29 +382,8 @@ void MyProfileScreen::openPasswordSheet()
         if (sheet->isBusy() || !sheet->validate())
             return;
         sheet->setBusy(true);
-        runChangePassword(sheet);
+        m_controller->changePassword(sheet->currentField()->text(), sheet->newField()->text(),
+                                     sheet->confirmationField()->text());
     });
     sheet->open();
-}
-
-QCoro::Task<> MyProfileScreen::runChangePassword(QPointer<PasswordSheet> sheet)
-{
-    QPointer<MyProfileScreen> self(this);
-    const QString current = sheet->currentField()->text();
-    const QString next = sheet->newField()->text();
-    const QString confirmation = sheet->confirmationField()->text();
-    std::optional<QString> failure;
-    try {
-        co_await AuthService::changePassword(m_userId, current, next, confirmation);
-    } catch (const std::exception &e) {
-        failure = shownError(e);
-    }
-    if (!Navigator::isMounted(self))
-        co_return;
-    if (sheet)
-        sheet->close();
-    if (failure)
-        SnackBar::show(this, *failure, SnackBar::Kind::Error);
-    else
-        SnackBar::show(this, QStringLiteral("Senha alterada com sucesso!"), SnackBar::Kind::Success);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "platform/picked_file.h"
+#include "controllers/my_profile_controller.h"
 #include "widgets/common/rounded_dialog.h"
 
-#include <QCoroTask>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -74,28 +73,18 @@ private:
 
 // The signed-in user's own profile: photo, personal data and password.
 // Loads the profile once when created; the header reloads the signed-in
-// profile when this screen closes.
+// profile when this screen closes. The load and every change are
+// MyProfileController's; the screen holds the form and shows its state.
 class MyProfileScreen : public QWidget {
     Q_OBJECT
 public:
     explicit MyProfileScreen(int userId, QWidget *parent = nullptr);
 
-    int userId() const { return m_userId; }
-
-    // The picture's address for a stored photo name: unchanged when it
-    // begins with "http", else under the backend's "/uploads/profile_pics/".
-    static QString photoAddress(const QString &name);
-    // The birth date as the field shows it: a backend date in ISO form
-    // ("1990-05-17", also with a time) becomes "17/05/1990"; anything else
-    // is shown as received.
-    static QString birthDateForField(const QString &received);
-    // The field's "DD/MM/AAAA" as the backend's "AAAA-MM-DD".
-    static QString birthDateForBackend(const QString &field);
-
-    bool isLoading() const { return m_loading; }
-    bool isSaving() const { return m_saving; }
-    const std::optional<QString> &storedPhotoName() const { return m_storedPhoto; }
-    const std::optional<QByteArray> &pickedPhoto() const { return m_picked; }
+    MyProfileController *controller() const { return m_controller; }
+    int userId() const { return m_controller->userId(); }
+    bool isLoading() const { return m_controller->isLoading(); }
+    bool isSaving() const { return m_controller->isSaving(); }
+    const std::optional<QString> &storedPhotoName() const { return m_controller->storedPhotoName(); }
 
     TextField *nameField() const { return m_name; }
     TextField *birthDateField() const { return m_birthDate; }
@@ -118,24 +107,13 @@ public:
     void openPasswordSheet();
 
 private:
-    enum class Operation { Save, Upload, Remove };
-
-    QCoro::Task<> load();
-    QCoro::Task<> guarded(Operation operation, std::optional<PickedFile> file);
-    QCoro::Task<> runSave();
-    QCoro::Task<> runUpload(PickedFile file);
-    QCoro::Task<> runRemove();
-    QCoro::Task<> runChangePassword(QPointer<PasswordSheet> sheet);
+    void fill(const UserProfile &profile);
     void setLoading(bool loading);
     void setSaving(bool saving);
     void refreshPhoto();
     void closeScreen();
 
-    int m_userId;
-    bool m_loading = true;
-    bool m_saving = false;
-    std::optional<QString> m_storedPhoto;
-    std::optional<QByteArray> m_picked;
+    MyProfileController *m_controller;
 
     QPushButton *m_back;
     QStackedWidget *m_body;

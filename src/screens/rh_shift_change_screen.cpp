@@ -6,8 +6,7 @@
 #include "platform/navigator.h"
 #include "platform/snack_bar.h"
 #include "providers/rh_badge_provider.h"
-#include "services/errors.h"
-#include "utils/api_constants.h"
+#include "providers/user_profile_provider.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/shift_change_app_bar.h"
@@ -32,8 +31,6 @@ constexpr Glyph kCancelGlyph{Style::MaterialOutlined, 0xE5C9};        // cancel 
 constexpr Glyph kCheckCircleGlyph{Style::MaterialOutlined, 0xE86C};   // check_circle
 const QColor kRefuseRed = QColor::fromRgba(0xFFD32F2F);
 const QColor kApproveGreen = QColor::fromRgba(0xFF43A047);
-
-enum BodyPage { LoadingPage, MessagePage, ListPage };
 
 // "Aprovar" and "Recusar" of one card: side by side at the right ("Recusar"
 // first) when the card gives them at least 400 logical pixels, else stacked
@@ -79,8 +76,12 @@ public:
     LoadingButton *approve() const { return m_approve; }
     LoadingButton *refuse() const { return m_refuse; }
 
-    void setBusy(LoadingButton *pressed)
+    // Busy with the status on its way ("approved" or "denied"), or not.
+    void setBusy(const std::optional<QString> &status)
     {
+        LoadingButton *pressed = nullptr;
+        if (status)
+            pressed = *status == ShiftChangeStatus::Approved ? m_approve : m_refuse;
         for (LoadingButton *button : {m_approve, m_refuse}) {
             if (!pressed)
                 button->setBusy(false);
@@ -110,7 +111,10 @@ private:
 } // namespace
 
 RhShiftChangeScreen::RhShiftChangeScreen(QWidget *parent)
-    : QWidget(parent), m_service(ApiConstants::baseUrl()), m_body(new QStackedWidget),
+    : QWidget(parent),
+      m_controller(new RhShiftChangeController(MyApp::currentProvider<UserProfileProvider>(),
+                                               MyApp::currentProvider<RhBadgeProvider>(), this)),
+      m_body(new QStackedWidget),
       m_message(Theme::label(QString(), 16, QFont::Normal, Theme::textSecondary)), m_list(nullptr)
 {
     setObjectName(QStringLiteral("rhShiftChangeScreen"));
@@ -121,27 +125,31 @@ RhShiftChangeScreen::RhShiftChangeScreen(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(shiftChangeAppBar(this, QStringLiteral("Aprovação de Trocas de Plantão")));
 
-    m_body->insertWidget(LoadingPage, ShiftChangeScreenParts::loadingPage());
+    m_body->insertWidget(ShiftChangeScreenParts::LoadingPage, ShiftChangeScreenParts::loadingPage());
     ShiftChangeScreenParts::setUpMessagePage(m_message);
-    m_body->insertWidget(MessagePage, m_message);
+    m_body->insertWidget(ShiftChangeScreenParts::MessagePage, m_message);
     const ShiftChangeScreenParts::CardColumn list = ShiftChangeScreenParts::cardColumn();
     m_list = list.column;
-    m_body->insertWidget(ListPage, list.scroll);
-    m_body->setCurrentIndex(LoadingPage);
+    m_body->insertWidget(ShiftChangeScreenParts::ListPage, list.scroll);
+    m_body->setCurrentIndex(ShiftChangeScreenParts::LoadingPage);
     layout->addWidget(m_body, 1);
 
-    load();
+    connect(m_controller, &ShiftChangeListController::stateChanged, this, &RhShiftChangeScreen::showState);
+    connect(m_controller, &ShiftChangeListController::decisionsChanged, this, &RhShiftChangeScreen::showDecisions);
+    connect(m_controller, &ShiftChangeListController::feedback, this,
+            [this](const Feedback &message) { SnackBar::show(this, message); });
+    m_controller->load();
 }
 
 QString RhShiftChangeScreen::bodyMessage() const
 {
-    return m_body->currentIndex() == MessagePage ? m_message->text() : QString();
+    return m_body->currentIndex() == ShiftChangeScreenParts::MessagePage ? m_message->text() : QString();
 }
 
 QList<ShiftChangeRequestCard *> RhShiftChangeScreen::cards() const
 {
     QList<ShiftChangeRequestCard *> found;
-    if (m_body->currentIndex() != ListPage)
+    if (m_body->currentIndex() != ShiftChangeScreenParts::ListPage)
         return found;
     for (int i = 0; i < m_list->count(); ++i) {
         if (auto *card = qobject_cast<ShiftChangeRequestCard *>(m_list->itemAt(i)->widget()))
@@ -150,59 +158,41 @@ QList<ShiftChangeRequestCard *> RhShiftChangeScreen::cards() const
     return found;
 }
 
-QCoro::Task<> RhShiftChangeScreen::load()
+void RhShiftChangeScreen::showState()
 {
-    const int generation = ++m_generation;
-    m_loading = true;
-    m_body->setCurrentIndex(LoadingPage);
-    QPointer<RhShiftChangeScreen> self(this);
-    std::optional<QList<ShiftChangeRequest>> requests;
-    QString failure;
-    try {
-        requests = co_await m_service.getShiftChangeRequests(std::nullopt, true);
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!Navigator::isMounted(self) || generation != m_generation)
-        co_return;
-    m_loading = false;
-    if (!requests) {
-        m_message->setText(QStringLiteral("Erro ao carregar solicitações: ") + failure);
-        m_body->setCurrentIndex(MessagePage);
-    } else if (requests->isEmpty()) {
-        m_message->setText(QStringLiteral("Nenhuma solicitação pendente de aprovação."));
-        m_body->setCurrentIndex(MessagePage);
-    } else {
-        showRequests(*requests);
-    }
+    ShiftChangeScreenParts::showState(*m_controller, m_body, m_message, [this] { showRequests(); });
 }
 
-void RhShiftChangeScreen::showRequests(const QList<ShiftChangeRequest> &requests)
+void RhShiftChangeScreen::showRequests()
 {
-    while (QLayoutItem *item = m_list->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    for (const ShiftChangeRequest &request : requests) {
+    ShiftChangeScreenParts::clearColumn(m_list);
+    m_decisionButtons.clear();
+    for (const ShiftChangeRequest &request : m_controller->requests()) {
         auto *card = new ShiftChangeRequestCard(request, QStringLiteral("Solicitação de ") + request.requesterUserName,
                                                 ShiftChangeStatusTable::HrApproval);
-        if (request.status == ShiftChangeStatus::PendingHrApproval) {
+        if (RhShiftChangeController::offersDecision(request)) {
             auto *buttons = new DecisionButtons;
             const int id = request.id;
-            connect(buttons->approve(), &QPushButton::clicked, this, [this, buttons, id] { confirmApproval(buttons, id); });
-            connect(buttons->refuse(), &QPushButton::clicked, this, [this, buttons, id] { askJustification(buttons, id); });
+            connect(buttons->approve(), &QPushButton::clicked, this, [this, id] { confirmApproval(id); });
+            connect(buttons->refuse(), &QPushButton::clicked, this, [this, id] { askJustification(id); });
+            buttons->setBusy(m_controller->decisionUnderWay(id));
+            m_decisionButtons.insert(id, buttons);
             card->setActions(buttons);
         }
         m_list->addWidget(card);
     }
     m_list->addStretch(1);
-    m_body->setCurrentIndex(ListPage);
 }
 
-void RhShiftChangeScreen::confirmApproval(QWidget *actions, int id)
+void RhShiftChangeScreen::showDecisions()
+{
+    for (auto it = m_decisionButtons.cbegin(); it != m_decisionButtons.cend(); ++it) {
+        if (auto *buttons = static_cast<DecisionButtons *>(it.value().data()))
+            buttons->setBusy(m_controller->decisionUnderWay(it.key()));
+    }
+}
+
+void RhShiftChangeScreen::confirmApproval(int id)
 {
     auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
     auto *confirm = new QPushButton(QStringLiteral("Confirmar"));
@@ -214,17 +204,15 @@ void RhShiftChangeScreen::confirmApproval(QWidget *actions, int id)
                                       {cancel, confirm}, this);
     dialog->setObjectName(QStringLiteral("approveDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<QWidget> target(actions);
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(confirm, &QPushButton::clicked, dialog, [this, dialog, target, id] {
+    connect(confirm, &QPushButton::clicked, dialog, [this, dialog, id] {
         dialog->accept();
-        sendDecision(target, id, ShiftChangeStatus::Approved, std::nullopt,
-                     QStringLiteral("Solicitação aprovada com sucesso."));
+        m_controller->approve(id);
     });
     dialog->open();
 }
 
-void RhShiftChangeScreen::askJustification(QWidget *actions, int id)
+void RhShiftChangeScreen::askJustification(int id)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -258,9 +246,8 @@ void RhShiftChangeScreen::askJustification(QWidget *actions, int id)
     auto *dialog = new AppAlertDialog(QStringLiteral("Recusar Solicitação"), QString(), content, {cancel, confirm}, this);
     dialog->setObjectName(QStringLiteral("refuseDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<QWidget> target(actions);
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(confirm, &QPushButton::clicked, dialog, [this, dialog, field, error, target, id] {
+    connect(confirm, &QPushButton::clicked, dialog, [this, dialog, field, error, id] {
         const QString justification = field->toPlainText();
         if (justification.trimmed().isEmpty()) {
             error->setText(QStringLiteral("Por favor, informe o motivo da recusa."));
@@ -268,48 +255,8 @@ void RhShiftChangeScreen::askJustification(QWidget *actions, int id)
             return;
         }
         dialog->accept();
-        sendDecision(target, id, ShiftChangeStatus::Denied, justification,
-                     QStringLiteral("Solicitação recusada com sucesso."));
+        m_controller->refuse(id, justification);
     });
     dialog->open();
     field->setFocus();
-}
-
-QCoro::Task<> RhShiftChangeScreen::sendDecision(QPointer<QWidget> actions, int id, QString status,
-                                                std::optional<QString> justification, QString successText)
-{
-    auto *buttons = static_cast<DecisionButtons *>(actions.data());
-    if (!buttons || !buttons->approve()->isEnabled())
-        co_return;   // this card's decision is already on its way
-    // The decision carries who decided; without a signed-in profile nothing is sent.
-    const std::optional<UserProfile> profile = ShiftChangeScreenParts::currentProfile();
-    if (!profile) {
-        SnackBar::show(this, QStringLiteral("Erro ao atualizar solicitação: Perfil do usuário não encontrado."),
-                       SnackBar::Kind::Error);
-        co_return;
-    }
-    buttons->setBusy(status == ShiftChangeStatus::Approved ? buttons->approve() : buttons->refuse());
-    QPointer<RhShiftChangeScreen> self(this);
-    bool failed = false;
-    QString failure;
-    try {
-        co_await m_service.updateShiftChangeStatus(id, status, profile->id, justification);
-    } catch (const std::exception &e) {
-        failed = true;
-        failure = errorText(e);
-    }
-    if (!Navigator::isMounted(self))
-        co_return;
-    if (failed) {
-        if (actions)
-            static_cast<DecisionButtons *>(actions.data())->setBusy(nullptr);
-        SnackBar::show(this, QStringLiteral("Erro ao atualizar solicitação: ") + failure, SnackBar::Kind::Error);
-        co_return;
-    }
-    SnackBar::show(this, successText, SnackBar::Kind::Success);
-    load();
-    if (MyApp *app = MyApp::instance()) {
-        if (RhBadgeProvider *badge = app->provider<RhBadgeProvider>())
-            badge->fetchPendingHrCount();   // not awaited; it never fails
-    }
 }

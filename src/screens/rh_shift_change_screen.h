@@ -1,14 +1,11 @@
 #pragma once
 
-#include "models/shift_change_request_model.h"
-#include "services/shift_change_service.h"
+#include "controllers/rh_shift_change_controller.h"
 
-#include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
-
-#include <optional>
 
 class QLabel;
 class QStackedWidget;
@@ -17,10 +14,9 @@ class ShiftChangeRequestCard;
 
 // "Aprovação de Trocas de Plantão": the shift-swap requests the backend
 // gives HR, each as a request card; on those waiting for HR the person
-// approves, or refuses with a written justification. A decision is sent only
-// with the signed-in profile loaded, and the card's buttons stay busy until
-// its answer came, so one press sends one decision. After each accepted
-// decision the list loads again and the HR badge counts again.
+// approves, or refuses with a written justification. The list, the decisions
+// and the badge's recount are RhShiftChangeController's; while a card's
+// decision is on its way its two buttons are busy.
 //
 // The screen tests no permission: it is opened only for HR managers. The
 // back arrow takes it off the navigator.
@@ -34,22 +30,21 @@ public:
     // From this width inside a card the two buttons stand side by side.
     static constexpr int wideActionsWidth = 400;
 
-    bool isLoading() const { return m_loading; }
+    RhShiftChangeController *controller() const { return m_controller; }
+    bool isLoading() const { return m_controller->isLoading(); }
     // The centred text in place of the list, or empty while cards are shown.
     QString bodyMessage() const;
     QList<ShiftChangeRequestCard *> cards() const;
 
 private:
-    QCoro::Task<> load();
-    QCoro::Task<> sendDecision(QPointer<QWidget> actions, int id, QString status, std::optional<QString> justification,
-                               QString successText);
-    void showRequests(const QList<ShiftChangeRequest> &requests);
-    void confirmApproval(QWidget *actions, int id);
-    void askJustification(QWidget *actions, int id);
+    void showState();
+    void showRequests();
+    void showDecisions();
+    void confirmApproval(int id);
+    void askJustification(int id);
 
-    ShiftChangeService m_service;
-    int m_generation = 0;
-    bool m_loading = true;
+    RhShiftChangeController *m_controller;
+    QHash<int, QPointer<QWidget>> m_decisionButtons;   // request id -> its card's buttons
 
     QStackedWidget *m_body;
     QLabel *m_message;

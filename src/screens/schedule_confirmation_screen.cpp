@@ -8,14 +8,12 @@
 #include "platform/snack_bar.h"
 #include "platform/speed_dial.h"
 #include "providers/user_profile_provider.h"
-#include "services/errors.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/brand_check_box.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/text_field.h"
 
 #include <QApplication>
-#include <QCoroSignal>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -280,7 +278,7 @@ private:
         if (confirmed)
             title->setStyleSheet(QStringLiteral("text-decoration: line-through;"));
         texts->addWidget(title);
-        const QString line = ScheduleConfirmationScreen::confirmationLine(item);
+        const QString line = ScheduleConfirmationController::confirmationLine(item);
         if (!line.isEmpty()) {
             auto *by = Theme::label(line, 12, QFont::Normal, kGrey);
             by->setObjectName(QStringLiteral("itemConfirmedBy"));
@@ -361,11 +359,6 @@ private:
     QList<Glyph> m_glyphs;
 };
 
-QString itemKey(const QString &day, const QString &title)
-{
-    return QString::number(day.size()) + QLatin1Char(':') + day + title;
-}
-
 // A question with "Cancelar" ("cancel") and a red `confirmText` button
 // ("confirm"), which reject and accept it.
 AppAlertDialog *redConfirmation(const QString &title, const QString &question, const QString &confirmText,
@@ -385,68 +378,11 @@ AppAlertDialog *redConfirmation(const QString &title, const QString &question, c
 
 } // namespace
 
-// ------------------------------------------------------------------- rules
-
-int ScheduleConfirmationScreen::dayRank(const QString &day)
-{
-    static const QStringList order = {
-        QStringLiteral("SEGUNDA-FEIRA"), QStringLiteral("TERÇA-FEIRA"), QStringLiteral("QUARTA-FEIRA"),
-        QStringLiteral("QUINTA-FEIRA"),  QStringLiteral("SEXTA-FEIRA"), QStringLiteral("SÁBADO"),
-        QStringLiteral("DOMINGO"),
-    };
-    const qsizetype index = order.indexOf(day);
-    return index < 0 ? 99 : int(index) + 1;
-}
-
-QStringList ScheduleConfirmationScreen::rankedDays(const QStringList &days)
-{
-    QStringList sorted = days;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const QString &a, const QString &b) { return dayRank(a) < dayRank(b); });
-    return sorted;
-}
-
-void ScheduleConfirmationScreen::overlayState(ChecklistSet &items, const ChecklistSet &state)
-{
-    for (const ChecklistSet::Entry &entry : state) {
-        QList<ScheduleConfirmationItem> *dayItems = items.find(entry.first);
-        if (!dayItems)
-            continue;
-        for (const ScheduleConfirmationItem &record : entry.second) {
-            const auto match = std::find_if(dayItems->begin(), dayItems->end(),
-                                            [&](const ScheduleConfirmationItem &i) { return i.title == record.title; });
-            if (match != dayItems->end())
-                apply(*match, markOf(record));
-        }
-    }
-}
-
-QString ScheduleConfirmationScreen::confirmationLine(const ScheduleConfirmationItem &item)
-{
-    if (!item.isConfirmed || !item.confirmedBy)
-        return {};
-    QString line = QStringLiteral("Confirmado por: ") + *item.confirmedBy;
-    if (item.confirmedAt)
-        line += QStringLiteral(" em ") + item.confirmedAt->toLocalTime().toString(QStringLiteral("dd/MM HH:mm"));
-    return line;
-}
-
-ScheduleConfirmationScreen::Mark ScheduleConfirmationScreen::markOf(const ScheduleConfirmationItem &item)
-{
-    return Mark{item.isConfirmed, item.confirmedBy, item.confirmedAt};
-}
-
-void ScheduleConfirmationScreen::apply(ScheduleConfirmationItem &item, const Mark &mark)
-{
-    item.isConfirmed = mark.confirmed;
-    item.confirmedBy = mark.by;
-    item.confirmedAt = mark.at;
-}
-
 // ------------------------------------------------------------------ layout
 
 ScheduleConfirmationScreen::ScheduleConfirmationScreen(QWidget *parent)
-    : QWidget(parent), m_tabBar(new ScreenTabBar), m_pages(new QStackedWidget), m_checklistPages(new QStackedWidget),
+    : QWidget(parent), m_controller(new ScheduleConfirmationController(MyApp::currentProvider<UserProfileProvider>(), this)),
+      m_tabBar(new ScreenTabBar), m_pages(new QStackedWidget), m_checklistPages(new QStackedWidget),
       m_cardsLayout(nullptr), m_anticipationPage(new QWidget)
 {
     setAutoFillBackground(true);
@@ -499,13 +435,14 @@ ScheduleConfirmationScreen::ScheduleConfirmationScreen(QWidget *parent)
     m_speedDial->setObjectName(QStringLiteral("anticipationSpeedDial"));
     connect(m_tabBar, &QTabBar::currentChanged, this, &ScheduleConfirmationScreen::showTab);
 
-    if (MyApp *app = MyApp::instance()) {
-        if (auto *provider = app->provider<UserProfileProvider>())
-            connect(provider, &UserProfileProvider::changed, this, &ScheduleConfirmationScreen::rebuildChecklist);
-    }
+    connect(m_controller, &ScheduleConfirmationController::listChanged, this,
+            &ScheduleConfirmationScreen::rebuildChecklist);
+    connect(m_controller, &ScheduleConfirmationController::dayChanged, this, &ScheduleConfirmationScreen::refreshDay);
+    connect(m_controller, &ScheduleConfirmationController::feedback, this,
+            [this](const Feedback &message) { SnackBar::show(this, message); });
 
     // The first load runs once the screen has been shown.
-    QTimer::singleShot(0, this, [this] { loadStateFromServer(); });
+    QTimer::singleShot(0, m_controller, &ScheduleConfirmationController::load);
 }
 
 QWidget *ScheduleConfirmationScreen::buildAppBar()
@@ -530,7 +467,7 @@ QWidget *ScheduleConfirmationScreen::buildAppBar()
     row->addWidget(title, 1);
     m_resetButton = iconButton(refreshGlyph, Theme::darkGrey, QStringLiteral("Resetar Todas as Confirmações"));
     m_resetButton->setObjectName(QStringLiteral("resetAll"));
-    connect(m_resetButton, &QToolButton::clicked, this, [this] { resetAllConfirmations(); });
+    connect(m_resetButton, &QToolButton::clicked, this, &ScheduleConfirmationScreen::confirmReset);
     row->addWidget(m_resetButton);
     return bar;
 }
@@ -557,52 +494,42 @@ void ScheduleConfirmationScreen::showTab(int index)
     });
 }
 
-std::optional<UserProfile> ScheduleConfirmationScreen::profile() const
-{
-    MyApp *app = MyApp::instance();
-    UserProfileProvider *provider = app ? app->provider<UserProfileProvider>() : nullptr;
-    return provider ? provider->userProfile() : std::nullopt;
-}
-
-bool ScheduleConfirmationScreen::canEdit() const
-{
-    const std::optional<UserProfile> user = profile();
-    return user && (user->cargo == UserRole::admin || user->cargo == UserRole::master);
-}
-
 void ScheduleConfirmationScreen::rebuildChecklist()
 {
-    m_checklistPages->setCurrentIndex(m_loading ? 0 : 1);
+    m_checklistPages->setCurrentIndex(m_controller->isLoading() ? 0 : 1);
     while (m_cardsLayout->count() > 1) {
         QLayoutItem *old = m_cardsLayout->takeAt(0);
         discard(old->widget());
         delete old;
     }
-    const bool editor = canEdit();
-    const QStringList days = rankedDays(m_confirmationList.days());
+    const ChecklistSet &list = m_controller->confirmationList();
+    const bool editor = m_controller->canEdit();
+    const QStringList days = m_controller->days();
     for (int i = 0; i < days.size(); ++i) {
         const QString day = days.at(i);
         DayActions actions;
-        actions.toggle = [this, day](int index, bool confirmed) { setItemConfirmed(day, index, confirmed); };
-        actions.markAll = [this, day] { markAllAsConfirmed(day); };
-        actions.unmarkAll = [this, day] { unmarkAllAsConfirmed(day); };
+        actions.toggle = [this, day](int index, bool confirmed) {
+            m_controller->setItemConfirmed(day, index, confirmed);
+        };
+        actions.markAll = [this, day] { m_controller->markAllAsConfirmed(day); };
+        actions.unmarkAll = [this, day] { m_controller->unmarkAllAsConfirmed(day); };
         actions.add = [this, day] { showEditItemDialog(day, std::nullopt); };
         actions.edit = [this, day](int index) {
-            const QList<ScheduleConfirmationItem> items = m_confirmationList.items(day);
+            const QList<ScheduleConfirmationItem> items = m_controller->confirmationList().items(day);
             if (index < items.size())
                 showEditItemDialog(day, items.at(index));
         };
         actions.remove = [this, day](int index) {
-            const QList<ScheduleConfirmationItem> items = m_confirmationList.items(day);
+            const QList<ScheduleConfirmationItem> items = m_controller->confirmationList().items(day);
             if (index < items.size())
-                deleteItem(items.at(index));
+                confirmDelete(items.at(index));
         };
         actions.setOpen = [this, day](bool open) {
             m_expanded.insert(day, open);
             refreshDay(day);
         };
         auto *card = new DayCard(day, std::move(actions));
-        card->populate(m_confirmationList.items(day), editor, m_expanded.value(day, true));
+        card->populate(list.items(day), editor, m_expanded.value(day, true));
         m_cardsLayout->insertWidget(i, card);
     }
 }
@@ -612,173 +539,28 @@ void ScheduleConfirmationScreen::refreshDay(const QString &day)
     for (int i = 0; i < m_cardsLayout->count(); ++i) {
         auto *card = dynamic_cast<DayCard *>(m_cardsLayout->itemAt(i)->widget());
         if (card && card->day() == day) {
-            card->populate(m_confirmationList.items(day), canEdit(), m_expanded.value(day, true));
+            card->populate(m_controller->confirmationList().items(day), m_controller->canEdit(),
+                           m_expanded.value(day, true));
             return;
         }
     }
 }
 
-// ----------------------------------------------------------------- loading
+// ------------------------------------------------------------------ reset
 
-QCoro::Task<> ScheduleConfirmationScreen::loadStateFromServer()
+void ScheduleConfirmationScreen::confirmReset()
 {
-    QPointer<ScheduleConfirmationScreen> self(this);
-    // Both reads run together; the screen waits for both.
-    auto itemsTask = m_service.getConfirmationItems();
-    auto stateTask = m_service.getConfirmationState();
-    std::optional<ChecklistSet> items;
-    std::optional<ChecklistSet> state;
-    QString failure;
-    try {
-        items = co_await std::move(itemsTask);
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    try {
-        state = co_await std::move(stateTask);
-    } catch (const std::exception &e) {
-        if (failure.isEmpty())
-            failure = errorText(e);
-    }
-    if (!Navigator::isMounted(self))
-        co_return;
-    m_loading = false;
-    if (!items || !state) {
-        rebuildChecklist();
-        SnackBar::show(this, QStringLiteral("Erro ao carregar checklist: ") + failure, SnackBar::Kind::Error);
-        co_return;
-    }
-    overlayState(*items, *state);
-    m_confirmationList = std::move(*items);
-    rebuildChecklist();
-}
-
-// ----------------------------------------------------------- confirmations
-
-void ScheduleConfirmationScreen::setItemConfirmed(const QString &day, int index, bool confirmed)
-{
-    QList<ScheduleConfirmationItem> *items = m_confirmationList.find(day);
-    if (!items || index < 0 || index >= items->size())
+    if (!m_controller->canWrite())
         return;
-    ScheduleConfirmationItem &item = (*items)[index];
-    if (item.isConfirmed == confirmed) {
-        refreshDay(day);
-        return;
-    }
-    const std::optional<UserProfile> user = profile();
-    const Mark before = markOf(item);
-    Mark written{confirmed, std::nullopt, std::nullopt};
-    if (confirmed) {
-        written.by = user ? std::optional<QString>(user->nome) : std::nullopt;
-        written.at = QDateTime::currentDateTime();
-    }
-    apply(item, written);
-    const QString title = item.title;
-    refreshDay(day);
-    // Without a profile the mark stays on this screen only.
-    if (user)
-        sendState(user->id, day, title, confirmed, before, written);
-}
-
-void ScheduleConfirmationScreen::markAllAsConfirmed(const QString &day)
-{
-    const std::optional<UserProfile> user = profile();
-    QList<ScheduleConfirmationItem> *items = m_confirmationList.find(day);
-    if (!user || !items)
-        return;
-    const QDateTime now = QDateTime::currentDateTime();
-    // Every item, also those already confirmed: they now carry this user's
-    // name and time.
-    for (ScheduleConfirmationItem &item : *items) {
-        const Mark before = markOf(item);
-        const Mark written{true, user->nome, now};
-        apply(item, written);
-        sendState(user->id, day, item.title, true, before, written);
-    }
-    refreshDay(day);
-}
-
-void ScheduleConfirmationScreen::unmarkAllAsConfirmed(const QString &day)
-{
-    const std::optional<UserProfile> user = profile();
-    QList<ScheduleConfirmationItem> *items = m_confirmationList.find(day);
-    if (!user || !items)
-        return;
-    for (ScheduleConfirmationItem &item : *items) {
-        const Mark before = markOf(item);
-        const Mark written{false, std::nullopt, std::nullopt};
-        apply(item, written);
-        sendState(user->id, day, item.title, false, before, written);
-    }
-    refreshDay(day);
-}
-
-QCoro::Task<> ScheduleConfirmationScreen::resetAllConfirmations()
-{
-    if (!profile())
-        co_return;
-    QPointer<ScheduleConfirmationScreen> self(this);
     // It wipes every confirmation of every day for everyone: ask first.
     auto *dialog = redConfirmation(
         QStringLiteral("Resetar Todas as Confirmações"),
         QStringLiteral("Todas as confirmações de todos os dias serão desmarcadas, para todos os usuários. Deseja continuar?"),
         QStringLiteral("Resetar"), QStringLiteral("resetDialog"), this);
-    const int answer = co_await DialogRunner::run(dialog);
-    if (!Navigator::isMounted(self) || answer != QDialog::Accepted)
-        co_return;
-    const std::optional<UserProfile> user = profile();
-    if (!user)
-        co_return;
-
-    for (ChecklistSet::Entry &entry : m_confirmationList) {
-        for (ScheduleConfirmationItem &item : entry.second) {
-            const Mark before = markOf(item);
-            const Mark written{false, std::nullopt, std::nullopt};
-            apply(item, written);
-            sendState(user->id, entry.first, item.title, false, before, written);
-        }
-    }
-    rebuildChecklist();
-    SnackBar::show(this, QStringLiteral("Todos os checklists foram resetados."), SnackBar::Kind::Info);
-}
-
-QCoro::Task<> ScheduleConfirmationScreen::sendState(int userId, QString day, QString title, bool confirmed,
-                                                    Mark before, Mark written)
-{
-    QPointer<ScheduleConfirmationScreen> self(this);
-    const QString key = itemKey(day, title);
-    if (!m_accepted.contains(key))
-        m_accepted.insert(key, before);
-    auto task = m_service.saveConfirmationState(userId, day, title, confirmed);
-    std::optional<QString> failure;
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!Navigator::isMounted(self))
-        co_return;
-    // A later write for the item, queued or under way, has the last word.
-    const bool latest = m_service.pendingStateWrites(day, title) == 0;
-    if (!failure) {
-        if (latest)
-            m_accepted.remove(key);
-        else
-            m_accepted.insert(key, written);
-        co_return;
-    }
-    if (!latest)
-        co_return;
-    const Mark accepted = m_accepted.take(key);
-    if (QList<ScheduleConfirmationItem> *items = m_confirmationList.find(day)) {
-        const auto item = std::find_if(items->begin(), items->end(),
-                                       [&](const ScheduleConfirmationItem &i) { return i.title == title; });
-        if (item != items->end()) {
-            apply(*item, accepted);
-            refreshDay(day);
-        }
-    }
-    SnackBar::show(this, QStringLiteral("Erro ao salvar confirmação: ") + *failure, SnackBar::Kind::Error);
+    DialogRunner::open(dialog, this, [this](int answer) {
+        if (answer == QDialog::Accepted)
+            m_controller->resetAllConfirmations();
+    });
 }
 
 // ------------------------------------------------------------------- items
@@ -804,8 +586,12 @@ void ScheduleConfirmationScreen::showEditItemDialog(const QString &day, const st
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     const QPointer<QDialog> guard(dialog);
     auto submit = [this, guard, field, day, item] {
-        if (field->validate())
-            saveItem(guard, day, item, field->text());
+        if (!field->validate())
+            return;
+        m_controller->saveItem(day, item, field->text(), [guard] {
+            if (guard)
+                guard->accept();
+        });
     };
     // Enter in the field presses "Salvar", the dialog's default button.
     connect(save, &QPushButton::clicked, dialog, submit);
@@ -813,59 +599,13 @@ void ScheduleConfirmationScreen::showEditItemDialog(const QString &day, const st
     field->lineEdit()->setFocus();
 }
 
-QCoro::Task<> ScheduleConfirmationScreen::saveItem(QPointer<QDialog> dialog, QString day,
-                                                   std::optional<ScheduleConfirmationItem> item, QString title)
+void ScheduleConfirmationScreen::confirmDelete(const ScheduleConfirmationItem &item)
 {
-    QPointer<ScheduleConfirmationScreen> self(this);
-    std::optional<QString> failure;
-    try {
-        if (!item) {
-            auto task = m_service.createConfirmationItem(day, title);
-            co_await std::move(task);
-        } else if (!item->id) {
-            throw PlainException(QStringLiteral("Item sem identificador."));
-        } else {
-            auto task = m_service.updateConfirmationItem(*item->id, title);
-            co_await std::move(task);
-        }
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!Navigator::isMounted(self))
-        co_return;
-    if (failure) {
-        SnackBar::show(this, QStringLiteral("Erro ao salvar: ") + *failure, SnackBar::Kind::Error);
-        co_return;
-    }
-    if (dialog)
-        dialog->accept();
-    loadStateFromServer();
-}
-
-QCoro::Task<> ScheduleConfirmationScreen::deleteItem(ScheduleConfirmationItem item)
-{
-    QPointer<ScheduleConfirmationScreen> self(this);
     auto *dialog = redConfirmation(QStringLiteral("Confirmar Exclusão"),
                                    QStringLiteral("Tem certeza que deseja excluir o item \"%1\"?").arg(item.title),
                                    QStringLiteral("Excluir"), QStringLiteral("deleteItemDialog"), this);
-    const int answer = co_await DialogRunner::run(dialog);
-    if (!Navigator::isMounted(self) || answer != QDialog::Accepted)
-        co_return;
-
-    std::optional<QString> failure;
-    try {
-        if (!item.id)
-            throw PlainException(QStringLiteral("Item sem identificador."));
-        auto task = m_service.deleteConfirmationItem(*item.id);
-        co_await std::move(task);
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!Navigator::isMounted(self))
-        co_return;
-    if (failure) {
-        SnackBar::show(this, QStringLiteral("Erro ao excluir item: ") + *failure, SnackBar::Kind::Error);
-        co_return;
-    }
-    loadStateFromServer();
+    DialogRunner::open(dialog, this, [this, item](int answer) {
+        if (answer == QDialog::Accepted)
+            m_controller->deleteItem(item);
+    });
 }

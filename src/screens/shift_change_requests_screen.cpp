@@ -1,12 +1,13 @@
 #include "screens/shift_change_requests_screen.h"
 
+#include "app/my_app.h"
 #include "app/theme.h"
 #include "platform/icon_font.h"
 #include "platform/navigator.h"
 #include "platform/print_save_dialog.h"
 #include "platform/snack_bar.h"
+#include "providers/user_profile_provider.h"
 #include "services/errors.h"
-#include "utils/api_constants.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/shift_change_app_bar.h"
 #include "widgets/shift_change_request_card.h"
@@ -34,8 +35,6 @@ const QColor kRefuseRed = QColor::fromRgba(0xFFF44336);
 const QColor kAcceptGreen = QColor::fromRgba(0xFF4CAF50);
 const QColor kReceiptGrey = QColor::fromRgba(0xFF333333);
 
-enum BodyPage { LoadingPage, MessagePage, TabsPage };
-
 QPushButton *filledButton(const QString &text, const Glyph &glyph, const QColor &background, const QString &name)
 {
     auto *button = new QPushButton(IconFont::icon(glyph, Qt::white, 18), text);
@@ -54,28 +53,10 @@ QPushButton *filledButton(const QString &text, const Glyph &glyph, const QColor 
 
 } // namespace
 
-ShiftChangeRequestsScreen::Tab ShiftChangeRequestsScreen::tabOf(const QString &status)
-{
-    if (status == ShiftChangeStatus::Approved)
-        return ApprovedTab;
-    if (status == ShiftChangeStatus::Denied)
-        return DeniedTab;
-    return PendingTab;
-}
-
-bool ShiftChangeRequestsScreen::offersColleagueDecision(const ShiftChangeRequest &request, int userId)
-{
-    return request.status == ShiftChangeStatus::PendingSwapUserApproval && request.requesterUserId != userId
-        && request.swapUserId == userId;
-}
-
-bool ShiftChangeRequestsScreen::offersReceipt(const ShiftChangeRequest &request, int userId)
-{
-    return request.status == ShiftChangeStatus::Approved && request.requesterUserId == userId;
-}
-
 ShiftChangeRequestsScreen::ShiftChangeRequestsScreen(QWidget *parent)
-    : QWidget(parent), m_service(ApiConstants::baseUrl()), m_tabBar(new QTabBar), m_body(new QStackedWidget),
+    : QWidget(parent),
+      m_controller(new ShiftChangeRequestsController(MyApp::currentProvider<UserProfileProvider>(), this)),
+      m_tabBar(new QTabBar), m_body(new QStackedWidget),
       m_message(Theme::label(QString(), 16, QFont::Normal, Theme::textSecondary)), m_tabs(new QStackedWidget)
 {
     setObjectName(QStringLiteral("shiftChangeRequestsScreen"));
@@ -102,27 +83,32 @@ ShiftChangeRequestsScreen::ShiftChangeRequestsScreen(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(shiftChangeAppBar(this, QStringLiteral("Minhas Solicitações de Troca"), m_tabBar));
 
-    m_body->insertWidget(LoadingPage, ShiftChangeScreenParts::loadingPage());
+    m_body->insertWidget(ShiftChangeScreenParts::LoadingPage, ShiftChangeScreenParts::loadingPage());
     ShiftChangeScreenParts::setUpMessagePage(m_message);
-    m_body->insertWidget(MessagePage, m_message);
+    m_body->insertWidget(ShiftChangeScreenParts::MessagePage, m_message);
 
     for (int tab = 0; tab < 3; ++tab) {
         const ShiftChangeScreenParts::CardColumn list = ShiftChangeScreenParts::cardColumn();
         m_tabs->addWidget(list.scroll);
         m_tabLayouts.append(list.column);
     }
-    m_body->insertWidget(TabsPage, m_tabs);
-    m_body->setCurrentIndex(LoadingPage);
+    m_body->insertWidget(ShiftChangeScreenParts::ListPage, m_tabs);
+    m_body->setCurrentIndex(ShiftChangeScreenParts::LoadingPage);
     layout->addWidget(m_body, 1);
 
     connect(m_tabBar, &QTabBar::currentChanged, m_tabs, &QStackedWidget::setCurrentIndex);
+    connect(m_controller, &ShiftChangeListController::stateChanged, this, &ShiftChangeRequestsScreen::showState);
+    connect(m_controller, &ShiftChangeListController::feedback, this,
+            [this](const Feedback &message) { SnackBar::show(this, message); });
+    connect(m_controller, &ShiftChangeRequestsController::receiptReady, this,
+            &ShiftChangeRequestsScreen::presentReceipt);
     // The first load runs once the screen is on screen.
-    QTimer::singleShot(0, this, [this] { load(); });
+    QTimer::singleShot(0, m_controller, &ShiftChangeRequestsController::load);
 }
 
 QString ShiftChangeRequestsScreen::bodyMessage() const
 {
-    return m_body->currentIndex() == MessagePage ? m_message->text() : QString();
+    return m_body->currentIndex() == ShiftChangeScreenParts::MessagePage ? m_message->text() : QString();
 }
 
 QList<ShiftChangeRequestCard *> ShiftChangeRequestsScreen::cards(Tab tab) const
@@ -147,75 +133,29 @@ QString ShiftChangeRequestsScreen::tabMessage(Tab tab) const
     return QString();
 }
 
-void ShiftChangeRequestsScreen::showMessage(const QString &text)
+void ShiftChangeRequestsScreen::showState()
 {
-    m_message->setText(text);
-    m_body->setCurrentIndex(MessagePage);
+    ShiftChangeScreenParts::showState(*m_controller, m_body, m_message, [this] { showRequests(); });
 }
 
-QCoro::Task<> ShiftChangeRequestsScreen::load()
-{
-    const int generation = ++m_generation;
-    m_loading = true;
-    m_body->setCurrentIndex(LoadingPage);
-    const std::optional<UserProfile> profile = ShiftChangeScreenParts::currentProfile();
-    if (!profile) {
-        m_loading = false;
-        showMessage(QStringLiteral("Erro ao carregar solicitações: Perfil do usuário não encontrado."));
-        co_return;
-    }
-    QPointer<ShiftChangeRequestsScreen> self(this);
-    std::optional<QList<ShiftChangeRequest>> requests;
-    QString failure;
-    try {
-        requests = co_await m_service.getShiftChangeRequests(profile->id);
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!Navigator::isMounted(self) || generation != m_generation)
-        co_return;
-    m_loading = false;
-    if (!requests) {
-        showMessage(QStringLiteral("Erro ao carregar solicitações: ") + failure);
-        co_return;
-    }
-    if (requests->isEmpty()) {
-        showMessage(QStringLiteral("Nenhuma solicitação de troca encontrada."));
-        co_return;
-    }
-    // The cards read the signed-in user as they are built.
-    const std::optional<UserProfile> now = ShiftChangeScreenParts::currentProfile();
-    showRequests(*requests, now ? now->id : profile->id);
-}
-
-void ShiftChangeRequestsScreen::showRequests(const QList<ShiftChangeRequest> &requests, int userId)
+void ShiftChangeRequestsScreen::showRequests()
 {
     static const QStringList emptyTexts = {QStringLiteral("Nenhuma solicitação pendente."),
                                            QStringLiteral("Nenhuma solicitação aprovada."),
                                            QStringLiteral("Nenhuma solicitação recusada.")};
+    const int userId = m_controller->viewerId();
     for (int tab = 0; tab < 3; ++tab) {
         QVBoxLayout *column = m_tabLayouts.at(tab);
-        while (QLayoutItem *item = column->takeAt(0)) {
-            if (QWidget *widget = item->widget()) {
-                widget->hide();
-                widget->deleteLater();
-            }
-            delete item;
-        }
-        bool any = false;
+        ShiftChangeScreenParts::clearColumn(column);
+        const QList<ShiftChangeRequest> requests = m_controller->requestsIn(Tab(tab));
         for (const ShiftChangeRequest &request : requests) {
-            if (tabOf(request.status) != tab)
-                continue;
-            any = true;
-            const QString title = request.requesterUserId == userId
-                                      ? QStringLiteral("Sua Solicitação")
-                                      : QStringLiteral("Solicitação de ") + request.requesterUserName;
-            auto *card = new ShiftChangeRequestCard(request, title, ShiftChangeStatusTable::OwnRequests);
+            auto *card = new ShiftChangeRequestCard(request, ShiftChangeRequestsController::cardTitle(request, userId),
+                                                    ShiftChangeStatusTable::OwnRequests);
             if (QWidget *actions = actionsFor(request, userId))
                 card->setActions(actions);
             column->addWidget(card);
         }
-        if (any) {
+        if (!requests.isEmpty()) {
             column->addStretch(1);
         } else {
             auto *empty = Theme::label(emptyTexts.at(tab), 16, QFont::Normal, Theme::textSecondary);
@@ -227,13 +167,12 @@ void ShiftChangeRequestsScreen::showRequests(const QList<ShiftChangeRequest> &re
             column->addStretch(1);
         }
     }
-    m_body->setCurrentIndex(TabsPage);
 }
 
 QWidget *ShiftChangeRequestsScreen::actionsFor(const ShiftChangeRequest &request, int userId)
 {
     const int id = request.id;
-    if (offersColleagueDecision(request, userId)) {
+    if (ShiftChangeRequestsController::offersColleagueDecision(request, userId)) {
         auto *row = new QWidget;
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
@@ -253,7 +192,7 @@ QWidget *ShiftChangeRequestsScreen::actionsFor(const ShiftChangeRequest &request
         connect(accept, &QPushButton::clicked, this, [this, id] { confirmDecision(id, true); });
         return row;
     }
-    if (offersReceipt(request, userId)) {
+    if (ShiftChangeRequestsController::offersReceipt(request, userId)) {
         auto *row = new QWidget;
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
@@ -261,7 +200,7 @@ QWidget *ShiftChangeRequestsScreen::actionsFor(const ShiftChangeRequest &request
         auto *receipt = filledButton(QStringLiteral("Baixar Comprovante"), kDownloadGlyph, kReceiptGrey,
                                      QStringLiteral("receiptButton"));
         line->addWidget(receipt);
-        connect(receipt, &QPushButton::clicked, this, [this, id] { fetchReceipt(id); });
+        connect(receipt, &QPushButton::clicked, this, [this, id] { m_controller->fetchReceipt(id); });
         return row;
     }
     return nullptr;
@@ -283,63 +222,21 @@ void ShiftChangeRequestsScreen::confirmDecision(int id, bool accept)
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     connect(confirm, &QPushButton::clicked, dialog, [this, dialog, id, accept] {
         dialog->accept();
-        if (accept)
-            changeStatus(id, ShiftChangeStatus::PendingHrApproval, QStringLiteral("Troca aprovada e enviada para o RH."));
-        else
-            changeStatus(id, ShiftChangeStatus::Denied, QStringLiteral("Solicitação recusada."));
+        m_controller->decide(id, accept);
     });
     dialog->open();
 }
 
-QCoro::Task<> ShiftChangeRequestsScreen::changeStatus(int id, QString status, QString successText)
+void ShiftChangeRequestsScreen::presentReceipt(int id, const QByteArray &pdf)
 {
+    if (!Navigator::isMounted(this))
+        return;
     QPointer<ShiftChangeRequestsScreen> self(this);
-    bool failed = false;
-    QString failure;
     try {
-        co_await m_service.updateShiftChangeStatus(id, status);
+        Platform::pdfOutput().present(this, pdf, QStringLiteral("comprovante_troca_%1.pdf").arg(id));
     } catch (const std::exception &e) {
-        failed = true;
-        failure = errorText(e);
+        // The dialog runs modally: the screen may have gone meanwhile.
+        if (self)
+            SnackBar::show(self, QStringLiteral("Erro ao gerar comprovante: ") + errorText(e), SnackBar::Kind::Error);
     }
-    if (!Navigator::isMounted(self))
-        co_return;
-    if (failed) {
-        SnackBar::show(this, QStringLiteral("Erro ao atualizar solicitação: ") + failure, SnackBar::Kind::Error);
-        co_return;
-    }
-    SnackBar::show(this, successText, SnackBar::Kind::Success);
-    load();
-}
-
-QCoro::Task<> ShiftChangeRequestsScreen::fetchReceipt(int id)
-{
-    QPointer<ShiftChangeRequestsScreen> self(this);
-    QByteArray pdf;
-    bool failed = false;
-    QString failure;
-    try {
-        pdf = co_await m_service.getReceiptPdf(id);
-    } catch (const std::exception &e) {
-        failed = true;
-        failure = errorText(e);
-    }
-    if (!Navigator::isMounted(self))
-        co_return;
-    // Only a PDF document goes to the print dialog; anything else the
-    // backend answered (an error page, an empty body) is reported.
-    if (!failed && !pdf.startsWith("%PDF-")) {
-        failed = true;
-        failure = QStringLiteral("O comprovante recebido não é um documento PDF.");
-    }
-    if (!failed) {
-        try {
-            Platform::pdfOutput().present(this, pdf, QStringLiteral("comprovante_troca_%1.pdf").arg(id));
-        } catch (const std::exception &e) {
-            failed = true;
-            failure = errorText(e);
-        }
-    }
-    if (failed && self)
-        SnackBar::show(self, QStringLiteral("Erro ao gerar comprovante: ") + failure, SnackBar::Kind::Error);
 }

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "models/shift_change_request_model.h"
-#include "services/shift_change_service.h"
+#include "controllers/shift_change_requests_controller.h"
 
-#include <QCoroTask>
 #include <QList>
 #include <QWidget>
-
-#include <optional>
 
 class QLabel;
 class QStackedWidget;
@@ -21,28 +17,21 @@ class ShiftChangeRequestCard;
 // colleague accepts or refuses; on their own approved requests the requester
 // fetches the receipt, which goes to the print and save dialog.
 //
-// The list loads once after the screen is first shown and again after each
-// accepted decision. The back arrow takes the screen off the navigator.
+// The list, its loads, the decisions and the receipt's fetch are
+// ShiftChangeRequestsController's: it loads once after the screen is first
+// shown and again after each accepted decision. The back arrow takes the
+// screen off the navigator.
 //
 //     Navigator::of(this)->push(new ShiftChangeRequestsScreen);
 class ShiftChangeRequestsScreen : public QWidget {
     Q_OBJECT
 public:
-    enum Tab { PendingTab = 0, ApprovedTab = 1, DeniedTab = 2 };
+    using Tab = ShiftChangeRequestsController::Tab;
 
     explicit ShiftChangeRequestsScreen(QWidget *parent = nullptr);
 
-    // The tab a status belongs in: "approved" and "denied" have their own,
-    // every other status (the two waiting states, "unknown", anything
-    // unexpected) is pending.
-    static Tab tabOf(const QString &status);
-    // Accepting and refusing are offered only to the colleague the request
-    // names, while it waits for that colleague, and never to its requester.
-    static bool offersColleagueDecision(const ShiftChangeRequest &request, int userId);
-    // The receipt is offered to the requester of an approved request.
-    static bool offersReceipt(const ShiftChangeRequest &request, int userId);
-
-    bool isLoading() const { return m_loading; }
+    ShiftChangeRequestsController *controller() const { return m_controller; }
+    bool isLoading() const { return m_controller->isLoading(); }
     QTabBar *tabBar() const { return m_tabBar; }
     // The centred text in place of the tabs ("Erro ao carregar ...", the
     // empty list), or empty while the tabs are shown.
@@ -53,17 +42,13 @@ public:
     QString tabMessage(Tab tab) const;
 
 private:
-    QCoro::Task<> load();
-    QCoro::Task<> changeStatus(int id, QString status, QString successText);
-    QCoro::Task<> fetchReceipt(int id);
-    void showRequests(const QList<ShiftChangeRequest> &requests, int userId);
-    void showMessage(const QString &text);
+    void showState();
+    void showRequests();
+    void presentReceipt(int id, const QByteArray &pdf);
     QWidget *actionsFor(const ShiftChangeRequest &request, int userId);
     void confirmDecision(int id, bool accept);
 
-    ShiftChangeService m_service;
-    int m_generation = 0;
-    bool m_loading = true;
+    ShiftChangeRequestsController *m_controller;
 
     QTabBar *m_tabBar;
     QStackedWidget *m_body;

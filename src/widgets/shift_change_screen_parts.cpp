@@ -1,23 +1,16 @@
 #include "widgets/shift_change_screen_parts.h"
 
-#include "app/my_app.h"
 #include "app/theme.h"
-#include "providers/user_profile_provider.h"
+#include "controllers/shift_change_list_controller.h"
 #include "widgets/common/progress_ring.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace ShiftChangeScreenParts {
-
-std::optional<UserProfile> currentProfile()
-{
-    MyApp *app = MyApp::instance();
-    UserProfileProvider *provider = app ? app->provider<UserProfileProvider>() : nullptr;
-    return provider ? provider->userProfile() : std::nullopt;
-}
 
 QWidget *loadingPage()
 {
@@ -48,6 +41,36 @@ CardColumn cardColumn()
     column->setSpacing(16);
     scroll->setWidget(list);
     return {scroll, column};
+}
+
+void clearColumn(QVBoxLayout *column)
+{
+    while (QLayoutItem *item = column->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+void showState(const ShiftChangeListController &list, QStackedWidget *body, QLabel *message,
+               const std::function<void()> &showList)
+{
+    switch (list.state()) {
+    case ShiftChangeListController::State::Loading:
+        body->setCurrentIndex(LoadingPage);
+        break;
+    case ShiftChangeListController::State::Failed:
+    case ShiftChangeListController::State::Empty:
+        message->setText(list.message());
+        body->setCurrentIndex(MessagePage);
+        break;
+    case ShiftChangeListController::State::Loaded:
+        showList();
+        body->setCurrentIndex(ListPage);
+        break;
+    }
 }
 
 } // namespace ShiftChangeScreenParts

@@ -1,19 +1,16 @@
 #pragma once
 
-#include "models/usuario_perfil_model.h"
-
-#include <optional>
+#include <functional>
 
 class QLabel;
 class QScrollArea;
+class QStackedWidget;
 class QVBoxLayout;
 class QWidget;
+class ShiftChangeListController;
 
 // The pieces both swap-request screens build alike.
 namespace ShiftChangeScreenParts {
-
-// The signed-in user's profile, when there is an application and a profile.
-std::optional<UserProfile> currentProfile();
 
 // The body's loading page: the brand-red ring in the middle.
 QWidget *loadingPage();
@@ -29,5 +26,15 @@ struct CardColumn {
     QVBoxLayout *column;
 };
 CardColumn cardColumn();
+// Takes every card (and spacing) out of the column; the cards go later.
+void clearColumn(QVBoxLayout *column);
+
+// The body's pages, in this order.
+enum BodyPage { LoadingPage, MessagePage, ListPage };
+// Turns `body` to the page of the list's state: the ring while it loads,
+// `message` with the controller's text when it failed or is empty, and
+// otherwise the list, which `showList` builds first.
+void showState(const ShiftChangeListController &list, QStackedWidget *body, QLabel *message,
+               const std::function<void()> &showList);
 
 } // namespace ShiftChangeScreenParts

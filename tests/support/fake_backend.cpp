@@ -7,6 +7,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
+
 FakeBackend::FakeBackend(QObject *parent) : QObject(parent), m_server(std::make_unique<QHttpServer>()) {}
 
 FakeBackend::~FakeBackend() = default;
@@ -65,6 +67,37 @@ void FakeBackend::handle(const QHttpServerRequest &request, QHttpServerResponder
             break;
         }
     }
+    if (m_holding.contains(std::make_pair(rec.method, rec.path))) {
+        m_held.append(Held{std::make_shared<QHttpServerResponder>(std::move(responder)), reply});
+        return;
+    }
+    respond(responder, reply);
+}
+
+int FakeBackend::requestCount(const QByteArray &method, const QString &path) const
+{
+    return int(std::count_if(m_requests.cbegin(), m_requests.cend(),
+                             [&](const RecordedRequest &r) { return r.method == method && r.path == path; }));
+}
+
+void FakeBackend::hold(const QByteArray &method, const QString &path, bool on)
+{
+    const auto route = std::make_pair(method, path);
+    m_holding.removeAll(route);
+    if (on)
+        m_holding.append(route);
+}
+
+void FakeBackend::release(int index)
+{
+    if (index < 0 || index >= m_held.size())
+        return;
+    const Held held = m_held.takeAt(index);
+    respond(*held.responder, held.reply);
+}
+
+void FakeBackend::respond(QHttpServerResponder &responder, const FakeReply &reply)
+{
     if (reply.dropConnection) {
         responder.socket()->abort();
         return;

@@ -59,8 +59,19 @@ public:
     void on(const QByteArray &method, const QString &path, Handler handler);
     void clearRoutes();
 
+    // Keeps back the replies to requests of that route (made when each request
+    // arrives) until release(), so that a test decides the order in which
+    // replies reach the client. `on` false answers at once again.
+    void hold(const QByteArray &method, const QString &path, bool on = true);
+    // How many replies are kept back.
+    int heldCount() const { return int(m_held.size()); }
+    // Sends the kept-back reply at `index`, 0 being the oldest.
+    void release(int index = 0);
+
     const QList<RecordedRequest> &requests() const { return m_requests; }
     const RecordedRequest &lastRequest() const { return m_requests.constLast(); }
+    // How many requests with that method went to that path.
+    int requestCount(const QByteArray &method, const QString &path) const;
     void clearRequests() { m_requests.clear(); }
 
 private:
@@ -69,12 +80,19 @@ private:
         QString path;
         Handler handler;
     };
+    struct Held {
+        std::shared_ptr<QHttpServerResponder> responder;
+        FakeReply reply;
+    };
     void handle(const QHttpServerRequest &request, QHttpServerResponder &&responder);
+    static void respond(QHttpServerResponder &responder, const FakeReply &reply);
 
     std::unique_ptr<QHttpServer> m_server;
     quint16 m_port = 0;
     QList<Route> m_routes;
     QList<RecordedRequest> m_requests;
+    QList<std::pair<QByteArray, QString>> m_holding;
+    QList<Held> m_held;
 };
 
 // A loopback port with nothing listening on it.

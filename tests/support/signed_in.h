@@ -1,0 +1,92 @@
+#pragma once
+
+#include "support/await_task.h"
+#include "support/fake_backend.h"
+#include "support/network_watch.h"
+#include "support/test_env.h"
+
+#include "app/my_app.h"
+#include "models/json_read.h"
+#include "platform/snack_bar.h"
+#include "providers/user_profile_provider.h"
+
+#include <QDialog>
+#include <QSize>
+#include <QTest>
+
+#include <memory>
+
+// Signing a user in for tests, against the fake backend.
+namespace SignedIn {
+
+// The id of the signed-in user.
+constexpr int userId = 7;
+
+// The profile GET /user/7 answers: user 7 with that name, role and, when
+// given, job function.
+inline QByteArray profile(const QString &cargo = QStringLiteral("colaborador"), const QString &funcao = QString(),
+                          const QString &nome = QStringLiteral("Ana"))
+{
+    Json json{{"id", userId}, {"nome", nome.toStdString()}, {"cargo", cargo.toStdString()}};
+    if (!funcao.isNull())
+        json["funcao_nome"] = funcao.toStdString();
+    return QByteArray::fromStdString(json.dump());
+}
+
+// Loads `profileJson` as user 7's profile into `profiles`; true when it loaded.
+inline bool signIn(FakeBackend &backend, UserProfileProvider &profiles, const QByteArray &profileJson = profile())
+{
+    backend.on("GET", QStringLiteral("/user/%1").arg(userId), FakeReply::json(200, profileJson));
+    return awaitTask(profiles.fetchUserProfile(userId));
+}
+
+} // namespace SignedIn
+
+// The main window with a user signed in, for screen tests: in-memory stores
+// holding a token, the fake backend (ApiConstants points at it), the watched
+// network manager (`network.idle()`: every reply handled), the window shown
+// once its test of the stored sign-in is over, and the profile loaded into
+// UserProfileProvider.
+//
+//     SignedInWindow w;
+//     QVERIFY(w.start(SignedIn::profile(QStringLiteral("admin"))));
+//     w.app->navigator()->push(new ScheduleConfirmationScreen);
+struct SignedInWindow {
+    TestStores stores = TestStores::install();
+    FakeBackend backend;
+    NetworkWatch network;
+    std::unique_ptr<MyApp> app;
+
+    // `profileJson` is what GET /user/7 answers; with an empty one nobody is
+    // signed in.
+    bool start(const QByteArray &profileJson = SignedIn::profile(), QSize size = QSize(1000, 900))
+    {
+        stores.credentials->values.insert(QStringLiteral("jwt_token"), QStringLiteral("tok"));
+        if (backend.port() == 0 && !backend.start())
+            return false;
+        app = std::make_unique<MyApp>();
+        app->resize(size);
+        app->show();
+        if (!QTest::qWaitForWindowExposed(app.get()))
+            return false;
+        // The window tests the stored sign-in once; the profile comes after.
+        if (!QTest::qWaitFor([&] { return profiles()->status() != AuthStatus::checking; }))
+            return false;
+        return profileJson.isEmpty() || SignedIn::signIn(backend, *profiles(), profileJson);
+    }
+
+    UserProfileProvider *profiles() const { return app->provider<UserProfileProvider>(); }
+    SnackBar *snack() const { return SnackBar::current(app.get()); }
+    QString snackText() const { return snack() ? snack()->text() : QString(); }
+    // The visible dialog of that object name, or nullptr.
+    template<typename T = QDialog>
+    T *dialog(const QString &name) const
+    {
+        for (T *d : app->findChildren<T *>(name)) {
+            if (d->isVisible())
+                return d;
+        }
+        return nullptr;
+    }
+    int requestsTo(const QByteArray &method, const QString &path) const { return backend.requestCount(method, path); }
+};
