@@ -1,7 +1,4 @@
-#include "support/await_task.h"
-#include "support/fake_backend.h"
-#include "support/network_watch.h"
-#include "support/test_env.h"
+#include "support/signed_in.h"
 
 #include "app/my_app.h"
 #include "app/theme.h"
@@ -57,23 +54,14 @@ QByteArray profileJson(const QString &cargo, const QString &funcao = QString(), 
 
 // A main window showing the dashboard of user 7 with the given profile,
 // against a fake backend.
-struct Dashboard {
-    TestStores stores = TestStores::install();
-    FakeBackend backend;
-    NetworkWatch network;
-    std::unique_ptr<MyApp> app;
+struct Dashboard : SignedInWindow {
     QPointer<DashboardScreen> screen;
 
     // The backend, the window and the signed-in profile (none for an empty text).
     bool start(const QByteArray &profile)
     {
-        if (backend.port() == 0 && !backend.start())
-            return false;
         backend.on("GET", "/user/7", FakeReply::json(200, profile));
-        app = std::make_unique<MyApp>();
-        if (!profile.isEmpty())
-            awaitTask(provider()->fetchUserProfile(7));
-        return true;
+        return SignedInWindow::start(profile, QSize(1200, 800));
     }
     // Then the dashboard in a window of that width.
     bool show(int width = 1200)
@@ -81,7 +69,6 @@ struct Dashboard {
         app->resize(width, 800);
         screen = new DashboardScreen(7);
         app->navigator()->replace(screen);
-        app->show();
         return QTest::qWaitForWindowExposed(app.get());
     }
     bool open(const QByteArray &profile, int width = 1200) { return start(profile) && show(width); }

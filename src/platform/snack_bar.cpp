@@ -1,6 +1,7 @@
 #include "platform/snack_bar.h"
 
 #include "app/theme.h"
+#include "platform/navigator.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -57,6 +58,9 @@ SnackBar *SnackBar::show(QWidget *context, const QString &text, Kind kind, int d
 
 SnackBar *SnackBar::show(QWidget *context, const Feedback &feedback)
 {
+    // A screen that has left its navigator has nothing more to say.
+    if (!Navigator::isMounted(context))
+        return nullptr;
     Kind kind = Kind::Info;
     if (feedback.kind == Feedback::Success)
         kind = Kind::Success;

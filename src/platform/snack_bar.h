@@ -27,7 +27,8 @@ public:
 
     static SnackBar *show(QWidget *context, const QString &text, Kind kind = Kind::Default,
                           int durationMs = defaultDurationMs);
-    // A controller's message in its colour.
+    // A controller's message in its colour; nothing once `context` has left
+    // its navigator.
     static SnackBar *show(QWidget *context, const Feedback &feedback);
     // The message on screen in the window of `context`, or nullptr.
     static SnackBar *current(const QWidget *context);
