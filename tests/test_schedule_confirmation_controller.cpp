@@ -2,10 +2,7 @@
 // order of the days, the undo of a failed latest write, loads that overtake
 // each other, and items without an id.
 
-#include "support/await_task.h"
-#include "support/fake_backend.h"
 #include "support/signed_in.h"
-#include "support/test_env.h"
 
 #include "controllers/schedule_confirmation_controller.h"
 #include "providers/user_profile_provider.h"
@@ -24,20 +21,15 @@ const QByteArray kItems = R"({"SEGUNDA-FEIRA":[{"id":11,"item_title":"Conferir a
 ChecklistSet set(const QByteArray &json) { return ChecklistSet::fromJson(Json::parse(json.toStdString())); }
 
 // A signed-in user and a controller whose first load has ended.
-struct Fixture {
-    TestStores stores = TestStores::install();
-    FakeBackend backend;
-    UserProfileProvider profiles;
+struct Fixture : SignedInProfile {
     std::unique_ptr<ScheduleConfirmationController> controller;
     QList<Feedback> messages;
 
     bool start(const QByteArray &items = kItems)
     {
-        if (!backend.start())
-            return false;
         backend.on("GET", kBase + "/items", FakeReply::json(200, items));
         backend.on("GET", kBase + "/state", FakeReply::json(200, "{}"));
-        if (!SignedIn::signIn(backend, profiles))
+        if (!SignedInProfile::start())
             return false;
         controller = std::make_unique<ScheduleConfirmationController>(&profiles);
         QObject::connect(controller.get(), &ScheduleConfirmationController::feedback,

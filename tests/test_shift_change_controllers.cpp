@@ -1,10 +1,7 @@
 // The swap request lists' rules without widgets: a load overtaken by a later
 // one changes nothing, and HR sends one decision per request at a time.
 
-#include "support/await_task.h"
-#include "support/fake_backend.h"
 #include "support/signed_in.h"
-#include "support/test_env.h"
 
 #include "controllers/rh_shift_change_controller.h"
 #include "controllers/shift_change_requests_controller.h"
@@ -25,20 +22,17 @@ QByteArray request(int id, const QString &status)
         .toUtf8();
 }
 
-struct Fixture {
-    TestStores stores = TestStores::install();
-    FakeBackend backend;
-    UserProfileProvider profiles;
+struct Fixture : SignedInProfile {
     std::unique_ptr<RhBadgeProvider> badge;   // its client takes the backend's address when made
     QList<Feedback> messages;
 
     bool start()
     {
-        if (!backend.start())
+        const QByteArray hrManager = SignedIn::profile(QStringLiteral("gerente"), QStringLiteral("Gestão de Pessoas (RH)"));
+        if (!SignedInProfile::start(hrManager))
             return false;
         badge = std::make_unique<RhBadgeProvider>();
-        return SignedIn::signIn(backend, profiles,
-                                SignedIn::profile(QStringLiteral("gerente"), QStringLiteral("Gestão de Pessoas (RH)")));
+        return true;
     }
     void listen(ShiftChangeListController &list)
     {

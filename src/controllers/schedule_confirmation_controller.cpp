@@ -283,7 +283,8 @@ QCoro::Task<> ScheduleConfirmationController::runItemChange(ItemChange change)
     if (!self)
         co_return;
     if (failure) {
-        const QString prefix = change.remove ? QStringLiteral("Erro ao excluir item: ") : QStringLiteral("Erro ao salvar: ");
+        const QString prefix =
+            change.remove ? QStringLiteral("Erro ao excluir item: ") : QStringLiteral("Erro ao salvar: ");
         Q_EMIT feedback({prefix + *failure, Feedback::Error});
         co_return;
     }

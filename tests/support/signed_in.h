@@ -42,6 +42,19 @@ inline bool signIn(FakeBackend &backend, UserProfileProvider &profiles, const QB
 
 } // namespace SignedIn
 
+// A user signed in without a window, for controller tests: in-memory stores,
+// the fake backend and user 7's profile in a UserProfileProvider of its own.
+struct SignedInProfile {
+    TestStores stores = TestStores::install();
+    FakeBackend backend;
+    UserProfileProvider profiles;
+
+    bool start(const QByteArray &profileJson = SignedIn::profile())
+    {
+        return (backend.port() != 0 || backend.start()) && SignedIn::signIn(backend, profiles, profileJson);
+    }
+};
+
 // The main window with a user signed in, for screen tests: in-memory stores
 // holding a token, the fake backend (ApiConstants points at it), the watched
 // network manager (`network.idle()`: every reply handled), the window shown
