@@ -1,8 +1,5 @@
-#include "support/await_task.h"
 #include "support/escala_fixture.h"
-#include "support/fake_backend.h"
-#include "support/network_watch.h"
-#include "support/test_env.h"
+#include "support/signed_in.h"
 
 #include "app/my_app.h"
 #include "platform/multi_select_field.h"
@@ -82,11 +79,7 @@ bool dragAndDrop(const DoctorChip *chip, DutyCell *target)
 
 // The window with the signed-in user and the editor pushed over the first
 // screen, against a fake backend.
-struct Editor {
-    TestStores stores = TestStores::install();
-    FakeBackend backend;
-    NetworkWatch network;
-    std::unique_ptr<MyApp> app;
+struct Editor : SignedInWindow {
     QPointer<EscalaMedicaAdminScreen> screen;
 
     // `adjust` changes the default routes before the window opens.
@@ -95,16 +88,11 @@ struct Editor {
     {
         if (!backend.start())
             return false;
-        Json profile{{"id", 7}, {"nome", "Ana Carolina Santos"}, {"cargo", stdstr(cargo)}};
-        backend.on("GET", "/user/7", FakeReply::json(200, QByteArray::fromStdString(profile.dump())));
         EscalaFixture::serve(backend);
         if (adjust)
             adjust(backend);
-        app = std::make_unique<MyApp>();
-        awaitTask(app->provider<UserProfileProvider>()->fetchUserProfile(7));
-        app->resize(1400, 900);
-        app->show();
-        if (!QTest::qWaitForWindowExposed(app.get()))
+        if (!SignedInWindow::start(SignedIn::profile(cargo, QString(), QStringLiteral("Ana Carolina Santos")),
+                                   QSize(1400, 900)))
             return false;
         screen = new EscalaMedicaAdminScreen;
         app->navigator()->push(screen);
