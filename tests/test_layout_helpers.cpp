@@ -196,6 +196,34 @@ private Q_SLOTS:
         QCOMPARE(SnackBar::defaultDurationMs, 4000);
     }
 
+    // A controller's message shows in its kind's colour, and not at all once
+    // its screen has left (a late answer would land on the next screen).
+    void controllerMessagesOnlyWhileTheScreenIsThere()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        auto *screen = new QLabel(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const QList<std::pair<Feedback::Kind, SnackBar::Kind>> kinds = {
+            {Feedback::Success, SnackBar::Kind::Success},
+            {Feedback::Error, SnackBar::Kind::Error},
+            {Feedback::Info, SnackBar::Kind::Info},
+        };
+        for (const auto &[given, shown] : kinds) {
+            SnackBar *bar = SnackBar::show(screen, Feedback{QStringLiteral("Foto removida!"), given});
+            QVERIFY(bar);
+            QCOMPARE(bar->kind(), shown);
+            QCOMPARE(bar->text(), u"Foto removida!"_qs);
+        }
+
+        SnackBar *last = SnackBar::current(&window);
+        Navigator::markRemoved(screen);
+        QVERIFY(!SnackBar::show(screen, Feedback{QStringLiteral("Erro ao salvar: x"), Feedback::Error}));
+        QCOMPARE(SnackBar::current(&window), last);
+    }
+
     void standardDialogFrame()
     {
         QWidget window;
