@@ -10,6 +10,7 @@
 #include "services/request_guards.h"
 #include "utils/api_constants.h"
 
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 namespace {
@@ -198,12 +199,12 @@ private Q_SLOTS:
 
         QTest::newRow("guarded, refusal passes") << "all" << 0 << "api" << "Erro 500: Falha ao carregar.. Resposta: boom";
         QTest::newRow("guarded, 400 is a refusal") << "all" << 4 << "api" << "Erro 400: Falha ao carregar.. Resposta: boom";
-        QTest::newRow("guarded, closed port") << "all" << 1 << "api" << "Erro de conexão: ClientException: ";
-        QTest::newRow("guarded, not JSON") << "all" << 2 << "api" << "Erro de conexão: FormatException: ";
-        QTest::newRow("guarded, connection dropped") << "all" << 3 << "api" << "Erro de conexão: ClientException: ";
+        QTest::newRow("guarded, closed port") << "all" << 1 << "api" << "Erro de conexão: Connection refused";
+        QTest::newRow("guarded, not JSON") << "all" << 2 << "api" << "Erro de conexão: resposta inválida do servidor";
+        QTest::newRow("guarded, connection dropped") << "all" << 3 << "api" << "Erro de conexão: ";
         QTest::newRow("transport only, closed port") << "transport" << 1 << "api" << "Sem conexão.";
-        QTest::newRow("transport only, not JSON passes") << "transport" << 2 << "format" << "FormatException: ";
-        QTest::newRow("unguarded, closed port") << "none" << 1 << "client" << "ClientException: ";
+        QTest::newRow("transport only, not JSON passes") << "transport" << 2 << "format" << "resposta inválida do servidor";
+        QTest::newRow("unguarded, closed port") << "none" << 1 << "client" << "Connection refused";
         QTest::newRow("unguarded, refusal") << "none" << 0 << "api" << "Erro 500: Falha ao carregar.. Resposta: boom";
     }
     void failureForms()
@@ -240,6 +241,41 @@ private Q_SLOTS:
             QCOMPARE(QString("client"), expectedType);
             QVERIFY(e.toString().startsWith(expectedText));
         }
+    }
+
+    // A reply cut short reads plainly, in Portuguese; the parser's own words
+    // go to the debug log only, without the text it quotes.
+    void malformedReplyReadsPlainlyAndTheLogKeepsTheDetail()
+    {
+        // The client's debug lines, whatever the environment's logging rules say.
+        static QStringList log;
+        static QLoggingCategory::CategoryFilter previous = nullptr;
+        log.clear();
+        previous = QLoggingCategory::installFilter([](QLoggingCategory *category) {
+            if (previous)
+                previous(category);
+            if (qstrcmp(category->categoryName(), "varena.http") == 0)
+                category->setEnabled(QtDebugMsg, true);
+        });
+        const QtMessageHandler handler =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &message) {
+                if (qstrcmp(context.category, "varena.http") == 0)
+                    log.append(message);
+            });
+        backend->on("GET", "/api/thing", FakeReply::json(200, "{\"token\":\"tok-secreto-42"));
+        QString shown;
+        try {
+            awaitTask(Guard::all(readThing(), "Erro de conexão: ", "readThing"));
+        } catch (const ApiException &e) {
+            shown = e.toString();
+        }
+        qInstallMessageHandler(handler);
+        QLoggingCategory::installFilter(previous);
+        QCOMPARE(shown, u"Erro de conexão: resposta inválida do servidor"_qs);
+        const QString logged = log.join(u'\n');
+        QVERIFY2(logged.contains(u"Erro inesperado em readThing: resposta inválida do servidor ("_qs), qPrintable(logged));
+        QVERIFY2(logged.contains(u"parse error"_qs), qPrintable(logged));
+        QVERIFY2(!logged.contains(u"tok-secreto-42"_qs), qPrintable(logged));
     }
 
     void charsetDecoding_data()
@@ -290,7 +326,7 @@ private Q_SLOTS:
         QTest::newRow("202 is a refusal") << 202 << QByteArray(R"({"url":"/x"})")
                                           << "!Falha no upload do arquivo: {\"url\":\"/x\"}" << 202;
         QTest::newRow("not JSON") << 201 << QByteArray("ok")
-                                  << "!Ocorreu um erro inesperado durante o upload: FormatException: " << -1;
+                                  << "!Ocorreu um erro inesperado durante o upload: resposta inválida do servidor" << -1;
     }
     void upload()
     {
@@ -334,7 +370,7 @@ private Q_SLOTS:
 
         e = awaitFailure<ApiException>(FileUploadService::uploadPlatformFile(
             {dir.filePath("missing.pdf"), "missing.pdf", "pdf"}, FileUploadService::Folder::Convenios));
-        QVERIFY(e.message().startsWith("Ocorreu um erro inesperado durante o upload: FileSystemException: "));
+        QVERIFY(e.message().startsWith("Ocorreu um erro inesperado durante o upload: Não foi possível ler o arquivo"));
     }
 };
 

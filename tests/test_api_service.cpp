@@ -259,9 +259,9 @@ private Q_SLOTS:
         ApiConstants::setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
         awaitFailure<ApiService::ApiException>(service().fetchUnidades());
         awaitFailure<ApiService::ApiException>(service().fetchMedicos());
-        QVERIFY2(log.contains(QStringLiteral("ClientException em fetchUnidades: ClientException: ")),
+        QVERIFY2(log.contains(QStringLiteral("ClientException em fetchUnidades: Connection refused")),
                  qPrintable(log.lines().join('\n')));
-        QVERIFY(log.contains(QStringLiteral("ClientException em fetchMedicos: ClientException: ")));
+        QVERIFY(log.contains(QStringLiteral("ClientException em fetchMedicos: Connection refused")));
         QVERIFY(!log.contains(QStringLiteral("Erro inesperado")));
     }
 
@@ -278,7 +278,7 @@ private Q_SLOTS:
                  qPrintable(log.lines().join('\n')));
 
         awaitFailure<DecodingError>(service().fetchMedicos());
-        QVERIFY(log.contains(QStringLiteral("Erro inesperado em fetchMedicos: DecodingError: ")));
+        QVERIFY(log.contains(QStringLiteral("Erro inesperado em fetchMedicos: resposta inválida do servidor: ")));
 
         for (const QString &line : log.lines())
             QVERIFY2(!line.contains(kToken), qPrintable(line));

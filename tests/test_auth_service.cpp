@@ -162,13 +162,13 @@ private Q_SLOTS:
         QTest::newRow("refused without message")
             << 500 << QByteArray(R"({"error":"x"})") << false << u"Falha no login. Resposta: {\"error\":\"x\"}"_qs << 500;
         QTest::newRow("refused, body not JSON")
-            << 401 << QByteArray("Unauthorized") << false << u"Erro de conexão: FormatException: …"_qs << -1;
+            << 401 << QByteArray("Unauthorized") << false << u"Erro de conexão: resposta inválida do servidor…"_qs << -1;
         QTest::newRow("accepted without token")
-            << 200 << QByteArray(R"({"user_id":7})") << false << u"Erro de conexão: DecodingError: …"_qs << -1;
+            << 200 << QByteArray(R"({"user_id":7})") << false << u"Erro de conexão: resposta inválida do servidor: …"_qs << -1;
         QTest::newRow("user_id not an integer")
-            << 200 << QByteArray(R"({"token":"a.b.c","user_id":"7"})") << false << u"Erro de conexão: DecodingError: …"_qs
+            << 200 << QByteArray(R"({"token":"a.b.c","user_id":"7"})") << false << u"Erro de conexão: resposta inválida do servidor: …"_qs
             << -1;
-        QTest::newRow("no connection") << 0 << QByteArray() << true << u"Erro de conexão: ClientException: …"_qs << -1;
+        QTest::newRow("no connection") << 0 << QByteArray() << true << u"Erro de conexão: Connection refused…"_qs << -1;
     }
     void loginFailures()
     {
@@ -215,27 +215,27 @@ private Q_SLOTS:
             << "register" << QByteArray("POST") << "/register" << 201 << QByteArray("{}") << true << QString();
         QTest::newRow("register reply not an object")
             << "register" << QByteArray("POST") << "/register" << 201 << QByteArray("[1]") << false
-            << "Erro de conexão: DecodingError: …";
+            << "Erro de conexão: resposta inválida do servidor: …";
         QTest::newRow("register reply not JSON")
             << "register" << QByteArray("POST") << "/register" << 201 << QByteArray("<html>") << false
-            << "Erro de conexão: FormatException: …";
+            << "Erro de conexão: resposta inválida do servidor…";
         QTest::newRow("register no connection")
             << "register" << QByteArray("POST") << "/register" << 0 << QByteArray() << false
-            << "Erro de conexão: ClientException: …";
+            << "Erro de conexão: Connection refused…";
         QTest::newRow("resetPassword 200") << "resetPassword" << QByteArray("POST") << "/reset-password" << 200 << ok
                                            << true << "Feito!";
         QTest::newRow("resetPassword refused") << "resetPassword" << QByteArray("POST") << "/reset-password" << 400
                                                << refused << false << "Recusado.";
         QTest::newRow("resetPassword no connection")
             << "resetPassword" << QByteArray("POST") << "/reset-password" << 0 << QByteArray() << false
-            << "Erro de conexão: ClientException: …";
+            << "Erro de conexão: Connection refused…";
         QTest::newRow("updateUserProfile 200") << "updateUserProfile" << QByteArray("PUT") << "/user/5" << 200 << ok
                                                << true << "Feito!";
         QTest::newRow("updateUserProfile refused")
             << "updateUserProfile" << QByteArray("PUT") << "/user/5" << 403 << refused << false << "Recusado.";
         QTest::newRow("updateUserProfile no connection")
             << "updateUserProfile" << QByteArray("PUT") << "/user/5" << 0 << QByteArray() << false
-            << "Erro de conexão: ClientException: …";
+            << "Erro de conexão: Connection refused…";
     }
     void reportingOperations()
     {
@@ -304,7 +304,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("accepted") << 200 << QByteArray(R"({"message":"Enviado."})") << true << "Enviado.";
         QTest::newRow("refused") << 404 << QByteArray(R"({"message":"Não encontrado."})") << false << "Não encontrado.";
-        QTest::newRow("no connection") << 0 << QByteArray() << false << "Erro de conexão: ClientException: …";
+        QTest::newRow("no connection") << 0 << QByteArray() << false << "Erro de conexão: Connection refused…";
     }
     void requestPasswordReset()
     {

@@ -52,8 +52,8 @@ private Q_SLOTS:
         QTest::newRow("refused") << 500 << QByteArray(R"({"message":"x"})") << QString()
                                  << "Erro 500: Falha ao carregar convênios.";
         QTest::newRow("a plan with a numeric id fails the list")
-            << 200 << QByteArray(R"([{"id":1,"name":"Unimed"}])") << QString() << "Erro de conexão: DecodingError";
-        QTest::newRow("connection failure") << 0 << QByteArray() << QString() << "Erro de conexão: ClientException";
+            << 200 << QByteArray(R"([{"id":1,"name":"Unimed"}])") << QString() << "Erro de conexão: resposta inválida do servidor: campo \"id\"";
+        QTest::newRow("connection failure") << 0 << QByteArray() << QString() << "Erro de conexão: Connection refused";
     }
     void fetchConvenios()
     {

@@ -249,21 +249,21 @@ private Q_SLOTS:
         QTest::addColumn<int>("op");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("expectedStart");
-        QTest::newRow("schedules an array") << 0 << QByteArray("[]") << "Erro de conexão: DecodingError: ";
+        QTest::newRow("schedules an array") << 0 << QByteArray("[]") << "Erro de conexão: resposta inválida do servidor: ";
         QTest::newRow("unit without title") << 0 << QByteArray(R"({"a":{"title":"A"},"b":{"id":2}})")
-                                            << "Erro de conexão: DecodingError: campo obrigatório \"title\"";
-        QTest::newRow("unit not an object") << 0 << QByteArray(R"({"a":"Centro"})") << "Erro de conexão: DecodingError: ";
-        QTest::newRow("schedules not JSON") << 0 << QByteArray("<html></html>") << "Erro de conexão: FormatException: ";
-        QTest::newRow("month not an array") << 1 << QByteArray(R"({"Maio 2025":{}})") << "Erro de conexão: DecodingError: ";
+                                            << "Erro de conexão: resposta inválida do servidor: campo obrigatório \"title\"";
+        QTest::newRow("unit not an object") << 0 << QByteArray(R"({"a":"Centro"})") << "Erro de conexão: resposta inválida do servidor: ";
+        QTest::newRow("schedules not JSON") << 0 << QByteArray("<html></html>") << "Erro de conexão: resposta inválida do servidor";
+        QTest::newRow("month not an array") << 1 << QByteArray(R"({"Maio 2025":{}})") << "Erro de conexão: resposta inválida do servidor: ";
         QTest::newRow("swap id a text") << 1 << QByteArray(R"({"Maio 2025":[{"id":"9"}]})")
-                                        << "Erro de conexão: DecodingError: campo \"id\"";
+                                        << "Erro de conexão: resposta inválida do servidor: campo \"id\"";
         QTest::newRow("slot without id") << 2 << QByteArray(R"([{"dia_semana":1,"horario_inicio":"a","horario_fim":"b"}])")
-                                         << "Erro de conexão: DecodingError: ";
+                                         << "Erro de conexão: resposta inválida do servidor: ";
         QTest::newRow("today element a text") << 4 << QByteArray(R"(["Dr. Paulo"])")
-                                              << "Erro de conexão ao buscar trocas de hoje: DecodingError: ";
+                                              << "Erro de conexão ao buscar trocas de hoje: resposta inválida do servidor: ";
         QTest::newRow("duty status an object") << 5 << QByteArray("{}")
-                                               << "Erro de conexão ao buscar status dos plantões: DecodingError: ";
-        QTest::newRow("created slot not a slot") << 17 << QByteArray("{}") << "Erro de conexão: DecodingError: ";
+                                               << "Erro de conexão ao buscar status dos plantões: resposta inválida do servidor: ";
+        QTest::newRow("created slot not a slot") << 17 << QByteArray("{}") << "Erro de conexão: resposta inválida do servidor: ";
     }
     void unreadableRepliesTakeTheConnectionForm()
     {
@@ -287,11 +287,11 @@ private Q_SLOTS:
                                       << "Médico já está neste plantão." << true;
         QTest::newRow("empty object") << QByteArray("{}") << "Falha ao mover o médico." << true;
         QTest::newRow("message null") << QByteArray(R"({"message":null})") << "Falha ao mover o médico." << true;
-        QTest::newRow("empty body") << QByteArray() << "Erro de conexão ao mover médico: FormatException: " << false;
-        QTest::newRow("not JSON") << QByteArray("Bad Request") << "Erro de conexão ao mover médico: FormatException: " << false;
-        QTest::newRow("array") << QByteArray(R"(["x"])") << "Erro de conexão ao mover médico: DecodingError: " << false;
+        QTest::newRow("empty body") << QByteArray() << "Erro de conexão ao mover médico: resposta inválida do servidor" << false;
+        QTest::newRow("not JSON") << QByteArray("Bad Request") << "Erro de conexão ao mover médico: resposta inválida do servidor" << false;
+        QTest::newRow("array") << QByteArray(R"(["x"])") << "Erro de conexão ao mover médico: resposta inválida do servidor: " << false;
         QTest::newRow("message a number") << QByteArray(R"({"message":5})")
-                                          << "Erro de conexão ao mover médico: DecodingError: " << false;
+                                          << "Erro de conexão ao mover médico: resposta inválida do servidor: " << false;
     }
     void messageStyle()
     {

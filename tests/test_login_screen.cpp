@@ -18,6 +18,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -196,7 +198,43 @@ private Q_SLOTS:
         QVERIFY(f.form()->isBusy());
         QCOMPARE(f.form()->message(), first);
         QTRY_VERIFY(!f.form()->isBusy());
-        QVERIFY2(f.form()->message().startsWith(u"Erro de conexão: ClientException: "_qs), qPrintable(f.form()->message()));
+        QVERIFY2(f.form()->message().startsWith(u"Erro de conexão: Connection refused"_qs), qPrintable(f.form()->message()));
+    }
+
+    // A message of two lines or more takes its own room: the fields above
+    // keep their height and nothing overlaps.
+    void longMessageLeavesTheFieldsAlone_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide card") << 1200;
+        QTest::newRow("narrow sheet") << 420;
+    }
+    void longMessageLeavesTheFieldsAlone()
+    {
+        QFETCH(int, width);
+        LoginFixture f;
+        QVERIFY(f.start(width));
+        f.app->resize(width, 640);
+        const QString reason = u"a conta está bloqueada até que o administrador confirme o cadastro; procure o "
+                               u"setor de TI da sua unidade."_qs;
+        const QString longText = u"Falha no login. Resposta: "_qs + reason;
+        f.backend.on("POST", "/login",
+                     FakeReply::json(401, QJsonDocument(QJsonObject{{"message", reason}}).toJson()));
+        TextField *credential = f.form()->credentialField();
+        TextField *password = f.form()->passwordField();
+        QTRY_VERIFY(credential->height() > 0);
+        const int heights[] = {credential->height(), password->height()};
+        f.fill(QStringLiteral("ana"), QStringLiteral("x"));
+        f.form()->signIn();
+        QTRY_COMPARE(f.form()->message(), longText);
+        auto *message = f.form()->findChild<QLabel *>(QStringLiteral("message"));
+        // Once the form has taken the room its content asks for:
+        QTRY_VERIFY(message->height() >= message->heightForWidth(message->width())
+                    && f.form()->height() >= f.form()->minimumSizeHint().height());
+        QVERIFY(message->height() >= 2 * message->fontMetrics().lineSpacing());
+        QCOMPARE(credential->height(), heights[0]);
+        QCOMPARE(password->height(), heights[1]);
+        QVERIFY(f.form()->signInButton()->geometry().bottom() < message->geometry().top());
     }
 
     void rememberedCredentialIsLoaded_data()

@@ -299,7 +299,7 @@ private Q_SLOTS:
                                << "" << "Erro ao carregar detalhes do médico: Erro 404: Falha ao carregar dados do médico."
                                << plain;
         *row("doctor id not a number") << item(1, "\"medico_info\"", "\"doze\"", "Médico", false) << false << -1 << -1
-                                       << "" << "" << "" << "Erro ao carregar detalhes do médico: FormatException: "
+                                       << "" << "" << "" << "Erro ao carregar detalhes do médico: Número inválido"
                                        << plain;
         *row("doctor without id") << item(1, "\"medico_info\"", "null", "Médico", false) << false << -1 << -1 << ""
                                   << "" << "" << "" << plain;

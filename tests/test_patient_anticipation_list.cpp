@@ -110,7 +110,7 @@ private Q_SLOTS:
         QTest::newRow("refused") << QByteArray(R"({"message":"x"})") << 500 << QStringList()
                                  << "Erro: Erro 500: Falha ao carregar pacientes para antecipação.";
         QTest::newRow("not a list") << QByteArray("{}") << 200 << QStringList()
-                                    << "Erro: Erro de conexão: DecodingError: pacientes: esperada uma lista";
+                                    << "Erro: Erro de conexão: resposta inválida do servidor: pacientes: esperada uma lista";
     }
     void showsWhatTheBackendHolds()
     {

@@ -134,8 +134,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("textStart");
         QTest::newRow("status 404") << "/uploads/missing.png" << "Exception: Falha ao carregar a imagem (status 404).";
-        QTest::newRow("not a picture") << "/uploads/page.png" << "FormatException: ";
-        QTest::newRow("no connection") << "http://127.0.0.1:<closed>/a.png" << "ClientException: ";
+        QTest::newRow("not a picture") << "/uploads/page.png" << "o conteúdo recebido não é uma imagem";
+        QTest::newRow("no connection") << "http://127.0.0.1:<closed>/a.png" << "Connection refused";
         QTest::newRow("empty address") << "" << "Exception: Endereço de imagem inválido.";
     }
     void failures()

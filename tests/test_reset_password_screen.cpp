@@ -121,7 +121,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");   // "…" at the end: the beginning
         QTest::newRow("token refused") << 400 << QByteArray(R"({"message":"Token inválido ou expirado."})")
                                        << "Token inválido ou expirado.";
-        QTest::newRow("no connection") << 0 << QByteArray() << "Erro de conexão: ClientException: …";
+        QTest::newRow("no connection") << 0 << QByteArray() << "Erro de conexão: Connection refused…";
         QTest::newRow("reply without message") << 200 << QByteArray("{}") << "Ocorreu um erro: …";
     }
     void failuresKeepTheForm()

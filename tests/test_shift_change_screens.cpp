@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 
@@ -182,7 +184,7 @@ private Q_SLOTS:
         // One element of the wrong shape fails the whole list.
         QTest::newRow("break time of the wrong type")
             << 200 << list({request(1, 7, u"approved"_qs), request(2, 7, u"approved"_qs, uR"("new_break_start":1300)"_qs)})
-            << u"Erro ao carregar solicitações: DecodingError: campo \"new_break_start\": esperado texto"_qs;
+            << u"Erro ao carregar solicitações: resposta inválida do servidor: campo \"new_break_start\": esperado texto"_qs;
     }
     void ownScreenLoadStates()
     {
@@ -500,6 +502,31 @@ private Q_SLOTS:
         QTRY_COMPARE(f.requestsTo("GET", kRequests + "/pending-hr-count"), 2);
         QTRY_VERIFY(!badge->isFetching());
         QCOMPARE(badge->pendingCount(), 3);
+    }
+
+    void hrListKeepsItsPlaceAfterAFailedDecision()
+    {
+        Fixture f;
+        QVERIFY(f.start());
+        QList<QByteArray> waiting;
+        for (int id = 1; id <= 12; ++id)
+            waiting.append(request(id, 8, u"pending_hr_approval"_qs));
+        f.backend.on("GET", kRequests, FakeReply::json(200, list(waiting)));
+        f.backend.on("PUT", kRequests + "/6/status", FakeReply::json(500, R"({"message":"Falha no servidor."})"));
+        auto *screen = f.open<RhShiftChangeScreen>();
+        QVERIFY(screen);
+        auto *scroll = screen->findChild<QScrollArea *>();
+        ShiftChangeRequestCard *card = screen->cards().at(5);
+        scroll->ensureWidgetVisible(card);
+        const int place = scroll->verticalScrollBar()->value();
+        QVERIFY(place > 0);
+
+        click(button(card->actions(), u"approveButton"_qs));
+        press(f.dialog(u"approveDialog"_qs), u"Confirmar"_qs);
+        QCOMPARE(scroll->verticalScrollBar()->value(), place);
+        QTRY_COMPARE(f.snackText(), u"Erro ao atualizar solicitação: Erro 500: Falha no servidor."_qs);
+        QTRY_VERIFY(button(card->actions(), u"approveButton"_qs)->isEnabled());
+        QCOMPARE(scroll->verticalScrollBar()->value(), place);
     }
 
     void hrRefusalNeedsAJustification()

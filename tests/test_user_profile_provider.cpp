@@ -146,8 +146,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("drop");
         QTest::addColumn<QString>("error");
         QTest::newRow("refused") << false << u"Erro 401: Falha ao carregar perfil do usuário.. Resposta: Token expirado."_qs;
-        // The first "Exception: " of the text form goes, as with plain errors.
-        QTest::newRow("no connection") << true << u"Client…"_qs;
+        // The network layer's own words; nothing to strip.
+        QTest::newRow("no connection") << true << u"Connection refused"_qs;
     }
     void failedFetchClearsTheProfile()
     {

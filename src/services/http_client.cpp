@@ -79,7 +79,7 @@ QString decodeStrict(QStringDecoder &decoder, const QByteArray &bytes)
 {
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        throw FormatException(QStringLiteral("sequência de bytes inválida para %1")
+        throw FormatException(QString::fromUtf16(kInvalidReply) + QStringLiteral(": sequência de bytes inválida para %1")
                                   .arg(QString::fromLatin1(decoder.name())));
     return text;
 }
@@ -106,7 +106,7 @@ QString HttpReply::bodyByCharset() const
             name = name.mid(1, name.size() - 2);
         QStringDecoder decoder(name.constData(), QStringDecoder::Flag::Stateless);
         if (!decoder.isValid())
-            throw FormatException(QStringLiteral("conjunto de caracteres desconhecido: %1")
+            throw FormatException(QString::fromUtf16(kInvalidReply) + QStringLiteral(": conjunto de caracteres desconhecido: %1")
                                       .arg(QString::fromLatin1(name)));
         return decodeStrict(decoder, body);
     }
@@ -211,23 +211,12 @@ Json parseJsonUtf8(const QByteArray &bytes)
     return parseJson(reply.bodyUtf8());
 }
 
-// A failure's text for the log. The JSON parser quotes what it read last,
-// which in a reply cut short is a token or a password: that quote is left out.
-static QString loggable(const std::exception &e)
-{
-    QString text = errorText(e);
-    const qsizetype quoted = text.indexOf(QLatin1String("; last read: '"));
-    if (quoted >= 0)
-        text.truncate(quoted);
-    return text;
-}
-
 void logClientFailure(const QString &operation, const std::exception &e)
 {
-    qCDebug(lcHttp).noquote() << QStringLiteral("ClientException em %1: %2").arg(operation, loggable(e));
+    qCDebug(lcHttp).noquote() << QStringLiteral("ClientException em %1: %2").arg(operation, errorDetail(e));
 }
 
 void logUnexpectedFailure(const QString &operation, const std::exception &e)
 {
-    qCDebug(lcHttp).noquote() << QStringLiteral("Erro inesperado em %1: %2").arg(operation, loggable(e));
+    qCDebug(lcHttp).noquote() << QStringLiteral("Erro inesperado em %1: %2").arg(operation, errorDetail(e));
 }

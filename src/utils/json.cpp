@@ -7,7 +7,9 @@ Json parseJson(const QString &text)
     try {
         return Json::parse(text.toStdString());
     } catch (const Json::parse_error &e) {
-        throw FormatException(QString::fromUtf8(e.what()));
+        // A person reads the plain text; the parser's own words are the
+        // detail the debug log keeps.
+        throw FormatException(QString::fromUtf16(kInvalidReply), QString::fromUtf8(e.what()));
     }
 }
 

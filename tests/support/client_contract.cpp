@@ -76,12 +76,11 @@ QString Failure::textFormStart() const
 {
     if (!m_textForm.isEmpty())
         return m_textForm;
-    if (is<ClientException>())
-        return QStringLiteral("ClientException: ") + m_message;
+    // The text forms people read: no type names.
     if (is<DecodingError>())
-        return QStringLiteral("DecodingError: ") + m_message;
-    if (is<FormatException>())
-        return QStringLiteral("FormatException: ") + m_message;
+        return QString::fromUtf16(kInvalidReply) + QStringLiteral(": ") + m_message;
+    if (is<FormatException>() && m_message.isEmpty())
+        return QString::fromUtf16(kInvalidReply);
     return m_message;
 }
 
