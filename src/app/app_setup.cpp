@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QFontDatabase>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLoggingCategory>
@@ -17,10 +18,37 @@ Q_LOGGING_CATEGORY(lcSetup, "varena.setup")
 
 namespace {
 
-void loadTranslations(QApplication &app)
+// Texts of Qt's own widgets that its pt-BR catalogue lacks (they moved to a
+// new context in Qt 6): the type column of the file dialog's list.
+class MissingQtTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        static const QHash<QByteArray, QString> fileTypes = {
+            {"Drive", QStringLiteral("Unidade")},      {"Folder", QStringLiteral("Pasta")},
+            {"File Folder", QStringLiteral("Pasta")},  {"Shortcut", QStringLiteral("Atalho")},
+            {"Alias", QStringLiteral("Atalho")},       {"Unknown", QStringLiteral("Desconhecido")},
+        };
+        if (qstrcmp(context, "QAbstractFileIconProvider") == 0)
+            return fileTypes.value(QByteArray(sourceText));
+        return {};
+    }
+};
+
+} // namespace
+
+namespace AppSetup {
+
+void installTranslations(QApplication &app)
 {
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    // Button captions, dialog and picker labels of Qt itself in pt-BR.
+    // Button captions, dialog and picker labels of Qt itself in pt-BR; the
+    // gaps are asked for what the catalogue does not have.
+    app.installTranslator(new MissingQtTexts(&app));
     for (const char *base : {"qtbase", "qt"}) {
         auto *translator = new QTranslator(&app);
         if (translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QString::fromLatin1(base),
@@ -32,10 +60,6 @@ void loadTranslations(QApplication &app)
     }
     qCDebug(lcSetup) << "Qt translations for pt_BR not found in" << dir;
 }
-
-} // namespace
-
-namespace AppSetup {
 
 void loadFonts()
 {
@@ -62,7 +86,7 @@ void initialize(QApplication &app)
     // Qt carries the formatting data of every locale; pt-BR is the only one used.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     ApiConstants::initialize();
-    loadTranslations(app);
+    installTranslations(app);
     loadFonts();
     Theme::apply(app);
     // Pictures from the network keep a disk cache between runs.

@@ -10,4 +10,6 @@ namespace AppSetup {
 void initialize(QApplication &app);
 // Loads the text faces of the assets (:/assets/fonts/*.ttf) once.
 void loadFonts();
+// Qt's own texts (standard buttons, file and print dialogs, pickers) in pt-BR.
+void installTranslations(QApplication &app);
 } // namespace AppSetup

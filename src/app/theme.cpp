@@ -1,5 +1,7 @@
 #include "app/theme.h"
 
+#include "app/wheel_guard.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGraphicsDropShadowEffect>
@@ -115,8 +117,38 @@ QString styleSheet(qreal factor)
                "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,"
                " QDateEdit:focus, QTimeEdit:focus, QComboBox:focus { border: 2px solid %3; padding: 11px 15px; }"
                "QLineEdit[bare=\"true\"], QLineEdit[bare=\"true\"]:focus { background-color: transparent; border: none;"
-               " padding: 0px; }")
+               " padding: 0px; }"
+               "QLineEdit[bare=\"true\"][readOnly=\"true\"] { color: rgba(0,0,0,138); }")
                .arg(px(16), rgba(textPrimary), red);
+    // The flat field look leaves no native arrows: drop-downs and spin boxes
+    // get drawn ones at their end, with the text kept clear of them.
+    css += QStringLiteral(
+        "QComboBox { padding-right: 40px; }"
+        "QComboBox:focus { padding-right: 39px; }"
+        "QComboBox::drop-down { subcontrol-origin: border; subcontrol-position: center right; width: 36px;"
+        " border: none; background: transparent; }"
+        "QComboBox::down-arrow { image: url(:/assets/icons/arrow_down.svg); width: 24px; height: 24px; }"
+        "QComboBox::down-arrow:disabled { image: url(:/assets/icons/arrow_down_disabled.svg); }"
+        "QAbstractSpinBox { padding-right: 32px; }"
+        "QAbstractSpinBox:focus { padding-right: 31px; }"
+        "QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { subcontrol-origin: border; width: 28px;"
+        " border: none; background: transparent; }"
+        "QAbstractSpinBox::up-button { subcontrol-position: top right; margin-top: 4px; }"
+        "QAbstractSpinBox::down-button { subcontrol-position: bottom right; margin-bottom: 4px; }"
+        "QAbstractSpinBox::up-arrow { image: url(:/assets/icons/arrow_up.svg); width: 20px; height: 20px; }"
+        "QAbstractSpinBox::down-arrow { image: url(:/assets/icons/arrow_down.svg); width: 20px; height: 20px; }"
+        "QAbstractSpinBox::up-arrow:disabled, QAbstractSpinBox::up-arrow:off"
+        " { image: url(:/assets/icons/arrow_up_disabled.svg); }"
+        "QAbstractSpinBox::down-arrow:disabled, QAbstractSpinBox::down-arrow:off"
+        " { image: url(:/assets/icons/arrow_down_disabled.svg); }");
+    // Compact fields for tool rows (a page number without step buttons, a zoom
+    // choice): dynamic property compact = true.
+    css += QStringLiteral(
+        "QSpinBox[compact=\"true\"], QComboBox[compact=\"true\"] { padding: 4px 8px; border-radius: 6px; }"
+        "QSpinBox[compact=\"true\"]:focus, QComboBox[compact=\"true\"]:focus { padding: 3px 7px; }"
+        "QComboBox[compact=\"true\"] { padding-right: 28px; }"
+        "QComboBox[compact=\"true\"]:focus { padding-right: 27px; }"
+        "QComboBox[compact=\"true\"]::drop-down { width: 28px; }");
     // Popup menus: white, radius 8, text 14 at 87 %.
     css += QStringLiteral(
                "QMenu { background-color: white; border: 1px solid #E6E6E6; border-radius: 8px; padding: 6px 0px;"
@@ -138,6 +170,18 @@ QString styleSheet(qreal factor)
                .arg(px(14), rgba(textPrimary), red);
     css += QStringLiteral("QScrollArea { background: transparent; border: none; }"
                           "QCheckBox { spacing: 8px; }");
+    // Scroll bars: a grey handle that stands out on any background, darker
+    // under the pointer and while dragged; no arrow buttons.
+    css += QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 12px; margin: 0px; }"
+        "QScrollBar:horizontal { background: transparent; height: 12px; margin: 0px; }"
+        "QScrollBar::handle { background: rgba(0,0,0,89); border-radius: 4px; margin: 2px; }"
+        "QScrollBar::handle:vertical { min-height: 32px; }"
+        "QScrollBar::handle:horizontal { min-width: 32px; }"
+        "QScrollBar::handle:hover { background: rgba(0,0,0,128); }"
+        "QScrollBar::handle:pressed { background: rgba(0,0,0,160); }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: none; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
     return css;
 }
 
@@ -148,6 +192,7 @@ void apply(QApplication &app)
     app.setPalette(palette());
     app.setFont(scaledFont(14, QFont::Normal));
     app.setStyleSheet(styleSheet(currentFactor()));
+    WheelGuard::install();
 }
 
 void setTextFactor(qreal factor)

@@ -50,7 +50,8 @@ void setTextFactor(qreal factor);
 // A size in logical pixels times the text factor, rounded.
 int scaled(qreal px);
 
-// Palette, style and style sheet on the application, for the current factor.
+// Palette, style and style sheet on the application, for the current factor,
+// and the wheel rule of the value fields (WheelGuard).
 void apply(QApplication &app);
 QPalette palette();
 QString styleSheet(qreal factor);

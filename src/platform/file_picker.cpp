@@ -1,5 +1,7 @@
 #include "platform/file_picker.h"
 
+#include "platform/file_dialog.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -37,11 +39,13 @@ QString DialogFilePicker::defaultTitle(Kind kind)
 
 std::optional<PickedFile> DialogFilePicker::choose(QWidget *parent, Kind kind, const QString &title)
 {
-    const QString path = QFileDialog::getOpenFileName(parent, title.isEmpty() ? defaultTitle(kind) : title,
-                                                      QString(), nameFilter(kind));
-    if (path.isEmpty())
+    QFileDialog dialog(parent, title.isEmpty() ? defaultTitle(kind) : title, QString(), nameFilter(kind));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    FileDialogs::localize(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return PickedFile::fromPath(path);
+    return PickedFile::fromPath(dialog.selectedFiles().constFirst());
 }
 
 std::optional<PickedFile> FakeFilePicker::choose(QWidget *, Kind kind, const QString &)

@@ -1,5 +1,6 @@
 #include "platform/print_save_dialog.h"
 
+#include "platform/file_dialog.h"
 #include "platform/icon_font.h"
 
 #include <QBuffer>
@@ -202,12 +203,17 @@ void PrintSaveDialog::buildUi()
     m_previous = toolButton(chevronLeft, QStringLiteral("Página anterior"), this);
     m_next = toolButton(chevronRight, QStringLiteral("Próxima página"), this);
     m_page = new QSpinBox(this);
+    m_page->setProperty("compact", true);
+    // The chevrons beside it step the pages; the box takes a typed number.
+    m_page->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_page->setAlignment(Qt::AlignCenter);
     m_page->setAccessibleName(QStringLiteral("Página"));
     m_page->setKeyboardTracking(false);
     m_pageTotal = new QLabel(this);
     m_zoomOut = toolButton(zoomOutGlyph, QStringLiteral("Diminuir zoom"), this);
     m_zoomIn = toolButton(zoomInGlyph, QStringLiteral("Aumentar zoom"), this);
     m_zoom = new QComboBox(this);
+    m_zoom->setProperty("compact", true);
     m_zoom->addItem(QStringLiteral("Ajustar à largura"));
     m_zoom->addItem(QStringLiteral("Página inteira"));
     for (int percent : zoomPercents)
@@ -381,6 +387,7 @@ void PrintSaveDialog::save()
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     dialog.selectFile(m_fileName);
+    FileDialogs::localize(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
 

@@ -3,6 +3,7 @@
 #include "app/theme.h"
 #include "platform/navigator.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -12,6 +13,13 @@
 namespace {
 constexpr int kMargin = 24;
 constexpr int kMaxWidth = 640;
+
+// Every message on screen, whichever widget holds it at the moment.
+QList<QPointer<SnackBar>> &shown()
+{
+    static QList<QPointer<SnackBar>> bars;
+    return bars;
+}
 } // namespace
 
 QWidget *SnackBar::hostWindow(const QWidget *context)
@@ -40,6 +48,15 @@ QColor SnackBar::colorFor(Kind kind)
     return QColor(0x32, 0x32, 0x32);
 }
 
+QWidget *SnackBar::modalDialogOver(QWidget *host)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal == host || !modal->isVisible())
+        return nullptr;
+    // A dialog of this window, or one without a window that blocks them all.
+    return hostWindow(modal) == host || !modal->parentWidget() ? modal : nullptr;
+}
+
 SnackBar *SnackBar::show(QWidget *context, const QString &text, Kind kind, int durationMs)
 {
     QWidget *host = hostWindow(context);
@@ -50,6 +67,8 @@ SnackBar *SnackBar::show(QWidget *context, const QString &text, Kind kind, int d
         old->deleteLater();
     }
     auto *bar = new SnackBar(host, text, kind, durationMs);
+    if (QWidget *dialog = modalDialogOver(host))
+        bar->floatAbove(dialog);
     bar->place();
     bar->QFrame::show();
     bar->raise();
@@ -74,17 +93,18 @@ SnackBar *SnackBar::current(const QWidget *context)
     QWidget *host = hostWindow(context);
     if (!host)
         return nullptr;
-    const auto bars = host->findChildren<SnackBar *>(Qt::FindDirectChildrenOnly);
-    for (SnackBar *bar : bars) {
-        if (bar->isVisible())
+    for (const QPointer<SnackBar> &bar : std::as_const(shown())) {
+        if (bar && bar->m_host == host && bar->isVisible())
             return bar;
     }
     return nullptr;
 }
 
 SnackBar::SnackBar(QWidget *host, const QString &text, Kind kind, int durationMs)
-    : QFrame(host), m_label(new QLabel(text, this)), m_kind(kind)
+    : QFrame(host), m_host(host), m_label(new QLabel(text, this)), m_kind(kind)
 {
+    shown().removeAll(nullptr);
+    shown().append(this);
     setObjectName(QStringLiteral("snackBar"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#snackBar { background: %1; border-radius: 4px; }"
@@ -98,30 +118,74 @@ SnackBar::SnackBar(QWidget *host, const QString &text, Kind kind, int durationMs
     layout->addWidget(m_label);
     host->installEventFilter(this);
 
-    auto *timer = new QTimer(this);
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, this, [this] {
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, [this] {
         hide();
         deleteLater();
     });
-    timer->start(durationMs);
+    m_timer->start(durationMs);
 }
 
 QString SnackBar::text() const { return m_label->text(); }
 
 bool SnackBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parent() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+    const QEvent::Type type = event->type();
+    if (watched == m_host && (type == QEvent::Resize || type == QEvent::Move || type == QEvent::LayoutRequest))
         place();
-    if (watched == parent() && event->type() == QEvent::ChildAdded)
+    if (watched == m_host && type == QEvent::ChildAdded && !m_dialog)
         QTimer::singleShot(0, this, [this] { raise(); });
+    if (watched == m_dialog && m_dialog && type == QEvent::Hide)
+        land();
     return QFrame::eventFilter(watched, event);
+}
+
+void SnackBar::floatAbove(QWidget *dialog)
+{
+    m_dialog = dialog;
+    // A window of its own that belongs to the dialog stays above it. Where
+    // it covers the dialog's edge, presses go through to the dialog.
+    setParent(dialog, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus
+                          | Qt::WindowTransparentForInput);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    dialog->installEventFilter(this);
+}
+
+void SnackBar::land()
+{
+    m_dialog->removeEventFilter(this);
+    m_dialog = nullptr;
+    // Replaced or timed out: hidden on purpose, and gone soon.
+    const bool stillDue = !isHidden() && m_timer->isActive();
+    hide();
+    deleteLater();
+    if (!stillDue || !m_host)
+        return;
+    // The dialog may be going with its window: the message goes on in the
+    // window only once control is back in the event loop, not at all when
+    // the window is gone by then, and never over a newer message.
+    const QString text = m_label->text();
+    const Kind kind = m_kind;
+    const int remaining = std::max(1, m_timer->remainingTime());
+    QWidget *host = m_host;
+    QMetaObject::invokeMethod(
+        host,
+        [host, text, kind, remaining] {
+            if (!SnackBar::current(host))
+                SnackBar::show(host, text, kind, remaining);
+        },
+        Qt::QueuedConnection);
 }
 
 void SnackBar::place()
 {
-    auto *host = parentWidget();
-    const int width = std::min(kMaxWidth, host->width() - 2 * kMargin);
+    if (!m_host)
+        return;
+    const int width = std::min(kMaxWidth, m_host->width() - 2 * kMargin);
     const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
-    setGeometry((host->width() - width) / 2, host->height() - height - kMargin, width, height);
+    QPoint topLeft((m_host->width() - width) / 2, m_host->height() - height - kMargin);
+    if (isWindow())
+        topLeft = m_host->mapToGlobal(topLeft);
+    setGeometry(topLeft.x(), topLeft.y(), width, height);
 }

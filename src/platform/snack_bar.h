@@ -16,7 +16,11 @@ class QTimer;
 //     SnackBar::show(this, QStringLiteral("Erro ao salvar: ") + text, SnackBar::Kind::Error);
 //
 // Shown from a widget inside a dialog, it still appears in the main window
-// the dialog belongs to.
+// the dialog belongs to. While a modal dialog is open over that window, the
+// message floats above the dialog (a window of its own, child of the
+// dialog) at the window's usual place, so the dialog never covers it; when
+// the dialog closes, the message goes on in the window for the rest of its
+// time.
 class SnackBar : public QFrame {
     Q_OBJECT
 public:
@@ -43,8 +47,14 @@ protected:
 private:
     SnackBar(QWidget *host, const QString &text, Kind kind, int durationMs);
     void place();
+    void floatAbove(QWidget *dialog);
+    void land();
     static QWidget *hostWindow(const QWidget *context);
+    static QWidget *modalDialogOver(QWidget *host);
 
+    QPointer<QWidget> m_host;
+    QPointer<QWidget> m_dialog;   // the modal dialog floated above, while it is open
     QLabel *m_label;
+    QTimer *m_timer = nullptr;
     Kind m_kind;
 };

@@ -38,7 +38,6 @@ constexpr Glyph phoneGlyph{Style::MaterialOutlined, 0xE0B0};          // call
 constexpr Glyph doctorGlyph{Style::MaterialOutlined, 0xF109};         // medical_services
 constexpr Glyph eventGlyph{Style::MaterialOutlined, 0xE878};          // event
 constexpr Glyph calendarGlyph{Style::MaterialOutlined, 0xE935};       // calendar_today
-constexpr Glyph dropDownGlyph{Style::MaterialOutlined, 0xE5C5};       // arrow_drop_down
 
 const QColor kInfoIcon(0x75, 0x75, 0x75);
 const QColor kInfoText(0x61, 0x61, 0x61);
@@ -143,13 +142,6 @@ public:
         doctorLayout->addWidget(m_doctorRing, 0, Qt::AlignHCenter);
         m_doctor->setObjectName(QStringLiteral("patientDoctorField"));
         m_doctor->setPlaceholderText(QStringLiteral("Médico Agendado"));
-        // The style sheet's field look has no arrow of its own: a glyph
-        // stands in for it.
-        m_doctor->setStyleSheet(QStringLiteral("QComboBox::drop-down { border: none; width: 36px; }"));
-        m_doctorArrow = new QLabel(m_doctor);
-        IconFont::setGlyph(m_doctorArrow, dropDownGlyph, kInfoIcon, 24);
-        m_doctorArrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_doctor->installEventFilter(this);
         m_doctor->setCurrentIndex(-1);
         m_doctor->hide();
         doctorLayout->addWidget(m_doctor);
@@ -220,8 +212,6 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_doctor && event->type() == QEvent::Resize)
-            m_doctorArrow->setGeometry(m_doctor->width() - 36, (m_doctor->height() - 24) / 2, 24, 24);
         if (watched == m_day->lineEdit() && event->type() == QEvent::MouseButtonRelease) {
             chooseDay();
             return true;
@@ -263,7 +253,6 @@ private:
     TextField *m_phone;
     ProgressRing *m_doctorRing;
     QComboBox *m_doctor;
-    QLabel *m_doctorArrow = nullptr;
     QLabel *m_doctorError;
     TextField *m_day;
     QList<Medico> m_medicos;

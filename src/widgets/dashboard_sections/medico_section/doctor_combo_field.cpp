@@ -1,25 +1,13 @@
 #include "widgets/dashboard_sections/medico_section/doctor_combo_field.h"
 
 #include "app/theme.h"
-#include "platform/icon_font.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
-void ChevronComboBox::paintEvent(QPaintEvent *event)
-{
-    QComboBox::paintEvent(event);
-    QPainter painter(this);
-    const QColor color = isEnabled() ? Theme::greyDark : Theme::grey;
-    const QPixmap arrow = IconFont::pixmap({IconFont::Style::MaterialRounded, 0xE5C5}, color, 24,   // arrow_drop_down
-                                           devicePixelRatioF());
-    painter.drawPixmap(QRect(width() - 24 - 10, (height() - 24) / 2, 24, 24), arrow);
-}
-
 DoctorComboField::DoctorComboField(const QString &label, QWidget *parent)
-    : QWidget(parent), m_label(Theme::label(label, 12, QFont::Medium, Theme::textSecondary)), m_combo(new ChevronComboBox),
+    : QWidget(parent), m_label(Theme::label(label, 12, QFont::Medium, Theme::textSecondary)), m_combo(new QComboBox),
       m_error(Theme::label(QString(), 12, QFont::Normal, Theme::errorText))
 {
     auto *column = new QVBoxLayout(this);
@@ -41,7 +29,6 @@ DoctorComboField::DoctorComboField(const QString &label, QWidget *parent)
     m_combo->setCursor(Qt::PointingHandCursor);
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_combo->setMinimumContentsLength(12);
-    m_combo->setStyleSheet(QStringLiteral("QComboBox::drop-down { border: none; width: 36px; }"));
     column->addWidget(m_combo);
     m_error->setObjectName(QStringLiteral("doctorFieldError"));
     m_error->setContentsMargins(16, 0, 0, 0);

@@ -10,16 +10,6 @@
 
 class QLabel;
 
-// A drop-down field in the theme's look with a drawn arrow at its end (the
-// style sheet that flattens the field also removes the native arrow).
-class ChevronComboBox : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
-
 // A labelled drop-down of doctors with a validator text under it, for the
 // swap record dialogs. Each entry shows the doctor's name; nothing is chosen
 // until the user or the caller picks an entry.

@@ -10,7 +10,6 @@
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/rounded_dialog.h"
 #include "widgets/dashboard_sections/medico_section/add_shift_change_dialog.h"
-#include "widgets/dashboard_sections/medico_section/doctor_combo_field.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -63,7 +62,7 @@ void clearLayout(QVBoxLayout *layout)
 ShiftChangeRecordsPanel::ShiftChangeRecordsPanel(QWidget *parent)
     : QWidget(parent), m_service(ApiConstants::baseUrl()), m_references(new ReferenceData(this)),
       m_body(new QStackedWidget), m_message(Theme::label(QString(), 15, QFont::Normal, Theme::textSecondary)),
-      m_monthField(new ChevronComboBox), m_card(new QFrame), m_cardLayout(new QVBoxLayout(m_card))
+      m_monthField(new QComboBox), m_card(new QFrame), m_cardLayout(new QVBoxLayout(m_card))
 {
     setObjectName(QStringLiteral("shiftChangeRecordsPanel"));
     auto *layout = new QVBoxLayout(this);
@@ -92,8 +91,7 @@ ShiftChangeRecordsPanel::ShiftChangeRecordsPanel(QWidget *parent)
     m_monthField->setAccessibleName(QStringLiteral("Filtrar por Mês"));
     m_monthField->setCursor(Qt::PointingHandCursor);
     m_monthField->setStyleSheet(QStringLiteral("QComboBox { background-color: white; border: 1px solid #9E9E9E; }"
-                                               " QComboBox:focus { border: 2px solid %1; }"
-                                               " QComboBox::drop-down { border: none; width: 36px; }")
+                                               " QComboBox:focus { border: 2px solid %1; }")
                                     .arg(Theme::brandRed.name()));
     listLayout->addWidget(m_monthField);
     listLayout->addSpacing(12);   // 16 below the field with the layout's own spacing

@@ -1,0 +1,204 @@
+// Rules every screen inherits from the application's set-up: the mouse wheel
+// over value fields, snack bars above modal dialogs, Qt's own texts in pt-BR.
+
+#include "app/app_setup.h"
+#include "app/theme.h"
+#include "platform/file_dialog.h"
+#include "platform/snack_bar.h"
+
+#include <QAbstractFileIconProvider>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <memory>
+
+namespace {
+
+QWidget *makeField(const QString &kind)
+{
+    if (kind == u"combo") {
+        auto *combo = new QComboBox;
+        for (int month = 1; month <= 12; ++month)
+            combo->addItem(QLocale().standaloneMonthName(month));
+        combo->setCurrentIndex(5);
+        return combo;
+    }
+    if (kind == u"spin") {
+        auto *spin = new QSpinBox;
+        spin->setRange(0, 100);
+        spin->setValue(50);
+        return spin;
+    }
+    return new QDateEdit(QDate(2025, 6, 15));
+}
+
+QVariant valueOf(const QWidget *field)
+{
+    if (const auto *combo = qobject_cast<const QComboBox *>(field))
+        return combo->currentIndex();
+    if (const auto *spin = qobject_cast<const QSpinBox *>(field))
+        return spin->value();
+    return qobject_cast<const QDateEdit *>(field)->date();
+}
+
+// One notch of a mouse wheel turned towards the person, over the field.
+void turnWheel(QWidget *field)
+{
+    const QPointF at(field->width() / 2.0, field->height() / 2.0);
+    QWheelEvent wheel(at, field->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(field, &wheel);
+}
+
+} // namespace
+
+class AppWideRulesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        Theme::apply(*qApp);
+    }
+
+    void wheelStepsOnlyAFocusedField_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("focused");
+        for (const char *kind : {"combo", "spin", "date"}) {
+            QTest::addRow("%s, scrolling past", kind) << QString::fromLatin1(kind) << false;
+            QTest::addRow("%s, focused", kind) << QString::fromLatin1(kind) << true;
+        }
+    }
+    void wheelStepsOnlyAFocusedField()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, focused);
+        QScrollArea page;
+        page.resize(400, 300);
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        auto *other = new QLineEdit;
+        column->addWidget(other);
+        QWidget *field = makeField(kind);
+        column->addWidget(field);
+        column->addSpacing(2000);
+        page.setWidget(content);
+        page.setWidgetResizable(true);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        (focused ? field : other)->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(focused ? field->hasFocus() : other->hasFocus());
+        // The wheel alone never gives these fields the focus.
+        QVERIFY((field->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus);
+
+        const QVariant before = valueOf(field);
+        turnWheel(field);
+        if (focused) {
+            QVERIFY(valueOf(field) != before);
+            QCOMPARE(page.verticalScrollBar()->value(), 0);
+        } else {
+            QCOMPARE(valueOf(field), before);
+            QVERIFY(page.verticalScrollBar()->value() > 0);
+            QVERIFY(!field->hasFocus());
+        }
+    }
+
+    void snackBarRisesAboveAModalDialogAndStaysAfterIt()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QDialog dialog(&window);
+        auto *field = new QLineEdit(&dialog);
+        dialog.resize(700, 560);
+        dialog.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        SnackBar *bar = SnackBar::show(field, QStringLiteral("Por favor, preencha todos os campos."),
+                                       SnackBar::Kind::Error);
+        // A window of its own that belongs to the dialog, so the dialog never covers it.
+        QVERIFY(bar->isWindow());
+        QCOMPARE(bar->parentWidget(), &dialog);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(SnackBar::current(&window), bar);
+        // Where the window shows its messages: at its bottom, inside it.
+        const QRect windowArea(window.mapToGlobal(QPoint(0, 0)), window.size());
+        QVERIFY(windowArea.contains(bar->frameGeometry()));
+        QVERIFY(bar->frameGeometry().bottom() > windowArea.center().y());
+
+        // The dialog closes: the message goes on in the window for its time.
+        dialog.accept();
+        QTRY_VERIFY(SnackBar::current(&window) && !SnackBar::current(&window)->isWindow());
+        SnackBar *landed = SnackBar::current(&window);
+        QCOMPARE(landed->parentWidget(), &window);
+        QCOMPARE(landed->text(), u"Por favor, preencha todos os campos."_qs);
+        QCOMPARE(landed->kind(), SnackBar::Kind::Error);
+        QVERIFY(window.rect().contains(landed->geometry()));
+    }
+
+    void windowClosingWithItsDialogTakesTheMessageAlong()
+    {
+        auto window = std::make_unique<QWidget>();
+        window->resize(800, 600);
+        window->show();
+        auto *dialog = new QDialog(window.get());
+        dialog->open();
+        QPointer<SnackBar> bar = SnackBar::show(dialog, QStringLiteral("Ocorreu um erro: x"), SnackBar::Kind::Error);
+        QVERIFY(bar && bar->isWindow());
+        window.reset();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!bar);
+    }
+
+    void qtTextsSpeakPortuguese()
+    {
+        AppSetup::installTranslations(*qApp);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Cancelar"_qs);
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "File"), u"Arquivo"_qs);
+        // Texts Qt's pt-BR catalogue lacks: the file dialog's type column.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QCOMPARE(QAbstractFileIconProvider().type(QFileInfo(dir.path())), u"Pasta"_qs);
+    }
+
+    void fileDialogListsDatesInPortuguese()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile file(dir.filePath(QStringLiteral("escala.pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(2048, 'x'));
+        QVERIFY(file.flush());
+        const QDateTime modified(QDate(2024, 12, 14), QTime(10, 30));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        file.close();
+
+        QFileSystemModel files;
+        LocalizedFileModel shown;
+        shown.setSourceModel(&files);
+        const QModelIndex folder = files.setRootPath(dir.path());
+        QTRY_COMPARE(files.rowCount(folder), 1);
+        const QModelIndex row = shown.mapFromSource(files.index(0, 0, folder));
+        QCOMPARE(shown.index(row.row(), 3, row.parent()).data().toString(), u"14/12/2024 10:30"_qs);
+        QCOMPARE(shown.index(row.row(), 1, row.parent()).data().toString(), QLocale().formattedDataSize(2048));
+        QCOMPARE(shown.index(row.row(), 0, row.parent()).data().toString(), u"escala.pdf"_qs);
+    }
+};
+
+QTEST_MAIN(AppWideRulesTest)
+#include "test_app_wide_rules.moc"
