@@ -16,6 +16,9 @@
 #include <QLineEdit>
 #include <QPdfDocument>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using EscalaWidgets::ChoiceChip;
@@ -317,6 +320,8 @@ private Q_SLOTS:
             << "Erro ao carregar dados: Erro 503: Falha ao carregar trocas de plantão.";
         QTest::newRow("unreadable reply") << FakeReply::json(200, "[]") << FakeReply::json(200, kShiftChanges)
                                           << "Erro ao carregar dados: Erro de conexão: ";
+        QTest::newRow("reply cut short") << FakeReply::json(200, kSchedules.left(40)) << FakeReply::json(200, kShiftChanges)
+                                         << "Erro ao carregar dados: Erro de conexão: resposta inválida do servidor";
     }
 
     void emptyOrFailedLoadShowsOnlyItsText()
@@ -531,6 +536,56 @@ private Q_SLOTS:
         QCOMPARE(bar->kind(), SnackBar::Kind::Error);
         QVERIFY2(bar->text().startsWith("Erro ao abrir o PDF: "), qPrintable(bar->text()));
         Platform::setPdfOutput(std::make_unique<RecordingPdfOutput>());
+    }
+
+    // Inside a scrolling page like the dashboard's, the load error shows its
+    // whole text, wrapped, at every width the section takes.
+    void loadErrorShowsWholeAtEveryWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        for (int width : {600, 1000, 1600})
+            QTest::addRow("%d px", width) << width;
+    }
+    void loadErrorShowsWholeAtEveryWidth()
+    {
+        QFETCH(int, width);
+        m_backend->clearRoutes();
+        m_backend->on("GET", kSchedulesPath, FakeReply::json(200, R"({"a": {"id": 1}})"));
+        m_backend->on("GET", kShiftChangesPath, FakeReply::json(200, kShiftChanges));
+
+        QScrollArea page;
+        page.setWidgetResizable(true);
+        page.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(24, 24, 24, 24);
+        auto *stackHost = new QWidget;
+        auto *stack = new QStackedLayout(stackHost);
+        auto *section = new EscalaMedicaSection;
+        stack->addWidget(section);
+        column->addWidget(stackHost);
+        page.setWidget(content);
+        page.resize(width, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_VERIFY(!section->view()->isLoading());
+
+        QLabel *label = nullptr;
+        for (QLabel *candidate : section->view()->findChildren<QLabel *>())
+            if (candidate->text().startsWith(u"Erro ao carregar dados"_qs))
+                label = candidate;
+        QVERIFY(label);
+        QCOMPARE(label->text(), u"Erro ao carregar dados: Erro de conexão: resposta inválida do servidor: "
+                                u"campo obrigatório \"title\" ausente"_qs);
+        const int lines = label->fontMetrics().lineSpacing();
+        if (width == 600)
+            QVERIFY(label->heightForWidth(label->width()) >= 2 * lines);   // it does wrap
+        // Every line has its room, and the label lies wholly inside the page.
+        QTRY_VERIFY2(label->height() >= label->heightForWidth(label->width()),
+                     qPrintable(QStringLiteral("%1 < %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
+        const QRect onPage(label->mapTo(content, QPoint(0, 0)), label->size());
+        QVERIFY(content->rect().contains(onPage));
+        QVERIFY(label->width() > width / 2);
     }
 
     void sectionCentresTheViewUpTo1600()

@@ -18,6 +18,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -336,6 +338,42 @@ private Q_SLOTS:
         QVERIFY(!sheet->isBusy());
         QVERIFY(sheet->isVisible());
         QCOMPARE(f.requestsTo("PUT", u"/user/7/password"_qs), 0);
+    }
+
+    // With every validator text shown, the sheet stays inside the window and
+    // "Salvar Nova Senha" in sight, down to a window of 800 × 600.
+    void passwordSheetKeepsItsButtonInTheWindow_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("800 x 600") << QSize(800, 600);
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+    }
+    void passwordSheetKeepsItsButtonInTheWindow()
+    {
+        QFETCH(QSize, window);
+        ProfileFixture f;
+        QVERIFY(f.start());
+        f.app->resize(window);
+        QTest::mouseClick(f.screen->changePasswordButton(), Qt::LeftButton);
+        QTRY_VERIFY(f.screen->passwordSheet() && f.screen->passwordSheet()->isVisible());
+        PasswordSheet *sheet = f.screen->passwordSheet();
+        sheet->newField()->setText(u"12345"_qs);
+        sheet->confirmationField()->setText(u"1234"_qs);
+        QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+        QVERIFY(!sheet->currentField()->errorText().isEmpty());
+        QVERIFY(!sheet->newField()->errorText().isEmpty());
+        QVERIFY(!sheet->confirmationField()->errorText().isEmpty());
+
+        const QRect windowArea = f.app->geometry();
+        QTRY_COMPARE(sheet->geometry().bottom(), windowArea.bottom());
+        QVERIFY(windowArea.contains(sheet->geometry()));
+        QPushButton *save = sheet->saveButton();
+        const QRect button(save->mapToGlobal(QPoint(0, 0)), save->size());
+        QVERIFY(windowArea.contains(button));
+        QVERIFY(save->isVisible() && !save->visibleRegion().isEmpty());
+        QCOMPARE(save->visibleRegion().boundingRect(), save->rect());
+        // These windows have room for the whole form: nothing to scroll.
+        QCOMPARE(sheet->findChild<QScrollArea *>()->verticalScrollBar()->maximum(), 0);
     }
 
     void passwordChange_data()

@@ -42,8 +42,7 @@ QLabel *heading(const QString &text)
 
 TextField *readOnly(TextField *field)
 {
-    field->lineEdit()->setReadOnly(true);
-    field->lineEdit()->setFocusPolicy(Qt::ClickFocus);
+    field->setReadOnly(true);
     return field;
 }
 
@@ -120,8 +119,20 @@ PasswordSheet::PasswordSheet(QWidget *parent) : RoundedDialog(parent)
     setObjectName(QStringLiteral("passwordSheet"));
     setAttribute(Qt::WA_DeleteOnClose);
     setMaximumDialogWidth(560);
-    auto *layout = new QVBoxLayout(surface());
-    layout->setContentsMargins(24, 24, 24, 24);
+    // The heading and the fields scroll when the window is too low for them
+    // (validator texts included); the button stays in sight below them.
+    auto *sheet = new QVBoxLayout(surface());
+    sheet->setContentsMargins(0, 0, 0, 24);
+    sheet->setSpacing(16);
+    m_form = new QWidget;
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(m_form);
+    Theme::makeTransparent(scroll);
+    sheet->addWidget(scroll, 1);
+    auto *layout = new QVBoxLayout(m_form);
+    layout->setContentsMargins(24, 24, 24, 0);
     layout->setSpacing(16);
     auto *title = Theme::label(QStringLiteral("Alterar Senha"), 20, QFont::Bold, Theme::darkGrey);
     title->setAlignment(Qt::AlignCenter);
@@ -144,7 +155,10 @@ PasswordSheet::PasswordSheet(QWidget *parent) : RoundedDialog(parent)
     m_save = new LoadingButton(QStringLiteral("Salvar Nova Senha"));
     m_save->setObjectName(QStringLiteral("savePassword"));
     m_save->setCursor(Qt::PointingHandCursor);
-    layout->addWidget(m_save);
+    auto *actions = new QHBoxLayout;
+    actions->setContentsMargins(24, 0, 24, 0);
+    actions->addWidget(m_save);
+    sheet->addLayout(actions);
     connect(m_save, &QPushButton::clicked, this, &PasswordSheet::submitted);
     for (TextField *field : {m_current, m_new, m_confirmation})
         connect(field, &TextField::submitted, this, &PasswordSheet::submitted);
@@ -161,7 +175,14 @@ void PasswordSheet::setBusy(bool busy)
     m_save->setBusy(busy);
 }
 
-bool PasswordSheet::validate() { return TextField::validateAll({m_current, m_new, m_confirmation}); }
+bool PasswordSheet::validate()
+{
+    const bool valid = TextField::validateAll({m_current, m_new, m_confirmation});
+    // The validator texts shown or cleared change the height the form needs.
+    if (isVisible())
+        rest();
+    return valid;
+}
 
 void PasswordSheet::showEvent(QShowEvent *event)
 {
@@ -177,6 +198,28 @@ void PasswordSheet::showEvent(QShowEvent *event)
     m_rise->setEndValue(rest);
     move(x(), area.bottom() + 1);
     m_rise->start();
+}
+
+int PasswordSheet::preferredHeight(int width) const
+{
+    const QLayout *sheet = surface()->layout();
+    const QLayout *fields = m_form->layout();
+    const int wrapped = fields->hasHeightForWidth() ? fields->totalHeightForWidth(width) : fields->totalSizeHint().height();
+    const int form = std::max(wrapped, fields->totalMinimumSize().height());
+    return form + sheet->spacing() + m_save->sizeHint().height() + sheet->contentsMargins().bottom();
+}
+
+void PasswordSheet::rest()
+{
+    const QWidget *host = parentWidget();
+    if (!host)
+        return;
+    place();
+    const int restY = host->geometry().bottom() + 1 - height();
+    if (m_rise->state() == QAbstractAnimation::Running)
+        m_rise->setEndValue(restY);
+    else
+        move(x(), restY);
 }
 
 // ================================================================= screen

@@ -61,8 +61,14 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    int preferredHeight(int width) const override;
 
 private:
+    // Sizes the sheet to its content (at most the window's height, the rest
+    // scrolls) and lets it rest on the window's bottom edge.
+    void rest();
+
+    QWidget *m_form;
     TextField *m_current;
     TextField *m_new;
     TextField *m_confirmation;

@@ -7,6 +7,7 @@
 #include "widgets/common/form_card.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"
+#include "widgets/common/wrapped_label.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -17,7 +18,7 @@
 ResetPasswordScreen::ResetPasswordScreen(QString token, QWidget *parent)
     : QWidget(parent), m_token(std::move(token)), m_password(new TextField(QStringLiteral("Nova Senha"))),
       m_confirmation(new TextField(QStringLiteral("Confirmar Nova Senha"))),
-      m_submit(new LoadingButton(QStringLiteral("Redefinir Senha"))), m_message(new QLabel),
+      m_submit(new LoadingButton(QStringLiteral("Redefinir Senha"))), m_message(new WrappedLabel),
       m_toLogin(new QPushButton(QStringLiteral("Ir para Login")))
 {
     setObjectName(QStringLiteral("resetPasswordScreen"));

@@ -7,6 +7,7 @@
 #include "widgets/common/form_card.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"
+#include "widgets/common/wrapped_label.h"
 
 #include <QCoroTimer>
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ CadastroFormCard::CadastroFormCard(QWidget *parent)
       m_confirmation(new TextField(QStringLiteral("Confirmar Senha"))),
       m_birthDateMask(new DigitMask(QStringLiteral("##/##/####"), m_birthDate->lineEdit())),
       m_cpfMask(new DigitMask(QStringLiteral("###.###.###-##"), m_cpf->lineEdit())),
-      m_submit(new LoadingButton(QStringLiteral("Cadastrar"))), m_message(new QLabel), m_login(new QPushButton)
+      m_submit(new LoadingButton(QStringLiteral("Cadastrar"))), m_message(new WrappedLabel), m_login(new QPushButton)
 {
     m_name->setObjectName(QStringLiteral("nome"));
     m_name->setValidator([](const QString &t) { return required(t, QStringLiteral("Por favor, insira seu nome.")); });

@@ -16,6 +16,7 @@
 #include "widgets/common/form_card.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"
+#include "widgets/common/wrapped_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,7 +42,7 @@ LoginFormCard::LoginFormCard(bool compact, QWidget *parent)
       m_password(new TextField(QStringLiteral("Senha"))),
       m_rememberBox(new BrandCheckBox(QStringLiteral("Lembrar-me"))),
       m_forgot(textButton(QStringLiteral("Esqueci minha senha"))), m_signIn(new LoadingButton(QStringLiteral("Entrar"))),
-      m_message(new QLabel), m_register(textButton(QStringLiteral("Cadastre-se"), true))
+      m_message(new WrappedLabel), m_register(textButton(QStringLiteral("Cadastre-se"), true))
 {
     m_credential->setObjectName(QStringLiteral("credential"));
     m_credential->setValidator([](const QString &text) {
@@ -64,7 +65,6 @@ LoginFormCard::LoginFormCard(bool compact, QWidget *parent)
 
     m_message->setObjectName(QStringLiteral("message"));
     m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Theme::setTextStyle(m_message, 12);
     Theme::setTextColor(m_message, Theme::brandRed);

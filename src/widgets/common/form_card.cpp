@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,6 +33,22 @@ QRect FormCard::cardRect() const
 }
 
 QSize FormCard::sizeHint() const { return {kCardWidth + 2 * m_shadow, QFrame::sizeHint().height()}; }
+
+QSize FormCard::minimumSizeHint() const
+{
+    QSize size = QFrame::minimumSizeHint();
+    if (m_layout->hasHeightForWidth())
+        size.setHeight(std::max(size.height(), m_layout->totalHeightForWidth(width())));
+    return size;
+}
+
+void FormCard::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    // Wrapped texts need another height at another width.
+    if (event->size().width() != event->oldSize().width() && m_layout->hasHeightForWidth())
+        updateGeometry();
+}
 
 void FormCard::paintEvent(QPaintEvent *)
 {

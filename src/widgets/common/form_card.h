@@ -19,9 +19,16 @@ public:
     // The card itself, without the room of its shadow.
     QRect cardRect() const;
     QSize sizeHint() const override;
+    // Centred in a wider column, the card would be asked for its height at
+    // the column's width rather than its own, and so squeezed once a message
+    // wraps: it claims the height of its content at its own width as its
+    // minimum instead.
+    bool hasHeightForWidth() const override { return false; }
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QVBoxLayout *m_layout;

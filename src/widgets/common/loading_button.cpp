@@ -12,12 +12,24 @@ void LoadingButton::setBusy(bool busy)
 {
     if (busy == m_busy)
         return;
-    if (busy)
+    if (busy) {
         m_idleHint = QPushButton::sizeHint();
+        // Disabled while focused, the button would hand the focus on to the
+        // next widget, and a scroll area around scrolls to that one: the page
+        // jumps. The focus waits instead and comes back when the button is free.
+        m_focusParked = hasFocus();
+        if (m_focusParked)
+            clearFocus();
+    }
     m_busy = busy;
     setEnabled(!busy);
     setText(busy ? QString() : m_caption);
     m_ring->setVisible(busy);
+    if (!busy && m_focusParked) {
+        m_focusParked = false;
+        if (!window()->focusWidget())
+            setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QSize LoadingButton::sizeHint() const

@@ -5,7 +5,9 @@
 class ProgressRing;
 
 // A button that shows a small progress ring instead of its text while busy,
-// and is disabled meanwhile.
+// and is disabled meanwhile. A busy button that had the focus gets it back
+// when it is free again; meanwhile no other widget takes it (so a scroll
+// area around does not scroll to another one).
 //
 //     auto *save = new LoadingButton(QStringLiteral("Salvar"));
 //     save->setBusy(true);   // ... request ...   save->setBusy(false);
@@ -28,5 +30,6 @@ private:
     QString m_caption;
     ProgressRing *m_ring;
     bool m_busy = false;
+    bool m_focusParked = false;
     QSize m_idleHint;
 };

@@ -56,7 +56,8 @@ int RoundedDialog::preferredHeight(int width) const
     QLayout *layout = m_surface->layout();
     if (!layout)
         return m_surface->sizeHint().height();
-    return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+    const int wanted = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+    return std::max(wanted, layout->totalMinimumSize().height());
 }
 
 void RoundedDialog::place()

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,6 +46,7 @@ public:
     }
 
     static constexpr int kToggle = 36;
+    static inline const QColor kReadOnlyFill{0xE6, 0xE6, 0xE6};
 
 protected:
     void resizeEvent(QResizeEvent *event) override
@@ -63,17 +65,21 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const bool focused = m_field->m_edit->hasFocus();
+        const bool readOnly = m_field->m_edit->isReadOnly();
+        // A read-only field shows its value and never looks like it takes input.
+        const bool focused = m_field->m_edit->hasFocus() && !readOnly;
         const bool error = !m_field->m_error.isEmpty();
         const bool enabled = isEnabled();
 
         QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
         QPainterPath path;
         path.addRoundedRect(box, 8, 8);
-        p.fillPath(path, Theme::fieldFill);
+        p.fillPath(path, readOnly ? kReadOnlyFill : Theme::fieldFill);
         QColor outline = Qt::transparent;
         qreal width = 1;
-        if (error) {
+        if (readOnly) {
+            outline = Qt::transparent;
+        } else if (error) {
             outline = Theme::errorText;
             width = focused ? 2 : 1;
         } else if (focused) {
@@ -129,6 +135,9 @@ TextField::TextField(const QString &label, QWidget *parent)
     layout->addWidget(m_box);
     layout->addWidget(m_errorLabel);
     setFocusProxy(m_edit);
+    // Its own height whatever the form around it is short of: the box and,
+    // once shown, the validator text.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     connect(m_edit, &QLineEdit::textChanged, this, [this] { refresh(); });
     connect(m_edit, &QLineEdit::returnPressed, this, &TextField::submitted);
@@ -177,6 +186,19 @@ void TextField::setObscured(bool obscured, bool withToggle)
     }
     updateToggleIcon();
 }
+
+void TextField::setReadOnly(bool readOnly)
+{
+    m_edit->setReadOnly(readOnly);
+    // Its text can still be selected and copied, but Tab passes it by.
+    m_edit->setFocusPolicy(readOnly ? Qt::ClickFocus : Qt::StrongFocus);
+    // The theme greys the text of a read-only field.
+    m_edit->style()->unpolish(m_edit);
+    m_edit->style()->polish(m_edit);
+    m_box->update();
+}
+
+bool TextField::isReadOnly() const { return m_edit->isReadOnly(); }
 
 bool TextField::isObscured() const { return m_edit->echoMode() == QLineEdit::Password; }
 

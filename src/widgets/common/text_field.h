@@ -39,6 +39,10 @@ public:
     // Hides the text (password). With a toggle, an eye button at the end
     // shows or hides it: an open eye while hidden, a crossed-out eye while shown.
     void setObscured(bool obscured, bool withToggle = false);
+    // Shows a value the person cannot change: a darker fill, grey text, no
+    // outline and no focus ring.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const;
     bool isObscured() const;
     QToolButton *visibilityToggle() const { return m_toggle; }
 

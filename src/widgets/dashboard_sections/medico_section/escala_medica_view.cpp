@@ -11,6 +11,7 @@
 #include "utils/escala_medica_pdf.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/progress_ring.h"
+#include "widgets/common/wrapped_label.h"
 #include "widgets/dashboard_sections/medico_section/escala_medica_logic.h"
 #include "widgets/dashboard_sections/medico_section/schedule_widgets.h"
 #include "widgets/snow_overlay.h"
@@ -57,6 +58,17 @@ QLabel *text(const QString &content, qreal px, int weight, const QColor &color,
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(align);
+    return label;
+}
+
+// A centred message in place of content: the whole text, wrapped, at any width.
+QLabel *message(const QString &content, const QColor &color)
+{
+    auto *label = new WrappedLabel(content);
+    label->setObjectName(QStringLiteral("stateMessage"));
+    Theme::setTextStyle(label, 16);
+    Theme::setTextColor(label, color);
+    label->setAlignment(Qt::AlignCenter);
     return label;
 }
 
@@ -222,20 +234,19 @@ void EscalaMedicaView::showState()
     m_cards.clear();
     m_resultsLayout = nullptr;
 
-    auto centred = [](QWidget *inner) {
+    auto centred = [](QWidget *inner, Qt::Alignment align) {
         auto *box = new QWidget;
         auto *l = new QVBoxLayout(box);
         l->setContentsMargins(16, 48, 16, 48);
-        l->addWidget(inner, 0, Qt::AlignCenter);
+        l->addWidget(inner, 0, align);
         return box;
     };
     if (m_loading) {
-        m_stateWidget = centred(new ProgressRing(m_theme.primaryColor, 40, 4));
+        m_stateWidget = centred(new ProgressRing(m_theme.primaryColor, 40, 4), Qt::AlignCenter);
     } else if (m_error) {
-        m_stateWidget = centred(text(*m_error, 16, QFont::Normal, Theme::textPrimary, Qt::AlignCenter));
+        m_stateWidget = centred(message(*m_error, Theme::textPrimary), {});
     } else if (m_schedules.isEmpty()) {
-        m_stateWidget = centred(
-            text(QStringLiteral("Nenhuma escala encontrada."), 16, QFont::Normal, Theme::textSecondary, Qt::AlignCenter));
+        m_stateWidget = centred(message(QStringLiteral("Nenhuma escala encontrada."), Theme::textSecondary), {});
     } else {
         auto *content = new QWidget;
         auto *l = new QVBoxLayout(content);
@@ -628,8 +639,7 @@ QWidget *EscalaMedicaView::buildSearchResults()
         auto *box = new QWidget;
         auto *l = new QVBoxLayout(box);
         l->setContentsMargins(16, 32, 16, 32);
-        l->addWidget(text(QStringLiteral("Nenhum plantão encontrado para este médico."), 16, QFont::Normal,
-                          Theme::textSecondary, Qt::AlignCenter));
+        l->addWidget(message(QStringLiteral("Nenhum plantão encontrado para este médico."), Theme::textSecondary));
         return box;
     }
 

@@ -8,6 +8,7 @@
 #include "utils/api_constants.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/progress_ring.h"
+#include "widgets/common/wrapped_label.h"
 #include "widgets/common/rounded_dialog.h"
 #include "widgets/dashboard_sections/medico_section/add_shift_change_dialog.h"
 
@@ -61,7 +62,7 @@ void clearLayout(QVBoxLayout *layout)
 
 ShiftChangeRecordsPanel::ShiftChangeRecordsPanel(QWidget *parent)
     : QWidget(parent), m_service(ApiConstants::baseUrl()), m_references(new ReferenceData(this)),
-      m_body(new QStackedWidget), m_message(Theme::label(QString(), 15, QFont::Normal, Theme::textSecondary)),
+      m_body(new QStackedWidget), m_message(new WrappedLabel),
       m_monthField(new QComboBox), m_card(new QFrame), m_cardLayout(new QVBoxLayout(m_card))
 {
     setObjectName(QStringLiteral("shiftChangeRecordsPanel"));
@@ -76,9 +77,9 @@ ShiftChangeRecordsPanel::ShiftChangeRecordsPanel(QWidget *parent)
     m_body->insertWidget(LoadingPage, loading);
 
     m_message->setObjectName(QStringLiteral("recordsMessage"));
+    Theme::setTextStyle(m_message, 15);
+    Theme::setTextColor(m_message, Theme::textSecondary);
     m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
-    m_message->setTextFormat(Qt::PlainText);
     m_message->setContentsMargins(0, 24, 0, 24);
     m_body->insertWidget(MessagePage, m_message);
 
