@@ -25,6 +25,7 @@ set(VARENA_UI_FILES_IN_CORE_DIRS
     platform/count_badge
     platform/dialog_runner
     platform/digit_mask
+    platform/file_dialog
     platform/file_picker
     platform/icon_font
     platform/multi_select_field

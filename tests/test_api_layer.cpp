@@ -265,7 +265,7 @@ private Q_SLOTS:
         backend->on("GET", "/api/thing", FakeReply::json(200, "{\"token\":\"tok-secreto-42"));
         QString shown;
         try {
-            awaitTask(Guard::all(readThing(), "Erro de conexão: ", "readThing"));
+            awaitTask(readThing(Guard::all("Erro de conexão: ", "readThing")));
         } catch (const ApiException &e) {
             shown = e.toString();
         }
