@@ -115,7 +115,7 @@ RhShiftChangeScreen::RhShiftChangeScreen(QWidget *parent)
       m_controller(new RhShiftChangeController(MyApp::currentProvider<UserProfileProvider>(),
                                                MyApp::currentProvider<RhBadgeProvider>(), this)),
       m_body(new QStackedWidget),
-      m_message(Theme::label(QString(), 16, QFont::Normal, Theme::textSecondary)), m_list(nullptr)
+      m_message(ShiftChangeScreenParts::messagePage()), m_list(nullptr)
 {
     setObjectName(QStringLiteral("rhShiftChangeScreen"));
     setAttribute(Qt::WA_StyledBackground);
@@ -126,7 +126,6 @@ RhShiftChangeScreen::RhShiftChangeScreen(QWidget *parent)
     layout->addWidget(shiftChangeAppBar(this, QStringLiteral("Aprovação de Trocas de Plantão")));
 
     m_body->insertWidget(ShiftChangeScreenParts::LoadingPage, ShiftChangeScreenParts::loadingPage());
-    ShiftChangeScreenParts::setUpMessagePage(m_message);
     m_body->insertWidget(ShiftChangeScreenParts::MessagePage, m_message);
     const ShiftChangeScreenParts::CardColumn list = ShiftChangeScreenParts::cardColumn();
     m_list = list.column;

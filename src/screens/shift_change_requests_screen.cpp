@@ -57,7 +57,7 @@ ShiftChangeRequestsScreen::ShiftChangeRequestsScreen(QWidget *parent)
     : QWidget(parent),
       m_controller(new ShiftChangeRequestsController(MyApp::currentProvider<UserProfileProvider>(), this)),
       m_tabBar(new QTabBar), m_body(new QStackedWidget),
-      m_message(Theme::label(QString(), 16, QFont::Normal, Theme::textSecondary)), m_tabs(new QStackedWidget)
+      m_message(ShiftChangeScreenParts::messagePage()), m_tabs(new QStackedWidget)
 {
     setObjectName(QStringLiteral("shiftChangeRequestsScreen"));
     setAttribute(Qt::WA_StyledBackground);
@@ -84,7 +84,6 @@ ShiftChangeRequestsScreen::ShiftChangeRequestsScreen(QWidget *parent)
     layout->addWidget(shiftChangeAppBar(this, QStringLiteral("Minhas Solicitações de Troca"), m_tabBar));
 
     m_body->insertWidget(ShiftChangeScreenParts::LoadingPage, ShiftChangeScreenParts::loadingPage());
-    ShiftChangeScreenParts::setUpMessagePage(m_message);
     m_body->insertWidget(ShiftChangeScreenParts::MessagePage, m_message);
 
     for (int tab = 0; tab < 3; ++tab) {

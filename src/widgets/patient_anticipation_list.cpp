@@ -9,6 +9,7 @@
 #include "utils/api_constants.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/loading_button.h"
+#include "widgets/common/wrapped_label.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/rounded_dialog.h"
 #include "widgets/common/text_field.h"
@@ -263,7 +264,7 @@ private:
 
 PatientAnticipationList::PatientAnticipationList(QWidget *parent)
     : QWidget(parent), m_service(ApiConstants::baseUrl()), m_pages(new QStackedWidget),
-      m_message(Theme::label(QString(), 16, QFont::Normal, Theme::textSecondary)), m_listContent(new QWidget),
+      m_message(new WrappedLabel), m_listContent(new QWidget),
       m_listLayout(new QVBoxLayout(m_listContent))
 {
     auto *layout = new QVBoxLayout(this);
@@ -276,8 +277,9 @@ PatientAnticipationList::PatientAnticipationList(QWidget *parent)
     m_pages->addWidget(loading);
 
     m_message->setObjectName(QStringLiteral("anticipationMessage"));
+    Theme::setTextStyle(m_message, 16);
+    Theme::setTextColor(m_message, Theme::textSecondary);
     m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
     m_message->setContentsMargins(16, 16, 16, 16);
     m_pages->addWidget(m_message);
 

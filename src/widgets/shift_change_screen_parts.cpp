@@ -3,6 +3,7 @@
 #include "app/theme.h"
 #include "controllers/shift_change_list_controller.h"
 #include "widgets/common/progress_ring.h"
+#include "widgets/common/wrapped_label.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -20,13 +21,17 @@ QWidget *loadingPage()
     return loading;
 }
 
-void setUpMessagePage(QLabel *message)
+QLabel *messagePage()
 {
+    auto *message = new WrappedLabel;
+    Theme::setTextStyle(message, 16);
+    Theme::setTextColor(message, Theme::textSecondary);
     message->setObjectName(QStringLiteral("bodyMessage"));
     message->setAlignment(Qt::AlignCenter);
     message->setWordWrap(true);
     message->setTextFormat(Qt::PlainText);
     message->setContentsMargins(24, 24, 24, 24);
+    return message;
 }
 
 CardColumn cardColumn()

@@ -15,9 +15,10 @@ namespace ShiftChangeScreenParts {
 // The body's loading page: the brand-red ring in the middle.
 QWidget *loadingPage();
 
-// Readies `message` as the body's message page ("bodyMessage"): centred,
-// wrapped plain text with 24 logical pixels around it.
-void setUpMessagePage(QLabel *message);
+// The body's message page ("bodyMessage"): centred, wrapped plain text in
+// the secondary text colour with 24 logical pixels around it, always as
+// tall as all its lines.
+QLabel *messagePage();
 
 // A transparent, frameless scroll area over a column of cards, 16 logical
 // pixels around and between them.
