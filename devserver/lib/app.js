@@ -35,6 +35,7 @@ const ROUTE_AREAS = [
   'notifications',
   'scheduleConfirmation',
   'patientAnticipations',
+  'listaDaVez',
   'uploads',
 ];
 

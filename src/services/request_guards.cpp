@@ -25,6 +25,17 @@ void allForm(std::exception_ptr failure, const Http::Connection &c)
     }
 }
 
+void wrapAllForm(std::exception_ptr failure, const Http::Connection &c)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        if (!c.operation.isEmpty())
+            logFailure(c.operation, e);
+        throw ApiException(c.text + errorText(e));
+    }
+}
+
 void transportForm(std::exception_ptr failure, const Http::Connection &c)
 {
     try {
@@ -41,6 +52,11 @@ void transportForm(std::exception_ptr failure, const Http::Connection &c)
 Http::Connection all(QString prefix, QString operation)
 {
     return Http::Connection{&allForm, std::move(prefix), std::move(operation)};
+}
+
+Http::Connection wrapAll(QString prefix, QString operation)
+{
+    return Http::Connection{&wrapAllForm, std::move(prefix), std::move(operation)};
 }
 
 Http::Connection transport(QString fixedText, QString operation)

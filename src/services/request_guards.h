@@ -14,6 +14,10 @@ namespace Guard {
 // the prefix followed by the failure's text form, without status. With an
 // operation name, the failure is logged first.
 Http::Connection all(QString prefix, QString operation = {});
+// Guarded, refusals included: every failure, the endpoint's own refusal too,
+// becomes ApiException with the prefix followed by the failure's text form,
+// without status (a refusal reads "<prefix>Erro 500: <message>").
+Http::Connection wrapAll(QString prefix, QString operation = {});
 // Guarded for the transport only: the HTTP client's connection error becomes
 // ApiException with a fixed text; everything else passes unchanged.
 Http::Connection transport(QString fixedText, QString operation = {});

@@ -8,6 +8,7 @@
 #include "platform/snack_bar.h"
 #include "utils/api_constants.h"
 #include "widgets/common/alert_dialog.h"
+#include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/wrapped_label.h"
 #include "widgets/common/progress_ring.h"
@@ -15,7 +16,6 @@
 #include "widgets/common/text_field.h"
 
 #include <QAction>
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -81,33 +81,12 @@ QWidget *patientCard(const PatientAnticipation &patient)
 }
 
 // The day picker of the add dialog: the days from tomorrow to 1 January
-// 2101; a chosen day closes it.
+// 2101.
 std::optional<QDate> pickDay(QWidget *parent, std::optional<QDate> current)
 {
-    RoundedDialog picker(parent);
-    picker.setObjectName(QStringLiteral("anticipationDayPicker"));
-    picker.setWindowTitle(QStringLiteral("Data Agendada Originalmente"));
-    picker.setMaximumDialogWidth(380);
-    auto *layout = new QVBoxLayout(picker.surface());
-    layout->setContentsMargins(16, 16, 16, 8);
-    auto *calendar = new QCalendarWidget;
-    calendar->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     const QDate tomorrow = QDateTime::currentDateTime().addSecs(24 * 3600).date();
-    calendar->setDateRange(tomorrow, QDate(2101, 1, 1));
-    calendar->setSelectedDate(current.value_or(tomorrow));
-    layout->addWidget(calendar);
-    auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(cancel);
-    layout->addLayout(row);
-    QObject::connect(cancel, &QPushButton::clicked, &picker, &QDialog::reject);
-    QObject::connect(calendar, &QCalendarWidget::clicked, &picker, &QDialog::accept);
-    QObject::connect(calendar, &QCalendarWidget::activated, &picker, &QDialog::accept);
-    if (picker.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return calendar->selectedDate();
+    return DatePickerDialog::pick(parent, QStringLiteral("Data Agendada Originalmente"), tomorrow, QDate(2101, 1, 1),
+                                  current.value_or(tomorrow));
 }
 
 // The form inside "Adicionar Paciente à Lista": name, telephone, the doctor

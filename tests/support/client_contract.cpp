@@ -129,6 +129,12 @@ Refusal fixed(QString text)
                       .withTextForm(QStringLiteral("Erro %1: ") + text));
 }
 
+Refusal wrappedFixed(QString prefix, QString text)
+{
+    return always(Failure::startingWith<ApiException>(prefix + QStringLiteral("Erro "))
+                      .withTextForm(prefix + QStringLiteral("Erro %1: ") + text));
+}
+
 Refusal layer(QString text)
 {
     return [text](Body body, const Connection &) {

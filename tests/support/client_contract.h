@@ -127,6 +127,9 @@ Refusal messageOr(QString text);              // the message, the text without o
 Refusal message();                            // the message, which must be there
 Refusal plain(QString text);                  // PlainException, no status
 Refusal plainMessageOr(QString text);         // PlainException: the text message, else the text
+// A fixed refusal that the connection form re-words too (Guard::wrapAll):
+// ApiException "<prefix>Erro <status>: <text>", without status.
+Refusal wrappedFixed(QString prefix, QString text);
 // Any form whose failure is the same whatever the body.
 Refusal always(Failure failure);
 

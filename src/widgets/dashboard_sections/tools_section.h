@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/navigator.h"
+#include "screens/lista_da_vez_screen.h"
 #include "screens/schedule_confirmation_screen.h"
 #include "widgets/common/under_construction.h"
 
@@ -13,7 +14,7 @@ class ToolsSection : public UnderConstructionPanel {
 public:
     explicit ToolsSection(QWidget *parent = nullptr) : UnderConstructionPanel(QStringLiteral("ToolsSection"), parent)
     {
-        // Until the grid is built: the one tool that is ready.
+        // Until the grid is built: the tools that are ready.
         auto *checklist = new QPushButton(QStringLiteral("Confirmação de Agenda"));
         checklist->setObjectName(QStringLiteral("openScheduleConfirmation"));
         checklist->setCursor(Qt::PointingHandCursor);
@@ -22,6 +23,15 @@ public:
         connect(checklist, &QPushButton::clicked, this, [this] {
             if (Navigator *navigator = Navigator::of(this))
                 navigator->push(new ScheduleConfirmationScreen);
+        });
+        auto *turnList = new QPushButton(QStringLiteral("Lista da Vez"));
+        turnList->setObjectName(QStringLiteral("openListaDaVez"));
+        turnList->setCursor(Qt::PointingHandCursor);
+        if (auto *column = qobject_cast<QBoxLayout *>(layout()))
+            column->insertWidget(1, turnList, 0, Qt::AlignHCenter);
+        connect(turnList, &QPushButton::clicked, this, [this] {
+            if (Navigator *navigator = Navigator::of(this))
+                navigator->push(new ListaDaVezScreen);
         });
     }
 };

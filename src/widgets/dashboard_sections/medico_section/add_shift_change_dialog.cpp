@@ -6,13 +6,13 @@
 #include "services/errors.h"
 #include "utils/api_constants.h"
 #include "widgets/common/alert_dialog.h"
+#include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"
 #include "widgets/dashboard_sections/medico_section/doctor_combo_field.h"
 
 #include <QAction>
-#include <QCalendarWidget>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -193,33 +193,12 @@ void AddShiftChangeDialog::openDatePicker()
 {
     if (m_picker || m_submitting)
         return;
-    auto *picker = new RoundedDialog(this);
-    picker->setObjectName(QStringLiteral("shiftChangeDatePicker"));
-    picker->setWindowTitle(QStringLiteral("Data da Troca"));
-    picker->setMaximumDialogWidth(380);
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    auto *layout = new QVBoxLayout(picker->surface());
-    layout->setContentsMargins(16, 16, 16, 8);
-    auto *calendar = new QCalendarWidget;
-    calendar->setObjectName(QStringLiteral("calendar"));
-    calendar->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setDateRange(QDate(2020, 1, 1), QDate(2100, 1, 1));
     // Always opens on today, whatever the field holds.
-    calendar->setSelectedDate(QDate::currentDate());
-    layout->addWidget(calendar);
-    auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(cancel);
-    layout->addLayout(row);
-    connect(cancel, &QPushButton::clicked, picker, &QDialog::reject);
-    const auto choose = [this, picker](QDate date) {
-        m_date->setText(date.toString(kDateFormat));
-        picker->accept();
-    };
-    connect(calendar, &QCalendarWidget::clicked, picker, choose);
-    connect(calendar, &QCalendarWidget::activated, picker, choose);
+    auto *picker = new DatePickerDialog(QStringLiteral("Data da Troca"), QDate(2020, 1, 1), QDate(2100, 1, 1),
+                                        QDate::currentDate(), this);
+    picker->setObjectName(QStringLiteral("shiftChangeDatePicker"));
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    connect(picker, &DatePickerDialog::chosen, this, [this](QDate date) { m_date->setText(date.toString(kDateFormat)); });
     m_picker = picker;
     picker->open();
 }

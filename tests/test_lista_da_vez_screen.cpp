@@ -1,0 +1,251 @@
+// The turn list screen against the fake backend: the period cards and their
+// arrangement, the patient groups, the add dialogs and the removal.
+
+#include "support/fake_backend.h"
+#include "support/network_watch.h"
+#include "support/test_env.h"
+
+#include "app/my_app.h"
+#include "platform/navigator.h"
+#include "screens/lista_da_vez_screen.h"
+#include "widgets/common/text_field.h"
+#include "widgets/dashboard_sections/medico_section/doctor_combo_field.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+const QByteArray kDoctors = R"({"medicos":[
+    {"id":3,"name":"Inês Prado","initials":"IP","specialty":"Clínica","crm":"1","unit":"Centro","specialties":[]},
+    {"id":4,"name":"Jó Lins","initials":"JL","specialty":"Clínica","crm":"2","unit":"Centro","specialties":[]}]})";
+
+// Afternoon: one doctor with two private patients, a return with its doctor,
+// a return without one and a patient of a third type; another doctor with
+// only a third type. No morning key.
+const QByteArray kDay = R"({
+    "tarde": [{"id": 7, "periodo": "tarde", "medico_id": 3, "medico_nome": "Inês Prado", "ordem": 1,
+               "pacientes": [{"id": 1, "nome_paciente": "Ana", "tipo_atendimento": "particular"},
+                             {"id": 2, "nome_paciente": "Bia", "tipo_atendimento": "retorno", "retorno_de_medico_nome": null},
+                             {"id": 3, "nome_paciente": "Caio", "tipo_atendimento": "retorno", "retorno_de_medico_nome": "Jó Lins"},
+                             {"id": 4, "nome_paciente": "Davi", "tipo_atendimento": "particular"},
+                             {"id": 5, "nome_paciente": "Eva", "tipo_atendimento": "convenio"}]},
+              {"id": 8, "periodo": "tarde", "medico_id": 4, "medico_nome": "J", "ordem": 2,
+               "pacientes": [{"id": 6, "nome_paciente": "Fabi", "tipo_atendimento": "convenio"}]}],
+    "noite": []
+})";
+
+struct Fixture {
+    TestStores stores = TestStores::install();
+    NetworkWatch network;
+    FakeBackend backend;
+    std::unique_ptr<MyApp> app;
+    ListaDaVezScreen *screen = nullptr;
+
+    bool start(const QByteArray &day = kDay)
+    {
+        if (!backend.start())
+            return false;
+        backend.on("GET", "/api/lista-da-vez", FakeReply::json(200, day));
+        backend.on("GET", "/api/medicos", FakeReply::json(200, kDoctors));
+        app = std::make_unique<MyApp>();
+        app->resize(1280, 900);
+        app->show();
+        if (!QTest::qWaitForWindowExposed(app.get()))
+            return false;
+        screen = new ListaDaVezScreen;
+        app->navigator()->push(screen);
+        return QTest::qWaitFor([&] { return !screen->isLoading() && network.settle(5000); }, 10000);
+    }
+
+    int requestsTo(const QByteArray &method, const QString &path) const
+    {
+        int n = 0;
+        for (const RecordedRequest &r : backend.requests())
+            n += r.method == method && r.path == path;
+        return n;
+    }
+
+    QWidget *card(const QString &periodo) const
+    {
+        for (QWidget *card : screen->findChildren<QWidget *>(QStringLiteral("periodCard"))) {
+            if (card->property("periodo").toString() == periodo && card->isVisible())
+                return card;
+        }
+        return nullptr;
+    }
+
+    static QStringList texts(QWidget *root, const QString &name)
+    {
+        QStringList out;
+        for (QLabel *label : root->findChildren<QLabel *>(name))
+            out << label->text();
+        return out;
+    }
+
+    QWidget *row(int entryId) const
+    {
+        for (QWidget *row : screen->findChildren<QWidget *>(QStringLiteral("entryRow"))) {
+            if (row->property("entryId").toInt() == entryId && row->isVisible())
+                return row;
+        }
+        return nullptr;
+    }
+
+    QDialog *dialog(const QString &name) const
+    {
+        auto *dialog = screen->findChild<QDialog *>(name);
+        return dialog && dialog->isVisible() ? dialog : nullptr;
+    }
+
+    // Makes the cards' area exactly `width` wide.
+    bool setCardsWidth(int width)
+    {
+        QWidget *area = card(QStringLiteral("manha"))->parentWidget();
+        for (int i = 0; i < 3 && area->width() != width; ++i) {
+            app->resize(app->width() + width - area->width(), app->height());
+            QTest::qWait(50);   // the layout settles on the resize events
+        }
+        return area->width() == width;
+    }
+};
+
+} // namespace
+
+class ListaDaVezScreenTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void showsThePeriodsAndTheGroups()
+    {
+        Fixture f;
+        QVERIFY(f.start());
+        QCOMPARE(f.screen->dateText(), QDate::currentDate().toString("dd/MM/yyyy"));
+        QCOMPARE(f.backend.requests().constFirst().query.queryItemValue("date"), QDate::currentDate().toString(Qt::ISODate));
+        for (const char *empty : {"manha", "noite"})
+            QCOMPARE(Fixture::texts(f.card(empty), "periodEmpty"), QStringList{"Nenhum médico na lista para este período."});
+        QWidget *first = f.row(7);
+        QCOMPARE(Fixture::texts(first, "avatar"), QStringList{"In"});
+        QCOMPARE(Fixture::texts(first, "patientGroup"), (QStringList{"Particulares (2)", "Retornos (2)"}));
+        QCOMPARE(Fixture::texts(first, "patientName"), (QStringList{"Ana", "Davi", "Bia", "Caio"}));
+        QCOMPARE(Fixture::texts(first, "returnFrom"), QStringList{"(Retorno de: Jó Lins)"});
+        QWidget *second = f.row(8);
+        QCOMPARE(Fixture::texts(second, "avatar"), QStringList{"J"});
+        QCOMPARE(Fixture::texts(second, "noPatients"), QStringList{"Nenhum paciente na lista."});
+        QVERIFY(Fixture::texts(second, "patientGroup").isEmpty());
+    }
+
+    void cardsSideBySideFrom800()
+    {
+        Fixture f;
+        QVERIFY(f.start());
+        QVERIFY(f.setCardsWidth(799));
+        QVERIFY(!f.screen->cardsSideBySide());
+        QVERIFY(f.card("tarde")->y() > f.card("manha")->y());
+        QVERIFY(f.setCardsWidth(800));
+        QVERIFY(f.screen->cardsSideBySide());
+        QCOMPARE(f.card("tarde")->y(), f.card("manha")->y());
+        QVERIFY(f.card("tarde")->x() > f.card("manha")->x());
+    }
+
+    void failedLoadShowsTheErrorAndTheArrowsStayUsable()
+    {
+        Fixture f;
+        QVERIFY(f.start(R"({"manha":[{"id":1}]})"));
+        QVERIFY(f.screen->messageText().startsWith("Erro: Erro de conexão: DecodingError: "));
+        f.backend.on("GET", "/api/lista-da-vez", FakeReply::json(200, "{}"));
+        QTest::mouseClick(f.screen->findChild<QToolButton *>("previousDay"), Qt::LeftButton);
+        QTRY_COMPARE(f.screen->dateText(), QDate::currentDate().addDays(-1).toString("dd/MM/yyyy"));
+        QTRY_VERIFY(f.card("manha"));
+        QCOMPARE(f.backend.lastRequest().query.queryItemValue("date"),
+                 QDate::currentDate().addDays(-1).toString(Qt::ISODate));
+    }
+
+    void removesAPatientAtOnce()
+    {
+        Fixture f;
+        QVERIFY(f.start());
+        f.backend.on("DELETE", "/api/lista-da-vez/pacientes/3", FakeReply::json(200, "{}"));
+        const int loads = f.requestsTo("GET", "/api/lista-da-vez");
+        QList<QToolButton *> removes = f.row(7)->findChildren<QToolButton *>("removePatient");
+        QCOMPARE(removes.size(), 4);
+        QTest::mouseClick(removes[3], Qt::LeftButton);   // Caio
+        QTRY_COMPARE(f.requestsTo("DELETE", "/api/lista-da-vez/pacientes/3"), 1);
+        QTRY_COMPARE(f.requestsTo("GET", "/api/lista-da-vez"), loads + 1);
+    }
+
+    void addingADoctor()
+    {
+        Fixture f;
+        QVERIFY(f.start());
+        f.backend.on("POST", "/api/lista-da-vez", FakeReply::json(409, R"({"message":"Já está na lista."})"));
+        QTest::mouseClick(f.card("noite")->findChild<QToolButton *>("addDoctor"), Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = f.dialog("addDoctorDialog")));
+        QCOMPARE(Fixture::texts(dialog, "dialogTitle"), QStringList{"Adicionar Médico - Noite"});
+        auto *add = dialog->findChild<QPushButton *>("add");
+        QTest::mouseClick(add, Qt::LeftButton);   // no doctor chosen
+        QTest::qWait(100);                         // nothing to wait for: nothing is sent
+        QCOMPARE(f.requestsTo("POST", "/api/lista-da-vez"), 0);
+        QVERIFY(f.dialog("addDoctorDialog"));
+
+        const int loads = f.requestsTo("GET", "/api/lista-da-vez");
+        dialog->findChild<DoctorComboField *>("doctorField")->selectId(4);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTRY_VERIFY(!f.dialog("addDoctorDialog"));   // 409: already listed, closed like a success
+        QTRY_COMPARE(f.requestsTo("GET", "/api/lista-da-vez"), loads + 1);
+        const QByteArray sent = [&] {
+            for (const RecordedRequest &r : f.backend.requests())
+                if (r.method == "POST")
+                    return r.body;
+            return QByteArray();
+        }();
+        QCOMPARE(sent, QByteArray(R"({"atendimento_date":")") + QDate::currentDate().toString(Qt::ISODate).toUtf8()
+                           + R"(","periodo":"noite","medico_id":4})");
+    }
+
+    // A double press sends one patient; a refusal keeps the dialog and its
+    // input; the return needs its doctor.
+    void addingAPatient()
+    {
+        Fixture f;
+        QVERIFY(f.start());
+        f.backend.on("POST", "/api/lista-da-vez/pacientes", FakeReply::json(500, R"({"message":"x"})"));
+        QTest::mouseClick(f.row(7)->findChild<QToolButton *>("addRetorno"), Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = f.dialog("addPatientDialog")));
+        auto *add = dialog->findChild<QPushButton *>("add");
+        auto *name = dialog->findChild<TextField *>("patientNameField");
+        auto *from = dialog->findChild<DoctorComboField *>("returnFromField");
+        QTRY_VERIFY(from->isVisible());
+        QTest::keyClicks(name->lineEdit(), "Gil");
+        QTest::mouseClick(add, Qt::LeftButton);
+        QCOMPARE(from->errorText(), QString("Selecione o médico"));
+        from->selectId(3);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTRY_COMPARE(f.requestsTo("POST", "/api/lista-da-vez/pacientes"), 1);
+        QTRY_VERIFY(add->isEnabled());
+        QVERIFY(f.dialog("addPatientDialog"));
+        QCOMPARE(name->text(), QString("Gil"));
+
+        f.backend.on("POST", "/api/lista-da-vez/pacientes", FakeReply::json(201, "{}"));
+        const int loads = f.requestsTo("GET", "/api/lista-da-vez");
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTRY_VERIFY(!f.dialog("addPatientDialog"));
+        QTRY_COMPARE(f.requestsTo("GET", "/api/lista-da-vez"), loads + 1);   // reloaded after the add
+        QVERIFY(f.network.settle(5000));
+        QCOMPARE(f.requestsTo("POST", "/api/lista-da-vez/pacientes"), 2);
+    }
+};
+
+QTEST_MAIN(ListaDaVezScreenTest)
+#include "test_lista_da_vez_screen.moc"
