@@ -107,8 +107,16 @@ private:
 
 QByteArray oneDoctorIn(const char *periodo, const char *name)
 {
-    return QByteArray(R"({")") + periodo + R"(":[{"id":1,"periodo":"x","medico_id":1,"medico_nome":")" + name
-           + R"(","ordem":1,"pacientes":[]}]})";
+    Json entry = Json::object();
+    entry["id"] = 1;
+    entry["periodo"] = periodo;
+    entry["medico_id"] = 1;
+    entry["medico_nome"] = name;
+    entry["ordem"] = 1;
+    entry["pacientes"] = Json::array();
+    Json day = Json::object();
+    day[periodo] = Json::array({entry});
+    return QByteArray::fromStdString(day.dump());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "app/my_app.h"
 #include "platform/navigator.h"
 #include "screens/lista_da_vez_screen.h"
+#include "utils/json.h"
 #include "widgets/common/text_field.h"
 #include "widgets/dashboard_sections/medico_section/doctor_combo_field.h"
 
@@ -100,10 +101,24 @@ struct Fixture {
         return nullptr;
     }
 
-    QDialog *dialog(const QString &name) const
+    static QDialog *dialog(const QString &name)
     {
-        auto *dialog = screen->findChild<QDialog *>(name);
-        return dialog && dialog->isVisible() ? dialog : nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QDialog *>(w);
+            if (dialog && dialog->isVisible() && dialog->objectName() == name)
+                return dialog;
+        }
+        return nullptr;
+    }
+
+    QString lastDayAsked() const
+    {
+        QString date;
+        for (const RecordedRequest &r : backend.requests()) {
+            if (r.path == "/api/lista-da-vez")
+                date = r.query.queryItemValue("date");
+        }
+        return date;
     }
 
     // Makes the cards' area exactly `width` wide.
@@ -165,8 +180,7 @@ private Q_SLOTS:
         QTest::mouseClick(f.screen->findChild<QToolButton *>("previousDay"), Qt::LeftButton);
         QTRY_COMPARE(f.screen->dateText(), QDate::currentDate().addDays(-1).toString("dd/MM/yyyy"));
         QTRY_VERIFY(f.card("manha"));
-        QCOMPARE(f.backend.lastRequest().query.queryItemValue("date"),
-                 QDate::currentDate().addDays(-1).toString(Qt::ISODate));
+        QCOMPARE(f.lastDayAsked(), QDate::currentDate().addDays(-1).toString(Qt::ISODate));
     }
 
     void removesAPatientAtOnce()
@@ -208,8 +222,11 @@ private Q_SLOTS:
                     return r.body;
             return QByteArray();
         }();
-        QCOMPARE(sent, QByteArray(R"({"atendimento_date":")") + QDate::currentDate().toString(Qt::ISODate).toUtf8()
-                           + R"(","periodo":"noite","medico_id":4})");
+        Json expected = Json::object();
+        expected["atendimento_date"] = QDate::currentDate().toString(Qt::ISODate).toStdString();
+        expected["periodo"] = "noite";
+        expected["medico_id"] = 4;
+        QCOMPARE(sent, QByteArray::fromStdString(expected.dump()));
     }
 
     // A double press sends one patient; a refusal keeps the dialog and its

@@ -82,7 +82,7 @@ struct Fixture {
     {
         QTimer::singleShot(0, [day] {
             auto *picker = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!picker || picker->objectName() != QLatin1String("anticipationDayPicker"))
+            if (!picker || picker->objectName() != QLatin1String("datePickerDialog"))
                 return;
             picker->findChild<QCalendarWidget *>()->setSelectedDate(day);
             picker->accept();

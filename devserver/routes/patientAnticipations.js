@@ -37,10 +37,26 @@ module.exports = function patientAnticipationRoutes(ctx) {
   const router = express.Router();
   const auth = requireAuth(ctx);
 
-  const patients = JSON.parse(fs.readFileSync(SEED, 'utf8')).patients.map(({ dias_apos_hoje: days, ...fields }) => ({
-    ...fields,
-    data_agendada: localMidnight(clinicDay(days)),
-  }));
+  // A seed names its doctor by id, or as the first doctor who attends
+  // ("atende_hoje") or does not attend ("nao_atende_hoje") on the clinic's
+  // weekday of the start day, so that every section of the list is filled.
+  const todayWeekday = ((new Date(`${clinicDay(0)}T00:00:00Z`).getUTCDay() + 6) % 7) + 1;
+  const attendsToday = (m) => m.horarios.some((h) => h.dia_semana === todayWeekday);
+  const doctorFor = (seed) => {
+    if (seed.medico_id) return seed.medico_id;
+    const wanted = seed.medico === 'atende_hoje';
+    return store.list('medicos').find((m) => attendsToday(m) === wanted).id;
+  };
+  const bookedOn = (days, format) => (format === 'rfc1123'
+    ? new Date(`${clinicDay(days)}T00:00:00Z`).toUTCString()
+    : localMidnight(clinicDay(days)));
+  const patients = JSON.parse(fs.readFileSync(SEED, 'utf8')).patients.map(
+    ({ dias_apos_hoje: days, formato, medico, medico_id: medicoId, ...fields }) => ({
+      ...fields,
+      medico_id: doctorFor({ medico, medico_id: medicoId }),
+      data_agendada: bookedOn(days, formato),
+    }),
+  );
   let nextId = patients.reduce((max, p) => Math.max(max, p.id), 0) + 1;
 
   function reply(p) {
@@ -86,6 +102,14 @@ module.exports = function patientAnticipationRoutes(ctx) {
     };
     patients.push(patient);
     res.status(201).json(reply(patient));
+  });
+
+  router.delete(`${BASE}/:id`, auth, (req, res) => {
+    const id = Number(req.params.id);
+    const index = patients.findIndex((p) => p.id === id);
+    if (!Number.isInteger(id) || index < 0) throw new HttpError(404, 'Paciente não encontrado na lista de antecipação.');
+    patients.splice(index, 1);
+    res.json({ message: 'Paciente removido da lista de antecipação.' });
   });
 
   return router;

@@ -1,8 +1,30 @@
 #include "models/patient_anticipation_model.h"
 
+#include "models/http_date.h"
 #include "models/iso_date_time.h"
 
 using namespace JsonRead;
+
+QDateTime parseFlexibleDateTime(const std::optional<QString> &text, const QDateTime &now)
+{
+    if (!text || text->isEmpty())
+        return now;
+    if (const std::optional<QDateTime> iso = IsoDateTime::parse(*text))
+        return *iso;
+    if (const std::optional<QDateTime> http = HttpDate::parse(*text, now))
+        return *http;
+    return now;
+}
+
+namespace {
+
+int weekdayOf(const Json &slot)
+{
+    object(slot, "medico_horarios");
+    return requireInt(slot, "dia_semana");
+}
+
+} // namespace
 
 PatientAnticipation PatientAnticipation::fromJson(const Json &json)
 {
@@ -11,8 +33,23 @@ PatientAnticipation PatientAnticipation::fromJson(const Json &json)
     patient.id = intOr(json, "id", 0);
     patient.nomeCompleto = stringOr(json, "nome_completo", QString());
     patient.telefone = stringOr(json, "telefone", QString());
-    patient.medicoNome = stringOr(json, "medico_nome", QStringLiteral("Desconhecido"));
-    const QString scheduled = stringOr(json, "data_agendada", QString());
-    patient.dataAgendada = IsoDateTime::parse(scheduled).value_or(QDateTime::currentDateTime());
+    patient.medico.nome = stringOr(json, "medico_nome", QStringLiteral("Desconhecido"));
+    for (int day : listOr(json, "medico_horarios", &weekdayOf)) {
+        if (!patient.medico.diasSemana.contains(day))
+            patient.medico.diasSemana.append(day);
+    }
+    patient.dataAgendada = parseFlexibleDateTime(optionalString(json, "data_agendada"));
     return patient;
+}
+
+void PatientAnticipation::classifyStatus(const QDateTime &now, bool fittingPossible)
+{
+    const QDate scheduled = dataAgendada.timeSpec() == Qt::LocalTime ? dataAgendada.date() : dataAgendada.toUTC().date();
+    const QDate today = now.date();
+    if (today >= scheduled)
+        status = AnticipationStatus::prazoExpirado;
+    else if (medico.attendsOn(today.dayOfWeek()))
+        status = fittingPossible ? AnticipationStatus::alertaEncaixePossivel : AnticipationStatus::aguardandoVaga;
+    else
+        status = AnticipationStatus::aguardandoDiaConfirmacao;
 }

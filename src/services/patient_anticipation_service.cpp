@@ -7,9 +7,12 @@ namespace {
 
 const Http::Endpoint kList("GET", "/api/patient-anticipations", 200,
                            Refuse::fixed("Falha ao carregar pacientes para antecipação."),
-                           Guard::all("Erro de conexão: ", "fetchPatientAnticipations"));
+                           Guard::wrapAll("Erro de conexão: ", "fetchPatientAnticipations"));
 const Http::Endpoint kCreate("POST", "/api/patient-anticipations", 201, Refuse::fixed("Falha ao adicionar paciente."),
-                             Guard::all("Erro de conexão: ", "createPatientAnticipation"));
+                             Guard::wrapAll("Erro de conexão: ", "createPatientAnticipation"));
+const Http::Endpoint kDelete("DELETE", "/api/patient-anticipations/%1", 200,
+                             Refuse::fixed("Falha ao remover paciente da lista."),
+                             Guard::wrapAll("Erro de conexão: ", "deletePatientAnticipation"));
 
 } // namespace
 
@@ -27,4 +30,9 @@ QCoro::Task<void> PatientAnticipationService::createPatientAnticipation(QDate da
     body["medico_id"] = medicoId;
     body["data_agendada"] = toJsonValue(QDateTime(dataAgendada, QTime(0, 0)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
     return Http::perform(kCreate.at(m_baseUrl).withJson(std::move(body)));
+}
+
+QCoro::Task<void> PatientAnticipationService::deletePatientAnticipation(int id) const
+{
+    return Http::perform(kDelete.at(m_baseUrl, id));
 }

@@ -10,10 +10,9 @@
 // The client of the patient anticipation list, created with the backend's
 // base address. Requests carry the headers of ApiHelper::getHeaders.
 //
-// A refused status throws the layer's ApiException with the call's text and
-// the status; every other failure (transport, a body that is not JSON, a
-// record that cannot be read) becomes ApiException "Erro de conexão: "
-// followed by the failure's text form, without status.
+// Every failure, a refused status included, becomes ApiException "Erro de
+// conexão: " followed by the failure's text form, without status; a
+// refusal's own text is "Erro <status>: <the call's text>".
 class PatientAnticipationService {
 public:
     explicit PatientAnticipationService(QString baseUrl) : m_baseUrl(std::move(baseUrl)) {}
@@ -27,6 +26,10 @@ public:
     // "yyyy-MM-ddT00:00:00.000". Refusal: "Falha ao adicionar paciente.".
     QCoro::Task<void> createPatientAnticipation(QDate dataAgendada, int medicoId, QString nomeCompleto,
                                                 QString telefone) const;
+
+    // DELETE /api/patient-anticipations/<id>, 200. Refusal: "Falha ao remover
+    // paciente da lista.".
+    QCoro::Task<void> deletePatientAnticipation(int id) const;
 
 private:
     QString m_baseUrl;

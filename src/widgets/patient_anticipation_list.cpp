@@ -6,6 +6,8 @@
 #include "platform/icon_font.h"
 #include "platform/navigator.h"
 #include "platform/snack_bar.h"
+#include "platform/dialog_runner.h"
+#include "platform/url_opener.h"
 #include "utils/api_constants.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/date_picker_dialog.h"
@@ -26,6 +28,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -59,26 +63,29 @@ QWidget *infoRow(const Glyph &glyph, const QString &text)
     return row;
 }
 
-QWidget *patientCard(const PatientAnticipation &patient)
+// The three listed statuses in their order, with their heading and look.
+struct Section {
+    AnticipationStatus status;
+    QString title;
+    QColor color;
+    Glyph icon;
+};
+
+const QList<Section> &sections()
 {
-    auto *card = new QFrame;
-    card->setObjectName(QStringLiteral("patientCard"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#patientCard { background: white; border: 1px solid #E0E0E0;"
-                                       " border-radius: 8px; }"));
-    auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(8);
-    auto *name = Theme::label(patient.nomeCompleto, 16, QFont::Bold, Theme::textPrimary);
-    name->setObjectName(QStringLiteral("patientName"));
-    name->setWordWrap(true);
-    layout->addWidget(name);
-    layout->addWidget(infoRow(phoneGlyph, patient.telefone));
-    layout->addWidget(infoRow(doctorGlyph, patient.medicoNome));
-    layout->addWidget(infoRow(eventGlyph, QStringLiteral("Agendado para: ")
-                                              + patient.dataAgendada.date().toString(QStringLiteral("dd/MM/yyyy"))));
-    return card;
+    static const QList<Section> list{
+        {AnticipationStatus::alertaEncaixePossivel, QStringLiteral("Alerta: Encaixe Possível"), QColor(0xD3, 0x2F, 0x2F),
+         {Style::MaterialOutlined, 0xE000}},   // error
+        {AnticipationStatus::aguardandoVaga, QStringLiteral("Aguardando Vaga"), QColor(0xF5, 0x7C, 0x00),
+         {Style::MaterialOutlined, 0xE88B}},   // hourglass_empty
+        {AnticipationStatus::aguardandoDiaConfirmacao, QStringLiteral("Aguardando Dia de Confirmação"),
+         QColor(0x19, 0x76, 0xD2), {Style::MaterialOutlined, 0xE916}},   // date_range
+    };
+    return list;
 }
+
+constexpr Glyph deleteGlyph{Style::MaterialOutlined, 0xE872};   // delete
+constexpr Glyph checkGlyph{Style::MaterialOutlined, 0xE5CA};    // check
 
 // The day picker of the add dialog: the days from tomorrow to 1 January
 // 2101.
@@ -155,6 +162,13 @@ public:
     QCoro::Task<> submit()
     {
         const bool fieldsValid = TextField::validateAll({m_name, m_day});
+        if (m_references->doctorsState() == ReferenceData::State::Failed) {
+            // The doctor list did not arrive: the doctor is what is missing.
+            if (fieldsValid && m_chosenDay)
+                SnackBar::show(this, QStringLiteral("Erro ao adicionar paciente: ") + m_references->doctorsError(),
+                               SnackBar::Kind::Error);
+            co_return;
+        }
         const int doctorIndex = m_doctor->currentIndex();
         const bool doctorChosen = doctorIndex >= 0 && doctorIndex < m_medicos.size();
         m_doctorError->setText(doctorChosen ? QString() : QStringLiteral("Selecione um médico"));
@@ -283,6 +297,7 @@ void PatientAnticipationList::refreshPatients()
 QCoro::Task<> PatientAnticipationList::loadPatients(int generation)
 {
     QPointer<PatientAnticipationList> self(this);
+    const QDateTime now = QDateTime::currentDateTime();
     std::optional<QList<PatientAnticipation>> patients;
     QString failure;
     try {
@@ -298,13 +313,29 @@ QCoro::Task<> PatientAnticipationList::loadPatients(int generation)
         m_pages->setCurrentWidget(m_message);
         co_return;
     }
-    showPatients(*patients);
+    showPatients(PatientAnticipationList::classify(*patients, now));
+}
+
+QList<PatientAnticipation> PatientAnticipationList::classify(QList<PatientAnticipation> patients, const QDateTime &now)
+{
+    QList<PatientAnticipation> waiting;
+    for (PatientAnticipation &patient : patients) {
+        // No field tells whether a patient can be fitted in, so every
+        // patient whose doctor attends today can.
+        patient.classifyStatus(now, true);
+        if (patient.status != AnticipationStatus::prazoExpirado)
+            waiting.append(patient);
+    }
+    return waiting;
 }
 
 void PatientAnticipationList::showPatients(const QList<PatientAnticipation> &patients)
 {
     while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        delete item->widget();
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
         delete item;
     }
     if (patients.isEmpty()) {
@@ -312,10 +343,145 @@ void PatientAnticipationList::showPatients(const QList<PatientAnticipation> &pat
         m_pages->setCurrentWidget(m_message);
         return;
     }
-    for (const PatientAnticipation &patient : patients)
-        m_listLayout->addWidget(patientCard(patient));
+    for (const Section &section : sections()) {
+        auto *heading = new QWidget;
+        heading->setObjectName(QStringLiteral("sectionHeading"));
+        auto *row = new QHBoxLayout(heading);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        auto *icon = new QLabel;
+        IconFont::setGlyph(icon, section.icon, section.color, 24);
+        row->addWidget(icon);
+        auto *title = Theme::label(section.title, 20, QFont::Bold, section.color);
+        title->setObjectName(QStringLiteral("sectionTitle"));
+        row->addWidget(title, 1);
+        m_listLayout->addWidget(heading);
+        m_listLayout->addSpacing(8);
+        bool any = false;
+        for (const PatientAnticipation &patient : patients) {
+            if (patient.status != section.status)
+                continue;
+            any = true;
+            m_listLayout->addWidget(patientCard(patient, section.color));
+            m_listLayout->addSpacing(12);
+        }
+        if (!any) {
+            auto *none = Theme::label(QStringLiteral("Nenhum paciente nesta categoria."), 14, QFont::Normal,
+                                      Theme::textSecondary);
+            none->setObjectName(QStringLiteral("sectionEmpty"));
+            none->setAlignment(Qt::AlignCenter);
+            none->setContentsMargins(0, 16, 0, 16);
+            m_listLayout->addWidget(none);
+        }
+        m_listLayout->addSpacing(24);
+    }
     m_listLayout->addStretch(1);
     m_pages->setCurrentIndex(2);
+}
+
+QWidget *PatientAnticipationList::patientCard(const PatientAnticipation &patient, const QColor &color)
+{
+    auto *card = new QFrame;
+    card->setObjectName(QStringLiteral("patientCard"));
+    card->setProperty("patientId", patient.id);
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("#patientCard { background: white; border: 1.5px solid %1; border-radius: 8px; }")
+                            .arg(color.name()));
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(0);
+    auto *name = Theme::label(patient.nomeCompleto, 16, QFont::Bold, Theme::textPrimary);
+    name->setObjectName(QStringLiteral("patientName"));
+    name->setWordWrap(true);
+    layout->addWidget(name);
+    layout->addSpacing(8);
+    layout->addWidget(infoRow(phoneGlyph, patient.telefone));
+    layout->addWidget(infoRow(doctorGlyph, patient.medicoNome()));
+    layout->addWidget(infoRow(eventGlyph, QStringLiteral("Agendado para: ")
+                                              + patient.dataAgendada.date().toString(QStringLiteral("dd/MM/yyyy"))));
+    layout->addSpacing(12);
+
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    auto *remove = new QToolButton;
+    remove->setObjectName(QStringLiteral("removePatient"));
+    remove->setIcon(IconFont::icon(deleteGlyph, QColor(0xD3, 0x2F, 0x2F), 24));
+    remove->setToolTip(QStringLiteral("Remover da Lista"));
+    remove->setAutoRaise(true);
+    remove->setCursor(Qt::PointingHandCursor);
+    actions->addWidget(remove);
+    actions->addStretch(1);
+    auto *call = AppAlertDialog::textButton(QStringLiteral("Ligar"));
+    call->setObjectName(QStringLiteral("callPatient"));
+    call->setIcon(IconFont::icon(phoneGlyph, Theme::brandRed, 18));
+    actions->addWidget(call);
+    auto *fit = new QPushButton(QStringLiteral("Encaixar"));
+    fit->setObjectName(QStringLiteral("fitPatient"));
+    fit->setIcon(IconFont::icon(checkGlyph, Qt::white, 18));
+    fit->setCursor(Qt::PointingHandCursor);
+    fit->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }").arg(color.name()));
+    // No request for fitting a patient in exists: the button does nothing.
+    actions->addWidget(fit);
+    layout->addLayout(actions);
+
+    connect(remove, &QToolButton::clicked, this, [this, patient] { confirmRemoval(patient); });
+    connect(call, &QPushButton::clicked, this, [this, phone = patient.telefone] {
+        QString digits;
+        for (const QChar c : phone) {
+            if (c.isDigit())
+                digits.append(c);
+        }
+        if (digits.isEmpty())
+            return;
+        if (const std::optional<QString> error = Platform::urlOpener().open(QUrl(QStringLiteral("tel:") + digits)))
+            SnackBar::show(this, *error, SnackBar::Kind::Error);
+    });
+    return card;
+}
+
+QCoro::Task<> PatientAnticipationList::confirmRemoval(PatientAnticipation patient)
+{
+    QPointer<PatientAnticipationList> self(this);
+    auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    auto *confirm = AppAlertDialog::textButton(QStringLiteral("Remover"));
+    confirm->setObjectName(QStringLiteral("confirm"));
+    Theme::setTextColor(confirm, QColor(0xD3, 0x2F, 0x2F));
+    auto *dialog = new AppAlertDialog(QStringLiteral("Confirmar Exclusão"),
+                                      QStringLiteral("Tem certeza que deseja remover \"%1\" da lista de antecipação?")
+                                          .arg(patient.nomeCompleto),
+                                      nullptr, {cancel, confirm}, this);
+    dialog->setObjectName(QStringLiteral("removeConfirmation"));
+    QPointer<AppAlertDialog> guard(dialog);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    // "Remover" sends the deletion; the dialog closes only once it went
+    // through (a failure leaves it open, and nothing is shown).
+    connect(confirm, &QPushButton::clicked, dialog, [this, dialog, confirm, id = patient.id] {
+        removePatient(id, dialog, confirm);
+    });
+    co_await DialogRunner::run(dialog);
+    Q_UNUSED(self);
+}
+
+QCoro::Task<> PatientAnticipationList::removePatient(int id, QPointer<QDialog> dialog, QPointer<QPushButton> confirm)
+{
+    QPointer<PatientAnticipationList> self(this);
+    if (confirm)
+        confirm->setEnabled(false);
+    bool removed = true;
+    try {
+        auto task = m_service.deletePatientAnticipation(id);
+        co_await std::move(task);
+    } catch (const std::exception &) {
+        removed = false;
+    }
+    if (confirm)
+        confirm->setEnabled(true);
+    if (!removed || !Navigator::isMounted(self))
+        co_return;
+    if (dialog)
+        dialog->accept();
+    refreshPatients();
 }
 
 void PatientAnticipationList::showAddPatientDialog()
@@ -348,7 +514,9 @@ QStringList PatientAnticipationList::shownNames() const
     QStringList names;
     if (m_pages->currentIndex() != 2)
         return names;
-    for (const QLabel *label : m_listContent->findChildren<QLabel *>(QStringLiteral("patientName")))
-        names.append(label->text());
+    for (const QLabel *label : m_listContent->findChildren<QLabel *>(QStringLiteral("patientName"))) {
+        if (label->isVisibleTo(m_listContent))
+            names.append(label->text());
+    }
     return names;
 }

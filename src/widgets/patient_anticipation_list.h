@@ -3,9 +3,12 @@
 #include "services/patient_anticipation_service.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
+class QDialog;
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -37,8 +40,15 @@ public:
     // The names of the patients shown, in order.
     QStringList shownNames() const;
 
+    // The records still waiting, classified against `now`, in the reply's
+    // order (the expired ones are left out).
+    static QList<PatientAnticipation> classify(QList<PatientAnticipation> patients, const QDateTime &now);
+
 private:
     QCoro::Task<> loadPatients(int generation);
+    QWidget *patientCard(const PatientAnticipation &patient, const QColor &color);
+    QCoro::Task<> confirmRemoval(PatientAnticipation patient);
+    QCoro::Task<> removePatient(int id, QPointer<QDialog> dialog, QPointer<QPushButton> confirm);
     void showPatients(const QList<PatientAnticipation> &patients);
 
     PatientAnticipationService m_service;

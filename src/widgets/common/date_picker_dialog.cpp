@@ -3,6 +3,7 @@
 #include "widgets/common/alert_dialog.h"
 
 #include <QCalendarWidget>
+#include <QFrame>
 #include <algorithm>
 #include <QHBoxLayout>
 #include <QLocale>
