@@ -7,6 +7,8 @@
 #include "app/theme.h"
 #include "widgets/patient_anticipation_list.h"
 #include "platform/snack_bar.h"
+#include "platform/url_opener.h"
+#include "utils/json.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"
 
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -91,6 +94,52 @@ struct Fixture {
     }
 };
 
+// Patients booked for tomorrow: `attending` with a doctor who attends today,
+// `away` with one who does not; one booked today (expired).
+QByteArray tomorrowPatients(const QStringList &attending, const QStringList &away)
+{
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate) + QStringLiteral("T00:00:00.000");
+    const int today = QDate::currentDate().dayOfWeek();
+    Json list = Json::array();
+    int id = 0;
+    const auto add = [&](const QString &name, const QString &day, int weekday) {
+        Json p = Json::object();
+        p["id"] = ++id;
+        p["nome_completo"] = name.toStdString();
+        p["telefone"] = "(21) 98765-4321";
+        p["data_agendada"] = day.toStdString();
+        p["medico_nome"] = "Helena Prado";
+        p["medico_horarios"] = Json::array({Json{{"dia_semana", weekday}}});
+        list.push_back(p);
+    };
+    for (const QString &name : attending)
+        add(name, tomorrow, today);
+    for (const QString &name : away)
+        add(name, tomorrow, today % 7 + 1);
+    add(QStringLiteral("Hoje"), QDate::currentDate().toString(Qt::ISODate), today);
+    return QByteArray::fromStdString(list.dump());
+}
+
+QStringList visibleTexts(QWidget *root, const QString &name)
+{
+    QStringList out;
+    for (QLabel *label : root->findChildren<QLabel *>(name)) {
+        if (label->isVisibleTo(root))
+            out << label->text();
+    }
+    return out;
+}
+
+QDialog *shownDialog(const QString &name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(w);
+        if (dialog && dialog->isVisible() && dialog->objectName() == name)
+            return dialog;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class PatientAnticipationListTest : public QObject {
@@ -108,7 +157,7 @@ private Q_SLOTS:
                                   << QString();
         QTest::newRow("empty") << QByteArray("[]") << 200 << QStringList() << "Nenhum paciente na lista de antecipação.";
         QTest::newRow("refused") << QByteArray(R"({"message":"x"})") << 500 << QStringList()
-                                 << "Erro: Erro 500: Falha ao carregar pacientes para antecipação.";
+                                 << "Erro: Erro de conexão: Erro 500: Falha ao carregar pacientes para antecipação.";
         QTest::newRow("not a list") << QByteArray("{}") << 200 << QStringList()
                                     << "Erro: Erro de conexão: resposta inválida do servidor: pacientes: esperada uma lista";
     }
@@ -131,6 +180,80 @@ private Q_SLOTS:
             QCOMPARE(infos, (QStringList{u"(21) 98765-4321"_qs, u"Helena Prado"_qs, u"Agendado para: 10/03/2031"_qs,
                                          u""_qs, u"Desconhecido"_qs, u"Agendado para: 12/03/2031"_qs}));
         }
+    }
+
+    void sectionsByStatus()
+    {
+        Fixture f;
+        QVERIFY(f.start(FakeReply::json(200, tomorrowPatients({"Ana", "Bia"}, {"Caio"}))));
+        QTRY_VERIFY(!f.list->isLoading());
+        QCOMPARE(visibleTexts(f.list, "sectionTitle"),
+                 (QStringList{u"Alerta: Encaixe Possível"_qs, u"Aguardando Vaga"_qs, u"Aguardando Dia de Confirmação"_qs}));
+        QCOMPARE(f.list->shownNames(), (QStringList{"Ana", "Bia", "Caio"}));   // today's is left out
+        QCOMPARE(visibleTexts(f.list, "sectionEmpty"), QStringList{u"Nenhum paciente nesta categoria."_qs});
+
+        f.backend.on("GET", kPath, FakeReply::json(200, tomorrowPatients({"Ana"}, {})));
+        f.list->refreshPatients();
+        QTRY_COMPARE(f.list->shownNames(), QStringList{"Ana"});
+        QCOMPARE(visibleTexts(f.list, "sectionEmpty").size(), 2);
+
+        f.backend.on("GET", kPath, FakeReply::json(200, tomorrowPatients({}, {})));
+        f.list->refreshPatients();
+        QTRY_COMPARE(f.list->messageText(), u"Nenhum paciente na lista de antecipação."_qs);
+    }
+
+    // "Remover da Lista" asks first; a failed removal keeps the dialog open
+    // and the list; "Ligar" dials the digits; "Encaixar" sends nothing.
+    void cardActions()
+    {
+        Fixture f;
+        auto opener = std::make_unique<FakeUrlOpener>();
+        FakeUrlOpener *dialed = opener.get();
+        Platform::setUrlOpener(std::move(opener));
+        QVERIFY(f.start(FakeReply::json(200, tomorrowPatients({"Ana"}, {"Caio"}))));
+        QTRY_COMPARE(f.list->shownNames().size(), 2);
+        int status = 500;
+        f.backend.on("DELETE", kPath + "/2", [&](const RecordedRequest &) { return FakeReply::json(status, "{}"); });
+
+        QList<QPushButton *> calls = f.list->findChildren<QPushButton *>("callPatient");
+        QTest::mouseClick(calls.constFirst(), Qt::LeftButton);
+        QCOMPARE(dialed->opened, QList<QUrl>{QUrl("tel:21987654321")});
+        const int requests = int(f.backend.requests().size());
+        QTest::mouseClick(f.list->findChildren<QPushButton *>("fitPatient").constFirst(), Qt::LeftButton);
+
+        QTest::mouseClick(f.list->findChildren<QToolButton *>("removePatient").at(1), Qt::LeftButton);
+        QDialog *confirm = nullptr;
+        QTRY_VERIFY((confirm = shownDialog("removeConfirmation")));
+        QVERIFY(visibleTexts(confirm, QString()).contains(u"Tem certeza que deseja remover \"Caio\" da lista de antecipação?"_qs));
+        QCOMPARE(int(f.backend.requests().size()), requests);   // neither "Encaixar" nor the question sent anything
+        auto *remove = confirm->findChild<QPushButton *>("confirm");
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QTRY_VERIFY(remove->isEnabled());
+        QVERIFY(shownDialog("removeConfirmation"));
+        QCOMPARE(f.list->shownNames().size(), 2);
+
+        status = 200;
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QTRY_VERIFY(!shownDialog("removeConfirmation"));
+        QTRY_VERIFY(f.backend.lastRequest().method == "GET" && f.backend.lastRequest().path == kPath);
+    }
+
+    // Without the doctor list, "Adicionar" says so and sends nothing.
+    void doctorsFailedToLoad()
+    {
+        Fixture f;
+        QVERIFY(f.start(FakeReply::json(200, "[]")));
+        f.backend.on("GET", QStringLiteral("/api/medicos"), FakeReply::json(500, R"({"message":"fora do ar"})"));
+        QTRY_VERIFY(!f.list->isLoading());
+        f.list->showAddPatientDialog();
+        QTRY_VERIFY(f.dialog());
+        QTest::keyClicks(f.field<TextField>("patientNameField")->lineEdit(), QStringLiteral("Carla"));
+        f.pickDay(QDate::currentDate().addDays(3));
+        QTest::mouseClick(f.field<LoadingButton>("add"), Qt::LeftButton);
+        QTRY_VERIFY(f.snack());
+        QVERIFY2(f.snack()->text().startsWith(u"Erro ao adicionar paciente: Erro 500: "_qs), qPrintable(f.snack()->text()));
+        QCOMPARE(f.posts(), 0);
+        QVERIFY(f.dialog());
     }
 
     void addingAPatient()
@@ -176,7 +299,7 @@ private Q_SLOTS:
         // A refusal keeps the dialog and its input.
         QTest::mouseClick(add, Qt::LeftButton);
         QTRY_VERIFY(f.snack());
-        QCOMPARE(f.snack()->text(), u"Erro ao adicionar paciente: Erro 500: Falha ao adicionar paciente."_qs);
+        QCOMPARE(f.snack()->text(), u"Erro ao adicionar paciente: Erro de conexão: Erro 500: Falha ao adicionar paciente."_qs);
         QCOMPARE(f.snack()->kind(), SnackBar::Kind::Error);
         QVERIFY(f.dialog());
         QVERIFY(add->isEnabled());

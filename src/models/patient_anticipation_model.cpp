@@ -53,3 +53,14 @@ void PatientAnticipation::classifyStatus(const QDateTime &now, bool fittingPossi
     else
         status = AnticipationStatus::aguardandoDiaConfirmacao;
 }
+
+QList<PatientAnticipation> waitingPatients(QList<PatientAnticipation> patients, const QDateTime &now)
+{
+    QList<PatientAnticipation> waiting;
+    for (PatientAnticipation &patient : patients) {
+        patient.classifyStatus(now, true);
+        if (patient.status != AnticipationStatus::prazoExpirado)
+            waiting.append(patient);
+    }
+    return waiting;
+}

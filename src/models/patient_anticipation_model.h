@@ -58,3 +58,9 @@ struct PatientAnticipation {
     // otherwise aguardandoDiaConfirmacao.
     void classifyStatus(const QDateTime &now, bool fittingPossible);
 };
+
+// The records still waiting, each classified against the one moment `now`,
+// in the reply's order; the expired ones are left out. No field tells
+// whether a patient can be fitted in, so every patient whose doctor attends
+// today can.
+QList<PatientAnticipation> waitingPatients(QList<PatientAnticipation> patients, const QDateTime &now);

@@ -313,21 +313,10 @@ QCoro::Task<> PatientAnticipationList::loadPatients(int generation)
         m_pages->setCurrentWidget(m_message);
         co_return;
     }
-    showPatients(PatientAnticipationList::classify(*patients, now));
+    showPatients(waitingPatients(*patients, now));
 }
 
-QList<PatientAnticipation> PatientAnticipationList::classify(QList<PatientAnticipation> patients, const QDateTime &now)
-{
-    QList<PatientAnticipation> waiting;
-    for (PatientAnticipation &patient : patients) {
-        // No field tells whether a patient can be fitted in, so every
-        // patient whose doctor attends today can.
-        patient.classifyStatus(now, true);
-        if (patient.status != AnticipationStatus::prazoExpirado)
-            waiting.append(patient);
-    }
-    return waiting;
-}
+
 
 void PatientAnticipationList::showPatients(const QList<PatientAnticipation> &patients)
 {

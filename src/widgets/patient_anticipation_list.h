@@ -40,10 +40,6 @@ public:
     // The names of the patients shown, in order.
     QStringList shownNames() const;
 
-    // The records still waiting, classified against `now`, in the reply's
-    // order (the expired ones are left out).
-    static QList<PatientAnticipation> classify(QList<PatientAnticipation> patients, const QDateTime &now);
-
 private:
     QCoro::Task<> loadPatients(int generation);
     QWidget *patientCard(const PatientAnticipation &patient, const QColor &color);

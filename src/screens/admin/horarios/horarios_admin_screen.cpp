@@ -1,0 +1,244 @@
+#include "screens/admin/horarios/horarios_admin_screen.h"
+
+#include "app/theme.h"
+#include "platform/dialog_runner.h"
+#include "platform/icon_font.h"
+#include "platform/navigator.h"
+#include "platform/snack_bar.h"
+#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_bar.h"
+#include "widgets/common/progress_ring.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using IconFont::Glyph;
+using IconFont::Style;
+
+constexpr Glyph kEdit{Style::MaterialOutlined, 0xE3C9};         // edit
+constexpr Glyph kDelete{Style::MaterialOutlined, 0xE872};       // delete
+constexpr Glyph kAdd{Style::MaterialOutlined, 0xE145};          // add
+constexpr Glyph kExpandMore{Style::MaterialOutlined, 0xE5CF};   // expand_more
+constexpr Glyph kExpandLess{Style::MaterialOutlined, 0xE5CE};   // expand_less
+const QColor kBlue(0x19, 0x76, 0xD2);
+const QColor kRed(0xD3, 0x2F, 0x2F);
+const QString kEmpty = QStringLiteral("Nenhum horário cadastrado para esta unidade.");
+
+QToolButton *iconButton(const Glyph &glyph, const QColor &color, const QString &toolTip)
+{
+    auto *button = new QToolButton;
+    button->setIcon(IconFont::icon(glyph, color, 22));
+    button->setIconSize(QSize(22, 22));
+    button->setToolTip(toolTip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+HorariosAdminScreen::HorariosAdminScreen(QList<Unidade> unidades, QWidget *parent)
+    : QWidget(parent), m_controller(new HorariosAdminController(std::move(unidades), this)), m_unit(new QComboBox),
+      m_pages(new QStackedWidget), m_message(Theme::label(kEmpty, 16, QFont::Normal, Theme::textSecondary)),
+      m_cards(new QWidget), m_cardsLayout(new QVBoxLayout(m_cards))
+{
+    setObjectName(QStringLiteral("horariosAdminScreen"));
+    setAttribute(Qt::WA_StyledBackground);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(brandAppBar(this, QStringLiteral("Gerenciar Horários da Escala")));
+
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
+    column->addWidget(Theme::label(QStringLiteral("Selecione a Unidade"), 12, QFont::Medium, Theme::textSecondary));
+    m_unit->setObjectName(QStringLiteral("unitField"));
+    m_unit->setPlaceholderText(QStringLiteral("Selecione a Unidade"));
+    for (const Unidade &unidade : m_controller->unidades())
+        m_unit->addItem(unidade.nome, unidade.id);
+    m_unit->setCurrentIndex(-1);
+    column->addWidget(m_unit);
+
+    auto *loading = new QWidget;
+    auto *loadingLayout = new QVBoxLayout(loading);
+    loadingLayout->addWidget(new ProgressRing(Theme::brandRed, 36, 3.5), 0, Qt::AlignCenter);
+    m_pages->addWidget(loading);
+    m_message->setObjectName(QStringLiteral("slotsMessage"));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_pages->addWidget(m_message);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Theme::makeTransparent(scroll);
+    m_cardsLayout->setContentsMargins(0, 0, 0, 0);
+    m_cardsLayout->setSpacing(12);
+    scroll->setWidget(m_cards);
+    m_pages->addWidget(scroll);
+    m_pages->setCurrentWidget(m_message);
+    column->addWidget(m_pages, 1);
+    layout->addWidget(body, 1);
+
+    connect(m_unit, &QComboBox::activated, m_controller, [this](int index) { m_controller->chooseUnit(index); });
+    connect(m_controller, &HorariosAdminController::changed, this, &HorariosAdminScreen::redraw);
+    QPointer<HorariosAdminScreen> self(this);
+    m_controller->setShownCheck([self] { return Navigator::isMounted(self); });
+    m_controller->start();
+}
+
+QString HorariosAdminScreen::messageText() const
+{
+    return m_pages->currentWidget() == m_message ? m_message->text() : QString();
+}
+
+bool HorariosAdminScreen::isLoading() const { return m_pages->currentIndex() == 0; }
+
+void HorariosAdminScreen::redraw()
+{
+    m_unit->setCurrentIndex(m_controller->chosenIndex());
+    switch (m_controller->state()) {
+    case HorariosAdminController::State::Loading:
+        m_pages->setCurrentIndex(0);
+        return;
+    case HorariosAdminController::State::Failed:
+        m_message->setText(QStringLiteral("Erro: ") + m_controller->error());
+        m_pages->setCurrentWidget(m_message);
+        return;
+    case HorariosAdminController::State::None:
+    case HorariosAdminController::State::Loaded:
+        break;
+    }
+    if (m_controller->slots().isEmpty()) {
+        m_message->setText(kEmpty);
+        m_pages->setCurrentWidget(m_message);
+        return;
+    }
+    while (QLayoutItem *item = m_cardsLayout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    for (int day = 1; day <= 7; ++day)
+        m_cardsLayout->addWidget(weekdayCard(day, HorariosAdmin::slotsOfDay(m_controller->slots(), day)));
+    m_cardsLayout->addStretch(1);
+    m_pages->setCurrentIndex(2);
+}
+
+QWidget *HorariosAdminScreen::weekdayCard(int diaSemana, const QList<Horario> &slots)
+{
+    auto *card = new QFrame;
+    card->setObjectName(QStringLiteral("weekdayCard"));
+    card->setProperty("diaSemana", diaSemana);
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("#weekdayCard { background: white; border-radius: 8px; }"));
+    Theme::addShadow(card, 6, QColor(0, 0, 0, 40), QPointF(0, 1));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 8, 8, 8);
+    column->setSpacing(4);
+
+    auto *header = new QPushButton(HorariosAdmin::weekdayName(diaSemana));
+    header->setObjectName(QStringLiteral("weekdayHeader"));
+    header->setProperty("variant", QStringLiteral("text"));
+    header->setCheckable(true);
+    header->setChecked(!slots.isEmpty());
+    header->setCursor(Qt::PointingHandCursor);
+    header->setLayoutDirection(Qt::RightToLeft);   // the chevron at the end
+    header->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: rgba(0,0,0,222); }"));
+    Theme::setTextStyle(header, 16, QFont::Bold);
+    column->addWidget(header);
+
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("weekdayPanel"));
+    auto *rows = new QVBoxLayout(panel);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    for (const Horario &slot : slots) {
+        auto *row = new QWidget;
+        row->setObjectName(QStringLiteral("slotRow"));
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto *text = Theme::label(slot.horarioInicio + QStringLiteral(" - ") + slot.horarioFim, 15, QFont::Normal,
+                                  Theme::textPrimary);
+        text->setObjectName(QStringLiteral("slotText"));
+        line->addWidget(text, 1);
+        auto *edit = iconButton(kEdit, kBlue, QStringLiteral("Editar"));
+        edit->setObjectName(QStringLiteral("editSlot"));
+        auto *remove = iconButton(kDelete, kRed, QStringLiteral("Excluir"));
+        remove->setObjectName(QStringLiteral("deleteSlot"));
+        line->addWidget(edit);
+        line->addWidget(remove);
+        connect(edit, &QToolButton::clicked, this, [this, slot] { showAddEditDialog(std::nullopt, slot); });
+        connect(remove, &QToolButton::clicked, this, [this, slot] { showDeleteDialog(slot); });
+        rows->addWidget(row);
+    }
+    auto *add = new QPushButton(QStringLiteral("Adicionar Horário"));
+    add->setObjectName(QStringLiteral("addSlot"));
+    add->setProperty("variant", QStringLiteral("text"));
+    add->setIcon(IconFont::icon(kAdd, Theme::brandRed, 20));
+    add->setCursor(Qt::PointingHandCursor);
+    add->setStyleSheet(QStringLiteral("QPushButton { text-align: left; }"));
+    connect(add, &QPushButton::clicked, this, [this, diaSemana] { showAddEditDialog(diaSemana, std::nullopt); });
+    rows->addWidget(add);
+    column->addWidget(panel);
+
+    const auto fold = [header, panel](bool open) {
+        panel->setVisible(open);
+        header->setIcon(IconFont::icon(open ? kExpandLess : kExpandMore, Theme::greyDark, 22));
+    };
+    fold(header->isChecked());
+    connect(header, &QPushButton::toggled, panel, fold);
+    return card;
+}
+
+QCoro::Task<> HorariosAdminScreen::showAddEditDialog(std::optional<int> diaSemana, std::optional<Horario> horario)
+{
+    const std::optional<Unidade> unit = m_controller->chosenUnit();
+    if (!unit)
+        co_return;
+    QPointer<HorariosAdminScreen> self(this);
+    auto *dialog = new AddEditHorarioDialog(unit->id, horario, horario ? std::nullopt : diaSemana, this);
+    if (m_dialogHook)
+        m_dialogHook(dialog);
+    const int result = co_await DialogRunner::run(dialog, true);
+    if (!Navigator::isMounted(self) || result != QDialog::Accepted)
+        co_return;
+    m_controller->fetchHorarios();
+}
+
+QCoro::Task<> HorariosAdminScreen::showDeleteDialog(Horario horario)
+{
+    QPointer<HorariosAdminScreen> self(this);
+    auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    auto *confirm = new QPushButton(QStringLiteral("Excluir"));
+    confirm->setObjectName(QStringLiteral("confirm"));
+    confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }").arg(kRed.name()));
+    auto *dialog = new AppAlertDialog(QStringLiteral("Confirmar Exclusão"),
+                                      QStringLiteral("Tem certeza que deseja excluir o horário %1 - %2?")
+                                          .arg(horario.horarioInicio, horario.horarioFim),
+                                      nullptr, {cancel, confirm}, this);
+    dialog->setObjectName(QStringLiteral("deleteHorarioDialog"));
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+    const int result = co_await DialogRunner::run(dialog);
+    if (!Navigator::isMounted(self) || result != QDialog::Accepted)
+        co_return;
+    auto task = m_controller->deleteHorario(horario.id);
+    const std::optional<QString> failure = co_await std::move(task);
+    if (failure && Navigator::isMounted(self))
+        SnackBar::show(this, QStringLiteral("Erro: ") + *failure, SnackBar::Kind::Error);
+}
