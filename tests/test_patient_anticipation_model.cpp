@@ -152,7 +152,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDateTime>("expected");
         const auto utc = [](int y, int m, int d, int h, int mi, int s) {
-            return QDateTime(QDate(y, m, d), QTime(h, mi, s), QTimeZone::UTC);
+            return QDateTime(QDate(y, m, d), QTime(h, mi, s), Qt::UTC);
         };
         QTest::newRow("RFC 1123") << "Sun, 06 Nov 1994 08:49:37 GMT" << utc(1994, 11, 6, 8, 49, 37);
         QTest::newRow("RFC 850, past century") << "Sunday, 06-Nov-94 08:49:37 GMT" << utc(1994, 11, 6, 8, 49, 37);

@@ -16,10 +16,10 @@ QString weekdayName(int diaSemana)
     return diaSemana >= 1 && diaSemana <= 7 ? names.at(diaSemana - 1) : QString();
 }
 
-QList<Horario> slotsOfDay(const QList<Horario> &slots, int diaSemana)
+QList<Horario> slotsOfDay(const QList<Horario> &horarios, int diaSemana)
 {
     QList<Horario> out;
-    for (const Horario &slot : slots) {
+    for (const Horario &slot : horarios) {
         if (slot.diaSemana == diaSemana)
             out.append(slot);
     }
@@ -91,18 +91,18 @@ void HorariosAdminController::fetchHorarios()
 QCoro::Task<> HorariosAdminController::load(int generation, int unidadeId)
 {
     QPointer<HorariosAdminController> self(this);
-    std::optional<QList<Horario>> slots;
+    std::optional<QList<Horario>> horarios;
     QString failure;
     try {
         auto task = m_service.fetchHorarios(unidadeId);
-        slots = co_await std::move(task);
+        horarios = co_await std::move(task);
     } catch (const std::exception &e) {
         failure = errorText(e);
     }
     if (!self || (m_shown && !m_shown()) || generation != m_generation)
         co_return;
-    if (slots) {
-        m_slots = std::move(*slots);
+    if (horarios) {
+        m_slots = std::move(*horarios);
         m_state = State::Loaded;
     } else {
         m_slots.clear();

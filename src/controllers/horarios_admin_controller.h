@@ -20,7 +20,7 @@ namespace HorariosAdmin {
 // "Segunda-feira" … "Domingo" for 1 … 7; empty for anything else.
 QString weekdayName(int diaSemana);
 // The slots of one weekday in the order the backend gave them.
-QList<Horario> slotsOfDay(const QList<Horario> &slots, int diaSemana);
+QList<Horario> slotsOfDay(const QList<Horario> &horarios, int diaSemana);
 // "HH:mm[:ss…]": the hour and the minute, further parts ignored. A text
 // without ":" or whose first two parts are not whole numbers of a time of
 // day gives no value (the dialog then shows the time as not set).
@@ -55,7 +55,7 @@ public:
     std::optional<Unidade> chosenUnit() const;
     State state() const { return m_state; }
     const QString &error() const { return m_error; }
-    const QList<Horario> &slots() const { return m_slots; }
+    const QList<Horario> &horarios() const { return m_slots; }
 
     // Chooses the first unit, when there is one, and loads its slots.
     void start();

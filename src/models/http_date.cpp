@@ -20,7 +20,7 @@ std::optional<QDateTime> build(int year, const QString &month, int day, int hour
     const QTime time(hour, minute, second);
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return QDateTime(date, time, QTimeZone::UTC);
+    return QDateTime(date, time, Qt::UTC);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "platform/navigator.h"
 #include "services/errors.h"
 #include "widgets/common/alert_dialog.h"
-#include "widgets/common/app_bar.h"
+#include "widgets/common/brand_app_bar.h"
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/text_field.h"

@@ -6,7 +6,7 @@
 #include "platform/navigator.h"
 #include "platform/snack_bar.h"
 #include "widgets/common/alert_dialog.h"
-#include "widgets/common/app_bar.h"
+#include "widgets/common/brand_app_bar.h"
 #include "widgets/common/progress_ring.h"
 
 #include <QComboBox>
@@ -120,7 +120,7 @@ void HorariosAdminScreen::redraw()
     case HorariosAdminController::State::Loaded:
         break;
     }
-    if (m_controller->slots().isEmpty()) {
+    if (m_controller->horarios().isEmpty()) {
         m_message->setText(kEmpty);
         m_pages->setCurrentWidget(m_message);
         return;
@@ -133,12 +133,12 @@ void HorariosAdminScreen::redraw()
         delete item;
     }
     for (int day = 1; day <= 7; ++day)
-        m_cardsLayout->addWidget(weekdayCard(day, HorariosAdmin::slotsOfDay(m_controller->slots(), day)));
+        m_cardsLayout->addWidget(weekdayCard(day, HorariosAdmin::slotsOfDay(m_controller->horarios(), day)));
     m_cardsLayout->addStretch(1);
     m_pages->setCurrentIndex(2);
 }
 
-QWidget *HorariosAdminScreen::weekdayCard(int diaSemana, const QList<Horario> &slots)
+QWidget *HorariosAdminScreen::weekdayCard(int diaSemana, const QList<Horario> &horarios)
 {
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("weekdayCard"));
@@ -154,7 +154,7 @@ QWidget *HorariosAdminScreen::weekdayCard(int diaSemana, const QList<Horario> &s
     header->setObjectName(QStringLiteral("weekdayHeader"));
     header->setProperty("variant", QStringLiteral("text"));
     header->setCheckable(true);
-    header->setChecked(!slots.isEmpty());
+    header->setChecked(!horarios.isEmpty());
     header->setCursor(Qt::PointingHandCursor);
     header->setLayoutDirection(Qt::RightToLeft);   // the chevron at the end
     header->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: rgba(0,0,0,222); }"));
@@ -166,7 +166,7 @@ QWidget *HorariosAdminScreen::weekdayCard(int diaSemana, const QList<Horario> &s
     auto *rows = new QVBoxLayout(panel);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    for (const Horario &slot : slots) {
+    for (const Horario &slot : horarios) {
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("slotRow"));
         auto *line = new QHBoxLayout(row);

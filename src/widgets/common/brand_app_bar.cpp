@@ -1,4 +1,4 @@
-#include "widgets/common/app_bar.h"
+#include "widgets/common/brand_app_bar.h"
 
 #include "app/theme.h"
 #include "platform/icon_font.h"
