@@ -12,6 +12,8 @@
 #include "screens/admin/horarios/horarios_admin_screen.h"
 #include "utils/json.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -38,6 +40,13 @@ QList<Unidade> units(int count)
         out.append(u);
     }
     return out;
+}
+
+// Whether a sent body holds exactly these members (in any order).
+bool sentBody(const QByteArray &sent, int unit, int day, const char *start, const char *end)
+{
+    const nlohmann::json expected{{"unidade_id", unit}, {"dia_semana", day}, {"horario_inicio", start}, {"horario_fim", end}};
+    return nlohmann::json::parse(sent.toStdString()) == expected;
 }
 
 QDialog *shownDialog(const QString &name)
@@ -199,8 +208,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(!shownDialog("addEditHorarioDialog"));
         QCOMPARE(f.sent("PUT").size(), 1);
-        QCOMPARE(Json::parse(f.sent("PUT").constFirst().body.toStdString()),
-                 Json::parse(R"({"unidade_id":10,"dia_semana":4,"horario_inicio":"08:00","horario_fim":"13:00"})"));
+        QVERIFY(sentBody(f.sent("PUT").constFirst().body, 10, 4, "08:00", "13:00"));
         QTRY_COMPARE(f.sent("GET").size(), loads + 1);
     }
 
@@ -236,8 +244,7 @@ private Q_SLOTS:
         QCOMPARE(SnackBar::current(dialog)->text(),
                  QString("Erro ao salvar: Erro 500: Falha ao criar horário.. Resposta: Horário repetido."));
         QVERIFY(shownDialog("addEditHorarioDialog"));
-        QCOMPARE(Json::parse(f.sent("POST").constFirst().body.toStdString()),
-                 Json::parse(R"({"unidade_id":10,"dia_semana":6,"horario_inicio":"19:00","horario_fim":"23:00"})"));
+        QVERIFY(sentBody(f.sent("POST").constFirst().body, 10, 6, "19:00", "23:00"));
         dialog->reject();
     }
 

@@ -2,6 +2,7 @@
 // add dialog sends the patient and reports the outcome.
 
 #include "support/fake_backend.h"
+#include "support/network_watch.h"
 #include "support/test_env.h"
 
 #include "app/theme.h"
@@ -241,12 +242,14 @@ private Q_SLOTS:
     // Without the doctor list, "Adicionar" says so and sends nothing.
     void doctorsFailedToLoad()
     {
+        NetworkWatch network;
         Fixture f;
         QVERIFY(f.start(FakeReply::json(200, "[]")));
         f.backend.on("GET", QStringLiteral("/api/medicos"), FakeReply::json(500, R"({"message":"fora do ar"})"));
         QTRY_VERIFY(!f.list->isLoading());
         f.list->showAddPatientDialog();
         QTRY_VERIFY(f.dialog());
+        QVERIFY(network.settle(10000));   // the doctors' load has failed
         QTest::keyClicks(f.field<TextField>("patientNameField")->lineEdit(), QStringLiteral("Carla"));
         f.pickDay(QDate::currentDate().addDays(3));
         QTest::mouseClick(f.field<LoadingButton>("add"), Qt::LeftButton);

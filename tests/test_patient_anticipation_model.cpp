@@ -79,7 +79,7 @@ private Q_SLOTS:
         QTest::newRow("ISO date, doctor attends today") << R"({"data_agendada":"2025-03-11",)" + attendsMonday + "}"
                                                          << QDate(2025, 3, 11) << S::alertaEncaixePossivel;
         QTest::newRow("ISO Z just before UTC midnight keeps its UTC day")
-            << R"({"data_agendada":"2025-03-11T23:59:00Z"})" << QDate(2025, 3, 11) << S::aguardandoDiaConfirmacao;
+            << QByteArray(R"({"data_agendada":"2025-03-11T23:59:00Z"})") << QDate(2025, 3, 11) << S::aguardandoDiaConfirmacao;
         QTest::newRow("today is expired") << R"({"data_agendada":"2025-03-10T00:00:00.000",)" + attendsMonday + "}"
                                           << QDate(2025, 3, 10) << S::prazoExpirado;
         QTest::newRow("past is expired") << QByteArray(R"({"data_agendada":"2025-03-01"})") << QDate(2025, 3, 1)
