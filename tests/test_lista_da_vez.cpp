@@ -12,8 +12,6 @@
 
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 namespace {
@@ -61,57 +59,13 @@ QList<Contract::Operation> operations()
     };
 }
 
-// A backend that holds every request for the day's list until it is
-// answered by date; the doctors are answered at once with an empty list.
-class HeldDaysServer : public QObject {
-public:
-    bool start()
-    {
-        if (!m_server.listen(QHostAddress::LocalHost))
-            return false;
-        ApiConstants::setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()));
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection())
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
-        });
-        return true;
-    }
-    QStringList heldDates() const { return m_held.keys(); }
-    void answer(const QString &date, const QByteArray &body)
-    {
-        if (QTcpSocket *socket = m_held.take(date))
-            reply(socket, 200, body);
-    }
-
-private:
-    void read(QTcpSocket *socket)
-    {
-        const QByteArray head = socket->readAll();
-        const int at = head.indexOf("GET /api/lista-da-vez?date=");
-        if (at == 0) {
-            m_held.insert(QString::fromLatin1(head.mid(27, 10)), socket);
-            return;
-        }
-        reply(socket, 200, R"({"medicos":[]})");
-    }
-    static void reply(QTcpSocket *socket, int status, const QByteArray &body)
-    {
-        socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: application/json\r\n"
-                      "Connection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer m_server;
-    QMap<QString, QPointer<QTcpSocket>> m_held;
-};
-
-QByteArray oneDoctorIn(const char *periodo, const char *name)
+QByteArray oneDoctorIn(const char *periodo, const QByteArray &name)
 {
     Json entry = Json::object();
     entry["id"] = 1;
     entry["periodo"] = periodo;
     entry["medico_id"] = 1;
-    entry["medico_nome"] = name;
+    entry["medico_nome"] = name.toStdString();
     entry["ordem"] = 1;
     entry["pacientes"] = Json::array();
     Json day = Json::object();
@@ -260,19 +214,22 @@ private Q_SLOTS:
     // Two quick steps with the first reply held back: the later day stays.
     void onlyTheLatestLoadIsShown()
     {
-        HeldDaysServer held;
-        QVERIFY(held.start());
+        backend->on("GET", "/api/lista-da-vez", [](const RecordedRequest &r) {
+            return FakeReply::json(200, oneDoctorIn("manha", ("Dia " + r.query.queryItemValue("date").right(2)).toUtf8()));
+        });
+        backend->on("GET", "/api/medicos", FakeReply::json(200, R"({"medicos":[]})"));
+        backend->hold("GET", "/api/lista-da-vez");
         ListaDaVezController lista(nullptr, QDate(2025, 3, 9));
         lista.load();
         lista.stepDays(1);
         lista.stepDays(1);
-        QTRY_COMPARE(held.heldDates().size(), 3);
-        held.answer("2025-03-11", oneDoctorIn("manha", "Dia 11"));
+        QTRY_COMPARE(backend->heldCount(), 3);
+        backend->release(2);   // 11 March
         QTRY_COMPARE(lista.state(), ListaDaVezController::State::Loaded);
         QSignalSpy changed(&lista, &ListaDaVezController::changed);
-        held.answer("2025-03-10", oneDoctorIn("manha", "Dia 10"));
-        held.answer("2025-03-09", oneDoctorIn("manha", "Dia 9"));
-        QTest::qWait(300);   // nothing to wait for: late replies must change nothing
+        backend->release(1);   // 10 March
+        backend->release(0);   // 9 March
+        QTest::qWait(300);     // nothing to wait for: late replies must change nothing
         QCOMPARE(changed.count(), 0);
         QCOMPARE(lista.selectedDate(), QDate(2025, 3, 11));
         QCOMPARE(lista.day().entries("manha").constFirst().medicoNome, QString("Dia 11"));

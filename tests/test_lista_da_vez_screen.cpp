@@ -1,9 +1,7 @@
 // The turn list screen against the fake backend: the period cards and their
 // arrangement, the patient groups, the add dialogs and the removal.
 
-#include "support/fake_backend.h"
-#include "support/network_watch.h"
-#include "support/test_env.h"
+#include "support/signed_in.h"
 
 #include "app/my_app.h"
 #include "platform/navigator.h"
@@ -45,35 +43,24 @@ const QByteArray kDay = R"({
 })";
 
 struct Fixture {
-    TestStores stores = TestStores::install();
-    NetworkWatch network;
-    FakeBackend backend;
-    std::unique_ptr<MyApp> app;
+    SignedInWindow w;
+    FakeBackend &backend = w.backend;
+    NetworkWatch &network = w.network;
     ListaDaVezScreen *screen = nullptr;
 
+    // A receptionist signed in, the turn list pushed and loaded.
     bool start(const QByteArray &day = kDay)
     {
-        if (!backend.start())
-            return false;
         backend.on("GET", "/api/lista-da-vez", FakeReply::json(200, day));
         backend.on("GET", "/api/medicos", FakeReply::json(200, kDoctors));
-        app = std::make_unique<MyApp>();
-        app->resize(1280, 900);
-        app->show();
-        if (!QTest::qWaitForWindowExposed(app.get()))
+        if (!w.start(SignedIn::profile(QStringLiteral("colaborador"), QStringLiteral("Recepção")), QSize(1280, 900)))
             return false;
         screen = new ListaDaVezScreen;
-        app->navigator()->push(screen);
+        w.app->navigator()->push(screen);
         return QTest::qWaitFor([&] { return !screen->isLoading() && network.settle(5000); }, 10000);
     }
 
-    int requestsTo(const QByteArray &method, const QString &path) const
-    {
-        int n = 0;
-        for (const RecordedRequest &r : backend.requests())
-            n += r.method == method && r.path == path;
-        return n;
-    }
+    int requestsTo(const QByteArray &method, const QString &path) const { return w.requestsTo(method, path); }
 
     QWidget *card(const QString &periodo) const
     {
@@ -126,7 +113,7 @@ struct Fixture {
     {
         QWidget *area = card(QStringLiteral("manha"))->parentWidget();
         for (int i = 0; i < 3 && area->width() != width; ++i) {
-            app->resize(app->width() + width - area->width(), app->height());
+            w.app->resize(w.app->width() + width - area->width(), w.app->height());
             QTest::qWait(50);   // the layout settles on the resize events
         }
         return area->width() == width;

@@ -15,7 +15,7 @@ const { requireAuth, requireRole, hasRole, EDITOR_ROLES, MESSAGES } = require('.
 const { HttpError, bodyOf, useIdParam, mustFind, parseId, parseDay, isTime, trimmed } = require('../lib/validate');
 
 const SEED = path.join(__dirname, '..', 'seed', 'escala.json');
-const CLINIC_TIME_ZONE = 'America/Sao_Paulo';
+const clinicCalendar = require('../lib/clinicCalendar');
 const MONTHS = [
   'Janeiro', 'Fevereiro', 'Março', 'Abril', 'Maio', 'Junho',
   'Julho', 'Agosto', 'Setembro', 'Outubro', 'Novembro', 'Dezembro',
@@ -30,14 +30,9 @@ const TODAY_PLACEHOLDER = '@today';
 // The clinic's calendar day: ISO and "dd/MM/yyyy" forms, weekday (1 = Monday
 // … 7 = Sunday) and week of the month.
 function clinicToday(now = new Date()) {
-  const iso = new Intl.DateTimeFormat('en-CA', {
-    timeZone: CLINIC_TIME_ZONE,
-    year: 'numeric',
-    month: '2-digit',
-    day: '2-digit',
-  }).format(now);
-  const [year, month, day] = iso.split('-').map(Number);
-  const weekday = ((new Date(Date.UTC(year, month - 1, day)).getUTCDay() + 6) % 7) + 1;
+  const iso = clinicCalendar.clinicDay(0, now);
+  const day = Number(iso.slice(8, 10));
+  const weekday = clinicCalendar.weekdayOf(iso);
   return { iso, br: `${iso.slice(8, 10)}/${iso.slice(5, 7)}/${iso.slice(0, 4)}`, weekday, weekOfMonth: Math.ceil(day / 7) };
 }
 

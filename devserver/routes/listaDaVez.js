@@ -10,25 +10,14 @@ const fs = require('node:fs');
 const path = require('node:path');
 const express = require('express');
 const { requireAuth } = require('../lib/auth');
+const { clinicDay } = require('../lib/clinicCalendar');
 const { HttpError, bodyOf } = require('../lib/validate');
 
 const SEED = path.join(__dirname, '..', 'seed', 'listaDaVez.json');
-const CLINIC_TIME_ZONE = 'America/Sao_Paulo';
 const PERIODOS = ['manha', 'tarde', 'noite'];
 const TIPOS = ['particular', 'retorno'];
 const DAY_PATTERN = /^\d{4}-\d{2}-\d{2}$/;
 
-// "YYYY-MM-DD" of the clinic's today moved by `days`.
-function clinicDay(days, now = new Date()) {
-  const iso = new Intl.DateTimeFormat('en-CA', {
-    timeZone: CLINIC_TIME_ZONE,
-    year: 'numeric',
-    month: '2-digit',
-    day: '2-digit',
-  }).format(now);
-  const [year, month, day] = iso.split('-').map(Number);
-  return new Date(Date.UTC(year, month - 1, day + days)).toISOString().slice(0, 10);
-}
 
 function isDay(value) {
   if (typeof value !== 'string' || !DAY_PATTERN.test(value)) return false;

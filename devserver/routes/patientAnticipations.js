@@ -11,23 +11,12 @@ const fs = require('node:fs');
 const path = require('node:path');
 const express = require('express');
 const { requireAuth } = require('../lib/auth');
+const { clinicDay, weekdayOf } = require('../lib/clinicCalendar');
 const { HttpError, bodyOf, parseDay } = require('../lib/validate');
 
 const SEED = path.join(__dirname, '..', 'seed', 'patientAnticipations.json');
-const CLINIC_TIME_ZONE = 'America/Sao_Paulo';
 const BASE = '/api/patient-anticipations';
 
-// "YYYY-MM-DD" of the clinic's today moved by `days`.
-function clinicDay(days, now = new Date()) {
-  const iso = new Intl.DateTimeFormat('en-CA', {
-    timeZone: CLINIC_TIME_ZONE,
-    year: 'numeric',
-    month: '2-digit',
-    day: '2-digit',
-  }).format(now);
-  const [year, month, day] = iso.split('-').map(Number);
-  return new Date(Date.UTC(year, month - 1, day + days)).toISOString().slice(0, 10);
-}
 
 // The booked day as the client sends it: a local midnight without zone.
 const localMidnight = (isoDay) => `${isoDay}T00:00:00.000`;
@@ -40,7 +29,7 @@ module.exports = function patientAnticipationRoutes(ctx) {
   // A seed names its doctor by id, or as the first doctor who attends
   // ("atende_hoje") or does not attend ("nao_atende_hoje") on the clinic's
   // weekday of the start day, so that every section of the list is filled.
-  const todayWeekday = ((new Date(`${clinicDay(0)}T00:00:00Z`).getUTCDay() + 6) % 7) + 1;
+  const todayWeekday = weekdayOf(clinicDay(0));
   const attendsToday = (m) => m.horarios.some((h) => h.dia_semana === todayWeekday);
   const doctorFor = (seed) => {
     if (seed.medico_id) return seed.medico_id;

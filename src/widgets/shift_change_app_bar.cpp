@@ -1,51 +1,8 @@
 #include "widgets/shift_change_app_bar.h"
 
-#include "app/theme.h"
-#include "platform/icon_font.h"
-#include "platform/navigator.h"
-
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QToolButton>
-#include <QVBoxLayout>
+#include "widgets/common/brand_app_bar.h"
 
 QWidget *shiftChangeAppBar(QWidget *screen, const QString &title, QWidget *below)
 {
-    auto *bar = new QFrame;
-    bar->setObjectName(QStringLiteral("shiftChangeAppBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#shiftChangeAppBar { background-color: %1; }").arg(Theme::brandRed.name()));
-    Theme::addShadow(bar, 8, QColor(0, 0, 0, 60), QPointF(0, 2));
-    auto *column = new QVBoxLayout(bar);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto *top = new QWidget;
-    top->setMinimumHeight(56);
-    auto *row = new QHBoxLayout(top);
-    row->setContentsMargins(8, 4, 16, 4);
-    row->setSpacing(8);
-    auto *back = new QToolButton;
-    back->setObjectName(QStringLiteral("back"));
-    back->setIcon(IconFont::icon({IconFont::Style::MaterialOutlined, 0xE5C4}, Qt::white, 24));   // arrow_back
-    back->setIconSize(QSize(24, 24));
-    back->setToolTip(QStringLiteral("Voltar"));
-    back->setAutoRaise(true);
-    back->setCursor(Qt::PointingHandCursor);
-    back->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 18px; padding: 6px; }"
-                                       " QToolButton:hover { background: rgba(255,255,255,40); }"
-                                       " QToolButton:pressed { background: rgba(255,255,255,70); }"));
-    QObject::connect(back, &QToolButton::clicked, screen, [screen] {
-        if (Navigator *navigator = Navigator::of(screen))
-            navigator->remove(screen);
-    });
-    row->addWidget(back);
-    auto *text = Theme::label(title, 20, QFont::DemiBold, Qt::white);
-    text->setObjectName(QStringLiteral("appBarTitle"));
-    row->addWidget(text, 1);
-    column->addWidget(top);
-    if (below)
-        column->addWidget(below);
-    return bar;
+    return brandAppBar(screen, title, {}, below);
 }
