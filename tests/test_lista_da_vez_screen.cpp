@@ -108,15 +108,14 @@ struct Fixture {
         return date;
     }
 
-    // Makes the cards' area exactly `width` wide.
+    // Makes exactly `width` available to the cards.
     bool setCardsWidth(int width)
     {
-        QWidget *area = card(QStringLiteral("manha"))->parentWidget();
-        for (int i = 0; i < 3 && area->width() != width; ++i) {
-            w.app->resize(w.app->width() + width - area->width(), w.app->height());
+        for (int i = 0; i < 3 && screen->cardsAvailableWidth() != width; ++i) {
+            w.app->resize(w.app->width() + width - screen->cardsAvailableWidth(), w.app->height());
             QTest::qWait(50);   // the layout settles on the resize events
         }
-        return area->width() == width;
+        return screen->cardsAvailableWidth() == width;
     }
 };
 

@@ -44,6 +44,7 @@ const QColor kOrange(0xF5, 0x7C, 0x00);
 const QColor kRed(0xD3, 0x2F, 0x2F);
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 constexpr int kSideBySideWidth = 800;
+constexpr int kMargin = 16;
 
 QToolButton *iconButton(const Glyph &glyph, const QColor &color, const QString &toolTip, int size = 24)
 {
@@ -284,7 +285,7 @@ ListaDaVezScreen::ListaDaVezScreen(QWidget *parent)
     Theme::makeTransparent(scroll);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     column->setSpacing(16);
 
     auto *selector = new QHBoxLayout;
@@ -296,8 +297,7 @@ ListaDaVezScreen::ListaDaVezScreen(QWidget *parent)
     m_dateButton->setObjectName(QStringLiteral("dateButton"));
     m_dateButton->setProperty("variant", QStringLiteral("text"));
     m_dateButton->setCursor(Qt::PointingHandCursor);
-    Theme::setTextStyle(m_dateButton, 20, QFont::Bold);
-    Theme::setTextColor(m_dateButton, Theme::darkGrey);
+    m_dateButton->setStyleSheet(QStringLiteral("QPushButton { font-size: %1px; font-weight: 700; }").arg(Theme::scaled(20)));
     selector->addStretch(1);
     selector->addWidget(previous);
     selector->addWidget(m_dateButton);
@@ -315,11 +315,12 @@ ListaDaVezScreen::ListaDaVezScreen(QWidget *parent)
     m_pages->addWidget(m_message);
     m_cardsLayout->setContentsMargins(0, 0, 0, 0);
     m_cardsLayout->setSpacing(16);
-    m_cardsArea->installEventFilter(this);
     m_pages->addWidget(m_cardsArea);
     column->addWidget(m_pages, 1);
     scroll->setWidget(content);
     layout->addWidget(scroll, 1);
+    m_viewport = scroll->viewport();
+    m_viewport->installEventFilter(this);
 
     connect(refresh, &QToolButton::clicked, m_controller, &ListaDaVezController::load);
     connect(previous, &QToolButton::clicked, m_controller, [this] { m_controller->stepDays(-1); });
@@ -391,9 +392,11 @@ void ListaDaVezScreen::rebuildCards()
     m_pages->setCurrentWidget(m_cardsArea);
 }
 
+int ListaDaVezScreen::cardsAvailableWidth() const { return m_viewport->width() - 2 * kMargin; }
+
 void ListaDaVezScreen::layOutCards()
 {
-    const bool wide = m_cardsArea->width() >= kSideBySideWidth;
+    const bool wide = cardsAvailableWidth() >= kSideBySideWidth;
     m_cardsLayout->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     for (int i = 0; i < m_cardsLayout->count(); ++i) {
         if (QWidget *card = m_cardsLayout->itemAt(i)->widget())
@@ -403,7 +406,7 @@ void ListaDaVezScreen::layOutCards()
 
 bool ListaDaVezScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_cardsArea && event->type() == QEvent::Resize)
+    if (watched == m_viewport && event->type() == QEvent::Resize)
         layOutCards();
     return QWidget::eventFilter(watched, event);
 }

@@ -37,8 +37,11 @@ public:
     // The centred text in place of the cards ("Erro: ..."), or empty.
     QString messageText() const;
     bool isLoading() const;
-    // Whether the three period cards stand side by side.
+    // Whether the three period cards stand side by side: from 800 logical
+    // pixels of width available to them (the scrolling area's width less its
+    // margins, whatever the cards themselves would take).
     bool cardsSideBySide() const;
+    int cardsAvailableWidth() const;
 
     // Opens the add-doctor dialog of a period key ("manha", "tarde", "noite").
     void showAddMedicoDialog(const QString &periodo);
@@ -63,6 +66,7 @@ private:
     ListaDaVezController *m_controller;
     DatePicker m_pickDate;
     QPushButton *m_dateButton;
+    QWidget *m_viewport = nullptr;
     QStackedWidget *m_pages;
     QLabel *m_message;
     QWidget *m_cardsArea;

@@ -395,6 +395,7 @@ QWidget *PatientAnticipationList::patientCard(const PatientAnticipation &patient
     auto *remove = new QToolButton;
     remove->setObjectName(QStringLiteral("removePatient"));
     remove->setIcon(IconFont::icon(deleteGlyph, QColor(0xD3, 0x2F, 0x2F), 24));
+    remove->setIconSize(QSize(24, 24));
     remove->setToolTip(QStringLiteral("Remover da Lista"));
     remove->setAutoRaise(true);
     remove->setCursor(Qt::PointingHandCursor);

@@ -157,8 +157,9 @@ QWidget *HorariosAdminScreen::weekdayCard(int diaSemana, const QList<Horario> &h
     header->setChecked(!horarios.isEmpty());
     header->setCursor(Qt::PointingHandCursor);
     header->setLayoutDirection(Qt::RightToLeft);   // the chevron at the end
-    header->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: rgba(0,0,0,222); }"));
-    Theme::setTextStyle(header, 16, QFont::Bold);
+    header->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: rgba(0,0,0,222); font-size: %1px;"
+                                         " font-weight: 700; }")
+                              .arg(Theme::scaled(16)));
     column->addWidget(header);
 
     auto *panel = new QWidget;
