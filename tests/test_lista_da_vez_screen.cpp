@@ -130,7 +130,7 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY(f.start());
         QCOMPARE(f.screen->dateText(), QDate::currentDate().toString("dd/MM/yyyy"));
-        QCOMPARE(f.backend.requests().constFirst().query.queryItemValue("date"), QDate::currentDate().toString(Qt::ISODate));
+        QCOMPARE(f.lastDayAsked(), QDate::currentDate().toString(Qt::ISODate));
         for (const char *empty : {"manha", "noite"})
             QCOMPARE(Fixture::texts(f.card(empty), "periodEmpty"), QStringList{"Nenhum médico na lista para este período."});
         QWidget *first = f.row(7);
