@@ -139,7 +139,7 @@ private Q_SLOTS:
         const QByteArray good = R"({"id":2,"periodo":"manha","medico_id":2,"medico_nome":"A","ordem":1,"pacientes":[]})";
         backend->on("GET", "/api/lista-da-vez", FakeReply::json(200, R"({"manha":[)" + good + "," + entry + "]}"));
         const ApiException e = awaitFailure<ApiException>(client().fetchListaDaVez(QDate(2025, 3, 9)));
-        QVERIFY2(e.message().startsWith(kPrefix + "DecodingError: "), qPrintable(e.message()));
+        QVERIFY2(e.message().startsWith(kPrefix + u"resposta inválida do servidor: "_qs), qPrintable(e.message()));
         QVERIFY2(e.message().contains(key), qPrintable(e.message()));
         QVERIFY(!e.statusCode());
     }

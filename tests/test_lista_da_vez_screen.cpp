@@ -161,7 +161,7 @@ private Q_SLOTS:
     {
         Fixture f;
         QVERIFY(f.start(R"({"manha":[{"id":1}]})"));
-        QVERIFY(f.screen->messageText().startsWith("Erro: Erro de conexão: DecodingError: "));
+        QVERIFY(f.screen->messageText().startsWith(u"Erro: Erro de conexão: resposta inválida do servidor: "_qs));
         f.backend.on("GET", "/api/lista-da-vez", FakeReply::json(200, "{}"));
         QTest::mouseClick(f.screen->findChild<QToolButton *>("previousDay"), Qt::LeftButton);
         QTRY_COMPARE(f.screen->dateText(), QDate::currentDate().addDays(-1).toString("dd/MM/yyyy"));
