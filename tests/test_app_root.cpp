@@ -14,8 +14,10 @@
 #include "providers/user_profile_provider.h"
 #include "providers/user_provider.h"
 #include "screens/cadastro_screen.h"
+#include "screens/convenio_details_screen.h"
 #include "screens/dashboard_screen.h"
 #include "screens/login_screen.h"
+#include "screens/medico_details_screen.h"
 #include "screens/reset_password_screen.h"
 #include "screens/splash_screen.h"
 #include "services/auth_service.h"
@@ -107,6 +109,48 @@ private Q_SLOTS:
         QCOMPARE(QString::fromLatin1(built->metaObject()->className()), screen);
         if (auto *reset = qobject_cast<ResetPasswordScreen *>(built.get()))
             QCOMPARE(reset->token(), token);
+    }
+
+    void routesThatTakeAValue_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("argument");
+        QTest::addColumn<QString>("screen");   // class name; empty: no route
+        Medico medico;
+        medico.id = 12;
+        Convenio convenio{QStringLiteral("unimed"), QStringLiteral("Unimed")};
+        QTest::newRow("dashboard") << "/dashboard" << QVariant(7) << "DashboardScreen";
+        QTest::newRow("dashboard without a user") << "/dashboard" << QVariant() << QString();
+        QTest::newRow("dashboard with a text") << "/dashboard" << QVariant(u"7"_qs) << QString();
+        QTest::newRow("own swaps") << "/shift-change-requests" << QVariant() << "ShiftChangeRequestsScreen";
+        QTest::newRow("HR swaps") << "/rh-shift-change" << QVariant() << "RhShiftChangeScreen";
+        QTest::newRow("doctor") << "/medico-details" << QVariant::fromValue(medico) << "MedicoDetailsScreen";
+        QTest::newRow("doctor given a plan") << "/medico-details" << QVariant::fromValue(convenio) << QString();
+        QTest::newRow("plan") << "/convenio-details" << QVariant::fromValue(convenio) << "ConvenioDetailsScreen";
+        QTest::newRow("plan without one") << "/convenio-details" << QVariant() << QString();
+    }
+    void routesThatTakeAValue()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariant, argument);
+        QFETCH(QString, screen);
+        TestStores::install();
+        MyApp app;
+        std::unique_ptr<QWidget> built(app.navigator()->buildNamed(name, argument));
+        if (screen.isEmpty()) {
+            QVERIFY(!built);
+            QVERIFY(!app.navigator()->pushNamed(name, argument));
+            QCOMPARE(app.navigator()->depth(), 1);
+            return;
+        }
+        QVERIFY(built);
+        QCOMPARE(QString::fromLatin1(built->metaObject()->className()), screen);
+        if (auto *dashboard = qobject_cast<DashboardScreen *>(built.get()))
+            QCOMPARE(dashboard->userId(), 7);
+        if (auto *details = qobject_cast<MedicoDetailsScreen *>(built.get()))
+            QCOMPARE(details->medico().id, 12);
+        if (auto *details = qobject_cast<ConvenioDetailsScreen *>(built.get()))
+            QCOMPARE(details->convenio().name, u"Unimed"_qs);
     }
 
     void authWrapperFollowsTheStoredSignIn_data()

@@ -482,6 +482,43 @@ private Q_SLOTS:
         QTRY_VERIFY(directory.isNull());
         QCOMPARE(d.snack(), u"Médico adicionado com sucesso!"_qs);
         QCOMPARE(held.requests(), 1);
+
+        // The rebuilt directory offers the same units at once, without asking again.
+        QVERIFY(d.chooseAddAction(QStringLiteral("Adicionar Médico")));
+        QTRY_VERIFY((form = shownDialog<AddMedicoDialog>()));
+        QCOMPARE(form->unidades().size(), 2);
+        QCOMPARE(held.requests(), 1);
+    }
+
+    void addMenuBelongsToTheRebuiltSection()
+    {
+        Dashboard d;
+        QVERIFY(d.openAs(QStringLiteral("coordenador")));
+        d.screen->navigateToSection(DashboardScreen::atualizacoes);
+        for (int round = 0; round < 2; ++round) {
+            QPointer<QWidget> before = d.screen->section(DashboardScreen::atualizacoes);
+            QVERIFY(d.chooseAddAction(QStringLiteral("Adicionar Notícia")));
+            AddNoticeDialog *dialog = nullptr;
+            QTRY_VERIFY((dialog = shownDialog<AddNoticeDialog>()));
+            dialog->closeWithNotice(Notice{40 + round, QStringLiteral("Plantão de Natal")});
+            QTRY_VERIFY(before.isNull());
+            QCOMPARE(d.addLabels(), QStringList{u"Adicionar Notícia"_qs});
+        }
+    }
+
+    void aSectionGoneWhileItsDialogIsOpenChangesNothing()
+    {
+        Dashboard d;
+        QVERIFY(d.openAs(QStringLiteral("gerente")));
+        d.screen->navigateToSection(DashboardScreen::rh);
+        QVERIFY(d.chooseAddAction(QStringLiteral("Adicionar Comunicado")));
+        QPointer<AddNoticeDialog> dialog;
+        QTRY_VERIFY((dialog = shownDialog<AddNoticeDialog>()));
+        delete d.screen->section(DashboardScreen::rh);
+        dialog->closeWithNotice(Notice{8, QStringLiteral("Comunicado")});
+        QTRY_VERIFY(dialog.isNull());
+        QCOMPARE(d.screen->section(DashboardScreen::rh), nullptr);   // not built anew
+        QCOMPARE(d.snack(), QString());
     }
 
     void closingTheScheduleEditorRebuildsTheDirectory()

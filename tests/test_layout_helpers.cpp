@@ -2,9 +2,11 @@
 #include "platform/navigator.h"
 #include "platform/scroll_behavior.h"
 #include "platform/snack_bar.h"
+#include "platform/window_watcher.h"
 #include "utils/responsive.h"
 #include "utils/string_extensions.h"
 #include "widgets/common/loading_button.h"
+#include "widgets/common/section_state.h"
 #include "widgets/common/standard_dialog.h"
 #include "widgets/common/text_field.h"
 
@@ -18,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStackedLayout>
 #include <QTest>
 #include <QToolButton>
 
@@ -32,6 +35,18 @@ void sendMouse(QWidget *target, QEvent::Type type, QPoint global, Qt::MouseButto
                       Qt::NoModifier);
     QApplication::sendEvent(target, &event);
 }
+
+// Counts the resize events a widget receives.
+struct ResizeCounter : QObject {
+    explicit ResizeCounter(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
 
 } // namespace
 
@@ -108,6 +123,82 @@ private Q_SLOTS:
         QTRY_VERIFY(!responsive->showsWide());
         QCOMPARE(built, 2);
         QCOMPARE(qobject_cast<QLabel *>(responsive->current())->text(), u"narrow"_qs);
+    }
+
+    void windowWatcherFollowsTheWidgetIntoAnotherWindow()
+    {
+        QWidget first, second;
+        auto *widget = new QWidget(&first);
+        auto *watcher = new WindowWatcher(widget);
+        QSignalSpy changed(watcher, &WindowWatcher::windowChanged);
+        QSignalSpy resized(watcher, &WindowWatcher::windowResized);
+        first.resize(300, 200);
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        QCOMPARE(watcher->watchedWindow(), &first);
+        QCOMPARE(changed.size(), 1);
+        resized.clear();
+        first.resize(400, 200);
+        QTRY_COMPARE(resized.size(), 1);
+
+        widget->setParent(&second);   // a move: the old window is no longer watched
+        QCOMPARE(watcher->watchedWindow(), &second);
+        QCOMPARE(changed.size(), 2);
+        second.resize(250, 150);
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        resized.clear();
+        ResizeCounter firstResizes(&first);
+        first.resize(500, 200);
+        QTRY_COMPARE(firstResizes.count, 1);
+        QCOMPARE(resized.size(), 0);
+        second.resize(300, 150);
+        QTRY_COMPARE(resized.size(), 1);
+    }
+
+    void sectionStateMessageHoldsAllItsLines_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("320") << 320;
+        QTest::newRow("600") << 600;
+        QTest::newRow("1000") << 1000;
+    }
+    void sectionStateMessageHoldsAllItsLines()
+    {
+        QFETCH(int, width);
+        // As a dashboard section holds it: a scrolling column, a stack of
+        // sections, a row that centres the section's content.
+        QWidget window;
+        window.resize(width, 500);
+        auto *outer = new QVBoxLayout(&window);
+        auto *scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        auto *content = new QWidget;
+        auto *stack = new QStackedLayout(content);
+        auto *section = new QWidget;
+        auto *row = new QHBoxLayout(section);
+        auto *state = new SectionState(Qt::red);
+        row->addWidget(state, 1);
+        stack->addWidget(section);
+        scroll->setWidget(content);
+        outer->addWidget(scroll);
+        const QString text = QStringLiteral("Erro ao carregar dados: Erro de conexão: o servidor recusou a ligação "
+                                            "enquanto a resposta era lida; verifique a rede da unidade e tente novamente em alguns "
+                                            "instantes ou fale com o suporte de TI.");
+        state->showMessage(text);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QLabel *label = state->messageLabel();
+        QTRY_VERIFY(label->isVisible());
+        const QFontMetrics metrics(label->font());
+        const int needed = metrics.boundingRect(label->contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, text).height();
+        QVERIFY(needed > metrics.height());   // it does wrap at this width
+        QTRY_VERIFY2(label->contentsRect().height() >= needed,
+                     qPrintable(QStringLiteral("%1 < %2").arg(label->contentsRect().height()).arg(needed)));
+
+        state->showLoading();
+        QVERIFY(state->isLoading());
+        QTRY_VERIFY(!label->isVisible());
     }
 
     void digitMaskFormatsTypedDigits_data()

@@ -1,16 +1,23 @@
 #include "app/routes.h"
 
 #include "app/auth_wrapper.h"
+#include "models/convenio.h"
+#include "models/medico_model.h"
 #include "screens/cadastro_screen.h"
+#include "screens/convenio_details_screen.h"
+#include "screens/dashboard_screen.h"
 #include "screens/login_screen.h"
+#include "screens/medico_details_screen.h"
 #include "screens/reset_password_screen.h"
+#include "screens/rh_shift_change_screen.h"
+#include "screens/shift_change_requests_screen.h"
 
 #include <QUrl>
 #include <QUrlQuery>
 
 namespace Routes {
 
-QWidget *build(const QString &name)
+QWidget *build(const QString &name, const QVariant &argument)
 {
     if (name == root)
         return new AuthWrapper;
@@ -27,6 +34,16 @@ QWidget *build(const QString &name)
             return nullptr;
         return new ResetPasswordScreen(query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded));
     }
+    if (name == dashboard)
+        return argument.typeId() == QMetaType::Int ? new DashboardScreen(argument.toInt()) : nullptr;
+    if (name == shiftChangeRequests)
+        return new ShiftChangeRequestsScreen;
+    if (name == rhShiftChange)
+        return new RhShiftChangeScreen;
+    if (name == medicoDetails)
+        return argument.metaType() == QMetaType::fromType<Medico>() ? new MedicoDetailsScreen(argument.value<Medico>()) : nullptr;
+    if (name == convenioDetails)
+        return argument.metaType() == QMetaType::fromType<Convenio>() ? new ConvenioDetailsScreen(argument.value<Convenio>()) : nullptr;
     return nullptr;
 }
 

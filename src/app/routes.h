@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 class QWidget;
 
-// The application's named routes.
+// The application's named routes. Widgets open screens through the
+// navigator by these names, so they need not know the screens' classes.
 //
 //   "/"                       AuthWrapper (the first screen)
 //   "/login"                  LoginScreen
@@ -12,16 +14,27 @@ class QWidget;
 //   "/reset-password…?token=" ResetPasswordScreen for the decoded token: any
 //                             name that begins with "/reset-password" and
 //                             whose query carries `token`
+//   "/dashboard"              DashboardScreen; the value is the user's id (int)
+//   "/shift-change-requests"  ShiftChangeRequestsScreen (the user's own swaps)
+//   "/rh-shift-change"        RhShiftChangeScreen (HR approval)
+//   "/medico-details"         MedicoDetailsScreen; the value is a Medico
+//   "/convenio-details"       ConvenioDetailsScreen; the value is a Convenio
 //
-// Anything else, and "/reset-password" without `token`, has no route.
+// Anything else, "/reset-password" without `token`, and a route without the
+// value it takes, has no route.
 namespace Routes {
 
 inline const QString root = QStringLiteral("/");
 inline const QString login = QStringLiteral("/login");
 inline const QString registration = QStringLiteral("/register");
 inline const QString resetPassword = QStringLiteral("/reset-password");
+inline const QString dashboard = QStringLiteral("/dashboard");
+inline const QString shiftChangeRequests = QStringLiteral("/shift-change-requests");
+inline const QString rhShiftChange = QStringLiteral("/rh-shift-change");
+inline const QString medicoDetails = QStringLiteral("/medico-details");
+inline const QString convenioDetails = QStringLiteral("/convenio-details");
 
-// The screen of a route name, or nullptr when no route matches.
-QWidget *build(const QString &name);
+// The screen of a route name and its value, or nullptr when no route matches.
+QWidget *build(const QString &name, const QVariant &argument = {});
 
 } // namespace Routes

@@ -126,26 +126,33 @@ void Navigator::resetTo(QWidget *screen)
         removeEntry(entry, {});
 }
 
-QWidget *Navigator::build(const QString &name) const
+void Navigator::setRouteFactory(NameOnlyRouteFactory factory)
 {
-    QWidget *screen = m_factory ? m_factory(name) : nullptr;
+    m_factory = [factory = std::move(factory)](const QString &name, const QVariant &) {
+        return factory ? factory(name) : nullptr;
+    };
+}
+
+QWidget *Navigator::buildNamed(const QString &name, const QVariant &argument) const
+{
+    QWidget *screen = m_factory ? m_factory(name, argument) : nullptr;
     if (!screen)
         qCDebug(lcNavigator) << "no route for" << name.section(QLatin1Char('?'), 0, 0);
     return screen;
 }
 
-bool Navigator::pushNamed(const QString &name)
+bool Navigator::pushNamed(const QString &name, const QVariant &argument)
 {
-    QWidget *screen = build(name);
+    QWidget *screen = buildNamed(name, argument);
     if (!screen)
         return false;
     push(screen);
     return true;
 }
 
-bool Navigator::replaceNamed(const QString &name)
+bool Navigator::replaceNamed(const QString &name, const QVariant &argument)
 {
-    QWidget *screen = build(name);
+    QWidget *screen = buildNamed(name, argument);
     if (!screen)
         return false;
     replace(screen);

@@ -17,6 +17,7 @@
 //     Navigator::of(this)->remove(this);                         // a screen closes itself
 //     Navigator::of(this)->replace(new DashboardScreen(id));     // swap the top
 //     Navigator::of(this)->pushNamed("/register");               // by route name
+//     Navigator::of(this)->replaceNamed("/dashboard", userId);   // a route that takes a value
 //
 // A screen that leaves the stack is hidden at once and deleted on the next
 // turn of the event loop, so the code that asked for the change may finish.
@@ -25,9 +26,12 @@
 class Navigator : public QStackedWidget {
     Q_OBJECT
 public:
-    // Builds the screen of a route name, or gives nullptr when no route
-    // matches; the navigator takes ownership of what it gives.
-    using RouteFactory = std::function<QWidget *(const QString &name)>;
+    // Builds the screen of a route name and the value it takes (invalid
+    // when none is given), or gives nullptr when no route matches; the
+    // caller takes ownership of what it gives. The application's routes let
+    // widgets open screens without knowing their classes.
+    using RouteFactory = std::function<QWidget *(const QString &name, const QVariant &argument)>;
+    using NameOnlyRouteFactory = std::function<QWidget *(const QString &name)>;
 
     explicit Navigator(QWidget *parent = nullptr);
     ~Navigator() override;
@@ -48,6 +52,7 @@ public:
     static void markRemoved(QWidget *widget);
 
     void setRouteFactory(RouteFactory factory) { m_factory = std::move(factory); }
+    void setRouteFactory(NameOnlyRouteFactory factory);
 
     void push(QWidget *screen);
     // Pushes and completes when that screen leaves the stack, with the value
@@ -64,8 +69,11 @@ public:
     void resetTo(QWidget *screen);
 
     // The named forms; false (and nothing changes) when no route matches.
-    bool pushNamed(const QString &name);
-    bool replaceNamed(const QString &name);
+    bool pushNamed(const QString &name, const QVariant &argument = {});
+    bool replaceNamed(const QString &name, const QVariant &argument = {});
+    // The screen of a route, for a caller that shows it elsewhere (in a
+    // dialog); nullptr when no route matches.
+    QWidget *buildNamed(const QString &name, const QVariant &argument = {}) const;
 
     QWidget *top() const;
     int depth() const { return int(m_entries.size()); }
@@ -78,7 +86,6 @@ private:
     class Entry;
     Entry *add(QWidget *screen);
     void removeEntry(Entry *entry, const QVariant &result);
-    QWidget *build(const QString &name) const;
 
     RouteFactory m_factory;
     QList<Entry *> m_entries;

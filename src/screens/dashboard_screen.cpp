@@ -3,49 +3,35 @@
 #include "app/my_app.h"
 #include "app/theme.h"
 #include "controllers/reference_data.h"
-#include "platform/dialog_runner.h"
 #include "platform/icon_font.h"
-#include "platform/navigator.h"
 #include "platform/snack_bar.h"
 #include "platform/speed_dial.h"
-#include "providers/avisos_provider.h"
+#include "platform/window_watcher.h"
 #include "providers/rh_badge_provider.h"
 #include "providers/user_profile_provider.h"
 #include "screens/admin/admin_section.h"
-#include "screens/escala_medica_admin_screen.h"
-#include "widgets/add_notice_dialog.h"
-#include "widgets/common/progress_ring.h"
-#include "widgets/common/rounded_dialog.h"
 #include "widgets/dashboard_header.h"
 #include "widgets/dashboard_nav_bar.h"
 #include "widgets/dashboard_sections/chat_section.h"
 #include "widgets/dashboard_sections/convenios_section.h"
-#include "widgets/dashboard_sections/convenios_section/add_edit_convenio_dialog.h"
 #include "widgets/dashboard_sections/educacional_section.h"
 #include "widgets/dashboard_sections/info_section.h"
 #include "widgets/dashboard_sections/inicial_section.h"
-#include "widgets/dashboard_sections/inicial_section/add_aviso_dialog.h"
-#include "widgets/dashboard_sections/inicial_section/add_edit_event_dialog.h"
 #include "widgets/dashboard_sections/medico_section.h"
-#include "widgets/dashboard_sections/medico_section/add_medico_dialog.h"
 #include "widgets/dashboard_sections/medicos_section_refactored.h"
 #include "widgets/dashboard_sections/procedimentos_section.h"
 #include "widgets/dashboard_sections/rh_section.h"
-#include "widgets/dashboard_sections/rh_section/add_poll_dialog.h"
-#include "widgets/dashboard_sections/rh_section/add_score_dialog.h"
 #include "widgets/dashboard_sections/tools_section.h"
 #include "widgets/dashboard_sections/updates_section.h"
 #include "widgets/notification_icon.h"
 
-#include <QCoroSignal>
-#include <QEvent>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <memory>
+#include <algorithm>
+#include <iterator>
 
 using IconFont::Glyph;
 using IconFont::Style;
@@ -73,22 +59,7 @@ const QList<Glyph> kNavIcons{
     {Style::MaterialOutlined, 0xE88E},   // info
 };
 
-QIcon actionIcon(char32_t codePoint) { return IconFont::icon({Style::MaterialOutlined, codePoint}, Qt::white, 24); }
-
 bool isAdminRole(UserRole role) { return role == UserRole::admin || role == UserRole::master; }
-
-// A centred progress ring while the units for the doctor form arrive.
-class WaitingDialog : public RoundedDialog {
-public:
-    explicit WaitingDialog(QWidget *parent) : RoundedDialog(parent)
-    {
-        setObjectName(QStringLiteral("unidadesWaitingDialog"));
-        setMaximumDialogWidth(120);
-        auto *layout = new QVBoxLayout(surface());
-        layout->setContentsMargins(32, 32, 32, 32);
-        layout->addWidget(new ProgressRing(Theme::brandRed, 36, 3.5), 0, Qt::AlignCenter);
-    }
-};
 
 } // namespace
 
@@ -147,6 +118,10 @@ DashboardScreen::DashboardScreen(int userId, QWidget *parent)
     // The HR badge timer is decided once, after the first frame.
     QTimer::singleShot(0, this, &DashboardScreen::startHrBadgeTimer);
     redraw();
+    // The navigation bar's place follows the width of the window.
+    auto *watcher = new WindowWatcher(this);
+    connect(watcher, &WindowWatcher::windowChanged, this, &DashboardScreen::updateArrangement);
+    connect(watcher, &WindowWatcher::windowResized, this, &DashboardScreen::updateArrangement);
     updateArrangement();
 }
 
@@ -185,9 +160,9 @@ void DashboardScreen::buildSections()
         [] { return new UpdatesSection; },
         [this] { return m_chat = new ChatSection(m_pendingChatContact); },
         [] { return new RhSection; },
-        [this] { return new MedicosSectionRefactored(m_provider); },
-        [this] { return m_procedimentosHandle = new ProcedimentosSection; },
-        [this] { return m_conveniosHandle = new ConveniosSection; },
+        [this] { return new MedicosSectionRefactored(m_provider, m_references); },
+        [] { return new ProcedimentosSection; },
+        [] { return new ConveniosSection; },
         [] { return new EducacionalSection; },
         [] { return new InfoSection; },
         [] { return new EscalaMedicaSection; },
@@ -222,6 +197,23 @@ void DashboardScreen::rebuildSection(int index)
     m_stack->insertWidget(index, section);
     if (m_selected < m_stack->count())
         m_stack->setCurrentIndex(m_selected);
+    // The add menu's entries belong to the section they came from.
+    updateAddButton();
+}
+
+void DashboardScreen::rebuildSection(DashboardSection *section)
+{
+    for (int i = 0; section && i < m_sections.size(); ++i) {
+        if (m_sections.at(i) == section->widget()) {
+            rebuildSection(i);
+            return;
+        }
+    }
+}
+
+void DashboardScreen::showConfirmation(const QString &text)
+{
+    SnackBar::show(this, text, SnackBar::Kind::Success);
 }
 
 void DashboardScreen::syncAdminSection()
@@ -318,43 +310,6 @@ void DashboardScreen::updateArrangement()
     m_navBar->show();
 }
 
-bool DashboardScreen::event(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::ParentChange:
-        watchWindow();
-        updateArrangement();
-        break;
-    case QEvent::Resize:
-        if (window() == this)
-            updateArrangement();
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(event);
-}
-
-void DashboardScreen::watchWindow()
-{
-    QWidget *win = window();
-    if (win == m_window)
-        return;
-    if (m_window)
-        m_window->removeEventFilter(this);
-    m_window = win;
-    if (win != this)
-        win->installEventFilter(this);
-}
-
-bool DashboardScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_window && event->type() == QEvent::Resize)
-        updateArrangement();
-    return QWidget::eventFilter(watched, event);
-}
-
 // ---------------------------------------------------------------- HR badge
 
 void DashboardScreen::startHrBadgeTimer()
@@ -380,175 +335,36 @@ void DashboardScreen::startHrBadgeTimer()
 
 void DashboardScreen::updateAddButton()
 {
-    static const QList<int> withActions{inicial, atualizacoes, rh, medicos, procedimentos, convenios};
-    const bool visible = m_provider && m_provider->canPostNotice() && withActions.contains(m_selected);
-    const int wanted = visible ? m_selected : -1;
-    if (wanted == m_addActionsFor)
+    auto *shown = dynamic_cast<DashboardSection *>(section(m_selected));
+    QList<SectionAction> offered;
+    if (shown) {
+        const QList<SectionAction> all = shown->addActions();
+        std::copy_if(all.cbegin(), all.cend(), std::back_inserter(offered),
+                     [this](const SectionAction &action) { return passes(action.gate); });
+    }
+    QWidget *wanted = offered.isEmpty() ? nullptr : shown->widget();
+    if (wanted == m_addActionsFor.data() && (wanted != nullptr) == m_hasAddActions)
         return;
     m_addActionsFor = wanted;
-    m_addButton->setActions(visible ? addActions(m_selected) : QList<SpeedDialAction>{});
-}
-
-QList<SpeedDialAction> DashboardScreen::addActions(int section)
-{
-    switch (section) {
-    case inicial:
-        return {
-            {actionIcon(0xE003), QStringLiteral("Adicionar Aviso"), [this] { showAddAvisoDialog(); }, {}, {}},
-            {actionIcon(0xE878), QStringLiteral("Adicionar Evento"), [this] { showAddEventDialog(); }, {}, {}},
-        };
-    case atualizacoes:
-        return {{actionIcon(0xEF42), QStringLiteral("Adicionar Notícia"), [this] { showAddNoticeDialog(); }, {}, {}}};
-    case rh:
-        return {
-            {actionIcon(0xEF49), QStringLiteral("Adicionar Comunicado"), [this] { showAddRhNoticeDialog(); }, {}, {}},
-            {actionIcon(0xF0CC), QStringLiteral("Criar Enquete"), [this] { showAddPollDialog(); }, {}, {}},
-            {actionIcon(0xE838), QStringLiteral("Atribuir Pontuação"), [this] { showAddScoreDialog(); }, {}, {}},
-        };
-    case medicos:
-        return {
-            {actionIcon(0xE7FE), QStringLiteral("Adicionar Médico"), [this] { showAddMedicoDialog(); }, {}, {}},
-            {actionIcon(0xEBCC), QStringLiteral("Gerenciar Escala"), [this] { showEscalaAdminScreen(); }, {}, {}},
-        };
-    case procedimentos:
-        return {{actionIcon(0xE89C), QStringLiteral("Adicionar Procedimento"), [this] { showAddProcedimentoDialog(); },
-                 {}, {}}};
-    case convenios:
-        return {
-            {actionIcon(0xE7EE), QStringLiteral("Adicionar Convênio"), [this] { showAddConvenioDialog(); }, {}, {}},
-            {actionIcon(0xE8B0), QStringLiteral("Adicionar Procedimento"), [this] { showAddPrecoDialog(); }, {}, {}},
-        };
-    default:
-        return {};
+    m_hasAddActions = wanted != nullptr;
+    QList<SpeedDialAction> actions;
+    for (const SectionAction &action : std::as_const(offered)) {
+        // An entry does nothing once its section has gone.
+        actions.append({IconFont::icon(action.icon, Qt::white, 24), action.label,
+                        [owner = QPointer<QWidget>(wanted), run = action.run] {
+                            if (owner && run)
+                                run();
+                        },
+                        {}, {}});
     }
+    m_addButton->setActions(actions);
 }
 
-QCoro::Task<> DashboardScreen::showAddAvisoDialog()
+bool DashboardScreen::passes(SectionAction::Gate gate) const
 {
-    QPointer<DashboardScreen> self(this);
-    const int result = co_await DialogRunner::run(new AddAvisoDialog(this));
-    if (!Navigator::isMounted(self) || result != QDialog::Accepted)
-        co_return;
-    if (auto *avisos = MyApp::instance() ? MyApp::instance()->provider<AvisosProvider>() : nullptr)
-        avisos->fetchAvisos();
-    SnackBar::show(this, QStringLiteral("Aviso adicionado com sucesso!"), SnackBar::Kind::Success);
-}
-
-QCoro::Task<> DashboardScreen::showAddEventDialog()
-{
-    QPointer<DashboardScreen> self(this);
-    const int result =
-        co_await DialogRunner::run(new AddEditEventDialog(std::nullopt, QDateTime::currentDateTime(), this));
-    if (!Navigator::isMounted(self) || result != QDialog::Accepted)
-        co_return;
-    // The dialog has already reloaded the calendar.
-    SnackBar::show(this, QStringLiteral("Evento adicionado com sucesso!"), SnackBar::Kind::Success);
-}
-
-QCoro::Task<> DashboardScreen::showAddNoticeDialog()
-{
-    QPointer<DashboardScreen> self(this);
-    auto *dialog = new AddNoticeDialog(std::nullopt, std::nullopt, this);
-    QPointer<AddNoticeDialog> guard(dialog);
-    co_await DialogRunner::run(dialog);
-    // The dialog is deleted on the next turn of the event loop: its result
-    // is still there.
-    if (!Navigator::isMounted(self) || !guard || !guard->savedNotice())
-        co_return;
-    rebuildSection(atualizacoes);
-    SnackBar::show(this, QStringLiteral("Notícia publicada com sucesso!"), SnackBar::Kind::Success);
-}
-
-QCoro::Task<> DashboardScreen::showAddRhNoticeDialog()
-{
-    QPointer<DashboardScreen> self(this);
-    auto *dialog = new AddNoticeDialog(std::nullopt, QStringLiteral("RH"), this);
-    QPointer<AddNoticeDialog> guard(dialog);
-    co_await DialogRunner::run(dialog);
-    if (!Navigator::isMounted(self) || !guard || !guard->savedNotice())
-        co_return;
-    rebuildSection(rh);
-    SnackBar::show(this, QStringLiteral("Comunicado de RH publicado com sucesso!"), SnackBar::Kind::Success);
-}
-
-QCoro::Task<> DashboardScreen::showAddPollDialog()
-{
-    QPointer<DashboardScreen> self(this);
-    const int result = co_await DialogRunner::run(new AddPollDialog(this));
-    if (!Navigator::isMounted(self) || result != QDialog::Accepted)
-        co_return;
-    rebuildSection(rh);
-    SnackBar::show(this, QStringLiteral("Enquete criada com sucesso!"), SnackBar::Kind::Success);
-}
-
-QCoro::Task<> DashboardScreen::showAddScoreDialog()
-{
-    QPointer<DashboardScreen> self(this);
-    // The score dialog confirms by itself; its success closes it with true.
-    auto handle = std::make_shared<QPointer<QDialog>>();
-    auto *dialog = new AddScoreDialog(m_userId, [handle] {
-        if (*handle)
-            (*handle)->accept();
-    }, this);
-    *handle = dialog;
-    const int result = co_await DialogRunner::run(dialog, true);
-    if (!Navigator::isMounted(self) || result != QDialog::Accepted)
-        co_return;
-    rebuildSection(rh);
-}
-
-QCoro::Task<> DashboardScreen::showAddMedicoDialog()
-{
-    QPointer<DashboardScreen> self(this);
-    if (m_references->unitsState() == ReferenceData::State::Loading) {
-        auto *waiting = new WaitingDialog(this);
-        connect(m_references, &ReferenceData::unitsSettled, waiting, &QDialog::accept);
-        const int waited = co_await DialogRunner::run(waiting);
-        if (!Navigator::isMounted(self) || waited != QDialog::Accepted)
-            co_return;
+    switch (gate) {
+    case SectionAction::Gate::canPostNotice:
+        return m_provider && m_provider->canPostNotice();
     }
-    if (m_references->unitsState() != ReferenceData::State::Loaded || m_references->units().isEmpty()) {
-        SnackBar::show(this, QStringLiteral("Erro ao carregar unidades para o formulário."));
-        co_return;
-    }
-    const int result = co_await DialogRunner::run(new AddMedicoDialog(std::nullopt, m_references->units(), this));
-    if (!Navigator::isMounted(self) || result != QDialog::Accepted)
-        co_return;
-    rebuildSection(medicos);
-    SnackBar::show(this, QStringLiteral("Médico adicionado com sucesso!"), SnackBar::Kind::Success);
-}
-
-QCoro::Task<> DashboardScreen::showEscalaAdminScreen()
-{
-    QPointer<DashboardScreen> self(this);
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        co_return;
-    // However it is closed, the directory's schedule view loads again.
-    co_await navigator->pushForResult(new EscalaMedicaAdminScreen);
-    if (!Navigator::isMounted(self))
-        co_return;
-    rebuildSection(medicos);
-}
-
-QCoro::Task<> DashboardScreen::showAddConvenioDialog()
-{
-    QPointer<DashboardScreen> self(this);
-    const int result = co_await DialogRunner::run(new AddEditConvenioDialog(std::nullopt, this));
-    if (!Navigator::isMounted(self) || result != QDialog::Accepted)
-        co_return;
-    if (m_conveniosHandle)
-        m_conveniosHandle->refreshData();
-}
-
-void DashboardScreen::showAddProcedimentoDialog()
-{
-    if (m_procedimentosHandle)
-        m_procedimentosHandle->showAddEditDialog();
-}
-
-void DashboardScreen::showAddPrecoDialog()
-{
-    if (m_conveniosHandle)
-        m_conveniosHandle->showAddProcedimentoDialog();
+    return false;
 }

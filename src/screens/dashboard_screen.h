@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCoroTask>
+#include "widgets/dashboard_sections/dashboard_section.h"
+
 #include <QList>
 #include <QPointer>
 #include <QTimer>
@@ -10,18 +11,14 @@
 #include <optional>
 
 class ChatSection;
-class ConveniosSection;
 class DashboardHeader;
 class DashboardNavBar;
-class ProcedimentosSection;
-class QDialog;
 class QScrollArea;
 class QStackedLayout;
 class QVBoxLayout;
 class ReferenceData;
 class SpeedDial;
 class UserProfileProvider;
-struct SpeedDialAction;
 
 // The screen of a signed-in user and the frame of everything else: the header
 // on top, the navigation bar under it (or at the bottom of a window narrower
@@ -40,9 +37,14 @@ struct SpeedDialAction;
 // InfoSection, 10 EscalaMedicaSection, and 11 AdminSection only while the
 // signed-in role is admin or master.
 //
+// The add button offers the entries of the section on screen
+// (DashboardSection::addActions) that the signed-in user may see; the
+// sections open their own dialogs and ask the dashboard, as their
+// DashboardSectionHost, to rebuild them and to show the green confirmation.
+//
 // For HR managers the dashboard asks RhBadgeProvider for the pending count
 // once its first frame is drawn and then every 30 s while it lives.
-class DashboardScreen : public QWidget {
+class DashboardScreen : public QWidget, public DashboardSectionHost {
     Q_OBJECT
 public:
     enum Section {
@@ -97,9 +99,11 @@ public:
     // dashboard), else nullptr.
     QTimer *hrBadgeTimer() const { return m_hrBadgeTimer; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    bool event(QEvent *event) override;
+    // DashboardSectionHost.
+    QWidget *hostWidget() override { return this; }
+    int hostUserId() const override { return m_userId; }
+    void rebuildSection(DashboardSection *section) override;
+    void showConfirmation(const QString &text) override;
 
 private:
     using Builder = std::function<QWidget *()>;
@@ -110,25 +114,11 @@ private:
     void syncAdminSection();
     void redraw();
     void updateArrangement();
-    void watchWindow();
     void updateAddButton();
-    QList<SpeedDialAction> addActions(int section);
+    bool passes(SectionAction::Gate gate) const;
     void startHrBadgeTimer();
     // The place of the notification bell in the header.
     void installNotificationBell();
-
-    // The add menu's operations.
-    QCoro::Task<> showAddAvisoDialog();
-    QCoro::Task<> showAddEventDialog();
-    QCoro::Task<> showAddNoticeDialog();
-    QCoro::Task<> showAddRhNoticeDialog();
-    QCoro::Task<> showAddPollDialog();
-    QCoro::Task<> showAddScoreDialog();
-    QCoro::Task<> showAddMedicoDialog();
-    QCoro::Task<> showEscalaAdminScreen();
-    QCoro::Task<> showAddConvenioDialog();
-    void showAddProcedimentoDialog();
-    void showAddPrecoDialog();
 
     int m_userId;
     QPointer<UserProfileProvider> m_provider;
@@ -146,15 +136,12 @@ private:
     QList<Builder> m_builders;
     QList<QPointer<QWidget>> m_sections;
     QPointer<ChatSection> m_chat;
-    // The handles through which the add menu reaches two sections.
-    QPointer<ProcedimentosSection> m_procedimentosHandle;
-    QPointer<ConveniosSection> m_conveniosHandle;
-    SpeedDial *m_addButton;
-    int m_addActionsFor = -1;
-    QPointer<QTimer> m_hrBadgeTimer;
-    QPointer<QWidget> m_window;
-
     // The units for the add-doctor form, requested once when the dashboard
     // was built.
     ReferenceData *m_references;
+    SpeedDial *m_addButton;
+    // The section whose entries the add button holds (none: no button).
+    QPointer<QWidget> m_addActionsFor;
+    bool m_hasAddActions = false;
+    QPointer<QTimer> m_hrBadgeTimer;
 };

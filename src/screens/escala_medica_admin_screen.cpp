@@ -11,8 +11,9 @@
 #include "providers/user_profile_provider.h"
 #include "screens/admin/horarios/horarios_admin_screen.h"
 #include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_bar.h"
 #include "widgets/common/progress_ring.h"
-#include "widgets/common/rounded_dialog.h"
+#include "widgets/common/waiting_dialog.h"
 #include "widgets/dashboard_sections/medico_section/add_edit_shift_dialog.h"
 #include "widgets/dashboard_sections/medico_section/batch_add_shift_dialog.h"
 #include "widgets/dashboard_sections/medico_section/duty_cell.h"
@@ -42,7 +43,6 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph kBack{Style::MaterialOutlined, 0xE5C4};          // arrow_back
 constexpr Glyph kRefresh{Style::MaterialOutlined, 0xE5D5};       // refresh
 constexpr Glyph kTimer{Style::MaterialOutlined, 0xE425};         // timer
 constexpr Glyph kGroupAdd{Style::MaterialOutlined, 0xE7F0};      // group_add
@@ -164,19 +164,6 @@ private:
     int m_columns = 0;
 };
 
-// A centred progress ring while a pending load has not delivered.
-class WaitingDialog : public RoundedDialog {
-public:
-    explicit WaitingDialog(QWidget *parent) : RoundedDialog(parent)
-    {
-        setObjectName(QStringLiteral("escalaWaitingDialog"));
-        setMaximumDialogWidth(120);
-        auto *layout = new QVBoxLayout(surface());
-        layout->setContentsMargins(32, 32, 32, 32);
-        layout->addWidget(new ProgressRing(Theme::brandRed, 36, 3.5), 0, Qt::AlignCenter);
-    }
-};
-
 // "Confirmar Exclusão" with "Cancelar" and a red "Excluir".
 AppAlertDialog *deleteConfirmation(const QString &question, QWidget *parent)
 {
@@ -215,43 +202,14 @@ EscalaMedicaAdminScreen::EscalaMedicaAdminScreen(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *bar = new QFrame;
-    bar->setObjectName(QStringLiteral("escalaAdminBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#escalaAdminBar { background-color: %1; }").arg(Theme::brandRed.name()));
-    bar->setMinimumHeight(56);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 4, 12, 4);
-    row->setSpacing(8);
-    const QString toolStyle = QStringLiteral("QToolButton { border: none; border-radius: 18px; padding: 6px; }"
-                                             " QToolButton:hover { background: rgba(255,255,255,40); }"
-                                             " QToolButton:pressed { background: rgba(255,255,255,70); }");
-    auto *back = new QToolButton;
-    back->setObjectName(QStringLiteral("back"));
-    back->setIcon(IconFont::icon(kBack, Qt::white, 24));
-    back->setIconSize(QSize(24, 24));
-    back->setToolTip(QStringLiteral("Voltar"));
-    back->setCursor(Qt::PointingHandCursor);
-    back->setStyleSheet(toolStyle);
-    connect(back, &QToolButton::clicked, this, [this] {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->remove(this);
-    });
-    row->addWidget(back);
-    m_back = back;
-    auto *title = Theme::label(QStringLiteral("Gerenciar Escala Médica"), 20, QFont::DemiBold, Qt::white);
-    title->setObjectName(QStringLiteral("appBarTitle"));
-    row->addWidget(title, 1);
+    AppBar::Look look = AppBar::brand();
+    look.margins.setRight(12);
+    auto *bar = new AppBar(QStringLiteral("escalaAdminBar"), QStringLiteral("Gerenciar Escala Médica"), look);
+    m_back = bar->addBackButton(this);
     if (m_editable) {
-        auto *refresh = new QToolButton;
+        QToolButton *refresh = bar->addAction(kRefresh, QStringLiteral("Atualizar Dados"));
         refresh->setObjectName(QStringLiteral("refresh"));
-        refresh->setIcon(IconFont::icon(kRefresh, Qt::white, 24));
-        refresh->setIconSize(QSize(24, 24));
-        refresh->setToolTip(QStringLiteral("Atualizar Dados"));
-        refresh->setCursor(Qt::PointingHandCursor);
-        refresh->setStyleSheet(toolStyle);
         connect(refresh, &QToolButton::clicked, this, &EscalaMedicaAdminScreen::reload);
-        row->addWidget(refresh);
         m_refresh = refresh;
     }
     layout->addWidget(bar);
@@ -636,7 +594,7 @@ QCoro::Task<bool> EscalaMedicaAdminScreen::waitForLoaded(ReferenceData::State (R
         co_return true;
     // Until the list is there (also when its load failed) only a progress
     // ring, which a press outside closes.
-    auto *waiting = new WaitingDialog(this);
+    auto *waiting = new WaitingDialog(QStringLiteral("escalaWaitingDialog"), this);
     connect(lists, settled, waiting, [lists, waiting, state] {
         if ((lists->*state)() == ReferenceData::State::Loaded)
             waiting->accept();
@@ -709,7 +667,7 @@ QCoro::Task<> EscalaMedicaAdminScreen::batchEntry()
     if (!ready() && !failed()) {
         // A press outside does not close it; a failed load does, with its
         // error, so the user is never left in front of a ring that stays.
-        auto *waiting = new WaitingDialog(this);
+        auto *waiting = new WaitingDialog(QStringLiteral("escalaWaitingDialog"), this);
         auto settle = [waiting, ready, failed] {
             if (ready())
                 waiting->accept();

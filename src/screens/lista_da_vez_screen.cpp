@@ -5,7 +5,7 @@
 #include "platform/navigator.h"
 #include "services/errors.h"
 #include "widgets/common/alert_dialog.h"
-#include "widgets/common/brand_app_bar.h"
+#include "widgets/common/app_bar.h"
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/text_field.h"
@@ -274,9 +274,13 @@ ListaDaVezScreen::ListaDaVezScreen(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *refresh = appBarButton(kRefresh, QStringLiteral("Atualizar"));
+    AppBar::Look look = AppBar::brand();
+    look.shadow = true;
+    auto *bar = new AppBar(QStringLiteral("brandAppBar"), QStringLiteral("Lista da Vez"), look);
+    bar->addBackButton(this);
+    QToolButton *refresh = bar->addAction(kRefresh, QStringLiteral("Atualizar"));
     refresh->setObjectName(QStringLiteral("refresh"));
-    layout->addWidget(brandAppBar(this, QStringLiteral("Lista da Vez"), {refresh}));
+    layout->addWidget(bar);
 
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("listaScroll"));

@@ -7,6 +7,7 @@
 #include "platform/navigator.h"
 #include "platform/network_image_label.h"
 #include "platform/snack_bar.h"
+#include "widgets/common/app_bar.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/text_field.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -234,25 +236,16 @@ MyProfileScreen::MyProfileScreen(int userId, QWidget *parent)
     layout->setSpacing(0);
 
     // Title bar.
-    auto *bar = new QFrame;
-    bar->setObjectName(QStringLiteral("profileBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#profileBar { background-color: %1; }").arg(kTitleBar.name()));
-    auto *barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(8, 8, 24, 8);
-    barRow->setSpacing(8);
-    m_back = new QPushButton;
+    AppBar::Look look;
+    look.background = kTitleBar;
+    look.foreground = Qt::white;
+    look.margins = QMargins(8, 8, 24, 8);
+    look.buttonStyle = QStringLiteral("QToolButton { background: transparent; border: none; padding: 8px; }"
+                                      "QToolButton:hover { background: rgba(255,255,255,30); border-radius: 20px; }");
+    auto *bar = new AppBar(QStringLiteral("profileBar"), QStringLiteral("Meu Perfil"), look);
+    m_back = bar->addLeadingButton({Style::MaterialOutlined, 0xE5C4}, QStringLiteral("Voltar"));   // arrow_back
     m_back->setObjectName(QStringLiteral("profileBack"));
-    m_back->setIcon(IconFont::icon({Style::MaterialOutlined, 0xE5C4}, Qt::white, 24));   // arrow_back
-    m_back->setIconSize(QSize(24, 24));
-    m_back->setFlat(true);
-    m_back->setToolTip(QStringLiteral("Voltar"));
-    m_back->setCursor(Qt::PointingHandCursor);
-    m_back->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; padding: 8px; }"
-                                         "QPushButton:hover { background: rgba(255,255,255,30); border-radius: 20px; }"));
-    connect(m_back, &QPushButton::clicked, this, &MyProfileScreen::closeScreen);
-    barRow->addWidget(m_back);
-    barRow->addWidget(Theme::label(QStringLiteral("Meu Perfil"), 20, QFont::DemiBold, Qt::white), 1);
+    connect(m_back, &QToolButton::clicked, this, &MyProfileScreen::closeScreen);
     layout->addWidget(bar);
 
     m_body = new QStackedWidget;

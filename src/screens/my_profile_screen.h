@@ -13,6 +13,7 @@ class LoadingButton;
 class NetworkImageLabel;
 class QPushButton;
 class QStackedWidget;
+class QToolButton;
 class QVariantAnimation;
 class TextField;
 
@@ -102,7 +103,7 @@ public:
     QPushButton *changePhotoButton() const { return m_changePhoto; }
     QPushButton *removePhotoButton() const { return m_removePhoto; }
     QPushButton *changePasswordButton() const { return m_changePassword; }
-    QPushButton *backButton() const { return m_back; }
+    QToolButton *backButton() const { return m_back; }
     ProfileAvatar *avatar() const { return m_avatar; }
     PasswordSheet *passwordSheet() const { return m_sheet; }
 
@@ -121,7 +122,7 @@ private:
 
     MyProfileController *m_controller;
 
-    QPushButton *m_back;
+    QToolButton *m_back;
     QStackedWidget *m_body;
     QWidget *m_loadingPage;
     QWidget *m_formPage;

@@ -8,8 +8,8 @@
 #include "providers/rh_badge_provider.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_bar.h"
 #include "widgets/common/loading_button.h"
-#include "widgets/shift_change_app_bar.h"
 #include "widgets/shift_change_request_card.h"
 #include "widgets/shift_change_screen_parts.h"
 
@@ -123,7 +123,11 @@ RhShiftChangeScreen::RhShiftChangeScreen(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(shiftChangeAppBar(this, QStringLiteral("Aprovação de Trocas de Plantão")));
+    AppBar::Look look = AppBar::brand();
+    look.shadow = true;
+    auto *bar = new AppBar(QStringLiteral("shiftChangeAppBar"), QStringLiteral("Aprovação de Trocas de Plantão"), look);
+    bar->addBackButton(this);
+    layout->addWidget(bar);
 
     m_body->insertWidget(ShiftChangeScreenParts::LoadingPage, ShiftChangeScreenParts::loadingPage());
     m_body->insertWidget(ShiftChangeScreenParts::MessagePage, m_message);

@@ -9,6 +9,7 @@
 #include "platform/speed_dial.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_bar.h"
 #include "widgets/common/brand_check_box.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/text_field.h"
@@ -36,7 +37,6 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph backGlyph{Style::MaterialOutlined, 0xE5C4};          // arrow_back
 constexpr Glyph refreshGlyph{Style::MaterialOutlined, 0xE5D5};       // refresh
 constexpr Glyph checklistGlyph{Style::MaterialOutlined, 0xE6B1};     // checklist
 constexpr Glyph personAddGlyph{Style::MaterialOutlined, 0xE7FE};     // person_add
@@ -447,28 +447,13 @@ ScheduleConfirmationScreen::ScheduleConfirmationScreen(QWidget *parent)
 
 QWidget *ScheduleConfirmationScreen::buildAppBar()
 {
-    auto *bar = new QFrame;
-    bar->setObjectName(QStringLiteral("scheduleConfirmationAppBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#scheduleConfirmationAppBar { background: white; }"));
-    bar->setMinimumHeight(56);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 4, 8, 4);
-    row->setSpacing(8);
-    auto *back = iconButton(backGlyph, Theme::darkGrey, QStringLiteral("Voltar"));
-    back->setObjectName(QStringLiteral("back"));
-    connect(back, &QToolButton::clicked, this, [this] {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->remove(this);
-    });
-    row->addWidget(back);
-    auto *title = Theme::label(QStringLiteral("Confirmação de Agenda"), 20, QFont::DemiBold, Theme::textPrimary);
-    title->setObjectName(QStringLiteral("screenTitle"));
-    row->addWidget(title, 1);
-    m_resetButton = iconButton(refreshGlyph, Theme::darkGrey, QStringLiteral("Resetar Todas as Confirmações"));
+    AppBar::Look look = AppBar::light();
+    look.titleColor = Theme::textPrimary;
+    auto *bar = new AppBar(QStringLiteral("scheduleConfirmationAppBar"), QStringLiteral("Confirmação de Agenda"), look);
+    bar->addBackButton(this);
+    m_resetButton = bar->addAction(refreshGlyph, QStringLiteral("Resetar Todas as Confirmações"));
     m_resetButton->setObjectName(QStringLiteral("resetAll"));
     connect(m_resetButton, &QToolButton::clicked, this, &ScheduleConfirmationScreen::confirmReset);
-    row->addWidget(m_resetButton);
     return bar;
 }
 

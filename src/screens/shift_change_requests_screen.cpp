@@ -9,7 +9,7 @@
 #include "providers/user_profile_provider.h"
 #include "services/errors.h"
 #include "widgets/common/alert_dialog.h"
-#include "widgets/shift_change_app_bar.h"
+#include "widgets/common/app_bar.h"
 #include "widgets/shift_change_request_card.h"
 #include "widgets/shift_change_screen_parts.h"
 
@@ -81,7 +81,12 @@ ShiftChangeRequestsScreen::ShiftChangeRequestsScreen(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(shiftChangeAppBar(this, QStringLiteral("Minhas Solicitações de Troca"), m_tabBar));
+    AppBar::Look look = AppBar::brand();
+    look.shadow = true;
+    auto *bar = new AppBar(QStringLiteral("shiftChangeAppBar"), QStringLiteral("Minhas Solicitações de Troca"), look);
+    bar->addBackButton(this);
+    bar->setBelow(m_tabBar);
+    layout->addWidget(bar);
 
     m_body->insertWidget(ShiftChangeScreenParts::LoadingPage, ShiftChangeScreenParts::loadingPage());
     m_body->insertWidget(ShiftChangeScreenParts::MessagePage, m_message);

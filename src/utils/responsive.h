@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class WindowWatcher;
+
 // Width thresholds in logical pixels of the window.
 namespace Breakpoints {
 inline constexpr int wide = 1100;       // Responsive: wide arrangement from here on
@@ -41,17 +43,12 @@ public:
 Q_SIGNALS:
     void arrangementChanged(bool wide);
 
-protected:
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void watchWindow();
     void rearrange();
 
     Builder m_narrow;
     Builder m_wide;
     QPointer<QWidget> m_current;
-    QPointer<QWidget> m_window;
+    WindowWatcher *m_watcher;
     bool m_showsWide = false;
 };

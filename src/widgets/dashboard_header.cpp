@@ -5,6 +5,7 @@
 #include "app/theme.h"
 #include "platform/icon_font.h"
 #include "platform/navigator.h"
+#include "platform/window_watcher.h"
 #include "platform/network_image_label.h"
 #include "platform/snack_bar.h"
 #include "providers/user_profile_provider.h"
@@ -229,6 +230,10 @@ DashboardHeader::DashboardHeader(NavigateToSection navigateToSection, QWidget *p
     m_provider = MyApp::instance() ? MyApp::instance()->provider<UserProfileProvider>() : nullptr;
     if (m_provider)
         connect(m_provider, &UserProfileProvider::changed, this, &DashboardHeader::redraw);
+    auto *watcher = new WindowWatcher(this);
+    connect(watcher, &WindowWatcher::windowChanged, this, &DashboardHeader::redraw);
+    connect(watcher, &WindowWatcher::windowResized, this,
+            [this] { m_menuButton->nameLabel()->setVisible(!Responsive::isMobile(this)); });
     redraw();
 }
 
@@ -398,31 +403,4 @@ QCoro::Task<> DashboardHeader::signOut()
         co_return;
     if (Navigator *navigator = Navigator::of(this))
         navigator->replaceNamed(Routes::login);
-}
-
-bool DashboardHeader::event(QEvent *event)
-{
-    if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
-        watchWindow();
-    return QFrame::event(event);
-}
-
-void DashboardHeader::watchWindow()
-{
-    QWidget *win = window();
-    if (win == m_window)
-        return;
-    if (m_window)
-        m_window->removeEventFilter(this);
-    m_window = win;
-    if (win != this)
-        win->installEventFilter(this);
-    redraw();
-}
-
-bool DashboardHeader::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_window && event->type() == QEvent::Resize)
-        m_menuButton->nameLabel()->setVisible(!Responsive::isMobile(this));
-    return QFrame::eventFilter(watched, event);
 }

@@ -62,16 +62,11 @@ public:
     // name under "<base address>/uploads/profile_pics/".
     static QString profilePhotoAddress(const QString &fotoPerfilUrl);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    bool event(QEvent *event) override;
-
 private:
     class AvatarView;
     class ProfileMenuButton;
 
     void redraw();
-    void watchWindow();
     QCoro::Task<> openMyProfile(int userId);
     QCoro::Task<> signOut();
 
@@ -81,5 +76,4 @@ private:
     QPointer<QWidget> m_bell;
     ProfileMenuButton *m_menuButton;
     QPointer<QMenu> m_menu;
-    QPointer<QWidget> m_window;
 };

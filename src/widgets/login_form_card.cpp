@@ -8,7 +8,6 @@
 #include "platform/preference_store.h"
 #include "platform/snack_bar.h"
 #include "providers/user_profile_provider.h"
-#include "screens/dashboard_screen.h"
 #include "services/api_exception.h"
 #include "services/auth_service.h"
 #include "widgets/common/alert_dialog.h"
@@ -186,7 +185,7 @@ QCoro::Task<> LoginFormCard::runSignIn()
         if (!Navigator::isMounted(self))
             co_return;
         if (Navigator *navigator = Navigator::of(this)) {
-            navigator->replace(new DashboardScreen(userId));
+            navigator->replaceNamed(Routes::dashboard, userId);
             co_return;
         }
     } catch (const ApiException &e) {

@@ -1,6 +1,7 @@
 #include "widgets/notification_icon.h"
 
 #include "app/my_app.h"
+#include "app/routes.h"
 #include "app/theme.h"
 #include "models/convenio.h"
 #include "platform/count_badge.h"
@@ -8,10 +9,6 @@
 #include "platform/print_save_dialog.h"
 #include "platform/snack_bar.h"
 #include "providers/user_profile_provider.h"
-#include "screens/convenio_details_screen.h"
-#include "screens/medico_details_screen.h"
-#include "screens/rh_shift_change_screen.h"
-#include "screens/shift_change_requests_screen.h"
 #include "services/convenio_service.h"
 #include "services/errors.h"
 #include "services/medico_details_service.h"
@@ -348,8 +345,12 @@ QCoro::Task<> NotificationIcon::route(NotificationModel notification)
     }
 }
 
-void NotificationIcon::showInDialog(QWidget *content)
+void NotificationIcon::showInDialog(const QString &route, const QVariant &record)
 {
+    Navigator *navigator = Navigator::of(context());
+    QWidget *content = navigator ? navigator->buildNamed(route, record) : nullptr;
+    if (!content)
+        return;
     auto *dialog = new DetailsDialog(content, context()->window());
     dialog->open();
 }
@@ -363,7 +364,7 @@ QCoro::Task<> NotificationIcon::showMedico(QString relatedId)
         Medico medico = co_await service.getMedicoById(id);
         if (!self)
             co_return;
-        showInDialog(new MedicoDetailsScreen(std::move(medico)));
+        showInDialog(Routes::medicoDetails, QVariant::fromValue(std::move(medico)));
     } catch (const std::exception &e) {
         if (self)
             SnackBar::show(context(), QStringLiteral("Erro ao carregar detalhes do médico: ") + errorText(e));
@@ -382,7 +383,7 @@ QCoro::Task<> NotificationIcon::showConvenio(QString relatedId)
                                      [&](const Convenio &plan) { return plan.id == relatedId; });
         if (it == plans.cend())
             throw PlainException(QStringLiteral("Convênio não encontrado."));
-        showInDialog(new ConvenioDetailsScreen(*it));
+        showInDialog(Routes::convenioDetails, QVariant::fromValue(*it));
     } catch (const std::exception &e) {
         if (self)
             SnackBar::show(context(), QStringLiteral("Erro ao carregar detalhes do convênio: ") + errorText(e));
@@ -412,10 +413,7 @@ void NotificationIcon::openShiftChangeScreen()
     Navigator *navigator = Navigator::of(context());
     if (!navigator)
         return;
-    if (isRhManager())
-        navigator->push(new RhShiftChangeScreen);
-    else
-        navigator->push(new ShiftChangeRequestsScreen);
+    navigator->pushNamed(isRhManager() ? Routes::rhShiftChange : Routes::shiftChangeRequests);
 }
 
 // ------------------------------------------------- mark all and delete all

@@ -104,7 +104,8 @@ private:
     QCoro::Task<> runPage();
     void openShiftChangeScreen();
     void setUnreadCount(int count);
-    void showInDialog(QWidget *content);
+    // The screen of a route (a record's details) in a closable dialog.
+    void showInDialog(const QString &route, const QVariant &record);
     // Where dialogs and messages are attached: the page while it is open.
     QWidget *context();
     void loadAll();

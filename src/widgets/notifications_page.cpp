@@ -5,6 +5,7 @@
 #include "platform/navigator.h"
 #include "platform/scroll_behavior.h"
 #include "utils/relative_time.h"
+#include "widgets/common/app_bar.h"
 #include "widgets/common/clamped_text.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/notification_icon.h"
@@ -389,32 +390,12 @@ NotificationsPage::NotificationsPage(NotificationIcon *bell, QPixmap behind, QWi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *bar = new QFrame;
-    bar->setObjectName(QStringLiteral("notificationsBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#notificationsBar { background-color: white;"
-                                      " border-bottom: 1px solid #E0E0E0; }"));
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 8, 16, 8);
-    row->setSpacing(8);
-    m_close = new QToolButton;
+    auto *bar = new AppBar(QStringLiteral("notificationsBar"), QStringLiteral("Notificações"), AppBar::plain());
+    m_close = bar->addLeadingButton({Style::MaterialOutlined, 0xE5CD}, QStringLiteral("Fechar"));   // close
     m_close->setObjectName(QStringLiteral("closeNotifications"));
-    m_close->setIcon(IconFont::icon({Style::MaterialOutlined, 0xE5CD}, Theme::darkGrey, 24));   // close
-    m_close->setIconSize(QSize(24, 24));
-    m_close->setAutoRaise(true);
-    m_close->setCursor(Qt::PointingHandCursor);
-    m_close->setToolTip(QStringLiteral("Fechar"));
     connect(m_close, &QToolButton::clicked, this, &NotificationsPage::closePage);
-    row->addWidget(m_close);
-    row->addWidget(Theme::label(QStringLiteral("Notificações"), 20, QFont::DemiBold, Theme::darkGrey), 1);
-    m_refresh = new QToolButton;
+    m_refresh = bar->addAction({Style::MaterialOutlined, 0xE5D5}, QStringLiteral("Atualizar (F5)"));   // refresh
     m_refresh->setObjectName(QStringLiteral("refreshNotifications"));
-    m_refresh->setIcon(IconFont::icon({Style::MaterialOutlined, 0xE5D5}, Theme::darkGrey, 24));   // refresh
-    m_refresh->setIconSize(QSize(24, 24));
-    m_refresh->setAutoRaise(true);
-    m_refresh->setCursor(Qt::PointingHandCursor);
-    m_refresh->setToolTip(QStringLiteral("Atualizar (F5)"));
-    row->addWidget(m_refresh);
     layout->addWidget(bar);
 
     m_view = new NotificationListView(bell);

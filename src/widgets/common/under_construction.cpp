@@ -2,10 +2,9 @@
 
 #include "app/theme.h"
 #include "platform/icon_font.h"
-#include "platform/navigator.h"
+#include "widgets/common/app_bar.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -56,27 +55,10 @@ UnderConstructionScreen::UnderConstructionScreen(const QString &name, QWidget *p
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *bar = new QFrame;
-    bar->setObjectName(QStringLiteral("underConstructionBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#underConstructionBar { background-color: white;"
-                                      " border-bottom: 1px solid #E0E0E0; }"));
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 8, 24, 8);
-    row->setSpacing(8);
-    auto *back = new QToolButton;
-    back->setIcon(IconFont::icon({IconFont::Style::MaterialOutlined, 0xE5C4}, Theme::darkGrey, 24));   // arrow_back
-    back->setIconSize(QSize(24, 24));
-    back->setToolTip(QStringLiteral("Voltar"));
-    back->setAutoRaise(true);
-    back->setCursor(Qt::PointingHandCursor);
-    connect(back, &QToolButton::clicked, this, [this] {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->remove(this);
-    });
-    m_back = back;
-    row->addWidget(back);
-    row->addWidget(Theme::label(name, 20, QFont::DemiBold, Theme::darkGrey), 1);
+    AppBar::Look look = AppBar::plain();
+    look.margins.setRight(24);
+    auto *bar = new AppBar(QStringLiteral("underConstructionBar"), name, look);
+    m_back = bar->addBackButton(this);
     layout->addWidget(bar);
 
     auto *body = new QVBoxLayout;

@@ -1,16 +1,18 @@
 #pragma once
 
 #include "widgets/common/under_construction.h"
+#include "widgets/dashboard_sections/dashboard_section.h"
 
 #include <optional>
 
 // The chat tab. The dashboard hands it the contact to open (from a chat
 // notification) when it is built and again whenever that changes.
-class ChatSection : public UnderConstructionPanel {
+class ChatSection : public UnderConstructionPanel, public DashboardSection {
     Q_OBJECT
 public:
     explicit ChatSection(std::optional<int> initialContactId = std::nullopt, QWidget *parent = nullptr)
-        : UnderConstructionPanel(QStringLiteral("ChatSection"), parent), m_initialContactId(initialContactId)
+        : UnderConstructionPanel(QStringLiteral("ChatSection"), parent), DashboardSection(this),
+          m_initialContactId(initialContactId)
     {
     }
 

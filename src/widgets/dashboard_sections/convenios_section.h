@@ -1,13 +1,19 @@
 #pragma once
 
 #include "widgets/common/under_construction.h"
+#include "widgets/dashboard_sections/dashboard_section.h"
 
-// The insurance-plan tab ("Convênios"). The dashboard keeps a handle (a
-// QPointer) to it to call its two public operations.
-class ConveniosSection : public UnderConstructionPanel {
+// The insurance-plan tab ("Convênios"). Its add menu offers a new plan (the
+// section then reloads through refreshData) and a new discounted procedure
+// in its price table.
+class ConveniosSection : public UnderConstructionPanel, public DashboardSection {
     Q_OBJECT
 public:
     explicit ConveniosSection(QWidget *parent = nullptr);
+
+    QList<SectionAction> addActions() override;
+    // refreshData().
+    void reload() override;
 
     // Starts a new load of the plans in place of the pending one.
     void refreshData();
@@ -19,8 +25,10 @@ public:
     int loadCount() const { return m_loadCount; }
 
 private:
+    QCoro::Task<> showAddConvenioDialog();
+
     int m_loadCount = 1;
 };
 
-// The section's public state, as the dashboard's handle reaches it.
+// The section's public state, as other parts of the application reach it.
 using ConveniosSectionState = ConveniosSection;

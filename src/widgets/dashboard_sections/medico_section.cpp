@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 
 EscalaMedicaSection::EscalaMedicaSection(QWidget *parent)
-    : QWidget(parent), m_view(new EscalaMedicaView)
+    : QWidget(parent), DashboardSection(this), m_view(new EscalaMedicaView)
 {
     m_view->setMaximumWidth(maxContentWidth);
     auto *layout = new QHBoxLayout(this);

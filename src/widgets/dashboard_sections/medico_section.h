@@ -1,12 +1,14 @@
 #pragma once
 
+#include "widgets/dashboard_sections/dashboard_section.h"
+
 #include <QWidget>
 
 class EscalaMedicaView;
 
 // The dashboard's section "Escala Médica": the duty schedule view, centred
 // and at most 1600 logical pixels wide.
-class EscalaMedicaSection : public QWidget
+class EscalaMedicaSection : public QWidget, public DashboardSection
 {
     Q_OBJECT
 public:

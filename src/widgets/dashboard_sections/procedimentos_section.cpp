@@ -1,8 +1,14 @@
 #include "widgets/dashboard_sections/procedimentos_section.h"
 
 ProcedimentosSection::ProcedimentosSection(QWidget *parent)
-    : UnderConstructionPanel(QStringLiteral("ProcedimentosSection"), parent)
+    : UnderConstructionPanel(QStringLiteral("ProcedimentosSection"), parent), DashboardSection(this)
 {
+}
+
+QList<SectionAction> ProcedimentosSection::addActions()
+{
+    return {{{IconFont::Style::MaterialOutlined, 0xE89C}, QStringLiteral("Adicionar Procedimento"),
+             SectionAction::Gate::canPostNotice, [this] { showAddEditDialog(); }}};
 }
 
 void ProcedimentosSection::showAddEditDialog(const Procedimento *procedimento)

@@ -1,10 +1,19 @@
 #pragma once
 
 #include "widgets/common/under_construction.h"
+#include "widgets/dashboard_sections/dashboard_section.h"
 
-// The HR page ("RH"). The dashboard reloads it by building a new one.
-class RhSection : public UnderConstructionPanel {
+// The HR page ("RH"). It reloads by being built anew (after a new HR notice,
+// poll or score from its add menu).
+class RhSection : public UnderConstructionPanel, public DashboardSection {
     Q_OBJECT
 public:
-    explicit RhSection(QWidget *parent = nullptr) : UnderConstructionPanel(QStringLiteral("RhSection"), parent) {}
+    explicit RhSection(QWidget *parent = nullptr);
+
+    QList<SectionAction> addActions() override;
+
+private:
+    QCoro::Task<> showAddRhNoticeDialog();
+    QCoro::Task<> showAddPollDialog();
+    QCoro::Task<> showAddScoreDialog();
 };

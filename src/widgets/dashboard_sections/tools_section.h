@@ -4,15 +4,16 @@
 #include "screens/lista_da_vez_screen.h"
 #include "screens/schedule_confirmation_screen.h"
 #include "widgets/common/under_construction.h"
+#include "widgets/dashboard_sections/dashboard_section.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
 
 // The tools grid ("Ferramentas"), built by the dashboard without inputs.
-class ToolsSection : public UnderConstructionPanel {
+class ToolsSection : public UnderConstructionPanel, public DashboardSection {
     Q_OBJECT
 public:
-    explicit ToolsSection(QWidget *parent = nullptr) : UnderConstructionPanel(QStringLiteral("ToolsSection"), parent)
+    explicit ToolsSection(QWidget *parent = nullptr) : UnderConstructionPanel(QStringLiteral("ToolsSection"), parent), DashboardSection(this)
     {
         // Until the grid is built: the tools that are ready.
         auto *checklist = new QPushButton(QStringLiteral("Confirmação de Agenda"));

@@ -1,10 +1,17 @@
 #pragma once
 
 #include "widgets/common/under_construction.h"
+#include "widgets/dashboard_sections/dashboard_section.h"
 
-// The news board ("Atualizações"). The dashboard reloads it by building a new one.
-class UpdatesSection : public UnderConstructionPanel {
+// The news board ("Atualizações"). It reloads by being built anew (after a
+// new notice from its add menu).
+class UpdatesSection : public UnderConstructionPanel, public DashboardSection {
     Q_OBJECT
 public:
-    explicit UpdatesSection(QWidget *parent = nullptr) : UnderConstructionPanel(QStringLiteral("UpdatesSection"), parent) {}
+    explicit UpdatesSection(QWidget *parent = nullptr);
+
+    QList<SectionAction> addActions() override;
+
+private:
+    QCoro::Task<> showAddNoticeDialog();
 };

@@ -6,7 +6,7 @@
 #include "platform/navigator.h"
 #include "platform/snack_bar.h"
 #include "widgets/common/alert_dialog.h"
-#include "widgets/common/brand_app_bar.h"
+#include "widgets/common/app_bar.h"
 #include "widgets/common/progress_ring.h"
 
 #include <QComboBox>
@@ -57,7 +57,11 @@ HorariosAdminScreen::HorariosAdminScreen(QList<Unidade> unidades, QWidget *paren
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(brandAppBar(this, QStringLiteral("Gerenciar Horários da Escala")));
+    AppBar::Look look = AppBar::brand();
+    look.shadow = true;
+    auto *bar = new AppBar(QStringLiteral("brandAppBar"), QStringLiteral("Gerenciar Horários da Escala"), look);
+    bar->addBackButton(this);
+    layout->addWidget(bar);
 
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);

@@ -10,7 +10,7 @@
 #include "utils/doctor_name.h"
 #include "utils/escala_medica_pdf.h"
 #include "widgets/common/flow_layout.h"
-#include "widgets/common/progress_ring.h"
+#include "widgets/common/section_state.h"
 #include "widgets/common/wrapped_label.h"
 #include "widgets/dashboard_sections/medico_section/escala_medica_logic.h"
 #include "widgets/dashboard_sections/medico_section/schedule_widgets.h"
@@ -234,19 +234,15 @@ void EscalaMedicaView::showState()
     m_cards.clear();
     m_resultsLayout = nullptr;
 
-    auto centred = [](QWidget *inner, Qt::Alignment align) {
-        auto *box = new QWidget;
-        auto *l = new QVBoxLayout(box);
-        l->setContentsMargins(16, 48, 16, 48);
-        l->addWidget(inner, 0, align);
-        return box;
-    };
-    if (m_loading) {
-        m_stateWidget = centred(new ProgressRing(m_theme.primaryColor, 40, 4), Qt::AlignCenter);
-    } else if (m_error) {
-        m_stateWidget = centred(message(*m_error, Theme::textPrimary), {});
-    } else if (m_schedules.isEmpty()) {
-        m_stateWidget = centred(message(QStringLiteral("Nenhuma escala encontrada."), Theme::textSecondary), {});
+    if (m_loading || m_error || m_schedules.isEmpty()) {
+        auto *state = new SectionState(m_theme.primaryColor);
+        if (m_loading)
+            state->showLoading();
+        else if (m_error)
+            state->showMessage(*m_error, Theme::textPrimary);
+        else
+            state->showMessage(QStringLiteral("Nenhuma escala encontrada."));
+        m_stateWidget = state;
     } else {
         auto *content = new QWidget;
         auto *l = new QVBoxLayout(content);

@@ -8,8 +8,9 @@
 #include "utils/api_constants.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/progress_ring.h"
-#include "widgets/common/wrapped_label.h"
 #include "widgets/common/rounded_dialog.h"
+#include "widgets/common/waiting_dialog.h"
+#include "widgets/common/wrapped_label.h"
 #include "widgets/dashboard_sections/medico_section/add_shift_change_dialog.h"
 
 #include <QComboBox>
@@ -253,13 +254,8 @@ void ShiftChangeRecordsPanel::openRecordDialog(std::optional<TrocaPlantao> recor
     }
     // The doctors are still on their way: a progress indicator that a tap
     // outside does not close, replaced by the dialog once they are there.
-    auto *wait = new RoundedDialog(this);
-    wait->setObjectName(QStringLiteral("shiftChangeDoctorsWait"));
-    wait->setMaximumDialogWidth(160);
+    auto *wait = new WaitingDialog(QStringLiteral("shiftChangeDoctorsWait"), this, 160, 24);
     wait->setAttribute(Qt::WA_DeleteOnClose);
-    auto *box = new QVBoxLayout(wait->surface());
-    box->setContentsMargins(24, 24, 24, 24);
-    box->addWidget(new ProgressRing(Theme::brandRed, 36, 3.5), 0, Qt::AlignCenter);
     QPointer<RoundedDialog> waiting(wait);
     connect(m_references, &ReferenceData::doctorsSettled, wait, [this, waiting, record] {
         if (!waiting || !waiting->isVisible())

@@ -1,0 +1,61 @@
+#include "widgets/dashboard_sections/rh_section.h"
+
+#include "widgets/add_notice_dialog.h"
+#include "widgets/dashboard_sections/rh_section/add_poll_dialog.h"
+#include "widgets/dashboard_sections/rh_section/add_score_dialog.h"
+
+#include <QPointer>
+
+#include <memory>
+
+using IconFont::Style;
+
+RhSection::RhSection(QWidget *parent) : UnderConstructionPanel(QStringLiteral("RhSection"), parent), DashboardSection(this)
+{
+}
+
+QList<SectionAction> RhSection::addActions()
+{
+    return {
+        {{Style::MaterialOutlined, 0xEF49}, QStringLiteral("Adicionar Comunicado"), SectionAction::Gate::canPostNotice,
+         [this] { showAddRhNoticeDialog(); }},
+        {{Style::MaterialOutlined, 0xF0CC}, QStringLiteral("Criar Enquete"), SectionAction::Gate::canPostNotice,
+         [this] { showAddPollDialog(); }},
+        {{Style::MaterialOutlined, 0xE838}, QStringLiteral("Atribuir Pontuação"), SectionAction::Gate::canPostNotice,
+         [this] { showAddScoreDialog(); }},
+    };
+}
+
+QCoro::Task<> RhSection::showAddRhNoticeDialog()
+{
+    auto *dialog = new AddNoticeDialog(std::nullopt, QStringLiteral("RH"), dialogParent());
+    QPointer<AddNoticeDialog> saved(dialog);
+    const std::optional<int> closed = co_await runDialog(dialog);
+    if (!closed || !saved || !saved->savedNotice())
+        co_return;
+    reloadAndConfirm(QStringLiteral("Comunicado de RH publicado com sucesso!"));
+}
+
+QCoro::Task<> RhSection::showAddPollDialog()
+{
+    const std::optional<int> result = co_await runDialog(new AddPollDialog(dialogParent()));
+    if (result != QDialog::Accepted)
+        co_return;
+    reloadAndConfirm(QStringLiteral("Enquete criada com sucesso!"));
+}
+
+QCoro::Task<> RhSection::showAddScoreDialog()
+{
+    // The score dialog confirms by itself; its success closes it with true.
+    auto handle = std::make_shared<QPointer<QDialog>>();
+    DashboardSectionHost *dashboard = host();
+    auto *dialog = new AddScoreDialog(dashboard ? dashboard->hostUserId() : 0, [handle] {
+        if (*handle)
+            (*handle)->accept();
+    }, dialogParent());
+    *handle = dialog;
+    const std::optional<int> result = co_await runDialog(dialog, true);
+    if (result != QDialog::Accepted)
+        co_return;
+    reloadAndConfirm();
+}
