@@ -128,6 +128,8 @@ private Q_SLOTS:
         QTest::newRow("doctor given a plan") << "/medico-details" << QVariant::fromValue(convenio) << QString();
         QTest::newRow("plan") << "/convenio-details" << QVariant::fromValue(convenio) << "ConvenioDetailsScreen";
         QTest::newRow("plan without one") << "/convenio-details" << QVariant() << QString();
+        QTest::newRow("checklist") << "/schedule-confirmation" << QVariant() << "ScheduleConfirmationScreen";
+        QTest::newRow("schedule editor") << "/escala-admin" << QVariant() << "EscalaMedicaAdminScreen";
     }
     void routesThatTakeAValue()
     {

@@ -6,10 +6,12 @@
 #include "screens/cadastro_screen.h"
 #include "screens/convenio_details_screen.h"
 #include "screens/dashboard_screen.h"
+#include "screens/escala_medica_admin_screen.h"
 #include "screens/login_screen.h"
 #include "screens/medico_details_screen.h"
 #include "screens/reset_password_screen.h"
 #include "screens/rh_shift_change_screen.h"
+#include "screens/schedule_confirmation_screen.h"
 #include "screens/shift_change_requests_screen.h"
 
 #include <QUrl>
@@ -44,6 +46,10 @@ QWidget *build(const QString &name, const QVariant &argument)
         return argument.metaType() == QMetaType::fromType<Medico>() ? new MedicoDetailsScreen(argument.value<Medico>()) : nullptr;
     if (name == convenioDetails)
         return argument.metaType() == QMetaType::fromType<Convenio>() ? new ConvenioDetailsScreen(argument.value<Convenio>()) : nullptr;
+    if (name == scheduleConfirmation)
+        return new ScheduleConfirmationScreen;
+    if (name == escalaAdmin)
+        return new EscalaMedicaAdminScreen;
     return nullptr;
 }
 

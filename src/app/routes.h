@@ -19,6 +19,8 @@ class QWidget;
 //   "/rh-shift-change"        RhShiftChangeScreen (HR approval)
 //   "/medico-details"         MedicoDetailsScreen; the value is a Medico
 //   "/convenio-details"       ConvenioDetailsScreen; the value is a Convenio
+//   "/schedule-confirmation"  ScheduleConfirmationScreen (the checklist)
+//   "/escala-admin"           EscalaMedicaAdminScreen (the schedule editor)
 //
 // Anything else, "/reset-password" without `token`, and a route without the
 // value it takes, has no route.
@@ -33,6 +35,8 @@ inline const QString shiftChangeRequests = QStringLiteral("/shift-change-request
 inline const QString rhShiftChange = QStringLiteral("/rh-shift-change");
 inline const QString medicoDetails = QStringLiteral("/medico-details");
 inline const QString convenioDetails = QStringLiteral("/convenio-details");
+inline const QString scheduleConfirmation = QStringLiteral("/schedule-confirmation");
+inline const QString escalaAdmin = QStringLiteral("/escala-admin");
 
 // The screen of a route name and its value, or nullptr when no route matches.
 QWidget *build(const QString &name, const QVariant &argument = {});

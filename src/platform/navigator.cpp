@@ -150,6 +150,14 @@ bool Navigator::pushNamed(const QString &name, const QVariant &argument)
     return true;
 }
 
+QCoro::Task<QVariant> Navigator::pushNamedForResult(const QString &name, const QVariant &argument)
+{
+    QWidget *screen = buildNamed(name, argument);
+    if (!screen)
+        co_return QVariant();
+    co_return co_await pushForResult(screen);
+}
+
 bool Navigator::replaceNamed(const QString &name, const QVariant &argument)
 {
     QWidget *screen = buildNamed(name, argument);

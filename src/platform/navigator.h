@@ -71,6 +71,9 @@ public:
     // The named forms; false (and nothing changes) when no route matches.
     bool pushNamed(const QString &name, const QVariant &argument = {});
     bool replaceNamed(const QString &name, const QVariant &argument = {});
+    // pushForResult() by route; completes at once with an invalid value when
+    // no route matches.
+    QCoro::Task<QVariant> pushNamedForResult(const QString &name, const QVariant &argument = {});
     // The screen of a route, for a caller that shows it elsewhere (in a
     // dialog); nullptr when no route matches.
     QWidget *buildNamed(const QString &name, const QVariant &argument = {}) const;

@@ -1,10 +1,10 @@
 #include "widgets/dashboard_sections/medicos_section_refactored.h"
 
+#include "app/routes.h"
 #include "controllers/reference_data.h"
 #include "platform/navigator.h"
 #include "platform/snack_bar.h"
 #include "providers/user_profile_provider.h"
-#include "screens/escala_medica_admin_screen.h"
 #include "widgets/common/waiting_dialog.h"
 #include "widgets/dashboard_sections/medico_section/add_medico_dialog.h"
 
@@ -56,7 +56,7 @@ QCoro::Task<> MedicosSectionRefactored::showEscalaAdminScreen()
     if (!navigator)
         co_return;
     // However it is closed, the directory's schedule view loads again.
-    co_await navigator->pushForResult(new EscalaMedicaAdminScreen);
+    co_await navigator->pushNamedForResult(Routes::escalaAdmin);
     if (!self || !Navigator::isMounted(dashboard))
         co_return;
     reloadAndConfirm();

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/routes.h"
 #include "platform/navigator.h"
 #include "screens/lista_da_vez_screen.h"
-#include "screens/schedule_confirmation_screen.h"
 #include "widgets/common/under_construction.h"
 #include "widgets/dashboard_sections/dashboard_section.h"
 
@@ -23,7 +23,7 @@ public:
             column->insertWidget(0, checklist, 0, Qt::AlignHCenter);
         connect(checklist, &QPushButton::clicked, this, [this] {
             if (Navigator *navigator = Navigator::of(this))
-                navigator->push(new ScheduleConfirmationScreen);
+                navigator->pushNamed(Routes::scheduleConfirmation);
         });
         auto *turnList = new QPushButton(QStringLiteral("Lista da Vez"));
         turnList->setObjectName(QStringLiteral("openListaDaVez"));
