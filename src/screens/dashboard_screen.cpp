@@ -343,10 +343,14 @@ void DashboardScreen::updateAddButton()
                      [this](const SectionAction &action) { return passes(action.gate); });
     }
     QWidget *wanted = offered.isEmpty() ? nullptr : shown->widget();
-    if (wanted == m_addActionsFor.data() && (wanted != nullptr) == m_hasAddActions)
+    QStringList labels;
+    for (const SectionAction &action : std::as_const(offered))
+        labels << action.label;
+    // The same entries of the same section: the button stays as it is.
+    if (wanted == m_addActionsFor.data() && labels == m_addActionLabels)
         return;
     m_addActionsFor = wanted;
-    m_hasAddActions = wanted != nullptr;
+    m_addActionLabels = labels;
     QList<SpeedDialAction> actions;
     for (const SectionAction &action : std::as_const(offered)) {
         // An entry does nothing once its section has gone.

@@ -140,8 +140,9 @@ private:
     // was built.
     ReferenceData *m_references;
     SpeedDial *m_addButton;
-    // The section whose entries the add button holds (none: no button).
+    // The section whose entries the add button holds (none: no button),
+    // and their labels.
     QPointer<QWidget> m_addActionsFor;
-    bool m_hasAddActions = false;
+    QStringList m_addActionLabels;
     QPointer<QTimer> m_hrBadgeTimer;
 };
