@@ -191,10 +191,18 @@ private Q_SLOTS:
         QLabel *label = state->messageLabel();
         QTRY_VERIFY(label->isVisible());
         const QFontMetrics metrics(label->font());
-        const int needed = metrics.boundingRect(label->contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, text).height();
+        const int needed =
+            metrics.boundingRect(label->contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, text).height();
         QVERIFY(needed > metrics.height());   // it does wrap at this width
         QTRY_VERIFY2(label->contentsRect().height() >= needed,
                      qPrintable(QStringLiteral("%1 < %2").arg(label->contentsRect().height()).arg(needed)));
+        QVERIFY(label->width() > section->width() / 2);   // wrapped at the section's width, not in a narrow column
+
+        // Narrower: more lines, and still all of them.
+        window.resize(width / 2, 500);
+        QTRY_COMPARE(window.width(), width / 2);
+        QTRY_VERIFY(label->contentsRect().height()
+                    >= metrics.boundingRect(label->contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, text).height());
 
         state->showLoading();
         QVERIFY(state->isLoading());

@@ -43,9 +43,13 @@ QWidget *build(const QString &name, const QVariant &argument)
     if (name == rhShiftChange)
         return new RhShiftChangeScreen;
     if (name == medicoDetails)
-        return argument.metaType() == QMetaType::fromType<Medico>() ? new MedicoDetailsScreen(argument.value<Medico>()) : nullptr;
+        return argument.metaType() == QMetaType::fromType<Medico>()
+                   ? new MedicoDetailsScreen(argument.value<Medico>())
+                   : nullptr;
     if (name == convenioDetails)
-        return argument.metaType() == QMetaType::fromType<Convenio>() ? new ConvenioDetailsScreen(argument.value<Convenio>()) : nullptr;
+        return argument.metaType() == QMetaType::fromType<Convenio>()
+                   ? new ConvenioDetailsScreen(argument.value<Convenio>())
+                   : nullptr;
     if (name == scheduleConfirmation)
         return new ScheduleConfirmationScreen;
     if (name == escalaAdmin)

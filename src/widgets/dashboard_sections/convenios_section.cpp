@@ -13,7 +13,7 @@ QList<SectionAction> ConveniosSection::addActions()
 {
     return {
         {{Style::MaterialOutlined, 0xE7EE}, QStringLiteral("Adicionar Convênio"), SectionAction::Gate::canPostNotice,
-         [this] { showAddConvenioDialog(); }},
+         [this] { reloadOnAccept(new AddEditConvenioDialog(std::nullopt, dialogParent())); }},
         {{Style::MaterialOutlined, 0xE8B0}, QStringLiteral("Adicionar Procedimento"),
          SectionAction::Gate::canPostNotice, [this] { showAddProcedimentoDialog(); }},
     };
@@ -28,12 +28,4 @@ void ConveniosSection::showAddProcedimentoDialog()
     auto *dialog = new UnderConstructionDialog(QStringLiteral("TabelaPrecosDesconto"), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
-}
-
-QCoro::Task<> ConveniosSection::showAddConvenioDialog()
-{
-    const std::optional<int> result = co_await runDialog(new AddEditConvenioDialog(std::nullopt, dialogParent()));
-    if (result != QDialog::Accepted)
-        co_return;
-    reloadAndConfirm();
 }

@@ -25,8 +25,6 @@ public:
     int loadCount() const { return m_loadCount; }
 
 private:
-    QCoro::Task<> showAddConvenioDialog();
-
     int m_loadCount = 1;
 };
 

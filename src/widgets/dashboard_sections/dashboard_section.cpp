@@ -47,6 +47,14 @@ void DashboardSection::reloadAndConfirm(const QString &text)
         h->showConfirmation(text);
 }
 
+QCoro::Task<> DashboardSection::reloadOnAccept(QDialog *dialog, QString confirmation, bool pressOutsideCloses)
+{
+    const std::optional<int> result = co_await runDialog(dialog, pressOutsideCloses);
+    if (result != QDialog::Accepted)
+        co_return;
+    reloadAndConfirm(confirmation);
+}
+
 void DashboardSection::confirm(const QString &text) const
 {
     if (DashboardSectionHost *h = host())

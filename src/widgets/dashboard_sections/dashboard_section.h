@@ -64,8 +64,9 @@ public:
 //         }
 //     };
 //
-// An action's coroutine opens its dialog over the dashboard with
-// runDialog() and on success calls reloadAndConfirm() (or confirm() alone).
+// An action opens its dialog over the dashboard with reloadOnAccept(), or,
+// when success means more than an accepted dialog, with runDialog() and then
+// reloadAndConfirm() (or confirm() alone).
 class DashboardSection {
 public:
     explicit DashboardSection(QWidget *widget) : m_widget(widget) {}
@@ -93,6 +94,9 @@ protected:
     // reload(), then the green confirmation `text` on the dashboard (none
     // for an empty text). Safe when the reload deletes this section.
     void reloadAndConfirm(const QString &text = QString());
+    // The usual add action: runDialog(), and when the dialog closed accepted
+    // reloadAndConfirm(confirmation).
+    QCoro::Task<> reloadOnAccept(QDialog *dialog, QString confirmation = QString(), bool pressOutsideCloses = false);
     // The green confirmation alone.
     void confirm(const QString &text) const;
 

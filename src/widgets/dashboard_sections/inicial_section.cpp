@@ -18,7 +18,9 @@ QList<SectionAction> InitialSection::addActions()
 {
     return {
         {{Style::MaterialOutlined, 0xE003}, QStringLiteral("Adicionar Aviso"), SectionAction::Gate::canPostNotice,
-         [this] { showAddAvisoDialog(); }},
+         [this] {
+             reloadOnAccept(new AddAvisoDialog(dialogParent()), QStringLiteral("Aviso adicionado com sucesso!"));
+         }},
         {{Style::MaterialOutlined, 0xE878}, QStringLiteral("Adicionar Evento"), SectionAction::Gate::canPostNotice,
          [this] { showAddEventDialog(); }},
     };
@@ -28,14 +30,6 @@ void InitialSection::reload()
 {
     if (auto *avisos = MyApp::instance() ? MyApp::instance()->provider<AvisosProvider>() : nullptr)
         avisos->fetchAvisos();
-}
-
-QCoro::Task<> InitialSection::showAddAvisoDialog()
-{
-    const std::optional<int> result = co_await runDialog(new AddAvisoDialog(dialogParent()));
-    if (result != QDialog::Accepted)
-        co_return;
-    reloadAndConfirm(QStringLiteral("Aviso adicionado com sucesso!"));
 }
 
 QCoro::Task<> InitialSection::showAddEventDialog()

@@ -15,6 +15,5 @@ public:
     void reload() override;
 
 private:
-    QCoro::Task<> showAddAvisoDialog();
     QCoro::Task<> showAddEventDialog();
 };

@@ -42,10 +42,7 @@ QCoro::Task<> MedicosSectionRefactored::showAddMedicoDialog()
         co_return;
     }
     auto *form = new AddMedicoDialog(std::nullopt, units->units(), dialogParent());
-    const std::optional<int> result = co_await runDialog(form);
-    if (result != QDialog::Accepted)
-        co_return;
-    reloadAndConfirm(QStringLiteral("Médico adicionado com sucesso!"));
+    co_await reloadOnAccept(form, QStringLiteral("Médico adicionado com sucesso!"));
 }
 
 QCoro::Task<> MedicosSectionRefactored::showEscalaAdminScreen()

@@ -10,7 +10,8 @@
 
 using IconFont::Style;
 
-RhSection::RhSection(QWidget *parent) : UnderConstructionPanel(QStringLiteral("RhSection"), parent), DashboardSection(this)
+RhSection::RhSection(QWidget *parent)
+    : UnderConstructionPanel(QStringLiteral("RhSection"), parent), DashboardSection(this)
 {
 }
 
@@ -20,7 +21,9 @@ QList<SectionAction> RhSection::addActions()
         {{Style::MaterialOutlined, 0xEF49}, QStringLiteral("Adicionar Comunicado"), SectionAction::Gate::canPostNotice,
          [this] { showAddRhNoticeDialog(); }},
         {{Style::MaterialOutlined, 0xF0CC}, QStringLiteral("Criar Enquete"), SectionAction::Gate::canPostNotice,
-         [this] { showAddPollDialog(); }},
+         [this] {
+             reloadOnAccept(new AddPollDialog(dialogParent()), QStringLiteral("Enquete criada com sucesso!"));
+         }},
         {{Style::MaterialOutlined, 0xE838}, QStringLiteral("Atribuir Pontuação"), SectionAction::Gate::canPostNotice,
          [this] { showAddScoreDialog(); }},
     };
@@ -36,15 +39,7 @@ QCoro::Task<> RhSection::showAddRhNoticeDialog()
     reloadAndConfirm(QStringLiteral("Comunicado de RH publicado com sucesso!"));
 }
 
-QCoro::Task<> RhSection::showAddPollDialog()
-{
-    const std::optional<int> result = co_await runDialog(new AddPollDialog(dialogParent()));
-    if (result != QDialog::Accepted)
-        co_return;
-    reloadAndConfirm(QStringLiteral("Enquete criada com sucesso!"));
-}
-
-QCoro::Task<> RhSection::showAddScoreDialog()
+void RhSection::showAddScoreDialog()
 {
     // The score dialog confirms by itself; its success closes it with true.
     auto handle = std::make_shared<QPointer<QDialog>>();
@@ -54,8 +49,6 @@ QCoro::Task<> RhSection::showAddScoreDialog()
             (*handle)->accept();
     }, dialogParent());
     *handle = dialog;
-    const std::optional<int> result = co_await runDialog(dialog, true);
-    if (result != QDialog::Accepted)
-        co_return;
-    reloadAndConfirm();
+    // No confirmation here: the score dialog shows its own.
+    reloadOnAccept(dialog, QString(), true);
 }

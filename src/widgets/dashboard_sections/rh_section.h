@@ -14,6 +14,5 @@ public:
 
 private:
     QCoro::Task<> showAddRhNoticeDialog();
-    QCoro::Task<> showAddPollDialog();
-    QCoro::Task<> showAddScoreDialog();
+    void showAddScoreDialog();
 };
