@@ -245,6 +245,7 @@ MyProfileScreen::MyProfileScreen(int userId, QWidget *parent)
     auto *bar = new AppBar(QStringLiteral("profileBar"), QStringLiteral("Meu Perfil"), look);
     m_back = bar->addLeadingButton({Style::MaterialOutlined, 0xE5C4}, QStringLiteral("Voltar"));   // arrow_back
     m_back->setObjectName(QStringLiteral("profileBack"));
+    m_back->setFixedSize(44, 40);   // the bar is 56 high and the title starts 60 in
     connect(m_back, &QToolButton::clicked, this, &MyProfileScreen::closeScreen);
     layout->addWidget(bar);
 
