@@ -35,6 +35,7 @@ set(VARENA_UI_FILES_IN_CORE_DIRS
     platform/scroll_behavior
     platform/snack_bar
     platform/speed_dial
+    platform/window_watcher
     utils/monthly_theme
     utils/responsive)
 
