@@ -33,6 +33,7 @@ const ROUTE_AREAS = [
   'links',
   'escala', 'shiftChangeRequests',
   'notifications',
+  'noticias',
   'scheduleConfirmation',
   'patientAnticipations',
   'listaDaVez',

@@ -1,7 +1,8 @@
 'use strict';
 
 // General file upload (POST /uploads/<folder>) and the static serving of the
-// uploaded files, the profile photos and the bundled manuals.
+// uploaded files, the profile photos, the bundled manuals and the sample
+// notices' files.
 
 const path = require('node:path');
 const express = require('express');
@@ -11,6 +12,7 @@ const { fail } = require('../lib/validate');
 const { UPLOAD_FOLDERS, SERVED_FOLDERS, folderPath, randomName, safeExtension, singleFile } = require('../lib/uploads');
 
 const MANUALS_DIR = path.join(__dirname, '..', 'assets', 'manuais');
+const NOTICE_ASSETS_DIR = path.join(__dirname, '..', 'assets', 'noticias');
 
 // Uploaded files are data, never pages: no type guessing, no scripts.
 const STATIC_OPTIONS = {
@@ -44,6 +46,8 @@ module.exports = function uploadRoutes(ctx) {
     router.use(`/uploads/${folder}`, express.static(folderPath(ctx, folder), STATIC_OPTIONS));
   }
   router.use('/uploads/manuais', express.static(MANUALS_DIR, STATIC_OPTIONS));
+  // The sample notices' pictures and PDF, after the uploaded ones.
+  router.use('/uploads/noticias', express.static(NOTICE_ASSETS_DIR, STATIC_OPTIONS));
 
   return router;
 };
