@@ -28,6 +28,7 @@ set(VARENA_UI_FILES_IN_CORE_DIRS
     platform/file_dialog
     platform/file_picker
     platform/icon_font
+    platform/markdown_view
     platform/multi_select_field
     platform/navigator
     platform/network_image_label

@@ -1,0 +1,157 @@
+#include "platform/markdown_view.h"
+
+#include "app/theme.h"
+#include "platform/network_image_loader.h"
+#include "platform/snack_bar.h"
+#include "platform/url_opener.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <cmath>
+
+namespace {
+
+// Text sizes of the heading levels, in logical pixels at full size.
+int headingSize(int level)
+{
+    switch (level) {
+    case 1: return 24;
+    case 2: return 20;
+    case 3: return 18;
+    default: return 16;
+    }
+}
+
+constexpr int kBodySize = 14;
+
+} // namespace
+
+QUrl MarkdownView::pictureAddress(const QUrl &name)
+{
+    const QString scheme = name.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return name.host().isEmpty() ? QUrl() : name;
+    // A path without scheme and host is a path on the backend; a host
+    // without a scheme ("//server/share") is a UNC share.
+    if (!scheme.isEmpty() || !name.host().isEmpty())
+        return {};
+    const QString path = name.toString();
+    if (path.isEmpty() || path.contains(QLatin1Char('\\')) || path.startsWith(QLatin1String("//")))
+        return {};
+    return NetworkImageLoader::resolve(path);
+}
+
+QVariant MarkdownDocument::loadResource(int type, const QUrl &name)
+{
+    if (type != QTextDocument::ImageResource)
+        return {};
+    const QUrl address = MarkdownView::pictureAddress(name);
+    if (address.isEmpty())
+        return {};
+    if (const auto image = NetworkImageLoader::cached(address.toString()))
+        return *image;
+    if (m_requested.contains(name))
+        return {};
+    m_requested.insert(name);
+    NetworkImageLoader::loadFor(this, address.toString(), [this, name](const QImage &image) {
+        addResource(QTextDocument::ImageResource, name, image);
+        markContentsDirty(0, characterCount());
+    });
+    return {};
+}
+
+MarkdownView::MarkdownView(QWidget *parent) : QTextBrowser(parent)
+{
+    setDocument(new MarkdownDocument(this));
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByMouse
+                            | Qt::LinksAccessibleByKeyboard);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
+    document()->setDocumentMargin(0);
+    connect(this, &QTextBrowser::anchorClicked, this, &MarkdownView::openLink);
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] { fitHeight(); });
+    connect(Theme::notifier(), &Theme::Notifier::textFactorChanged, this, [this] { applyStyle(); });
+}
+
+void MarkdownView::setMarkdown(const QString &markdown)
+{
+    m_markdown = markdown;
+    document()->setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+    applyStyle();
+}
+
+// The theme's face and colours on the whole text; headings by level.
+void MarkdownView::applyStyle()
+{
+    QFont base(Theme::fontFamily());
+    base.setPixelSize(Theme::scaled(kBodySize));
+    document()->setDefaultFont(base);
+
+    QPalette p = palette();
+    p.setColor(QPalette::Text, Theme::textPrimary);
+    p.setColor(QPalette::Link, Theme::brandRed);
+    p.setColor(QPalette::LinkVisited, Theme::brandRed);
+    setPalette(p);
+
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const int level = block.blockFormat().headingLevel();
+        if (block.length() <= 1)
+            continue;
+        QTextCursor c(document());
+        c.setPosition(block.position());
+        c.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+        QTextCharFormat f;
+        f.setFontFamilies({Theme::fontFamily()});
+        if (level > 0) {
+            f.setProperty(QTextFormat::FontSizeAdjustment, 0);
+            f.setProperty(QTextFormat::FontPixelSize, Theme::scaled(headingSize(level)));
+            f.setFontWeight(QFont::DemiBold);
+            f.setForeground(Theme::darkGrey);
+        }
+        c.mergeCharFormat(f);
+    }
+    cursor.endEditBlock();
+    fitHeight();
+}
+
+void MarkdownView::openLink(const QUrl &url)
+{
+    if (url.isEmpty())
+        return;
+    if (const auto error = Platform::urlOpener().open(url))
+        SnackBar::show(this, *error, SnackBar::Kind::Error);
+}
+
+QSize MarkdownView::sizeHint() const
+{
+    return {QTextBrowser::sizeHint().width(), int(std::ceil(document()->size().height())) + 2 * frameWidth()};
+}
+
+QSize MarkdownView::minimumSizeHint() const { return {0, sizeHint().height()}; }
+
+void MarkdownView::resizeEvent(QResizeEvent *event)
+{
+    QTextBrowser::resizeEvent(event);
+    document()->setTextWidth(viewport()->width());
+    fitHeight();
+}
+
+void MarkdownView::fitHeight()
+{
+    const int h = int(std::ceil(document()->size().height())) + 2 * frameWidth();
+    if (h != height() || minimumHeight() != h)
+        setFixedHeight(h);
+    verticalScrollBar()->setValue(0);
+}

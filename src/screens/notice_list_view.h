@@ -1,0 +1,92 @@
+#pragma once
+
+#include "models/noticias_model.h"
+
+#include <QColor>
+#include <QList>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QScrollArea;
+class QVBoxLayout;
+
+// The notices of a page as cards: title, tag chip, authorship, a summary or
+// the whole text (Markdown), the picture and PDF of the card shown whole, and
+// a row of actions. It keeps no state of its own: the host owns the list,
+// which card is shown whole and who may manage, and supplies every action (an
+// empty action does nothing; without a pin action there is no pin button).
+// The list is as tall as its cards and never scrolls: the host's page does.
+//
+//     auto *list = new NoticeListView(page.notices, expanded, canManage,
+//         [this](int i) { toggle(i); }, edit, archive, remove, {}, showPicture, openPdf,
+//         false, scrollArea, togglePin);
+//     ...
+//     list->setExpandedIndex(i);   // after the host's expanded position changed
+//     list->setNotices(fresh);     // after a reload
+class NoticeListView : public QWidget {
+    Q_OBJECT
+public:
+    using NoticeAction = std::function<void(const Notice &)>;
+    using IndexAction = std::function<void(int index)>;
+    using ImageAction = std::function<void(const QString &address)>;
+    // The place pressed (global), the PDF's absolute address and the notice's title.
+    using PdfAction = std::function<void(const QPoint &place, const QString &address, const QString &title)>;
+
+    NoticeListView(QList<Notice> notices, std::optional<int> expandedIndex, bool canManage, IndexAction onToggleExpand,
+                   NoticeAction onEdit, NoticeAction onArchive, NoticeAction onDelete, NoticeAction onUnarchive,
+                   ImageAction onImageTap, PdfAction onPdfTap, bool isArchivedView,
+                   QScrollArea *scrollController = nullptr, NoticeAction onTogglePin = {}, QWidget *parent = nullptr);
+
+    const QList<Notice> &notices() const { return m_notices; }
+    std::optional<int> expandedIndex() const { return m_expandedIndex; }
+    QScrollArea *scrollController() const { return m_scrollController; }
+
+    // New notices: the cards are built anew.
+    void setNotices(QList<Notice> notices, std::optional<int> expandedIndex = std::nullopt);
+    // Another card shown whole (or none): the cards that change grow or
+    // shrink over 300 ms.
+    void setExpandedIndex(std::optional<int> index);
+
+    // The card of a notice, by position (for hosts and tests).
+    QWidget *card(int index) const;
+
+    // The text of a summarised card: Markdown marks, list and quote prefixes
+    // and link addresses removed, lines joined, at most 150 characters (then
+    // "..." follows).
+    static QString createSummary(const QString &content);
+    // A colour text of six (opaque) or eight (ARGB) hexadecimal digits, "#"
+    // anywhere ignored; grey #808080 for anything that is not hexadecimal.
+    static QColor colorFromHex(const QString &text);
+    // "Criado por <autor> em <data>" and, for a later change by someone,
+    // "\nModificado por <nome> em <data>", in local time; empty without a
+    // creation date.
+    static QString metadataText(const Notice &notice);
+    // A picture or PDF address made absolute: an address that is not an
+    // http(s) address is a path on the backend.
+    static QString absoluteAddress(const QString &address);
+
+private:
+    void build();
+
+    QList<Notice> m_notices;
+    std::optional<int> m_expandedIndex;
+    bool m_canManage;
+    IndexAction m_onToggleExpand;
+    NoticeAction m_onEdit;
+    NoticeAction m_onArchive;
+    NoticeAction m_onDelete;
+    NoticeAction m_onUnarchive;
+    ImageAction m_onImageTap;
+    PdfAction m_onPdfTap;
+    bool m_isArchivedView;
+    QPointer<QScrollArea> m_scrollController;
+    NoticeAction m_onTogglePin;
+
+    QVBoxLayout *m_layout;
+    QList<QWidget *> m_cards;
+};

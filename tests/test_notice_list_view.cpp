@@ -1,0 +1,369 @@
+// NoticeListView, its card parts and MarkdownView.
+
+#include "support/fake_backend.h"
+#include "support/test_env.h"
+
+#include "platform/markdown_view.h"
+#include "platform/network_image_label.h"
+#include "platform/snack_bar.h"
+#include "platform/url_opener.h"
+#include "screens/notice_list_view.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <ctime>
+
+namespace {
+
+QByteArray pngBytes(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+Notice sample(int id)
+{
+    Notice n{id, QStringLiteral("Campanha de vacinação %1").arg(id)};
+    n.tag = QStringLiteral("RH");
+    n.tag_color = QStringLiteral("#6F42C1");
+    n.content = QStringLiteral("## Vacinação\n\nTexto **completo** da notícia.");
+    n.created_at = QDateTime(QDate(2025, 3, 5), QTime(17, 30), QTimeZone::UTC);
+    n.author_name = QStringLiteral("Fernanda Alves Ribeiro");
+    return n;
+}
+
+template<typename T>
+QList<T *> visible(QWidget *root, const QString &name)
+{
+    QList<T *> out;
+    for (T *w : root->findChildren<T *>(name))
+        if (w->isVisibleTo(root))
+            out.append(w);
+    return out;
+}
+
+// What the host's actions received.
+struct Calls {
+    QList<int> toggled;
+    QStringList actions;   // "<action> <id>"
+    QStringList images;
+    QStringList pdfs;      // "<address> <title>"
+};
+
+// A window of the given width holding a list, as a host would.
+struct Host {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    NoticeListView *list = nullptr;
+
+    Host(QList<Notice> notices, int width, Calls &calls, bool canManage, bool archived, bool withPin = true,
+         std::optional<int> expanded = std::nullopt)
+    {
+        const auto record = [&calls](const char *what) {
+            return [&calls, what](const Notice &n) { calls.actions.append(QStringLiteral("%1 %2").arg(what).arg(n.id)); };
+        };
+        list = new NoticeListView(
+            std::move(notices), expanded, canManage, [&calls](int i) { calls.toggled.append(i); }, record("edit"),
+            record("archive"), record("delete"), record("unarchive"),
+            [&calls](const QString &a) { calls.images.append(a); },
+            [&calls](const QPoint &, const QString &a, const QString &t) { calls.pdfs.append(a + QLatin1Char(' ') + t); },
+            archived, nullptr, withPin ? NoticeListView::NoticeAction(record("pin")) : NoticeListView::NoticeAction());
+        auto *l = new QVBoxLayout(window.get());
+        l->addWidget(list);
+        l->addStretch();
+        window->resize(width, 1600);
+        window->show();
+    }
+};
+
+} // namespace
+
+class NoticeListViewTest : public QObject {
+    Q_OBJECT
+
+private:
+    TestStores stores{};
+    std::unique_ptr<FakeBackend> backend;
+    FakeUrlOpener *opener = nullptr;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(varena_assets);
+        qputenv("TZ", "America/Sao_Paulo");
+        tzset();
+    }
+    void init()
+    {
+        stores = TestStores::install();
+        backend = std::make_unique<FakeBackend>();
+        QVERIFY(backend->start());
+        backend->on("GET", "/uploads/noticias/a.png", FakeReply::raw(200, pngBytes(800, 400), "image/png"));
+        auto fake = std::make_unique<FakeUrlOpener>();
+        opener = fake.get();
+        Platform::setUrlOpener(std::move(fake));
+    }
+    void cleanup() { backend.reset(); }
+
+    // --------------------------------------------------------------- texts
+
+    void summary_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("four lines") << "## Aviso\n**Reunião** às 10h\n- Sala 2\n[agenda](/docs/agenda)"
+                                    << "Aviso Reunião às 10h Sala 2 agenda";
+        QTest::newRow("150 characters") << QString(150, QLatin1Char('a')) << QString(150, QLatin1Char('a'));
+        QTest::newRow("151 characters") << QString(151, QLatin1Char('a')) << QString(150, QLatin1Char('a')) + "...";
+        QTest::newRow("cut after cleaning") << "**" + QString(150, QLatin1Char('b')) + "**" << QString(150, QLatin1Char('b'));
+        QTest::newRow("numbers, quotes, marks") << "1. primeiro\n  2. segundo\n> citação\n`code` __sub__ *it*"
+                                                << "primeiro segundo citação code sub it";
+        QTest::newRow("blank runs") << "  a\n\n\tb   c  " << "a b c";
+    }
+    void summary()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, summary);
+        QCOMPARE(NoticeListView::createSummary(content), summary);
+    }
+
+    void colorFromHex_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("six digits, opaque") << "#28A745" << QColor(0x28, 0xA7, 0x45, 255);
+        QTest::newRow("lower case") << "#28a745" << QColor(0x28, 0xA7, 0x45, 255);
+        QTest::newRow("eight digits keep their alpha") << "80FF0000" << QColor(255, 0, 0, 0x80);
+        QTest::newRow("hash signs anywhere") << "#80#FF0000" << QColor(255, 0, 0, 0x80);
+        QTest::newRow("not hexadecimal: grey") << "verde" << QColor(0x80, 0x80, 0x80);
+        QTest::newRow("empty: grey") << "" << QColor(0x80, 0x80, 0x80);
+        QTest::newRow("nine digits: grey") << "#123456789" << QColor(0x80, 0x80, 0x80);
+    }
+    void colorFromHex()
+    {
+        QFETCH(QString, text);
+        QFETCH(QColor, color);
+        QCOMPARE(NoticeListView::colorFromHex(text).rgba(), color.rgba());
+    }
+
+    void authorship()
+    {
+        Notice n = sample(1);
+        QCOMPARE(NoticeListView::metadataText(n), QStringLiteral("Criado por Fernanda Alves Ribeiro em 05/03/2025 às 14:30"));
+        n.author_name.reset();
+        n.last_modified_by_name = QStringLiteral("Juliana");
+        n.updated_at = n.created_at;
+        QCOMPARE(NoticeListView::metadataText(n), QStringLiteral("Criado por Autor desconhecido em 05/03/2025 às 14:30"));
+        n.updated_at = n.created_at->addSecs(3600 * 20);
+        QCOMPARE(NoticeListView::metadataText(n), QStringLiteral("Criado por Autor desconhecido em 05/03/2025 às 14:30\n"
+                                                                 "Modificado por Juliana em 06/03/2025 às 10:30"));
+        n.last_modified_by_name = QString();
+        QVERIFY(!NoticeListView::metadataText(n).contains(QLatin1Char('\n')));
+        n.created_at.reset();
+        QCOMPARE(NoticeListView::metadataText(n), QString());
+    }
+
+    void addresses()
+    {
+        const QString base = backend->baseUrl();
+        QCOMPARE(NoticeListView::absoluteAddress(QStringLiteral("/uploads/noticias/a.png")), base + "/uploads/noticias/a.png");
+        // The form uploads can give: the missing "/" is put in.
+        QCOMPARE(NoticeListView::absoluteAddress(QStringLiteral("uploads/noticias/a.png")), base + "/uploads/noticias/a.png");
+        QCOMPARE(NoticeListView::absoluteAddress(QStringLiteral("https://cdn.example.com/a.png")),
+                 QStringLiteral("https://cdn.example.com/a.png"));
+    }
+
+    // --------------------------------------------------------------- cards
+
+    void collapsedAndExpanded()
+    {
+        Calls calls;
+        Notice n = sample(1);
+        n.image_url = QStringLiteral("uploads/noticias/a.png");
+        n.pdf_url = QStringLiteral("/uploads/noticias/p.pdf");
+        n.content = QStringLiteral("## Vacinação\n\n") + QString(200, QLatin1Char('x'));
+        Host host({n, sample(2)}, 900, calls, false, false);
+        QWidget *card = host.list->card(0);
+        QVERIFY(visible<NetworkImageLabel>(card, "noticeImage").isEmpty());
+        QVERIFY(visible<QWidget>(card, "noticePdf").isEmpty());
+        auto *body = card->findChild<MarkdownView *>("noticeBody");
+        QCOMPARE(body->toPlainText(), QStringLiteral("Vacinação ") + QString(140, QLatin1Char('x')) + "...");
+
+        auto *expand = card->findChild<QPushButton *>("expandButton");
+        QCOMPARE(expand->text(), QStringLiteral("Ler mais"));
+        QTest::mouseClick(expand, Qt::LeftButton);
+        QCOMPARE(calls.toggled, QList<int>{0});
+        QVERIFY(visible<NetworkImageLabel>(card, "noticeImage").isEmpty());   // the host decides
+
+        host.list->setExpandedIndex(0);
+        QCOMPARE(expand->text(), QStringLiteral("Ler menos"));
+        const auto images = visible<NetworkImageLabel>(card, "noticeImage");
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(images[0]->address(), backend->baseUrl() + "/uploads/noticias/a.png");
+        QTRY_COMPARE(images[0]->state(), NetworkImageLabel::State::Loaded);
+        auto *pdf = card->findChild<QWidget *>("noticePdf");
+        QVERIFY(pdf->isVisibleTo(card));
+        QCOMPARE(body->toPlainText(), QStringLiteral("Vacinação\n") + QString(200, QLatin1Char('x')));
+        // Picture, then PDF, then the text, once the height has settled.
+        QTRY_VERIFY(images[0]->mapTo(card, QPoint()).y() < pdf->mapTo(card, QPoint()).y()
+                    && pdf->mapTo(card, QPoint()).y() < body->mapTo(card, QPoint()).y()
+                    && body->mapTo(card, QPoint(0, body->height())).y() <= card->height());
+
+        QTest::mouseClick(images[0], Qt::LeftButton);
+        QCOMPARE(calls.images, QStringList{backend->baseUrl() + "/uploads/noticias/a.png"});
+        QTest::mouseClick(pdf, Qt::LeftButton);
+        QCOMPARE(calls.pdfs, QStringList{backend->baseUrl() + "/uploads/noticias/p.pdf " + n.title});
+
+        host.list->setExpandedIndex(std::nullopt);
+        QVERIFY(visible<NetworkImageLabel>(card, "noticeImage").isEmpty());
+        QVERIFY(visible<QWidget>(card, "noticePdf").isEmpty());
+    }
+
+    void titleRowAndAuthorship()
+    {
+        Calls calls;
+        Notice pinned = sample(1);
+        pinned.is_pinned = true;
+        pinned.tag_color = QStringLiteral("80FF0000");
+        Notice plain = sample(2);
+        plain.created_at.reset();
+        Host host({pinned, plain}, 900, calls, true, false);
+        QWidget *first = host.list->card(0);
+        QVERIFY(first->findChild<QLabel *>("pinnedIcon"));
+        auto *pin = first->findChild<QToolButton *>("pinButton");
+        QCOMPARE(pin->toolTip(), QStringLiteral("Desafixar"));
+        QTest::mouseClick(pin, Qt::LeftButton);
+        QCOMPARE(calls.actions, QStringList{"pin 1"});
+        QVERIFY(first->findChild<QLabel *>("noticeTag")->styleSheet().contains("rgba(255,0,0,128)"));
+        QCOMPARE(first->findChild<QLabel *>("noticeMetadata")->text(),
+                 QStringLiteral("Criado por Fernanda Alves Ribeiro em 05/03/2025 às 14:30"));
+
+        QWidget *second = host.list->card(1);
+        QVERIFY(!second->findChild<QLabel *>("pinnedIcon"));
+        QCOMPARE(second->findChild<QToolButton *>("pinButton")->toolTip(), QStringLiteral("Fixar"));
+        QVERIFY(!second->findChild<QLabel *>("noticeMetadata"));
+
+        // No pin action from the host, or no right to manage: no pin button.
+        Calls other;
+        Host withoutPin({pinned}, 900, other, true, false, false);
+        QVERIFY(!withoutPin.list->findChild<QToolButton *>("pinButton"));
+        Host reader({pinned}, 900, other, false, false);
+        QVERIFY(!reader.list->findChild<QToolButton *>("pinButton"));
+    }
+
+    void actionsByWindowWidth()
+    {
+        Calls calls;
+        Host host({sample(4)}, 599, calls, true, false);
+        QWidget *card = host.list->card(0);
+        QVERIFY(visible<QPushButton>(card, "editButton").isEmpty());
+        auto *menuButton = card->findChild<QToolButton *>("actionsMenuButton");
+        QVERIFY(menuButton->isVisibleTo(card));
+        QStringList items;
+        for (QAction *a : menuButton->menu()->actions())
+            items << (a->isSeparator() ? QStringLiteral("|") : a->text() + "=" + a->data().toString());
+        QCOMPARE(items, (QStringList{"Editar=edit", "Arquivar=archive", "|", "Excluir=delete"}));
+        for (QAction *a : menuButton->menu()->actions())
+            a->trigger();
+        QCOMPARE(calls.actions, (QStringList{"edit 4", "archive 4", "delete 4"}));
+
+        host.window->resize(600, 1600);
+        QTRY_VERIFY(!menuButton->isVisibleTo(card));
+        for (const char *name : {"editButton", "archiveButton", "deleteButton"})
+            QCOMPARE(visible<QPushButton>(card, name).size(), 1);
+        QVERIFY(visible<QPushButton>(card, "unarchiveButton").isEmpty());
+        QTest::mouseClick(card->findChild<QPushButton *>("archiveButton"), Qt::LeftButton);
+        QCOMPARE(calls.actions.last(), QStringLiteral("archive 4"));
+
+        // Without the right to manage only "Ler mais" is left.
+        Calls reader;
+        Host readOnly({sample(5)}, 900, reader, false, false);
+        QVERIFY(visible<QPushButton>(readOnly.list, "editButton").isEmpty());
+        QVERIFY(!readOnly.list->findChild<QToolButton *>("actionsMenuButton"));
+        QCOMPARE(visible<QPushButton>(readOnly.list, "expandButton").size(), 1);
+    }
+
+    void archivedView()
+    {
+        Calls calls;
+        Host host({sample(6)}, 900, calls, true, true, false);
+        QWidget *card = host.list->card(0);
+        QVERIFY(!card->findChild<QPushButton *>("expandButton"));
+        QVERIFY(visible<QPushButton>(card, "editButton").isEmpty());
+        QVERIFY(visible<QPushButton>(card, "archiveButton").isEmpty());
+        QTest::mouseClick(card->findChild<QPushButton *>("unarchiveButton"), Qt::LeftButton);
+        QTest::mouseClick(card->findChild<QPushButton *>("deleteButton"), Qt::LeftButton);
+        QCOMPARE(calls.actions, (QStringList{"unarchive 6", "delete 6"}));
+
+        host.window->resize(599, 1600);
+        auto *menuButton = card->findChild<QToolButton *>("actionsMenuButton");
+        QTRY_VERIFY(menuButton->isVisibleTo(card));
+        QStringList items;
+        for (QAction *a : menuButton->menu()->actions())
+            items << (a->isSeparator() ? QStringLiteral("|") : a->text() + "=" + a->data().toString());
+        QCOMPARE(items, (QStringList{"Desarquivar=unarchive", "|", "Excluir=delete"}));
+    }
+
+    // ------------------------------------------------------------ Markdown
+
+    void linksGoThroughTheOpener()
+    {
+        QWidget window;
+        auto *view = new MarkdownView(&window);
+        view->setMarkdown(QStringLiteral("[site](https://varena.com.br) e [arquivo](file:///etc/hosts)"));
+        window.resize(500, 200);
+        window.show();
+        emit view->anchorClicked(QUrl(QStringLiteral("https://varena.com.br")));
+        emit view->anchorClicked(QUrl(QStringLiteral("file:///etc/hosts")));
+        emit view->anchorClicked(QUrl());
+        QCOMPARE(opener->opened, QList<QUrl>{QUrl(QStringLiteral("https://varena.com.br"))});
+        QCOMPARE(SnackBar::current(view)->text(), QStringLiteral("Endereço não permitido: file:///etc/hosts"));
+        QCOMPARE(view->toPlainText(), QStringLiteral("site e arquivo"));
+        QVERIFY(view->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+    }
+
+    void picturesNeverFromFiles()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("local.png"));
+        QImage(8, 8, QImage::Format_RGB32).save(file);
+        const QUrl local = QUrl::fromLocalFile(file);
+        const QString markdown = QStringLiteral("![a](%1)\n\n![b](%2)\n\n![c](//servidor/share/x.png)\n\n![d](uploads/noticias/a.png)")
+                                     .arg(local.toString(), file);
+
+        // What a plain document does with the same text: it reads the file.
+        QTextDocument plain;
+        plain.setMarkdown(markdown);
+        QVERIFY(!plain.resource(QTextDocument::ImageResource, local).isNull());
+
+        QWidget window;
+        auto *view = new MarkdownView(&window);
+        view->setMarkdown(markdown);
+        window.resize(500, 400);
+        window.show();
+        QVERIFY(view->document()->resource(QTextDocument::ImageResource, local).isNull());
+        QVERIFY(view->document()->resource(QTextDocument::ImageResource, QUrl(file)).isNull());
+        QCOMPARE(MarkdownView::pictureAddress(QUrl(QStringLiteral("file:///etc/hosts"))), QUrl());
+        QCOMPARE(MarkdownView::pictureAddress(QUrl(QStringLiteral("//servidor/share/x.png"))), QUrl());
+        QCOMPARE(MarkdownView::pictureAddress(QUrl(QStringLiteral("qrc:/assets/images/logo1.png"))), QUrl());
+        // A path on the backend comes from the backend.
+        const QUrl remote(QStringLiteral("uploads/noticias/a.png"));
+        QTRY_VERIFY(!view->document()->resource(QTextDocument::ImageResource, remote).isNull());
+        QVERIFY(backend->requests().size() == 1);
+    }
+};
+
+QTEST_MAIN(NoticeListViewTest)
+#include "test_notice_list_view.moc"
