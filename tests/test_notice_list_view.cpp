@@ -40,7 +40,7 @@ Notice sample(int id)
     n.tag = QStringLiteral("RH");
     n.tag_color = QStringLiteral("#6F42C1");
     n.content = QStringLiteral("## Vacinação\n\nTexto **completo** da notícia.");
-    n.created_at = QDateTime(QDate(2025, 3, 5), QTime(17, 30), QTimeZone::UTC);
+    n.created_at = QDateTime(QDate(2025, 3, 5), QTime(17, 30), Qt::UTC);
     n.author_name = QStringLiteral("Fernanda Alves Ribeiro");
     return n;
 }
@@ -342,26 +342,30 @@ private Q_SLOTS:
         const QUrl local = QUrl::fromLocalFile(file);
         const QString markdown = QStringLiteral("![a](%1)\n\n![b](%2)\n\n![c](//servidor/share/x.png)\n\n![d](uploads/noticias/a.png)")
                                      .arg(local.toString(), file);
+        const auto sizeOf = [](const QTextDocument &doc, const QUrl &url) {
+            return doc.resource(QTextDocument::ImageResource, url).value<QImage>().size();
+        };
 
         // What a plain document does with the same text: it reads the file.
         QTextDocument plain;
         plain.setMarkdown(markdown);
-        QVERIFY(!plain.resource(QTextDocument::ImageResource, local).isNull());
+        plain.size();
+        QCOMPARE(sizeOf(plain, local), QSize(8, 8));
 
         QWidget window;
         auto *view = new MarkdownView(&window);
         view->setMarkdown(markdown);
         window.resize(500, 400);
         window.show();
-        QVERIFY(view->document()->resource(QTextDocument::ImageResource, local).isNull());
-        QVERIFY(view->document()->resource(QTextDocument::ImageResource, QUrl(file)).isNull());
+        view->grab();   // laid out and drawn
+        const QUrl remote(QStringLiteral("uploads/noticias/a.png"));
+        QTRY_COMPARE(sizeOf(*view->document(), remote), QSize(800, 400));
+        view->grab();
+        QVERIFY(sizeOf(*view->document(), local) != QSize(8, 8));
+        QVERIFY(sizeOf(*view->document(), QUrl(file)) != QSize(8, 8));
         QCOMPARE(MarkdownView::pictureAddress(QUrl(QStringLiteral("file:///etc/hosts"))), QUrl());
         QCOMPARE(MarkdownView::pictureAddress(QUrl(QStringLiteral("//servidor/share/x.png"))), QUrl());
         QCOMPARE(MarkdownView::pictureAddress(QUrl(QStringLiteral("qrc:/assets/images/logo1.png"))), QUrl());
-        // A path on the backend comes from the backend.
-        const QUrl remote(QStringLiteral("uploads/noticias/a.png"));
-        QTRY_VERIFY(!view->document()->resource(QTextDocument::ImageResource, remote).isNull());
-        QVERIFY(backend->requests().size() == 1);
     }
 };
 

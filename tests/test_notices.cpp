@@ -37,7 +37,7 @@ const QString kPinPrefix = QStringLiteral("Erro de conexão ao fixar notícia: "
 
 QByteArray createBody()
 {
-    return R"({"id":0,"title":"Reunião","tag":"RH","tag_color":"#007BFF","content":"## Pauta","image_url":null,"pdf_url":"/uploads/noticias/p.pdf","author_id":7})";
+    return "{\"id\":0,\"title\":\"Reunião\",\"tag\":\"RH\",\"tag_color\":\"#007BFF\",\"content\":\"## Pauta\",\"image_url\":null,\"pdf_url\":\"/uploads/noticias/p.pdf\",\"author_id\":7}";
 }
 
 Notice draft()
@@ -55,7 +55,7 @@ const QList<Contract::Operation> &operations()
 {
     static const QList<Contract::Operation> ops = {
         {"fetchNotices", [] { return discard(NoticeService::fetchNotices()); }, "GET", "/api/notices",
-         "page=1&limit=10", 200, R"({"notices":[],"total_pages":1})", "", Contract::fixed("Falha ao carregar notícias")},
+         "page=1&limit=10", 200, "{\"notices\":[],\"total_pages\":1}", "", Contract::fixed("Falha ao carregar notícias")},
         {"fetchArchivedNotices", [] { return discard(NoticeService::fetchArchivedNotices(2, QString())); }, "GET",
          "/api/notices/archived", "page=2&limit=10", 200, "[]", "",
          Contract::fixed("Falha ao carregar notícias arquivadas")},
@@ -66,27 +66,27 @@ const QList<Contract::Operation> &operations()
              return Failure::exactly<PlainException>(m).withTextForm(QStringLiteral("Exception: ") + m);
          }},
         {"fetchNoticeTags", [] { return discard(NoticeService::fetchNoticeTags()); }, "GET", "/api/notices/tags", "",
-         200, R"([{"tag":"RH"}])", "", Contract::fixed("Falha ao carregar as tags")},
+         200, "[{\"tag\":\"RH\"}]", "", Contract::fixed("Falha ao carregar as tags")},
         {"fetchNoticeById", [] { return discard(NoticeService::fetchNoticeById(4)); }, "GET", "/api/notices/4", "",
-         200, R"({"id":4,"title":"x"})", "", refusalInside({}),
+         200, "{\"id\":4,\"title\":\"x\"}", "", refusalInside({}),
          Contract::guarded(QStringLiteral("Erro de conexão ao buscar notícia: "))},
         {"createNotice", [] { return discard(NoticeService::createNotice(draft(), 7)); }, "POST", "/api/notices", "",
-         201, R"({"id":5,"title":"Reunião"})", createBody(), Contract::fixed("Falha ao criar notícia")},
+         201, "{\"id\":5,\"title\":\"Reunião\"}", createBody(), Contract::fixed("Falha ao criar notícia")},
         {"updateNotice", [] { return discard(NoticeService::updateNotice(5, draft(), 3)); }, "PUT", "/api/notices/5",
-         "", 200, R"({"id":5,"title":"Reunião"})", QByteArray(createBody()).replace("\"author_id\":7", "\"last_modified_by_id\":3"),
+         "", 200, "{\"id\":5,\"title\":\"Reunião\"}", QByteArray(createBody()).replace("\"author_id\":7", "\"last_modified_by_id\":3"),
          Contract::fixed("Falha ao atualizar notícia")},
         {"pinNotice", [] { return NoticeService::pinNotice(5, true); }, "POST", "/api/notices/5/pin", "", 200,
-         R"({"message":"ok"})", R"({"is_pinned":true})",
+         "{\"message\":\"ok\"}", "{\"is_pinned\":true}",
          [](Contract::Body body, const Contract::Connection &connection) {
              return connection(Contract::plainMessageOr(QStringLiteral("Falha ao fixar a notícia."))(body, Contract::unguarded()));
          },
          plainGuard(kPinPrefix)},
         {"archiveNotice", [] { return NoticeService::archiveNotice(5); }, "POST", "/api/notices/5/archive", "", 200,
-         R"({"message":"ok"})", "", Contract::fixed("Falha ao arquivar notícia")},
+         "{\"message\":\"ok\"}", "", Contract::fixed("Falha ao arquivar notícia")},
         {"unarchiveNotice", [] { return NoticeService::unarchiveNotice(5); }, "POST", "/api/notices/5/unarchive", "",
-         200, R"({"message":"ok"})", "", Contract::fixed("Falha ao desarquivar notícia")},
+         200, "{\"message\":\"ok\"}", "", Contract::fixed("Falha ao desarquivar notícia")},
         {"deleteNotice", [] { return NoticeService::deleteNotice(5); }, "DELETE", "/api/notices/5", "", 200,
-         R"({"message":"ok"})", "", Contract::fixed("Falha ao deletar notícia")},
+         "{\"message\":\"ok\"}", "", Contract::fixed("Falha ao deletar notícia")},
     };
     return ops;
 }
@@ -122,21 +122,21 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("member");
         QTest::addColumn<int>("id");
         QTest::newRow("absent") << QByteArray() << 0;
-        QTest::newRow("null") << QByteArray(R"("id":null,)") << 0;
-        QTest::newRow("text abc") << QByteArray(R"("id":"abc",)") << 0;
-        QTest::newRow("text 12") << QByteArray(R"("id":"12",)") << 12;
-        QTest::newRow("number 12") << QByteArray(R"("id":12,)") << 12;
-        QTest::newRow("text with blanks") << QByteArray(R"("id":" 7 ",)") << 7;
-        QTest::newRow("signed text") << QByteArray(R"("id":"-3",)") << -3;
-        QTest::newRow("fraction") << QByteArray(R"("id":12.5,)") << 0;
-        QTest::newRow("truth value") << QByteArray(R"("id":true,)") << 0;
-        QTest::newRow("beyond an integer") << QByteArray(R"("id":99999999999,)") << 0;
+        QTest::newRow("null") << QByteArray("\"id\":null,") << 0;
+        QTest::newRow("text abc") << QByteArray("\"id\":\"abc\",") << 0;
+        QTest::newRow("text 12") << QByteArray("\"id\":\"12\",") << 12;
+        QTest::newRow("number 12") << QByteArray("\"id\":12,") << 12;
+        QTest::newRow("text with blanks") << QByteArray("\"id\":\" 7 \",") << 7;
+        QTest::newRow("signed text") << QByteArray("\"id\":\"-3\",") << -3;
+        QTest::newRow("fraction") << QByteArray("\"id\":12.5,") << 0;
+        QTest::newRow("truth value") << QByteArray("\"id\":true,") << 0;
+        QTest::newRow("beyond an integer") << QByteArray("\"id\":99999999999,") << 0;
     }
     void lenientId()
     {
         QFETCH(QByteArray, member);
         QFETCH(int, id);
-        QCOMPARE(read("{" + member + R"("title":"x"})").id, id);
+        QCOMPARE(read("{" + member + "\"title\":\"x\"}").id, id);
     }
 
     void defaultsAndDates()
@@ -145,13 +145,13 @@ private Q_SLOTS:
         QCOMPARE(bare, (Notice{0, QString()}));
         QCOMPARE(bare.tag_color, QStringLiteral("#808080"));
         QVERIFY(!bare.is_pinned);
-        QCOMPARE(read(R"({"title":null,"tag":null,"tag_color":null,"content":null,"is_pinned":null})"), bare);
+        QCOMPARE(read("{\"title\":null,\"tag\":null,\"tag_color\":null,\"content\":null,\"is_pinned\":null}"), bare);
 
-        const Notice full = read(R"({"id":3,"title":"Aviso","tag":"RH","tag_color":"#28a745","created_at":"2025-03-05T17:30:00Z",
-            "author_name":"Fernanda","updated_at":"2025-03-06 10:00:00","last_modified_by_name":"Juliana","content":"texto",
-            "image_url":"/uploads/noticias/a.png","pdf_url":null,"is_pinned":true})");
+        const Notice full = read("{\"id\":3,\"title\":\"Aviso\",\"tag\":\"RH\",\"tag_color\":\"#28a745\",\"created_at\":\"2025-03-05T17:30:00Z\","
+            "            \"author_name\":\"Fernanda\",\"updated_at\":\"2025-03-06 10:00:00\",\"last_modified_by_name\":\"Juliana\",\"content\":\"texto\","
+            "            \"image_url\":\"/uploads/noticias/a.png\",\"pdf_url\":null,\"is_pinned\":true}");
         QCOMPARE(full.tag_color, QStringLiteral("#28a745"));
-        QCOMPARE(full.created_at->toUTC(), QDateTime(QDate(2025, 3, 5), QTime(17, 30), QTimeZone::UTC));
+        QCOMPARE(full.created_at->toUTC(), QDateTime(QDate(2025, 3, 5), QTime(17, 30), Qt::UTC));
         // Without a zone designator: local time.
         QCOMPARE(*full.updated_at, QDateTime(QDate(2025, 3, 6), QTime(10, 0)));
         QCOMPARE(full.image_url, std::optional<QString>(QStringLiteral("/uploads/noticias/a.png")));
@@ -159,7 +159,7 @@ private Q_SLOTS:
         QVERIFY(full.is_pinned);
 
         // Dates only from ISO texts; the author's name from any value.
-        const Notice odd = read(R"({"created_at":1741195800,"updated_at":"ontem","author_name":42})");
+        const Notice odd = read("{\"created_at\":1741195800,\"updated_at\":\"ontem\",\"author_name\":42}");
         QCOMPARE(odd.created_at, std::nullopt);
         QCOMPARE(odd.updated_at, std::nullopt);
         QCOMPARE(odd.author_name, std::optional<QString>(QStringLiteral("42")));
@@ -169,8 +169,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("json");
         for (const char *key : {"title", "tag", "tag_color", "content", "last_modified_by_name", "image_url", "pdf_url"})
-            QTest::addRow("%s a number", key) << (QByteArray(R"({")") + key + R"(":5})");
-        QTest::newRow("is_pinned a text") << QByteArray(R"({"is_pinned":"true"})");
+            QTest::addRow("%s a number", key) << (QByteArray("{\"") + key + "\":5}");
+        QTest::newRow("is_pinned a text") << QByteArray("{\"is_pinned\":\"true\"}");
         QTest::newRow("not an object") << QByteArray("[]");
     }
     void wrongKindFails()
@@ -181,10 +181,10 @@ private Q_SLOTS:
 
     void toJsonKeysInOrder()
     {
-        const Notice n = read(R"({"id":"9","title":"T","tag":"RH","tag_color":"#FFC107","content":"c",
-            "image_url":"uploads/noticias/x.png","is_pinned":true,"created_at":"2025-03-05T17:30:00Z","author_name":"A"})");
+        const Notice n = read("{\"id\":\"9\",\"title\":\"T\",\"tag\":\"RH\",\"tag_color\":\"#FFC107\",\"content\":\"c\","
+            "            \"image_url\":\"uploads/noticias/x.png\",\"is_pinned\":true,\"created_at\":\"2025-03-05T17:30:00Z\",\"author_name\":\"A\"}");
         QCOMPARE(encodeJson(n.toJson()),
-                 QByteArray(R"({"id":9,"title":"T","tag":"RH","tag_color":"#FFC107","content":"c","image_url":"uploads/noticias/x.png","pdf_url":null})"));
+                 QByteArray("{\"id\":9,\"title\":\"T\",\"tag\":\"RH\",\"tag_color\":\"#FFC107\",\"content\":\"c\",\"image_url\":\"uploads/noticias/x.png\",\"pdf_url\":null}"));
     }
 
     // ---------------------------------------------------------------- client
@@ -210,7 +210,7 @@ private Q_SLOTS:
         QFETCH(QString, search);
         QFETCH(QString, tag);
         QFETCH(QByteArray, query);
-        backend->on("GET", "/api/notices", FakeReply::json(200, R"({"notices":[],"total_pages":1})"));
+        backend->on("GET", "/api/notices", FakeReply::json(200, "{\"notices\":[],\"total_pages\":1}"));
         const auto opt = [](const QString &s) { return s.isNull() ? std::nullopt : std::optional<QString>(s); };
         awaitTask(NoticeService::fetchNotices(1, 10, opt(search), opt(tag)));
         QCOMPARE(backend->lastRequest().query.toString(QUrl::FullyEncoded).toUtf8(), query);
@@ -218,28 +218,28 @@ private Q_SLOTS:
 
     void pagesAndTheirShape()
     {
-        backend->on("GET", "/api/notices", FakeReply::json(200, R"({"notices":[{"id":1,"title":"A"},{"id":"2","title":"B"}],"total_pages":"3"})"));
+        backend->on("GET", "/api/notices", FakeReply::json(200, "{\"notices\":[{\"id\":1,\"title\":\"A\"},{\"id\":\"2\",\"title\":\"B\"}],\"total_pages\":\"3\"}"));
         const NoticePage page = awaitTask(NoticeService::fetchNotices(2, 7, std::nullopt, QStringLiteral("RH")));
         QCOMPARE(page.notices.size(), 2);
         QCOMPARE(page.notices[1].id, 2);
-        QCOMPARE(page.total_pages, Json("3"));   // passed on unchanged
+        QVERIFY(page.total_pages == Json("3"));   // passed on unchanged
         QCOMPARE(backend->lastRequest().query.toString(), QStringLiteral("page=2&limit=7&tag=RH"));
 
         const QString unexpected = QStringLiteral("Formato de resposta inesperado da API de notícias.");
-        for (const QByteArray body : {QByteArray(R"({"notices":[]})"), QByteArray(R"({"total_pages":1})"), QByteArray("[]")}) {
+        for (const QByteArray &body : {QByteArray("{\"notices\":[]}"), QByteArray("{\"total_pages\":1}"), QByteArray("[]")}) {
             backend->on("GET", "/api/notices", FakeReply::json(200, body));
             const ApiException e = awaitFailure<ApiException>(NoticeService::fetchNotices());
             QCOMPARE(e.message(), unexpected);
             QCOMPARE(e.statusCode(), std::nullopt);
         }
         // One notice of the wrong shape fails the page.
-        backend->on("GET", "/api/notices", FakeReply::json(200, R"({"notices":[{"id":1,"title":5}],"total_pages":1})"));
+        backend->on("GET", "/api/notices", FakeReply::json(200, "{\"notices\":[{\"id\":1,\"title\":5}],\"total_pages\":1}"));
         awaitFailure<DecodingError>(NoticeService::fetchNotices());
     }
 
     void archivedInBothShapes()
     {
-        for (const QByteArray body : {QByteArray(R"([{"id":1,"title":"A"}])"), QByteArray(R"({"notices":[{"id":1,"title":"A"}],"total_pages":1})")}) {
+        for (const QByteArray &body : {QByteArray("[{\"id\":1,\"title\":\"A\"}]"), QByteArray("{\"notices\":[{\"id\":1,\"title\":\"A\"}],\"total_pages\":1}")}) {
             backend->on("GET", "/api/notices/archived", FakeReply::json(200, body));
             const QList<Notice> list = awaitTask(NoticeService::fetchArchivedNotices(1, QStringLiteral("ata final")));
             QCOMPARE(list.size(), 1);
@@ -249,33 +249,33 @@ private Q_SLOTS:
 
     void tagsAreTextMaps()
     {
-        backend->on("GET", "/api/notices/tags", FakeReply::json(200, R"([{"tag":"RH","cor":"#6F42C1"},{"tag":"Eventos"}])"));
+        backend->on("GET", "/api/notices/tags", FakeReply::json(200, "[{\"tag\":\"RH\",\"cor\":\"#6F42C1\"},{\"tag\":\"Eventos\"}]"));
         const auto tags = awaitTask(NoticeService::fetchNoticeTags());
         QCOMPARE(tags.size(), 2);
         QCOMPARE(tags[0].value(QStringLiteral("tag")), QStringLiteral("RH"));
-        backend->on("GET", "/api/notices/tags", FakeReply::json(200, R"([{"tag":"RH"},{"tag":"Eventos","total":3}])"));
+        backend->on("GET", "/api/notices/tags", FakeReply::json(200, "[{\"tag\":\"RH\"},{\"tag\":\"Eventos\",\"total\":3}]"));
         awaitFailure<DecodingError>(NoticeService::fetchNoticeTags());
     }
 
     void wrappedTexts()
     {
-        backend->on("GET", "/api/notices/9", FakeReply::json(404, R"({"message":"Notícia não encontrada."})"));
+        backend->on("GET", "/api/notices/9", FakeReply::json(404, "{\"message\":\"Notícia não encontrada.\"}"));
         const ApiException missing = awaitFailure<ApiException>(NoticeService::fetchNoticeById(9));
         QCOMPARE(missing.message(),
                  QStringLiteral("Erro de conexão ao buscar notícia: Erro 404: Falha ao carregar a notícia."));
         QCOMPARE(missing.statusCode(), std::nullopt);
 
-        backend->on("POST", "/api/notices/9/pin", FakeReply::json(403, R"({"message":"Acesso negado."})"));
+        backend->on("POST", "/api/notices/9/pin", FakeReply::json(403, "{\"message\":\"Acesso negado.\"}"));
         const PlainException refused = awaitFailure<PlainException>(NoticeService::pinNotice(9, false));
         QCOMPARE(refused.toString(), QStringLiteral("Exception: Erro de conexão ao fixar notícia: Exception: Acesso negado."));
-        QCOMPARE(backend->lastRequest().body, QByteArray(R"({"is_pinned":false})"));
+        QCOMPARE(backend->lastRequest().body, QByteArray("{\"is_pinned\":false}"));
     }
 
     void deleteAcceptsNoContent()
     {
         backend->on("DELETE", "/api/notices/5", FakeReply::raw(204, {}, {}));
         awaitTask(NoticeService::deleteNotice(5));
-        backend->on("DELETE", "/api/notices/5", FakeReply::json(404, R"({"message":"Notícia não encontrada."})"));
+        backend->on("DELETE", "/api/notices/5", FakeReply::json(404, "{\"message\":\"Notícia não encontrada.\"}"));
         const ApiException e = awaitFailure<ApiException>(NoticeService::deleteNotice(5));
         QCOMPARE(e.toString(), QStringLiteral("Erro 404: Falha ao deletar notícia"));
     }
@@ -300,10 +300,10 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QByteArray, contentType);
         QFETCH(bool, latin1Bytes);
-        const QString notice = QStringLiteral(R"({"id":1,"title":"Reunião às 10h"})");
+        const QString notice = QStringLiteral("{\"id\":1,\"title\":\"Reunião às 10h\"}");
         QString json = notice;
         if (path == QLatin1String("/api/notices"))
-            json = QStringLiteral(R"({"notices":[%1],"total_pages":1})").arg(notice);
+            json = QStringLiteral("{\"notices\":[%1],\"total_pages\":1}").arg(notice);
         else if (path.endsWith(QLatin1String("pinned")))
             json = QLatin1Char('[') + notice + QLatin1Char(']');
         backend->on("GET", path, FakeReply::raw(200, latin1Bytes ? json.toLatin1() : json.toUtf8(), contentType));

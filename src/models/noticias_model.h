@@ -17,6 +17,9 @@
 // kind under a text or truth member fails the record, and with it the whole
 // reply being read.
 struct Notice {
+    // The id and title; every other member at its default.
+    Notice(int id = 0, QString title = {}) : id(id), title(std::move(title)) {}
+
     int id = 0;
     QString title;
     QString tag;

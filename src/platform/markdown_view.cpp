@@ -44,23 +44,31 @@ QUrl MarkdownView::pictureAddress(const QUrl &name)
     return NetworkImageLoader::resolve(path);
 }
 
+// Never an empty answer for a picture: the text layout would then read the
+// named file itself. A refused or pending picture is a transparent point
+// until (for a network picture) the real one arrives.
 QVariant MarkdownDocument::loadResource(int type, const QUrl &name)
 {
     if (type != QTextDocument::ImageResource)
         return {};
+    static const QImage nothing = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        return image;
+    }();
     const QUrl address = MarkdownView::pictureAddress(name);
     if (address.isEmpty())
-        return {};
+        return nothing;
     if (const auto image = NetworkImageLoader::cached(address.toString()))
         return *image;
-    if (m_requested.contains(name))
-        return {};
-    m_requested.insert(name);
-    NetworkImageLoader::loadFor(this, address.toString(), [this, name](const QImage &image) {
-        addResource(QTextDocument::ImageResource, name, image);
-        markContentsDirty(0, characterCount());
-    });
-    return {};
+    if (!m_requested.contains(name)) {
+        m_requested.insert(name);
+        NetworkImageLoader::loadFor(this, address.toString(), [this, name](const QImage &image) {
+            addResource(QTextDocument::ImageResource, name, image);
+            markContentsDirty(0, characterCount());
+        });
+    }
+    return nothing;
 }
 
 MarkdownView::MarkdownView(QWidget *parent) : QTextBrowser(parent)

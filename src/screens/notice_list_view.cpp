@@ -453,6 +453,7 @@ public:
             l->addWidget(new NoticePicture(address, [this, address] { call(m_onImageTap, address); }, block));
             m_picture = block;
             m_contentLayout->insertWidget(0, block);
+            block->show();
         }
         if (expanded && m_notice.pdf_url) {
             const QString address = NoticeListView::absoluteAddress(*m_notice.pdf_url);
@@ -463,6 +464,7 @@ public:
                 [this, address](const QPoint &place) { call(m_onPdfTap, place, address, m_notice.title); }, block));
             m_pdf = block;
             m_contentLayout->insertWidget(m_picture ? 1 : 0, block);
+            block->show();
         }
         m_text->setMarkdown(expanded ? m_notice.content : NoticeListView::createSummary(m_notice.content));
         m_actions->setExpanded(expanded);

@@ -6,13 +6,13 @@
 #include <QList>
 #include <QPoint>
 #include <QPointer>
+#include <QScrollArea>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class QScrollArea;
 class QVBoxLayout;
 
 // The notices of a page as cards: title, tag chip, authorship, a summary or
