@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -331,6 +332,13 @@ private Q_SLOTS:
         QCOMPARE(opener->opened, QList<QUrl>{QUrl(QStringLiteral("https://varena.com.br"))});
         QCOMPARE(SnackBar::current(view)->text(), QStringLiteral("Endereço não permitido: file:///etc/hosts"));
         QCOMPARE(view->toPlainText(), QStringLiteral("site e arquivo"));
+        // Headings by level, larger than the text.
+        view->setMarkdown(QStringLiteral("# Um\n\n## Dois\n\ntexto"));
+        const auto size = [view](int block) {
+            return view->document()->findBlockByNumber(block).begin().fragment().charFormat().font().pixelSize();
+        };
+        QVERIFY(size(0) > size(1));
+        QVERIFY(size(1) > view->document()->defaultFont().pixelSize());
         QVERIFY(view->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
     }
 

@@ -83,7 +83,6 @@ MarkdownView::MarkdownView(QWidget *parent) : QTextBrowser(parent)
                             | Qt::LinksAccessibleByKeyboard);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
     document()->setDocumentMargin(0);
     connect(this, &QTextBrowser::anchorClicked, this, &MarkdownView::openLink);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
@@ -101,6 +100,13 @@ void MarkdownView::setMarkdown(const QString &markdown)
 // The theme's face and colours on the whole text; headings by level.
 void MarkdownView::applyStyle()
 {
+    // Not a text field: none of the theme's field frame and padding.
+    const QString sheet = QStringLiteral("QTextBrowser, QTextBrowser:focus { background: transparent; border: none;"
+                                         " padding: 0px; font-family: \"%1\"; font-size: %2px; }")
+                              .arg(Theme::fontFamily())
+                              .arg(Theme::scaled(kBodySize));
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
     QFont base(Theme::fontFamily());
     base.setPixelSize(Theme::scaled(kBodySize));
     document()->setDefaultFont(base);
@@ -111,24 +117,35 @@ void MarkdownView::applyStyle()
     p.setColor(QPalette::LinkVisited, Theme::brandRed);
     setPalette(p);
 
-    QTextCursor cursor(document());
-    cursor.beginEditBlock();
+    // Headings: the Markdown reader marks them with a size adjustment, which
+    // would win over a size of our own; each piece gets the level's size.
+    struct Piece {
+        int from;
+        int to;
+        QTextCharFormat format;
+    };
+    QList<Piece> pieces;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         const int level = block.blockFormat().headingLevel();
-        if (block.length() <= 1)
+        if (level <= 0)
             continue;
-        QTextCursor c(document());
-        c.setPosition(block.position());
-        c.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
-        QTextCharFormat f;
-        f.setFontFamilies({Theme::fontFamily()});
-        if (level > 0) {
-            f.setProperty(QTextFormat::FontSizeAdjustment, 0);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat f = fragment.charFormat();
+            f.clearProperty(QTextFormat::FontSizeAdjustment);
             f.setProperty(QTextFormat::FontPixelSize, Theme::scaled(headingSize(level)));
             f.setFontWeight(QFont::DemiBold);
-            f.setForeground(Theme::darkGrey);
+            if (!f.isAnchor())
+                f.setForeground(Theme::darkGrey);
+            pieces.append({fragment.position(), fragment.position() + fragment.length(), f});
         }
-        c.mergeCharFormat(f);
+    }
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    for (const Piece &piece : std::as_const(pieces)) {
+        cursor.setPosition(piece.from);
+        cursor.setPosition(piece.to, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(piece.format);
     }
     cursor.endEditBlock();
     fitHeight();
