@@ -236,6 +236,8 @@ QLabel *label(const QString &text, qreal px, int weight, const QColor &color, QW
     return l;
 }
 
+QString cssColor(const QColor &color) { return rgba(color); }
+
 void addShadow(QWidget *widget, qreal blur, const QColor &color, QPointF offset)
 {
     auto *shadow = new QGraphicsDropShadowEffect(widget);

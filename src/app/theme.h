@@ -64,6 +64,9 @@ void setTextStyle(QWidget *widget, qreal px, int weight = QFont::Normal);
 QLabel *label(const QString &text, qreal px, int weight, const QColor &color, QWidget *parent = nullptr);
 void setTextColor(QWidget *widget, const QColor &color);
 
+// A colour as a style-sheet value: "rgba(r,g,b,a)" with the alpha 0 to 255.
+QString cssColor(const QColor &color);
+
 // A soft shadow under a card or bar.
 void addShadow(QWidget *widget, qreal blur, const QColor &color, QPointF offset = {0, 2});
 // A scroll area whose viewport and content let the background show through.

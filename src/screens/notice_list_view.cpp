@@ -41,11 +41,6 @@ constexpr int kAnimationMs = 300;
 constexpr int kPictureBlock = 400;   // the picture and the gap below it
 constexpr int kGap = 16;
 
-QString rgba(const QColor &c)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
-
 QString localStamp(const QDateTime &time)
 {
     return time.toLocalTime().toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm"));
@@ -66,7 +61,7 @@ QPushButton *textButton(const QString &text, const Glyph &glyph, const QColor &c
     b->setProperty("variant", QStringLiteral("text"));
     b->setIconSize({iconSize, iconSize});
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(rgba(color)));
+    b->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(Theme::cssColor(color)));
     return b;
 }
 
@@ -358,8 +353,8 @@ public:
         setProperty("pinned", notice.is_pinned);
         const QColor pinnedFill(Theme::brandRed.red(), Theme::brandRed.green(), Theme::brandRed.blue(), 13);
         setStyleSheet(QStringLiteral("#noticeCard { background: %1; border: 2px solid %2; border-radius: 8px; }")
-                          .arg(notice.is_pinned ? rgba(pinnedFill) : QStringLiteral("white"),
-                               notice.is_pinned ? rgba(Theme::brandRed) : QStringLiteral("transparent")));
+                          .arg(notice.is_pinned ? Theme::cssColor(pinnedFill) : QStringLiteral("white"),
+                               notice.is_pinned ? Theme::cssColor(Theme::brandRed) : QStringLiteral("transparent")));
         Theme::addShadow(this, 6, QColor(0, 0, 0, 50), {0, 1});
 
         auto *column = new QVBoxLayout(this);
@@ -485,7 +480,7 @@ private:
         chip->setTextFormat(Qt::PlainText);
         Theme::setTextStyle(chip, 12, QFont::Medium);
         chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 12px; padding: 4px 10px; }")
-                                .arg(rgba(color), rgba(fill)));
+                                .arg(Theme::cssColor(color), Theme::cssColor(fill)));
         return chip;
     }
 
