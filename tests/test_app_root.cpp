@@ -130,6 +130,7 @@ private Q_SLOTS:
         QTest::newRow("plan without one") << "/convenio-details" << QVariant() << QString();
         QTest::newRow("checklist") << "/schedule-confirmation" << QVariant() << "ScheduleConfirmationScreen";
         QTest::newRow("schedule editor") << "/escala-admin" << QVariant() << "EscalaMedicaAdminScreen";
+        QTest::newRow("turn list") << "/lista-da-vez" << QVariant() << "ListaDaVezScreen";
     }
     void routesThatTakeAValue()
     {

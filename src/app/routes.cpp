@@ -7,6 +7,7 @@
 #include "screens/convenio_details_screen.h"
 #include "screens/dashboard_screen.h"
 #include "screens/escala_medica_admin_screen.h"
+#include "screens/lista_da_vez_screen.h"
 #include "screens/login_screen.h"
 #include "screens/medico_details_screen.h"
 #include "screens/reset_password_screen.h"
@@ -54,6 +55,8 @@ QWidget *build(const QString &name, const QVariant &argument)
         return new ScheduleConfirmationScreen;
     if (name == escalaAdmin)
         return new EscalaMedicaAdminScreen;
+    if (name == listaDaVez)
+        return new ListaDaVezScreen;
     return nullptr;
 }
 

@@ -21,6 +21,7 @@ class QWidget;
 //   "/convenio-details"       ConvenioDetailsScreen; the value is a Convenio
 //   "/schedule-confirmation"  ScheduleConfirmationScreen (the checklist)
 //   "/escala-admin"           EscalaMedicaAdminScreen (the schedule editor)
+//   "/lista-da-vez"           ListaDaVezScreen (the reception's turn list)
 //
 // Anything else, "/reset-password" without `token`, and a route without the
 // value it takes, has no route.
@@ -37,6 +38,7 @@ inline const QString medicoDetails = QStringLiteral("/medico-details");
 inline const QString convenioDetails = QStringLiteral("/convenio-details");
 inline const QString scheduleConfirmation = QStringLiteral("/schedule-confirmation");
 inline const QString escalaAdmin = QStringLiteral("/escala-admin");
+inline const QString listaDaVez = QStringLiteral("/lista-da-vez");
 
 // The screen of a route name and its value, or nullptr when no route matches.
 QWidget *build(const QString &name, const QVariant &argument = {});

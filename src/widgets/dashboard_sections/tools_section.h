@@ -2,7 +2,6 @@
 
 #include "app/routes.h"
 #include "platform/navigator.h"
-#include "screens/lista_da_vez_screen.h"
 #include "widgets/common/under_construction.h"
 #include "widgets/dashboard_sections/dashboard_section.h"
 
@@ -32,7 +31,7 @@ public:
             column->insertWidget(1, turnList, 0, Qt::AlignHCenter);
         connect(turnList, &QPushButton::clicked, this, [this] {
             if (Navigator *navigator = Navigator::of(this))
-                navigator->push(new ListaDaVezScreen);
+                navigator->pushNamed(Routes::listaDaVez);
         });
     }
 };
