@@ -11,7 +11,7 @@ const { fail } = require('./validate');
 
 // Folders of the general upload, and the one of the profile photos. Only
 // these are served back under /uploads; the rest of the data folder is not.
-const UPLOAD_FOLDERS = Object.freeze(['noticias', 'convenios', 'convenio_items']);
+const UPLOAD_FOLDERS = Object.freeze(['noticias', 'convenios', 'convenio_items', 'medico_items']);
 const PROFILE_PICS = 'profile_pics';
 const SERVED_FOLDERS = Object.freeze([...UPLOAD_FOLDERS, PROFILE_PICS]);
 
@@ -19,8 +19,19 @@ function folderPath(ctx, folder) {
   return path.join(ctx.dataDir, folder);
 }
 
+// Files the sample data points at (assets/uploads/<folder>/...), copied into
+// each instance's folders so they are served like uploaded ones.
+const SEEDED_FILES = path.join(__dirname, '..', 'assets', 'uploads');
+
 function prepareDataDir(ctx) {
-  for (const folder of SERVED_FOLDERS) fs.mkdirSync(folderPath(ctx, folder), { recursive: true });
+  for (const folder of SERVED_FOLDERS) {
+    fs.mkdirSync(folderPath(ctx, folder), { recursive: true });
+    const seeded = path.join(SEEDED_FILES, folder);
+    if (!fs.existsSync(seeded)) continue;
+    for (const name of fs.readdirSync(seeded)) {
+      fs.copyFileSync(path.join(seeded, name), path.join(folderPath(ctx, folder), name));
+    }
+  }
 }
 
 function randomName(extension) {
@@ -50,9 +61,10 @@ function formatSize(bytes) {
   return bytes >= mib ? `${Number((bytes / mib).toFixed(1))} MB` : `${bytes} bytes`;
 }
 
-// Middleware that reads exactly one file from the part "file" into req.file,
-// with the given multer storage, and answers the refusals itself.
-function singleFile(ctx, storage) {
+// Middleware that reads exactly one file from the part "file" into req.file
+// (with `optional`, at most one), with the given multer storage, and answers
+// the refusals itself. Text fields land in req.body.
+function singleFile(ctx, storage, { optional = false } = {}) {
   const maxBytes = ctx.config.uploadMaxBytes;
   const upload = multer({ storage, limits: { fileSize: maxBytes, files: 1, fields: 10 } }).single('file');
   const limitText = `Arquivo muito grande. O tamanho máximo é de ${formatSize(maxBytes)}.`;
@@ -64,7 +76,7 @@ function singleFile(ctx, storage) {
       }
       if (err && err.syscall) return next(err); // the disk, not the request
       if (err) return fail(res, 400, 'Não foi possível ler o arquivo enviado.');
-      if (!req.file) return fail(res, 400, 'Nenhum arquivo enviado.');
+      if (!req.file && !optional) return fail(res, 400, 'Nenhum arquivo enviado.');
       return next();
     });
   };

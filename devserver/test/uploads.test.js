@@ -16,7 +16,7 @@ const upload = (folder, options = {}) =>
   server.request('POST', `/uploads/${folder}`, { form: fileForm(options.bytes ?? Buffer.from('conteúdo'), options.name ?? 'a.pdf', options.field), token: options.token });
 
 test('only the known folders accept uploads', async () => {
-  for (const folder of ['noticias', 'convenios', 'convenio_items']) {
+  for (const folder of ['noticias', 'convenios', 'convenio_items', 'medico_items']) {
     const res = await upload(folder);
     assert.equal(res.status, 201, folder);
     assert.match(res.body.url, new RegExp(`^/uploads/${folder}/[0-9a-f]{32}\\.pdf$`));
