@@ -48,12 +48,31 @@ std::optional<PickedFile> DialogFilePicker::choose(QWidget *parent, Kind kind, c
     return PickedFile::fromPath(dialog.selectedFiles().constFirst());
 }
 
+std::optional<QString> DialogFilePicker::chooseSaveLocation(QWidget *parent, const QString &suggestedName, Kind kind,
+                                                            const QString &title)
+{
+    const QString path = QFileDialog::getSaveFileName(
+        parent, title.isEmpty() ? QStringLiteral("Salvar arquivo") : title, suggestedName, nameFilter(kind));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
 std::optional<PickedFile> FakeFilePicker::choose(QWidget *, Kind kind, const QString &)
 {
     requests.append(kind);
     if (answers.isEmpty())
         return std::nullopt;
     return answers.takeFirst();
+}
+
+std::optional<QString> FakeFilePicker::chooseSaveLocation(QWidget *, const QString &suggestedName, Kind,
+                                                          const QString &)
+{
+    saveRequests.append(suggestedName);
+    if (saveAnswers.isEmpty())
+        return std::nullopt;
+    return saveAnswers.takeFirst();
 }
 
 namespace {

@@ -20,7 +20,10 @@ class QWidget;
 //
 //     if (auto photo = Platform::filePicker().pickImage(this)) ...
 //
-// The call is modal: it returns once the person chose a file or cancelled.
+//     // where to save a file, the suggested name offered:
+//     if (auto path = Platform::filePicker().saveFile(this, QStringLiteral("foto.png"), FilePicker::Kind::Images)) ...
+//
+// The calls are modal: they return once the person chose or cancelled.
 class FilePicker {
 public:
     enum class Kind { Any, Images, Pdf };
@@ -37,9 +40,17 @@ public:
     {
         return choose(parent, Kind::Images, title);
     }
+    // A path to save a file under, or no value when the person cancelled.
+    std::optional<QString> saveFile(QWidget *parent, const QString &suggestedName, Kind kind = Kind::Any,
+                                    const QString &title = {})
+    {
+        return chooseSaveLocation(parent, suggestedName, kind, title);
+    }
 
 protected:
     virtual std::optional<PickedFile> choose(QWidget *parent, Kind kind, const QString &title) = 0;
+    virtual std::optional<QString> chooseSaveLocation(QWidget *parent, const QString &suggestedName, Kind kind,
+                                                      const QString &title) = 0;
 };
 
 // Over QFileDialog, with a name filter per kind.
@@ -51,17 +62,24 @@ public:
 
 protected:
     std::optional<PickedFile> choose(QWidget *parent, Kind kind, const QString &title) override;
+    std::optional<QString> chooseSaveLocation(QWidget *parent, const QString &suggestedName, Kind kind,
+                                              const QString &title) override;
 };
 
 // For tests: gives the preset answers in order (no value once they run out)
-// and records the kinds it was asked for.
+// and records the kinds it was asked for; save locations likewise from
+// saveAnswers, recording the suggested names.
 class FakeFilePicker : public FilePicker {
 public:
     QList<std::optional<PickedFile>> answers;
     QList<Kind> requests;
+    QList<std::optional<QString>> saveAnswers;
+    QList<QString> saveRequests;
 
 protected:
     std::optional<PickedFile> choose(QWidget *parent, Kind kind, const QString &title) override;
+    std::optional<QString> chooseSaveLocation(QWidget *parent, const QString &suggestedName, Kind kind,
+                                              const QString &title) override;
 };
 
 namespace Platform {

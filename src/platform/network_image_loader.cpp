@@ -4,6 +4,7 @@
 #include "services/api_helper.h"
 #include "utils/errors.h"
 #include "services/http_client.h"
+#include "utils/file_address.h"
 
 #include <QCache>
 #include <QCoroNetworkReply>
@@ -90,17 +91,7 @@ QCoro::Task<void> deliver(QPointer<QObject> receiver, QString address, std::func
 
 } // namespace
 
-QUrl NetworkImageLoader::resolve(const QString &address)
-{
-    const QString text = address.trimmed();
-    if (text.isEmpty())
-        return {};
-    const QUrl absolute(text, QUrl::TolerantMode);
-    const QString scheme = absolute.scheme().toLower();
-    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !absolute.host().isEmpty())
-        return absolute;
-    return Http::apiUrl(text.startsWith(QLatin1Char('/')) ? text : QLatin1Char('/') + text);
-}
+QUrl NetworkImageLoader::resolve(const QString &address) { return FileAddress::resolve(address); }
 
 QCoro::Task<QImage> NetworkImageLoader::load(QString address)
 {

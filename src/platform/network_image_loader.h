@@ -37,7 +37,8 @@
 // written to disk.
 class NetworkImageLoader {
 public:
-    // The address to fetch, or an empty URL for an empty address.
+    // The address to fetch (FileAddress::resolve), or an empty URL for an
+    // empty address.
     static QUrl resolve(const QString &address);
 
     // The picture from memory, the disk cache or the network. Fails with

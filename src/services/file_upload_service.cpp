@@ -54,6 +54,8 @@ QString FileUploadService::folderName(Folder folder)
         return QStringLiteral("convenios");
     case Folder::ConvenioItems:
         return QStringLiteral("convenio_items");
+    case Folder::MedicoItems:
+        return QStringLiteral("medico_items");
     }
     return {};
 }

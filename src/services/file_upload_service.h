@@ -9,7 +9,7 @@
 class FileUploadService {
 public:
     // The backend's storage folders that the application uploads to.
-    enum class Folder { Noticias, Convenios, ConvenioItems };
+    enum class Folder { Noticias, Convenios, ConvenioItems, MedicoItems };
     static QString folderName(Folder folder);
 
     // Uploads the file as one multipart part "file" and gives the address the

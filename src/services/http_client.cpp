@@ -171,14 +171,17 @@ QCoro::Task<HttpReply> deleteResource(QUrl url, Headers headers, std::optional<Q
     return send(QByteArrayLiteral("DELETE"), std::move(url), std::move(headers), std::move(body));
 }
 
-QCoro::Task<HttpReply> postMultipart(QUrl url, Headers headers, FilePart file,
+QCoro::Task<HttpReply> postMultipart(QUrl url, Headers headers, std::optional<FilePart> file,
                                      QList<std::pair<QString, QString>> fields)
 {
-    QFile source(file.localPath);
-    if (!source.open(QIODevice::ReadOnly))
-        throw FileSystemException(QStringLiteral("Não foi possível ler o arquivo '%1': %2")
-                                      .arg(file.localPath, source.errorString()));
-    const QByteArray content = source.readAll();
+    QByteArray content;
+    if (file) {
+        QFile source(file->localPath);
+        if (!source.open(QIODevice::ReadOnly))
+            throw FileSystemException(QStringLiteral("Não foi possível ler o arquivo '%1': %2")
+                                          .arg(file->localPath, source.errorString()));
+        content = source.readAll();
+    }
 
     auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (const auto &[name, value] : fields) {
@@ -188,13 +191,15 @@ QCoro::Task<HttpReply> postMultipart(QUrl url, Headers headers, FilePart file,
         part.setBody(value.toUtf8());
         multipart->append(part);
     }
-    QHttpPart filePart;
-    filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
-                           .arg(escapeQuoted(file.field), escapeQuoted(file.fileName)));
-    filePart.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
-    filePart.setBody(content);
-    multipart->append(filePart);
+    if (file) {
+        QHttpPart filePart;
+        filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
+                           QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                               .arg(escapeQuoted(file->field), escapeQuoted(file->fileName)));
+        filePart.setHeader(QNetworkRequest::ContentTypeHeader, file->contentType);
+        filePart.setBody(content);
+        multipart->append(filePart);
+    }
 
     const QNetworkRequest request = makeRequest(url, headers, true);
     QNetworkReply *reply = Platform::network().post(request, multipart);

@@ -53,9 +53,10 @@ QCoro::Task<HttpReply> put(QUrl url, Headers headers, QByteArray body);
 QCoro::Task<HttpReply> patch(QUrl url, Headers headers, QByteArray body);
 QCoro::Task<HttpReply> deleteResource(QUrl url, Headers headers, std::optional<QByteArray> body = std::nullopt);
 QCoro::Task<HttpReply> send(QByteArray method, QUrl url, Headers headers, std::optional<QByteArray> body);
-// Multipart POST with one file part and optional text fields. The given
-// headers are sent except Content-Type, which the multipart body sets.
-QCoro::Task<HttpReply> postMultipart(QUrl url, Headers headers, FilePart file,
+// Multipart POST with text fields and at most one file part (after the
+// fields). The given headers are sent except Content-Type, which the
+// multipart body sets.
+QCoro::Task<HttpReply> postMultipart(QUrl url, Headers headers, std::optional<FilePart> file,
                                      QList<std::pair<QString, QString>> fields = {});
 
 // True when the address is on the backend's own origin (scheme, host, port):

@@ -69,6 +69,12 @@ Request &&Request::withJsonFrom(std::function<Json()> build) &&
 
 Request &&Request::withFile(FilePart file, QList<std::pair<QString, QString>> fields) &&
 {
+    return std::move(*this).withForm(std::move(fields), std::move(file));
+}
+
+Request &&Request::withForm(QList<std::pair<QString, QString>> fields, std::optional<FilePart> file) &&
+{
+    m_multipart = true;
     m_file = std::move(file);
     m_fields = std::move(fields);
     return std::move(*this);
@@ -77,8 +83,8 @@ Request &&Request::withFile(FilePart file, QList<std::pair<QString, QString>> fi
 QCoro::Task<HttpReply> sendAccepted(Request request, Headers headers)
 {
     HttpReply reply;
-    if (request.m_file) {
-        reply = co_await postMultipart(request.m_url, std::move(headers), *request.m_file, request.m_fields);
+    if (request.m_multipart) {
+        reply = co_await postMultipart(request.m_url, std::move(headers), request.m_file, request.m_fields);
     } else {
         std::optional<QByteArray> body;
         if (request.m_buildJson)

@@ -127,6 +127,8 @@ public:
     Request &&withJsonFrom(std::function<Json()> build) &&;
     // A multipart body with one file part and optional text fields.
     Request &&withFile(FilePart file, QList<std::pair<QString, QString>> fields = {}) &&;
+    // A multipart body of text fields and at most one file part.
+    Request &&withForm(QList<std::pair<QString, QString>> fields, std::optional<FilePart> file) &&;
 
     const Endpoint &endpoint() const { return m_endpoint; }
     const QUrl &url() const { return m_url; }
@@ -138,6 +140,7 @@ private:
     QUrl m_url;
     std::optional<Json> m_json;
     std::function<Json()> m_buildJson;
+    bool m_multipart = false;
     std::optional<FilePart> m_file;
     QList<std::pair<QString, QString>> m_fields;
 };
@@ -225,6 +228,18 @@ auto fetch(Request request, Read read) -> QCoro::Task<typename Step::Awaited<Ste
 QCoro::Task<HttpReply> exchange(Request request);
 // The accepted reply, its body not read.
 QCoro::Task<void> perform(Request request);
+
+// A reader of the body as JSON decoded by the character set the reply declares
+// (HttpReply::bodyByCharset: a JSON reply without one is UTF-8), for the
+// clients whose replies may come in another character set; the JSON goes to
+// `read`.
+//
+//     co_return co_await Http::fetch(kItems.now(id), Http::byCharset(&InfoItems::listFromJson));
+template<typename Read>
+auto byCharset(Read read)
+{
+    return [read](const HttpReply &reply) { return read(parseJson(reply.bodyByCharset())); };
+}
 
 // A reader of a JSON array whose every element `read` reads; `what` names the
 // list in a decoding error.

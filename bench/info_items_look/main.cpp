@@ -1,0 +1,186 @@
+// Info items as a person sees them, fed by the development backend: doctor
+// 1's items in a details column (folded, unfolded, with a search text), the
+// media strip, the picture viewer turned once, and the editor with a colour
+// tag. Each state is saved as a PNG in the folder given as the first
+// argument (default /tmp/info_items_look). Run under a display:
+//
+//     xvfb-run -s "-screen 0 1400x1000x24" build/test/bench/info_items_look/look_info_items /tmp/look
+
+#include "support/await_task.h"
+#include "support/devserver_process.h"
+#include "support/test_env.h"
+
+#include "app/theme.h"
+#include "platform/zoomable_picture_view.h"
+#include "services/api_helper.h"
+#include "services/http_client.h"
+#include "services/medico_details_service.h"
+#include "utils/api_constants.h"
+#include "utils/file_address.h"
+#include "widgets/common/add_edit_info_dialog.h"
+#include "widgets/common/base_card.h"
+#include "widgets/common/full_screen_image_viewer.h"
+#include "widgets/common/info_item_widget.h"
+#include "widgets/common/reorderable_list.h"
+#include "widgets/dashboard_sections/medico_section/media_item_card.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace {
+
+QString g_folder;
+
+void shoot(QWidget *widget, const QString &name)
+{
+    QTest::qWait(400);   // animations and pictures settle
+    const QString path = g_folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    widget->grab().save(path);
+    std::printf("%s\n", qPrintable(path));
+}
+
+QCoro::Task<QString> signIn()
+{
+    Json body = {{"credential", "fernanda.ribeiro@varena.com.br"}, {"password", "gerente123"}};
+    const HttpReply reply = co_await Http::post(Http::apiUrl(QStringLiteral("/login")), ApiHelper::contentTypeOnly(),
+                                                encodeJson(body));
+    co_return qstr(parseJson(reply.bodyUtf8()).at("token").get<std::string>());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(varena_assets);
+    Theme::apply(app);
+    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/info_items_look");
+    QDir().mkpath(g_folder);
+
+    DevServerProcess server;
+    if (!server.start()) {
+        std::fprintf(stderr, "devserver: %s\n", qPrintable(server.errorString()));
+        return 1;
+    }
+    ApiConstants::setBaseUrl(server.baseUrl());
+    TestStores stores = TestStores::install();
+    stores.credentials->values.insert(QStringLiteral("jwt_token"), awaitTask(signIn()));
+
+    const QList<InfoItem> items = awaitTask(MedicoDetailsService().getMedicoItems(1));
+
+    // The details' column: the text items as cards in a reorderable list,
+    // the media items as a strip of small cards and as cards too.
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Itens de informação"));
+    window.setStyleSheet(QStringLiteral("QWidget#lookBackground { background-color: #F2F2F2; }"));
+    window.setObjectName(QStringLiteral("lookBackground"));
+    auto *outer = new QVBoxLayout(&window);
+    outer->setContentsMargins(24, 24, 24, 24);
+    auto *card = new BaseCard;
+    auto *search = new QLineEdit;
+    search->setPlaceholderText(QStringLiteral("Buscar nas informações"));
+    card->column()->addWidget(search);
+    card->column()->addSpacing(12);
+    auto *strip = new QHBoxLayout;
+    strip->setSpacing(12);
+    auto *list = new ReorderableList;
+    list->setSpacing(4);
+    QList<InfoItemWidget *> cards;
+    for (const InfoItem &item : items) {
+        auto *view = new InfoItemWidget(item, true);
+        cards.append(view);
+        list->addRow(view);
+        if (InfoItems::isMedia(item)) {
+            auto *media = new MedicoDetails::MediaItemCard(item, [] {}, [] {}, [] {});
+            media->setFixedHeight(150);
+            strip->addWidget(media);
+        }
+    }
+    strip->addStretch(1);
+    card->column()->addLayout(strip);
+    card->column()->addSpacing(12);
+    card->column()->addWidget(list);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(card);
+    Theme::makeTransparent(scroll);
+    outer->addWidget(scroll);
+    QObject::connect(search, &QLineEdit::textChanged, [&cards](const QString &text) {
+        for (InfoItemWidget *view : cards)
+            view->setSearchQuery(text);
+    });
+    window.resize(760, 1400);
+    window.show();
+    QTest::qWaitForWindowExposed(&window);
+    QTest::qWait(1500);
+    shoot(&window, QStringLiteral("1_cards_folded"));
+
+    cards.at(0)->setExpanded(true);
+    cards.at(2)->setExpanded(true);
+    shoot(&window, QStringLiteral("2_cards_unfolded"));
+
+    search->setText(QStringLiteral("CONSULT"));
+    shoot(&window, QStringLiteral("3_cards_highlighted"));
+    search->clear();
+
+    for (InfoItemWidget *view : cards)
+        if (InfoItems::type(view->item()) == InfoItems::typeImage)
+            shoot(view, QStringLiteral("4_picture_card"));
+
+    QString picture;
+    for (const InfoItem &item : items)
+        if (InfoItems::type(item) == InfoItems::typeImage)
+            picture = InfoItems::content(item).value_or(QString());
+    window.resize(1100, 800);
+    QTest::qWait(200);
+    FullScreenImageViewer *viewer = showFullScreenImage(&window, FileAddress::resolve(picture).toString());
+    QTest::qWaitForWindowExposed(viewer);
+    QTest::qWaitFor([viewer] { return viewer->pictureView()->state() == ZoomablePictureView::State::Loaded; }, 10000);
+    viewer->rotateButton()->click();
+    shoot(viewer, QStringLiteral("5_viewer_turned"));
+    viewer->pictureView()->setScale(2.0);
+    shoot(viewer, QStringLiteral("6_viewer_zoomed"));
+    viewer->close();
+
+    auto *editor = new AddEditInfoDialog(InfoItemOwner::medico(1), items.at(1), &window);
+    editor->show();
+    QTest::qWaitForWindowExposed(editor);
+    QPlainTextEdit *field = editor->contentField();
+    QTextCursor cursor = field->textCursor();
+    cursor.setPosition(0);
+    cursor.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor, 2);
+    field->setTextCursor(cursor);
+    editor->toolbarButton(QStringLiteral("Cor do Texto"))->click();
+    QDialog *colours = nullptr;
+    QTest::qWaitFor([&] { return (colours = editor->findChild<QDialog *>(QStringLiteral("colorDialog"))) != nullptr; });
+    colours->findChild<QColorDialog *>()->setCurrentColor(QColor(0x1E, 0x88, 0xE5, 120));
+    shoot(colours, QStringLiteral("7_colour_dialog"));
+    colours->findChild<QPushButton *>(QStringLiteral("selectColorButton"))->click();
+    QTest::qWaitFor([field] { return field->toPlainText().startsWith(QStringLiteral("{color:")); });
+    shoot(editor, QStringLiteral("8_editor_colour_tag"));
+    editor->close();
+
+    auto *adding = new AddEditInfoDialog(InfoItemOwner::medico(1), std::nullopt, &window);
+    adding->show();
+    QTest::qWaitForWindowExposed(adding);
+    adding->controller()->setType(InfoItems::typeImage);
+    adding->controller()->setPickedFile(PickedFile::fromPath(QStringLiteral("/tmp/planta-baixa.png")));
+    shoot(adding, QStringLiteral("9_editor_new_picture"));
+    adding->close();
+
+    server.stop();
+    return 0;
+}

@@ -1,0 +1,16 @@
+#include "widgets/common/base_card.h"
+
+#include "app/theme.h"
+
+#include <QVBoxLayout>
+
+BaseCard::BaseCard(QWidget *parent) : QFrame(parent), m_column(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("baseCard"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#baseCard { background-color: white; border-radius: 16px; }"));
+    m_column->setContentsMargins(24, 24, 24, 24);
+    m_column->setSpacing(0);
+    // Grey at 10 %, blurred 8 and spread 2, 4 px downwards.
+    Theme::addShadow(this, 10, QColor(0x9E, 0x9E, 0x9E, 26), QPointF(0, 4));
+}

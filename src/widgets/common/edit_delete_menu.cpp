@@ -1,0 +1,66 @@
+#include "widgets/common/edit_delete_menu.h"
+
+#include "app/theme.h"
+#include "platform/icon_font.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QWidgetAction>
+
+namespace EditDeleteMenu {
+
+namespace {
+
+using IconFont::Glyph;
+using IconFont::Style;
+
+constexpr Glyph kEdit{Style::MaterialOutlined, 0xE3C9};
+constexpr Glyph kDelete{Style::MaterialOutlined, 0xE872};
+const QColor kRed(0xD3, 0x2F, 0x2F);
+
+// A menu entry drawn in red: a flat row that triggers its action.
+QAction *redEntry(QMenu *menu, const QString &text)
+{
+    auto *action = new QWidgetAction(menu);
+    action->setText(text);
+    auto *row = new QPushButton(IconFont::icon(kDelete, kRed, 18), text);
+    row->setObjectName(QStringLiteral("redMenuEntry"));
+    row->setCursor(Qt::PointingHandCursor);
+    row->setStyleSheet(QStringLiteral("QPushButton { color: #D32F2F; background: transparent; border: none;"
+                                      " text-align: left; padding: 6px 24px 6px 12px; min-height: 0px; }"
+                                      " QPushButton:hover { background-color: #F5F5F5; }"));
+    QObject::connect(row, &QPushButton::clicked, action, &QAction::trigger);
+    action->setDefaultWidget(row);
+    return action;
+}
+
+} // namespace
+
+QMenu *open(QWidget *anchor, std::function<void()> onEdit, std::function<void()> onDelete, Look look)
+{
+    auto *menu = new QMenu(anchor);
+    menu->setObjectName(QStringLiteral("editDeleteMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *edit = look == Look::Plain ? menu->addAction(QStringLiteral("Editar"))
+                                        : menu->addAction(IconFont::icon(kEdit, Theme::darkGrey, 18),
+                                                          QStringLiteral("Editar"));
+    edit->setData(QStringLiteral("edit"));
+    QAction *remove = look == Look::Plain ? menu->addAction(QStringLiteral("Excluir"))
+                                          : redEntry(menu, QStringLiteral("Excluir"));
+    if (look != Look::Plain)
+        menu->addAction(remove);
+    remove->setData(QStringLiteral("delete"));
+    QObject::connect(edit, &QAction::triggered, menu, [onEdit] {
+        if (onEdit)
+            onEdit();
+    });
+    QObject::connect(remove, &QAction::triggered, menu, [menu, onDelete] {
+        menu->close();
+        if (onDelete)
+            onDelete();
+    });
+    menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    return menu;
+}
+
+} // namespace EditDeleteMenu

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+
+class QMenu;
+class QWidget;
+
+// The "Editar" / "Excluir" popup of the item cards, opened under the button
+// that asks for it. Not blocking: the menu deletes itself when closed. Each
+// entry's action carries its value ("edit", "delete") as data.
+//
+//     connect(moreButton, &QToolButton::clicked, this, [this] {
+//         EditDeleteMenu::open(moreButton, [this] { Q_EMIT editRequested(); },
+//                              [this] { Q_EMIT deleteRequested(); }, EditDeleteMenu::Look::IconsRedDelete);
+//     });
+namespace EditDeleteMenu {
+
+enum class Look {
+    Plain,            // two texts
+    IconsRedDelete,   // an edit icon; a red delete icon and a red "Excluir"
+};
+
+QMenu *open(QWidget *anchor, std::function<void()> onEdit, std::function<void()> onDelete, Look look = Look::Plain);
+
+} // namespace EditDeleteMenu

@@ -1,0 +1,149 @@
+#include "widgets/common/full_screen_image_viewer.h"
+
+#include "platform/file_picker.h"
+#include "platform/icon_font.h"
+#include "platform/snack_bar.h"
+#include "platform/zoomable_picture_view.h"
+#include "services/errors.h"
+#include "services/file_download_service.h"
+
+#include <QCoroTask>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+using IconFont::Glyph;
+using IconFont::Style;
+
+constexpr char32_t kRotateRight = 0xE41A;
+constexpr char32_t kDownload = 0xF090;
+constexpr char32_t kClose = 0xE5CD;
+constexpr int kWindowMargin = 10;
+
+// The application window under `context`, also when it sits in a dialog.
+QWidget *mainWindowOf(QWidget *context)
+{
+    QWidget *win = context ? context->window() : nullptr;
+    while (win && qobject_cast<QDialog *>(win) && win->parentWidget())
+        win = win->parentWidget()->window();
+    return win;
+}
+
+QToolButton *barButton(char32_t glyph, const QString &tooltip)
+{
+    auto *button = new QToolButton;
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(IconFont::icon(Glyph{Style::MaterialOutlined, glyph}, Qt::white, 24));
+    button->setIconSize(QSize(24, 24));
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; padding: 8px; }"
+                                         " QToolButton:hover { background-color: rgba(255,255,255,40); }"));
+    return button;
+}
+
+QCoro::Task<void> saveImage(QPointer<FullScreenImageViewer> viewer, QString address, QString path)
+{
+    SnackBar::show(viewer, QStringLiteral("Baixando imagem..."), SnackBar::Kind::Info);
+    QString error;
+    try {
+        co_await FileDownloadService::saveTo(address, path);
+        co_return;
+    } catch (const std::exception &e) {
+        error = errorText(e);
+    }
+    if (viewer)
+        SnackBar::show(viewer, QStringLiteral("Erro ao baixar a imagem: ") + error, SnackBar::Kind::Error);
+}
+
+} // namespace
+
+FullScreenImageViewer::FullScreenImageViewer(const QString &address, QWidget *parent)
+    : QDialog(mainWindowOf(parent), Qt::Dialog | Qt::FramelessWindowHint), m_address(address),
+      m_view(new ZoomablePictureView), m_rotate(barButton(kRotateRight, QStringLiteral("Girar"))),
+      m_download(barButton(kDownload, QStringLiteral("Baixar Imagem"))),
+      m_close(barButton(kClose, QStringLiteral("Fechar")))
+{
+    setObjectName(QStringLiteral("fullScreenImageViewer"));
+    setModal(true);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(kWindowMargin, kWindowMargin, kWindowMargin, kWindowMargin);
+    column->setSpacing(8);
+    column->addWidget(m_view, 1);
+
+    auto *bar = new QFrame;
+    bar->setObjectName(QStringLiteral("viewerBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#viewerBar { background-color: rgba(0,0,0,128); border-radius: 24px; }"));
+    auto *buttons = new QHBoxLayout(bar);
+    buttons->setContentsMargins(8, 4, 8, 4);
+    buttons->setSpacing(8);
+    buttons->addWidget(m_rotate);
+    buttons->addWidget(m_download);
+    buttons->addWidget(m_close);
+    column->addWidget(bar, 0, Qt::AlignHCenter);
+
+    connect(m_rotate, &QToolButton::clicked, m_view, &ZoomablePictureView::rotateClockwise);
+    connect(m_download, &QToolButton::clicked, this, &FullScreenImageViewer::downloadImage);
+    connect(m_close, &QToolButton::clicked, this, &QDialog::accept);
+    m_view->setAddress(address);
+}
+
+QString FullScreenImageViewer::suggestedFileName(const QString &address)
+{
+    const QString name = QUrl(address).fileName();
+    return name.isEmpty() ? QStringLiteral("imagem.png") : name;
+}
+
+void FullScreenImageViewer::place()
+{
+    if (QWidget *host = parentWidget())
+        setGeometry(host->geometry());
+}
+
+void FullScreenImageViewer::showEvent(QShowEvent *event)
+{
+    place();
+    // The window below, darkened (black at 80 %), is the viewer's backdrop:
+    // it needs no translucent window, which not every platform offers.
+    if (QWidget *host = parentWidget()) {
+        m_backdrop = host->grab();
+        QPainter p(&m_backdrop);
+        p.fillRect(m_backdrop.rect(), QColor(0, 0, 0, 204));
+    }
+    QDialog::showEvent(event);
+    m_view->setFocus();
+}
+
+void FullScreenImageViewer::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (m_backdrop.isNull())
+        p.fillRect(rect(), QColor(0, 0, 0, 204));
+    else
+        p.drawPixmap(rect(), m_backdrop);
+}
+
+void FullScreenImageViewer::downloadImage()
+{
+    const std::optional<QString> path =
+        Platform::filePicker().saveFile(this, suggestedFileName(m_address), FilePicker::Kind::Images);
+    if (!path)
+        return;
+    saveImage(QPointer<FullScreenImageViewer>(this), m_address, *path);
+}
+
+FullScreenImageViewer *showFullScreenImage(QWidget *context, const QString &address)
+{
+    auto *viewer = new FullScreenImageViewer(address, context);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->open();
+    return viewer;
+}

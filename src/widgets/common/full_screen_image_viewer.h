@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+#include <QString>
+
+class QToolButton;
+class ZoomablePictureView;
+
+// The picture viewer of the info items: the picture over the darkened
+// window, 10 px clear of its edges, in a view that pans and zooms (0.5–4×),
+// and under it a dark rounded bar with "Girar" (a quarter turn clockwise),
+// "Baixar Imagem" (asks where to save the picture and saves it) and
+// "Fechar".
+//
+//     showFullScreenImage(this, FileAddress::resolve(content).toString());
+//
+// The turns start at 0 each time it opens.
+class FullScreenImageViewer : public QDialog {
+    Q_OBJECT
+public:
+    explicit FullScreenImageViewer(const QString &address, QWidget *parent = nullptr);
+
+    QString address() const { return m_address; }
+    ZoomablePictureView *pictureView() const { return m_view; }
+    QToolButton *rotateButton() const { return m_rotate; }
+    QToolButton *downloadButton() const { return m_download; }
+    QToolButton *closeButton() const { return m_close; }
+
+    // The file name offered when saving: the address's last segment, or
+    // "imagem.png".
+    static QString suggestedFileName(const QString &address);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void place();
+    void downloadImage();
+
+    QString m_address;
+    ZoomablePictureView *m_view;
+    QToolButton *m_rotate;
+    QToolButton *m_download;
+    QToolButton *m_close;
+    QPixmap m_backdrop;
+};
+
+// Opens the viewer over the window of `context` (not blocking) and gives it;
+// it deletes itself when closed.
+FullScreenImageViewer *showFullScreenImage(QWidget *context, const QString &address);

@@ -1,0 +1,281 @@
+// The clients of info items on the fake backend: the doctor's five item
+// calls and the single doctor, the plan's two writes. Paths, forms and
+// bodies as sent, statuses and messages, character sets, connection failures.
+
+#include "support/await_task.h"
+#include "support/fake_backend.h"
+#include "support/multipart.h"
+#include "support/test_env.h"
+
+#include "services/api_exception.h"
+#include "services/convenio_details_service.h"
+#include "services/errors.h"
+#include "services/medico_details_service.h"
+#include "utils/api_constants.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// "name=value" per text field, "name<file (type)" for the file part.
+QStringList formOf(const RecordedRequest &request)
+{
+    QStringList out;
+    for (const MultipartPart &part : parseMultipart(request)) {
+        if (part.fileName.isEmpty())
+            out << part.name + QLatin1Char('=') + QString::fromUtf8(part.body);
+        else
+            out << part.name + u"<"_qs + part.fileName + u" ("_qs + QString::fromLatin1(part.contentType) + u")"_qs;
+    }
+    return out;
+}
+
+} // namespace
+
+class InfoItemClientsTest : public QObject {
+    Q_OBJECT
+
+    FakeBackend *m_backend = nullptr;
+    QTemporaryDir m_dir;
+    PickedFile m_file;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const QString path = m_dir.filePath(u"exame.pdf"_qs);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4");
+        // The picker's name differs from the path's: the part takes the path's last segment.
+        m_file = PickedFile{path, u"Exame escolhido.pdf"_qs, u"pdf"_qs};
+    }
+    void init()
+    {
+        TestStores::install().credentials->values.insert(u"jwt_token"_qs, u"tok"_qs);
+        m_backend = new FakeBackend(this);
+        QVERIFY(m_backend->start());
+    }
+    void cleanup()
+    {
+        delete m_backend;
+        m_backend = nullptr;
+    }
+
+    void doctorItemsInReplyOrder()
+    {
+        m_backend->on("GET", u"/api/medicos/12/items"_qs,
+                      FakeReply::json(200, R"([{"id": 30, "type": "pdf", "order": 5}, {"id": 7, "type": "text", "title": "A", "order": 1}])"));
+        m_backend->on("GET", u"/api/medicos/13/items"_qs, FakeReply::json(200, "[]"));
+        m_backend->on("GET", u"/api/medicos/14/items"_qs, FakeReply::json(200, R"({"items": []})"));
+        const MedicoDetailsService service;
+        const QList<InfoItem> items = awaitTask(service.getMedicoItems(12));
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(InfoItems::id(items.at(0)), std::optional<qint64>(30));
+        QCOMPARE(InfoItems::title(items.at(1)), std::optional<QString>(u"A"_qs));
+        QCOMPARE(m_backend->lastRequest().header("authorization"), QByteArray("Bearer tok"));
+        QVERIFY(awaitTask(service.getMedicoItems(13)).isEmpty());
+        awaitFailure<DecodingError>(service.getMedicoItems(14));
+    }
+
+    void charsets_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        const QString text = u"Orientação"_qs;
+        const QByteArray json = R"([{"id": 1, "type": "text", "title": ")";
+        QTest::newRow("declared ISO-8859-1") << QByteArray("application/json; charset=ISO-8859-1")
+                                             << json + text.toLatin1() + "\"}]";
+        QTest::newRow("declared UTF-8") << QByteArray("application/json; charset=utf-8") << json + text.toUtf8() + "\"}]";
+        QTest::newRow("JSON without charset is UTF-8") << QByteArray("application/json") << json + text.toUtf8() + "\"}]";
+    }
+    void charsets()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        m_backend->on("GET", u"/api/medicos/1/items"_qs, FakeReply::raw(200, body, contentType));
+        m_backend->on("GET", u"/api/medico/1"_qs,
+                      FakeReply::raw(200, R"({"id": 1, "name": "Conceição", "initials": "C", "specialty": "S", "crm": "1", "unit": "Centro", "specialties": []})",
+                                     "application/json"));
+        const MedicoDetailsService service;
+        QCOMPARE(InfoItems::title(awaitTask(service.getMedicoItems(1)).constFirst()), std::optional<QString>(u"Orientação"_qs));
+        QCOMPARE(awaitTask(service.getMedicoById(1)).name, u"Conceição"_qs);
+        QCOMPARE(m_backend->lastRequest().path, u"/api/medico/1"_qs);   // singular
+    }
+
+    void doctorForms_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("withFile");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("form");
+        QTest::newRow("text, empty title") << "text" << false << ""
+                                           << QStringList{u"type=text"_qs, u"order=999"_qs, u"title="_qs, u"content=Texto"_qs};
+        QTest::newRow("image: title as content, no title, the file")
+            << "image" << true << "Laudo"
+            << QStringList{u"type=image"_qs, u"order=999"_qs, u"content=Laudo"_qs, u"file<exame.pdf (application/octet-stream)"_qs};
+        QTest::newRow("pdf without a file") << "pdf" << false << "Laudo"
+                                            << QStringList{u"type=pdf"_qs, u"order=999"_qs, u"content=Laudo"_qs};
+    }
+    void doctorForms()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, withFile);
+        QFETCH(QString, title);
+        QFETCH(QStringList, form);
+        m_backend->on("POST", u"/api/medicos/12/items"_qs, FakeReply::json(201, R"({"id": 40, "type": "x"})"));
+        const MedicoDetailsService service;
+        const InfoItem created = awaitTask(service.addMedicoItem(
+            12, type, u"Texto"_qs, withFile ? std::optional<PickedFile>(m_file) : std::nullopt, title));
+        QCOMPARE(InfoItems::id(created), std::optional<qint64>(40));
+        const RecordedRequest &sent = m_backend->lastRequest();
+        QCOMPARE(formOf(sent), form);
+        QVERIFY(sent.header("content-type").startsWith("multipart/form-data; boundary="));
+        QCOMPARE(sent.header("authorization"), QByteArray("Bearer tok"));
+    }
+
+    void planForms()
+    {
+        m_backend->on("POST", u"/api/convenios/bradesco%2Fsaude/items"_qs, FakeReply::json(201, R"({"id": 9})"));
+        const ConvenioDetailsService service;
+        awaitTask(service.addConvenioItem(u"bradesco/saude"_qs, u"pdf"_qs, u"Texto"_qs, m_file, u"Tabela"_qs));
+        QCOMPARE(formOf(m_backend->lastRequest()),
+                 (QStringList{u"type=pdf"_qs, u"order=999"_qs, u"title=Tabela"_qs, u"content=Texto"_qs,
+                              u"file<exame.pdf (application/octet-stream)"_qs}));
+        awaitTask(service.addConvenioItem(u"bradesco/saude"_qs, u"text"_qs, u"Texto"_qs, m_file, u""_qs));
+        QCOMPARE(formOf(m_backend->lastRequest()),
+                 (QStringList{u"type=text"_qs, u"order=999"_qs, u"title="_qs, u"content=Texto"_qs}));
+        QCOMPARE(m_backend->lastRequest().path, u"/api/convenios/bradesco%2Fsaude/items"_qs);
+    }
+
+    void updateBodies_data()
+    {
+        QTest::addColumn<bool>("doctor");
+        QTest::addColumn<QString>("content");   // "-" for none
+        QTest::addColumn<bool>("withFile");
+        QTest::addColumn<QString>("requests");
+        QTest::newRow("doctor, title only") << true << "-" << false << R"(PUT /api/medicos/items/5 {"title":"T"})";
+        QTest::newRow("doctor, content") << true << "novo" << false
+                                         << R"(PUT /api/medicos/items/5 {"title":"T","content":"novo"})";
+        QTest::newRow("doctor, new file replaces the content")
+            << true << "/old.pdf" << true
+            << R"(POST /uploads/medico_items ; PUT /api/medicos/items/5 {"title":"T","content":"/uploads/medico_items/x.pdf"})";
+        QTest::newRow("plan, title only") << false << "-" << false << R"(PUT /api/convenios/items/5 {"title":"T"})";
+        QTest::newRow("plan, new file") << false << "/old.pdf" << true
+            << R"(POST /uploads/convenio_items ; PUT /api/convenios/items/5 {"title":"T","content":"/uploads/convenio_items/x.pdf"})";
+    }
+    void updateBodies()
+    {
+        QFETCH(bool, doctor);
+        QFETCH(QString, content);
+        QFETCH(bool, withFile);
+        QFETCH(QString, requests);
+        m_backend->on("PUT", u"/api/medicos/items/5"_qs, FakeReply::json(200, "{}"));
+        m_backend->on("PUT", u"/api/convenios/items/5"_qs, FakeReply::json(200, "{}"));
+        m_backend->on("POST", u"/uploads/medico_items"_qs, FakeReply::json(201, R"({"url": "/uploads/medico_items/x.pdf"})"));
+        m_backend->on("POST", u"/uploads/convenio_items"_qs, FakeReply::json(201, R"({"url": "/uploads/convenio_items/x.pdf"})"));
+        const std::optional<QString> given = content == u"-"_qs ? std::nullopt : std::optional<QString>(content);
+        const std::optional<PickedFile> file = withFile ? std::optional<PickedFile>(m_file) : std::nullopt;
+        if (doctor)
+            awaitTask(MedicoDetailsService().updateMedicoItem(5, given, file, u"T"_qs));
+        else
+            awaitTask(ConvenioDetailsService().updateConvenioItem(5, given, file, u"T"_qs));
+        QStringList lines;
+        for (const RecordedRequest &r : m_backend->requests())
+            lines << QString::fromLatin1(r.method) + u" "_qs + r.path
+                    + (r.method == "PUT" ? u" "_qs + QString::fromUtf8(r.body) : QString());
+        QCOMPARE(lines.join(u" ; "_qs), requests);
+    }
+
+    void failedUploadSendsNoPut()
+    {
+        m_backend->on("POST", u"/uploads/medico_items"_qs, FakeReply::json(413, R"({"message": "grande"})"));
+        m_backend->on("POST", u"/uploads/convenio_items"_qs, FakeReply::json(413, R"({"message": "grande"})"));
+        const ApiException e = awaitFailure<ApiException>(MedicoDetailsService().updateMedicoItem(5, u"c"_qs, m_file, u"T"_qs));
+        QVERIFY(e.message().startsWith(u"Falha no upload do arquivo: "_qs));
+        awaitFailure<ApiException>(ConvenioDetailsService().updateConvenioItem(5, u"c"_qs, m_file, u"T"_qs));
+        for (const RecordedRequest &r : m_backend->requests())
+            QCOMPARE(r.method, QByteArray("POST"));
+    }
+
+    void reorderBody()
+    {
+        m_backend->on("POST", u"/api/medicos/items/reorder"_qs, FakeReply::json(200, "{}"));
+        awaitTask(MedicoDetailsService().updateItemsOrder({{9, 0}, {5, 1}}));
+        QCOMPARE(m_backend->lastRequest().body, QByteArray(R"({"order":{"9":0,"5":1}})"));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("items") << "items" << 500 << QByteArray(R"({"message":"x"})")
+                               << "Erro 500: Falha ao carregar itens do médico.";
+        QTest::newRow("add") << "add" << 200 << QByteArray("{}") << "Erro 200: Falha ao adicionar item.";
+        QTest::newRow("update") << "update" << 201 << QByteArray("{}") << "Erro 201: Falha ao atualizar item";
+        QTest::newRow("delete answered 204") << "delete" << 204 << QByteArray() << "Erro 204: Falha ao excluir item";
+        QTest::newRow("reorder with the raw body") << "reorder" << 400 << QByteArray(R"({"message":"ordem inválida"})")
+                                                   << R"(Erro 400: Falha ao reordenar os itens: {"message":"ordem inválida"})";
+        QTest::newRow("doctor") << "medico" << 404 << QByteArray(R"({"message":"x"})")
+                                << "Erro 404: Falha ao carregar dados do médico.";
+        QTest::newRow("plan add with message") << "planAdd" << 403 << QByteArray(R"({"message":"Acesso negado."})")
+                                               << "Erro 403: Acesso negado.";
+        QTest::newRow("plan add without message") << "planAdd" << 500 << QByteArray("{}")
+                                                  << "Erro 500: Falha ao adicionar item.";
+        QTest::newRow("plan update") << "planUpdate" << 404 << QByteArray(R"({"message":"x"})")
+                                     << "Erro 404: Falha ao atualizar item";
+    }
+    void refusals()
+    {
+        QFETCH(QString, operation);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        const FakeReply reply = FakeReply::json(status, body);
+        for (const char *method : {"GET", "POST", "PUT", "DELETE"})
+            for (const QString &path : {u"/api/medicos/3/items"_qs, u"/api/medicos/items/3"_qs, u"/api/medicos/items/reorder"_qs,
+                                        u"/api/medico/3"_qs, u"/api/convenios/amil/items"_qs, u"/api/convenios/items/3"_qs})
+                m_backend->on(method, path, reply);
+        const ApiException e = awaitFailure<ApiException>(call(operation));
+        QCOMPARE(e.toString(), text);
+        QCOMPARE(e.statusCode(), std::optional<int>(status));
+    }
+
+    // A refused connection reaches the caller as it is, for every call.
+    void refusedConnectionUnchanged()
+    {
+        ApiConstants::setBaseUrl(u"http://127.0.0.1:%1"_qs.arg(closedPort()));
+        for (const QString &operation : {u"items"_qs, u"add"_qs, u"update"_qs, u"delete"_qs, u"reorder"_qs, u"medico"_qs,
+                                         u"planAdd"_qs, u"planUpdate"_qs})
+            awaitFailure<ClientException>(call(operation));
+    }
+
+private:
+    QCoro::Task<void> call(QString operation)
+    {
+        const MedicoDetailsService doctor;
+        const ConvenioDetailsService plan;
+        if (operation == u"items"_qs)
+            co_await doctor.getMedicoItems(3);
+        else if (operation == u"add"_qs)
+            co_await doctor.addMedicoItem(3, u"text"_qs, u"c"_qs, std::nullopt, u"t"_qs);
+        else if (operation == u"update"_qs)
+            co_await doctor.updateMedicoItem(3, u"c"_qs, std::nullopt, u"t"_qs);
+        else if (operation == u"delete"_qs)
+            co_await doctor.deleteMedicoItem(3);
+        else if (operation == u"reorder"_qs)
+            co_await doctor.updateItemsOrder({{3, 0}});
+        else if (operation == u"medico"_qs)
+            co_await doctor.getMedicoById(3);
+        else if (operation == u"planAdd"_qs)
+            co_await plan.addConvenioItem(u"amil"_qs, u"text"_qs, u"c"_qs, std::nullopt, u"t"_qs);
+        else
+            co_await plan.updateConvenioItem(3, u"c"_qs, std::nullopt, u"t"_qs);
+    }
+};
+
+QTEST_GUILESS_MAIN(InfoItemClientsTest)
+#include "test_info_item_clients.moc"
