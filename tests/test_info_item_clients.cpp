@@ -3,6 +3,7 @@
 // bodies as sent, statuses and messages, character sets, connection failures.
 
 #include "support/await_task.h"
+#include "support/client_contract.h"
 #include "support/fake_backend.h"
 #include "support/multipart.h"
 #include "support/test_env.h"
@@ -26,7 +27,7 @@ QStringList formOf(const RecordedRequest &request)
         if (part.fileName.isEmpty())
             out << part.name + QLatin1Char('=') + QString::fromUtf8(part.body);
         else
-            out << part.name + u"<"_qs + part.fileName + u" ("_qs + QString::fromLatin1(part.contentType) + u")"_qs;
+            out << QStringLiteral("%1<%2 (%3)").arg(part.name, part.fileName, QString::fromLatin1(part.contentType));
     }
     return out;
 }
@@ -48,7 +49,7 @@ private Q_SLOTS:
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("%PDF-1.4");
-        // The picker's name differs from the path's: the part takes the path's last segment.
+        // The name the picker gives differs from the path: the part is named by the path.
         m_file = PickedFile{path, u"Exame escolhido.pdf"_qs, u"pdf"_qs};
     }
     void init()
@@ -84,7 +85,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("body");
         const QString text = u"Orientação"_qs;
-        const QByteArray json = R"([{"id": 1, "type": "text", "title": ")";
+        const QByteArray json = "[{\"id\": 1, \"type\": \"text\", \"title\": \"";
         QTest::newRow("declared ISO-8859-1") << QByteArray("application/json; charset=ISO-8859-1")
                                              << json + text.toLatin1() + "\"}]";
         QTest::newRow("declared UTF-8") << QByteArray("application/json; charset=utf-8") << json + text.toUtf8() + "\"}]";
@@ -204,76 +205,88 @@ private Q_SLOTS:
         m_backend->on("POST", u"/api/medicos/items/reorder"_qs, FakeReply::json(200, "{}"));
         awaitTask(MedicoDetailsService().updateItemsOrder({{9, 0}, {5, 1}}));
         QCOMPARE(m_backend->lastRequest().body, QByteArray(R"({"order":{"9":0,"5":1}})"));
+
+        // A refusal carries the reply's body as it came.
+        m_backend->on("POST", u"/api/medicos/items/reorder"_qs,
+                      FakeReply::raw(400, "Posição inválida: 7", "text/plain; charset=utf-8"));
+        const ApiException e = awaitFailure<ApiException>(MedicoDetailsService().updateItemsOrder({{7, -1}}));
+        QCOMPARE(e.toString(), u"Erro 400: Falha ao reordenar os itens: Posição inválida: 7"_qs);
     }
 
-    void refusals_data()
+    // The JSON calls against the shared contract: accepted, refusals with and
+    // without a message, another success status, no connection, dropped.
+    void contract_data() { Contract::addRows(operations(), {204, 404, 500}); }
+    void contract() { Contract::run(operations(), *m_backend, u"tok"_qs); }
+
+    // The two multipart adds: the doctor's fixed text, the plan's message.
+    void addRefusals_data()
     {
-        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("doctor");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
-        QTest::newRow("items") << "items" << 500 << QByteArray(R"({"message":"x"})")
-                               << "Erro 500: Falha ao carregar itens do médico.";
-        QTest::newRow("add") << "add" << 200 << QByteArray("{}") << "Erro 200: Falha ao adicionar item.";
-        QTest::newRow("update") << "update" << 201 << QByteArray("{}") << "Erro 201: Falha ao atualizar item";
-        QTest::newRow("delete answered 204") << "delete" << 204 << QByteArray() << "Erro 204: Falha ao excluir item";
-        QTest::newRow("reorder with the raw body") << "reorder" << 400 << QByteArray(R"({"message":"ordem inválida"})")
-                                                   << R"(Erro 400: Falha ao reordenar os itens: {"message":"ordem inválida"})";
-        QTest::newRow("doctor") << "medico" << 404 << QByteArray(R"({"message":"x"})")
-                                << "Erro 404: Falha ao carregar dados do médico.";
-        QTest::newRow("plan add with message") << "planAdd" << 403 << QByteArray(R"({"message":"Acesso negado."})")
-                                               << "Erro 403: Acesso negado.";
-        QTest::newRow("plan add without message") << "planAdd" << 500 << QByteArray("{}")
-                                                  << "Erro 500: Falha ao adicionar item.";
-        QTest::newRow("plan update") << "planUpdate" << 404 << QByteArray(R"({"message":"x"})")
-                                     << "Erro 404: Falha ao atualizar item";
+        QTest::newRow("doctor, 200") << true << 200 << QByteArray(R"({"id":1})") << "Erro 200: Falha ao adicionar item.";
+        QTest::newRow("doctor, 400 with message") << true << 400 << QByteArray(R"({"message":"x"})")
+                                                  << "Erro 400: Falha ao adicionar item.";
+        QTest::newRow("plan, 403 with message") << false << 403 << QByteArray(R"({"message":"Acesso negado."})")
+                                                << "Erro 403: Acesso negado.";
+        QTest::newRow("plan, 500 without message") << false << 500 << QByteArray("{}") << "Erro 500: Falha ao adicionar item.";
     }
-    void refusals()
+    void addRefusals()
     {
-        QFETCH(QString, operation);
+        QFETCH(bool, doctor);
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
-        const FakeReply reply = FakeReply::json(status, body);
-        for (const char *method : {"GET", "POST", "PUT", "DELETE"})
-            for (const QString &path : {u"/api/medicos/3/items"_qs, u"/api/medicos/items/3"_qs, u"/api/medicos/items/reorder"_qs,
-                                        u"/api/medico/3"_qs, u"/api/convenios/amil/items"_qs, u"/api/convenios/items/3"_qs})
-                m_backend->on(method, path, reply);
-        const ApiException e = awaitFailure<ApiException>(call(operation));
+        m_backend->on("POST", u"/api/medicos/3/items"_qs, FakeReply::json(status, body));
+        m_backend->on("POST", u"/api/convenios/amil/items"_qs, FakeReply::json(status, body));
+        const ApiException e = awaitFailure<ApiException>(addItem(doctor));
         QCOMPARE(e.toString(), text);
         QCOMPARE(e.statusCode(), std::optional<int>(status));
     }
 
-    // A refused connection reaches the caller as it is, for every call.
-    void refusedConnectionUnchanged()
+    void addWithoutConnection()
     {
         ApiConstants::setBaseUrl(u"http://127.0.0.1:%1"_qs.arg(closedPort()));
-        for (const QString &operation : {u"items"_qs, u"add"_qs, u"update"_qs, u"delete"_qs, u"reorder"_qs, u"medico"_qs,
-                                         u"planAdd"_qs, u"planUpdate"_qs})
-            awaitFailure<ClientException>(call(operation));
+        awaitFailure<ClientException>(addItem(true));
+        awaitFailure<ClientException>(addItem(false));
     }
 
 private:
-    QCoro::Task<void> call(QString operation)
+    static QCoro::Task<void> addItem(bool doctor)
     {
-        const MedicoDetailsService doctor;
-        const ConvenioDetailsService plan;
-        if (operation == u"items"_qs)
-            co_await doctor.getMedicoItems(3);
-        else if (operation == u"add"_qs)
-            co_await doctor.addMedicoItem(3, u"text"_qs, u"c"_qs, std::nullopt, u"t"_qs);
-        else if (operation == u"update"_qs)
-            co_await doctor.updateMedicoItem(3, u"c"_qs, std::nullopt, u"t"_qs);
-        else if (operation == u"delete"_qs)
-            co_await doctor.deleteMedicoItem(3);
-        else if (operation == u"reorder"_qs)
-            co_await doctor.updateItemsOrder({{3, 0}});
-        else if (operation == u"medico"_qs)
-            co_await doctor.getMedicoById(3);
-        else if (operation == u"planAdd"_qs)
-            co_await plan.addConvenioItem(u"amil"_qs, u"text"_qs, u"c"_qs, std::nullopt, u"t"_qs);
-        else
-            co_await plan.updateConvenioItem(3, u"c"_qs, std::nullopt, u"t"_qs);
+        if (doctor)
+            return Contract::discard(MedicoDetailsService().addMedicoItem(3, u"text"_qs, u"c"_qs, std::nullopt, u"t"_qs));
+        return Contract::discard(
+            ConvenioDetailsService().addConvenioItem(u"amil"_qs, u"text"_qs, u"c"_qs, std::nullopt, u"t"_qs));
+    }
+
+    static const QList<Contract::Operation> &operations()
+    {
+        using Contract::discard;
+        using Contract::fixed;
+        static const QList<Contract::Operation> list = {
+            {"getMedicoItems", [] { return discard(MedicoDetailsService().getMedicoItems(3)); }, "GET",
+             u"/api/medicos/3/items"_qs, QString(), 200, "[]", "", fixed(u"Falha ao carregar itens do médico."_qs)},
+            {"updateMedicoItem", [] { return MedicoDetailsService().updateMedicoItem(3, u"c"_qs, std::nullopt, u"t"_qs); },
+             "PUT", u"/api/medicos/items/3"_qs, QString(), 200, "{}", R"({"title":"t","content":"c"})",
+             fixed(u"Falha ao atualizar item"_qs)},
+            {"deleteMedicoItem", [] { return MedicoDetailsService().deleteMedicoItem(3); }, "DELETE",
+             u"/api/medicos/items/3"_qs, QString(), 200, "{}", "", fixed(u"Falha ao excluir item"_qs)},
+            {"updateItemsOrder", [] { return MedicoDetailsService().updateItemsOrder({{3, 0}}); }, "POST",
+             u"/api/medicos/items/reorder"_qs, QString(), 200, "{}", R"({"order":{"3":0}})",
+             // The body follows the text (a 204 has none): checked in reorderBody.
+             Contract::always(Contract::Failure::startingWith<ApiException>(u"Falha ao reordenar os itens: "_qs,
+                                                                           Contract::Failure::Status::OfReply))},
+            {"getMedicoById", [] { return discard(MedicoDetailsService().getMedicoById(3)); }, "GET", u"/api/medico/3"_qs,
+             QString(), 200, R"({"id":3,"name":"A","initials":"A","specialty":"S","crm":"1","unit":"U","specialties":[]})",
+             "", fixed(u"Falha ao carregar dados do médico."_qs)},
+            {"updateConvenioItem",
+             [] { return ConvenioDetailsService().updateConvenioItem(3, u"c"_qs, std::nullopt, u"t"_qs); }, "PUT",
+             u"/api/convenios/items/3"_qs, QString(), 200, "{}", R"({"title":"t","content":"c"})",
+             fixed(u"Falha ao atualizar item"_qs)},
+        };
+        return list;
     }
 };
 

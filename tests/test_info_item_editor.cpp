@@ -58,11 +58,6 @@ QString received(const FakeBackend &backend)
     return lines.join(u" ; "_qs);
 }
 
-QPushButton *buttonIn(QWidget *root, const QString &objectName)
-{
-    return root->findChild<QPushButton *>(objectName);
-}
-
 } // namespace
 
 class InfoItemEditorTest : public QObject {

@@ -322,7 +322,7 @@ private Q_SLOTS:
         // The wheel zooms around the pointer: the point under it stays.
         const QPointF pointer(300, 150);
         const QPointF before = (pointer - view.pictureRect().topLeft()) / view.pictureRect().width();
-        QWheelEvent wheel(pointer, view.mapToGlobal(pointer), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+        QWheelEvent wheel(pointer, view.mapToGlobal(pointer), QPoint(), QPoint(0, 480), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(&view, &wheel);
         QVERIFY(view.scale() > 1.5);

@@ -173,6 +173,9 @@ void InfoItemWidget::build()
     m_title->setObjectName(QStringLiteral("infoItemTitle"));
     m_title->setTextFormat(Qt::RichText);
     m_title->setWordWrap(true);
+    // Rich text takes the clicks of its links; the title has none and leaves
+    // them to the card.
+    m_title->setTextInteractionFlags(Qt::NoTextInteraction);
     Theme::setTextStyle(m_title, 14, QFont::DemiBold);
     Theme::setTextColor(m_title, kBodyText);
     column->addWidget(m_title);
