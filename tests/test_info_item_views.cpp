@@ -272,6 +272,27 @@ private Q_SLOTS:
         QCOMPARE(moved.count(), 1);
     }
 
+    void rowsFollowAnUnfoldingCard()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *list = new ReorderableList;
+        auto *card = new InfoItemWidget(item(20, u"text"_qs, u"Longo"_qs, u"palavra "_qs.repeated(75)));
+        auto *below = new InfoItemWidget(item(21, u"pdf"_qs, u"Depois"_qs, u"a.pdf"_qs));
+        list->addRow(card);
+        list->addRow(below);
+        layout->addWidget(list);
+        layout->addStretch(1);
+        window.resize(400, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int folded = card->height();
+        card->setExpanded(true);
+        QTRY_VERIFY(card->height() > folded + 40);
+        QTRY_COMPARE(below->y(), card->geometry().bottom() + 1);
+        QTRY_VERIFY(list->height() >= below->geometry().bottom());
+    }
+
     void mediaCardTitlesAndMenu()
     {
         using MedicoDetails::MediaItemCard;

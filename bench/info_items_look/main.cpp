@@ -10,6 +10,7 @@
 #include "support/devserver_process.h"
 #include "support/test_env.h"
 
+#include "app/app_setup.h"
 #include "app/theme.h"
 #include "platform/zoomable_picture_view.h"
 #include "services/api_helper.h"
@@ -44,9 +45,16 @@ namespace {
 
 QString g_folder;
 
+// Reports a wait that ran out; the pictures taken then show the state reached.
+void expect(bool ok, const char *what)
+{
+    if (!ok)
+        std::fprintf(stderr, "not reached: %s\n", what);
+}
+
 void shoot(QWidget *widget, const QString &name)
 {
-    QTest::qWait(400);   // animations and pictures settle
+    QTest::qWait(1200);   // animations and pictures settle
     const QString path = g_folder + QLatin1Char('/') + name + QStringLiteral(".png");
     widget->grab().save(path);
     std::printf("%s\n", qPrintable(path));
@@ -66,7 +74,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(varena_assets);
-    Theme::apply(app);
+    AppSetup::initialize(app);
     g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/info_items_look");
     QDir().mkpath(g_folder);
 
@@ -124,12 +132,20 @@ int main(int argc, char **argv)
     });
     window.resize(760, 1400);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    expect(QTest::qWaitForWindowExposed(&window), "window shown");
     QTest::qWait(1500);
     shoot(&window, QStringLiteral("1_cards_folded"));
 
     cards.at(0)->setExpanded(true);
     cards.at(2)->setExpanded(true);
+    // The layout settles over a few turns of the event loop.
+    const auto settled = [&] {
+        return list->height() == list->heightForWidth(list->width()) && card->height() == card->heightForWidth(card->width());
+    };
+    expect(QTest::qWaitFor([&] {
+        QTest::qWait(300);
+        return settled();
+    }, 10000), "cards unfolded");
     shoot(&window, QStringLiteral("2_cards_unfolded"));
 
     search->setText(QStringLiteral("CONSULT"));
@@ -147,8 +163,8 @@ int main(int argc, char **argv)
     window.resize(1100, 800);
     QTest::qWait(200);
     FullScreenImageViewer *viewer = showFullScreenImage(&window, FileAddress::resolve(picture).toString());
-    QTest::qWaitForWindowExposed(viewer);
-    QTest::qWaitFor([viewer] { return viewer->pictureView()->state() == ZoomablePictureView::State::Loaded; }, 10000);
+    expect(QTest::qWaitForWindowExposed(viewer), "viewer shown");
+    expect(QTest::qWaitFor([viewer] { return viewer->pictureView()->state() == ZoomablePictureView::State::Loaded; }, 10000), "picture loaded");
     viewer->rotateButton()->click();
     shoot(viewer, QStringLiteral("5_viewer_turned"));
     viewer->pictureView()->setScale(2.0);
@@ -157,7 +173,7 @@ int main(int argc, char **argv)
 
     auto *editor = new AddEditInfoDialog(InfoItemOwner::medico(1), items.at(1), &window);
     editor->show();
-    QTest::qWaitForWindowExposed(editor);
+    expect(QTest::qWaitForWindowExposed(editor), "editor shown");
     QPlainTextEdit *field = editor->contentField();
     QTextCursor cursor = field->textCursor();
     cursor.setPosition(0);
@@ -165,17 +181,17 @@ int main(int argc, char **argv)
     field->setTextCursor(cursor);
     editor->toolbarButton(QStringLiteral("Cor do Texto"))->click();
     QDialog *colours = nullptr;
-    QTest::qWaitFor([&] { return (colours = editor->findChild<QDialog *>(QStringLiteral("colorDialog"))) != nullptr; });
+    expect(QTest::qWaitFor([&] { return (colours = editor->findChild<QDialog *>(QStringLiteral("colorDialog"))) != nullptr; }), "colour dialog");
     colours->findChild<QColorDialog *>()->setCurrentColor(QColor(0x1E, 0x88, 0xE5, 120));
     shoot(colours, QStringLiteral("7_colour_dialog"));
     colours->findChild<QPushButton *>(QStringLiteral("selectColorButton"))->click();
-    QTest::qWaitFor([field] { return field->toPlainText().startsWith(QStringLiteral("{color:")); });
+    expect(QTest::qWaitFor([field] { return field->toPlainText().startsWith(QStringLiteral("{color:")); }), "tag inserted");
     shoot(editor, QStringLiteral("8_editor_colour_tag"));
     editor->close();
 
     auto *adding = new AddEditInfoDialog(InfoItemOwner::medico(1), std::nullopt, &window);
     adding->show();
-    QTest::qWaitForWindowExposed(adding);
+    expect(QTest::qWaitForWindowExposed(adding), "adding shown");
     adding->controller()->setType(InfoItems::typeImage);
     adding->controller()->setPickedFile(PickedFile::fromPath(QStringLiteral("/tmp/planta-baixa.png")));
     shoot(adding, QStringLiteral("9_editor_new_picture"));

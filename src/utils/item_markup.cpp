@@ -185,10 +185,12 @@ QString toHtml(const QList<Span> &spans, qreal textFactor)
 
 QString toHtml(const Rendering &rendering, qreal textFactor)
 {
-    QString html;
+    // The break that ends the last line is the card's next row ("..." and
+    // the toggle); a label would show it as an empty line.
+    QStringList lines;
     for (const Line &line : rendering.lines)
-        html += toHtml(line.spans, textFactor) + QStringLiteral("<br>");
-    return html;
+        lines.append(toHtml(line.spans, textFactor));
+    return lines.join(QStringLiteral("<br>"));
 }
 
 QString colorTag(const QColor &color)

@@ -75,7 +75,7 @@ QList<Span> highlightSpans(const QString &text, const QString &query, int weight
 // spans' weights, styles and colours, search matches on a light brand-red
 // background. Texts are escaped: markup-like text shows as typed.
 QString toHtml(const QList<Span> &spans, qreal textFactor = 1.0);
-// The lines of a rendering, each followed by a line break.
+// The lines of a rendering, one under the other.
 QString toHtml(const Rendering &rendering, qreal textFactor = 1.0);
 
 // "{color:#RRGGBB}(" for a colour: red, green and blue in upper-case

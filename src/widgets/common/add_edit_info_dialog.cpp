@@ -96,6 +96,41 @@ public:
     QSize minimumSizeHint() const override { return {100, sizeHint().height()}; }
 };
 
+// "Escolha uma cor": the picker needs more room than the editor it opens
+// over, so it is sized and centred by the application window below.
+class ColourDialog : public StandardDialog {
+public:
+    ColourDialog(QWidget *picker, QPushButton *select, QWidget *editor)
+        : StandardDialog(QStringLiteral("Escolha uma cor"), picker, {select}, kWidth, true, editor), m_picker(picker)
+    {
+        setObjectName(QStringLiteral("colorDialog"));
+        closeButton()->hide();
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        StandardDialog::showEvent(event);
+        QWidget *window = parentWidget();
+        while (window && window->parentWidget())
+            window = window->parentWidget()->window();
+        if (!window)
+            return;
+        const QRect area = window->geometry();
+        const int chrome = width() - surface()->width();
+        // The picker keeps its own size; the body adds its padding and a scroll bar.
+        const int w = qMin(qMax(kWidth, m_picker->sizeHint().width() + kBodyPadding) + chrome, area.width() - 48);
+        const int h = qMin(preferredHeight(w - chrome) + chrome, area.height() - 48);
+        resize(w, h);
+        move(area.center() - QPoint(w / 2, h / 2));
+    }
+
+private:
+    static constexpr int kWidth = 660;
+    static constexpr int kBodyPadding = 2 * 24 + 16;
+    QWidget *m_picker;
+};
+
 } // namespace
 
 struct AddEditInfoDialog::Frame {
@@ -298,9 +333,7 @@ QCoro::Task<void> AddEditInfoDialog::showColorPicker()
     select->setObjectName(QStringLiteral("selectColorButton"));
     select->setProperty("variant", QStringLiteral("text"));
     select->setAutoDefault(false);
-    auto *dialog = new StandardDialog(QStringLiteral("Escolha uma cor"), picker, {select}, 640, true, this);
-    dialog->setObjectName(QStringLiteral("colorDialog"));
-    dialog->closeButton()->hide();
+    auto *dialog = new ColourDialog(picker, select, this);
     connect(select, &QPushButton::clicked, dialog, &QDialog::accept);
     const int result = co_await DialogRunner::run(dialog, true);
     if (!self || result != QDialog::Accepted)

@@ -12,13 +12,18 @@ AnimatedHeight::AnimatedHeight(QWidget *content, int durationMs, QWidget *parent
     m_animation->setDuration(durationMs);
     m_animation->setEasingCurve(QEasingCurve::InOutCubic);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this] { updateGeometry(); });
-    connect(m_animation, &QVariantAnimation::finished, this, [this] { updateGeometry(); });
+    connect(m_animation, &QVariantAnimation::finished, this, [this] {
+        m_running = false;
+        updateGeometry();
+    });
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
 
-bool AnimatedHeight::isAnimating() const { return m_animation->state() == QAbstractAnimation::Running; }
+// Set before the animation starts: it reports its first value while it is
+// still starting.
+bool AnimatedHeight::isAnimating() const { return m_running; }
 
 int AnimatedHeight::contentHeight(int width) const
 {
@@ -46,6 +51,7 @@ void AnimatedHeight::follow()
 {
     const int target = contentHeight(width());
     if (m_shown < 0 || !isVisible()) {
+        m_running = false;
         m_animation->stop();
         m_shown = target;
         updateGeometry();
@@ -60,6 +66,7 @@ void AnimatedHeight::follow()
     m_animation->stop();
     m_animation->setStartValue(from);
     m_animation->setEndValue(target);
+    m_running = true;
     m_animation->start();
 }
 

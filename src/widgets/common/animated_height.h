@@ -39,4 +39,5 @@ private:
     QWidget *m_content;
     QVariantAnimation *m_animation;
     int m_shown = -1;   // the height last reached, -1 before the first layout
+    bool m_running = false;
 };

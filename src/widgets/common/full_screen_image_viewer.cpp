@@ -113,11 +113,8 @@ void FullScreenImageViewer::showEvent(QShowEvent *event)
     place();
     // The window below, darkened (black at 80 %), is the viewer's backdrop:
     // it needs no translucent window, which not every platform offers.
-    if (QWidget *host = parentWidget()) {
+    if (QWidget *host = parentWidget())
         m_backdrop = host->grab();
-        QPainter p(&m_backdrop);
-        p.fillRect(m_backdrop.rect(), QColor(0, 0, 0, 204));
-    }
     QDialog::showEvent(event);
     m_view->setFocus();
 }
@@ -125,10 +122,10 @@ void FullScreenImageViewer::showEvent(QShowEvent *event)
 void FullScreenImageViewer::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    if (m_backdrop.isNull())
-        p.fillRect(rect(), QColor(0, 0, 0, 204));
-    else
+    p.fillRect(rect(), Qt::black);
+    if (!m_backdrop.isNull())
         p.drawPixmap(rect(), m_backdrop);
+    p.fillRect(rect(), QColor(0, 0, 0, 204));
 }
 
 void FullScreenImageViewer::downloadImage()

@@ -61,11 +61,11 @@ MediaItemCard::MediaItemCard(const InfoItem &item, Action onTap, Action onEdit, 
     m_title = Theme::label(QString(), 13, QFont::Medium, Theme::darkGrey);
     m_title->setObjectName(QStringLiteral("mediaItemTitle"));
     m_title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_title->setWordWrap(true);
-    // At most two lines, cut with an ellipsis.
+    // At most two lines, cut with an ellipsis: broken here, so the label
+    // itself does not wrap.
     const QString title = shownTitle(item);
     const QFontMetrics metrics(m_title->font());
-    const int lineWidth = 140 - 24;
+    const int lineWidth = 140 - 2 * 12 - 4;
     QString first = title;
     QString rest;
     for (int cut = int(title.size()); cut > 0; --cut) {
