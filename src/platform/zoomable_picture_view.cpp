@@ -1,11 +1,10 @@
 #include "platform/zoomable_picture_view.h"
 
-#include "platform/network_image_loader.h"
-
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -19,8 +18,11 @@ constexpr qreal kWheelBase = 1.0015;
 constexpr qreal kKeyStep = 1.25;
 } // namespace
 
-ZoomablePictureView::ZoomablePictureView(QWidget *parent) : QWidget(parent), m_spin(new QTimer(this))
+ZoomablePictureView::ZoomablePictureView(QWidget *parent)
+    : QWidget(parent), m_source(new NetworkImageLabel(this)), m_spin(new QTimer(this))
 {
+    m_source->hide();
+    connect(m_source, &NetworkImageLabel::stateChanged, this, &ZoomablePictureView::followSource);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_AcceptTouchEvents, false);
@@ -45,33 +47,37 @@ void ZoomablePictureView::setState(State state)
 void ZoomablePictureView::setAddress(const QString &address)
 {
     m_address = address;
-    const quint64 generation = ++m_generation;
     m_image = QImage();
     resetView();
-    if (address.trimmed().isEmpty()) {
+    // The hidden label loads and shows only the last address set.
+    m_source->setAddress(address);
+}
+
+void ZoomablePictureView::followSource(NetworkImageLabel::State state)
+{
+    switch (state) {
+    case NetworkImageLabel::State::Loading:
+        setState(State::Loading);
+        break;
+    case NetworkImageLabel::State::Loaded:
+        m_image = m_source->image();
+        clampOffset();
+        setState(State::Loaded);
+        break;
+    case NetworkImageLabel::State::Empty:
+    case NetworkImageLabel::State::Failed:
         setState(State::Failed);
-        return;
+        break;
     }
-    setState(State::Loading);
-    NetworkImageLoader::loadFor(
-        this, address,
-        [this, generation](const QImage &image) {
-            if (generation != m_generation)
-                return;
-            m_image = image;
-            clampOffset();
-            setState(State::Loaded);
-        },
-        [this, generation](const QString &) {
-            if (generation == m_generation)
-                setState(State::Failed);
-        });
 }
 
 void ZoomablePictureView::setImage(const QImage &image)
 {
-    ++m_generation;
     m_address.clear();
+    {
+        const QSignalBlocker quiet(m_source);   // forgets a picture still loading
+        m_source->setAddress(QString());
+    }
     m_image = image;
     resetView();
     setState(image.isNull() ? State::Empty : State::Loaded);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/network_image_label.h"
+
 #include <QImage>
 #include <QPointF>
 #include <QString>
@@ -23,7 +25,7 @@ class QTimer;
 // picture clockwise about its centre.
 //
 // While the picture loads a ring turns; an address that cannot be loaded
-// shows a broken-picture sketch.
+// (or an empty one) shows a broken-picture sketch.
 class ZoomablePictureView : public QWidget {
     Q_OBJECT
 public:
@@ -34,8 +36,8 @@ public:
 
     explicit ZoomablePictureView(QWidget *parent = nullptr);
 
-    // Loads the picture through NetworkImageLoader; only the last address
-    // set is ever shown.
+    // Loads the picture as NetworkImageLabel does; only the last address set
+    // is ever shown.
     void setAddress(const QString &address);
     QString address() const { return m_address; }
     void setImage(const QImage &image);
@@ -79,6 +81,7 @@ protected:
 
 private:
     void setState(State state);
+    void followSource(NetworkImageLabel::State state);
     // The picture's size once turned, in logical pixels.
     QSizeF turnedSize() const;
     // The factor that shrinks the turned picture to fit the view.
@@ -87,7 +90,7 @@ private:
     void drawBrokenPicture(QPainter &p) const;
 
     QString m_address;
-    quint64 m_generation = 0;
+    NetworkImageLabel *m_source;
     QImage m_image;
     State m_state = State::Empty;
     int m_quarterTurns = 0;

@@ -8,6 +8,7 @@
 #include "utils/item_markup.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/text_field.h"
+#include "widgets/common/thin_progress_bar.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -151,7 +152,7 @@ AddEditInfoDialog::AddEditInfoDialog(Frame frame, InfoItemOwner owner, std::opti
     : StandardDialog(item ? QStringLiteral("Editar Informação") : QStringLiteral("Adicionar Informação"),
                      frame.content, {frame.cancel, frame.save}, 600, true, parent),
       m_controller(new InfoItemEditorController(std::move(owner), std::move(item), this)),
-      m_progress(new QProgressBar), m_type(new QComboBox), m_title(new TextField(QStringLiteral("Título / Descrição"))),
+      m_progress(new ThinProgressBar), m_type(new QComboBox), m_title(new TextField(QStringLiteral("Título / Descrição"))),
       m_pick(new QPushButton), m_chip(new QFrame), m_chipLabel(Theme::label(QString(), 13, QFont::Normal, Theme::darkGrey)),
       m_chipRemove(new QToolButton), m_replaceNote(Theme::label(QStringLiteral("Selecione um novo arquivo para substituí-lo."),
                                                             12, QFont::Normal, kNoteGrey)),
@@ -172,13 +173,6 @@ AddEditInfoDialog::AddEditInfoDialog(Frame frame, InfoItemOwner owner, std::opti
 
     // A thin bar that runs while the item is sent.
     m_progress->setObjectName(QStringLiteral("saveProgress"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(4);
-    m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: #F8C9CC; }"
-                                             " QProgressBar::chunk { background: %1; }")
-                                  .arg(Theme::brandRed.name()));
-    m_progress->hide();
     layout->addWidget(m_progress);
 
     layout->addWidget(caption(QStringLiteral("Tipo de Informação")));

@@ -8,6 +8,7 @@
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/progress_ring.h"
+#include "widgets/common/thin_progress_bar.h"
 #include "widgets/dashboard_sections/medico_section/doctor_combo_field.h"
 
 #include <QDate>
@@ -41,7 +42,7 @@ RegisterShiftChangeDialog::RegisterShiftChangeDialog(QString outgoingDoctor, QSt
       m_shiftTime(std::move(shiftTime)), m_onRegistered(std::move(onRegistered)),
       m_service(ApiConstants::baseUrl()), m_references(new ReferenceData(this)),
       m_title(Theme::label(QStringLiteral("Registrar Troca de Plantão"), 20, QFont::DemiBold, Theme::textPrimary)),
-      m_progress(new QProgressBar), m_field(new QStackedWidget),
+      m_progress(new ThinProgressBar), m_field(new QStackedWidget),
       m_loadError(Theme::label(kLoadError, 14, QFont::Normal, Theme::failure)),
       m_substitute(new DoctorComboField(QStringLiteral("Médico que entra"))),
       m_cancel(AppAlertDialog::textButton(QStringLiteral("Cancelar"))),
@@ -63,13 +64,6 @@ RegisterShiftChangeDialog::RegisterShiftChangeDialog(QString outgoingDoctor, QSt
     column->setSpacing(8);
     // A thin bar that runs while the registration is sent.
     m_progress->setObjectName(QStringLiteral("submitProgress"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(4);
-    m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: #F8C9CC; }"
-                                             " QProgressBar::chunk { background: %1; }")
-                                  .arg(Theme::brandRed.name()));
-    m_progress->hide();
     column->addWidget(m_progress);
     for (const QString &line : {QStringLiteral("Médico que sai: ") + m_outgoing, QStringLiteral("Unidade: ") + m_unit,
                                 QStringLiteral("Horário: ") + m_shiftTime}) {
