@@ -124,6 +124,10 @@ private Q_SLOTS:
             << true << true << "image" << false << R"(PUT /api/medicos/items/7 {"title":"Título","content":"/uploads/old.png"})";
         QTest::newRow("edit, doctor, picture replaced") << true << true << "image" << true
             << R"(POST /uploads/medico_items file<foto.png ; PUT /api/medicos/items/7 {"title":"Título","content":"/uploads/medico_items/n.png"})";
+        // Any file item, not only pictures and PDFs, keeps its address: the
+        // content field is only its caption.
+        QTest::newRow("edit, plan, another file type keeps its address") << false << true << "word" << false
+            << R"(PUT /api/convenios/items/7 {"title":"Título","content":"/uploads/old.png"})";
         QTest::newRow("edit, plan, text") << false << true << "text" << false
             << R"(PUT /api/convenios/items/7 {"title":"Título","content":"Conteúdo"})";
         QTest::newRow("edit, plan, picture replaced") << false << true << "image" << true
