@@ -92,7 +92,7 @@ void NetworkImageLabel::drawPicture(QPainter &p, const QRectF &area, const QImag
     }
 }
 
-void NetworkImageLabel::drawBrokenPicture(QPainter &p, const QRectF &area) const
+void NetworkImageLabel::drawBrokenPicture(QPainter &p, const QRectF &area)
 {
     p.fillRect(area, kBoxFill);
     const qreal side = qMin(area.width(), area.height()) * 0.4;

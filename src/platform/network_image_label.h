@@ -39,6 +39,10 @@ public:
 
     QSize sizeHint() const override { return {96, 96}; }
 
+    // The fallback drawn without setFallback: a light grey box with a
+    // broken-picture sketch, filling `area`.
+    static void drawBrokenPicture(QPainter &p, const QRectF &area);
+
 Q_SIGNALS:
     void stateChanged(NetworkImageLabel::State state);
 
@@ -48,7 +52,6 @@ protected:
 private:
     void setState(State state);
     void drawPicture(QPainter &p, const QRectF &area, const QImage &image) const;
-    void drawBrokenPicture(QPainter &p, const QRectF &area) const;
 
     QString m_address;
     quint64 m_generation = 0;

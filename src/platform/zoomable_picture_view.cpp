@@ -11,7 +11,6 @@
 #include <cmath>
 
 namespace {
-const QColor kSketch(0x9E, 0x9E, 0x9E);
 const QColor kRing(0xFF, 0xFF, 0xFF);
 // One wheel notch (120 units) zooms by about 20 %.
 constexpr qreal kWheelBase = 1.0015;
@@ -247,21 +246,6 @@ bool ZoomablePictureView::event(QEvent *event)
     return QWidget::event(event);
 }
 
-void ZoomablePictureView::drawBrokenPicture(QPainter &p) const
-{
-    const qreal side = qMin<qreal>(64, qMin(width(), height()) * 0.4);
-    if (side < 8)
-        return;
-    const QRectF frame(QRectF(rect()).center() - QPointF(side / 2, side * 0.4), QSizeF(side, side * 0.8));
-    QPen pen(kSketch, qMax<qreal>(1.5, side / 14));
-    pen.setJoinStyle(Qt::RoundJoin);
-    pen.setCapStyle(Qt::RoundCap);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(frame, side / 10, side / 10);
-    p.drawLine(frame.topLeft() + QPointF(-side * 0.1, -side * 0.1), frame.bottomRight() + QPointF(side * 0.1, side * 0.1));
-}
-
 void ZoomablePictureView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -284,9 +268,12 @@ void ZoomablePictureView::paintEvent(QPaintEvent *)
         p.drawArc(ring, -m_spinAngle * 16, 270 * 16);
         break;
     }
-    case State::Failed:
-        drawBrokenPicture(p);
+    case State::Failed: {
+        const QSizeF box(qMin(160, width()), qMin(120, height()));
+        const QPointF corner = QRectF(rect()).center() - QPointF(box.width() / 2, box.height() / 2);
+        NetworkImageLabel::drawBrokenPicture(p, QRectF(corner, box));
         break;
+    }
     case State::Empty:
         break;
     }

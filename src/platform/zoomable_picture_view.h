@@ -87,7 +87,6 @@ private:
     // The factor that shrinks the turned picture to fit the view.
     qreal fitFactor() const;
     void clampOffset();
-    void drawBrokenPicture(QPainter &p) const;
 
     QString m_address;
     NetworkImageLabel *m_source;
