@@ -37,6 +37,7 @@ set(VARENA_UI_FILES_IN_CORE_DIRS
     platform/snack_bar
     platform/speed_dial
     platform/window_watcher
+    platform/zoomable_picture_view
     utils/monthly_theme
     utils/responsive)
 

@@ -24,8 +24,8 @@ QCoro::Task<InfoItem> ConvenioDetailsService::addConvenioItem(QString convenioId
     if (file && type != InfoItems::typeText)
         part = InfoItemWrites::filePart(*file);
     // The plan's id is a typed slug: one path segment, whatever it holds.
-    return Http::fetch(kAddItem.now(Http::pathSegment(convenioId)).withForm(fields, std::move(part)),
-                       Http::byCharset(&createdItem));
+    // The reply is read as UTF-8 JSON, like the plan client's others.
+    return Http::fetch(kAddItem.now(Http::pathSegment(convenioId)).withForm(fields, std::move(part)), &createdItem);
 }
 
 QCoro::Task<void> ConvenioDetailsService::updateConvenioItem(qint64 itemId, std::optional<QString> content,
