@@ -42,9 +42,7 @@ constexpr char32_t kTextColor = 0xE23C;
 constexpr char32_t kAttach = 0xE226;
 constexpr char32_t kClose = 0xE5CD;
 
-const QColor kToolbarFill(0xF5, 0xF5, 0xF5);
 const QColor kToolIcon(0x42, 0x42, 0x42);
-const QColor kNoteGrey(0x75, 0x75, 0x75);
 
 constexpr int kContentMinLines = 3;
 constexpr int kContentMaxLines = 8;
@@ -156,7 +154,7 @@ AddEditInfoDialog::AddEditInfoDialog(Frame frame, InfoItemOwner owner, std::opti
       m_progress(new ThinProgressBar), m_type(new ChevronComboBox), m_title(new TextField(QStringLiteral("Título / Descrição"))),
       m_pick(new QPushButton), m_chip(new QFrame), m_chipLabel(Theme::label(QString(), 13, QFont::Normal, Theme::darkGrey)),
       m_chipRemove(new QToolButton), m_replaceNote(Theme::label(QStringLiteral("Selecione um novo arquivo para substituí-lo."),
-                                                            12, QFont::Normal, kNoteGrey)),
+                                                            12, QFont::Normal, Theme::greyDark)),
       m_contentLabel(caption(QString())), m_content(new ContentEdit),
       m_contentError(Theme::label(QString(), 12, QFont::Normal, Theme::errorText)), m_cancel(frame.cancel),
       m_save(frame.save)
@@ -222,7 +220,7 @@ AddEditInfoDialog::AddEditInfoDialog(Frame frame, InfoItemOwner owner, std::opti
     m_chipRemove->setToolTip(QStringLiteral("Remover"));
     m_chipRemove->setAutoRaise(true);
     m_chipRemove->setCursor(Qt::PointingHandCursor);
-    m_chipRemove->setIcon(IconFont::icon(Glyph{Style::MaterialOutlined, kClose}, kNoteGrey, 16));
+    m_chipRemove->setIcon(IconFont::icon(Glyph{Style::MaterialOutlined, kClose}, Theme::greyDark, 16));
     connect(m_chipRemove, &QToolButton::clicked, m_controller, &InfoItemEditorController::clearFile);
     chipRow->addWidget(m_chipRemove);
     fileColumn->addWidget(m_chip, 0, Qt::AlignLeft);
@@ -262,7 +260,7 @@ QWidget *AddEditInfoDialog::buildToolbar()
     bar->setObjectName(QStringLiteral("formattingToolbar"));
     bar->setAttribute(Qt::WA_StyledBackground);
     bar->setStyleSheet(QStringLiteral("#formattingToolbar { background-color: %1; border-radius: 8px; }")
-                           .arg(kToolbarFill.name()));
+                           .arg(Theme::fieldFill.name()));
     auto *flow = new FlowLayout(2, 2, Qt::AlignLeft, bar);
     flow->setContentsMargins(4, 4, 4, 4);
 

@@ -27,9 +27,6 @@ using IconFont::Glyph;
 using IconFont::Style;
 
 const QColor kGrey300(0xE0, 0xE0, 0xE0);
-const QColor kGrey500(0x9E, 0x9E, 0x9E);
-const QColor kGrey600(0x75, 0x75, 0x75);
-const QColor kBodyText(0x33, 0x33, 0x33);
 
 constexpr char32_t kTextFields = 0xE262;
 constexpr char32_t kImage = 0xE3F4;
@@ -58,7 +55,7 @@ char32_t iconFor(const QString &type)
 class PicturePreview : public QWidget {
 public:
     explicit PicturePreview(QWidget *parent = nullptr)
-        : QWidget(parent), m_picture(new NetworkImageLabel(this)), m_ring(new ProgressRing(kGrey600, 24, 2.5, this))
+        : QWidget(parent), m_picture(new NetworkImageLabel(this)), m_ring(new ProgressRing(Theme::greyDark, 24, 2.5, this))
     {
         m_picture->setFit(NetworkImageLabel::Fit::Cover);
         m_picture->setCornerRadius(8);
@@ -177,7 +174,7 @@ void InfoItemWidget::build()
     // them to the card.
     m_title->setTextInteractionFlags(Qt::NoTextInteraction);
     Theme::setTextStyle(m_title, 14, QFont::DemiBold);
-    Theme::setTextColor(m_title, kBodyText);
+    Theme::setTextColor(m_title, Theme::darkGrey);
     column->addWidget(m_title);
 
     m_text = new QLabel;
@@ -187,7 +184,7 @@ void InfoItemWidget::build()
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_text->setCursor(Qt::IBeamCursor);
     Theme::setTextStyle(m_text, 14, QFont::Normal);
-    Theme::setTextColor(m_text, kBodyText);
+    Theme::setTextColor(m_text, Theme::darkGrey);
     m_text->installEventFilter(this);
     column->addWidget(m_text);
 
@@ -195,7 +192,7 @@ void InfoItemWidget::build()
     auto *toggleLine = new QHBoxLayout(m_toggleRow);
     toggleLine->setContentsMargins(0, 0, 0, 0);
     toggleLine->setSpacing(0);
-    m_ellipsis = Theme::label(QStringLiteral("..."), 14, QFont::Normal, kBodyText);
+    m_ellipsis = Theme::label(QStringLiteral("..."), 14, QFont::Normal, Theme::darkGrey);
     toggleLine->addWidget(m_ellipsis, 0, Qt::AlignVCenter);
     m_toggle = new QPushButton;
     m_toggle->setObjectName(QStringLiteral("infoItemToggle"));
@@ -219,7 +216,7 @@ void InfoItemWidget::build()
     handleIcon->setGeometry(0, 0, 28, 28);
     handleIcon->setAlignment(Qt::AlignCenter);
     handleIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    IconFont::setGlyph(handleIcon, Glyph{Style::MaterialOutlined, kDragHandle}, kGrey500, 22);
+    IconFont::setGlyph(handleIcon, Glyph{Style::MaterialOutlined, kDragHandle}, Theme::grey, 22);
     row->addWidget(m_handle, 0, Qt::AlignTop);
 
     m_menu = new QToolButton;
@@ -227,7 +224,7 @@ void InfoItemWidget::build()
     m_menu->setToolTip(QStringLiteral("Mais opções"));
     m_menu->setAutoRaise(true);
     m_menu->setCursor(Qt::PointingHandCursor);
-    m_menu->setIcon(IconFont::icon(Glyph{Style::MaterialOutlined, kMoreVert}, kGrey600, 20));
+    m_menu->setIcon(IconFont::icon(Glyph{Style::MaterialOutlined, kMoreVert}, Theme::greyDark, 20));
     m_menu->setIconSize(QSize(20, 20));
     connect(m_menu, &QToolButton::clicked, this, &InfoItemWidget::openMenu);
     row->addWidget(m_menu, 0, Qt::AlignTop);
@@ -237,7 +234,7 @@ void InfoItemWidget::build()
     m_preview = preview;
     outer->addWidget(preview);
 
-    m_hint = Theme::label(QString(), 12, QFont::Normal, kGrey600);
+    m_hint = Theme::label(QString(), 12, QFont::Normal, Theme::greyDark);
     m_hint->setObjectName(QStringLiteral("infoItemHint"));
     m_hint->setContentsMargins(40, 0, 0, 0);
     outer->addWidget(m_hint);
@@ -256,7 +253,7 @@ void InfoItemWidget::refresh()
     const bool isText = type == InfoItems::typeText;
     const QString content = InfoItems::content(m_item).value_or(QString());
 
-    IconFont::setGlyph(m_icon, Glyph{Style::MaterialOutlined, iconFor(type)}, kGrey500, 20);
+    IconFont::setGlyph(m_icon, Glyph{Style::MaterialOutlined, iconFor(type)}, Theme::grey, 20);
     m_title->setText(
         highlightedHtml(InfoItems::title(m_item).value_or(QStringLiteral("Item sem título")), m_query));
 
