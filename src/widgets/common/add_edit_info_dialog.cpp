@@ -9,7 +9,6 @@
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/text_field.h"
 #include "widgets/common/thin_progress_bar.h"
-#include "widgets/dashboard_sections/medico_section/doctor_combo_field.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -151,7 +150,7 @@ AddEditInfoDialog::AddEditInfoDialog(Frame frame, InfoItemOwner owner, std::opti
     : StandardDialog(item ? QStringLiteral("Editar Informação") : QStringLiteral("Adicionar Informação"),
                      frame.content, {frame.cancel, frame.save}, 600, true, parent),
       m_controller(new InfoItemEditorController(std::move(owner), std::move(item), this)),
-      m_progress(new ThinProgressBar), m_type(new ChevronComboBox), m_title(new TextField(QStringLiteral("Título / Descrição"))),
+      m_progress(new ThinProgressBar), m_type(new QComboBox), m_title(new TextField(QStringLiteral("Título / Descrição"))),
       m_pick(new QPushButton), m_chip(new QFrame), m_chipLabel(Theme::label(QString(), 13, QFont::Normal, Theme::darkGrey)),
       m_chipRemove(new QToolButton), m_replaceNote(Theme::label(QStringLiteral("Selecione um novo arquivo para substituí-lo."),
                                                             12, QFont::Normal, Theme::greyDark)),
@@ -177,9 +176,8 @@ AddEditInfoDialog::AddEditInfoDialog(Frame frame, InfoItemOwner owner, std::opti
     layout->addWidget(caption(QStringLiteral("Tipo de Informação")));
     m_type->setObjectName(QStringLiteral("typeField"));
     m_type->setAccessibleName(QStringLiteral("Tipo de Informação"));
-    // Fixed while editing: greyed, its arrow too, so the choice reads as fixed.
-    m_type->setStyleSheet(QStringLiteral("QComboBox::drop-down { border: none; width: 36px; }"
-                                         " QComboBox:disabled { color: #9E9E9E; }"));
+    // Fixed while editing: greyed so the choice reads as fixed.
+    m_type->setStyleSheet(QStringLiteral("QComboBox:disabled { color: #9E9E9E; }"));
     for (const QString &type : {InfoItems::typeText, InfoItems::typeImage, InfoItems::typePdf})
         m_type->addItem(typeLabel(type), type);
     if (m_type->findData(m_controller->type()) < 0)
