@@ -61,6 +61,16 @@ test('seeded lists decode as the client reads them', async () => {
   assertRecords('ferias', (await read('GET', '/api/ferias')).body);
 });
 
+test('seeded doctors cover what the directory and the form must show', async () => {
+  const { medicos } = (await as('colaborador')('GET', '/api/medicos?limit=1000')).body;
+  assert.ok(medicos.length >= 25, `${medicos.length} doctors`);
+  assert.ok(medicos.some((m) => /[^\x00-\x7F]/.test(m.name)), 'a name with accents');
+  assert.ok(medicos.some((m) => !['red', 'blue', 'green', 'purple'].includes(m.colorTheme)), 'an unknown colour theme');
+  assert.ok(medicos.some((m) => m.rqe === ''), 'a doctor without RQE');
+  assert.ok(medicos.some((m) => m.schedule.length === 0), 'a doctor without hours');
+  assert.ok(medicos.some((m) => m.sexo === null), 'a doctor without sex');
+});
+
 test('manuals bundled with the server are answered with an address the client can open', async () => {
   const [manual] = (await as('colaborador')('GET', '/api/manuals')).body;
   assert.ok(manual.file_url.startsWith(`${server.base}/uploads/manuais/`), manual.file_url);
