@@ -2,27 +2,75 @@
 
 #include "models/medico_model.h"
 #include "models/unidade_model.h"
-#include "widgets/common/under_construction.h"
+#include "widgets/common/standard_dialog.h"
 
 #include <QList>
 
 #include <optional>
 
+class ChoiceField;
+class LoadingButton;
+class MedicoFormController;
+class QPushButton;
+class TextField;
+
 // The doctor form: `medico` to edit (none for a new one) and the units to
-// choose from. Closes with a positive result once saved.
-class AddMedicoDialog : public UnderConstructionDialog {
+// choose from. Closes with a positive result once the backend accepted the
+// doctor, with a negative one on "Cancelar" and on the close button.
+//
+//     const int result = co_await DialogRunner::run(new AddMedicoDialog(medico, units, this));
+//     if (result == QDialog::Accepted) reload();
+//
+// The initials follow every change of the name (the stored initials of an
+// edited doctor stand until then). The weekly hours are edited on
+// `EditHorariosScreen` and reach the backend with the doctor.
+class AddMedicoDialog : public StandardDialog {
     Q_OBJECT
 public:
-    explicit AddMedicoDialog(std::optional<Medico> medico, QList<Unidade> unidades, QWidget *parent = nullptr)
-        : UnderConstructionDialog(QStringLiteral("AddMedicoDialog"), parent), m_medico(std::move(medico)),
-          m_unidades(std::move(unidades))
-    {
-    }
+    explicit AddMedicoDialog(std::optional<Medico> medico, QList<Unidade> unidades, QWidget *parent = nullptr);
 
-    const std::optional<Medico> &medico() const { return m_medico; }
+    const std::optional<Medico> &medico() const;
     const QList<Unidade> &unidades() const { return m_unidades; }
+    MedicoFormController *controller() const { return m_form; }
+
+    TextField *nomeField() const { return m_nome; }
+    TextField *iniciaisField() const { return m_iniciais; }
+    TextField *especialidadeField() const { return m_especialidade; }
+    TextField *crmField() const { return m_crm; }
+    TextField *subEspecialidadesField() const { return m_subs; }
+    ChoiceField *unidadeField() const { return m_unidade; }
+    ChoiceField *sexoField() const { return m_sexo; }
+    ChoiceField *colorField() const { return m_color; }
+    QPushButton *horariosButton() const { return m_horariosButton; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    LoadingButton *saveButton() const { return m_save; }
+
+    // Opens the hours screen over the form; its saved list becomes the form's.
+    void navigateToEditHorarios();
+    // Validates every field and, when all pass, saves.
+    void submit();
 
 private:
-    std::optional<Medico> m_medico;
+    struct Frame {
+        QWidget *content;
+        QPushButton *cancel;
+        LoadingButton *save;
+    };
+    static Frame makeFrame(bool editing);
+    AddMedicoDialog(Frame frame, std::optional<Medico> medico, QList<Unidade> unidades, QWidget *parent);
+    void fill(const Medico &medico);
+
     QList<Unidade> m_unidades;
+    MedicoFormController *m_form;
+    TextField *m_nome;
+    TextField *m_iniciais;
+    TextField *m_especialidade;
+    TextField *m_crm;
+    TextField *m_subs;
+    ChoiceField *m_unidade;
+    ChoiceField *m_sexo;
+    ChoiceField *m_color;
+    QPushButton *m_horariosButton;
+    QPushButton *m_cancel;
+    LoadingButton *m_save;
 };
