@@ -105,7 +105,6 @@ private Q_SLOTS:
         QCOMPARE(WeeklyHours::slotsOfDay(list, 7), QList<int>());
         QCOMPARE(WeeklyHours::daySubtitle(0), u"Nenhum horário definido"_qs);
         QCOMPARE(WeeklyHours::daySubtitle(4), u"4 turno(s)"_qs);
-        QCOMPARE(WeeklyHours::dayName(3), u"Quarta-feira"_qs);
     }
 
     void unitOnlyWhenOffered()

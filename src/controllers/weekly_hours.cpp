@@ -4,15 +4,6 @@
 
 namespace WeeklyHours {
 
-QString dayName(int diaSemana)
-{
-    static const QStringList names = {QStringLiteral("Segunda-feira"), QStringLiteral("Terça-feira"),
-                                      QStringLiteral("Quarta-feira"),  QStringLiteral("Quinta-feira"),
-                                      QStringLiteral("Sexta-feira"),   QStringLiteral("Sábado"),
-                                      QStringLiteral("Domingo")};
-    return diaSemana >= 1 && diaSemana <= 7 ? names.at(diaSemana - 1) : QString();
-}
-
 QList<HorarioMedico> copyOf(const QList<HorarioMedico> &horarios)
 {
     QList<HorarioMedico> copy;

@@ -12,8 +12,6 @@
 // even when another one has the same three values.
 namespace WeeklyHours {
 
-// "Segunda-feira" (1) … "Domingo" (7); empty for another number.
-QString dayName(int diaSemana);
 // New entries with the same values (through toJson and fromJson): editing
 // the copy leaves the given list untouched.
 QList<HorarioMedico> copyOf(const QList<HorarioMedico> &horarios);

@@ -28,7 +28,6 @@ ChoiceField::ChoiceField(const QString &label, QWidget *parent)
     m_combo->setCursor(Qt::PointingHandCursor);
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_combo->setMinimumContentsLength(12);
-    m_combo->setMinimumHeight(40);
     column->addWidget(m_combo);
     m_error->setObjectName(QStringLiteral("choiceFieldError"));
     m_error->setContentsMargins(16, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include "widgets/common/text_field.h"
 #include "widgets/dashboard_sections/medico_section/edit_horarios_screen.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -65,6 +66,8 @@ AddMedicoDialog::AddMedicoDialog(Frame frame, std::optional<Medico> medico, QLis
 {
     setObjectName(QStringLiteral("addMedicoDialog"));
 
+    for (ChoiceField *choice : {m_unidade, m_sexo, m_color})
+        choice->comboBox()->setMinimumHeight(40);
     m_unidade->setObjectName(QStringLiteral("unidade"));
     QList<ChoiceField::Choice> units;
     for (const Unidade &unidade : std::as_const(m_unidades))

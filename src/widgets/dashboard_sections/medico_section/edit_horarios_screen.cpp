@@ -1,8 +1,10 @@
 #include "widgets/dashboard_sections/medico_section/edit_horarios_screen.h"
 
 #include "app/theme.h"
+#include "controllers/horarios_admin_controller.h"
 #include "controllers/weekly_hours.h"
 #include "platform/icon_font.h"
+#include "widgets/common/brand_app_bar.h"
 #include "widgets/common/time_picker_dialog.h"
 
 #include <QEvent>
@@ -21,29 +23,12 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph kBack{Style::MaterialOutlined, 0xE5C4};       // arrow_back
 constexpr Glyph kSave{Style::MaterialOutlined, 0xE161};       // save
 constexpr Glyph kClock{Style::MaterialOutlined, 0xE8B5};      // schedule
 constexpr Glyph kBin{Style::MaterialOutlined, 0xE872};        // delete
 constexpr Glyph kAdd{Style::MaterialOutlined, 0xE145};        // add
 constexpr Glyph kExpand{Style::MaterialOutlined, 0xE5CF};     // expand_more
 constexpr Glyph kCollapse{Style::MaterialOutlined, 0xE5CE};   // expand_less
-
-QToolButton *barButton(const Glyph &glyph, const QString &tooltip, const QString &name)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(name);
-    button->setIcon(IconFont::icon(glyph, Qt::white, 24));
-    button->setIconSize(QSize(24, 24));
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 18px; padding: 6px; }"
-                                         " QToolButton:hover { background: rgba(255,255,255,40); }"
-                                         " QToolButton:pressed { background: rgba(255,255,255,70); }"));
-    return button;
-}
 
 // The clickable head of a weekday's card.
 class PanelHeader : public QWidget {
@@ -79,23 +64,14 @@ EditHorariosScreen::EditHorariosScreen(const QList<HorarioMedico> &horarios, QWi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *bar = new QFrame;
-    bar->setObjectName(QStringLiteral("horariosAppBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#horariosAppBar { background-color: %1; }").arg(Theme::brandRed.name()));
-    bar->setMinimumHeight(56);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 4, 8, 4);
-    row->setSpacing(8);
-    m_back = barButton(kBack, QStringLiteral("Voltar"), QStringLiteral("back"));
-    connect(m_back, &QToolButton::clicked, this, &QDialog::reject);
-    row->addWidget(m_back);
-    auto *title = Theme::label(QStringLiteral("Gerenciar Horários"), 20, QFont::DemiBold, Qt::white);
-    title->setObjectName(QStringLiteral("appBarTitle"));
-    row->addWidget(title, 1);
-    m_save = barButton(kSave, QStringLiteral("Salvar Horários"), QStringLiteral("saveHorarios"));
+    m_save = appBarButton(kSave, QStringLiteral("Salvar Horários"));
+    m_save->setObjectName(QStringLiteral("saveHorarios"));
+    m_save->setAccessibleName(QStringLiteral("Salvar Horários"));
     connect(m_save, &QToolButton::clicked, this, &EditHorariosScreen::save);
-    row->addWidget(m_save);
+    QWidget *bar = brandAppBar(this, QStringLiteral("Gerenciar Horários"), {m_save});
+    // Not a screen of the navigator: the arrow closes this window.
+    m_back = bar->findChild<QToolButton *>(QStringLiteral("back"));
+    connect(m_back, &QToolButton::clicked, this, &QDialog::reject);
     layout->addWidget(bar);
 
     auto *content = new QWidget;
@@ -134,7 +110,7 @@ QWidget *EditHorariosScreen::buildPanel(int diaSemana)
     headRow->setContentsMargins(16, 10, 12, 10);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *name = Theme::label(WeeklyHours::dayName(diaSemana), 16, QFont::Bold, Theme::textPrimary);
+    auto *name = Theme::label(HorariosAdmin::weekdayName(diaSemana), 16, QFont::Bold, Theme::textPrimary);
     name->setObjectName(QStringLiteral("dayName"));
     texts->addWidget(name);
     panel.subtitle = Theme::label(QString(), 13, QFont::Normal, Theme::greyDark);
