@@ -2,6 +2,7 @@
 // initials, the unit, the checks before sending, the busy save, and the
 // hours edited on a copy.
 
+#include "support/medico_records.h"
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
@@ -25,14 +26,7 @@
 
 namespace {
 
-HorarioMedico slot(int day, const char *start, const char *end)
-{
-    HorarioMedico h;
-    h.diaSemana = day;
-    h.horarioInicio = QString::fromLatin1(start);
-    h.horarioFim = QString::fromLatin1(end);
-    return h;
-}
+using MedicoRecords::slot;
 
 QList<Unidade> units()
 {

@@ -1,6 +1,7 @@
 // The doctor form's rules without widgets: initials, the sub-specialty
 // split, the hours' time texts and order, and the body the save sends.
 
+#include "support/medico_records.h"
 #include "support/await_task.h"
 #include "support/fake_backend.h"
 #include "support/test_env.h"
@@ -14,14 +15,7 @@
 
 namespace {
 
-HorarioMedico slot(int day, const char *start, const char *end)
-{
-    HorarioMedico h;
-    h.diaSemana = day;
-    h.horarioInicio = QString::fromLatin1(start);
-    h.horarioFim = QString::fromLatin1(end);
-    return h;
-}
+using MedicoRecords::slot;
 
 MedicoFormFields fields()
 {

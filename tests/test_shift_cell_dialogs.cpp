@@ -1,3 +1,5 @@
+#include "support/medico_records.h"
+
 #include "platform/multi_select_field.h"
 #include "platform/snack_bar.h"
 #include "widgets/common/brand_check_box.h"
@@ -22,14 +24,7 @@ using Target = ShiftDoctorTile::Target;
 
 namespace {
 
-HorarioMedico slot(int day, const char *start, const char *end)
-{
-    HorarioMedico h;
-    h.diaSemana = day;
-    h.horarioInicio = QString::fromLatin1(start);
-    h.horarioFim = QString::fromLatin1(end);
-    return h;
-}
+using MedicoRecords::slot;
 
 Medico doctor(int id, const QString &name, QList<HorarioMedico> schedule = {})
 {
