@@ -4,7 +4,7 @@
 #include "controllers/horarios_admin_controller.h"
 #include "controllers/weekly_hours.h"
 #include "platform/icon_font.h"
-#include "widgets/common/brand_app_bar.h"
+#include "widgets/common/app_bar.h"
 #include "widgets/common/time_picker_dialog.h"
 
 #include <QEvent>
@@ -23,6 +23,7 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
+constexpr Glyph kBack{Style::MaterialOutlined, 0xE5C4};       // arrow_back
 constexpr Glyph kSave{Style::MaterialOutlined, 0xE161};       // save
 constexpr Glyph kClock{Style::MaterialOutlined, 0xE8B5};      // schedule
 constexpr Glyph kBin{Style::MaterialOutlined, 0xE872};        // delete
@@ -64,14 +65,17 @@ EditHorariosScreen::EditHorariosScreen(const QList<HorarioMedico> &horarios, QWi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_save = appBarButton(kSave, QStringLiteral("Salvar Horários"));
+    AppBar::Look look = AppBar::brand();
+    look.shadow = true;
+    auto *bar = new AppBar(QStringLiteral("horariosAppBar"), QStringLiteral("Gerenciar Horários"), look);
+    // Not a screen of the navigator: the arrow closes this window.
+    m_back = bar->addLeadingButton(kBack, QStringLiteral("Voltar"));
+    m_back->setObjectName(QStringLiteral("back"));
+    connect(m_back, &QToolButton::clicked, this, &QDialog::reject);
+    m_save = bar->addAction(kSave, QStringLiteral("Salvar Horários"));
     m_save->setObjectName(QStringLiteral("saveHorarios"));
     m_save->setAccessibleName(QStringLiteral("Salvar Horários"));
     connect(m_save, &QToolButton::clicked, this, &EditHorariosScreen::save);
-    QWidget *bar = brandAppBar(this, QStringLiteral("Gerenciar Horários"), {m_save});
-    // Not a screen of the navigator: the arrow closes this window.
-    m_back = bar->findChild<QToolButton *>(QStringLiteral("back"));
-    connect(m_back, &QToolButton::clicked, this, &QDialog::reject);
     layout->addWidget(bar);
 
     auto *content = new QWidget;
