@@ -203,12 +203,18 @@ private Q_SLOTS:
         lista.stepDays(-3);
         QCOMPARE(lista.selectedDate(), QDate(2018, 11, 2));
         QTRY_COMPARE(lista.state(), ListaDaVezController::State::Loaded);
-        QStringList asked;
-        for (const RecordedRequest &r : backend->requests()) {
-            if (r.path == "/api/lista-da-vez")
-                asked << r.query.queryItemValue("date");
-        }
-        QTRY_COMPARE(asked, (QStringList{"2018-11-03", "2018-11-04", "2018-11-05", "2018-11-02"}));
+        // The four loads run side by side on separate connections, so the
+        // backend may record them in any order: compare the days asked.
+        const auto asked = [this] {
+            QStringList days;
+            for (const RecordedRequest &r : backend->requests()) {
+                if (r.path == "/api/lista-da-vez")
+                    days << r.query.queryItemValue("date");
+            }
+            days.sort();
+            return days;
+        };
+        QTRY_COMPARE(asked(), (QStringList{"2018-11-02", "2018-11-03", "2018-11-04", "2018-11-05"}));
     }
 
     // Two quick steps with the first reply held back: the later day stays.
