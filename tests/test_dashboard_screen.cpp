@@ -325,7 +325,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("rebuilt");   // -1: none
         QTest::addColumn<QString>("snack");
         QTest::newRow("alert") << 0 << "Adicionar Aviso" << "AddAvisoDialog" << -1 << "Aviso adicionado com sucesso!";
-        QTest::newRow("event") << 0 << "Adicionar Evento" << "AddEditEventDialog" << -1
+        QTest::newRow("event") << 0 << "Adicionar Evento" << "addEditEventDialog" << -1
                                << "Evento adicionado com sucesso!";
         QTest::newRow("HR notice") << 4 << "Adicionar Comunicado" << "AddNoticeDialog" << 4
                                    << "Comunicado de RH publicado com sucesso!";

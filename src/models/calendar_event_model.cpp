@@ -24,3 +24,15 @@ CalendarEvent CalendarEvent::fromJson(const Json &json)
     e.color = QColor::fromRgb(0xFF000000u | (rgb & 0xFFFFFFu));
     return e;
 }
+
+Json CalendarEvent::toJson() const
+{
+    Json j = Json::object();
+    j["id"] = id;
+    j["title"] = toJsonValue(title);
+    j["event_date"] = toJsonValue(eventDate.toString(QStringLiteral("yyyy-MM-dd")));
+    j["details"] = toJsonValue(details);
+    // QColor::name() writes "#rrggbb": six lower-case digits, no alpha.
+    j["color"] = toJsonValue(color.name(QColor::HexRgb).toLower());
+    return j;
+}

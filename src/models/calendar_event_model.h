@@ -18,4 +18,7 @@ struct CalendarEvent {
     // `color` is read with every "#" removed as one hexadecimal number of red,
     // green and blue; `event_date` as an ISO 8601 date or date and time.
     static CalendarEvent fromJson(const Json &json);
+    // In the backend's key order; `event_date` as "yyyy-MM-dd" and `color` as
+    // "#rrggbb" in lower case (the opacity is not stored).
+    Json toJson() const;
 };

@@ -25,3 +25,27 @@ QCoro::Task<> CalendarProvider::loadEvents()
         m_events = std::move(*grouped);
     Q_EMIT changed();
 }
+
+QCoro::Task<> CalendarProvider::createEvent(CalendarEvent event)
+{
+    QPointer<CalendarProvider> self(this);
+    co_await m_service.createEvent(std::move(event));
+    if (self)
+        co_await loadEvents();
+}
+
+QCoro::Task<> CalendarProvider::updateEvent(int id, CalendarEvent event)
+{
+    QPointer<CalendarProvider> self(this);
+    co_await m_service.updateEvent(id, std::move(event));
+    if (self)
+        co_await loadEvents();
+}
+
+QCoro::Task<> CalendarProvider::deleteEvent(int id)
+{
+    QPointer<CalendarProvider> self(this);
+    co_await m_service.deleteEvent(id);
+    if (self)
+        co_await loadEvents();
+}

@@ -22,6 +22,12 @@ public:
     // the previous grouping and reports nothing. Never fails.
     QCoro::Task<> loadEvents();
 
+    // The write, then a reload. A failed write skips the reload and reaches
+    // the caller.
+    QCoro::Task<> createEvent(CalendarEvent event);
+    QCoro::Task<> updateEvent(int id, CalendarEvent event);
+    QCoro::Task<> deleteEvent(int id);
+
     const QMap<QDate, QList<CalendarEvent>> &events() const { return m_events; }
     // The events of one day (an empty list for a day without any).
     QList<CalendarEvent> eventsOn(QDate day) const { return m_events.value(day); }

@@ -6,6 +6,7 @@
 #include "platform/icon_font.h"
 #include "platform/snack_bar.h"
 #include "utils/item_markup.h"
+#include "widgets/common/color_picker_dialog.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/text_field.h"
 #include "widgets/common/thin_progress_bar.h"
@@ -93,41 +94,6 @@ public:
         return {QPlainTextEdit::sizeHint().width(), lines * lineHeight + frame};
     }
     QSize minimumSizeHint() const override { return {100, sizeHint().height()}; }
-};
-
-// "Escolha uma cor": the picker needs more room than the editor it opens
-// over, so it is sized and centred by the application window below.
-class ColourDialog : public StandardDialog {
-public:
-    ColourDialog(QWidget *picker, QPushButton *select, QWidget *editor)
-        : StandardDialog(QStringLiteral("Escolha uma cor"), picker, {select}, kWidth, true, editor), m_picker(picker)
-    {
-        setObjectName(QStringLiteral("colorDialog"));
-        closeButton()->hide();
-    }
-
-protected:
-    void showEvent(QShowEvent *event) override
-    {
-        StandardDialog::showEvent(event);
-        QWidget *window = parentWidget();
-        while (window && window->parentWidget())
-            window = window->parentWidget()->window();
-        if (!window)
-            return;
-        const QRect area = window->geometry();
-        const int chrome = width() - surface()->width();
-        // The picker keeps its own size; the body adds its padding and a scroll bar.
-        const int w = qMin(qMax(kWidth, m_picker->sizeHint().width() + kBodyPadding) + chrome, area.width() - 48);
-        const int h = qMin(preferredHeight(w - chrome) + chrome, area.height() - 48);
-        resize(w, h);
-        move(area.center() - QPoint(w / 2, h / 2));
-    }
-
-private:
-    static constexpr int kWidth = 660;
-    static constexpr int kBodyPadding = 2 * 24 + 16;
-    QWidget *m_picker;
 };
 
 } // namespace
@@ -319,16 +285,8 @@ void AddEditInfoDialog::formatText(const QString &marker, const std::optional<QS
 QCoro::Task<void> AddEditInfoDialog::showColorPicker()
 {
     QPointer<AddEditInfoDialog> self(this);
-    QPointer<QColorDialog> picker = new QColorDialog(QColor(Qt::black));
-    picker->setObjectName(QStringLiteral("colorPicker"));
-    picker->setOptions(QColorDialog::ShowAlphaChannel | QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
-    picker->setWindowFlags(Qt::Widget);
-    auto *select = new QPushButton(QStringLiteral("Selecionar"));
-    select->setObjectName(QStringLiteral("selectColorButton"));
-    select->setProperty("variant", QStringLiteral("text"));
-    select->setAutoDefault(false);
-    auto *dialog = new ColourDialog(picker, select, this);
-    connect(select, &QPushButton::clicked, dialog, &QDialog::accept);
+    auto *dialog = new ColorPickerDialog(QColor(Qt::black), QStringLiteral("Selecionar"), this);
+    QPointer<QColorDialog> picker = dialog->picker();
     const int result = co_await DialogRunner::run(dialog, true);
     if (!self || result != QDialog::Accepted)
         co_return;
