@@ -9,8 +9,8 @@
 //
 //     Q_EMIT feedback({QStringLiteral("Foto removida!"), Feedback::Success});
 struct Feedback {
-    // Green, red and blue.
-    enum Kind { Success, Error, Info };
+    // Green, red, blue and orange.
+    enum Kind { Success, Error, Info, Warning };
 
     QString text;
     Kind kind = Info;

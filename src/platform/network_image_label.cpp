@@ -21,6 +21,7 @@ void NetworkImageLabel::setAddress(const QString &address)
     const quint64 generation = ++m_generation;
     m_image = QImage();
     m_error.clear();
+    m_fraction.reset();
     if (address.trimmed().isEmpty()) {
         setState(State::Empty);
         return;
@@ -39,6 +40,13 @@ void NetworkImageLabel::setAddress(const QString &address)
                 return;
             m_error = error;
             setState(State::Failed);
+        },
+        [this, generation](qint64 received, qint64 total) {
+            if (generation != m_generation || m_state != State::Loading)
+                return;
+            m_fraction = total > 0 ? std::optional<qreal>(qBound<qreal>(0, qreal(received) / qreal(total), 1))
+                                   : std::nullopt;
+            Q_EMIT progressChanged();
         });
 }
 

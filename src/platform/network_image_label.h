@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <optional>
+
 // A picture from the network (see NetworkImageLoader): a placeholder while
 // it loads, the picture once it arrived, a fallback when the address is empty
 // or the picture could not be loaded.
@@ -29,6 +31,9 @@ public:
     QString address() const { return m_address; }
 
     State state() const { return m_state; }
+    // While loading: the part of the picture that arrived, from 0 to 1, or
+    // no value while the reply does not tell its size.
+    std::optional<qreal> loadedFraction() const { return m_fraction; }
     QImage image() const { return m_image; }
     QString errorText() const { return m_error; }
 
@@ -45,6 +50,7 @@ public:
 
 Q_SIGNALS:
     void stateChanged(NetworkImageLabel::State state);
+    void progressChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -58,6 +64,7 @@ private:
     State m_state = State::Empty;
     QImage m_image;
     QString m_error;
+    std::optional<qreal> m_fraction;
     QPixmap m_placeholder;
     QPixmap m_fallback;
     Fit m_fit = Fit::Contain;

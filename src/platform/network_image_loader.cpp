@@ -68,13 +68,20 @@ public:
 };
 
 QCoro::Task<void> deliver(QPointer<QObject> receiver, QString address, std::function<void(const QImage &)> onLoaded,
-                          std::function<void(const QString &)> onFailed)
+                          std::function<void(const QString &)> onFailed, NetworkImageLoader::Progress onProgress)
 {
     QImage image;
     QString error;
     bool loaded = false;
+    NetworkImageLoader::Progress progress;
+    if (onProgress) {
+        progress = [receiver, onProgress](qint64 received, qint64 total) {
+            if (receiver)
+                onProgress(received, total);
+        };
+    }
     try {
-        image = co_await NetworkImageLoader::load(std::move(address));
+        image = co_await NetworkImageLoader::load(std::move(address), std::move(progress));
         loaded = true;
     } catch (const std::exception &e) {
         error = errorText(e);
@@ -93,7 +100,7 @@ QCoro::Task<void> deliver(QPointer<QObject> receiver, QString address, std::func
 
 QUrl NetworkImageLoader::resolve(const QString &address) { return FileAddress::resolve(address); }
 
-QCoro::Task<QImage> NetworkImageLoader::load(QString address)
+QCoro::Task<QImage> NetworkImageLoader::load(QString address, Progress onProgress)
 {
     const QUrl url = resolve(address);
     if (url.isEmpty() || !url.isValid())
@@ -111,6 +118,8 @@ QCoro::Task<QImage> NetworkImageLoader::load(QString address)
     }
 
     std::unique_ptr<QNetworkReply, LaterDeleter> reply(Platform::network().get(request));
+    if (onProgress)
+        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), onProgress);
     if (!reply->isFinished())
         co_await reply.get();
 
@@ -134,9 +143,9 @@ QCoro::Task<QImage> NetworkImageLoader::load(QString address)
 
 void NetworkImageLoader::loadFor(QObject *receiver, const QString &address,
                                  std::function<void(const QImage &)> onLoaded,
-                                 std::function<void(const QString &)> onFailed)
+                                 std::function<void(const QString &)> onFailed, Progress onProgress)
 {
-    deliver(QPointer<QObject>(receiver), address, std::move(onLoaded), std::move(onFailed));
+    deliver(QPointer<QObject>(receiver), address, std::move(onLoaded), std::move(onFailed), std::move(onProgress));
 }
 
 std::optional<QImage> NetworkImageLoader::cached(const QString &address)

@@ -41,16 +41,21 @@ public:
     // empty address.
     static QUrl resolve(const QString &address);
 
+    // How much of a picture arrived: bytes received and the total (-1 while
+    // the reply does not tell its size).
+    using Progress = std::function<void(qint64 received, qint64 total)>;
+
     // The picture from memory, the disk cache or the network. Fails with
     // ClientException (no reply), PlainException (an empty address or a
     // status other than 200) or FormatException (the bytes are no picture).
-    static QCoro::Task<QImage> load(QString address);
+    // `onProgress` follows a download from the network.
+    static QCoro::Task<QImage> load(QString address, Progress onProgress = {});
 
     // Starts load() and reports to the callbacks unless `receiver` was
     // destroyed meanwhile. A picture already in memory is reported before
     // this returns.
     static void loadFor(QObject *receiver, const QString &address, std::function<void(const QImage &)> onLoaded,
-                        std::function<void(const QString &error)> onFailed = {});
+                        std::function<void(const QString &error)> onFailed = {}, Progress onProgress = {});
 
     // The picture when this run already loaded it.
     static std::optional<QImage> cached(const QString &address);

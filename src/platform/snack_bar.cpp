@@ -85,6 +85,8 @@ SnackBar *SnackBar::show(QWidget *context, const Feedback &feedback)
         kind = Kind::Success;
     else if (feedback.kind == Feedback::Error)
         kind = Kind::Error;
+    else if (feedback.kind == Feedback::Warning)
+        kind = Kind::Warning;
     return show(context, feedback.text, kind);
 }
 

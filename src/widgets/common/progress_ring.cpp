@@ -18,9 +18,22 @@ ProgressRing::ProgressRing(const QColor &color, int diameter, qreal stroke, QWid
     });
 }
 
+void ProgressRing::setProgress(std::optional<qreal> fraction)
+{
+    if (fraction)
+        fraction = qBound<qreal>(0, *fraction, 1);
+    m_progress = fraction;
+    if (m_progress)
+        m_spin->stop();
+    else if (isVisible())
+        m_spin->start();
+    update();
+}
+
 void ProgressRing::showEvent(QShowEvent *event)
 {
-    m_spin->start();
+    if (!m_progress)
+        m_spin->start();
     QWidget::showEvent(event);
 }
 
@@ -40,5 +53,8 @@ void ProgressRing::paintEvent(QPaintEvent *)
     const qreal inset = m_stroke / 2 + 0.5;
     const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     // Qt angles are in 1/16 degree, counter-clockwise; spin clockwise.
-    p.drawArc(box, int(-m_angle * 16), 270 * 16);
+    if (m_progress)
+        p.drawArc(box, 90 * 16, int(-*m_progress * 360 * 16));
+    else
+        p.drawArc(box, int(-m_angle * 16), 270 * 16);
 }

@@ -1,0 +1,202 @@
+#include "widgets/notice_content_editor.h"
+
+#include "app/theme.h"
+#include "platform/icon_font.h"
+#include "utils/notice_markup.h"
+#include "widgets/common/flow_layout.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kContentLines = 5;
+
+// Where `before` and `after` differ: [from, to) in `after`.
+std::pair<int, int> changedRange(const QString &before, const QString &after)
+{
+    const int shorter = int(std::min(before.size(), after.size()));
+    int prefix = 0;
+    while (prefix < shorter && before.at(prefix) == after.at(prefix))
+        ++prefix;
+    int suffix = 0;
+    while (suffix < shorter - prefix && before.at(before.size() - 1 - suffix) == after.at(after.size() - 1 - suffix))
+        ++suffix;
+    return {prefix, int(after.size()) - suffix};
+}
+
+} // namespace
+
+NoticeContentEdit::NoticeContentEdit(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+    setAccessibleName(QStringLiteral("Conteúdo"));
+}
+
+QSize NoticeContentEdit::sizeHint() const
+{
+    const int frame = contentsMargins().top() + contentsMargins().bottom() + int(document()->documentMargin() * 2)
+        + 2 * frameWidth() + 16;
+    return {QPlainTextEdit::sizeHint().width(), kContentLines * fontMetrics().lineSpacing() + frame};
+}
+
+template<typename Edit>
+void NoticeContentEdit::typed(Edit edit)
+{
+    const QString before = toPlainText();
+    edit();
+    const QString after = toPlainText();
+    if (before == after)
+        return;
+    const auto [from, to] = changedRange(before, after);
+    if (const auto change = NoticeMarkup::cleanTypedEdit(after, from, to, textCursor().position()))
+        apply(*change, true);
+}
+
+void NoticeContentEdit::keyPressEvent(QKeyEvent *event)
+{
+    // Undo and redo give back what was there, unfiltered.
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    typed([&] { QPlainTextEdit::keyPressEvent(event); });
+}
+
+void NoticeContentEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    typed([&] { QPlainTextEdit::inputMethodEvent(event); });
+}
+
+void NoticeContentEdit::insertFromMimeData(const QMimeData *source)
+{
+    typed([&] { QPlainTextEdit::insertFromMimeData(source); });
+}
+
+void NoticeContentEdit::focusInEvent(QFocusEvent *event)
+{
+    m_hadCursor = true;
+    QPlainTextEdit::focusInEvent(event);
+}
+
+void NoticeContentEdit::apply(const NoticeMarkup::TextChange &change, bool joinPrevious)
+{
+    QTextCursor edit(document());
+    if (joinPrevious)
+        edit.joinPreviousEditBlock();
+    else
+        edit.beginEditBlock();
+    for (auto it = change.replacements.crbegin(); it != change.replacements.crend(); ++it) {
+        edit.setPosition(it->start);
+        edit.setPosition(it->start + it->length, QTextCursor::KeepAnchor);
+        edit.insertText(it->text);
+    }
+    edit.endEditBlock();
+    QTextCursor caret = textCursor();
+    caret.setPosition(change.cursor);
+    setTextCursor(caret);
+}
+
+void NoticeContentEdit::wrapSelectionWith(const QString &marker)
+{
+    const QString text = toPlainText();
+    int start = int(text.size());
+    int end = start;
+    if (m_hadCursor) {
+        const QTextCursor cursor = textCursor();
+        start = cursor.selectionStart();
+        end = cursor.selectionEnd();
+    }
+    apply(NoticeMarkup::wrapSelection(text, start, end, marker), false);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void NoticeContentEdit::insertAtCursor(const QString &insert)
+{
+    const QString text = toPlainText();
+    const int anchor = m_hadCursor ? textCursor().anchor() : int(text.size());
+    apply(NoticeMarkup::insertAt(text, anchor, insert), false);
+    setFocus(Qt::OtherFocusReason);
+}
+
+QFrame *buildNoticeFormattingToolbar(NoticeContentEdit *content)
+{
+    auto *bar = new QFrame;
+    bar->setObjectName(QStringLiteral("noticeFormattingToolbar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#noticeFormattingToolbar { background-color: #EEEEEE; border-radius: 8px; }"
+                                      " QToolButton { border: none; border-radius: 18px; padding: 8px; }"
+                                      " QToolButton:hover { background: rgba(0,0,0,20); }"
+                                      " QToolButton:pressed { background: rgba(0,0,0,40); }"));
+    auto *flow = new FlowLayout(4, 4, Qt::AlignLeft, bar);
+    flow->setContentsMargins(8, 4, 8, 4);
+
+    struct Tool {
+        char32_t glyph;
+        const char *tooltip;
+        QString marker;
+        bool wraps;
+    };
+    const Tool tools[] = {
+        {0xE238, "Negrito", QStringLiteral("**"), true},
+        {0xE23F, "Itálico", QStringLiteral("*"), true},
+        {0xE249, "Sublinhado", QStringLiteral("__"), true},
+        {0xE257, "Riscado", QStringLiteral("~~"), true},
+        {0xE241, "Lista", QStringLiteral("\n- "), false},
+        {0xE244, "Citação", QStringLiteral("\n> "), false},
+    };
+    const QColor iconColor(0, 0, 0, 138);
+    for (const Tool &tool : tools) {
+        auto *button = new QToolButton(bar);
+        const QString tooltip = QString::fromUtf8(tool.tooltip);
+        button->setToolTip(tooltip);
+        button->setAccessibleName(tooltip);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setIcon(IconFont::icon({IconFont::Style::MaterialOutlined, tool.glyph}, iconColor, 20));
+        button->setIconSize(QSize(20, 20));
+        const QString marker = tool.marker;
+        if (tool.wraps)
+            QObject::connect(button, &QToolButton::clicked, content, [content, marker] { content->wrapSelectionWith(marker); });
+        else
+            QObject::connect(button, &QToolButton::clicked, content, [content, marker] { content->insertAtCursor(marker); });
+        flow->addWidget(button);
+    }
+    return bar;
+}
+
+NoticePreview::NoticePreview(QWidget *parent) : MarkdownView(parent)
+{
+    setObjectName(QStringLiteral("noticePreview"));
+    setMarkdown(QString());   // the view's frame and colours
+    document()->setUndoRedoEnabled(false);
+    // Sizes follow the text factor: build the pieces again when it changes.
+    connect(Theme::notifier(), &Theme::Notifier::textFactorChanged, this, [this] { setContent(m_content); });
+}
+
+void NoticePreview::setContent(const QString &content)
+{
+    m_content = content;
+    const QList<NoticeMarkup::Span> spans = NoticeMarkup::buildRichText(content);
+    QTextDocument *doc = document();
+    doc->clear();
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    const QStringList family{Theme::fontFamily()};
+    for (const NoticeMarkup::Span &span : spans) {
+        QTextCharFormat format;
+        format.setFontFamilies(family);
+        format.setProperty(QTextFormat::FontPixelSize, Theme::scaled(span.style.pixelSize));
+        format.setFontWeight(span.style.weight);
+        format.setFontItalic(span.style.italic);
+        format.setFontUnderline(span.style.underline);
+        format.setFontStrikeOut(span.style.strikeOut);
+        format.setForeground(span.style.color);
+        cursor.insertText(span.text, format);
+    }
+    cursor.endEditBlock();
+}
