@@ -35,6 +35,7 @@
 #include <QProcess>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 
 #include <cstdio>
 
