@@ -317,6 +317,7 @@ private Q_SLOTS:
         QVERIFY(e.dialog->pdfPreview()->isVisible());
         QCOMPARE(e.dialog->pdfName(), u"edital.pdf"_qs);
         e.fill(u" Novo edital "_qs, u"Recursos"_qs, u"# Edital\n\nLeia  tudo."_qs);
+        QTRY_COMPARE(e.dialog->preview()->toPlainText(), u"Edital\n\n\nLeia  tudo."_qs);
 
         e.dialog->submitButton()->click();
         QTRY_VERIFY(e.result.has_value());

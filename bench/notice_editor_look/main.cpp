@@ -156,11 +156,11 @@ int main(int argc, char **argv)
     expect(chooseAddAction(screen, QStringLiteral("Adicionar Notícia")), "add action");
     AddNoticeDialog *editor = nullptr;
     expect(QTest::qWaitFor([&] { return (editor = shownEditor(window)) != nullptr; }), "editor open");
-    QTest::keyClicks(editor->titleField()->lineEdit(), QStringLiteral("Escala de feriado"));
+    editor->titleField()->setText(QStringLiteral("Escala de feriado"));
     editor->contentField()->setFocus();
     QTest::keyClicks(editor->contentField(), QStringLiteral("Confira a escala do feriado. "));
     editor->contentField()->wrapSelectionWith(QStringLiteral("**"));
-    QTest::keyClicks(editor->contentField(), QStringLiteral("Plantão confirmado"));
+    editor->contentField()->insertPlainText(QStringLiteral("Plantão confirmado"));
     shoot(QStringLiteral("1_new_notice"));
     editor->reject();
     QTest::qWait(500);

@@ -25,6 +25,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QStringListModel>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -227,9 +228,15 @@ AddNoticeDialog::AddNoticeDialog(Frame frame, std::optional<Notice> notice, std:
     m_previewBox->hide();
     form->addWidget(m_previewBox);
     connect(m_content, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = m_content->toPlainText();
-        m_previewBox->setVisible(!text.isEmpty());
-        m_preview->setContent(text);
+        m_previewBox->setVisible(!m_content->document()->isEmpty());
+        // Keystrokes that arrive together are previewed once.
+        if (m_previewPending)
+            return;
+        m_previewPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_previewPending = false;
+            m_preview->setContent(m_content->toPlainText());
+        });
     });
 
     form->addWidget(buildImageSection());

@@ -105,6 +105,7 @@ private:
     QLabel *m_contentError;
     QWidget *m_previewBox;
     NoticePreview *m_preview;
+    bool m_previewPending = false;
     TextField *m_imageUrl = nullptr;
     QToolButton *m_imageUpload = nullptr;
     QWidget *m_imagePreview = nullptr;
