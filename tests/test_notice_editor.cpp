@@ -253,6 +253,28 @@ private Q_SLOTS:
         QVERIFY(!host.edit->textCursor().hasSelection());
     }
 
+    // The preview rewrites only what changed: after every edit it holds what
+    // a preview built from scratch holds, formats included.
+    void previewFollowsEdits()
+    {
+        NoticePreview preview;
+        const QStringList contents{u"# Título\n\nTexto com **negrito** e fim"_qs,
+                                   u"# Título\n\nTexto com **negrito** e fimx"_qs,
+                                   u"# Título\n\nTexto com **negr** e fimx"_qs,
+                                   u"Título\n\nTexto com **negr** e fimx\n- item"_qs,
+                                   u"Título\n\nTexto com **negr** e fimx\n- item\n12. passo {color:#28a745}(ok)"_qs,
+                                   u"x"_qs,
+                                   QString(),
+                                   u"## De novo"_qs};
+        for (const QString &content : contents) {
+            preview.setContent(content);
+            NoticePreview fresh;
+            fresh.setContent(content);
+            QCOMPARE(preview.toPlainText(), fresh.toPlainText());
+            QCOMPARE(preview.toHtml(), fresh.toHtml());
+        }
+    }
+
     // A notice of a colour none of the circles has keeps it; the first
     // circle sends blue.
     void colours_data()

@@ -11,6 +11,8 @@
 #include <QTextCursor>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kContentLines = 5;
@@ -174,29 +176,52 @@ NoticePreview::NoticePreview(QWidget *parent) : MarkdownView(parent)
     setObjectName(QStringLiteral("noticePreview"));
     setMarkdown(QString());   // the view's frame and colours
     document()->setUndoRedoEnabled(false);
-    // Sizes follow the text factor: build the pieces again when it changes.
-    connect(Theme::notifier(), &Theme::Notifier::textFactorChanged, this, [this] { setContent(m_content); });
+    // Sizes follow the text factor: build every piece again when it changes.
+    connect(Theme::notifier(), &Theme::Notifier::textFactorChanged, this, [this] {
+        m_spans.clear();
+        document()->clear();
+        setContent(m_content);
+    });
 }
 
 void NoticePreview::setContent(const QString &content)
 {
     m_content = content;
-    const QList<NoticeMarkup::Span> spans = NoticeMarkup::buildRichText(content);
-    QTextDocument *doc = document();
-    doc->clear();
-    QTextCursor cursor(doc);
+    QList<NoticeMarkup::Span> spans = NoticeMarkup::buildRichText(content);
+
+    // Only the pieces between what stayed the same at the start and at the
+    // end are written again, so a keystroke in a long text lays out a few
+    // lines rather than all of them.
+    const qsizetype shorter = std::min(spans.size(), m_spans.size());
+    qsizetype head = 0;
+    int from = 0;
+    while (head < shorter && spans.at(head) == m_spans.at(head))
+        from += int(spans.at(head++).text.size());
+    qsizetype tail = 0;
+    while (tail < shorter - head && spans.at(spans.size() - 1 - tail) == m_spans.at(m_spans.size() - 1 - tail))
+        ++tail;
+    int removed = 0;
+    for (qsizetype i = head; i < m_spans.size() - tail; ++i)
+        removed += int(m_spans.at(i).text.size());
+
+    QTextCursor cursor(document());
     cursor.beginEditBlock();
+    cursor.setPosition(from);
+    cursor.setPosition(from + removed, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
     const QStringList family{Theme::fontFamily()};
-    for (const NoticeMarkup::Span &span : spans) {
+    for (qsizetype i = head; i < spans.size() - tail; ++i) {
+        const NoticeMarkup::SpanStyle &style = spans.at(i).style;
         QTextCharFormat format;
         format.setFontFamilies(family);
-        format.setProperty(QTextFormat::FontPixelSize, Theme::scaled(span.style.pixelSize));
-        format.setFontWeight(span.style.weight);
-        format.setFontItalic(span.style.italic);
-        format.setFontUnderline(span.style.underline);
-        format.setFontStrikeOut(span.style.strikeOut);
-        format.setForeground(span.style.color);
-        cursor.insertText(span.text, format);
+        format.setProperty(QTextFormat::FontPixelSize, Theme::scaled(style.pixelSize));
+        format.setFontWeight(style.weight);
+        format.setFontItalic(style.italic);
+        format.setFontUnderline(style.underline);
+        format.setFontStrikeOut(style.strikeOut);
+        format.setForeground(style.color);
+        cursor.insertText(spans.at(i).text, format);
     }
     cursor.endEditBlock();
+    m_spans = std::move(spans);
 }

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "platform/markdown_view.h"
+#include "utils/notice_markup.h"
 
 #include <QPlainTextEdit>
 
 class QFrame;
 class QToolButton;
 
-namespace NoticeMarkup {
-struct TextChange;
-}
 
 // The content field of the notice editor. What the person types is cleaned
 // as it arrives (NoticeMarkup::cleanTypedEdit: a second space or a third line
@@ -58,4 +56,5 @@ public:
 
 private:
     QString m_content;
+    QList<NoticeMarkup::Span> m_spans;   // what the document holds
 };
