@@ -1,10 +1,11 @@
 // One keystroke in the notice editor's content field on long contents: the
-// clean-up of what was typed and the preview built again from the whole
-// text, as the editor wires them. For contents of 5,000 and 50,000
-// characters (a Markdown notice of headings, paragraphs with bold and
+// clean-up of what was typed, the whole text read again and the preview
+// brought up to date, as the editor wires them. For contents of 5,000 and
+// 50,000 characters (a Markdown notice of headings, paragraphs with bold and
 // coloured words, and lists) it prints the median and the slowest time per
-// keystroke, and apart from that the clean-up, the parse and the preview
-// alone. Run by hand (QT_QPA_PLATFORM=offscreen works); never part of CTest.
+// keystroke, and apart from that the clean-up, the parse, and the preview
+// given the text it already shows (the parse and the comparison). Run by
+// hand (QT_QPA_PLATFORM=offscreen works); never part of CTest.
 
 #include "app/theme.h"
 #include "utils/notice_markup.h"
@@ -96,7 +97,7 @@ int main(int argc, char **argv)
         const Timing render = measure(runs, [&] { preview->setContent(current); });
 
         std::printf("%6d characters: keystroke %.2f ms (slowest %.2f) | clean-up %.3f ms | parse %.2f ms"
-                    " | preview %.2f ms\n",
+                    " | preview, same text %.2f ms\n",
                     size, keystroke.median, keystroke.slowest, cleanup.median, parse.median, render.median);
     }
     return 0;
