@@ -366,7 +366,10 @@ private Q_SLOTS:
         if (dialog == u"MedicoDetailsScreen") {
             QTRY_VERIFY(f.app->findChild<MedicoDetailsScreen *>());
             QCOMPARE(f.app->findChild<MedicoDetailsScreen *>()->medico().id, 12);
-            QVERIFY(f.app->findChild<MedicoDetailsScreen *>()->window()->isVisible());
+            // Its own dialog over the window, not inside another frame.
+            MedicoDetailsScreen *details = f.app->findChild<MedicoDetailsScreen *>();
+            QCOMPARE(details->window(), details);
+            QTRY_VERIFY(details->isVisible());
         } else if (dialog == u"ConvenioDetailsScreen") {
             QTRY_VERIFY(f.app->findChild<ConvenioDetailsScreen *>());
             QCOMPARE(f.app->findChild<ConvenioDetailsScreen *>()->convenio().name, u"Unimed"_qs);

@@ -1,20 +1,71 @@
 #pragma once
 
+#include "models/info_item.h"
 #include "models/medico_model.h"
-#include "widgets/common/under_construction.h"
+#include "widgets/common/expandable_details_dialog.h"
 
-// The details of one doctor: hours and ordered info items. Shown inside a
-// dialog by the notification bell.
-class MedicoDetailsScreen : public UnderConstructionPanel {
+#include <QCoroTask>
+#include <QHash>
+#include <QPointer>
+
+class MedicoDetailsController;
+class QBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class ReorderableList;
+
+// One doctor's details as a large dialog over the window: registrations,
+// weekly hours, unit and sub-specialties (copyable where it matters) beside
+// the doctor's info items, searchable, pictures and PDFs in a strip and the
+// texts in a list that admins, managers and coordinators reorder by
+// dragging. Those users also add, edit and delete items and edit the doctor;
+// the dialog then closes accepted. It closes without a result by "Fechar",
+// Escape or a press outside (DialogRunner's pressOutsideCloses).
+//
+//     auto *details = new MedicoDetailsScreen(medico, window());
+//     DialogRunner::open(details, this, [this](int result) { if (result == QDialog::Accepted) reload(); }, true);
+class MedicoDetailsScreen : public ExpandableDetailsDialog {
     Q_OBJECT
 public:
-    explicit MedicoDetailsScreen(Medico medico, QWidget *parent = nullptr)
-        : UnderConstructionPanel(QStringLiteral("MedicoDetailsScreen"), parent), m_medico(std::move(medico))
-    {
-    }
+    // Two columns from this width of the page's content.
+    static constexpr int twoColumnWidth = 900;
 
-    const Medico &medico() const { return m_medico; }
+    explicit MedicoDetailsScreen(Medico medico, QWidget *parent = nullptr);
+
+    const Medico &medico() const;
+    MedicoDetailsController *controller() const { return m_controller; }
+
+    bool showsTwoColumns() const;
+    QLineEdit *searchField() const { return m_search; }
+    // Null for users who may not edit.
+    QToolButton *editMedicoButton() const { return m_editMedico; }
+    QPushButton *addItemButton() const { return m_addItem; }
+    // Null while the texts are not offered for dragging.
+    ReorderableList *reorderableList() const;
+
+    // Opens an item's address outside the application (a backend path gets
+    // the backend's address in front).
+    void launchUrl(const QString &address);
+    void showEditMedicoDialog();
 
 private:
-    Medico m_medico;
+    QWidget *buildDetailsCard();
+    QWidget *buildInfoCard();
+    void drawItems();
+    QWidget *buildItems();
+    void showItemDialog(std::optional<InfoItem> item);
+    void confirmDeleteItem(qint64 id);
+    QCoro::Task<> editMedico();
+    void arrangeColumns(int bodyWidth);
+
+    MedicoDetailsController *m_controller;
+    QBoxLayout *m_columns = nullptr;
+    QToolButton *m_editMedico = nullptr;
+    QLineEdit *m_search = nullptr;
+    QVBoxLayout *m_itemsArea = nullptr;
+    QPointer<QWidget> m_items;
+    QPointer<ReorderableList> m_reorderable;
+    QPushButton *m_addItem = nullptr;
+    QHash<qint64, bool> m_unfolded;   // texts the person unfolded, by id
 };

@@ -5,6 +5,7 @@
 #include "app/theme.h"
 #include "models/convenio.h"
 #include "platform/count_badge.h"
+#include "platform/dialog_runner.h"
 #include "platform/navigator.h"
 #include "platform/print_save_dialog.h"
 #include "platform/snack_bar.h"
@@ -351,6 +352,12 @@ void NotificationIcon::showInDialog(const QString &route, const QVariant &record
     QWidget *content = navigator ? navigator->buildNamed(route, record) : nullptr;
     if (!content)
         return;
+    // A details screen that is a dialog of its own opens as it is.
+    if (auto *own = qobject_cast<QDialog *>(content)) {
+        own->setParent(context()->window(), own->windowFlags());
+        DialogRunner::open(own, context(), {}, true);
+        return;
+    }
     auto *dialog = new DetailsDialog(content, context()->window());
     dialog->open();
 }

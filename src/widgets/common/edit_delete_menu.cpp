@@ -38,7 +38,14 @@ QAction *redEntry(QMenu *menu, const QString &text)
 
 QMenu *open(QWidget *anchor, std::function<void()> onEdit, std::function<void()> onDelete, Look look)
 {
-    auto *menu = new QMenu(anchor);
+    return openAt(anchor, anchor->mapToGlobal(QPoint(0, anchor->height())), std::move(onEdit), std::move(onDelete),
+                  look);
+}
+
+QMenu *openAt(QWidget *parent, QPoint globalPos, std::function<void()> onEdit, std::function<void()> onDelete,
+              Look look)
+{
+    auto *menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("editDeleteMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction *edit = look == Look::Plain ? menu->addAction(QStringLiteral("Editar"))
@@ -59,7 +66,7 @@ QMenu *open(QWidget *anchor, std::function<void()> onEdit, std::function<void()>
         if (onDelete)
             onDelete();
     });
-    menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    menu->popup(globalPos);
     return menu;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+
 #include <functional>
 
 class QMenu;
@@ -21,5 +23,8 @@ enum class Look {
 };
 
 QMenu *open(QWidget *anchor, std::function<void()> onEdit, std::function<void()> onDelete, Look look = Look::Plain);
+// The same menu at a point of the screen (for buttons a view draws itself).
+QMenu *openAt(QWidget *parent, QPoint globalPos, std::function<void()> onEdit, std::function<void()> onDelete,
+              Look look = Look::Plain);
 
 } // namespace EditDeleteMenu

@@ -64,6 +64,7 @@ void ReorderableList::moveRow(int from, int to)
     m_rows.move(from, to);
     relayout();
     Q_EMIT rowMoved(from, to);
+    Q_EMIT rowDropped(from, to > from ? to + 1 : to);
 }
 
 int ReorderableList::rowHeight(QWidget *row, int width) const

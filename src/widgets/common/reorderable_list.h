@@ -53,6 +53,10 @@ public:
 Q_SIGNALS:
     // A row was dropped at another place; `to` is its new index.
     void rowMoved(int from, int to);
+    // The same drop with the place counted among the rows as they stood
+    // before the row was taken out: moving down it is one more than `to`
+    // (dropped below the last row of three: 3).
+    void rowDropped(int from, int dropPosition);
 
 protected:
     bool event(QEvent *event) override;

@@ -35,7 +35,7 @@ RoundedDialog::RoundedDialog(QWidget *parent)
     setModal(true);
     m_surface->setObjectName(QStringLiteral("dialogSurface"));
     m_surface->setAttribute(Qt::WA_StyledBackground);
-    m_surface->setStyleSheet(QStringLiteral("#dialogSurface { background-color: white; border-radius: 12px; }"));
+    restyleSurface();
     auto *outer = new QVBoxLayout(this);
     outer->setSpacing(0);
     if (m_translucent) {
@@ -60,11 +60,35 @@ int RoundedDialog::preferredHeight(int width) const
     return std::max(wanted, layout->totalMinimumSize().height());
 }
 
+void RoundedDialog::setCornerRadius(int radius)
+{
+    if (radius == m_radius)
+        return;
+    m_radius = radius;
+    restyleSurface();
+    cutCorners();
+}
+
+void RoundedDialog::setSurfaceColor(const QColor &color)
+{
+    m_surfaceColor = color;
+    restyleSurface();
+}
+
+void RoundedDialog::restyleSurface()
+{
+    m_surface->setStyleSheet(QStringLiteral("#dialogSurface { background-color: %1; border-radius: %2px; }")
+                                 .arg(m_surfaceColor.name())
+                                 .arg(m_radius));
+}
+
+int RoundedDialog::shadowMargin() const { return m_translucent ? kShadowMargin : 0; }
+
 void RoundedDialog::place()
 {
     QWidget *host = parentWidget();
     const QRect area = host ? host->geometry() : screen()->availableGeometry();
-    const int margin = m_translucent ? kShadowMargin : 0;
+    const int margin = shadowMargin();
     const int surfaceWidth = std::max(200, std::min(m_maxWidth, area.width() - 2 * kWindowMargin));
     const int surfaceHeight =
         std::max(120, std::min(preferredHeight(surfaceWidth), area.height() - 2 * kWindowMargin));
@@ -98,11 +122,20 @@ void RoundedDialog::hideEvent(QHideEvent *event)
 void RoundedDialog::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    if (!m_translucent) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 12, 12);
-        setMask(QRegion(path.toFillPolygon().toPolygon()));
+    cutCorners();
+}
+
+void RoundedDialog::cutCorners()
+{
+    if (m_translucent)
+        return;
+    if (m_radius <= 0) {
+        clearMask();
+        return;
     }
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
 
 void RoundedDialog::removeScrim()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 #include <QPointer>
 
@@ -18,6 +19,10 @@ public:
     QFrame *surface() const { return m_surface; }
     void setMaximumDialogWidth(int width) { m_maxWidth = width; }
     int maximumDialogWidth() const { return m_maxWidth; }
+    // The surface's corners (12 by default) and fill (white by default).
+    void setCornerRadius(int radius);
+    int cornerRadius() const { return m_radius; }
+    void setSurfaceColor(const QColor &color);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -26,13 +31,22 @@ protected:
     // The height the content would like at the given width.
     virtual int preferredHeight(int width) const;
     // Sizes and centres the dialog over its window.
-    void place();
+    virtual void place();
+    // Whether the window system draws the corners and the shadow (else the
+    // corners are cut with a mask and there is no room for a shadow).
+    bool isTranslucent() const { return m_translucent; }
+    // Room for the shadow around the surface on each side.
+    int shadowMargin() const;
 
 private:
     void removeScrim();
+    void restyleSurface();
+    void cutCorners();
 
     QFrame *m_surface;
     QPointer<QWidget> m_scrim;
     int m_maxWidth = 560;
+    int m_radius = 12;
+    QColor m_surfaceColor = Qt::white;
     bool m_translucent = false;
 };

@@ -1,20 +1,380 @@
 #include "widgets/dashboard_sections/medicos_section_refactored.h"
 
 #include "app/routes.h"
+#include "app/theme.h"
+#include "controllers/medico_directory_controller.h"
 #include "controllers/reference_data.h"
+#include "platform/dialog_runner.h"
 #include "platform/navigator.h"
+#include "platform/scroll_behavior.h"
 #include "platform/snack_bar.h"
 #include "providers/user_profile_provider.h"
-#include "widgets/common/waiting_dialog.h"
+#include "widgets/common/alert_dialog.h"
+#include "widgets/common/edit_delete_menu.h"
+#include "widgets/common/progress_ring.h"
+#include "widgets/common/section_state.h"
 #include "widgets/dashboard_sections/medico_section/add_medico_dialog.h"
+#include "widgets/dashboard_sections/medico_section/escala_medica_view.h"
+#include "widgets/dashboard_sections/medico_section/medico_cards.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using IconFont::Glyph;
 using IconFont::Style;
+using MedicoCards::CardDelegate;
+using MedicoCards::CardModel;
+
+namespace {
+
+constexpr Glyph searchGlyph{Style::MaterialOutlined, 0xE8B6};     // search
+constexpr Glyph carouselGlyph{Style::MaterialOutlined, 0xE8EB};   // view_carousel
+constexpr Glyph listGlyph{Style::MaterialOutlined, 0xE8EF};       // view_list
+
+QListView *cardView(const QString &objectName, QListView::Flow flow)
+{
+    auto *view = new QListView;
+    view->setObjectName(objectName);
+    view->setFlow(flow);
+    view->setWrapping(false);
+    view->setUniformItemSizes(true);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setMouseTracking(true);
+    view->setCursor(Qt::PointingHandCursor);
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    view->viewport()->setAutoFillBackground(false);
+    return view;
+}
+
+// "Confirmar Exclusão" with "CANCELAR" and a red "EXCLUIR".
+AppAlertDialog *deleteQuestion(const Medico &medico, QWidget *parent)
+{
+    auto *cancel = AppAlertDialog::textButton(QStringLiteral("CANCELAR"));
+    auto *confirm = AppAlertDialog::textButton(QStringLiteral("EXCLUIR"));
+    confirm->setObjectName(QStringLiteral("confirmDelete"));
+    confirm->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::failure.name()));
+    auto *dialog = new AppAlertDialog(
+        QStringLiteral("Confirmar Exclusão"),
+        QStringLiteral("Tem certeza que deseja excluir o médico \"%1\"? Esta ação não pode ser desfeita.").arg(medico.name),
+        nullptr, {cancel, confirm}, parent);
+    dialog->setObjectName(QStringLiteral("deleteMedicoDialog"));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+    return dialog;
+}
+
+} // namespace
 
 MedicosSectionRefactored::MedicosSectionRefactored(UserProfileProvider *userProfileProvider, ReferenceData *references,
                                                    QWidget *parent)
-    : UnderConstructionPanel(QStringLiteral("MedicosSectionRefactored"), parent), DashboardSection(this),
-      m_userProfileProvider(userProfileProvider), m_references(references)
+    : QWidget(parent), DashboardSection(this), m_userProfileProvider(userProfileProvider), m_references(references),
+      m_controller(new MedicoDirectoryController(userProfileProvider, references, this))
 {
+    setObjectName(QStringLiteral("MedicosSectionRefactored"));
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *content = new QWidget;
+    content->setMaximumWidth(1600);
+    outer->addWidget(content);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    column->addWidget(Theme::label(QStringLiteral("Corpo Clínico"), 24, QFont::Bold, Theme::darkGrey));
+    column->addSpacing(8);
+    auto *intro = Theme::label(
+        QStringLiteral("Pesquise por nome, especialidade ou CRM para encontrar o médico que você procura."), 16,
+        QFont::Normal, Theme::greyDark);
+    intro->setWordWrap(true);
+    column->addWidget(intro);
+    column->addSpacing(24);
+    column->addWidget(buildSearchFields());
+    column->addSpacing(16);
+    column->addWidget(buildLayoutToggle());
+    column->addSpacing(16);
+
+    m_area = new QStackedWidget;
+    m_state = new SectionState(Theme::brandRed);
+    m_area->addWidget(m_state);
+
+    auto canEdit = [this] { return m_controller->canEdit(); };
+    // The strip: every shown doctor, dragged sideways with the mouse too.
+    m_carouselPage = new QWidget;
+    auto *carouselColumn = new QVBoxLayout(m_carouselPage);
+    carouselColumn->setContentsMargins(0, 0, 0, 0);
+    carouselColumn->setSpacing(24);
+    m_carousel = cardView(QStringLiteral("medicosCarousel"), QListView::LeftToRight);
+    m_carousel->setFixedHeight(carouselHeight);
+    m_carousel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_carouselModel = new CardModel(this);
+    auto *columnCards = new CardDelegate(CardDelegate::Form::Column, canEdit, m_carousel);
+    m_carousel->setItemDelegate(columnCards);
+    m_carousel->setModel(m_carouselModel);
+    MyCustomScrollBehavior::apply(m_carousel);
+    carouselColumn->addWidget(m_carousel);
+    carouselColumn->addStretch(1);
+    m_area->addWidget(m_carouselPage);
+
+    // The list: pages of eight inside a box that scrolls by itself.
+    m_listPage = new QWidget;
+    auto *listColumn = new QVBoxLayout(m_listPage);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    m_list = cardView(QStringLiteral("medicosList"), QListView::TopToBottom);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_listModel = new CardModel(this);
+    auto *rowCards = new CardDelegate(CardDelegate::Form::Row, canEdit, m_list);
+    m_list->setItemDelegate(rowCards);
+    m_list->setModel(m_listModel);
+    listColumn->addWidget(m_list);
+    listColumn->addStretch(1);
+    m_area->addWidget(m_listPage);
+    column->addWidget(m_area);
+    column->addStretch(1);
+
+    for (auto [view, cards] : {std::pair{m_carousel, columnCards}, std::pair{m_list, rowCards}}) {
+        connect(view, &QListView::clicked, this, [this, cards](const QModelIndex &index) {
+            if (!cards->takeMenuRelease() && !index.data(MedicoCards::ProgressRole).toBool())
+                openDetails(index.data(MedicoCards::MedicoRole).value<Medico>());
+        });
+        connect(cards, &CardDelegate::menuRequested, this, &MedicosSectionRefactored::openCardMenu);
+    }
+    // Both arrangements move the one scroll position that pages the list.
+    connect(m_carousel->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        m_controller->scrolled(value, m_carousel->horizontalScrollBar()->maximum());
+    });
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this](int value) { m_controller->scrolled(value, m_list->verticalScrollBar()->maximum()); });
+
+    connect(m_controller, &MedicoDirectoryController::stateChanged, this, &MedicosSectionRefactored::drawArea);
+    connect(m_controller, &MedicoDirectoryController::shownChanged, this, &MedicosSectionRefactored::drawCards);
+    connect(m_controller, &MedicoDirectoryController::loadingMoreChanged, this, &MedicosSectionRefactored::drawCards);
+    connect(m_controller, &MedicoDirectoryController::feedback, this,
+            [this](const Feedback &message) { SnackBar::show(dialogParent(), message); });
+    refreshToggle();
+    m_controller->load();
+}
+
+MedicosSectionRefactored::~MedicosSectionRefactored() = default;
+
+EscalaMedicaView *MedicosSectionRefactored::scheduleView() const { return m_schedule.data(); }
+
+QColor MedicosSectionRefactored::themeColor(const QString &colorTheme)
+{
+    if (colorTheme == u"red")
+        return QColor(0xC6, 0x28, 0x28);
+    if (colorTheme == u"green")
+        return QColor(0x43, 0xA0, 0x47);
+    if (colorTheme == u"purple")
+        return QColor(0x8E, 0x24, 0xAA);
+    return QColor(0x1E, 0x88, 0xE5);
+}
+
+QString MedicosSectionRefactored::crmLine(const Medico &medico)
+{
+    QString line = QStringLiteral("CRM: ") + medico.crm;
+    if (!medico.rqe.isEmpty())
+        line += QStringLiteral(" | RQE: ") + medico.rqe;
+    return line;
+}
+
+QWidget *MedicosSectionRefactored::buildSearchFields()
+{
+    m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("medicosSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Buscar médico por nome, CRM ou especialidade..."));
+    m_search->addAction(IconFont::icon(searchGlyph, Theme::greyDark, 22), QLineEdit::LeadingPosition);
+    m_search->setMinimumHeight(52);
+    m_search->setStyleSheet(QStringLiteral("QLineEdit#medicosSearch { background-color: %1; border: none;"
+                                           " border-radius: 12px; padding: 0 12px; }")
+                                .arg(Theme::fieldFill.name()));
+    Theme::setTextStyle(m_search, 16);
+    connect(m_search, &QLineEdit::textChanged, m_controller, &MedicoDirectoryController::setQuery);
+    return m_search;
+}
+
+QWidget *MedicosSectionRefactored::buildLayoutToggle()
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    auto button = [](const QString &name, const QString &tooltip) {
+        auto *b = new QToolButton;
+        b->setObjectName(name);
+        b->setToolTip(tooltip);
+        b->setAutoRaise(true);
+        b->setIconSize(QSize(26, 26));
+        b->setCursor(Qt::PointingHandCursor);
+        return b;
+    };
+    m_carouselButton = button(QStringLiteral("carouselButton"), QStringLiteral("Carrossel"));
+    m_listButton = button(QStringLiteral("listButton"), QStringLiteral("Lista"));
+    connect(m_carouselButton, &QToolButton::clicked, this, [this] { setLayoutType(LayoutType::horizontalList); });
+    connect(m_listButton, &QToolButton::clicked, this, [this] { setLayoutType(LayoutType::list); });
+    layout->addWidget(m_carouselButton);
+    layout->addWidget(m_listButton);
+    return row;
+}
+
+void MedicosSectionRefactored::refreshToggle()
+{
+    const bool carousel = m_layout == LayoutType::horizontalList;
+    m_carouselButton->setIcon(IconFont::icon(carouselGlyph, carousel ? Theme::brandRed : Theme::grey, 26));
+    m_listButton->setIcon(IconFont::icon(listGlyph, carousel ? Theme::grey : Theme::brandRed, 26));
+}
+
+void MedicosSectionRefactored::setLayoutType(LayoutType layout)
+{
+    if (layout == m_layout)
+        return;
+    m_layout = layout;
+    refreshToggle();
+    drawArea();
+}
+
+void MedicosSectionRefactored::drawArea()
+{
+    switch (m_controller->state()) {
+    case MedicoDirectoryController::State::Loading:
+        m_state->showLoading();
+        m_area->setCurrentWidget(m_state);
+        break;
+    case MedicoDirectoryController::State::Failed:
+        m_state->showMessage(QStringLiteral("Erro ao carregar dados: ") + m_controller->errorText(), Theme::textPrimary);
+        m_area->setCurrentWidget(m_state);
+        break;
+    case MedicoDirectoryController::State::Loaded:
+        if (m_layout == LayoutType::horizontalList) {
+            // The schedule below the strip is new each time the strip is
+            // shown, so it loads the latest schedule.
+            delete m_schedule.data();
+            m_schedule = new EscalaMedicaView;
+            static_cast<QVBoxLayout *>(m_carouselPage->layout())->insertWidget(1, m_schedule);
+            m_area->setCurrentWidget(m_carouselPage);
+        } else {
+            delete m_schedule.data();
+            m_area->setCurrentWidget(m_listPage);
+        }
+        drawCards();
+        break;
+    }
+}
+
+void MedicosSectionRefactored::drawCards()
+{
+    const QList<Medico> &shown = m_controller->shown();
+    if (m_layout == LayoutType::horizontalList) {
+        m_carouselModel->setDoctors(shown, std::nullopt, false);
+        m_listModel->setDoctors({}, 0, false);
+        return;
+    }
+    m_carouselModel->setDoctors({}, std::nullopt, false);
+    const int scrolled = m_list->verticalScrollBar()->value();
+    const bool progress = m_controller->isLoadingMore();
+    m_listModel->setDoctors(shown, m_controller->visibleCount(), progress);
+    if (progress) {
+        auto *ring = new ProgressRing(Theme::brandRed, 28, 3);
+        auto *holder = new QWidget;
+        auto *centre = new QHBoxLayout(holder);
+        centre->addWidget(ring, 0, Qt::AlignCenter);
+        m_list->setIndexWidget(m_listModel->index(m_listModel->rowCount() - 1), holder);
+    }
+    fitListHeight();
+    m_list->verticalScrollBar()->setValue(scrolled);
+}
+
+void MedicosSectionRefactored::fitListHeight()
+{
+    int height = 0;
+    const int rows = m_listModel->doctorRows();
+    height += rows * CardDelegate::rowCardHeight;
+    if (m_listModel->hasProgressRow())
+        height += 56;
+    m_list->setFixedHeight(std::clamp(height + 2, listMinHeight, listMaxHeight));
+}
+
+int MedicosSectionRefactored::shownCards() const
+{
+    if (m_area->currentWidget() == m_carouselPage)
+        return m_carouselModel->doctorRows();
+    if (m_area->currentWidget() == m_listPage)
+        return m_listModel->doctorRows();
+    return 0;
+}
+
+bool MedicosSectionRefactored::showsProgressRow() const
+{
+    return m_area->currentWidget() == m_listPage && m_listModel->hasProgressRow();
+}
+
+void MedicosSectionRefactored::openDetails(const Medico &medico)
+{
+    Navigator *navigator = Navigator::of(this);
+    QWidget *built = navigator ? navigator->buildNamed(Routes::medicoDetails, QVariant::fromValue(medico)) : nullptr;
+    auto *details = qobject_cast<QDialog *>(built);
+    if (!details) {
+        delete built;
+        return;
+    }
+    details->setParent(dialogParent()->window(), details->windowFlags());
+    // Accepted: the doctor was edited there (which said so); the cards
+    // show the change.
+    DialogRunner::open(
+        details, this,
+        [this](int result) {
+            if (result == QDialog::Accepted)
+                m_controller->load();
+        },
+        true);
+}
+
+void MedicosSectionRefactored::openCardMenu(const Medico &medico, QPoint globalPos)
+{
+    if (!m_controller->canEdit())
+        return;
+    EditDeleteMenu::openAt(
+        this, globalPos, [this, medico] { showEditMedicoDialog(medico); },
+        [this, medico] { showDeleteConfirmationDialog(medico); }, EditDeleteMenu::Look::IconsRedDelete);
+}
+
+void MedicosSectionRefactored::showEditMedicoDialog(const Medico &medico) { editMedico(medico); }
+
+QCoro::Task<> MedicosSectionRefactored::editMedico(Medico medico)
+{
+    QPointer<MedicosSectionRefactored> self(this);
+    QPointer<ReferenceData> units = m_controller->references();
+    const bool ready = co_await unitsForMedicoForm(units, dialogParent());
+    if (!self || !Navigator::isMounted(self))
+        co_return;
+    if (!ready) {
+        SnackBar::show(dialogParent(), QStringLiteral("Erro ao carregar unidades."));
+        co_return;
+    }
+    auto *form = new AddMedicoDialog(medico, units->units(), dialogParent());
+    const std::optional<int> result = co_await runDialog(form);
+    if (result != QDialog::Accepted)
+        co_return;
+    m_controller->load();
+    SnackBar::show(dialogParent(), QStringLiteral("Médico atualizado com sucesso!"), SnackBar::Kind::Success);
+}
+
+void MedicosSectionRefactored::showDeleteConfirmationDialog(const Medico &medico)
+{
+    DialogRunner::open(deleteQuestion(medico, dialogParent()), this, [this, medico](int result) {
+        if (result == QDialog::Accepted)
+            m_controller->deleteMedico(medico);
+    });
 }
 
 QList<SectionAction> MedicosSectionRefactored::addActions()
@@ -29,15 +389,12 @@ QList<SectionAction> MedicosSectionRefactored::addActions()
 
 QCoro::Task<> MedicosSectionRefactored::showAddMedicoDialog()
 {
-    QPointer<ReferenceData> units = m_references;
-    if (units && units->unitsState() == ReferenceData::State::Loading) {
-        auto *waiting = new WaitingDialog(QStringLiteral("unidadesWaitingDialog"), dialogParent());
-        connect(units, &ReferenceData::unitsSettled, waiting, &QDialog::accept);
-        const std::optional<int> result = co_await runDialog(waiting);
-        if (result != QDialog::Accepted)
-            co_return;
-    }
-    if (!units || units->unitsState() != ReferenceData::State::Loaded || units->units().isEmpty()) {
+    QPointer<MedicosSectionRefactored> self(this);
+    QPointer<ReferenceData> units = m_controller->references();
+    const bool ready = co_await unitsForMedicoForm(units, dialogParent());
+    if (!self || !Navigator::isMounted(self))
+        co_return;
+    if (!ready || units->units().isEmpty()) {
         SnackBar::show(dialogParent(), QStringLiteral("Erro ao carregar unidades para o formulário."));
         co_return;
     }

@@ -2,12 +2,14 @@
 
 #include "app/theme.h"
 #include "controllers/medico_form_controller.h"
+#include "controllers/reference_data.h"
 #include "platform/dialog_runner.h"
 #include "platform/icon_font.h"
 #include "platform/snack_bar.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"
+#include "widgets/common/waiting_dialog.h"
 #include "widgets/dashboard_sections/medico_section/edit_horarios_screen.h"
 
 #include <QComboBox>
@@ -160,4 +162,16 @@ void AddMedicoDialog::submit()
     fields.sexo = m_sexo->value();
     fields.colorTheme = m_color->value();
     m_form->submit(fields);
+}
+
+QCoro::Task<bool> unitsForMedicoForm(QPointer<ReferenceData> units, QWidget *parent)
+{
+    if (units && (units->unitsState() == ReferenceData::State::Loading || units->unitsState() == ReferenceData::State::Idle)) {
+        auto *waiting = new WaitingDialog(QStringLiteral("unidadesWaitingDialog"), parent);
+        QObject::connect(units, &ReferenceData::unitsSettled, waiting, &QDialog::accept);
+        if (units->unitsState() == ReferenceData::State::Idle)
+            units->reloadUnits();
+        co_await DialogRunner::run(waiting);
+    }
+    co_return units && units->unitsState() == ReferenceData::State::Loaded;
 }

@@ -4,11 +4,14 @@
 #include "models/unidade_model.h"
 #include "widgets/common/standard_dialog.h"
 
+#include <QCoroTask>
 #include <QList>
+#include <QPointer>
 
 #include <optional>
 
 class ChoiceField;
+class ReferenceData;
 class LoadingButton;
 class MedicoFormController;
 class QPushButton;
@@ -74,3 +77,8 @@ private:
     QPushButton *m_cancel;
     LoadingButton *m_save;
 };
+
+// Before the form opens for an edit: while the units are still on their way
+// a small dialog with a ring waits for them (a press outside does not close
+// it). True when they loaded; the caller checks that it is still shown.
+QCoro::Task<bool> unitsForMedicoForm(QPointer<ReferenceData> units, QWidget *parent);

@@ -1,0 +1,281 @@
+#include "widgets/common/expandable_details_dialog.h"
+
+#include "app/theme.h"
+#include "widgets/common/clamped_text.h"
+
+#include <QEasingCurve>
+#include <QEvent>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+namespace {
+
+using IconFont::Glyph;
+using IconFont::Style;
+
+constexpr Glyph fullScreenGlyph{Style::MaterialOutlined, 0xE5D0};       // fullscreen
+constexpr Glyph exitFullScreenGlyph{Style::MaterialOutlined, 0xE5D1};   // fullscreen_exit
+constexpr Glyph closeGlyph{Style::MaterialOutlined, 0xE5CD};            // close
+
+const QColor kBoxGrey{0xF5, 0xF5, 0xF5};   // grey 100
+const QColor kLineWhite{255, 255, 255, 179};
+
+QRect lerp(const QRect &a, const QRect &b, qreal t)
+{
+    auto mix = [t](int x, int y) { return int(std::lround(x + (y - x) * t)); };
+    return {mix(a.x(), b.x()), mix(a.y(), b.y()), mix(a.width(), b.width()), mix(a.height(), b.height())};
+}
+
+QToolButton *headerButton(const Glyph &glyph, const QString &tooltip)
+{
+    auto *button = new QToolButton;
+    button->setIcon(IconFont::icon(glyph, Qt::white, 24));
+    button->setIconSize(QSize(24, 24));
+    button->setToolTip(tooltip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedSize(40, 40);
+    return button;
+}
+
+} // namespace
+
+ExpandableDetailsDialog::ExpandableDetailsDialog(QWidget *parent)
+    : RoundedDialog(parent), m_scroll(new QScrollArea), m_header(new QWidget(surface())),
+      m_animation(new QVariantAnimation(this))
+{
+    setSurfaceColor(kBoxGrey);
+    setCornerRadius(boxRadius);
+    setMaximumDialogWidth(maxBoxWidth);
+
+    auto *outer = new QVBoxLayout(surface());
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Theme::makeTransparent(m_scroll);
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("detailsPage"));
+    m_body = new QVBoxLayout(page);
+    // The header lies over the top of the page.
+    m_body->setContentsMargins(bodyMargin, expandedHeaderHeight + bodyMargin, bodyMargin, bodyMargin);
+    m_body->setSpacing(bodyMargin);
+    m_scroll->setWidget(page);
+    outer->addWidget(m_scroll);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { layoutHeader(); });
+
+    // The header: title and lines on the left, actions at the top right.
+    m_header->setObjectName(QStringLiteral("detailsHeader"));
+    m_header->setAttribute(Qt::WA_StyledBackground);
+    auto *row = new QHBoxLayout(m_header);
+    row->setContentsMargins(20, 8, 8, 8);
+    row->setSpacing(8);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    m_title = new ClampedText(QString(), 1);
+    m_title->setObjectName(QStringLiteral("detailsTitle"));
+    m_title->setColor(Qt::white);
+    Theme::setTextStyle(m_title, 16, QFont::DemiBold);
+    texts->addStretch(1);
+    texts->addWidget(m_title);
+    m_lines = new QWidget;
+    m_linesColumn = new QVBoxLayout(m_lines);
+    m_linesColumn->setContentsMargins(0, 0, 0, 0);
+    m_linesColumn->setSpacing(4);
+    m_linesOpacity = new QGraphicsOpacityEffect(m_lines);
+    m_lines->setGraphicsEffect(m_linesOpacity);
+    texts->addWidget(m_lines);
+    texts->addStretch(1);
+    row->addLayout(texts, 1);
+    auto *actionsColumn = new QVBoxLayout;
+    m_actions = new QHBoxLayout;
+    m_actions->setSpacing(4);
+    actionsColumn->addLayout(m_actions);
+    actionsColumn->addStretch(1);
+    row->addLayout(actionsColumn);
+    m_fullScreenButton = headerButton(fullScreenGlyph, QStringLiteral("Tela Cheia"));
+    m_fullScreenButton->setObjectName(QStringLiteral("fullScreenButton"));
+    connect(m_fullScreenButton, &QToolButton::clicked, this, &ExpandableDetailsDialog::toggleFullScreen);
+    m_closeButton = headerButton(closeGlyph, QStringLiteral("Fechar"));
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    connect(m_closeButton, &QToolButton::clicked, this, &QDialog::reject);
+    m_actions->addWidget(m_fullScreenButton);
+    m_actions->addWidget(m_closeButton);
+    m_header->raise();
+
+    m_animation->setDuration(animationMs);
+    QEasingCurve easeInOut(QEasingCurve::BezierSpline);
+    easeInOut.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+    m_animation->setEasingCurve(easeInOut);
+    connect(m_animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { applyProgress(value.toReal()); });
+    applyProgress(0);
+}
+
+ExpandableDetailsDialog::~ExpandableDetailsDialog()
+{
+    if (m_watchedHost)
+        m_watchedHost->removeEventFilter(this);
+}
+
+void ExpandableDetailsDialog::setTitle(const QString &title)
+{
+    auto *replacement = new ClampedText(title, 1);
+    replacement->setObjectName(m_title->objectName());
+    replacement->setColor(Qt::white);
+    Theme::setTextStyle(replacement, 16, QFont::DemiBold);
+    m_title->parentWidget()->layout()->replaceWidget(m_title, replacement);
+    delete m_title;
+    m_title = replacement;
+    setWindowTitle(title);
+}
+
+QString ExpandableDetailsDialog::title() const { return m_title->text(); }
+
+void ExpandableDetailsDialog::addHeaderLine(const IconFont::Glyph &glyph, const QString &text)
+{
+    auto *line = new QWidget;
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto *icon = new QLabel;
+    IconFont::setGlyph(icon, glyph, kLineWhite, 12);
+    auto *label = Theme::label(text, 10, QFont::Normal, kLineWhite);
+    label->setObjectName(QStringLiteral("headerLine"));
+    row->addWidget(icon);
+    row->addWidget(label, 1);
+    m_linesColumn->addWidget(line);
+}
+
+QToolButton *ExpandableDetailsDialog::addHeaderAction(const IconFont::Glyph &glyph, const QString &tooltip)
+{
+    QToolButton *button = headerButton(glyph, tooltip);
+    m_actions->insertWidget(m_actions->indexOf(m_fullScreenButton), button);
+    return button;
+}
+
+void ExpandableDetailsDialog::setFullScreenMode(bool fullScreen)
+{
+    if (fullScreen == m_fullScreen)
+        return;
+    m_fullScreen = fullScreen;
+    refreshFullScreenButton();
+    m_animation->stop();
+    if (!isVisible()) {
+        applyProgress(fullScreen ? 1 : 0);
+        return;
+    }
+    m_animation->setStartValue(m_progress);
+    m_animation->setEndValue(fullScreen ? 1.0 : 0.0);
+    m_animation->start();
+}
+
+bool ExpandableDetailsDialog::isAnimating() const { return m_animation->state() == QAbstractAnimation::Running; }
+
+void ExpandableDetailsDialog::refreshFullScreenButton()
+{
+    m_fullScreenButton->setIcon(IconFont::icon(m_fullScreen ? exitFullScreenGlyph : fullScreenGlyph, Qt::white, 24));
+    m_fullScreenButton->setToolTip(m_fullScreen ? QStringLiteral("Restaurar") : QStringLiteral("Tela Cheia"));
+}
+
+QRect ExpandableDetailsDialog::boxFor(const QSize &window, bool fullScreen)
+{
+    if (fullScreen)
+        return {QPoint(0, 0), window};
+    const int width = std::min(maxBoxWidth, window.width());
+    const int height = int(window.height() * maxBoxHeightShare);
+    return {(window.width() - width) / 2, (window.height() - height) / 2, width, height};
+}
+
+int ExpandableDetailsDialog::headerHeightFor(int scrolled)
+{
+    return std::clamp(expandedHeaderHeight - scrolled, collapsedHeaderHeight, expandedHeaderHeight);
+}
+
+qreal ExpandableDetailsDialog::lineOpacityFor(int headerHeight)
+{
+    return std::clamp(qreal(headerHeight - collapsedHeaderHeight) / (expandedHeaderHeight - collapsedHeaderHeight),
+                      0.0, 1.0);
+}
+
+int ExpandableDetailsDialog::headerHeight() const { return m_header->height(); }
+
+qreal ExpandableDetailsDialog::lineOpacity() const { return m_linesOpacity->opacity(); }
+
+int ExpandableDetailsDialog::bodyWidth() const { return surface()->width() - 2 * bodyMargin; }
+
+void ExpandableDetailsDialog::applyProgress(qreal progress)
+{
+    m_progress = progress;
+    const int radius = int(std::lround(boxRadius * (1 - progress)));
+    setCornerRadius(radius);
+    m_header->setStyleSheet(QStringLiteral("#detailsHeader { background-color: %1; border-top-left-radius: %2px;"
+                                           " border-top-right-radius: %2px; }")
+                                .arg(Theme::darkGrey.name())
+                                .arg(radius));
+    place();
+}
+
+void ExpandableDetailsDialog::place()
+{
+    QWidget *host = parentWidget();
+    if (!host)
+        return;
+    const QRect window = host->geometry();
+    const QRect framed = boxFor(window.size(), false);
+    const QRect full = boxFor(window.size(), true);
+    const int margin = shadowMargin();
+    const QRect box = lerp(framed, full, m_progress).translated(window.topLeft());
+    setGeometry(box.adjusted(-margin, -margin, margin, margin));
+}
+
+void ExpandableDetailsDialog::showEvent(QShowEvent *event)
+{
+    if (QWidget *host = parentWidget(); host && host != m_watchedHost) {
+        host->installEventFilter(this);
+        m_watchedHost = host;
+    }
+    RoundedDialog::showEvent(event);
+    layoutHeader();
+}
+
+void ExpandableDetailsDialog::hideEvent(QHideEvent *event)
+{
+    m_animation->stop();
+    RoundedDialog::hideEvent(event);
+}
+
+void ExpandableDetailsDialog::resizeEvent(QResizeEvent *event)
+{
+    RoundedDialog::resizeEvent(event);
+    layoutHeader();
+    const int width = bodyWidth();
+    if (width != m_lastBodyWidth) {
+        m_lastBodyWidth = width;
+        Q_EMIT bodyWidthChanged(width);
+    }
+}
+
+bool ExpandableDetailsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedHost && isVisible() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        place();
+    return RoundedDialog::eventFilter(watched, event);
+}
+
+void ExpandableDetailsDialog::layoutHeader()
+{
+    const int height = headerHeightFor(m_scroll->verticalScrollBar()->value());
+    m_header->setGeometry(0, 0, surface()->width(), height);
+    const qreal opacity = lineOpacityFor(height);
+    m_linesOpacity->setOpacity(opacity);
+    m_lines->setVisible(opacity > 0);
+    m_header->raise();
+}

@@ -1,0 +1,191 @@
+// The doctor directory as a person sees it: the strip with the schedule
+// below, the paged list, the card menu by role, the deletion and the
+// details opened from a card.
+
+#include "support/medico_records.h"
+#include "support/signed_in.h"
+
+#include "screens/medico_details_screen.h"
+#include "widgets/common/section_state.h"
+#include "widgets/dashboard_sections/medico_section/escala_medica_view.h"
+#include "widgets/dashboard_sections/medico_section/medico_cards.h"
+#include "widgets/dashboard_sections/medicos_section_refactored.h"
+
+#include "platform/navigator.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+const QString kDoctors = QStringLiteral("/api/medicos");
+
+struct Directory : SignedInWindow {
+    QPointer<MedicosSectionRefactored> section;
+
+    bool open(const QString &role, const QList<Medico> &doctors, int width = 1000)
+    {
+        backend.on("GET", kDoctors, FakeReply::json(200, MedicoRecords::reply(doctors)));
+        if (!start(SignedIn::profile(role), QSize(width, 900)))
+            return false;
+        section = new MedicosSectionRefactored(profiles());
+        app->navigator()->push(section);
+        return QTest::qWaitFor([&] { return section->shownCards() == std::min<int>(int(doctors.size()), 1000); });
+    }
+    // Clicks the menu button (or the chevron) of a card of the view in use.
+    void clickCardCorner(int row) const
+    {
+        QListView *view = section->layoutType() == MedicosSectionRefactored::LayoutType::list ? section->list()
+                                                                                                : section->carousel();
+        auto *cards = static_cast<MedicoCards::CardDelegate *>(view->itemDelegate());
+        const QRect cell = view->visualRect(view->model()->index(row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cards->menuButtonRect(cell).center());
+    }
+};
+
+} // namespace
+
+class MedicosSectionTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void colourTable_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QRgb>("colour");
+        QTest::newRow("red") << "red" << QRgb(0xFFC62828);
+        QTest::newRow("green") << "green" << QRgb(0xFF43A047);
+        QTest::newRow("purple") << "purple" << QRgb(0xFF8E24AA);
+        QTest::newRow("blue") << "blue" << QRgb(0xFF1E88E5);
+        QTest::newRow("orange") << "orange" << QRgb(0xFF1E88E5);
+        QTest::newRow("empty") << "" << QRgb(0xFF1E88E5);
+    }
+    void colourTable()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QRgb, colour);
+        QCOMPARE(MedicosSectionRefactored::themeColor(theme).rgba(), colour);
+    }
+
+    void crmLine()
+    {
+        Medico m = MedicoRecords::doctor(1, QStringLiteral("Ana"));
+        QCOMPARE(MedicosSectionRefactored::crmLine(m), u"CRM: CRM-SP 100001"_qs);
+        m.rqe = QStringLiteral("777");
+        QCOMPARE(MedicosSectionRefactored::crmLine(m), u"CRM: CRM-SP 100001 | RQE: 777"_qs);
+    }
+
+    // The strip holds every match with a new schedule view each time it is
+    // shown; the list pages 8 → 16 → 20 as it is scrolled to its end, and a
+    // new search text returns it to 8.
+    void stripAndPagedList()
+    {
+        Directory d;
+        QVERIFY(d.open(QStringLiteral("colaborador"), MedicoRecords::doctors(20)));
+        QCOMPARE(d.section->shownCards(), 20);
+        QPointer<EscalaMedicaView> firstSchedule = d.section->scheduleView();
+        QVERIFY(firstSchedule && firstSchedule->isVisible());
+
+        d.section->setLayoutType(MedicosSectionRefactored::LayoutType::list);
+        QCOMPARE(d.section->shownCards(), 8);
+        QTRY_VERIFY(!firstSchedule);
+        QScrollBar *bar = d.section->list()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 200);
+        bar->setValue(bar->maximum());
+        QVERIFY(d.section->showsProgressRow());
+        QTRY_COMPARE(d.section->shownCards(), 16);
+        QVERIFY(!d.section->showsProgressRow());
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE(d.section->shownCards(), 20);
+        bar->setValue(bar->maximum() - 1);
+        QVERIFY(!d.section->showsProgressRow());
+
+        d.section->searchField()->setText(QStringLiteral("médica"));
+        QCOMPARE(d.section->shownCards(), 8);
+        d.section->searchField()->clear();
+        d.section->searchField()->setText(QStringLiteral("nada assim"));
+        QCOMPARE(d.section->shownCards(), 0);
+        QVERIFY(!d.section->areaState()->isVisible());
+
+        d.section->setLayoutType(MedicosSectionRefactored::LayoutType::horizontalList);
+        QVERIFY(d.section->scheduleView());
+        QVERIFY(d.section->scheduleView() != firstSchedule.data());
+    }
+
+    // Users who may post get the card menu; others open the details from
+    // the same corner (a chevron in the list).
+    void cardMenuByRole_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("admin") << "admin" << true;
+        QTest::newRow("colaborador") << "colaborador" << false;
+    }
+    void cardMenuByRole()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, menu);
+        Directory d;
+        QVERIFY(d.open(role, MedicoRecords::doctors(3)));
+        d.section->setLayoutType(MedicosSectionRefactored::LayoutType::list);
+        d.clickCardCorner(1);
+        if (menu) {
+            QTRY_VERIFY(d.app->findChild<QMenu *>(u"editDeleteMenu"_qs));
+            QVERIFY(!d.app->findChild<MedicoDetailsScreen *>());
+        } else {
+            QTRY_VERIFY(d.app->findChild<MedicoDetailsScreen *>());
+            QCOMPARE(d.app->findChild<MedicoDetailsScreen *>()->medico().id, 2);
+            QVERIFY(!d.app->findChild<QMenu *>(u"editDeleteMenu"_qs));
+        }
+    }
+
+    // Deleting the last doctor: "EXCLUIR", the reload brings none, and the
+    // strip is empty without a message.
+    void deletingTheLastDoctorEmptiesTheArea()
+    {
+        Directory d;
+        const Medico only = MedicoRecords::doctor(5, QStringLiteral("Lia Prado"));
+        QVERIFY(d.open(QStringLiteral("admin"), {only}));
+        d.backend.on("DELETE", u"/api/medicos/5"_qs, FakeReply::json(200, R"({})"));
+        d.backend.on("GET", kDoctors, FakeReply::json(200, R"({"medicos":[]})"));
+        d.section->showDeleteConfirmationDialog(only);
+        QDialog *question = nullptr;
+        QTRY_VERIFY((question = d.dialog(u"deleteMedicoDialog"_qs)));
+        QVERIFY(question->findChild<QLabel *>() != nullptr);
+        QTest::mouseClick(question->findChild<QPushButton *>(u"confirmDelete"_qs), Qt::LeftButton);
+        QTRY_COMPARE(d.snackText(), u"Médico excluído com sucesso!"_qs);
+        QTRY_COMPARE(d.requestsTo("GET", kDoctors), 2);
+        QTRY_VERIFY(d.network.idle());
+        QCOMPARE(d.section->shownCards(), 0);
+        QVERIFY(d.section->carousel()->isVisible());
+    }
+
+    // Details opened from a card that close accepted (the doctor was edited
+    // there, which said so) reload the directory without a second message.
+    void editFromTheDetailsReloadsTheCards()
+    {
+        Directory d;
+        Medico medico = MedicoRecords::doctor(5, QStringLiteral("Lia Prado"));
+        QVERIFY(d.open(QStringLiteral("admin"), {medico}));
+        d.section->openDetails(medico);
+        MedicoDetailsScreen *details = nullptr;
+        QTRY_VERIFY((details = d.app->findChild<MedicoDetailsScreen *>()));
+        QTRY_VERIFY(details->isVisible());
+        QCOMPARE(details->window(), details);
+
+        medico.name = QStringLiteral("Lia Prado Moura");
+        d.backend.on("GET", kDoctors, FakeReply::json(200, MedicoRecords::reply({medico})));
+        details->done(QDialog::Accepted);
+        QTRY_COMPARE(d.requestsTo("GET", kDoctors), 2);
+        QTRY_VERIFY(d.network.idle());
+        QTRY_COMPARE(d.section->carousel()->model()->index(0, 0).data().toString(), u"Dra. Lia Prado Moura"_qs);
+        QVERIFY(d.snackText().isEmpty());
+    }
+};
+
+QTEST_MAIN(MedicosSectionTest)
+#include "test_medicos_section.moc"
