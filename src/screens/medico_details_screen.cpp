@@ -38,7 +38,7 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph medicalGlyph{Style::MaterialOutlined, 0xF0E1};    // medical_services
+constexpr Glyph medicalGlyph{Style::MaterialOutlined, 0xF109};    // medical_services
 constexpr Glyph locationGlyph{Style::MaterialOutlined, 0xE0C8};   // location_on
 constexpr Glyph clockGlyph{Style::MaterialOutlined, 0xE8B5};      // schedule
 constexpr Glyph starGlyph{Style::MaterialOutlined, 0xE838};       // star

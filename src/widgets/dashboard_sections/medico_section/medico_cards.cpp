@@ -16,7 +16,7 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph medicalGlyph{Style::MaterialOutlined, 0xF0E1};    // medical_services
+constexpr Glyph medicalGlyph{Style::MaterialOutlined, 0xF109};    // medical_services
 constexpr Glyph buildingGlyph{Style::MaterialOutlined, 0xE0AF};   // business
 constexpr Glyph moreGlyph{Style::MaterialOutlined, 0xE5D4};       // more_vert
 constexpr Glyph chevronGlyph{Style::MaterialOutlined, 0xE5CC};    // chevron_right
@@ -55,7 +55,11 @@ void paintAvatar(QPainter *p, QPoint centre, int radius, const QString &initials
     p->setBrush(withAlpha(color, 0.2));
     p->drawEllipse(centre, radius, radius);
     p->setPen(color);
-    p->setFont(font(px, QFont::Bold));
+    // Long initials shrink until they fit inside the circle.
+    QFont f = font(px, QFont::Bold);
+    while (f.pixelSize() > 10 && QFontMetrics(f).horizontalAdvance(initials) > radius * 1.7)
+        f.setPixelSize(f.pixelSize() - 2);
+    p->setFont(f);
     p->drawText(QRect(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), Qt::AlignCenter, initials);
 }
 
