@@ -110,7 +110,8 @@ int main(int argc, char **argv)
         QElapsedTimer decodeTimer;
         decodeTimer.start();
         int decoded = 0;
-        for (const Json &m : parseJsonUtf8(reply).at("medicos"))
+        const Json parsed = parseJsonUtf8(reply);
+        for (const Json &m : parsed.at("medicos"))
             decoded += Medico::fromJson(m).id > 0;
         decode.push_back(ms(decodeTimer));
         if (decoded != 1000)
