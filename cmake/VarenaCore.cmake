@@ -29,6 +29,7 @@ set(VARENA_UI_FILES_IN_CORE_DIRS
     platform/file_picker
     platform/icon_font
     platform/markdown_view
+    platform/month_calendar
     platform/multi_select_field
     platform/navigator
     platform/network_image_label

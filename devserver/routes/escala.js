@@ -5,8 +5,12 @@
 // (/api/escala-medica/shift-changes), today's views and duty statuses
 // (/api/duty-status) and the units' shift time slots (/api/escala-horarios).
 // Everyone signed in reads; editors change the schedule and the time slots;
-// swap records are also kept by the "Recepcionista Master" function. The
-// sample data of seed/escala.json is copied for each server instance.
+// swap records and duty statuses are also kept by the "Recepcionista Master"
+// function. The sample data of seed/escala.json is copied for each server
+// instance. A change to a swap record dated today is announced on the home
+// channel ("shift_change_updated"). Today's view also lists three rows made
+// from the server's clock (a shift spanning the current hour, a night shift,
+// an on-call duty with its details only), with statuses seeded for them.
 
 const fs = require('node:fs');
 const path = require('node:path');
@@ -37,6 +41,23 @@ function clinicToday(now = new Date()) {
 }
 
 const slotStart = (slot) => slot.slice(0, 5);
+const pad2 = (n) => String(n).padStart(2, '0');
+
+// Rows of today's view made from the clock of the server (the machine the
+// client runs on in development), so that the card always has a shift under
+// way, a night shift that never runs and a row known by its details only.
+function clockRows(now = new Date()) {
+  const hour = now.getHours();
+  const end = hour < 23 ? `${pad2(hour + 1)}h00` : '23h59';
+  return [
+    { name: 'Helena Vasconcelos Prado', unit: 'Varena Centro', shift_time: `${pad2(hour)}h00-${end}`, details: 'Plantão em andamento | Clínica Geral' },
+    { name: 'Rodrigo Lacerda Pimentel', unit: 'Varena Barra', shift_time: '22h00-07h00', details: 'Plantão noturno | Clínica Geral' },
+    { name: 'Gustavo Henrique Peixoto', unit: 'Varena Tijuca', shift_time: '', details: 'Sobreaviso | Cardiologia' },
+  ];
+}
+
+// The key the card stores a row's status under: "<name>-<unit>-<shift>".
+const dutyIdOf = (row) => `${row.name}-${row.unit}-${row.shift_time || row.details}`;
 
 function isSlot(value) {
   const match = typeof value === 'string' ? SLOT_PATTERN.exec(value) : null;
@@ -135,6 +156,19 @@ module.exports = function escalaRoutes(ctx) {
   const horarios = seed.horarios.map((h) => ({ ...h }));
   let nextHorarioId = horarios.reduce((max, h) => Math.max(max, h.id), 0) + 1;
   const dutyStatuses = [];
+  // Statuses of today's clock rows, as set shortly before the server started:
+  // the shift under way confirmed, the night shift ended.
+  const seededAt = Date.now();
+  function seededStatuses() {
+    const [running, night] = clockRows();
+    return [
+      { duty_id: dutyIdOf(running), status: 'confirmado', confirmed_by_name: 'Beatriz Nogueira Castro', confirmed_at: new Date(seededAt - 14 * 60000).toISOString() },
+      { duty_id: dutyIdOf(night), status: 'encerrado', confirmed_by_name: 'Marcos Vinícius Oliveira', confirmed_at: new Date(seededAt - 3 * 3600000).toISOString() },
+    ];
+  }
+  const announceIfToday = (...dates) => {
+    if (dates.includes(clinicToday().br)) ctx.homeChannel?.shiftChangeUpdated();
+  };
 
   // -------------------------------------------------------------- schedules
 
@@ -266,7 +300,7 @@ module.exports = function escalaRoutes(ctx) {
         for (const entry of doctors) rows.push(todayRow(entry, unit, '', label));
       }
     }
-    res.json(rows);
+    res.json([...rows, ...clockRows()]);
   });
 
   router.put('/api/escala-medica/schedules', editors, (req, res) => {
@@ -412,17 +446,22 @@ module.exports = function escalaRoutes(ctx) {
   router.post('/api/escala-medica/shift-changes-add', auth, swapKeepers, (req, res) => {
     const swap = { id: nextSwapId++, ...swapFields(bodyOf(req)), created_by: req.user.id };
     swaps.push(swap);
+    announceIfToday(swap.date);
     res.status(201).json(swapReply(swap));
   });
 
   router.post('/api/escala-medica/shift-changes/:id', auth, swapKeepers, (req, res) => {
-    Object.assign(findSwap(req), swapFields(bodyOf(req)));
+    const swap = findSwap(req);
+    const before = swap.date;
+    Object.assign(swap, swapFields(bodyOf(req)));
+    announceIfToday(before, swap.date);
     res.json({ message: 'Troca de plantão atualizada com sucesso!' });
   });
 
   router.delete('/api/escala-medica/shift-changes/:id', auth, swapKeepers, (req, res) => {
     const swap = findSwap(req);
     swaps.splice(swaps.indexOf(swap), 1);
+    announceIfToday(swap.date);
     res.json({ message: 'Troca de plantão excluída com sucesso!' });
   });
 
@@ -430,15 +469,17 @@ module.exports = function escalaRoutes(ctx) {
 
   router.get('/api/duty-status/today', auth, (req, res) => {
     const day = clinicToday().iso;
+    const stored = dutyStatuses.filter((s) => s.date === day);
+    const seeded = seededStatuses().filter((s) => !stored.some((t) => t.duty_id === s.duty_id));
     res.json(
-      dutyStatuses
-        .filter((s) => s.date === day)
+      [...seeded, ...stored]
         .map((s) => ({ duty_id: s.duty_id, status: s.status, confirmed_by_name: s.confirmed_by_name, confirmed_at: s.confirmed_at })),
     );
   });
 
-  // The confirmer is the signed-in user: a user_id naming someone else is refused.
-  router.post('/api/duty-status', auth, (req, res) => {
+  // Set by those who keep the swap records; the confirmer is the signed-in
+  // user: a user_id naming someone else is refused.
+  router.post('/api/duty-status', auth, swapKeepers, (req, res) => {
     const body = bodyOf(req);
     if (!Number.isInteger(body.user_id)) throw new HttpError(400, 'Informe o usuário (user_id).');
     if (body.user_id !== req.user.id) throw new HttpError(403, MESSAGES.forbidden);
@@ -512,3 +553,5 @@ module.exports = function escalaRoutes(ctx) {
 };
 
 module.exports.clinicToday = clinicToday;
+module.exports.clockRows = clockRows;
+module.exports.dutyIdOf = dutyIdOf;

@@ -7,13 +7,17 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { SAMPLE, startServer } = require('./helpers');
-const { clinicToday } = require('../routes/escala');
+const { clinicToday, clockRows, dutyIdOf } = require('../routes/escala');
+
+// A colaborador whose job function lets her keep swaps and duty statuses.
+const RECEPCIONISTA_MASTER = { id: 17, credential: 'simone.teles@varena.com.br', password: 'colab123' };
 
 let server;
 const tokens = {};
 before(async () => {
   server = await startServer();
   for (const who of ['admin', 'gerente', 'colaborador']) tokens[who] = await server.login(who);
+  tokens.recepcionistaMaster = await server.login(RECEPCIONISTA_MASTER);
 });
 after(() => server.close());
 
@@ -171,19 +175,78 @@ test("today's schedule and duty statuses", async () => {
   const rows = (await as('colaborador')('GET', '/api/escala-medica/schedules/today')).body;
   assert.ok(Array.isArray(rows));
   for (const row of rows) for (const key of ['name', 'unit', 'shift_time', 'details']) assert.ok(isText(row[key]), key);
+  // The rows made from the clock: a shift spanning the current hour, a night
+  // shift and an on-call duty known by its details.
+  const hour = new Date().getHours();
+  const running = rows.find((r) => /^\d\dh00-\d\dh\d\d$/.test(r.shift_time) && Number(r.shift_time.slice(0, 2)) === hour);
+  assert.ok(running, JSON.stringify(rows));
+  assert.ok(rows.some((r) => r.shift_time === '22h00-07h00'));
+  const onCall = rows.find((r) => r.shift_time === '' && r.details);
+  assert.ok(onCall);
+  assert.deepEqual(rows.slice(-3), clockRows());
 
+  // A swap for today whose outgoing name ends in a blank.
+  const todays = (await as('colaborador')('GET', '/api/escala-medica/shift-changes/today')).body;
+  assert.ok(todays.some((s) => s.from === `${onCall.name} ` && s.unit === onCall.unit));
+
+  let statuses = (await as('colaborador')('GET', '/api/duty-status/today')).body;
+  assert.deepEqual(statuses.map((s) => [s.duty_id, s.status]), [[dutyIdOf(running), 'confirmado'], [dutyIdOf(rows.find((r) => r.shift_time === '22h00-07h00')), 'encerrado']]);
+
+  // Those who keep the swaps set statuses, each for themself.
   const post = (who, json) => as(who)('POST', '/api/duty-status', json);
-  const duty = { duty_id: 'Varena Centro|07h00-12h00', status: 'confirmado', user_id: SAMPLE.colaborador.id };
-  assert.equal((await post('colaborador', { ...duty, user_id: SAMPLE.admin.id })).status, 403);
-  assert.equal((await post('colaborador', { ...duty, status: 'pendente' })).status, 400);
-  assert.equal((await post('colaborador', duty)).status, 200);
-  assert.equal((await post('colaborador', { ...duty, status: 'encerrado' })).status, 200);
-  const statuses = (await as('admin')('GET', '/api/duty-status/today')).body;
-  assert.equal(statuses.length, 1);
-  assert.equal(statuses[0].duty_id, duty.duty_id);
-  assert.equal(statuses[0].status, 'encerrado');
-  assert.equal(statuses[0].confirmed_by_name, 'Ana Carolina Santos');
-  assert.match(statuses[0].confirmed_at, /^\d{4}-\d{2}-\d{2}T/);
+  const duty = { duty_id: 'Ana-Varena Centro-07h00-12h00', status: 'confirmado', user_id: RECEPCIONISTA_MASTER.id };
+  assert.equal((await post('colaborador', { ...duty, user_id: SAMPLE.colaborador.id })).status, 403);
+  assert.equal((await post('recepcionistaMaster', { ...duty, user_id: SAMPLE.admin.id })).status, 403);
+  assert.equal((await post('recepcionistaMaster', { ...duty, status: 'pendente' })).status, 400);
+  assert.equal((await post('recepcionistaMaster', duty)).status, 200);
+  assert.equal((await post('recepcionistaMaster', { ...duty, status: 'encerrado' })).status, 200);
+  assert.equal((await post('admin', { ...duty, duty_id: dutyIdOf(running), status: 'encerrado', user_id: SAMPLE.admin.id })).status, 200);
+  statuses = (await as('admin')('GET', '/api/duty-status/today')).body;
+  const set = statuses.find((s) => s.duty_id === duty.duty_id);
+  assert.equal(set.status, 'encerrado');
+  assert.equal(set.confirmed_by_name, 'Simone Araújo Teles');
+  assert.match(set.confirmed_at, /^\d{4}-\d{2}-\d{2}T/);
+  // A status set over a seeded one replaces it.
+  assert.deepEqual(statuses.filter((s) => s.duty_id === dutyIdOf(running)).map((s) => s.status), ['encerrado']);
+});
+
+// The home channel: Socket.IO's default namespace, joined without
+// credentials, read here over Engine.IO's polling transport.
+async function homeChannel(base) {
+  const url = (sid) => `${base}/socket.io/?EIO=4&transport=polling${sid ? `&sid=${sid}` : ''}`;
+  const open = await (await fetch(url())).text();
+  const { sid } = JSON.parse(open.slice(1));
+  await fetch(url(sid), { method: 'POST', body: '40' });
+  const poll = async () => (await (await fetch(url(sid))).text()).split('\x1e');
+  const joined = await poll();
+  return { joined, poll, close: () => fetch(url(sid), { method: 'POST', body: '1' }) };
+}
+
+test('a change to a swap dated today is announced on the home channel', async () => {
+  const channel = await homeChannel(server.base);
+  assert.match(channel.joined[0], /^40\{"sid":/);
+  const event = '42["shift_change_updated"]';
+  const swap = { date: '20/11/2026', unit: 'Varena Barra', time: '08h00-13h00', from: 'Paulo Henrique Siqueira', to: 'Fábio Nascimento Queiroz' };
+
+  // Another day is not announced; today is, by the Recepcionista Master too.
+  // Packets wait on the server until the next poll, which takes them all.
+  assert.equal((await as('gerente')('POST', '/api/escala-medica/shift-changes-add', swap)).status, 201);
+  const created = await as('recepcionistaMaster')('POST', '/api/escala-medica/shift-changes-add', { ...swap, date: clinicToday().br });
+  assert.equal(created.status, 201);
+  let next = channel.poll();
+  assert.deepEqual(await next, [event]);
+
+  // Moving it to another day, and deleting it, are announced too.
+  next = channel.poll();
+  assert.equal((await as('gerente')('POST', `/api/escala-medica/shift-changes/${created.body.id}`, swap)).status, 200);
+  assert.deepEqual(await next, [event]);
+  next = channel.poll();
+  assert.equal((await as('gerente')('POST', `/api/escala-medica/shift-changes/${created.body.id}`, { ...swap, date: clinicToday().br })).status, 200);
+  assert.deepEqual(await next, [event]);
+  next = channel.poll();
+  assert.equal((await as('gerente')('DELETE', `/api/escala-medica/shift-changes/${created.body.id}`)).status, 200);
+  assert.deepEqual(await next, [event]);
+  await channel.close();
 });
 
 test("units' time slots", async () => {

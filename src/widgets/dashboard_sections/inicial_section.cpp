@@ -1,17 +1,161 @@
 #include "widgets/dashboard_sections/inicial_section.h"
 
 #include "app/my_app.h"
+#include "app/theme.h"
+#include "controllers/duty_card_controller.h"
 #include "providers/avisos_provider.h"
+#include "providers/calendar_provider.h"
+#include "providers/pensamentos_provider.h"
+#include "providers/user_profile_provider.h"
+#include "services/socket_io_client.h"
+#include "utils/api_constants.h"
+#include "widgets/common/progress_ring.h"
+#include "widgets/common/ratio_grid_layout.h"
+#include "widgets/common/under_construction.h"
 #include "widgets/dashboard_sections/inicial_section/add_aviso_dialog.h"
 #include "widgets/dashboard_sections/inicial_section/add_edit_event_dialog.h"
+#include "widgets/dashboard_sections/inicial_section/assistant_card.h"
+#include "widgets/dashboard_sections/inicial_section/calendar_card.h"
+#include "widgets/dashboard_sections/inicial_section/stats_card.h"
+#include "widgets/dashboard_sections/inicial_section/thought_card.h"
+#include "widgets/dashboard_sections/inicial_section/today_duty_card.h"
 
 #include <QDateTime>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 using IconFont::Style;
 
-InitialSection::InitialSection(QWidget *parent)
-    : UnderConstructionPanel(QStringLiteral("InitialSection"), parent), DashboardSection(this)
+namespace {
+
+template<typename T>
+T *lookUp()
 {
+    return MyApp::instance() ? MyApp::instance()->provider<T>() : nullptr;
+}
+
+// A place in the grid for a card that is not built yet.
+QWidget *emptySlot(const QString &cardName) { return new UnderConstructionPanel(cardName); }
+
+QWidget *gridHost(RatioGridLayout *grid)
+{
+    auto *host = new QWidget;
+    host->setLayout(grid);
+    return host;
+}
+
+} // namespace
+
+InitialSection::InitialSection(QWidget *parent)
+    : QWidget(parent), DashboardSection(this), m_profiles(lookUp<UserProfileProvider>()),
+      m_duty(new DutyCardController(m_profiles, {}, this)), m_welcomeRing(new ProgressRing(Theme::brandRed, 28, 3)),
+      m_welcome(new QLabel),
+      m_topGrid(new RatioGridLayout([](int width) {
+          return width > 700 ? RatioGridLayout::Arrangement{2, 1.6} : RatioGridLayout::Arrangement{1, 1.3};
+      })),
+      m_cardGrid(new RatioGridLayout([](int width) {
+          if (width > 1200)
+              return RatioGridLayout::Arrangement{4, 1.1};
+          if (width > 900)
+              return RatioGridLayout::Arrangement{2, 1.3};
+          return RatioGridLayout::Arrangement{1, 1.5};
+      })),
+      m_dutyCard(new TodayDutyCard(m_duty)),
+      m_calendarCard(new CalendarCard(lookUp<CalendarProvider>(), m_profiles))
+{
+    setObjectName(QStringLiteral("InitialSection"));
+
+    auto *column = new QWidget;
+    column->setObjectName(QStringLiteral("homeColumn"));
+    column->setMaximumWidth(maxContentWidth);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_welcome->setObjectName(QStringLiteral("welcomeLine"));
+    m_welcome->setWordWrap(true);
+    layout->addWidget(m_welcomeRing, 0, Qt::AlignLeft);
+    layout->addWidget(m_welcome);
+    layout->addSpacing(24);
+
+    m_topGrid->addWidget(new StatsCard);
+    m_topGrid->addWidget(new AssistantCard);
+    layout->addWidget(gridHost(m_topGrid));
+    layout->addSpacing(16);
+
+    m_cardGrid->addWidget(emptySlot(QStringLiteral("AvisosCard")));
+    m_cardGrid->addWidget(m_dutyCard);
+    m_cardGrid->addWidget(emptySlot(QStringLiteral("BirthdaysCard")));
+    m_cardGrid->addWidget(m_calendarCard);
+    m_cardGrid->addWidget(new ThoughtCard(lookUp<PensamentoProvider>()));
+    m_cardGrid->addWidget(emptySlot(QStringLiteral("DidYouKnowCard")));
+    m_cardGrid->addWidget(emptySlot(QStringLiteral("QuickAccessCard")));
+    m_cardGrid->addWidget(emptySlot(QStringLiteral("AnonymousSuggestionCard")));
+    layout->addWidget(gridHost(m_cardGrid));
+    layout->addStretch(1);
+
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addStretch(0);
+    outer->addWidget(column, 1);
+    outer->addStretch(0);
+
+    if (m_profiles)
+        connect(m_profiles, &UserProfileProvider::changed, this, &InitialSection::updateWelcome);
+    updateWelcome();
+
+    m_duty->refreshDutyData();
+    initSocket();
+}
+
+InitialSection::~InitialSection()
+{
+    if (m_socket)
+        m_socket->dispose();
+}
+
+void InitialSection::updateWelcome()
+{
+    const bool loading = m_profiles && m_profiles->isLoading();
+    m_welcomeRing->setVisible(loading);
+    m_welcome->setVisible(!loading);
+    if (loading)
+        return;
+    if (m_profiles && m_profiles->errorText()) {
+        m_welcome->setText(QStringLiteral("Erro: ") + *m_profiles->errorText());
+        Theme::setTextStyle(m_welcome, 18);
+        Theme::setTextColor(m_welcome, Theme::failure);
+        return;
+    }
+    const std::optional<UserProfile> profile = m_profiles ? m_profiles->userProfile() : std::nullopt;
+    const QString nome = profile && !profile->nome.isEmpty() ? profile->nome : QStringLiteral("Usuário");
+    m_welcome->setText(QStringLiteral("Bem-vindo(a), ") + nome + QStringLiteral(" à Intranet Varena!"));
+    Theme::setTextStyle(m_welcome, 24, QFont::Bold);
+    Theme::setTextColor(m_welcome, Theme::darkGrey);
+}
+
+QString InitialSection::welcomeText() const { return m_welcome->isVisibleTo(this) ? m_welcome->text() : QString(); }
+
+bool InitialSection::welcomeIsLoading() const { return m_welcomeRing->isVisibleTo(this); }
+
+void InitialSection::initSocket()
+{
+    // The home channel carries no credentials: its one event only says that
+    // today's swaps changed, and the card then reads them with its token.
+    SocketIoOptions options;
+    options.transports = {QStringLiteral("websocket")};
+    options.autoConnect = true;
+    m_socket = new SocketIoClient(ApiConstants::baseUrl(), options, this);
+    connect(m_socket, &SocketIoClient::connected, this, [] { qDebug().noquote() << "Conectado ao servidor WebSocket"; });
+    connect(m_socket, &SocketIoClient::disconnected, this, [] { qDebug().noquote() << "Desconectado do WebSocket"; });
+    QPointer<DutyCardController> duty(m_duty);
+    m_socket->on(shiftChangeEvent, [duty](const Json &) {
+        qDebug().noquote() << "Recebido evento 'shift_change_updated'. Atualizando dados do plantão...";
+        if (duty)
+            duty->refreshDutyData();
+    });
 }
 
 QList<SectionAction> InitialSection::addActions()
@@ -28,7 +172,7 @@ QList<SectionAction> InitialSection::addActions()
 
 void InitialSection::reload()
 {
-    if (auto *avisos = MyApp::instance() ? MyApp::instance()->provider<AvisosProvider>() : nullptr)
+    if (auto *avisos = lookUp<AvisosProvider>())
         avisos->fetchAvisos();
 }
 

@@ -1,19 +1,64 @@
 #pragma once
 
-#include "widgets/common/under_construction.h"
 #include "widgets/dashboard_sections/dashboard_section.h"
 
-// The home tab ("Inicial"), built by the dashboard without inputs. Its add
-// menu offers a new alert and a new event; its alerts reload through
-// AvisosProvider.
-class InitialSection : public UnderConstructionPanel, public DashboardSection {
+#include <QPointer>
+#include <QWidget>
+
+class CalendarCard;
+class DutyCardController;
+class QLabel;
+class RatioGridLayout;
+class SocketIoClient;
+class TodayDutyCard;
+class UserProfileProvider;
+
+// The home tab ("Inicial"), built by the dashboard without inputs and kept
+// until the dashboard goes. A column at most 1600 px wide: the welcome line,
+// then the statistics and assistant cards side by side above 700 px of width,
+// then the grid of eight cards (four columns above 1200 px, two above 900,
+// else one): alerts, today's duty, birthdays, calendar, thought of the day,
+// tips, quick access and anonymous suggestions.
+//
+// At creation it starts the duty card's three loads and opens the home
+// real-time channel, whose "shift_change_updated" refreshes that card; the
+// channel is closed with the tab. Its add menu offers a new alert and a new
+// event; its alerts reload through AvisosProvider.
+class InitialSection : public QWidget, public DashboardSection {
     Q_OBJECT
 public:
+    static constexpr int maxContentWidth = 1600;
+    // The event of the home channel that refreshes the duty card.
+    static inline const QString shiftChangeEvent = QStringLiteral("shift_change_updated");
+
     explicit InitialSection(QWidget *parent = nullptr);
+    ~InitialSection() override;
 
     QList<SectionAction> addActions() override;
     void reload() override;
 
+    // What tests and the screenshots look at.
+    QString welcomeText() const;
+    bool welcomeIsLoading() const;
+    RatioGridLayout *topGrid() const { return m_topGrid; }
+    RatioGridLayout *cardGrid() const { return m_cardGrid; }
+    DutyCardController *dutyController() const { return m_duty; }
+    TodayDutyCard *dutyCard() const { return m_dutyCard; }
+    CalendarCard *calendarCard() const { return m_calendarCard; }
+    SocketIoClient *socket() const { return m_socket; }
+
 private:
     QCoro::Task<> showAddEventDialog();
+    void updateWelcome();
+    void initSocket();
+
+    QPointer<UserProfileProvider> m_profiles;
+    DutyCardController *m_duty;
+    QWidget *m_welcomeRing;
+    QLabel *m_welcome;
+    RatioGridLayout *m_topGrid;
+    RatioGridLayout *m_cardGrid;
+    TodayDutyCard *m_dutyCard;
+    CalendarCard *m_calendarCard;
+    SocketIoClient *m_socket = nullptr;
 };

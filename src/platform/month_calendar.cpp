@@ -1,0 +1,200 @@
+#include "platform/month_calendar.h"
+
+#include "app/theme.h"
+#include "platform/icon_font.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QTableView>
+#include <QTextCharFormat>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QLocale kLocale(QLocale::Portuguese, QLocale::Brazil);
+const QColor kWeekend(0xEF, 0x9A, 0x9A);        // light red
+const QColor kOtherMonth(0xBD, 0xBD, 0xBD);
+constexpr int kMaxDots = 4;
+
+} // namespace
+
+// The grid of days, painted cell by cell.
+class MonthCalendar::Grid : public QCalendarWidget {
+public:
+    explicit Grid(MonthCalendar *owner) : QCalendarWidget(owner), m_owner(owner) {}
+    void repaintCells() { updateCells(); }
+
+protected:
+    void paintCell(QPainter *painter, const QRect &rect, QDate date) const override
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const bool circled = m_owner->isCircled(date);
+        const bool weekend = date.dayOfWeek() >= 6;
+        const bool inMonth = date.month() == monthShown() && date.year() == yearShown();
+        QFont font = this->font();
+        const int side = std::min(rect.width(), rect.height()) - 6;
+        if (circled) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(Theme::brandRed);
+            const QRect circle(rect.center().x() - side / 2 + 1, rect.center().y() - side / 2 + 1, side, side);
+            painter->drawEllipse(circle);
+        }
+        QColor ink = Theme::textPrimary;
+        if (circled)
+            ink = QColor(0xFF, 0xF5, 0xF5);
+        else if (!inMonth)
+            ink = kOtherMonth;
+        else if (weekend)
+            ink = kWeekend;
+        painter->setPen(ink);
+        painter->setFont(font);
+        const QRect textRect = rect.adjusted(0, 0, 0, -std::max(4, rect.height() / 5));
+        painter->drawText(textRect, Qt::AlignCenter, QString::number(date.day()));
+
+        const int dots = m_owner->dotsOn(date);
+        if (dots > 0) {
+            const qreal r = std::max(1.5, rect.height() / 22.0);
+            const qreal gap = r * 3;
+            const qreal y = rect.bottom() - std::max(3.0, rect.height() / 7.0);
+            qreal x = rect.center().x() - gap * (dots - 1) / 2.0;
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(circled ? QColor(Qt::white) : Theme::darkGrey);
+            for (int i = 0; i < dots; ++i, x += gap)
+                painter->drawEllipse(QPointF(x, y), r, r);
+        }
+        painter->restore();
+    }
+
+private:
+    MonthCalendar *m_owner;
+};
+
+MonthCalendar::MonthCalendar(QWidget *parent)
+    : QWidget(parent), m_grid(new Grid(this)), m_title(new QLabel), m_previous(new QToolButton),
+      m_next(new QToolButton), m_focused(QDate::currentDate())
+{
+    setObjectName(QStringLiteral("monthCalendar"));
+    m_grid->setLocale(kLocale);
+    m_grid->setFirstDayOfWeek(Qt::Sunday);
+    m_grid->setMinimumDate(firstDay);
+    m_grid->setMaximumDate(lastDay);
+    m_grid->setNavigationBarVisible(false);
+    m_grid->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_grid->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    m_grid->setGridVisible(false);
+    m_grid->setSelectionMode(QCalendarWidget::SingleSelection);
+    QTextCharFormat dayNames;
+    dayNames.setForeground(Theme::textSecondary);
+    m_grid->setHeaderTextFormat(dayNames);
+    QTextCharFormat weekendHeader;
+    weekendHeader.setForeground(kWeekend);
+    m_grid->setWeekdayTextFormat(Qt::Saturday, weekendHeader);
+    m_grid->setWeekdayTextFormat(Qt::Sunday, weekendHeader);
+    if (auto *view = m_grid->findChild<QTableView *>())
+        view->setStyleSheet(QStringLiteral("QTableView { background: transparent; selection-background-color: transparent; }"));
+
+    m_title->setObjectName(QStringLiteral("monthTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
+    Theme::setTextStyle(m_title, 18, QFont::DemiBold);
+    m_previous->setObjectName(QStringLiteral("previousMonth"));
+    m_next->setObjectName(QStringLiteral("nextMonth"));
+    m_previous->setToolTip(QStringLiteral("Mês anterior"));
+    m_next->setToolTip(QStringLiteral("Próximo mês"));
+    for (auto [button, glyph] : {std::pair{m_previous, 0xE5CBu}, std::pair{m_next, 0xE5CCu}}) {
+        button->setIcon(IconFont::icon({IconFont::Style::MaterialOutlined, glyph}, Theme::darkGrey, 24));
+        button->setAutoRaise(true);
+        button->setCursor(Qt::PointingHandCursor);
+    }
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->addWidget(m_previous);
+    header->addWidget(m_title, 1);
+    header->addWidget(m_next);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addLayout(header);
+    layout->addWidget(m_grid, 1);
+
+    connect(m_previous, &QToolButton::clicked, this, [this] {
+        const QDate day = m_focused.addMonths(-1);
+        if (day >= QDate(firstDay.year(), firstDay.month(), 1)) {
+            m_focused = std::max(day, firstDay);
+            showMonth();
+            Q_EMIT monthTurned(m_focused);
+        }
+    });
+    connect(m_next, &QToolButton::clicked, this, [this] {
+        const QDate day = m_focused.addMonths(1);
+        if (day <= lastDay || (day.year() == lastDay.year() && day.month() == lastDay.month())) {
+            m_focused = std::min(day, lastDay);
+            showMonth();
+            Q_EMIT monthTurned(m_focused);
+        }
+    });
+    connect(m_grid, &QCalendarWidget::clicked, this, [this](QDate day) { Q_EMIT dayTapped(day); });
+    // A press on a day of the neighbouring month turns the page itself.
+    connect(m_grid, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
+        if (year == m_focused.year() && month == m_focused.month())
+            return;
+        m_focused = QDate(year, month, std::min(m_focused.day(), QDate(year, month, 1).daysInMonth()));
+        showMonth();
+        Q_EMIT monthTurned(m_focused);
+    });
+    showMonth();
+}
+
+void MonthCalendar::setMarkers(Markers markers)
+{
+    m_markers = std::move(markers);
+    refresh();
+}
+
+void MonthCalendar::setFocusedDay(QDate day)
+{
+    m_focused = std::clamp(day, firstDay, lastDay);
+    showMonth();
+}
+
+void MonthCalendar::setSelectedDay(std::optional<QDate> day)
+{
+    m_selected = day;
+    refresh();
+}
+
+void MonthCalendar::setToday(QDate today)
+{
+    m_today = today;
+    refresh();
+}
+
+QDate MonthCalendar::today() const { return m_today.value_or(QDate::currentDate()); }
+
+void MonthCalendar::refresh() { m_grid->repaintCells(); }
+
+QCalendarWidget *MonthCalendar::grid() const { return m_grid; }
+
+QString MonthCalendar::title() const { return kLocale.toString(m_focused, QStringLiteral("MMMM 'de' yyyy")); }
+
+int MonthCalendar::dotsOn(QDate day) const { return m_markers ? std::clamp(m_markers(day), 0, kMaxDots) : 0; }
+
+bool MonthCalendar::isCircled(QDate day) const { return day == today() || (m_selected && day == *m_selected); }
+
+void MonthCalendar::showMonth()
+{
+    m_title->setText(title());
+    m_previous->setEnabled(QDate(m_focused.year(), m_focused.month(), 1) > firstDay);
+    m_next->setEnabled(QDate(m_focused.year(), m_focused.month(), 1).addMonths(1) <= lastDay);
+    {
+        const QSignalBlocker block(m_grid);
+        m_grid->setCurrentPage(m_focused.year(), m_focused.month());
+    }
+    refresh();
+}

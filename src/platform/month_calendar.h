@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QCalendarWidget>
+#include <QDate>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QToolButton;
+
+// A month calendar in Brazilian Portuguese with painted day cells: weeks
+// from Sunday, months from January 2020 to December 2030, a centred month
+// title between two chevrons (no other views). Today and the selected day are
+// filled brand-red circles with light text, Saturdays and Sundays are written
+// in light red, and a day can carry up to four dark dots under its number.
+//
+//     auto *calendar = new MonthCalendar;
+//     calendar->setMarkers([provider](QDate day) { return int(provider->eventsOn(day).size()); });
+//     connect(calendar, &MonthCalendar::dayTapped, this, [](QDate day) { ... });
+//     connect(provider, &CalendarProvider::changed, calendar, &MonthCalendar::refresh);
+//
+// The calendar never changes its own selection: the owner answers
+// dayTapped() with setSelectedDay() when it accepts the day.
+class MonthCalendar : public QWidget {
+    Q_OBJECT
+public:
+    // How many dots a day carries (at most four are drawn).
+    using Markers = std::function<int(QDate day)>;
+    static inline const QDate firstDay{2020, 1, 1};
+    static inline const QDate lastDay{2030, 12, 31};
+
+    explicit MonthCalendar(QWidget *parent = nullptr);
+
+    void setMarkers(Markers markers);
+    // The day the shown month is taken from.
+    void setFocusedDay(QDate day);
+    QDate focusedDay() const { return m_focused; }
+    void setSelectedDay(std::optional<QDate> day);
+    std::optional<QDate> selectedDay() const { return m_selected; }
+    // The day drawn as today (the system's date unless set; screenshots and
+    // tests set it).
+    void setToday(QDate today);
+    QDate today() const;
+    // Paints the cells again (after the markers changed).
+    void refresh();
+
+    // "dezembro de 2026".
+    QString title() const;
+    QToolButton *previousButton() const { return m_previous; }
+    QToolButton *nextButton() const { return m_next; }
+    QCalendarWidget *grid() const;
+    // What a cell shows, for tests: the day's dots and whether it is circled.
+    int dotsOn(QDate day) const;
+    bool isCircled(QDate day) const;
+
+Q_SIGNALS:
+    // A day was pressed (also the selected one).
+    void dayTapped(QDate day);
+    // The month was turned; `focused` is the new focused day.
+    void monthTurned(QDate focused);
+
+private:
+    class Grid;
+    void showMonth();
+
+    Grid *m_grid;
+    QLabel *m_title;
+    QToolButton *m_previous;
+    QToolButton *m_next;
+    Markers m_markers;
+    QDate m_focused;
+    std::optional<QDate> m_selected;
+    std::optional<QDate> m_today;
+};

@@ -1,0 +1,120 @@
+#include "widgets/dashboard_sections/inicial_section/stats_card.h"
+
+#include "app/theme.h"
+#include "widgets/common/clamped_text.h"
+#include "widgets/common/cross_fade.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using IconFont::Style;
+
+QStringList StatsCard::categories()
+{
+    return {QStringLiteral("Telefonia"), QStringLiteral("Recepção"), QStringLiteral("Atendimento Médico")};
+}
+
+QList<StatsCard::Figure> StatsCard::figuresOf(const QString &category)
+{
+    if (category == QStringLiteral("Recepção"))
+        return {
+            {QStringLiteral("Pacientes Atendidos"), QStringLiteral("876"), {Style::MaterialOutlined, 0xE7FF}, QColor(0x67, 0x3A, 0xB7)},
+            {QStringLiteral("Tempo Médio de Atendimento"), QStringLiteral("7m 30s"), {Style::MaterialOutlined, 0xF0E2}, QColor(0x00, 0x96, 0x88)},
+            {QStringLiteral("Pico de Atendimento"), QStringLiteral("10:00 - 11:00"), {Style::MaterialOutlined, 0xE0B1}, QColor(0x3F, 0x51, 0xB5)},
+        };
+    if (category == QStringLiteral("Atendimento Médico"))
+        return {
+            {QStringLiteral("Consultas Realizadas"), QStringLiteral("452"), {Style::MaterialOutlined, 0xF109}, QColor(0x00, 0xBC, 0xD4)},
+            {QStringLiteral("Procedimentos"), QStringLiteral("128"), {Style::MaterialOutlined, 0xE3F3}, QColor(0x9C, 0x27, 0xB0)},
+            {QStringLiteral("Tempo Médio por Paciente"), QStringLiteral("15m"), {Style::MaterialOutlined, 0xE88B}, QColor(0xFF, 0xC1, 0x07)},
+        };
+    return {
+        {QStringLiteral("Ligações Atendidas"), QStringLiteral("1234"), {Style::MaterialOutlined, 0xE0B0}, QColor(0x4C, 0xAF, 0x50)},
+        {QStringLiteral("Ligações Perdidas"), QStringLiteral("56"), {Style::MaterialOutlined, 0xE0B4}, QColor(0xFF, 0x98, 0x00)},
+        {QStringLiteral("Tempo Médio de Espera"), QStringLiteral("45s"), {Style::MaterialOutlined, 0xE425}, QColor(0x21, 0x96, 0xF3)},
+    };
+}
+
+StatsCard::StatsCard(QWidget *parent)
+    : BaseCard(parent), m_category(QStringLiteral("Telefonia")), m_box(new QComboBox), m_figures(new QWidget),
+      m_figuresLayout(new QVBoxLayout(m_figures))
+{
+    column()->setContentsMargins(20, 20, 20, 20);
+    auto *header = new QHBoxLayout;
+    auto *title = Theme::label(QStringLiteral("Estatísticas de Atendimento"), 18, QFont::DemiBold, Theme::darkGrey);
+    title->setWordWrap(true);
+    header->addWidget(title, 1);
+    m_box->setObjectName(QStringLiteral("statsCategory"));
+    m_box->addItems(categories());
+    m_box->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; padding-right: 20px; }"
+                                        " QComboBox::down-arrow { image: none; border-left: 5px solid transparent;"
+                                        " border-right: 5px solid transparent; border-top: 6px solid %1; }"
+                                        " QComboBox::drop-down { border: none; width: 16px; }")
+                             .arg(Theme::cssColor(Theme::brandRed)));
+    header->addWidget(m_box);
+    column()->addLayout(header);
+    column()->addSpacing(8);
+    m_figuresLayout->setContentsMargins(0, 0, 0, 0);
+    m_figuresLayout->setSpacing(0);
+    column()->addWidget(m_figures, 1);
+    connect(m_box, &QComboBox::currentTextChanged, this, [this](const QString &category) {
+        m_category = category;
+        CrossFade::run(m_figures, 300, [this] { showFigures(); });
+    });
+    showFigures();
+}
+
+void StatsCard::showFigures()
+{
+    while (QLayoutItem *item = m_figuresLayout->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    // Spread evenly over the height left.
+    m_figuresLayout->addStretch(1);
+    for (const Figure &f : figuresOf(m_category)) {
+        auto *row = new QWidget;
+        row->setObjectName(QStringLiteral("statFigure"));
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(12);
+        auto *badge = new QLabel;
+        IconFont::setGlyph(badge, f.icon, f.color, 24);
+        badge->setAlignment(Qt::AlignCenter);
+        badge->setFixedSize(44, 44);
+        QColor fill = f.color;
+        fill.setAlphaF(0.1);
+        badge->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 22px; }").arg(Theme::cssColor(fill)));
+        line->addWidget(badge);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        // One line, cut with an ellipsis.
+        auto *title = new ClampedText(f.title, 1);
+        title->setObjectName(QStringLiteral("statTitle"));
+        title->setColor(Theme::greyDark);
+        Theme::setTextStyle(title, 14);
+        title->setToolTip(f.title);
+        auto *value = Theme::label(f.value, 22, QFont::Bold, Theme::darkGrey);
+        value->setObjectName(QStringLiteral("statValue"));
+        texts->addWidget(title);
+        texts->addWidget(value);
+        line->addLayout(texts, 1);
+        m_figuresLayout->addWidget(row);
+        m_figuresLayout->addStretch(1);
+    }
+}
+
+QStringList StatsCard::shownFigures() const
+{
+    QStringList shown;
+    for (QWidget *row : m_figures->findChildren<QWidget *>(QStringLiteral("statFigure"), Qt::FindDirectChildrenOnly)) {
+        if (m_figuresLayout->indexOf(row) < 0)
+            continue;
+        shown << row->findChild<ClampedText *>(QStringLiteral("statTitle"))->text() + QLatin1Char('=')
+                + row->findChild<QLabel *>(QStringLiteral("statValue"))->text();
+    }
+    return shown;
+}

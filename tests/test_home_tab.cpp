@@ -1,0 +1,353 @@
+// The home tab as a person sees it: the welcome line, the two grids at their
+// thresholds, the assistant, the duty card's lines and actions, the calendar,
+// the thought's link, and the live refresh through the development backend.
+
+#include "support/devserver_process.h"
+#include "support/signed_in.h"
+
+#include "controllers/duty_card_controller.h"
+#include "platform/month_calendar.h"
+#include "platform/url_opener.h"
+#include "providers/calendar_provider.h"
+#include "platform/navigator.h"
+#include "screens/dashboard_screen.h"
+#include "services/auth_service.h"
+#include "services/escala_medica_service.h"
+#include "services/socket_io_client.h"
+#include "utils/api_constants.h"
+#include "widgets/common/ratio_grid_layout.h"
+#include "widgets/dashboard_header.h"
+#include "widgets/dashboard_sections/inicial_section.h"
+#include "widgets/dashboard_sections/inicial_section/assistant_card.h"
+#include "widgets/dashboard_sections/inicial_section/calendar_card.h"
+#include "widgets/dashboard_sections/inicial_section/thought_card.h"
+#include "widgets/dashboard_sections/inicial_section/today_duty_card.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QString kSchedules = QStringLiteral("/api/escala-medica/schedules/today");
+const QString kSwaps = QStringLiteral("/api/escala-medica/shift-changes/today");
+const QString kStatuses = QStringLiteral("/api/duty-status/today");
+
+// The dashboard of the signed-in user, opened in the window; its home tab.
+InitialSection *openHome(SignedInWindow &w)
+{
+    w.app->navigator()->replace(new DashboardScreen(SignedIn::userId));
+    InitialSection *home = nullptr;
+    return QTest::qWaitFor([&] { return (home = w.app->findChild<InitialSection *>()) != nullptr; }) ? home : nullptr;
+}
+
+QStringList texts(const QWidget *root, const QString &name)
+{
+    QStringList found;
+    for (auto *label : root->findChildren<QLabel *>(name)) {
+        if (label->isVisibleTo(root))
+            found << label->text();
+    }
+    return found;
+}
+
+} // namespace
+
+class HomeTabTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { Q_INIT_RESOURCE(varena_assets); }
+
+    void welcomeNamesTheUser_data()
+    {
+        QTest::addColumn<QByteArray>("profile");   // empty: nobody signed in
+        QTest::addColumn<QString>("welcome");
+        QTest::newRow("named") << SignedIn::profile(QStringLiteral("colaborador"), QString(), QStringLiteral("Ana Lima"))
+                               << "Bem-vindo(a), Ana Lima à Intranet Varena!";
+        QTest::newRow("without a name") << SignedIn::profile(QStringLiteral("colaborador"), QString(), QString())
+                                        << "Bem-vindo(a), Usuário à Intranet Varena!";
+        QTest::newRow("no profile") << QByteArray() << "Bem-vindo(a), Usuário à Intranet Varena!";
+    }
+    void welcomeNamesTheUser()
+    {
+        QFETCH(QByteArray, profile);
+        QFETCH(QString, welcome);
+        if (profile.isEmpty()) {
+            // Outside a signed-in window: no profile at all.
+            [[maybe_unused]] TestStores stores = TestStores::install();
+            FakeBackend backend;
+            QVERIFY(backend.start());
+            InitialSection home;
+            QCOMPARE(home.welcomeText(), welcome);
+            return;
+        }
+        SignedInWindow w;
+        QVERIFY(w.start(profile));
+        InitialSection *home = nullptr;
+        QVERIFY((home = openHome(w)));
+        QTRY_COMPARE(home->welcomeText(), welcome);
+    }
+
+    // Each threshold needs a width strictly greater than it.
+    void gridsFollowTheirWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("topColumns");
+        QTest::addColumn<int>("cardColumns");
+        QTest::newRow("700") << 700 << 1 << 1;
+        QTest::newRow("701") << 701 << 2 << 1;
+        QTest::newRow("900") << 900 << 2 << 1;
+        QTest::newRow("901") << 901 << 2 << 2;
+        QTest::newRow("1200") << 1200 << 2 << 2;
+        QTest::newRow("1201") << 1201 << 2 << 4;
+    }
+    void gridsFollowTheirWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(int, topColumns);
+        QFETCH(int, cardColumns);
+        [[maybe_unused]] TestStores stores = TestStores::install();
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        InitialSection home;
+        home.resize(width, 3000);
+        home.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&home));
+        QTRY_COMPARE(home.topGrid()->arrangement().columns, topColumns);
+        QCOMPARE(home.cardGrid()->arrangement().columns, cardColumns);
+        // Cells keep their ratio: 1.6 / 1.3 above, 1.1 / 1.3 / 1.5 below.
+        const qreal topRatio = topColumns == 2 ? 1.6 : 1.3;
+        const qreal cardRatio = cardColumns == 4 ? 1.1 : cardColumns == 2 ? 1.3 : 1.5;
+        const QRect top = home.topGrid()->itemAt(0)->geometry();
+        const QRect duty = home.dutyCard()->geometry();
+        QCOMPARE(top.width(), (width - (topColumns - 1) * 16) / topColumns);
+        QVERIFY(qAbs(top.height() - top.width() / topRatio) <= 1);
+        QCOMPARE(duty.width(), (width - (cardColumns - 1) * 16) / cardColumns);
+        QVERIFY(qAbs(duty.height() - duty.width() / cardRatio) <= 1);
+        // The second card stands beside the first one only with two columns or more.
+        QCOMPARE(duty.x() > 0, cardColumns > 1);
+    }
+
+    // A blank question is ignored and stays in the field; two quick questions
+    // get one answer each, each quoting its own question.
+    void assistantAnswersEachQuestion()
+    {
+        AssistantCard card(AssistantService(std::chrono::milliseconds(200)));
+        QLineEdit *field = card.questionField();
+        field->setText(QStringLiteral("   "));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(card.messages().size(), 1);
+        QCOMPARE(field->text(), QStringLiteral("   "));
+        QVERIFY(!card.isWaiting());
+
+        field->setText(QStringLiteral("  Qual o ramal da recepção? "));
+        QTest::keyClick(field, Qt::Key_Return);
+        field->setText(QStringLiteral("E o da farmácia?"));
+        card.sendButton()->click();
+        QVERIFY(card.isWaiting());
+        QVERIFY(field->text().isEmpty());
+        QCOMPARE(card.messages().size(), 3);
+        QTRY_COMPARE(card.messages().size(), 5);
+        QVERIFY(!card.isWaiting());
+        const QString prefix = QStringLiteral("Esta é uma resposta simulada da IA para a pergunta: '");
+        QCOMPARE(card.messages().at(1), (AssistantCard::Message{u"user"_qs, u"Qual o ramal da recepção?"_qs}));
+        QCOMPARE(card.messages().at(3).message, prefix + u"Qual o ramal da recepção?'. A integração real com o backend está temporariamente desativada para desenvolvimento."_qs);
+        QVERIFY(card.messages().at(4).message.startsWith(prefix + u"E o da farmácia?'"_qs));
+    }
+
+    // The lines of the card: running and confirmed, running and waiting,
+    // swapped, ended; action buttons only for users who may act.
+    void dutyLinesAndActions_data()
+    {
+        QTest::addColumn<QByteArray>("profile");
+        QTest::addColumn<bool>("buttons");
+        QTest::newRow("gerente") << SignedIn::profile(QStringLiteral("gerente")) << true;
+        QTest::newRow("Recepcionista Master")
+            << SignedIn::profile(QStringLiteral("colaborador"), QStringLiteral("Recepcionista Master")) << true;
+        QTest::newRow("colaborador") << SignedIn::profile() << false;
+    }
+    void dutyLinesAndActions()
+    {
+        QFETCH(QByteArray, profile);
+        QFETCH(bool, buttons);
+        SignedInProfile s;
+        QVERIFY(s.start(profile));
+        s.backend.on("GET", kSchedules, FakeReply::json(200, R"([
+            {"name":"Helena Vasconcelos Prado","unit":"Varena Centro","shift_time":"07h00-19h00"},
+            {"name":"Rodrigo Lacerda Pimentel","unit":"Varena Centro","shift_time":"08h00-18h00"},
+            {"name":"Gustavo Henrique Peixoto","unit":"Varena Tijuca","shift_time":"","details":"Sobreaviso"},
+            {"name":"Paulo Henrique Siqueira","unit":"Varena Barra","shift_time":"22h00-07h00"}])"));
+        s.backend.on("GET", kSwaps, FakeReply::json(200, R"([{"from":"Gustavo Henrique Peixoto ","to":"Aline Fonseca Torres","unit":"Varena Tijuca"}])"));
+        s.backend.on("GET", kStatuses, FakeReply::json(200, R"([
+            {"duty_id":"Helena Vasconcelos Prado-Varena Centro-07h00-19h00","status":"confirmado","confirmed_by_name":"Beatriz","confirmed_at":"2026-12-14T07:10:00"},
+            {"duty_id":"Paulo Henrique Siqueira-Varena Barra-22h00-07h00","status":"encerrado","confirmed_by_name":"Marcos","confirmed_at":"2026-12-14T07:00:00"}])"));
+        DutyCardController duty(&s.profiles, [] { return QDateTime(QDate(2026, 12, 14), QTime(12, 0)); });
+        TodayDutyCard card(&duty);
+        card.resize(420, 700);
+        card.show();
+        duty.refreshDutyData();
+        QTRY_COMPARE(card.counterText(), u"1 / 4"_qs);
+        QCOMPARE(card.chipTexts(), (QStringList{u"Todas"_qs, u"Varena Barra"_qs, u"Varena Centro"_qs, u"Varena Tijuca"_qs}));
+        QTRY_COMPARE(texts(&card, u"dutyName"_qs),
+                 (QStringList{u"Helena V. Prado"_qs, u"Rodrigo L. Pimentel"_qs, u"Aline F. Torres"_qs, u"Paulo H. Siqueira"_qs}));
+        QCOMPARE(texts(&card, u"dutyNote"_qs),
+                 (QStringList{u"Confirmado por Beatriz há 4h (às 07:10)"_qs, u"Em troca com Gustavo Henrique Peixoto"_qs,
+                              u"Encerrado por Marcos há 5h (às 07:00)"_qs}));
+        QCOMPARE(texts(&card, u"runningChip"_qs).join(u'|').count(u"AGORA"_qs), 1);
+        QCOMPARE(texts(&card, u"runningChip"_qs).join(u'|').count(u"AGUARDANDO"_qs), 1);
+        QCOMPARE(card.findChildren<QToolButton *>(u"confirmButton"_qs).size(), buttons ? 4 : 0);
+        QCOMPARE(card.findChildren<QToolButton *>(u"swapButton"_qs).size(), buttons ? 4 : 0);
+
+        // A unit chosen in the chips: its lines and counter.
+        for (auto *chip : card.findChildren<QPushButton *>(u"unitChip"_qs)) {
+            if (chip->text() == u"Varena Centro"_qs) {
+                chip->click();
+                break;
+            }
+        }
+        QTRY_COMPARE(card.counterText(), u"1 / 2"_qs);
+        QTRY_COMPARE(texts(&card, u"dutyName"_qs).size(), 2);
+    }
+
+    // Confirming from the dashboard's own card: the signed-in id goes out and
+    // a green message names the doctor.
+    void confirmingShowsWhoWasConfirmed()
+    {
+        SignedInWindow w;
+        w.backend.on("GET", kSchedules, FakeReply::json(200, R"([{"name":"Helena Vasconcelos Prado","unit":"Varena Centro","shift_time":"07h00-19h00"}])"));
+        w.backend.on("GET", kSwaps, FakeReply::json(200, "[]"));
+        w.backend.on("GET", kStatuses, FakeReply::json(200, "[]"));
+        int refused = 0;
+        w.backend.on("POST", u"/api/duty-status"_qs, [&](const RecordedRequest &) {
+            return refused ? FakeReply::json(403, R"({"message":"Acesso negado."})") : FakeReply::json(200, R"({"message":"ok"})");
+        });
+        QVERIFY(w.start(SignedIn::profile(QStringLiteral("admin"))));
+        InitialSection *home = nullptr;
+        QVERIFY((home = openHome(w)));
+        QToolButton *confirm = nullptr;
+        QTRY_VERIFY((confirm = home->dutyCard()->findChild<QToolButton *>(u"confirmButton"_qs)));
+        confirm->click();
+        QTRY_COMPARE(w.snackText(), u"Helena V. Prado confirmado(a)."_qs);
+        QTRY_COMPARE(w.requestsTo("GET", kSchedules), 2);
+
+        refused = 1;
+        QTRY_VERIFY((confirm = home->dutyCard()->findChild<QToolButton *>(u"confirmButton"_qs)));
+        confirm->click();
+        QTRY_VERIFY(w.snackText().startsWith(u"Erro ao atualizar status: "_qs));
+        QCOMPARE(w.requestsTo("GET", kSchedules), 2);
+    }
+
+    // The calendar: dots for a day's events (at most four), the list of the
+    // selected day, and the selected day pressed again changes nothing.
+    void calendarListsTheSelectedDay()
+    {
+        SignedInWindow w;
+        const QDate today = QDate::currentDate();
+        const QDate other = today.day() < 15 ? today.addDays(3) : today.addDays(-3);
+        QByteArray events = "[";
+        for (int i = 1; i <= 5; ++i)
+            events += QStringLiteral(R"({"id":%1,"title":"Reunião %1","event_date":"%2","color":"#1e88e5"},)")
+                          .arg(i)
+                          .arg(other.toString(Qt::ISODate))
+                          .toUtf8();
+        events += QStringLiteral(R"({"id":9,"title":"Treinamento","event_date":"%1","color":"#e53935"}])")
+                      .arg(today.toString(Qt::ISODate))
+                      .toUtf8();
+        w.backend.on("GET", u"/api/calendar-events"_qs, FakeReply::json(200, events));
+        QVERIFY(w.start());
+        InitialSection *home = nullptr;
+        QVERIFY((home = openHome(w)));
+        CalendarCard *card = home->calendarCard();
+        QTRY_COMPARE(card->listedTitles(), QStringList{u"Treinamento"_qs});
+        MonthCalendar *calendar = card->calendar();
+        QCOMPARE(calendar->dotsOn(other), 4);
+        QCOMPARE(calendar->dotsOn(today), 1);
+        QCOMPARE(calendar->dotsOn(today.addDays(today.day() < 15 ? 1 : -1)), 0);
+        QVERIFY(calendar->isCircled(today));
+
+        Q_EMIT calendar->dayTapped(other);
+        QCOMPARE(card->selectedDay(), std::optional(other));
+        QCOMPARE(card->listedTitles().size(), 5);
+        Q_EMIT calendar->dayTapped(other);
+        QCOMPARE(card->listedTitles().size(), 5);
+        const QDate empty = other.addDays(today.day() < 15 ? 1 : -1);
+        Q_EMIT calendar->dayTapped(empty);
+        QVERIFY(card->listedTitles().isEmpty());
+        QCOMPARE(calendar->title(), QLocale(QLocale::Portuguese, QLocale::Brazil).toString(empty, u"MMMM 'de' yyyy"_qs));
+    }
+
+    void thoughtLinkOpensTheSocialPage()
+    {
+        SignedInWindow w;
+        w.backend.on("GET", u"/api/pensamento_do_dia"_qs, FakeReply::json(200, R"({"text":"Cuidar é servir.","author":"Irmã Dulce"})"));
+        auto opener = std::make_unique<FakeUrlOpener>();
+        FakeUrlOpener *fake = opener.get();
+        Platform::setUrlOpener(std::move(opener));
+        QVERIFY(w.start());
+        InitialSection *home = nullptr;
+        QVERIFY((home = openHome(w)));
+        ThoughtCard *card = home->findChild<ThoughtCard *>();
+        QTRY_COMPARE(card->shownState(), u"thought"_qs);
+        QVERIFY(texts(card, u"thoughtText"_qs).value(0).contains(u"Cuidar é servir."_qs));
+        QTest::mouseClick(card->socialLink(), Qt::LeftButton);
+        QCOMPARE(fake->opened, QList<QUrl>{ThoughtCard::socialUrl()});
+    }
+
+    // Against the development backend: another client's swap for today
+    // reloads the card through the home channel, with the unit kept; signing
+    // out closes the channel.
+    void aSwapElsewhereRefreshesTheCard()
+    {
+        [[maybe_unused]] TestStores stores = TestStores::install();
+        DevServerProcess server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        ApiConstants::setBaseUrl(server.baseUrl());
+        awaitTask(AuthService::login(u"admin@varena.com.br"_qs, u"varena123"_qs));
+        NetworkWatch network;
+        auto app = std::make_unique<MyApp>();
+        app->resize(1400, 900);
+        app->show();
+        InitialSection *home = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((home = app->findChild<InitialSection *>()), 20000);
+        DutyCardController *duty = home->dutyController();
+        QTRY_VERIFY_WITH_TIMEOUT(home->socket()->isConnected(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!duty->isLoading() && duty->view() == DutyCardController::View::Content, 20000);
+        duty->tapChip(u"Varena Centro"_qs);
+        // The row of the shift under way in that unit.
+        DutyCard::DutyViewModel running;
+        for (const DutyCard::DutyViewModel &m : duty->models()) {
+            if (duty->isRunning(m) && !m.swapped)
+                running = m;
+        }
+        QVERIFY2(!running.dutyId.isEmpty(), "no shift under way in Varena Centro");
+        const int before = network.started();
+
+        const QString today = QDate::currentDate().toString(u"dd/MM/yyyy"_qs);
+        EscalaMedicaService other(server.baseUrl());
+        awaitTask(other.addShiftChange(today, running.scheduledName, DutyCard::shiftOf(running.shiftLine),
+                                       u"Roberto Almeida Fontes"_qs, u"Varena Centro"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const DutyCard::DutyViewModel &m : duty->models()) {
+                    if (m.dutyId == running.dutyId && m.swapped)
+                        return m.shownName == u"Roberto A. Fontes"_qs;
+                }
+                return false;
+            }(),
+            20000);
+        QCOMPARE(duty->selectedUnit(), std::optional<QString>(u"Varena Centro"_qs));
+        QVERIFY(network.started() - before >= 4);   // the swap itself and the three loads
+
+        QPointer<SocketIoClient> socket = home->socket();
+        app->findChild<DashboardHeader *>()->onMenuSelected(DashboardHeader::logoutEntry);
+        QTRY_VERIFY_WITH_TIMEOUT(!socket, 20000);
+        app.reset();
+        server.stop();
+    }
+};
+
+QTEST_MAIN(HomeTabTest)
+#include "test_home_tab.moc"
