@@ -291,7 +291,7 @@ private Q_SLOTS:
         QVERIFY((home = openHome(w)));
         ThoughtCard *card = home->findChild<ThoughtCard *>();
         QTRY_COMPARE(card->shownState(), u"thought"_qs);
-        QVERIFY(texts(card, u"thoughtText"_qs).value(0).contains(u"Cuidar é servir."_qs));
+        QTRY_VERIFY(texts(card, u"thoughtText"_qs).value(0).contains(u"Cuidar é servir."_qs));
         QTest::mouseClick(card->socialLink(), Qt::LeftButton);
         QCOMPARE(fake->opened, QList<QUrl>{ThoughtCard::socialUrl()});
     }

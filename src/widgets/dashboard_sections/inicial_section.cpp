@@ -51,7 +51,7 @@ QWidget *gridHost(RatioGridLayout *grid)
 InitialSection::InitialSection(QWidget *parent)
     : QWidget(parent), DashboardSection(this), m_profiles(lookUp<UserProfileProvider>()),
       m_duty(new DutyCardController(m_profiles, {}, this)), m_welcomeRing(new ProgressRing(Theme::brandRed, 28, 3)),
-      m_welcome(new QLabel),
+      m_welcome(Theme::label(QString(), 24, QFont::Bold, Theme::darkGrey)),
       m_topGrid(new RatioGridLayout([](int width) {
           return width > 700 ? RatioGridLayout::Arrangement{2, 1.6} : RatioGridLayout::Arrangement{1, 1.3};
       })),
@@ -123,17 +123,16 @@ void InitialSection::updateWelcome()
     m_welcome->setVisible(!loading);
     if (loading)
         return;
-    if (m_profiles && m_profiles->errorText()) {
+    const bool failed = m_profiles && m_profiles->errorText();
+    Theme::setTextStyle(m_welcome, failed ? 18 : 24, failed ? QFont::Normal : QFont::Bold);
+    Theme::setTextColor(m_welcome, failed ? Theme::failure : Theme::darkGrey);
+    if (failed) {
         m_welcome->setText(QStringLiteral("Erro: ") + *m_profiles->errorText());
-        Theme::setTextStyle(m_welcome, 18);
-        Theme::setTextColor(m_welcome, Theme::failure);
         return;
     }
     const std::optional<UserProfile> profile = m_profiles ? m_profiles->userProfile() : std::nullopt;
     const QString nome = profile && !profile->nome.isEmpty() ? profile->nome : QStringLiteral("Usuário");
     m_welcome->setText(QStringLiteral("Bem-vindo(a), ") + nome + QStringLiteral(" à Intranet Varena!"));
-    Theme::setTextStyle(m_welcome, 24, QFont::Bold);
-    Theme::setTextColor(m_welcome, Theme::darkGrey);
 }
 
 QString InitialSection::welcomeText() const { return m_welcome->isVisibleTo(this) ? m_welcome->text() : QString(); }

@@ -48,11 +48,9 @@ StatsCard::StatsCard(QWidget *parent)
     header->addWidget(title, 1);
     m_box->setObjectName(QStringLiteral("statsCategory"));
     m_box->addItems(categories());
-    m_box->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; padding-right: 20px; }"
-                                        " QComboBox::down-arrow { image: none; border-left: 5px solid transparent;"
-                                        " border-right: 5px solid transparent; border-top: 6px solid %1; }"
-                                        " QComboBox::drop-down { border: none; width: 16px; }")
-                             .arg(Theme::cssColor(Theme::brandRed)));
+    // No underline; a brand-red arrow.
+    m_box->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; padding-left: 4px; }"
+                                        " QComboBox::down-arrow { image: url(:/assets/icons/arrow_down_brand.svg); }"));
     header->addWidget(m_box);
     column()->addLayout(header);
     column()->addSpacing(8);

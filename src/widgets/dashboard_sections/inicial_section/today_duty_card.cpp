@@ -199,6 +199,7 @@ QWidget *TodayDutyCard::buildChips()
         chip->setCheckable(true);
         chip->setChecked(text == chosen);
         chip->setFixedHeight(28);
+        chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         const bool selected = text == chosen;
         QColor fill = Theme::brandRed;
         fill.setAlphaF(0.8);
