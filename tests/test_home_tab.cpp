@@ -25,6 +25,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QPointer>
 #include <QTest>
@@ -277,6 +278,42 @@ private Q_SLOTS:
         Q_EMIT calendar->dayTapped(empty);
         QVERIFY(card->listedTitles().isEmpty());
         QCOMPARE(calendar->title(), QLocale(QLocale::Portuguese, QLocale::Brazil).toString(empty, u"MMMM 'de' yyyy"_qs));
+    }
+
+    // "Excluir" deletes at once; a refusal is said in red, since the list
+    // would otherwise look as if nothing had been asked.
+    void deletingAnEvent()
+    {
+        SignedInWindow w;
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        bool deleted = false;
+        w.backend.on("GET", u"/api/calendar-events"_qs, [&](const RecordedRequest &) {
+            return FakeReply::json(200, deleted ? QByteArray("[]")
+                                                : QStringLiteral(R"([{"id":4,"title":"Campanha","event_date":"%1","color":"#43a047"}])")
+                                                      .arg(today)
+                                                      .toUtf8());
+        });
+        int status = 500;
+        w.backend.on("DELETE", u"/api/calendar-events/4"_qs, [&](const RecordedRequest &) {
+            deleted = status == 200;
+            return FakeReply::json(status, R"({"message":"Indisponível"})");
+        });
+        QVERIFY(w.start(SignedIn::profile(QStringLiteral("admin"))));
+        InitialSection *home = nullptr;
+        QVERIFY((home = openHome(w)));
+        CalendarCard *card = home->calendarCard();
+        QTRY_COMPARE(card->listedTitles(), QStringList{u"Campanha"_qs});
+        auto removeFirst = [&] {
+            auto *menu = card->findChild<QToolButton *>(u"eventMenu"_qs);
+            QVERIFY(menu && menu->menu());
+            menu->menu()->actions().constFirst()->trigger();
+        };
+        removeFirst();
+        QTRY_VERIFY2(w.snackText().startsWith(u"Erro ao excluir evento: "_qs), qPrintable(w.snackText()));
+        QCOMPARE(card->listedTitles(), QStringList{u"Campanha"_qs});
+        status = 200;
+        removeFirst();
+        QTRY_VERIFY(card->listedTitles().isEmpty());
     }
 
     void thoughtLinkOpensTheSocialPage()

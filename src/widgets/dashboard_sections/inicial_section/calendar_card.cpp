@@ -1,13 +1,21 @@
 #include "widgets/dashboard_sections/inicial_section/calendar_card.h"
 
 #include "app/theme.h"
+#include "platform/dialog_runner.h"
 #include "platform/icon_font.h"
+#include "platform/snack_bar.h"
 #include "platform/month_calendar.h"
 #include "providers/calendar_provider.h"
 #include "providers/user_profile_provider.h"
+#include "services/errors.h"
+#include "widgets/dashboard_sections/inicial_section/add_edit_event_dialog.h"
+#include "widgets/dashboard_sections/inicial_section/view_event_details_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -76,22 +84,92 @@ void CalendarCard::rebuildList()
         }
         delete item;
     }
-    for (const CalendarEvent &event : eventsForDay(m_selected.value_or(m_focused))) {
-        auto *entry = new QFrame;
-        entry->setObjectName(QStringLiteral("calendarEvent"));
-        entry->setProperty("eventId", event.id);
-        entry->setStyleSheet(QStringLiteral("#calendarEvent { border: 1px solid %1; border-radius: 10px; background: white; }")
-                                 .arg(Theme::cssColor(event.color)));
-        auto *row = new QHBoxLayout(entry);
-        row->setContentsMargins(10, 6, 6, 6);
-        auto *icon = new QLabel;
-        IconFont::setGlyph(icon, {IconFont::Style::MaterialOutlined, 0xE878}, event.color, 20);
-        row->addWidget(icon);
-        auto *title = Theme::label(event.title, 14, QFont::Medium, Theme::textPrimary);
-        title->setObjectName(QStringLiteral("eventTitle"));
-        title->setWordWrap(true);
-        row->addWidget(title, 1);
-        m_listLayout->addWidget(entry);
+    const bool canPost = m_profiles && m_profiles->canPostNotice();
+    for (const CalendarEvent &event : eventsForDay(m_selected.value_or(m_focused)))
+        m_listLayout->addWidget(buildEntry(event, canPost));
+}
+
+namespace {
+
+// An entry of the day's list: a press on it opens the event.
+class EventEntry : public QFrame {
+public:
+    explicit EventEntry(std::function<void()> onPress) : m_onPress(std::move(onPress)) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onPress();
+    }
+
+private:
+    std::function<void()> m_onPress;
+};
+
+} // namespace
+
+QWidget *CalendarCard::buildEntry(const CalendarEvent &event, bool canPost)
+{
+    auto *entry = new EventEntry([this, event] { showViewEventDetailsDialog(event); });
+    entry->setObjectName(QStringLiteral("calendarEvent"));
+    entry->setProperty("eventId", event.id);
+    entry->setCursor(Qt::PointingHandCursor);
+    entry->setStyleSheet(QStringLiteral("#calendarEvent { border: 1px solid %1; border-radius: 10px; background: white; }")
+                             .arg(Theme::cssColor(event.color)));
+    auto *row = new QHBoxLayout(entry);
+    row->setContentsMargins(10, 6, 6, 6);
+    auto *icon = new QLabel;
+    IconFont::setGlyph(icon, {IconFont::Style::MaterialOutlined, 0xE878}, event.color, 20);
+    row->addWidget(icon);
+    auto *title = Theme::label(event.title, 14, QFont::Medium, Theme::textPrimary);
+    title->setObjectName(QStringLiteral("eventTitle"));
+    title->setWordWrap(true);
+    row->addWidget(title, 1);
+    if (canPost) {
+        auto *more = new QToolButton;
+        more->setObjectName(QStringLiteral("eventMenu"));
+        more->setAutoRaise(true);
+        more->setIcon(IconFont::icon({IconFont::Style::MaterialOutlined, 0xE5D4}, Theme::greyDark, 20));
+        more->setPopupMode(QToolButton::InstantPopup);
+        auto *menu = new QMenu(more);
+        QAction *remove = menu->addAction(QStringLiteral("Excluir"));
+        const int id = event.id;
+        connect(remove, &QAction::triggered, this, [this, id] { deleteEvent(id); });
+        more->setMenu(menu);
+        row->addWidget(more);
+    }
+    return entry;
+}
+
+void CalendarCard::showViewEventDetailsDialog(const CalendarEvent &event)
+{
+    const bool canEdit = m_profiles && m_profiles->canPostNotice();
+    const int id = event.id;
+    auto *dialog = new ViewEventDetailsDialog(
+        event, [this, event] { showAddEditEventDialog(event); }, [this, id] { deleteEvent(id); }, canEdit, window());
+    DialogRunner::open(dialog, this, [](int) {}, true);
+}
+
+void CalendarCard::showAddEditEventDialog(const CalendarEvent &event)
+{
+    const QDateTime initial = m_selected ? QDateTime(*m_selected, QTime::currentTime()) : QDateTime::currentDateTime();
+    DialogRunner::open(new AddEditEventDialog(event, initial, window()), this, [](int) {});
+}
+
+QCoro::Task<> CalendarCard::deleteEvent(int id)
+{
+    QPointer<CalendarCard> self(this);
+    QPointer<CalendarProvider> provider = m_provider;
+    if (!provider)
+        co_return;
+    try {
+        co_await provider->deleteEvent(id);
+    } catch (const std::exception &e) {
+        // The details dialog has closed already: without a word the event
+        // would look deleted until the next reload.
+        if (self)
+            SnackBar::show(this, QStringLiteral("Erro ao excluir evento: ") + errorText(e), SnackBar::Kind::Error);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "models/calendar_event_model.h"
 #include "widgets/common/base_card.h"
 
+#include <QCoroTask>
 #include <QDate>
 #include <QList>
 #include <QPointer>
@@ -31,9 +32,18 @@ public:
     // The titles listed under the calendar, for tests.
     QStringList listedTitles() const;
 
+    // The details of an event, with editing for users who may post.
+    void showViewEventDetailsDialog(const CalendarEvent &event);
+    // The event form for `event`, dated the selected day (now without one).
+    void showAddEditEventDialog(const CalendarEvent &event);
+    // Deletes at once through the provider, which reloads; a failure is
+    // shown in red.
+    QCoro::Task<> deleteEvent(int id);
+
 private:
     void onDayTapped(QDate day);
     void rebuildList();
+    QWidget *buildEntry(const CalendarEvent &event, bool canPost);
 
     QPointer<CalendarProvider> m_provider;
     QPointer<UserProfileProvider> m_profiles;
