@@ -583,8 +583,8 @@ private Q_SLOTS:
         // Every line has its room, and the label lies wholly inside the page.
         QTRY_VERIFY2(label->height() >= label->heightForWidth(label->width()),
                      qPrintable(QStringLiteral("%1 < %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
-        const QRect onPage(label->mapTo(content, QPoint(0, 0)), label->size());
-        QVERIFY(content->rect().contains(onPage));
+        // The page grows to the label's height once its layout has run.
+        QTRY_VERIFY(content->rect().contains(QRect(label->mapTo(content, QPoint(0, 0)), label->size())));
         QVERIFY(label->width() > width / 2);
     }
 

@@ -203,9 +203,9 @@ private Q_SLOTS:
         QCOMPARE(card.findChildren<QToolButton *>(u"swapButton"_qs).size(), buttons ? 4 : 0);
 
         // A unit chosen in the chips: its lines and counter.
-        for (auto *chip : card.findChildren<QPushButton *>(u"unitChip"_qs)) {
+        for (auto *chip : card.findChildren<QLabel *>(u"unitChip"_qs)) {
             if (chip->text() == u"Varena Centro"_qs) {
-                chip->click();
+                QTest::mouseClick(chip, Qt::LeftButton);
                 break;
             }
         }

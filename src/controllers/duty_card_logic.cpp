@@ -2,7 +2,6 @@
 
 #include "models/iso_date_time.h"
 #include "utils/doctor_name.h"
-#include "utils/json.h"
 
 #include <QLocale>
 #include <QSet>
@@ -14,15 +13,7 @@ namespace DutyCard {
 namespace {
 
 // The member `key` when it is a text.
-std::optional<QString> text(const Json &obj, const char *key)
-{
-    if (!obj.is_object())
-        return std::nullopt;
-    const auto it = obj.find(key);
-    if (it == obj.end() || !it->is_string())
-        return std::nullopt;
-    return qstr(it->get<std::string>());
-}
+std::optional<QString> text(const Json &obj, const char *key) { return JsonRead::textIfString(obj, key); }
 
 QString textOr(const Json &obj, const char *key, const QString &fallback)
 {

@@ -2,15 +2,7 @@
 
 namespace {
 
-std::optional<QString> text(const InfoItem &item, const char *key)
-{
-    if (!item.is_object())
-        return std::nullopt;
-    const auto it = item.find(key);
-    if (it == item.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
+std::optional<QString> text(const InfoItem &item, const char *key) { return JsonRead::textIfString(item, key); }
 
 } // namespace
 

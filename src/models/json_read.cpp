@@ -180,4 +180,12 @@ std::optional<bool> optionalBool(const Json &obj, std::string_view key)
     return v ? std::optional<bool>(toBool(key, *v)) : std::nullopt;
 }
 
+std::optional<QString> textIfString(const Json &obj, std::string_view key)
+{
+    if (!obj.is_object())
+        return std::nullopt;
+    const Json *v = find(obj, key);
+    return v && v->is_string() ? std::optional<QString>(QString::fromStdString(v->get<std::string>())) : std::nullopt;
+}
+
 } // namespace JsonRead

@@ -35,6 +35,9 @@ std::optional<int> optionalInt(const Json &obj, std::string_view key);
 std::optional<double> optionalNumber(const Json &obj, std::string_view key);
 std::optional<QString> optionalString(const Json &obj, std::string_view key);
 std::optional<bool> optionalBool(const Json &obj, std::string_view key);
+// Lenient: the member when `obj` is an object and the member a text; nothing
+// for anything else. Never fails.
+std::optional<QString> textIfString(const Json &obj, std::string_view key);
 
 // Reads every element of an array with `reader`; one bad element fails all.
 template<typename Reader>

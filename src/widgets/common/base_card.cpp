@@ -2,6 +2,7 @@
 
 #include "app/theme.h"
 
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 BaseCard::BaseCard(QWidget *parent) : QFrame(parent), m_column(new QVBoxLayout(this))
@@ -13,4 +14,16 @@ BaseCard::BaseCard(QWidget *parent) : QFrame(parent), m_column(new QVBoxLayout(t
     m_column->setSpacing(0);
     // Grey at 10 %, blurred 8 and spread 2, 4 px downwards.
     Theme::addShadow(this, 10, QColor(0x9E, 0x9E, 0x9E, 26), QPointF(0, 4));
+}
+
+QScrollArea *BaseCard::scrollingInside(QWidget *content, const QString &objectName)
+{
+    auto *area = new QScrollArea;
+    area->setObjectName(objectName);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Theme::makeTransparent(area);
+    area->setWidget(content);
+    return area;
 }

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+class QScrollArea;
 class QVBoxLayout;
 
 // The white rounded card (radius 16, a soft shadow, 24 px inside) that frames
@@ -17,6 +18,10 @@ public:
 
     // The column the content goes into.
     QVBoxLayout *column() const { return m_column; }
+
+    // For content that scrolls inside a card: a frameless, transparent area
+    // scrolling `content` up and down only.
+    static QScrollArea *scrollingInside(QWidget *content, const QString &objectName);
 
 private:
     QVBoxLayout *m_column;

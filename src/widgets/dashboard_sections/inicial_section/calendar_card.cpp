@@ -24,12 +24,6 @@ CalendarCard::CalendarCard(CalendarProvider *calendar, UserProfileProvider *prof
       m_listLayout(new QVBoxLayout(m_list)), m_focused(QDate::currentDate()), m_selected(m_focused)
 {
     column()->setContentsMargins(12, 12, 12, 12);
-    auto *area = new QScrollArea;
-    area->setObjectName(QStringLiteral("calendarScroll"));
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Theme::makeTransparent(area);
     auto *inner = new QWidget;
     auto *col = new QVBoxLayout(inner);
     col->setContentsMargins(0, 0, 4, 0);
@@ -41,8 +35,7 @@ CalendarCard::CalendarCard(CalendarProvider *calendar, UserProfileProvider *prof
     m_list->setObjectName(QStringLiteral("calendarEvents"));
     col->addWidget(m_list);
     col->addStretch(1);
-    area->setWidget(inner);
-    column()->addWidget(area, 1);
+    column()->addWidget(scrollingInside(inner, QStringLiteral("calendarScroll")), 1);
 
     m_calendar->setFocusedDay(m_focused);
     m_calendar->setSelectedDay(m_selected);

@@ -90,12 +90,6 @@ void ThoughtCard::build()
     }
     m_shown = QStringLiteral("thought");
     const Pensamento &thought = *m_provider->thought();
-    auto *area = new QScrollArea;
-    area->setObjectName(QStringLiteral("thoughtScroll"));
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Theme::makeTransparent(area);
     auto *inner = new QWidget;
     auto *col = new QVBoxLayout(inner);
     col->setContentsMargins(0, 0, 0, 0);
@@ -131,7 +125,6 @@ void ThoughtCard::build()
     row->addStretch(1);
     col->addWidget(link);
     col->addStretch(1);
-    area->setWidget(inner);
-    m_contentLayout->addWidget(area, 1);
+    m_contentLayout->addWidget(scrollingInside(inner, QStringLiteral("thoughtScroll")), 1);
     m_link = link;
 }

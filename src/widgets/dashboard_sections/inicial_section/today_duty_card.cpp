@@ -13,11 +13,13 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -80,6 +82,27 @@ protected:
 private:
     QColor m_color;
     bool m_running;
+};
+
+// A chip of the unit strip; a press that is not a drag of the strip chooses it.
+class UnitChip : public QLabel {
+public:
+    UnitChip(const QString &text, std::function<void()> onTap) : QLabel(text), m_onTap(std::move(onTap))
+    {
+        setCursor(Qt::PointingHandCursor);
+        setAlignment(Qt::AlignCenter);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
 };
 
 QToolButton *actionButton(const QString &objectName, const QString &tooltip, const Glyph &glyph, const QColor &color)
@@ -193,23 +216,17 @@ QWidget *TodayDutyCard::buildChips()
     row->setSpacing(2);
     const QString chosen = m_controller->selectedChip();
     for (const QString &text : chips) {
-        auto *chip = new QPushButton(text);
-        chip->setObjectName(QStringLiteral("unitChip"));
-        chip->setCursor(Qt::PointingHandCursor);
-        chip->setCheckable(true);
-        chip->setChecked(text == chosen);
-        chip->setFixedHeight(28);
-        chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         const bool selected = text == chosen;
+        auto *chip = new UnitChip(text, [this, text] { m_controller->tapChip(text); });
+        chip->setObjectName(QStringLiteral("unitChip"));
+        chip->setProperty("selected", selected);
+        Theme::setTextStyle(chip, 13, selected ? QFont::Bold : QFont::Normal);
         QColor fill = Theme::brandRed;
         fill.setAlphaF(0.8);
-        chip->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: %2; font-weight: %3; border: none; border-radius: 14px;"
-                           " padding: 0 12px; min-width: 0; }")
-                .arg(selected ? Theme::cssColor(fill) : QStringLiteral("#EEEEEE"),
-                     selected ? QStringLiteral("white") : QStringLiteral("#212121"),
-                     selected ? QStringLiteral("bold") : QStringLiteral("normal")));
-        connect(chip, &QPushButton::clicked, this, [this, text] { m_controller->tapChip(text); });
+        chip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 13px; padding: 0px 12px; }")
+                                .arg(selected ? Theme::cssColor(fill) : QStringLiteral("#EEEEEE"),
+                                     selected ? QStringLiteral("white") : QStringLiteral("#212121")));
+        chip->setFixedHeight(26);
         row->addWidget(chip);
     }
     row->addStretch(1);
@@ -228,12 +245,6 @@ QWidget *TodayDutyCard::buildList()
         m_listArea = nullptr;
         return empty;
     }
-    auto *area = new QScrollArea;
-    area->setObjectName(QStringLiteral("dutyList"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setWidgetResizable(true);
-    Theme::makeTransparent(area);
     auto *inner = new QWidget;
     auto *rows = new QVBoxLayout(inner);
     rows->setContentsMargins(0, 0, 4, 0);
@@ -251,8 +262,9 @@ QWidget *TodayDutyCard::buildList()
         rows->addWidget(buildRow(models.at(i), mayAct));
     }
     rows->addStretch(1);
-    area->setWidget(inner);
-    area->verticalScrollBar()->setValue(m_listScroll);
+    QScrollArea *area = scrollingInside(inner, QStringLiteral("dutyList"));
+    // Back where the person was once the new rows are laid out.
+    QTimer::singleShot(0, area, [area, offset = m_listScroll] { area->verticalScrollBar()->setValue(offset); });
     m_listArea = area;
     return area;
 }
@@ -357,7 +369,7 @@ QStringList TodayDutyCard::chipTexts() const
     QStringList texts;
     if (m_stack->currentWidget() != m_content)
         return texts;
-    for (auto *chip : m_content->findChildren<QPushButton *>(QStringLiteral("unitChip")))
+    for (auto *chip : m_content->findChildren<QLabel *>(QStringLiteral("unitChip")))
         texts << chip->text();
     return texts;
 }
