@@ -90,6 +90,8 @@ public:
     explicit EventEntry(std::function<void()> onPress) : m_onPress(std::move(onPress)) {}
 
 protected:
+    // The press is taken, so that the release comes back here.
+    void mousePressEvent(QMouseEvent *event) override { event->setAccepted(event->button() == Qt::LeftButton); }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))

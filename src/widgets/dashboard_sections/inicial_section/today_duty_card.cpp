@@ -95,6 +95,8 @@ public:
     }
 
 protected:
+    // The press is taken, so that the release comes back here.
+    void mousePressEvent(QMouseEvent *event) override { event->setAccepted(event->button() == Qt::LeftButton); }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
@@ -226,7 +228,9 @@ QWidget *TodayDutyCard::buildChips()
         chip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 13px; padding: 0px 12px; }")
                                 .arg(selected ? Theme::cssColor(fill) : QStringLiteral("#EEEEEE"),
                                      selected ? QStringLiteral("white") : QStringLiteral("#212121")));
-        chip->setFixedHeight(26);
+        // Sized from the face it is drawn with, once styled.
+        chip->ensurePolished();
+        chip->setFixedSize(chip->fontMetrics().horizontalAdvance(text) + 2 * 12 + 6, 26);
         row->addWidget(chip);
     }
     row->addStretch(1);
