@@ -10,7 +10,6 @@
 #include <QCoroTask>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPointer>
 #include <QToolButton>
 #include <QUrl>
@@ -25,15 +24,6 @@ constexpr char32_t kRotateRight = 0xE41A;
 constexpr char32_t kDownload = 0xF090;
 constexpr char32_t kClose = 0xE5CD;
 constexpr int kWindowMargin = 10;
-
-// The application window under `context`, also when it sits in a dialog.
-QWidget *mainWindowOf(QWidget *context)
-{
-    QWidget *win = context ? context->window() : nullptr;
-    while (win && qobject_cast<QDialog *>(win) && win->parentWidget())
-        win = win->parentWidget()->window();
-    return win;
-}
 
 QToolButton *barButton(char32_t glyph, const QString &tooltip)
 {
@@ -66,13 +56,12 @@ QCoro::Task<void> saveImage(QPointer<FullScreenImageViewer> viewer, QString addr
 } // namespace
 
 FullScreenImageViewer::FullScreenImageViewer(const QString &address, QWidget *parent)
-    : QDialog(mainWindowOf(parent), Qt::Dialog | Qt::FramelessWindowHint), m_address(address),
+    : BackdropDialog(parent, QColor(0, 0, 0, 204)), m_address(address),
       m_view(new ZoomablePictureView), m_rotate(barButton(kRotateRight, QStringLiteral("Girar"))),
       m_download(barButton(kDownload, QStringLiteral("Baixar Imagem"))),
       m_close(barButton(kClose, QStringLiteral("Fechar")))
 {
     setObjectName(QStringLiteral("fullScreenImageViewer"));
-    setModal(true);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(kWindowMargin, kWindowMargin, kWindowMargin, kWindowMargin);
     column->setSpacing(8);
@@ -102,30 +91,10 @@ QString FullScreenImageViewer::suggestedFileName(const QString &address)
     return name.isEmpty() ? QStringLiteral("imagem.png") : name;
 }
 
-void FullScreenImageViewer::place()
-{
-    if (QWidget *host = parentWidget())
-        setGeometry(host->geometry());
-}
-
 void FullScreenImageViewer::showEvent(QShowEvent *event)
 {
-    place();
-    // The window below, darkened (black at 80 %), is the viewer's backdrop:
-    // it needs no translucent window, which not every platform offers.
-    if (QWidget *host = parentWidget())
-        m_backdrop = host->grab();
-    QDialog::showEvent(event);
+    BackdropDialog::showEvent(event);
     m_view->setFocus();
-}
-
-void FullScreenImageViewer::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), Qt::black);
-    if (!m_backdrop.isNull())
-        p.drawPixmap(rect(), m_backdrop);
-    p.fillRect(rect(), QColor(0, 0, 0, 204));
 }
 
 void FullScreenImageViewer::downloadImage()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDialog>
-#include <QPixmap>
+#include "widgets/common/backdrop_dialog.h"
+
 #include <QString>
 
 class QToolButton;
@@ -16,7 +16,7 @@ class ZoomablePictureView;
 //     showFullScreenImage(this, FileAddress::resolve(content).toString());
 //
 // The turns start at 0 each time it opens.
-class FullScreenImageViewer : public QDialog {
+class FullScreenImageViewer : public BackdropDialog {
     Q_OBJECT
 public:
     explicit FullScreenImageViewer(const QString &address, QWidget *parent = nullptr);
@@ -33,10 +33,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
-    void place();
     void downloadImage();
 
     QString m_address;
@@ -44,7 +42,6 @@ private:
     QToolButton *m_rotate;
     QToolButton *m_download;
     QToolButton *m_close;
-    QPixmap m_backdrop;
 };
 
 // Opens the viewer over the window of `context` (not blocking) and gives it;
