@@ -8,6 +8,7 @@
 #include "widgets/common/app_bar.h"
 #include "widgets/common/clamped_text.h"
 #include "widgets/common/progress_ring.h"
+#include "widgets/common/pull_to_refresh.h"
 #include "widgets/notification_icon.h"
 
 #include <QFrame>
@@ -228,14 +229,14 @@ NotificationListView::NotificationListView(NotificationIcon *bell, QWidget *pare
     m_listArea->setObjectName(QStringLiteral("notificationList"));
     m_listArea->setWidgetResizable(true);
     m_listArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_listArea->viewport()->installEventFilter(this);
     m_body->addWidget(m_listArea);
     layout->addWidget(m_body, 1);
 
-    m_overscrollReset = new QTimer(this);
-    m_overscrollReset->setSingleShot(true);
-    m_overscrollReset->setInterval(400);
-    connect(m_overscrollReset, &QTimer::timeout, this, [this] { m_overscroll = 0; });
+    auto *pull = new PullToRefresh(m_listArea->viewport(), m_listArea);
+    connect(pull, &PullToRefresh::triggered, this, [this] {
+        if (m_bell)
+            m_bell->fetchNotifications();
+    });
 
     if (m_bell) {
         connect(m_bell, &NotificationIcon::changed, this, &NotificationListView::refresh);
@@ -357,26 +358,6 @@ void NotificationListView::crossFade()
     fade->start();
 }
 
-bool NotificationListView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_listArea->viewport() && event->type() == QEvent::Wheel) {
-        const auto *wheel = static_cast<QWheelEvent *>(event);
-        const QScrollBar *bar = m_listArea->verticalScrollBar();
-        if (wheel->angleDelta().y() > 0 && bar->value() == bar->minimum()) {
-            m_overscroll += wheel->angleDelta().y();
-            m_overscrollReset->start();
-            if (m_overscroll >= overscrollToRefresh) {
-                m_overscroll = 0;
-                if (m_bell)
-                    m_bell->fetchNotifications();
-            }
-        } else {
-            m_overscroll = 0;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 // ================================================================== page
 
 NotificationsPage::NotificationsPage(NotificationIcon *bell, QPixmap behind, QWidget *parent)
@@ -406,11 +387,7 @@ NotificationsPage::NotificationsPage(NotificationIcon *bell, QPixmap behind, QWi
             m_bell->fetchNotifications();
     };
     connect(m_refresh, &QToolButton::clicked, this, reload);
-    for (const QKeySequence &keys : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
-        auto *shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, reload);
-    }
+    PullToRefresh::addShortcuts(this, reload);
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &NotificationsPage::closePage);

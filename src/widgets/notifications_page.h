@@ -73,13 +73,7 @@ public:
     bool showsEmptyNotice() const;
     QScrollArea *listArea() const { return m_listArea; }
 
-    // Wheel steps (in eighths of a degree) beyond the top that load again.
-    static constexpr int overscrollToRefresh = 360;
-
     void refresh();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuildTiles();
@@ -95,8 +89,6 @@ private:
     QScrollArea *m_listArea;
     QWidget *m_listContent = nullptr;
     std::optional<std::optional<QString>> m_shownFilter;
-    int m_overscroll = 0;
-    QTimer *m_overscrollReset;
 };
 
 // The full-window page of the user's notifications, pushed on the
