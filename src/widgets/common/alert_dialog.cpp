@@ -44,3 +44,17 @@ QPushButton *AppAlertDialog::textButton(const QString &text)
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
+
+AppAlertDialog *AppAlertDialog::confirmation(const QString &title, const QString &question, const QString &confirmText,
+                                             const QColor &confirmColor, QWidget *parent)
+{
+    QPushButton *cancel = textButton(QStringLiteral("Cancelar"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    QPushButton *confirm = textButton(confirmText);
+    confirm->setObjectName(QStringLiteral("confirm"));
+    confirm->setStyleSheet(QStringLiteral("color: %1;").arg(confirmColor.name()));
+    auto *dialog = new AppAlertDialog(title, question, nullptr, {cancel, confirm}, parent);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+    return dialog;
+}
