@@ -131,6 +131,7 @@ private Q_SLOTS:
         QTest::newRow("checklist") << "/schedule-confirmation" << QVariant() << "ScheduleConfirmationScreen";
         QTest::newRow("schedule editor") << "/escala-admin" << QVariant() << "EscalaMedicaAdminScreen";
         QTest::newRow("turn list") << "/lista-da-vez" << QVariant() << "ListaDaVezScreen";
+        QTest::newRow("notice archive") << "/archived-notices" << QVariant() << "ArchivedNoticesScreen";
     }
     void routesThatTakeAValue()
     {

@@ -3,6 +3,7 @@
 #include "app/auth_wrapper.h"
 #include "models/convenio.h"
 #include "models/medico_model.h"
+#include "screens/archived_notices_screen.h"
 #include "screens/cadastro_screen.h"
 #include "screens/convenio_details_screen.h"
 #include "screens/dashboard_screen.h"
@@ -57,6 +58,8 @@ QWidget *build(const QString &name, const QVariant &argument)
         return new EscalaMedicaAdminScreen;
     if (name == listaDaVez)
         return new ListaDaVezScreen;
+    if (name == archivedNotices)
+        return new ArchivedNoticesScreen;
     return nullptr;
 }
 

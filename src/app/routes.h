@@ -22,6 +22,7 @@ class QWidget;
 //   "/schedule-confirmation"  ScheduleConfirmationScreen (the checklist)
 //   "/escala-admin"           EscalaMedicaAdminScreen (the schedule editor)
 //   "/lista-da-vez"           ListaDaVezScreen (the reception's turn list)
+//   "/archived-notices"       ArchivedNoticesScreen (the news board's archive)
 //
 // Anything else, "/reset-password" without `token`, and a route without the
 // value it takes, has no route.
@@ -39,6 +40,7 @@ inline const QString convenioDetails = QStringLiteral("/convenio-details");
 inline const QString scheduleConfirmation = QStringLiteral("/schedule-confirmation");
 inline const QString escalaAdmin = QStringLiteral("/escala-admin");
 inline const QString listaDaVez = QStringLiteral("/lista-da-vez");
+inline const QString archivedNotices = QStringLiteral("/archived-notices");
 
 // The screen of a route name and its value, or nullptr when no route matches.
 QWidget *build(const QString &name, const QVariant &argument = {});

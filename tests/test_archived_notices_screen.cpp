@@ -1,0 +1,136 @@
+// The archive page: an empty page after the first keeps the search and
+// "Anterior", the two empty texts, unarchive and a confirmed delete that
+// leave the page without a reload, and who gets the controls.
+
+#include "support/signed_in.h"
+
+#include "controllers/archived_notices_controller.h"
+#include "platform/navigator.h"
+#include "screens/archived_notices_screen.h"
+#include "screens/notice_list_view.h"
+#include "widgets/common/alert_dialog.h"
+#include "widgets/common/progress_ring.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+const QString kArchived = QStringLiteral("/api/notices/archived");
+
+struct ArchivePage : SignedInWindow {
+    ArchivedNoticesScreen *screen = nullptr;
+    int count = 10;
+
+    bool open(const QString &cargo = QStringLiteral("admin"))
+    {
+        backend.on("GET", kArchived, [this](const RecordedRequest &r) {
+            const int page = r.query.queryItemValue(u"page"_qs).toInt();
+            const bool searching = r.query.hasQueryItem(u"search"_qs);
+            Json notices = Json::array();
+            for (int id = (page - 1) * 10 + 1; !searching && id <= std::min(page * 10, count); ++id)
+                notices.push_back({{"id", id}, {"title", "Arquivada " + std::to_string(id)}});
+            return FakeReply::json(200, QByteArray::fromStdString(notices.dump()));
+        });
+        if (!start(SignedIn::profile(cargo)))
+            return false;
+        screen = new ArchivedNoticesScreen;
+        app->navigator()->push(screen);
+        return settled();
+    }
+    bool settled()
+    {
+        return QTest::qWaitFor([this] { return !screen->controller()->isLoading() && network.idle(); });
+    }
+    int loads() const { return backend.requestCount("GET", kArchived); }
+};
+
+} // namespace
+
+class ArchivedNoticesScreenTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { Q_INIT_RESOURCE(varena_assets); }
+
+    void anEmptyLastPageIsNoDeadEnd()
+    {
+        ArchivePage a;
+        QVERIFY(a.open());
+        ArchivedNoticesScreen *s = a.screen;
+        QCOMPARE(s->list()->notices().size(), 10);
+        QCOMPARE(s->pageLabel()->text(), u"Página 1"_qs);
+        QVERIFY(s->nextButton()->isEnabled());
+        QVERIFY(!s->previousButton()->isEnabled());
+        QCOMPARE(s->list()->findChildren<QPushButton *>(u"unarchiveButton"_qs).size(), 10);
+
+        s->nextButton()->click();
+        QVERIFY(a.settled());
+        QVERIFY(s->emptyState()->isVisible());
+        QCOMPARE(s->emptyLabel()->text(), u"Nenhuma notícia arquivada."_qs);
+        QCOMPARE(s->pageLabel()->text(), u"Página 2"_qs);
+        QVERIFY(s->searchField()->isVisible());
+        QVERIFY(s->previousButton()->isVisible() && s->previousButton()->isEnabled());
+        QVERIFY(!s->nextButton()->isEnabled());
+
+        s->previousButton()->click();
+        QVERIFY(a.settled());
+        QCOMPARE(s->list()->notices().size(), 10);
+        QVERIFY(!s->emptyState()->isVisible());
+
+        // A search without result says so, the field still there.
+        QTest::keyClicks(s->searchField(), u"xyz"_qs);
+        QTRY_COMPARE(a.backend.lastRequest().query.toString(), u"page=1&limit=10&search=xyz"_qs);
+        QVERIFY(a.settled());
+        QCOMPARE(s->emptyLabel()->text(), u"Nenhum resultado encontrado para sua busca."_qs);
+        QVERIFY(s->emptyState()->isVisible() && s->searchField()->isVisible());
+    }
+
+    void unarchiveAndDeleteLeaveThePage()
+    {
+        ArchivePage a;
+        a.count = 2;
+        QVERIFY(a.open());
+        a.backend.on("POST", u"/api/notices/1/unarchive"_qs, FakeReply::json(200, "{}"));
+        a.backend.on("DELETE", u"/api/notices/2"_qs, FakeReply::json(200, "{}"));
+        a.screen->list()->findChildren<QPushButton *>(u"unarchiveButton"_qs).constFirst()->click();
+        QTRY_COMPARE(a.snackText(), u"Notícia desarquivada com sucesso!"_qs);
+        QCOMPARE(a.screen->list()->notices().size(), 1);
+
+        // Delete: "Cancelar" sends nothing; "Excluir" removes it, and the empty state shows.
+        const auto askDelete = [&]() -> AppAlertDialog * {
+            a.screen->list()->findChildren<QPushButton *>(u"deleteButton"_qs).constFirst()->click();
+            AppAlertDialog *dialog = nullptr;
+            (void)QTest::qWaitFor([&] { return (dialog = a.app->findChild<AppAlertDialog *>()) != nullptr; });
+            return dialog;
+        };
+        const int sent = a.network.started();
+        AppAlertDialog *dialog = askDelete();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->title(), u"Confirmar Exclusão Permanente"_qs);
+        dialog->findChild<QPushButton *>(u"cancel"_qs)->click();
+        QTRY_VERIFY(!a.app->findChild<AppAlertDialog *>());
+        QCOMPARE(a.network.started(), sent);
+        dialog = askDelete();
+        QVERIFY(dialog);
+        dialog->findChild<QPushButton *>(u"confirm"_qs)->click();
+        QTRY_COMPARE(a.snackText(), u"Notícia excluída permanentemente!"_qs);
+        QVERIFY(a.screen->emptyState()->isVisible());
+        QCOMPARE(a.screen->emptyLabel()->text(), u"Nenhuma notícia arquivada."_qs);
+        QCOMPARE(a.loads(), 1);   // no reload
+    }
+
+    void theControlsFollowTheRightToPost()
+    {
+        ArchivePage a;
+        QVERIFY(a.open(u"colaborador"_qs));
+        QCOMPARE(a.screen->list()->notices().size(), 10);
+        QVERIFY(a.screen->list()->findChildren<QPushButton *>(u"unarchiveButton"_qs).isEmpty());
+        QVERIFY(a.screen->list()->findChildren<QPushButton *>(u"deleteButton"_qs).isEmpty());
+        QVERIFY(a.screen->list()->findChildren<QToolButton *>(u"pinButton"_qs).isEmpty());
+    }
+};
+
+QTEST_MAIN(ArchivedNoticesScreenTest)
+#include "test_archived_notices_screen.moc"
