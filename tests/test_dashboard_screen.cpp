@@ -61,6 +61,9 @@ struct Dashboard : SignedInWindow {
     bool start(const QByteArray &profile)
     {
         backend.on("GET", "/user/7", FakeReply::json(200, profile));
+        // The news board loads with the dashboard.
+        backend.on("GET", "/api/notices/tags", FakeReply::json(200, "[]"));
+        backend.on("GET", "/api/notices", FakeReply::json(200, R"({"notices":[],"total_pages":1})"));
         return SignedInWindow::start(profile, QSize(1200, 800));
     }
     // Then the dashboard in a window of that width.

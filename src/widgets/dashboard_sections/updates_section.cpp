@@ -1,34 +1,142 @@
 #include "widgets/dashboard_sections/updates_section.h"
 
+#include "app/my_app.h"
+#include "app/routes.h"
 #include "app/theme.h"
+#include "controllers/notice_board_controller.h"
+#include "platform/navigator.h"
 #include "platform/snack_bar.h"
 #include "platform/url_opener.h"
+#include "providers/user_profile_provider.h"
 #include "screens/notice_list_view.h"
-#include "services/noticias_service.h"
-#include "utils/errors.h"
 #include "widgets/add_notice_dialog.h"
+#include "widgets/common/choice_field.h"
+#include "widgets/common/progress_ring.h"
+#include "widgets/common/pull_to_refresh.h"
+#include "widgets/dashboard_sections/noticias_section/notice_image_dialog.h"
+#include "widgets/dashboard_sections/noticias_section/notice_search_field.h"
 
+#include <QBoxLayout>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
-#include <QVBoxLayout>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QSignalBlocker>
 
-UpdatesSection::UpdatesSection(QWidget *parent) : QWidget(parent), DashboardSection(this)
+namespace {
+
+using IconFont::Glyph;
+using IconFont::Style;
+
+constexpr Glyph kArchive{Style::MaterialOutlined, 0xE149};
+constexpr Glyph kArrowBack{Style::MaterialOutlined, 0xE5C4};
+constexpr Glyph kArrowForward{Style::MaterialOutlined, 0xE5C8};
+constexpr int kMaxWidth = 1600;
+constexpr int kOneRowWidth = 600;
+const QColor kPagerGrey(0xF5, 0xF5, 0xF5);
+const QColor kDisabledGrey(0xBD, 0xBD, 0xBD);
+
+QPushButton *pagerButton(const QString &text, const Glyph &glyph, bool iconAfter)
 {
-    auto *column = new QVBoxLayout(this);
+    auto *button = new QPushButton(text);
+    button->setProperty("variant", QStringLiteral("text"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAutoDefault(false);
+    QIcon icon;
+    icon.addPixmap(IconFont::pixmap(glyph, Theme::darkGrey, 18, 2.0), QIcon::Normal);
+    icon.addPixmap(IconFont::pixmap(glyph, kDisabledGrey, 18, 2.0), QIcon::Disabled);
+    button->setIcon(icon);
+    button->setIconSize(QSize(18, 18));
+    if (iconAfter)
+        button->setLayoutDirection(Qt::RightToLeft);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; } QPushButton:disabled { color: %2; }")
+                              .arg(Theme::darkGrey.name(), kDisabledGrey.name()));
+    return button;
+}
+
+} // namespace
+
+UpdatesSection::UpdatesSection(QWidget *parent)
+    : QWidget(parent), DashboardSection(this),
+      m_board(new NoticeBoardController(MyApp::currentProvider<UserProfileProvider>(), this)), m_content(new QWidget)
+{
+    setObjectName(QStringLiteral("updatesSection"));
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addStretch(0);
+    m_content->setMaximumWidth(kMaxWidth);
+    outer->addWidget(m_content, 1);
+    outer->addStretch(0);
+
+    auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
-    m_status = Theme::label(QStringLiteral("Carregando notícias..."), 14, QFont::Normal, Theme::textSecondary, this);
-    m_status->setObjectName(QStringLiteral("updatesStatus"));
-    m_status->setAlignment(Qt::AlignCenter);
-    m_status->setWordWrap(true);
-    column->addWidget(m_status);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+    column->addSpacing(24);
+    column->addWidget(buildFilterBar());
+    column->addSpacing(24);
+
+    m_spinnerRow = new QWidget;
+    auto *spinnerLayout = new QHBoxLayout(m_spinnerRow);
+    spinnerLayout->setContentsMargins(0, 16, 0, 16);
+    m_spinner = new ProgressRing(Theme::brandRed, 36, 4);
+    spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
+    column->addWidget(m_spinnerRow);
+
+    const bool canManage = m_board->canManage();
+    const auto manage = [this](auto action) {
+        return [this, action](const Notice &notice) { (this->*action)(notice); };
+    };
+    m_list = new NoticeListView(
+        {}, std::nullopt, canManage, [this](int index) { m_board->toggleExpanded(index); },
+        manage(&NoticeManagementMixin::showEditNoticeDialog), manage(&NoticeManagementMixin::showArchiveConfirmationDialog),
+        manage(&NoticeManagementMixin::showDeleteConfirmationDialog), {},
+        [this](const QString &address) { showImageDialog(address); },
+        [this](const QPoint &, const QString &address, const QString &title) { showPdfViewer(address, title); }, false,
+        nullptr, [this](const Notice &notice) { m_board->togglePin(notice); });
+    column->addWidget(m_list);
+
+    m_empty = Theme::label(QStringLiteral("Nenhuma notícia encontrada."), 16, QFont::Normal, Theme::textSecondary);
+    m_empty->setObjectName(QStringLiteral("noNotices"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    m_empty->setContentsMargins(32, 32, 32, 32);
+    column->addWidget(m_empty);
+
+    column->addSpacing(24);
+    column->addWidget(buildPager());
     column->addStretch(1);
-    load();
+
+    connect(m_board, &NoticeBoardController::changed, this, &UpdatesSection::redraw);
+    connect(m_board, &NoticeBoardController::feedback, this,
+            [this](const Feedback &message) { SnackBar::show(this, message); });
+
+    // Pulling down, as a desktop does it.
+    auto *pull = new PullToRefresh(this);
+    connect(pull, &PullToRefresh::triggered, m_board, &NoticeBoardController::resetAndFetch);
+    PullToRefresh::addShortcuts(this, [this] { m_board->resetAndFetch(); });
+
+    redraw();
+    m_board->start();
+
+    auto *fade = new QGraphicsOpacityEffect(m_content);
+    fade->setOpacity(0.0);
+    m_content->setGraphicsEffect(fade);
+    auto *fadeIn = new QPropertyAnimation(fade, "opacity", this);
+    fadeIn->setDuration(500);
+    fadeIn->setStartValue(0.0);
+    fadeIn->setEndValue(1.0);
+    connect(fadeIn, &QPropertyAnimation::finished, this, [this] { m_content->setGraphicsEffect(nullptr); });
+    fadeIn->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 QList<SectionAction> UpdatesSection::addActions()
 {
-    return {{{IconFont::Style::MaterialOutlined, 0xEF42}, QStringLiteral("Adicionar Notícia"),
-             SectionAction::Gate::canPostNotice, [this] { showAddNoticeDialog(); }}};
+    return {{{Style::MaterialOutlined, 0xEF42}, QStringLiteral("Adicionar Notícia"), SectionAction::Gate::canPostNotice,
+             [this] { showAddNoticeDialog(); }}};
 }
 
 QCoro::Task<> UpdatesSection::showAddNoticeDialog()
@@ -43,33 +151,148 @@ QCoro::Task<> UpdatesSection::showAddNoticeDialog()
     reloadAndConfirm(QStringLiteral("Notícia publicada com sucesso!"));
 }
 
-QCoro::Task<> UpdatesSection::load()
+QWidget *UpdatesSection::buildHeader()
 {
-    QPointer<UpdatesSection> self(this);
-    try {
-        NoticePage page = co_await NoticeService::fetchNotices();
-        if (!self)
-            co_return;
-        if (page.notices.isEmpty()) {
-            m_status->setText(QStringLiteral("Nenhuma notícia encontrada."));
-            co_return;
-        }
-        const auto openPdf = [this](const QPoint &, const QString &address, const QString &) {
-            if (const auto error = Platform::urlOpener().open(QUrl(address)))
-                SnackBar::show(this, *error, SnackBar::Kind::Error);
-        };
-        m_list = new NoticeListView(std::move(page.notices), std::nullopt, false, [this](int i) { toggle(i); }, {}, {},
-                                    {}, {}, {}, openPdf, false, nullptr, {}, this);
-        m_status->hide();
-        static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_list);
-    } catch (const std::exception &e) {
-        if (self)
-            m_status->setText(QStringLiteral("Erro ao carregar notícias: ") + errorText(e));
+    auto *header = new QWidget;
+    auto *column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *title = Theme::label(QStringLiteral("Últimas Notícias e Avisos"), 24, QFont::Bold, Theme::textPrimary);
+    title->setWordWrap(true);
+    column->addWidget(title);
+    column->addSpacing(8);
+    auto *subtitle = Theme::label(QStringLiteral("Fique por dentro das últimas atualizações e comunicados importantes."),
+                                  16, QFont::Normal, Theme::greyDark);
+    subtitle->setWordWrap(true);
+    column->addWidget(subtitle);
+    column->addSpacing(16);
+    if (m_board->canManage()) {
+        m_archive = new QPushButton(QStringLiteral("Ver Notícias Arquivadas"));
+        m_archive->setObjectName(QStringLiteral("archivedNoticesButton"));
+        m_archive->setProperty("variant", QStringLiteral("text"));
+        m_archive->setCursor(Qt::PointingHandCursor);
+        m_archive->setIcon(IconFont::icon(kArchive, Theme::brandRed, 20));
+        connect(m_archive, &QPushButton::clicked, this, [this] {
+            if (Navigator *navigator = Navigator::of(this))
+                navigator->pushNamed(Routes::archivedNotices);
+        });
+        column->addWidget(m_archive, 0, Qt::AlignRight);
     }
+    return header;
 }
 
-void UpdatesSection::toggle(int index)
+QWidget *UpdatesSection::buildFilterBar()
 {
-    m_expanded = m_expanded == index ? std::nullopt : std::optional<int>(index);
-    m_list->setExpandedIndex(m_expanded);
+    m_filterBar = new QWidget;
+    m_filterBar->setObjectName(QStringLiteral("noticeFilters"));
+    m_filterLayout = new QBoxLayout(QBoxLayout::TopToBottom, m_filterBar);
+    m_filterLayout->setContentsMargins(0, 0, 0, 0);
+    m_filterLayout->setSpacing(16);
+
+    m_search = makeNoticeSearchField(Theme::brandRed);
+    connect(m_search, &QLineEdit::textChanged, m_board, &NoticeBoardController::setSearchText);
+    m_filterLayout->addWidget(m_search, 2, Qt::AlignBottom);
+
+    m_tags = new ChoiceField(QStringLiteral("Filtrar por Tag"));
+    m_tags->setObjectName(QStringLiteral("noticeTagFilter"));
+    m_tags->setChoices({{QStringLiteral("Todas as Tags"), QString()}});
+    {
+        const QSignalBlocker quiet(m_tags);
+        m_tags->select(QString());
+    }
+    connect(m_tags, &ChoiceField::selectionChanged, this, [this] {
+        const QString tag = m_tags->value().value_or(QString());
+        m_board->selectTag(tag.isEmpty() ? std::nullopt : std::optional<QString>(tag));
+    });
+    m_filterLayout->addWidget(m_tags, 1, Qt::AlignBottom);
+    return m_filterBar;
+}
+
+QWidget *UpdatesSection::buildPager()
+{
+    m_pager = new QWidget;
+    auto *row = new QHBoxLayout(m_pager);
+    row->setContentsMargins(0, 16, 0, 16);
+    auto *pill = new QFrame;
+    pill->setObjectName(QStringLiteral("noticePager"));
+    pill->setAttribute(Qt::WA_StyledBackground);
+    pill->setStyleSheet(QStringLiteral("#noticePager { background-color: %1; border-radius: 30px; }").arg(kPagerGrey.name()));
+    auto *inside = new QHBoxLayout(pill);
+    inside->setContentsMargins(16, 8, 16, 8);
+    m_previous = pagerButton(QStringLiteral("Anterior"), kArrowBack, false);
+    m_previous->setObjectName(QStringLiteral("previousPage"));
+    m_next = pagerButton(QStringLiteral("Próxima"), kArrowForward, true);
+    m_next->setObjectName(QStringLiteral("nextPage"));
+    m_pageLabel = Theme::label(QString(), 16, QFont::DemiBold, Theme::darkGrey);
+    m_pageLabel->setObjectName(QStringLiteral("pageText"));
+    m_pageLabel->setAlignment(Qt::AlignCenter);
+    inside->addWidget(m_previous);
+    inside->addStretch(1);
+    inside->addWidget(m_pageLabel);
+    inside->addStretch(1);
+    inside->addWidget(m_next);
+    row->addWidget(pill);
+    connect(m_previous, &QPushButton::clicked, m_board, &NoticeBoardController::previousPage);
+    connect(m_next, &QPushButton::clicked, m_board, &NoticeBoardController::nextPage);
+    return m_pager;
+}
+
+bool UpdatesSection::filtersInOneRow() const { return m_filterLayout->direction() == QBoxLayout::LeftToRight; }
+
+void UpdatesSection::arrangeFilters()
+{
+    const bool oneRow = m_content->width() >= kOneRowWidth;
+    m_filterLayout->setDirection(oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // Side by side the search takes two thirds; above each other both are full width.
+    m_filterLayout->setStretch(0, oneRow ? 2 : 0);
+    m_filterLayout->setStretch(1, oneRow ? 1 : 0);
+}
+
+void UpdatesSection::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrangeFilters();
+}
+
+void UpdatesSection::redraw()
+{
+    const bool loading = m_board->isLoading();
+    const QList<Notice> &notices = m_board->notices();
+
+    const QStringList tags = m_board->tagNames();
+    if (tags != m_shownTags) {
+        m_shownTags = tags;
+        QList<ChoiceField::Choice> choices{{QStringLiteral("Todas as Tags"), QString()}};
+        for (const QString &tag : tags)
+            choices.append({tag, tag});
+        const QSignalBlocker quiet(m_tags);
+        m_tags->setChoices(choices);
+        m_tags->select(m_board->selectedTag().value_or(QString()));
+    }
+
+    if (notices != m_shownNotices) {
+        m_shownNotices = notices;
+        m_list->setNotices(notices, m_board->expandedIndex());
+    } else if (m_list->expandedIndex() != m_board->expandedIndex()) {
+        m_list->setExpandedIndex(m_board->expandedIndex());
+    }
+
+    m_spinnerRow->setVisible(loading);
+    m_list->setVisible(loading || !notices.isEmpty());
+    m_empty->setVisible(!loading && notices.isEmpty());
+    m_pager->setVisible(!loading && !notices.isEmpty());
+    m_pageLabel->setText(QStringLiteral("Página %1 de %2").arg(m_board->currentPage()).arg(m_board->totalPages()));
+    m_previous->setEnabled(m_board->canGoBack());
+    m_next->setEnabled(m_board->canGoForward());
+}
+
+void UpdatesSection::refreshNotices() { m_board->resetAndFetch(); }
+
+void UpdatesSection::showImageDialog(const QString &address) { NoticeImageDialog::open(this, address); }
+
+void UpdatesSection::showPdfViewer(const QString &address, const QString &title)
+{
+    // Only web addresses reach the system (the opener's rule).
+    if (Platform::urlOpener().open(QUrl(address)))
+        SnackBar::show(this, QStringLiteral("Não foi possível abrir o PDF: ") + title);
 }

@@ -1,0 +1,285 @@
+// The news board's rules without widgets: the first load, the pager and the
+// page it asks for, the quiet time of the search, the tag filter, loads that
+// overtake each other, failed loads and the pin toggle.
+
+#include "support/signed_in.h"
+
+#include "controllers/notice_board_controller.h"
+
+#include <QTest>
+
+namespace {
+
+const QString kNotices = QStringLiteral("/api/notices");
+
+// Ten notices (ids page*100 + 1 ...) and the total.
+QByteArray pageJson(int page, int total, bool pinned = false)
+{
+    Json notices = Json::array();
+    for (int i = 1; i <= 10; ++i)
+        notices.push_back({{"id", page * 100 + i}, {"title", "Aviso " + std::to_string(page * 100 + i)},
+                           {"is_pinned", pinned}});
+    return QByteArray::fromStdString(Json{{"notices", notices}, {"total_pages", total}}.dump());
+}
+
+struct Board : SignedInProfile {
+    std::unique_ptr<NoticeBoardController> controller;
+    QList<Feedback> messages;
+    int total = 5;
+    QList<int> failingPages;
+
+    bool start()
+    {
+        backend.on("GET", kNotices + "/tags", FakeReply::json(200, R"([{"tag":"RH"},{"tag":"TI"}])"));
+        backend.on("GET", kNotices, [this](const RecordedRequest &r) {
+            const int page = r.query.queryItemValue(u"page"_qs).toInt();
+            if (failingPages.contains(page))
+                return FakeReply::json(500, R"({"message":"falhou"})");
+            return FakeReply::json(200, pageJson(page, total));
+        });
+        if (!SignedInProfile::start(SignedIn::profile(u"admin"_qs)))
+            return false;
+        controller = std::make_unique<NoticeBoardController>(&profiles);
+        QObject::connect(controller.get(), &NoticeBoardController::feedback,
+                         [this](const Feedback &m) { messages.append(m); });
+        controller->start();
+        return settled();
+    }
+    bool settled()
+    {
+        return QTest::qWaitFor([this] { return !controller->isLoading(); });
+    }
+    QList<RecordedRequest> pageRequests() const
+    {
+        QList<RecordedRequest> found;
+        for (const RecordedRequest &r : backend.requests())
+            if (r.method == "GET" && r.path == kNotices)
+                found.append(r);
+        return found;
+    }
+    QString lastQuery() const { return pageRequests().constLast().query.toString(); }
+    void goTo(int page)
+    {
+        while (controller->currentPage() < page && controller->canGoForward()) {
+            controller->nextPage();
+            settled();
+        }
+    }
+};
+
+} // namespace
+
+class NoticeBoardControllerTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void firstLoadAsksForTheTagsThenPageOne()
+    {
+        Board b;
+        QVERIFY(b.start());
+        QCOMPARE(b.backend.requests().at(1).path, kNotices + "/tags");   // after the profile
+        QCOMPARE(b.pageRequests().size(), 1);
+        QCOMPARE(b.lastQuery(), u"page=1&limit=10"_qs);
+        QCOMPARE(b.controller->tagNames(), QStringList({u"RH"_qs, u"TI"_qs}));
+        QCOMPARE(b.controller->notices().size(), 10);
+        QCOMPARE(b.controller->currentPage(), 1);
+        QCOMPARE(b.controller->totalPages(), 5);
+        QVERIFY(!b.controller->canGoBack());
+        QVERIFY(b.controller->canGoForward());
+        QVERIFY(b.controller->canManage());
+    }
+
+    void tagsThatFailLeaveOnlyAllTags()
+    {
+        Board b;
+        b.backend.on("GET", kNotices + "/tags", FakeReply::json(500, "{}"));
+        b.backend.on("GET", kNotices, FakeReply::json(200, pageJson(1, 1)));
+        QVERIFY(b.SignedInProfile::start());
+        b.controller = std::make_unique<NoticeBoardController>(&b.profiles);
+        b.controller->start();
+        QVERIFY(b.settled());
+        QVERIFY(b.controller->tagNames().isEmpty());
+        QCOMPARE(b.controller->notices().size(), 10);
+    }
+
+    void pager_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("forward");    // pages moved forward from page 1
+        QTest::addColumn<bool>("back");      // then one page back
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("canBack");
+        QTest::addColumn<bool>("canForward");
+        QTest::newRow("one page") << 1 << 0 << false << 1 << false << false;
+        QTest::newRow("back from page 3") << 5 << 2 << true << 2 << true << true;
+        QTest::newRow("last page") << 3 << 2 << false << 3 << true << false;
+    }
+    void pager()
+    {
+        QFETCH(int, total);
+        QFETCH(int, forward);
+        QFETCH(bool, back);
+        QFETCH(int, page);
+        QFETCH(bool, canBack);
+        QFETCH(bool, canForward);
+        Board b;
+        b.total = total;
+        QVERIFY(b.start());
+        b.controller->selectTag(u"RH"_qs);
+        b.controller->setSearchText(u"ata"_qs);
+        QTRY_COMPARE(b.lastQuery(), u"page=1&limit=10&search=ata&tag=RH"_qs);
+        QVERIFY(b.settled());
+        b.goTo(1 + forward);
+        if (back) {
+            b.controller->previousPage();
+            QVERIFY(b.settled());
+        }
+        QCOMPARE(b.controller->currentPage(), page);
+        QCOMPARE(b.lastQuery(), QStringLiteral("page=%1&limit=10&search=ata&tag=RH").arg(page));
+        QCOMPARE(b.controller->notices().constFirst().id, page * 100 + 1);
+        QCOMPARE(b.controller->canGoBack(), canBack);
+        QCOMPARE(b.controller->canGoForward(), canForward);
+    }
+
+    void typingWithinTheQuietTimeSendsOneRequest()
+    {
+        Board b;
+        QVERIFY(b.start());
+        b.goTo(2);
+        const qsizetype before = b.pageRequests().size();
+        b.controller->setSearchText(u"ata"_qs);
+        b.controller->setSearchText(u"ata final"_qs);
+        QTRY_COMPARE(b.pageRequests().size(), before + 1);
+        QVERIFY(b.settled());
+        QCOMPARE(b.pageRequests().size(), before + 1);
+        QCOMPARE(b.lastQuery(), u"page=1&limit=10&search=ata+final"_qs);
+        QCOMPARE(b.controller->currentPage(), 1);
+    }
+
+    void aTagShowsItsFirstPage()
+    {
+        Board b;
+        QVERIFY(b.start());
+        b.goTo(4);
+        b.controller->toggleExpanded(3);
+        b.controller->selectTag(u"TI"_qs);
+        QVERIFY(!b.controller->expandedIndex());
+        QVERIFY(b.settled());
+        QCOMPARE(b.lastQuery(), u"page=1&limit=10&tag=TI"_qs);
+        QCOMPARE(b.controller->currentPage(), 1);
+        b.controller->selectTag(std::nullopt);
+        QVERIFY(b.settled());
+        QCOMPARE(b.lastQuery(), u"page=1&limit=10"_qs);
+    }
+
+    void pagingKeepsTheExpandedCard()
+    {
+        Board b;
+        QVERIFY(b.start());
+        b.controller->toggleExpanded(2);
+        b.controller->toggleExpanded(4);
+        QCOMPARE(b.controller->expandedIndex(), std::optional<int>(4));
+        b.goTo(2);
+        QCOMPARE(b.controller->expandedIndex(), std::optional<int>(4));
+        b.controller->toggleExpanded(4);
+        QVERIFY(!b.controller->expandedIndex());
+    }
+
+    void aFailedPageKeepsThePager()
+    {
+        Board b;
+        QVERIFY(b.start());
+        b.goTo(3);
+        b.failingPages = {2};
+        b.controller->previousPage();
+        QVERIFY(b.settled());
+        QCOMPARE(b.controller->currentPage(), 3);
+        QCOMPARE(b.controller->totalPages(), 5);
+        QCOMPARE(b.controller->notices().constFirst().id, 301);
+        QCOMPARE(b.messages.size(), 1);
+        QCOMPARE(b.messages.constFirst().kind, Feedback::Error);
+        QVERIFY(b.messages.constFirst().text.startsWith(u"Erro ao carregar notícias: Erro 500"_qs));
+        b.controller->nextPage();
+        QVERIFY(b.settled());
+        QCOMPARE(b.lastQuery(), u"page=4&limit=10"_qs);
+        QCOMPARE(b.controller->currentPage(), 4);
+    }
+
+    void aTotalThatIsNotANumberFailsThePage()
+    {
+        Board b;
+        QVERIFY(b.start());
+        b.backend.on("GET", kNotices, FakeReply::json(200, R"({"notices":[],"total_pages":"3"})"));
+        b.controller->nextPage();
+        QVERIFY(b.settled());
+        QCOMPARE(b.controller->currentPage(), 1);
+        QCOMPARE(b.controller->notices().size(), 10);
+        QCOMPARE(b.messages.size(), 1);
+    }
+
+    void theLaterOfTwoLoadsLands()
+    {
+        Board b;
+        QVERIFY(b.start());
+        b.backend.hold("GET", kNotices);
+        b.controller->nextPage();                  // page 2
+        b.controller->selectTag(u"RH"_qs);         // page 1 of RH, started later
+        QTRY_COMPARE(b.backend.heldCount(), 2);
+        b.backend.release(1);
+        QVERIFY(b.settled());
+        b.backend.release(0);
+        QTRY_COMPARE(b.backend.heldCount(), 0);
+        QVERIFY(QTest::qWaitFor([&] { return b.pageRequests().size() == 3; }));
+        // The older reply, answered last, is dropped.
+        QCOMPARE(b.controller->currentPage(), 1);
+        QCOMPARE(b.controller->notices().constFirst().id, 101);
+        QCOMPARE(b.controller->selectedTag(), std::optional<QString>(u"RH"_qs));
+        QVERIFY(b.messages.isEmpty());
+    }
+
+    void pinToggle_data()
+    {
+        QTest::addColumn<bool>("pinned");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("pin") << false << 200 << "Notícia fixada com sucesso!";
+        QTest::newRow("unpin") << true << 200 << "Notícia desafixada com sucesso!";
+        QTest::newRow("refused") << false << 403 << "Erro ao fixar notícia: ";
+    }
+    void pinToggle()
+    {
+        QFETCH(bool, pinned);
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        Board b;
+        QVERIFY(b.start());
+        b.goTo(2);
+        b.controller->toggleExpanded(1);
+        b.backend.on("POST", kNotices + "/203/pin", FakeReply::json(status, R"({"message":"sem permissão"})"));
+        Notice notice = b.controller->notices().at(2);
+        notice.is_pinned = pinned;
+        const qsizetype loads = b.pageRequests().size();
+        b.controller->togglePin(notice);
+        QTRY_COMPARE(b.messages.size(), 1);
+        QVERIFY(b.settled());
+        QCOMPARE(b.backend.requestCount("POST", kNotices + "/203/pin"), 1);
+        for (const RecordedRequest &r : b.backend.requests())
+            if (r.method == "POST")
+                QVERIFY(Json::parse(r.body.toStdString()) == Json({{"is_pinned", !pinned}}));
+        QVERIFY(b.messages.constFirst().text.startsWith(text));
+        if (status == 200) {
+            QCOMPARE(b.messages.constFirst().kind, Feedback::Success);
+            QCOMPARE(b.pageRequests().size(), loads + 1);
+            QCOMPARE(b.lastQuery(), u"page=1&limit=10"_qs);
+            QCOMPARE(b.controller->currentPage(), 1);
+            QVERIFY(!b.controller->expandedIndex());
+        } else {
+            QCOMPARE(b.messages.constFirst().kind, Feedback::Error);
+            QCOMPARE(b.pageRequests().size(), loads);
+            QCOMPARE(b.controller->currentPage(), 2);
+            QCOMPARE(b.controller->expandedIndex(), std::optional<int>(1));
+        }
+    }
+};
+
+QTEST_MAIN(NoticeBoardControllerTest)
+#include "test_notice_board_controller.moc"

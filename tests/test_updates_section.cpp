@@ -1,0 +1,217 @@
+// The news board as people see it: the pager and its text, what someone who
+// may not post sees, the filters at both widths, a search without result, a
+// failed page, the pin button, the picture and PDF actions, the way to the
+// archive, and pulling to refresh.
+
+#include "support/signed_in.h"
+
+#include "controllers/notice_board_controller.h"
+#include "platform/navigator.h"
+#include "platform/url_opener.h"
+#include "screens/archived_notices_screen.h"
+#include "screens/notice_list_view.h"
+#include "widgets/common/choice_field.h"
+#include "widgets/common/pull_to_refresh.h"
+#include "widgets/dashboard_sections/noticias_section/notice_image_dialog.h"
+#include "widgets/dashboard_sections/updates_section.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QWheelEvent>
+
+namespace {
+
+const QString kNotices = QStringLiteral("/api/notices");
+
+QByteArray pageJson(int page, int total, int count = 10)
+{
+    Json notices = Json::array();
+    for (int i = 1; i <= count; ++i)
+        notices.push_back({{"id", page * 100 + i}, {"title", "Aviso " + std::to_string(page * 100 + i)},
+                           {"tag", "RH"}, {"is_pinned", i == 1}});
+    return QByteArray::fromStdString(Json{{"notices", notices}, {"total_pages", total}}.dump());
+}
+
+struct Board : SignedInWindow {
+    UpdatesSection *section = nullptr;
+    bool failPages = false;
+
+    bool open(const QString &cargo, int width = 1400)
+    {
+        backend.on("GET", kNotices + "/tags", FakeReply::json(200, R"([{"tag":"RH"},{"tag":"TI"}])"));
+        backend.on("GET", kNotices, [this](const RecordedRequest &r) {
+            if (failPages)
+                return FakeReply::json(500, "{}");
+            if (r.query.queryItemValue(u"search"_qs) == u"nada")
+                return FakeReply::json(200, R"({"notices":[],"total_pages":0})");
+            return FakeReply::json(200, pageJson(r.query.queryItemValue(u"page"_qs).toInt(), 3));
+        });
+        backend.on("GET", kNotices + "/archived", FakeReply::json(200, "[]"));
+        if (!start(SignedIn::profile(cargo), QSize(width, 900)))
+            return false;
+        auto *page = new QScrollArea;
+        page->setWidgetResizable(true);
+        section = new UpdatesSection;
+        page->setWidget(section);
+        app->navigator()->push(page);
+        return settled();
+    }
+    bool settled()
+    {
+        return QTest::qWaitFor([this] { return !section->board()->isLoading() && network.idle(); });
+    }
+    int pageLoads() const { return backend.requestCount("GET", kNotices); }
+    QList<QWidget *> controls(const QString &name) const { return section->list()->findChildren<QWidget *>(name); }
+};
+
+} // namespace
+
+class UpdatesSectionTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { Q_INIT_RESOURCE(varena_assets); }
+
+    void anEditorSeesTheBoardAndItsControls()
+    {
+        Board b;
+        QVERIFY(b.open(u"admin"_qs));
+        UpdatesSection *s = b.section;
+        QVERIFY(s->filtersInOneRow());
+        QCOMPARE(s->searchField()->placeholderText(), u"Buscar por título..."_qs);
+        QComboBox *tags = s->tagFilter()->comboBox();
+        QCOMPARE(tags->count(), 3);
+        QCOMPARE(tags->itemText(0), u"Todas as Tags"_qs);
+        QCOMPARE(tags->currentText(), u"Todas as Tags"_qs);
+        QCOMPARE(tags->itemText(2), u"TI"_qs);
+
+        QCOMPARE(s->list()->notices().size(), 10);
+        QVERIFY(s->pager()->isVisible());
+        QVERIFY(!s->emptyLabel()->isVisible());
+        QCOMPARE(s->pageLabel()->text(), u"Página 1 de 3"_qs);
+        QVERIFY(!s->previousButton()->isEnabled());
+        QVERIFY(s->nextButton()->isEnabled());
+        QVERIFY(s->archiveButton() && s->archiveButton()->isVisible());
+        QCOMPARE(b.controls(u"pinButton"_qs).size(), 10);
+        QCOMPARE(b.controls(u"archiveButton"_qs).size(), 10);
+
+        s->nextButton()->click();
+        QVERIFY(!s->nextButton()->isEnabled());   // nothing pages while a page loads
+        QVERIFY(b.settled());
+        QCOMPARE(s->pageLabel()->text(), u"Página 2 de 3"_qs);
+        QVERIFY(s->previousButton()->isEnabled());
+
+        // A tag: its page 1.
+        tags->setCurrentIndex(2);
+        QVERIFY(b.settled());
+        QCOMPARE(b.backend.lastRequest().query.toString(), u"page=1&limit=10&tag=TI"_qs);
+        QCOMPARE(s->pageLabel()->text(), u"Página 1 de 3"_qs);
+
+        // The pin button of the first card (pinned): unpinned, then page 1 again.
+        b.backend.on("POST", kNotices + "/101/pin", FakeReply::json(200, "{}"));
+        const int loads = b.pageLoads();
+        static_cast<QToolButton *>(b.controls(u"pinButton"_qs).constFirst())->click();
+        QTRY_COMPARE(b.snackText(), u"Notícia desafixada com sucesso!"_qs);
+        QCOMPARE(b.snack()->kind(), SnackBar::Kind::Success);
+        QTRY_COMPARE(b.pageLoads(), loads + 1);
+        QVERIFY(b.settled());
+
+        // The archive opens over the board.
+        s->archiveButton()->click();
+        QTRY_VERIFY(qobject_cast<ArchivedNoticesScreen *>(b.app->navigator()->currentWidget()));
+        QVERIFY(b.settled());
+    }
+
+    void someoneWhoMayNotPostSeesNoManagement()
+    {
+        Board b;
+        QVERIFY(b.open(u"colaborador"_qs, 599));
+        QVERIFY(!b.section->archiveButton());
+        QVERIFY(!b.section->filtersInOneRow());
+        QCOMPARE(b.section->list()->notices().size(), 10);
+        for (const char *name : {"pinButton", "editButton", "archiveButton", "deleteButton", "actionsMenuButton"})
+            QVERIFY2(b.controls(QLatin1String(name)).isEmpty(), name);
+    }
+
+    void aSearchWithoutResultAndAFailedPage()
+    {
+        Board b;
+        QVERIFY(b.open(u"admin"_qs));
+        QTest::keyClicks(b.section->searchField(), u"nada"_qs);
+        QTRY_VERIFY(b.section->emptyLabel()->isVisible());
+        QVERIFY(b.settled());
+        QCOMPARE(b.section->emptyLabel()->text(), u"Nenhuma notícia encontrada."_qs);
+        QVERIFY(!b.section->pager()->isVisible());
+        QVERIFY(b.section->searchField()->isEnabled() && b.section->searchField()->isVisible());
+        QCOMPARE(b.backend.lastRequest().query.toString(), u"page=1&limit=10&search=nada"_qs);
+
+        b.section->searchField()->clear();
+        QVERIFY(QTest::qWaitFor([&] { return b.section->pager()->isVisible(); }));
+        b.failPages = true;
+        b.section->nextButton()->click();
+        QTRY_VERIFY(b.snackText().startsWith(u"Erro ao carregar notícias: Erro 500"_qs));
+        QCOMPARE(b.snack()->kind(), SnackBar::Kind::Error);
+        QCOMPARE(b.section->pageLabel()->text(), u"Página 1 de 3"_qs);
+        QVERIFY(b.section->list()->isVisible());
+    }
+
+    void pictureAndPdf()
+    {
+        Board b;
+        QVERIFY(b.open(u"colaborador"_qs));
+        auto opener = std::make_unique<FakeUrlOpener>();
+        FakeUrlOpener *urls = opener.get();
+        Platform::setUrlOpener(std::move(opener));
+
+        b.section->showPdfViewer(b.backend.baseUrl() + u"/uploads/ata.pdf"_qs, u"Ata"_qs);
+        QCOMPARE(urls->opened.size(), 1);
+        QVERIFY(!b.snack());
+        urls->succeed = false;
+        b.section->showPdfViewer(b.backend.baseUrl() + u"/uploads/ata.pdf"_qs, u"Ata"_qs);
+        QCOMPARE(b.snackText(), u"Não foi possível abrir o PDF: Ata"_qs);
+        QCOMPARE(b.snack()->kind(), SnackBar::Kind::Default);
+        // Only web addresses reach the system.
+        urls->succeed = true;
+        b.section->showPdfViewer(u"file:///etc/passwd"_qs, u"Senhas"_qs);
+        QCOMPARE(urls->opened.size(), 2);
+        QCOMPARE(b.snackText(), u"Não foi possível abrir o PDF: Senhas"_qs);
+        Platform::setUrlOpener(nullptr);
+
+        b.section->showImageDialog(b.backend.baseUrl() + u"/uploads/foto.png"_qs);
+        NoticeImageDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = b.app->findChild<NoticeImageDialog *>()) != nullptr);
+        QCOMPARE(dialog->address(), b.backend.baseUrl() + u"/uploads/foto.png"_qs);
+        dialog->closeButton()->click();
+        QTRY_VERIFY(!b.app->findChild<NoticeImageDialog *>());
+    }
+
+    void pullingAtTheTopLoadsPageOneAgain()
+    {
+        Board b;
+        QVERIFY(b.open(u"colaborador"_qs));
+        b.section->nextButton()->click();
+        QVERIFY(b.settled());
+        const int loads = b.pageLoads();
+        const QPointF at(20, 20);
+        for (int turned = 0; turned < PullToRefresh::overscrollToRefresh; turned += 120) {
+            QWheelEvent wheel(at, b.section->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(b.section, &wheel);
+        }
+        QTRY_COMPARE(b.pageLoads(), loads + 1);
+        QVERIFY(b.settled());
+        QCOMPARE(b.section->pageLabel()->text(), u"Página 1 de 3"_qs);
+
+        b.section->searchField()->setFocus();
+        QTest::keyClick(b.section->searchField(), Qt::Key_F5);
+        QTRY_COMPARE(b.pageLoads(), loads + 2);
+        QVERIFY(b.settled());
+    }
+};
+
+QTEST_MAIN(UpdatesSectionTest)
+#include "test_updates_section.moc"
