@@ -22,6 +22,7 @@ set(VARENA_UI_DIRS app screens widgets)
 # A new widget file there is added here; otherwise the core build fails on
 # its widget include.
 set(VARENA_UI_FILES_IN_CORE_DIRS
+    platform/confetti
     platform/count_badge
     platform/dialog_runner
     platform/digit_mask

@@ -132,6 +132,10 @@ private Q_SLOTS:
         QTest::newRow("schedule editor") << "/escala-admin" << QVariant() << "EscalaMedicaAdminScreen";
         QTest::newRow("turn list") << "/lista-da-vez" << QVariant() << "ListaDaVezScreen";
         QTest::newRow("notice archive") << "/archived-notices" << QVariant() << "ArchivedNoticesScreen";
+        QTest::newRow("headset control") << "/headset-control" << QVariant() << "HeadsetControlScreen";
+        QTest::newRow("kanban") << "/kanban" << QVariant() << "KanbanScreen";
+        QTest::newRow("vacation control") << "/vacation-control" << QVariant() << "VacationControlScreen";
+        QTest::newRow("portal logins") << "/convenio-passwords" << QVariant() << "ConvenioPasswordManagerScreen";
     }
     void routesThatTakeAValue()
     {

@@ -28,7 +28,7 @@ const ROUTE_AREAS = [
   'organizacao',
   'ferias',
   'unidades',
-  'medicos', 'medicoDetails', 'convenios', 'home',
+  'medicos', 'medicoDetails', 'convenios', 'home', 'birthdays', 'suggestions',
   'manuals',
   'links',
   'escala', 'shiftChangeRequests',

@@ -6,8 +6,11 @@
 #include "screens/archived_notices_screen.h"
 #include "screens/cadastro_screen.h"
 #include "screens/convenio_details_screen.h"
+#include "screens/convenio_password_manager_screen.h"
 #include "screens/dashboard_screen.h"
 #include "screens/escala_medica_admin_screen.h"
+#include "screens/headset_control_screen.h"
+#include "screens/kanban_screen.h"
 #include "screens/lista_da_vez_screen.h"
 #include "screens/login_screen.h"
 #include "screens/medico_details_screen.h"
@@ -15,6 +18,7 @@
 #include "screens/rh_shift_change_screen.h"
 #include "screens/schedule_confirmation_screen.h"
 #include "screens/shift_change_requests_screen.h"
+#include "screens/vacation_control_screen.h"
 
 #include <QUrl>
 #include <QUrlQuery>
@@ -60,6 +64,14 @@ QWidget *build(const QString &name, const QVariant &argument)
         return new ListaDaVezScreen;
     if (name == archivedNotices)
         return new ArchivedNoticesScreen;
+    if (name == headsetControl)
+        return new HeadsetControlScreen;
+    if (name == kanban)
+        return new KanbanScreen;
+    if (name == vacationControl)
+        return new VacationControlScreen;
+    if (name == convenioPasswords)
+        return new ConvenioPasswordManagerScreen;
     return nullptr;
 }
 

@@ -23,6 +23,10 @@ class QWidget;
 //   "/escala-admin"           EscalaMedicaAdminScreen (the schedule editor)
 //   "/lista-da-vez"           ListaDaVezScreen (the reception's turn list)
 //   "/archived-notices"       ArchivedNoticesScreen (the news board's archive)
+//   "/headset-control"        HeadsetControlScreen (the headset rotation timer)
+//   "/kanban"                 KanbanScreen (the task board)
+//   "/vacation-control"       VacationControlScreen
+//   "/convenio-passwords"     ConvenioPasswordManagerScreen (portal logins)
 //
 // Anything else, "/reset-password" without `token`, and a route without the
 // value it takes, has no route.
@@ -41,6 +45,10 @@ inline const QString scheduleConfirmation = QStringLiteral("/schedule-confirmati
 inline const QString escalaAdmin = QStringLiteral("/escala-admin");
 inline const QString listaDaVez = QStringLiteral("/lista-da-vez");
 inline const QString archivedNotices = QStringLiteral("/archived-notices");
+inline const QString headsetControl = QStringLiteral("/headset-control");
+inline const QString kanban = QStringLiteral("/kanban");
+inline const QString vacationControl = QStringLiteral("/vacation-control");
+inline const QString convenioPasswords = QStringLiteral("/convenio-passwords");
 
 // The screen of a route name and its value, or nullptr when no route matches.
 QWidget *build(const QString &name, const QVariant &argument = {});

@@ -164,6 +164,22 @@ void plainMessageOrForm(const HttpReply &reply, const QString &text)
     throw PlainException(text);
 }
 
+void plainMessageOrTextForm(const HttpReply &reply, const QString &text)
+{
+    Json json;
+    try {
+        json = parseJsonUtf8(reply.body);
+    } catch (const std::exception &) {
+        throw PlainException(text);
+    }
+    plainMessageOrForm(reply, text);
+}
+
+void plainWithStatusForm(const HttpReply &reply, const QString &text)
+{
+    throw PlainException(text + QString::number(reply.status));
+}
+
 } // namespace
 
 Http::Refusal layer(QString text) { return {&layerForm, std::move(text)}; }
@@ -172,5 +188,7 @@ Http::Refusal messageOr(QString text) { return {&messageOrForm, std::move(text)}
 Http::Refusal message() { return {&messageForm, {}}; }
 Http::Refusal plain(QString text) { return {&plainForm, std::move(text)}; }
 Http::Refusal plainMessageOr(QString text) { return {&plainMessageOrForm, std::move(text)}; }
+Http::Refusal plainMessageOrText(QString text) { return {&plainMessageOrTextForm, std::move(text)}; }
+Http::Refusal plainWithStatus(QString text) { return {&plainWithStatusForm, std::move(text)}; }
 
 } // namespace Refuse

@@ -271,5 +271,10 @@ Http::Refusal plain(QString text);
 // holding a text `message`, else with the text. A body that is not JSON fails
 // as it is read.
 Http::Refusal plainMessageOr(QString text);
+// The same, except that a body that is not JSON gives the text too.
+Http::Refusal plainMessageOrText(QString text);
+// PlainException with the text followed by the status number; the body is
+// not read.
+Http::Refusal plainWithStatus(QString text);
 
 } // namespace Refuse

@@ -47,6 +47,17 @@ void transportForm(std::exception_ptr failure, const Http::Connection &c)
     }
 }
 
+void transportPrefixedForm(std::exception_ptr failure, const Http::Connection &c)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ClientException &e) {
+        if (!c.operation.isEmpty())
+            logClientFailure(c.operation, e);
+        throw ApiException(c.text + e.message());
+    }
+}
+
 } // namespace
 
 Http::Connection all(QString prefix, QString operation)
@@ -62,6 +73,11 @@ Http::Connection wrapAll(QString prefix, QString operation)
 Http::Connection transport(QString fixedText, QString operation)
 {
     return Http::Connection{&transportForm, std::move(fixedText), std::move(operation)};
+}
+
+Http::Connection transportPrefixed(QString prefix, QString operation)
+{
+    return Http::Connection{&transportPrefixedForm, std::move(prefix), std::move(operation)};
 }
 
 } // namespace Guard

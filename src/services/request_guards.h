@@ -21,5 +21,9 @@ Http::Connection wrapAll(QString prefix, QString operation = {});
 // Guarded for the transport only: the HTTP client's connection error becomes
 // ApiException with a fixed text; everything else passes unchanged.
 Http::Connection transport(QString fixedText, QString operation = {});
+// Guarded for the transport only: the HTTP client's connection error becomes
+// ApiException with the prefix followed by that error's message, without
+// status; everything else passes unchanged.
+Http::Connection transportPrefixed(QString prefix, QString operation = {});
 
 } // namespace Guard

@@ -123,6 +123,15 @@ Connection guarded(QString prefix)
     };
 }
 
+Connection transportGuarded(QString prefix)
+{
+    return [prefix](const Failure &raw) {
+        if (!raw.is<ClientException>())
+            return raw;
+        return Failure::startingWith<ApiException>(prefix + raw.textFormStart());
+    };
+}
+
 Refusal fixed(QString text)
 {
     return always(Failure::exactly<ApiException>(text, Failure::Status::OfReply)
@@ -181,6 +190,21 @@ Refusal plainMessageOr(QString text)
             return connection(Failure::format());
         const QString message = body == Body::Message ? kDetail : text;
         return Failure::exactly<PlainException>(message).withTextForm(QStringLiteral("Exception: ") + message);
+    };
+}
+
+Refusal plainMessageOrText(QString text)
+{
+    return [text](Body body, const Connection &) {
+        const QString message = body == Body::Message ? kDetail : text;
+        return Failure::exactly<PlainException>(message).withTextForm(QStringLiteral("Exception: ") + message);
+    };
+}
+
+Refusal plainWithStatus(QString text)
+{
+    return [text](Body, const Connection &) {
+        return Failure::startingWith<PlainException>(text).withTextForm(QStringLiteral("Exception: ") + text + "%1");
     };
 }
 

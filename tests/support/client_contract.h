@@ -119,6 +119,8 @@ using Refusal = std::function<Failure(Body body, const Connection &connection)>;
 Connection unguarded();
 // ApiException "<prefix><text form of the failure>", without status.
 Connection guarded(QString prefix);
+// Only a transport failure becomes ApiException "<prefix><its message>".
+Connection transportGuarded(QString prefix);
 
 // Refusal forms of the layer's ApiException, with the reply's status.
 Refusal fixed(QString text);                  // the text; the body is not read
@@ -127,6 +129,8 @@ Refusal messageOr(QString text);              // the message, the text without o
 Refusal message();                            // the message, which must be there
 Refusal plain(QString text);                  // PlainException, no status
 Refusal plainMessageOr(QString text);         // PlainException: the text message, else the text
+Refusal plainMessageOrText(QString text);     // the same, a body that is not JSON giving the text
+Refusal plainWithStatus(QString text);        // PlainException: the text and the status number
 // A fixed refusal that the connection form re-words too (Guard::wrapAll):
 // ApiException "<prefix>Erro <status>: <text>", without status.
 Refusal wrappedFixed(QString prefix, QString text);

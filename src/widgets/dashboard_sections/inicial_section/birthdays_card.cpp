@@ -1,0 +1,429 @@
+#include "widgets/dashboard_sections/inicial_section/birthdays_card.h"
+
+#include "app/my_app.h"
+#include "app/theme.h"
+#include "platform/confetti.h"
+#include "platform/icon_font.h"
+#include "platform/network_image_label.h"
+#include "platform/snack_bar.h"
+#include "providers/user_profile_provider.h"
+#include "services/auth_service.h"
+#include "services/errors.h"
+#include "widgets/common/alert_dialog.h"
+#include "widgets/common/loading_button.h"
+#include "widgets/common/progress_ring.h"
+#include "widgets/dashboard_header.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using IconFont::Glyph;
+using IconFont::Style;
+
+const QString kEmpty = QStringLiteral("Nenhum aniversariante este mês.");
+
+QColor withAlpha(QColor color, int alpha)
+{
+    color.setAlpha(alpha);
+    return color;
+}
+
+// A round avatar: the photo covering the circle once it loaded, else the
+// initials on the circle's colour.
+class CircleAvatar : public QWidget {
+public:
+    CircleAvatar(int diameter, const QColor &background, const QString &initials, const QColor &initialsColor,
+                 qreal initialsPx, const std::optional<QString> &photo)
+        : m_background(background), m_photo(new NetworkImageLabel(this)),
+          m_initials(Theme::label(initials, initialsPx, QFont::Bold, initialsColor, this))
+    {
+        setObjectName(QStringLiteral("avatar"));
+        setFixedSize(diameter, diameter);
+        m_initials->setObjectName(QStringLiteral("initials"));
+        m_initials->setAlignment(Qt::AlignCenter);
+        m_initials->setGeometry(rect());
+        m_photo->setGeometry(rect());
+        m_photo->setCornerRadius(diameter / 2.0);
+        m_photo->setFit(NetworkImageLabel::Fit::Cover);
+        m_photo->hide();
+        connect(m_photo, &NetworkImageLabel::stateChanged, this, [this](NetworkImageLabel::State state) {
+            m_photo->setVisible(state == NetworkImageLabel::State::Loaded);
+            m_initials->setVisible(state != NetworkImageLabel::State::Loaded);
+        });
+        if (photo && !photo->isEmpty())
+            m_photo->setAddress(DashboardHeader::profilePhotoAddress(*photo));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    QString photoAddress() const { return m_photo->address(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_background);
+        painter.drawEllipse(rect());
+    }
+
+private:
+    QColor m_background;
+    NetworkImageLabel *m_photo;
+    QLabel *m_initials;
+};
+
+QLabel *passive(QLabel *label)
+{
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+// ------------------------------------------------------------ profile dialog
+
+BirthdayProfileDialog::BirthdayProfileDialog(int userId, bool isToday, QWidget *parent)
+    : RoundedDialog(parent), m_isToday(isToday), m_pages(new QStackedWidget),
+      m_error(Theme::label(QString(), 16, QFont::Normal, Theme::textSecondary)),
+      m_name(Theme::label(QString(), 20, QFont::Bold, Theme::textPrimary)),
+      m_function(Theme::label(QString(), 14, QFont::Normal, QColor(0x61, 0x61, 0x61))), m_avatarSlot(new QWidget),
+      m_cancel(AppAlertDialog::textButton(QStringLiteral("CANCELAR"))), m_actions(new QWidget)
+{
+    setObjectName(QStringLiteral("birthdayProfileDialog"));
+    setMaximumDialogWidth(420);
+    auto *layout = new QVBoxLayout(surface());
+    layout->setContentsMargins(24, 24, 24, 16);
+    layout->setSpacing(16);
+    layout->addWidget(m_pages);
+
+    // Loading: the ring alone.
+    auto *loading = new QWidget;
+    auto *ringBox = new QVBoxLayout(loading);
+    ringBox->addWidget(new ProgressRing(Theme::brandRed, 36, 3), 0, Qt::AlignCenter);
+    m_pages->addWidget(loading);
+
+    // Failed: "Erro", the reason and "Fechar".
+    auto *failed = new QWidget;
+    auto *failedColumn = new QVBoxLayout(failed);
+    failedColumn->setContentsMargins(0, 0, 0, 0);
+    failedColumn->setSpacing(16);
+    failedColumn->addWidget(Theme::label(QStringLiteral("Erro"), 20, QFont::DemiBold, Theme::textPrimary));
+    m_error->setObjectName(QStringLiteral("profileError"));
+    m_error->setWordWrap(true);
+    m_error->setTextFormat(Qt::PlainText);
+    failedColumn->addWidget(m_error);
+    auto *close = AppAlertDialog::textButton(QStringLiteral("Fechar"));
+    close->setObjectName(QStringLiteral("closeButton"));
+    failedColumn->addWidget(close, 0, Qt::AlignRight);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    m_pages->addWidget(failed);
+
+    // The profile.
+    auto *profile = new QWidget;
+    auto *column = new QVBoxLayout(profile);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    new QVBoxLayout(m_avatarSlot);
+    m_avatarSlot->layout()->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_avatarSlot, 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+    m_name->setObjectName(QStringLiteral("profileName"));
+    m_name->setAlignment(Qt::AlignCenter);
+    m_name->setWordWrap(true);
+    m_name->setTextFormat(Qt::PlainText);
+    column->addWidget(m_name);
+    m_function->setObjectName(QStringLiteral("profileFunction"));
+    m_function->setAlignment(Qt::AlignCenter);
+    m_function->setWordWrap(true);
+    m_function->setTextFormat(Qt::PlainText);
+    column->addWidget(m_function);
+    column->addSpacing(24);
+    if (m_isToday) {
+        m_message = new QPlainTextEdit;
+        m_message->setObjectName(QStringLiteral("messageField"));
+        m_message->setPlaceholderText(QStringLiteral("Deixe sua mensagem de felicitações!"));
+        m_message->setAccessibleName(m_message->placeholderText());
+        m_message->setTabChangesFocus(true);
+        m_message->setFixedHeight(2 * m_message->fontMetrics().lineSpacing() + 24);
+        column->addWidget(m_message);
+    } else {
+        m_notice = Theme::label(QStringLiteral("Você pode enviar mensagens apenas no dia do aniversário."), 14,
+                                QFont::Normal, Theme::greyDark);
+        m_notice->setObjectName(QStringLiteral("profileNotice"));
+        m_notice->setAlignment(Qt::AlignCenter);
+        m_notice->setWordWrap(true);
+        column->addWidget(m_notice);
+    }
+    m_pages->addWidget(profile);
+
+    auto *actions = new QHBoxLayout(m_actions);
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(8);
+    actions->addStretch(1);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    actions->addWidget(m_cancel);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    if (m_isToday) {
+        m_send = new LoadingButton(QStringLiteral("ENVIAR"));
+        m_send->setObjectName(QStringLiteral("sendButton"));
+        m_send->setAutoDefault(false);
+        m_send->setIcon(IconFont::icon(Glyph{Style::MaterialOutlined, 0xE163}, Qt::white, 16));
+        actions->addWidget(m_send);
+        connect(m_send, &QPushButton::clicked, this, [this] {
+            const QString message = m_message->toPlainText().trimmed();
+            if (!message.isEmpty())
+                Q_EMIT sendRequested(message);
+        });
+    }
+    m_actions->hide();
+    layout->addWidget(m_actions);
+    load(userId);
+}
+
+bool BirthdayProfileDialog::isLoading() const { return m_pages->currentIndex() == 0; }
+QString BirthdayProfileDialog::errorText() const { return m_pages->currentIndex() == 1 ? m_error->text() : QString(); }
+QString BirthdayProfileDialog::nameText() const { return m_name->text(); }
+QString BirthdayProfileDialog::functionText() const { return m_function->isHidden() ? QString() : m_function->text(); }
+QString BirthdayProfileDialog::noticeText() const { return m_notice ? m_notice->text() : QString(); }
+
+void BirthdayProfileDialog::setSending(bool sending)
+{
+    if (m_send)
+        m_send->setBusy(sending);
+}
+
+QCoro::Task<> BirthdayProfileDialog::load(int userId)
+{
+    QPointer<BirthdayProfileDialog> self(this);
+    std::optional<UserProfile> profile;
+    QString failure;
+    try {
+        profile = co_await AuthService::getUserProfile(userId);
+    } catch (const std::exception &e) {
+        failure = ::errorText(e);
+    }
+    if (!self)
+        co_return;
+    if (!profile) {
+        m_error->setText(QStringLiteral("Não foi possível carregar o perfil: ") + failure);
+        m_pages->setCurrentIndex(1);
+        place();
+        co_return;
+    }
+    showProfile(*profile);
+}
+
+void BirthdayProfileDialog::showProfile(const UserProfile &profile)
+{
+    auto *avatar = new CircleAvatar(80, withAlpha(Theme::brandRed, 26), Birthday::initialsOf(profile.nome),
+                                    Theme::brandRed, 24, profile.fotoPerfilUrl);
+    m_avatarSlot->layout()->addWidget(avatar);
+    m_name->setText(profile.nome);
+    if (profile.funcaoNome) {
+        m_function->setText(*profile.funcaoNome + QStringLiteral(" - ")
+                            + profile.departamentoNome.value_or(QStringLiteral("N/A")));
+    } else {
+        m_function->hide();
+    }
+    m_pages->setCurrentIndex(2);
+    m_actions->show();
+    if (m_message)
+        m_message->setFocus();
+    place();
+}
+
+// ------------------------------------------------------------------- card
+
+BirthdaysCard::BirthdaysCard(QWidget *parent)
+    : HomeCard(QStringLiteral("Aniversariantes do Mês"), parent), m_pages(new QStackedWidget),
+      m_empty(Theme::label(kEmpty, 14, QFont::Normal, Theme::textSecondary)), m_listContent(new QWidget),
+      m_list(new QVBoxLayout(m_listContent)),
+      m_confetti(new Confetti(this, {QColor(0x3B, 0x3B, 0x3B), QColor(0x21, 0x96, 0xF3), QColor(0xE9, 0x1E, 0x63),
+                                     QColor(0xFF, 0x98, 0x00), QColor(0x9C, 0x27, 0xB0)}))
+{
+    setObjectName(QStringLiteral("birthdaysCard"));
+    auto *loading = new QWidget;
+    auto *ringBox = new QVBoxLayout(loading);
+    ringBox->addWidget(new ProgressRing(Theme::brandRed, 28, 3), 0, Qt::AlignCenter);
+    m_pages->addWidget(loading);
+
+    m_empty->setObjectName(QStringLiteral("emptyText"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    m_pages->addWidget(m_empty);
+
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list->setSpacing(12);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(m_listContent);
+    Theme::makeTransparent(scroll);
+    m_pages->addWidget(scroll);
+    body()->addWidget(m_pages, 1);
+    load();
+}
+
+bool BirthdaysCard::isLoading() const { return m_pages->currentIndex() == 0; }
+QString BirthdaysCard::emptyText() const { return m_pages->currentIndex() == 1 ? m_empty->text() : QString(); }
+
+void BirthdaysCard::reload() { load(); }
+
+QCoro::Task<> BirthdaysCard::load()
+{
+    QPointer<BirthdaysCard> self(this);
+    const quint64 generation = ++m_generation;
+    m_pages->setCurrentIndex(0);
+    QList<Birthday> birthdays;
+    try {
+        birthdays = co_await m_service.fetchBirthdays();
+    } catch (const std::exception &) {
+        // A failed load reads as an empty month.
+        birthdays.clear();
+    }
+    if (!self || generation != m_generation)
+        co_return;
+    showBirthdays(birthdays);
+}
+
+void BirthdaysCard::showBirthdays(const QList<Birthday> &birthdays)
+{
+    for (QPushButton *item : std::as_const(m_items))
+        item->deleteLater();
+    m_items.clear();
+    while (QLayoutItem *rest = m_list->takeAt(0))
+        delete rest;
+    m_shown.clear();
+    if (birthdays.isEmpty()) {
+        m_pages->setCurrentIndex(1);
+        return;
+    }
+    if (!m_played) {
+        m_played = true;
+        m_confetti->play();
+    }
+    const QDate today = QDate::currentDate();
+    m_shown = Birthday::sortedForDay(birthdays, today);
+    for (const Birthday &birthday : std::as_const(m_shown))
+        m_list->addWidget(itemFor(birthday, birthday.isOn(today)));
+    m_list->addStretch(1);
+    m_pages->setCurrentIndex(2);
+}
+
+QWidget *BirthdaysCard::itemFor(const Birthday &birthday, bool isToday)
+{
+    auto *item = new QPushButton;
+    item->setObjectName(QStringLiteral("birthdayItem"));
+    item->setProperty("today", isToday);
+    item->setAccessibleName(birthday.nome);
+    item->setCursor(Qt::PointingHandCursor);
+    item->setAutoDefault(false);
+    item->setStyleSheet(isToday ? QStringLiteral("QPushButton#birthdayItem { background: %1; border: 1.5px solid %2; "
+                                                 "border-radius: 8px; padding: 0; min-height: 0; text-align: left; }")
+                                      .arg(Theme::cssColor(withAlpha(Theme::brandRed, 26)), Theme::brandRed.name())
+                                : QStringLiteral("QPushButton#birthdayItem { background: transparent; border: none; "
+                                                 "border-radius: 8px; padding: 0; min-height: 0; }"
+                                                 "QPushButton#birthdayItem:hover { background: rgba(0,0,0,10); }"));
+    auto *column = new QVBoxLayout(item);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(0);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(new CircleAvatar(32, isToday ? Theme::brandRed : withAlpha(Theme::brandRed, 50),
+                                    Birthday::initialsOf(birthday.nome), isToday ? Qt::white : Theme::brandRed, 13,
+                                    birthday.fotoPerfilUrl));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *name = passive(Theme::label(birthday.shortName(), 16, isToday ? QFont::Bold : QFont::Normal, Theme::darkGrey));
+    name->setObjectName(QStringLiteral("birthdayName"));
+    texts->addWidget(name);
+    if (birthday.funcao && !birthday.funcao->isEmpty())
+        texts->addWidget(passive(Theme::label(*birthday.funcao, 12, QFont::Normal, Theme::grey)));
+    auto *date = passive(Theme::label(birthday.dataFormatada(), 14, QFont::Normal, Theme::grey));
+    date->setObjectName(QStringLiteral("birthdayDate"));
+    texts->addWidget(date);
+    row->addLayout(texts, 1);
+    if (isToday) {
+        auto *cake = new QLabel;
+        cake->setObjectName(QStringLiteral("cakeIcon"));
+        cake->setAttribute(Qt::WA_TransparentForMouseEvents);
+        IconFont::setGlyph(cake, Glyph{Style::MaterialOutlined, 0xE7E9}, Theme::brandRed, 22);
+        row->addWidget(cake);
+    }
+    column->addLayout(row);
+    if (isToday && !birthday.congratulations.isEmpty()) {
+        column->addSpacing(8);
+        for (const Congratulation &c : birthday.congratulations) {
+            auto *line = new QLabel;
+            line->setObjectName(QStringLiteral("congratulation"));
+            line->setAttribute(Qt::WA_TransparentForMouseEvents);
+            line->setWordWrap(true);
+            line->setTextFormat(Qt::RichText);
+            line->setText(QStringLiteral("<b>%1: </b><i style=\"color: rgba(0,0,0,138)\">%2</i>")
+                              .arg(c.fromUserName.toHtmlEscaped(), c.message.toHtmlEscaped()));
+            Theme::setTextStyle(line, 12);
+            line->setContentsMargins(44, 0, 0, 4);
+            column->addWidget(line);
+        }
+    }
+    const Birthday copy = birthday;
+    connect(item, &QPushButton::clicked, this, [this, copy] { showUserProfileDialog(copy); });
+    m_items.append(item);
+    return item;
+}
+
+BirthdayProfileDialog *BirthdaysCard::showUserProfileDialog(const Birthday &birthday)
+{
+    auto *dialog = new BirthdayProfileDialog(birthday.id, birthday.isOn(QDate::currentDate()), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const int recipient = birthday.id;
+    connect(dialog, &BirthdayProfileDialog::sendRequested, this,
+            [this, recipient, dialog](const QString &message) {
+                sendCongratulations(recipient, message, QPointer<BirthdayProfileDialog>(dialog));
+            });
+    dialog->open();
+    return dialog;
+}
+
+QCoro::Task<> BirthdaysCard::sendCongratulations(int toUserId, QString message, QPointer<BirthdayProfileDialog> dialog)
+{
+    QPointer<BirthdaysCard> self(this);
+    const UserProfileProvider *profiles = MyApp::currentProvider<UserProfileProvider>();
+    const std::optional<UserProfile> sender = profiles ? profiles->userProfile() : std::nullopt;
+    if (!sender) {
+        SnackBar::show(this, QStringLiteral("Erro: Usuário não autenticado."), SnackBar::Kind::Error);
+        co_return;
+    }
+    if (dialog)
+        dialog->setSending(true);
+    QString failure;
+    bool failed = false;
+    try {
+        co_await m_service.sendCongratulations(toUserId, sender->id, std::move(message));
+    } catch (const std::exception &e) {
+        failed = true;
+        failure = errorText(e);
+    }
+    if (dialog)
+        dialog->setSending(false);
+    if (!self)
+        co_return;
+    if (failed) {
+        SnackBar::show(this, QStringLiteral("Erro ao enviar mensagem: ") + failure, SnackBar::Kind::Error);
+        co_return;
+    }
+    if (dialog)
+        dialog->accept();
+    SnackBar::show(this, QStringLiteral("Mensagem enviada com sucesso!"), SnackBar::Kind::Success);
+    load();
+}

@@ -1,0 +1,28 @@
+#include "widgets/dashboard_sections/inicial_section/home_card.h"
+
+#include "app/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+HomeCard::HomeCard(const QString &title, QWidget *parent)
+    : QFrame(parent), m_title(Theme::label(title, 18, QFont::DemiBold, Theme::darkGrey)), m_header(new QHBoxLayout),
+      m_body(new QVBoxLayout)
+{
+    setObjectName(QStringLiteral("homeCard"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QFrame#homeCard { background: white; border-radius: 8px; }"));
+    Theme::addShadow(this, 6, QColor(0, 0, 0, 50), QPointF(0, 1));
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    m_title->setObjectName(QStringLiteral("cardTitle"));
+    m_header->setContentsMargins(0, 0, 0, 0);
+    m_header->addWidget(m_title, 1);
+    column->addLayout(m_header);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_body->setSpacing(12);
+    column->addLayout(m_body, 1);
+}

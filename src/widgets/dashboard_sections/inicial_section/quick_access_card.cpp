@@ -1,0 +1,160 @@
+#include "widgets/dashboard_sections/inicial_section/quick_access_card.h"
+
+#include "app/my_app.h"
+#include "app/routes.h"
+#include "app/theme.h"
+#include "platform/navigator.h"
+#include "providers/user_profile_provider.h"
+
+#include <QHBoxLayout>
+
+#include <algorithm>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+using IconFont::Glyph;
+using IconFont::Style;
+
+constexpr Glyph kHeadset{Style::MaterialOutlined, 0xE311};
+constexpr Glyph kCalendarCheck{Style::MaterialOutlined, 0xE614};
+constexpr Glyph kKanban{Style::MaterialOutlined, 0xEB7F};
+constexpr Glyph kCalendarCross{Style::MaterialRounded, 0xE615};
+constexpr Glyph kKey{Style::MaterialOutlined, 0xE73C};
+constexpr Glyph kUmbrella{Style::MaterialOutlined, 0xEB3E};
+constexpr Glyph kChevron{Style::MaterialOutlined, 0xE5CC};
+
+using Shortcut = QuickAccessCard::Shortcut;
+
+// The shortcuts of each job function, in their order.
+QList<std::pair<QString, QList<Shortcut>>> toolsByFunction()
+{
+    const Shortcut kanban{QStringLiteral("Quadro Kanban"), kKanban, Routes::kanban};
+    const Shortcut swaps{QStringLiteral("Solicitações de Troca de Plantão"), kCalendarCross,
+                         Routes::shiftChangeRequests};
+    return {
+        {QStringLiteral("Telefonista"),
+         {{QStringLiteral("Controle de Fone"), kHeadset, Routes::headsetControl},
+          {QStringLiteral("Confirmar Agenda"), kCalendarCheck, Routes::scheduleConfirmation},
+          kanban,
+          swaps}},
+        {QStringLiteral("Recepcionista"),
+         {{QStringLiteral("Senhas de Convênios"), kKey, Routes::convenioPasswords},
+          kanban,
+          swaps,
+          {QStringLiteral("Lista da Vez"), kCalendarCheck, Routes::listaDaVez}}},
+        {QStringLiteral("Gestão de Pessoas (RH)"),
+         {{QStringLiteral("Controle de Férias"), kUmbrella, Routes::vacationControl}, kanban, swaps}},
+    };
+}
+
+QPushButton *itemFor(const Shortcut &shortcut)
+{
+    auto *item = new QPushButton;
+    item->setObjectName(QStringLiteral("quickAccessItem"));
+    item->setAccessibleName(shortcut.title);
+    item->setCursor(Qt::PointingHandCursor);
+    item->setAutoDefault(false);
+    item->setStyleSheet(QStringLiteral("QPushButton#quickAccessItem { background: #F5F5F5; border: none; "
+                                       "border-radius: 8px; padding: 0; min-height: 0; }"
+                                       "QPushButton#quickAccessItem:hover { background: #EEEEEE; }"));
+    auto *row = new QHBoxLayout(item);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(12);
+    auto *icon = new QLabel;
+    IconFont::setGlyph(icon, shortcut.glyph, Theme::brandRed, 22);
+    row->addWidget(icon);
+    auto *title = Theme::label(shortcut.title, 16, QFont::Medium, Theme::darkGrey);
+    title->setObjectName(QStringLiteral("quickAccessTitle"));
+    title->setWordWrap(true);
+    row->addWidget(title, 1);
+    auto *chevron = new QLabel;
+    IconFont::setGlyph(chevron, kChevron, Theme::grey, 16);
+    row->addWidget(chevron);
+    for (QLabel *label : {icon, title, chevron})
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return item;
+}
+
+} // namespace
+
+QList<Shortcut> QuickAccessCard::shortcutsFor(const std::optional<UserProfile> &profile)
+{
+    if (!profile)
+        return {};
+    const auto table = toolsByFunction();
+    if (profile->cargo == UserRole::admin || profile->cargo == UserRole::gerente) {
+        QList<Shortcut> all;
+        for (const auto &entry : table) {
+            for (const Shortcut &shortcut : entry.second) {
+                const auto same = std::find_if(all.begin(), all.end(),
+                                               [&](const Shortcut &s) { return s.title == shortcut.title; });
+                if (same == all.end())
+                    all.append(shortcut);
+                else
+                    *same = shortcut;
+            }
+        }
+        return all;
+    }
+    if (!profile->funcaoNome)
+        return {};
+    for (const auto &entry : table) {
+        if (entry.first == *profile->funcaoNome)
+            return entry.second;
+    }
+    return {};
+}
+
+QuickAccessCard::QuickAccessCard(QWidget *parent)
+    : HomeCard(QStringLiteral("Acessos Rápidos"), parent), m_list(new QVBoxLayout)
+{
+    setObjectName(QStringLiteral("quickAccessCard"));
+    auto *content = new QWidget;
+    content->setLayout(m_list);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list->setSpacing(12);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    Theme::makeTransparent(scroll);
+    body()->addWidget(scroll, 1);
+
+    if (auto *profiles = MyApp::currentProvider<UserProfileProvider>())
+        connect(profiles, &UserProfileProvider::changed, this, &QuickAccessCard::rebuild);
+    rebuild();
+}
+
+void QuickAccessCard::rebuild()
+{
+    for (QPushButton *item : std::as_const(m_items))
+        item->deleteLater();
+    m_items.clear();
+    while (QLayoutItem *rest = m_list->takeAt(0))
+        delete rest;
+
+    const UserProfileProvider *profiles = MyApp::currentProvider<UserProfileProvider>();
+    const QList<Shortcut> shortcuts = shortcutsFor(profiles ? profiles->userProfile() : std::nullopt);
+    for (const Shortcut &shortcut : shortcuts) {
+        QPushButton *item = itemFor(shortcut);
+        const QString route = shortcut.route;
+        connect(item, &QPushButton::clicked, this, [this, route] {
+            if (Navigator *navigator = Navigator::of(this))
+                navigator->pushNamed(route);
+        });
+        m_items.append(item);
+        m_list->addWidget(item);
+    }
+    m_list->addStretch(1);
+    // Shown again only inside its host: a card without a parent would become
+    // a window of its own.
+    if (shortcuts.isEmpty())
+        hide();
+    else if (isHidden() && parentWidget())
+        show();
+}

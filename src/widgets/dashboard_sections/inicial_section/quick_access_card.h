@@ -1,0 +1,40 @@
+#pragma once
+
+#include "models/usuario_perfil_model.h"
+#include "platform/icon_font.h"
+#include "widgets/dashboard_sections/inicial_section/home_card.h"
+
+#include <QList>
+
+#include <optional>
+
+class QPushButton;
+class QVBoxLayout;
+
+// "Acessos Rápidos": shortcuts to the work screens of the signed-in user's job
+// function (admins and managers get all of them). It follows
+// UserProfileProvider; with no shortcut, or no profile, it is hidden and
+// takes no space. A shortcut pushes its screen over the current one.
+class QuickAccessCard : public HomeCard {
+    Q_OBJECT
+public:
+    struct Shortcut {
+        QString title;
+        IconFont::Glyph glyph;
+        QString route;   // a name of Routes, pushed without a value
+    };
+
+    explicit QuickAccessCard(QWidget *parent = nullptr);
+
+    // The shortcuts of a profile: by exact job-function name, or for admin
+    // and gerente every shortcut once, in the order of its first appearance.
+    static QList<Shortcut> shortcutsFor(const std::optional<UserProfile> &profile);
+
+    QList<QPushButton *> items() const { return m_items; }
+
+private:
+    void rebuild();
+
+    QVBoxLayout *m_list;
+    QList<QPushButton *> m_items;
+};
