@@ -322,7 +322,7 @@ void BirthdaysCard::showBirthdays(const QList<Birthday> &birthdays)
 
 QWidget *BirthdaysCard::itemFor(const Birthday &birthday, bool isToday)
 {
-    auto *item = new QPushButton;
+    auto *item = new CardButton;
     item->setObjectName(QStringLiteral("birthdayItem"));
     item->setProperty("today", isToday);
     item->setAccessibleName(birthday.nome);
@@ -358,6 +358,7 @@ QWidget *BirthdaysCard::itemFor(const Birthday &birthday, bool isToday)
         cake->setObjectName(QStringLiteral("cakeIcon"));
         cake->setAttribute(Qt::WA_TransparentForMouseEvents);
         IconFont::setGlyph(cake, Glyph{Style::MaterialOutlined, 0xE7E9}, Theme::brandRed, 22);
+        cake->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::brandRed.name()));
         row->addWidget(cake);
     }
     column->addLayout(row);

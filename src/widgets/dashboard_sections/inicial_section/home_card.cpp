@@ -12,7 +12,7 @@ HomeCard::HomeCard(const QString &title, QWidget *parent)
 {
     setObjectName(QStringLiteral("homeCard"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QFrame#homeCard { background: white; border-radius: 8px; }"));
+    setStyleSheet(QStringLiteral("HomeCard { background: white; border-radius: 8px; }"));
     Theme::addShadow(this, 6, QColor(0, 0, 0, 50), QPointF(0, 1));
 
     auto *column = new QVBoxLayout(this);
@@ -25,4 +25,25 @@ HomeCard::HomeCard(const QString &title, QWidget *parent)
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(12);
     column->addLayout(m_body, 1);
+}
+
+CardButton::CardButton(QWidget *parent) : QPushButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setAutoDefault(false);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+}
+
+QSize CardButton::sizeHint() const { return layout() ? layout()->sizeHint() : QPushButton::sizeHint(); }
+
+QSize CardButton::minimumSizeHint() const
+{
+    return layout() ? QSize(0, layout()->totalMinimumSize().height()) : QPushButton::minimumSizeHint();
+}
+
+bool CardButton::hasHeightForWidth() const { return layout() && layout()->hasHeightForWidth(); }
+
+int CardButton::heightForWidth(int width) const
+{
+    return layout() ? layout()->totalHeightForWidth(width) : QPushButton::heightForWidth(width);
 }

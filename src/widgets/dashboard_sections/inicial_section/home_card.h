@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QPushButton>
 
 class QLabel;
 class QVBoxLayout;
@@ -26,4 +27,16 @@ private:
     QLabel *m_title;
     QHBoxLayout *m_header;
     QVBoxLayout *m_body;
+};
+
+// A tappable block of a card: a flat button that holds a layout of its own
+// (icon, texts, ...) and is as tall as that layout needs.
+class CardButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit CardButton(QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 };

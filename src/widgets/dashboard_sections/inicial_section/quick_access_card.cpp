@@ -53,7 +53,7 @@ QList<std::pair<QString, QList<Shortcut>>> toolsByFunction()
 
 QPushButton *itemFor(const Shortcut &shortcut)
 {
-    auto *item = new QPushButton;
+    auto *item = new CardButton;
     item->setObjectName(QStringLiteral("quickAccessItem"));
     item->setAccessibleName(shortcut.title);
     item->setCursor(Qt::PointingHandCursor);
@@ -66,6 +66,8 @@ QPushButton *itemFor(const Shortcut &shortcut)
     row->setSpacing(12);
     auto *icon = new QLabel;
     IconFont::setGlyph(icon, shortcut.glyph, Theme::brandRed, 22);
+    // The item's style sheet reaches its labels: their colours are set there too.
+    icon->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::brandRed.name()));
     row->addWidget(icon);
     auto *title = Theme::label(shortcut.title, 16, QFont::Medium, Theme::darkGrey);
     title->setObjectName(QStringLiteral("quickAccessTitle"));
@@ -73,6 +75,7 @@ QPushButton *itemFor(const Shortcut &shortcut)
     row->addWidget(title, 1);
     auto *chevron = new QLabel;
     IconFont::setGlyph(chevron, kChevron, Theme::grey, 16);
+    chevron->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::grey.name()));
     row->addWidget(chevron);
     for (QLabel *label : {icon, title, chevron})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
