@@ -245,8 +245,7 @@ void BirthdayProfileDialog::showProfile(const UserProfile &profile)
 
 BirthdaysCard::BirthdaysCard(QWidget *parent)
     : HomeCard(QStringLiteral("Aniversariantes do Mês"), parent), m_pages(new QStackedWidget),
-      m_empty(Theme::label(kEmpty, 14, QFont::Normal, Theme::textSecondary)), m_listContent(new QWidget),
-      m_list(new QVBoxLayout(m_listContent)),
+      m_empty(Theme::label(kEmpty, 14, QFont::Normal, Theme::textSecondary)), m_list(new QVBoxLayout),
       m_confetti(new Confetti(this, {QColor(0x3B, 0x3B, 0x3B), QColor(0x21, 0x96, 0xF3), QColor(0xE9, 0x1E, 0x63),
                                      QColor(0xFF, 0x98, 0x00), QColor(0x9C, 0x27, 0xB0)}))
 {
@@ -261,15 +260,7 @@ BirthdaysCard::BirthdaysCard(QWidget *parent)
     m_empty->setWordWrap(true);
     m_pages->addWidget(m_empty);
 
-    m_list->setContentsMargins(0, 0, 0, 0);
-    m_list->setSpacing(12);
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(m_listContent);
-    Theme::makeTransparent(scroll);
-    m_pages->addWidget(scroll);
+    m_pages->addWidget(scrollingList(m_list));
     body()->addWidget(m_pages, 1);
     load();
 }

@@ -96,7 +96,6 @@ private:
     QList<QPushButton *> m_items;
     QStackedWidget *m_pages;
     QLabel *m_empty;
-    QWidget *m_listContent;
     QVBoxLayout *m_list;
     Confetti *m_confetti;
 };

@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 HomeCard::HomeCard(const QString &title, QWidget *parent)
@@ -25,6 +26,21 @@ HomeCard::HomeCard(const QString &title, QWidget *parent)
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(12);
     column->addLayout(m_body, 1);
+}
+
+QScrollArea *HomeCard::scrollingList(QVBoxLayout *list)
+{
+    auto *content = new QWidget;
+    content->setLayout(list);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(12);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    Theme::makeTransparent(scroll);
+    return scroll;
 }
 
 CardButton::CardButton(QWidget *parent) : QPushButton(parent)

@@ -23,6 +23,10 @@ public:
     // The row that holds the title, for something placed beside it.
     class QHBoxLayout *header() const { return m_header; }
 
+    // A list that scrolls inside the card: `list` (12 px between entries)
+    // in a transparent scroll area without frame or sideways scrolling.
+    static class QScrollArea *scrollingList(QVBoxLayout *list);
+
 private:
     QLabel *m_title;
     QHBoxLayout *m_header;

@@ -116,17 +116,7 @@ QuickAccessCard::QuickAccessCard(QWidget *parent)
     : HomeCard(QStringLiteral("Acessos Rápidos"), parent), m_list(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("quickAccessCard"));
-    auto *content = new QWidget;
-    content->setLayout(m_list);
-    m_list->setContentsMargins(0, 0, 0, 0);
-    m_list->setSpacing(12);
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    Theme::makeTransparent(scroll);
-    body()->addWidget(scroll, 1);
+    body()->addWidget(scrollingList(m_list), 1);
 
     if (auto *profiles = MyApp::currentProvider<UserProfileProvider>())
         connect(profiles, &UserProfileProvider::changed, this, &QuickAccessCard::rebuild);
