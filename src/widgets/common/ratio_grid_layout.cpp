@@ -66,7 +66,8 @@ int RatioGridLayout::heightForWidth(int width) const
 {
     const QMargins m = contentsMargins();
     const Cells c = cellsFor(width - m.left() - m.right());
-    const int rows = (int(m_items.size()) + c.columns - 1) / c.columns;
+    const auto shown = std::count_if(m_items.cbegin(), m_items.cend(), [](QLayoutItem *item) { return !item->isEmpty(); });
+    const int rows = (int(shown) + c.columns - 1) / c.columns;
     return rows == 0 ? m.top() + m.bottom() : rows * c.cellHeight + (rows - 1) * m_gap + m.top() + m.bottom();
 }
 
@@ -88,11 +89,16 @@ void RatioGridLayout::setGeometry(const QRect &rect)
     const QRect area = rect.marginsRemoved(contentsMargins());
     m_lastWidth = area.width();
     const Cells c = cellsFor(area.width());
-    for (int i = 0; i < m_items.size(); ++i) {
+    // A hidden card (one with nothing to show) leaves no gap: the next takes its cell.
+    int i = -1;
+    for (QLayoutItem *item : m_items) {
+        if (item->isEmpty())
+            continue;
+        ++i;
         const int row = i / c.columns;
         const int column = i % c.columns;
         const QRect cell(area.x() + column * (c.cellWidth + m_gap), area.y() + row * (c.cellHeight + m_gap),
                          c.cellWidth, c.cellHeight);
-        m_items.at(i)->setGeometry(cell);
+        item->setGeometry(cell);
     }
 }

@@ -14,8 +14,12 @@
 #include "widgets/common/under_construction.h"
 #include "widgets/dashboard_sections/inicial_section/add_aviso_dialog.h"
 #include "widgets/dashboard_sections/inicial_section/add_edit_event_dialog.h"
+#include "widgets/dashboard_sections/inicial_section/anonymous_suggestion_card.h"
 #include "widgets/dashboard_sections/inicial_section/assistant_card.h"
+#include "widgets/dashboard_sections/inicial_section/birthdays_card.h"
 #include "widgets/dashboard_sections/inicial_section/calendar_card.h"
+#include "widgets/dashboard_sections/inicial_section/did_you_know_card.h"
+#include "widgets/dashboard_sections/inicial_section/quick_access_card.h"
 #include "widgets/dashboard_sections/inicial_section/stats_card.h"
 #include "widgets/dashboard_sections/inicial_section/thought_card.h"
 #include "widgets/dashboard_sections/inicial_section/today_duty_card.h"
@@ -86,12 +90,12 @@ InitialSection::InitialSection(QWidget *parent)
 
     m_cardGrid->addWidget(emptySlot(QStringLiteral("AvisosCard")));
     m_cardGrid->addWidget(m_dutyCard);
-    m_cardGrid->addWidget(emptySlot(QStringLiteral("BirthdaysCard")));
+    m_cardGrid->addWidget(new BirthdaysCard);
     m_cardGrid->addWidget(m_calendarCard);
     m_cardGrid->addWidget(new ThoughtCard(lookUp<PensamentoProvider>()));
-    m_cardGrid->addWidget(emptySlot(QStringLiteral("DidYouKnowCard")));
-    m_cardGrid->addWidget(emptySlot(QStringLiteral("QuickAccessCard")));
-    m_cardGrid->addWidget(emptySlot(QStringLiteral("AnonymousSuggestionCard")));
+    m_cardGrid->addWidget(new DidYouKnowCard);
+    m_cardGrid->addWidget(new QuickAccessCard);
+    m_cardGrid->addWidget(new AnonymousSuggestionCard);
     layout->addWidget(gridHost(m_cardGrid));
     layout->addStretch(1);
 
