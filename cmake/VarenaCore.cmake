@@ -22,6 +22,7 @@ set(VARENA_UI_DIRS app screens widgets)
 # A new widget file there is added here; otherwise the core build fails on
 # its widget include.
 set(VARENA_UI_FILES_IN_CORE_DIRS
+    platform/carousel
     platform/confetti
     platform/count_badge
     platform/dialog_runner
@@ -34,6 +35,7 @@ set(VARENA_UI_FILES_IN_CORE_DIRS
     platform/multi_select_field
     platform/navigator
     platform/network_image_label
+    platform/pdf_viewer
     platform/print_save_dialog
     platform/scroll_behavior
     platform/snack_bar
