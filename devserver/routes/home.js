@@ -2,7 +2,8 @@
 
 // The home tab's reads: the short alerts (/api/avisos), the calendar events
 // (/api/calendar-events, written by those who publish notices) and the
-// thought of the day (/api/pensamento_do_dia). The sample data of
+// thought of the day (/api/pensamento_do_dia); new alerts, which only the
+// editor roles post, as the user of the token. The sample data of
 // seed/home.json is copied for each server instance; the sample events are
 // moved into the month the server starts in, each on its own day of the month.
 
@@ -53,6 +54,7 @@ module.exports = function homeRoutes(ctx) {
   const auth = requireAuth(ctx);
   const seed = JSON.parse(fs.readFileSync(SEED, 'utf8'));
   const avisos = seed.avisos;
+  let nextAvisoId = avisos.reduce((max, a) => Math.max(max, a.id), 0) + 1;
   const now = new Date();
   const events = seed.calendar_events.map((e) => ({ ...e, event_date: inMonthOf(now, e.event_date) }));
   let nextEventId = Math.max(0, ...events.map((e) => e.id)) + 1;
@@ -63,6 +65,36 @@ module.exports = function homeRoutes(ctx) {
   // Newest first.
   router.get('/api/avisos', auth, (req, res) => {
     res.json([...avisos].sort((a, b) => b.created_at.localeCompare(a.created_at)));
+  });
+
+  router.post('/api/avisos', auth, editor, (req, res) => {
+    const body = bodyOf(req);
+    const text = (key, message) => {
+      const value = body[key];
+      if (typeof value !== 'string' || value.length === 0) throw new HttpError(400, message);
+      if (value.length > 300) throw new HttpError(400, `${message} (até 300 caracteres)`);
+      return value;
+    };
+    const title = text('title', 'Informe o título do aviso.');
+    const subtitle = text('subtitle', 'Informe o subtítulo do aviso.');
+    const type = body.type ?? 'info';
+    if (typeof type !== 'string' || type.length > 30) throw new HttpError(400, 'Tipo de aviso inválido.');
+    if (body.author_id !== undefined && body.author_id !== null && body.author_id !== req.user.id) {
+      throw new HttpError(403, 'O autor do aviso deve ser o usuário autenticado.');
+    }
+    const noticeId = body.notice_id ?? null;
+    if (noticeId !== null && !Number.isInteger(noticeId)) throw new HttpError(400, 'Notícia vinculada inválida.');
+    const aviso = {
+      id: nextAvisoId++,
+      title,
+      subtitle,
+      type,
+      created_at: new Date().toISOString(),
+      notice_id: noticeId,
+      author_name: req.user.nome,
+    };
+    avisos.push(aviso);
+    res.status(201).json(aviso);
   });
 
   // In date order, events of one day in the order they were entered.

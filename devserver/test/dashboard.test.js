@@ -32,7 +32,6 @@ test('alerts come newest first with every member the record requires', async () 
   for (const a of res.body) {
     assert.ok(Number.isInteger(a.id));
     for (const key of ['title', 'subtitle', 'type', 'created_at']) assert.equal(typeof a[key], 'string', key);
-    assert.ok(['info', 'warning'].includes(a.type));
     assert.ok(a.notice_id === null || Number.isInteger(a.notice_id));
   }
   const dates = res.body.map((a) => a.created_at);

@@ -35,12 +35,19 @@ ChoiceField::ChoiceField(const QString &label, QWidget *parent)
     m_error->hide();
     column->addWidget(m_error);
     connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_label->setVisible(index >= 0);
+        m_label->setVisible(m_hinted || index >= 0);
         Q_EMIT selectionChanged();
     });
 }
 
 QString ChoiceField::label() const { return m_label->text(); }
+
+void ChoiceField::setHint(const QString &hint)
+{
+    m_hinted = true;
+    m_combo->setPlaceholderText(hint);
+    m_label->show();
+}
 
 void ChoiceField::setChoices(const QList<Choice> &choices)
 {
@@ -50,7 +57,7 @@ void ChoiceField::setChoices(const QList<Choice> &choices)
     for (const Choice &choice : choices)
         m_combo->addItem(choice.text, choice.value);
     m_combo->setCurrentIndex(-1);
-    m_label->hide();
+    m_label->setVisible(m_hinted);
 }
 
 std::optional<QString> ChoiceField::value() const

@@ -28,6 +28,9 @@ public:
     explicit ChoiceField(const QString &label, QWidget *parent = nullptr);
 
     QString label() const;
+    // Shows `hint` in the empty box instead of the label, and the label
+    // above the box at all times.
+    void setHint(const QString &hint);
     QComboBox *comboBox() const { return m_combo; }
 
     // Offers these entries in this order and clears the choice.
@@ -53,4 +56,5 @@ private:
     QComboBox *m_combo;
     QLabel *m_error;
     QList<Choice> m_choices;
+    bool m_hinted = false;
 };

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QFrame>
+#include <QPointer>
+
+#include <optional>
+
+class AvisosProvider;
+class LinkedNoticeOpener;
+class QDialog;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+class SectionState;
+class UserProfileProvider;
+
+// The home tab's card "Avisos Importantes": the first three short alerts of
+// AvisosProvider (redrawn whenever it changes), or its loading ring, its
+// error in red, or "Nenhum aviso no momento.". Users who may post get an add
+// button ("Adicionar Aviso") that opens AddAvisoDialog; after a saved alert
+// the provider loads again and "Aviso adicionado com sucesso!" is shown.
+// An alert that links to a notice opens it in NoticeDetailDialog (a waiting
+// dialog while it is fetched); other alerts do not react to a press.
+//
+//     grid->addWidget(new AvisosCard, 0, 0);   // needs MyApp's providers
+class AvisosCard : public QFrame {
+    Q_OBJECT
+public:
+    explicit AvisosCard(QWidget *parent = nullptr);
+
+    // The add button (hidden for users who may not post).
+    QToolButton *addButton() const { return m_add; }
+    // The alert rows shown, in order.
+    QList<QWidget *> items() const { return m_items; }
+    SectionState *state() const { return m_state; }
+
+private:
+    void rebuild();
+    void updateAddButton();
+    void addAviso();
+    void showNoticeDetailsDialog(int noticeId);
+    QWidget *buildNoticeItem(const QString &title, const QString &subtitle, bool warning, std::optional<int> noticeId);
+
+    QPointer<AvisosProvider> m_avisos;
+    QPointer<UserProfileProvider> m_profiles;
+    LinkedNoticeOpener *m_opener;
+    QPointer<QDialog> m_waiting;
+    QToolButton *m_add;
+    QStackedWidget *m_body;
+    SectionState *m_state;
+    QWidget *m_list;
+    QVBoxLayout *m_listLayout;
+    QList<QWidget *> m_items;
+};
