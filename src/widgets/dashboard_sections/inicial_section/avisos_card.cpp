@@ -57,18 +57,12 @@ private:
 } // namespace
 
 AvisosCard::AvisosCard(QWidget *parent)
-    : QFrame(parent), m_avisos(MyApp::currentProvider<AvisosProvider>()),
+    : BaseCard(parent), m_avisos(MyApp::currentProvider<AvisosProvider>()),
       m_profiles(MyApp::currentProvider<UserProfileProvider>()), m_opener(new LinkedNoticeOpener(this)),
       m_add(new QToolButton), m_body(new QStackedWidget), m_state(new SectionState(Theme::brandRed, QMargins(8, 16, 8, 16))),
       m_list(new QWidget), m_listLayout(new QVBoxLayout(m_list))
 {
-    setObjectName(QStringLiteral("avisosCard"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#avisosCard { background-color: white; border-radius: 16px; }"));
-    Theme::addShadow(this, 10, QColor(0x9E, 0x9E, 0x9E, 26), QPointF(0, 4));
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
+    QVBoxLayout *column = this->column();
     column->setSpacing(16);
 
     auto *header = new QHBoxLayout;

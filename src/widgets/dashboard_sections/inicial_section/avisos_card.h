@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFrame>
+#include "widgets/common/base_card.h"
+
 #include <QPointer>
 
 #include <optional>
@@ -23,7 +24,7 @@ class UserProfileProvider;
 // dialog while it is fetched); other alerts do not react to a press.
 //
 //     grid->addWidget(new AvisosCard, 0, 0);   // needs MyApp's providers
-class AvisosCard : public QFrame {
+class AvisosCard : public BaseCard {
     Q_OBJECT
 public:
     explicit AvisosCard(QWidget *parent = nullptr);
