@@ -142,6 +142,8 @@ NoticeCardContent::NoticeCardContent(Notice notice, ImageAction onImageTap, PdfA
         column->addSpacing(16);
         column->addWidget(plainLabel(*line, 11, QFont::Normal, Theme::grey, "noticeLastChange"));
     }
+    // Room to spare goes below the notice, never between its lines.
+    column->addStretch(1);
 }
 
 QString NoticeCardContent::dateText(const std::optional<QDateTime> &moment)
