@@ -7,7 +7,7 @@
 #include "platform/network_image_label.h"
 #include "platform/pdf_viewer.h"
 #include "platform/url_opener.h"
-#include "widgets/common/full_screen_image_viewer.h"
+#include "widgets/dashboard_sections/noticias_section/notice_image_dialog.h"
 #include "widgets/notice_card_content.h"
 #include "widgets/notice_detail_dialog.h"
 #include "widgets/pinned_notices_carousel_dialog.h"
@@ -147,8 +147,8 @@ private Q_SLOTS:
         QVERIFY(qAbs(dialog->content()->width() - 0.6 * w.app->width()) <= 24);
 
         QTest::mouseClick(dialog->content()->picture(), Qt::LeftButton);
-        FullScreenImageViewer *picture = nullptr;
-        QTRY_VERIFY((picture = w.app->findChild<FullScreenImageViewer *>()));
+        NoticeImageDialog *picture = nullptr;
+        QTRY_VERIFY((picture = w.app->findChild<NoticeImageDialog *>()));
         QCOMPARE(picture->address(), base + "/uploads/a.png");
         picture->close();
 

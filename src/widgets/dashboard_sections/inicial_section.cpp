@@ -2,20 +2,24 @@
 
 #include "app/my_app.h"
 #include "app/theme.h"
+#include "platform/dialog_runner.h"
+#include "platform/navigator.h"
 #include "controllers/duty_card_controller.h"
 #include "providers/avisos_provider.h"
 #include "providers/calendar_provider.h"
 #include "providers/pensamentos_provider.h"
 #include "providers/user_profile_provider.h"
+#include "services/errors.h"
+#include "services/noticias_service.h"
 #include "services/socket_io_client.h"
 #include "utils/api_constants.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/ratio_grid_layout.h"
-#include "widgets/common/under_construction.h"
 #include "widgets/dashboard_sections/inicial_section/add_aviso_dialog.h"
 #include "widgets/dashboard_sections/inicial_section/add_edit_event_dialog.h"
 #include "widgets/dashboard_sections/inicial_section/anonymous_suggestion_card.h"
 #include "widgets/dashboard_sections/inicial_section/assistant_card.h"
+#include "widgets/dashboard_sections/inicial_section/avisos_card.h"
 #include "widgets/dashboard_sections/inicial_section/birthdays_card.h"
 #include "widgets/dashboard_sections/inicial_section/calendar_card.h"
 #include "widgets/dashboard_sections/inicial_section/did_you_know_card.h"
@@ -23,11 +27,13 @@
 #include "widgets/dashboard_sections/inicial_section/stats_card.h"
 #include "widgets/dashboard_sections/inicial_section/thought_card.h"
 #include "widgets/dashboard_sections/inicial_section/today_duty_card.h"
+#include "widgets/pinned_notices_carousel_dialog.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using IconFont::Style;
@@ -39,9 +45,6 @@ T *lookUp()
 {
     return MyApp::instance() ? MyApp::instance()->provider<T>() : nullptr;
 }
-
-// A place in the grid for a card that is not built yet.
-QWidget *emptySlot(const QString &cardName) { return new UnderConstructionPanel(cardName); }
 
 QWidget *gridHost(RatioGridLayout *grid)
 {
@@ -88,7 +91,7 @@ InitialSection::InitialSection(QWidget *parent)
     layout->addWidget(gridHost(m_topGrid));
     layout->addSpacing(16);
 
-    m_cardGrid->addWidget(emptySlot(QStringLiteral("AvisosCard")));
+    m_cardGrid->addWidget(new AvisosCard);
     m_cardGrid->addWidget(m_dutyCard);
     m_cardGrid->addWidget(new BirthdaysCard);
     m_cardGrid->addWidget(m_calendarCard);
@@ -112,6 +115,23 @@ InitialSection::InitialSection(QWidget *parent)
 
     m_duty->refreshDutyData();
     initSocket();
+    // After the first frame: the pinned notices come up over the drawn tab.
+    QTimer::singleShot(0, this, [this] { fetchAndShowPinnedNotices(); });
+}
+
+QCoro::Task<> InitialSection::fetchAndShowPinnedNotices()
+{
+    QPointer<InitialSection> self(this);
+    QList<Notice> notices;
+    try {
+        notices = co_await NoticeService::fetchPinnedNotices();
+    } catch (const std::exception &e) {
+        qDebug().noquote() << QStringLiteral("Erro ao buscar notícias fixadas: ") + errorText(e);
+        co_return;
+    }
+    if (!self || !Navigator::isMounted(this) || notices.isEmpty())
+        co_return;
+    DialogRunner::open(new PinnedNoticesCarouselDialog(std::move(notices), dialogParent()), this, [](int) {}, true);
 }
 
 InitialSection::~InitialSection()

@@ -22,7 +22,8 @@ class UserProfileProvider;
 //
 // At creation it starts the duty card's three loads and opens the home
 // real-time channel, whose "shift_change_updated" refreshes that card; the
-// channel is closed with the tab. Its add menu offers a new alert and a new
+// channel is closed with the tab. Once it has been drawn, the pinned notices
+// come up in their carousel when there are any. Its add menu offers a new alert and a new
 // event; its alerts reload through AvisosProvider.
 class InitialSection : public QWidget, public DashboardSection {
     Q_OBJECT
@@ -49,6 +50,7 @@ public:
 
 private:
     QCoro::Task<> showAddEventDialog();
+    QCoro::Task<> fetchAndShowPinnedNotices();
     void updateWelcome();
     void initSocket();
 
