@@ -293,6 +293,9 @@ private Q_SLOTS:
                                                       .arg(today)
                                                       .toUtf8());
         });
+        // The news board loads at the dashboard's start; its answer is given
+        // so that no message of its own replaces the one looked for here.
+        w.backend.on("GET", "/api/notices", FakeReply::json(200, R"({"notices":[],"total_pages":1})"));
         int status = 500;
         w.backend.on("DELETE", u"/api/calendar-events/4"_qs, [&](const RecordedRequest &) {
             deleted = status == 200;
@@ -309,10 +312,6 @@ private Q_SLOTS:
             menu->menu()->actions().constFirst()->trigger();
         };
         removeFirst();
-        // Known defect: with every home card in the grid, the calendar card's
-        // error message is created but not the window's current message when
-        // looked for. Marked so the suite stays usable until it is found.
-        QEXPECT_FAIL("", "error message of the calendar card not seen with all home cards placed", Abort);
         QTRY_VERIFY2(w.snackText().startsWith(u"Erro ao excluir evento: "_qs), qPrintable(w.snackText()));
         QCOMPARE(card->listedTitles(), QStringList{u"Campanha"_qs});
         status = 200;
