@@ -33,8 +33,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -121,55 +119,6 @@ struct Dashboard : SignedInWindow {
         SnackBar *bar = SnackBar::current(screen);
         return bar ? bar->text() : QString();
     }
-};
-
-// A backend that answers every request with 404 at once, except the units,
-// which it holds until release(). It takes the place of the backend's address.
-class HeldUnitsServer : public QObject {
-public:
-    bool start()
-    {
-        if (!m_server.listen(QHostAddress::LocalHost))
-            return false;
-        ApiConstants::setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()));
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
-            }
-        });
-        return true;
-    }
-    int requests() const { return m_requests; }
-    void release(int status, const QByteArray &body)
-    {
-        for (QTcpSocket *socket : std::as_const(m_held)) {
-            if (socket)
-                answer(socket, status, body);
-        }
-        m_held.clear();
-    }
-
-private:
-    void read(QTcpSocket *socket)
-    {
-        const QByteArray head = socket->readAll();
-        if (head.startsWith("GET /api/unidades ")) {
-            ++m_requests;
-            m_held.append(socket);
-        } else {
-            answer(socket, 404, R"({"message":"rota desconhecida"})");
-        }
-    }
-    static void answer(QTcpSocket *socket, int status, const QByteArray &body)
-    {
-        socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: application/json\r\n"
-                      "Connection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer m_server;
-    QList<QPointer<QTcpSocket>> m_held;
-    int m_requests = 0;
 };
 
 // The dialog of that kind the user sees now.
@@ -454,18 +403,19 @@ private Q_SLOTS:
         QFETCH(QByteArray, units);
         QFETCH(bool, opensForm);
         Dashboard d;
-        QVERIFY(d.start(profileJson(QStringLiteral("gerente"))));
-        // From here on the backend holds the units until the test lets them go.
-        HeldUnitsServer held;
-        QVERIFY(held.start());
-        QVERIFY(d.show());
+        // The backend holds its answer on the units until the test lets it go.
+        d.backend.on("GET", "/api/unidades", FakeReply::json(status, units));
+        d.backend.hold("GET", "/api/unidades");
+        const auto requests = [&d] { return d.backend.requestCount("GET", "/api/unidades"); };
+        QVERIFY(d.open(profileJson(QStringLiteral("gerente"))));
         d.screen->navigateToSection(DashboardScreen::medicos);
         QPointer<QWidget> directory = d.screen->section(DashboardScreen::medicos);
         QVERIFY(d.chooseAddAction(QStringLiteral("Adicionar Médico")));
         QTRY_VERIFY(shownDialog(QStringLiteral("unidadesWaitingDialog")));
-        QTRY_COMPARE(held.requests(), 1);
+        QTRY_COMPARE(requests(), 1);
+        QCOMPARE(d.backend.heldCount(), 1);
         QVERIFY(!shownDialog<AddMedicoDialog>());
-        held.release(status, units);
+        d.backend.release();
         QTRY_VERIFY(!shownDialog(QStringLiteral("unidadesWaitingDialog")));
         if (!opensForm) {
             QTRY_COMPARE(d.snack(), u"Erro ao carregar unidades para o formulário."_qs);
@@ -474,7 +424,7 @@ private Q_SLOTS:
             QVERIFY(d.chooseAddAction(QStringLiteral("Adicionar Médico")));
             QTest::qWait(50);
             QVERIFY(!shownDialog(QStringLiteral("unidadesWaitingDialog")));
-            QCOMPARE(held.requests(), 1);
+            QCOMPARE(requests(), 1);
             return;
         }
         AddMedicoDialog *form = nullptr;
@@ -484,13 +434,13 @@ private Q_SLOTS:
         form->accept();
         QTRY_VERIFY(directory.isNull());
         QCOMPARE(d.snack(), u"Médico adicionado com sucesso!"_qs);
-        QCOMPARE(held.requests(), 1);
+        QCOMPARE(requests(), 1);
 
         // The rebuilt directory offers the same units at once, without asking again.
         QVERIFY(d.chooseAddAction(QStringLiteral("Adicionar Médico")));
         QTRY_VERIFY((form = shownDialog<AddMedicoDialog>()));
         QCOMPARE(form->unidades().size(), 2);
-        QCOMPARE(held.requests(), 1);
+        QCOMPARE(requests(), 1);
     }
 
     void addMenuBelongsToTheRebuiltSection()

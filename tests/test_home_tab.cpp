@@ -22,6 +22,8 @@
 #include "widgets/dashboard_sections/inicial_section/calendar_card.h"
 #include "widgets/dashboard_sections/inicial_section/thought_card.h"
 #include "widgets/dashboard_sections/inicial_section/today_duty_card.h"
+#include "widgets/notice_card_content.h"
+#include "widgets/pinned_notices_carousel_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -38,8 +40,11 @@ const QString kSwaps = QStringLiteral("/api/escala-medica/shift-changes/today");
 const QString kStatuses = QStringLiteral("/api/duty-status/today");
 
 // The dashboard of the signed-in user, opened in the window; its home tab.
+// The news board loads with the dashboard: its first page is answered, so
+// that no error message of its own replaces the one a test looks for.
 InitialSection *openHome(SignedInWindow &w)
 {
+    w.backend.on("GET", "/api/notices", FakeReply::json(200, R"({"notices":[],"total_pages":1})"));
     w.app->navigator()->replace(new DashboardScreen(SignedIn::userId));
     InitialSection *home = nullptr;
     return QTest::qWaitFor([&] { return (home = w.app->findChild<InitialSection *>()) != nullptr; }) ? home : nullptr;
@@ -60,7 +65,16 @@ QStringList texts(const QWidget *root, const QString &name)
 class HomeTabTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Q_INIT_RESOURCE(varena_assets); }
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(varena_assets);
+        // The development backend's "today" is the clinic's day: this process
+        // and the backend it starts run on the clinic's clock, so that the
+        // day of a swap, the hour under way and the backend agree at any hour
+        // of the machine.
+        qputenv("TZ", "America/Sao_Paulo");
+        tzset();
+    }
 
     void welcomeNamesTheUser_data()
     {
@@ -130,6 +144,33 @@ private Q_SLOTS:
         QVERIFY(qAbs(duty.height() - duty.width() / cardRatio) <= 1);
         // The second card stands beside the first one only with two columns or more.
         QCOMPARE(duty.x() > 0, cardColumns > 1);
+    }
+
+    // The pinned notices come up over the tab once it is drawn; with none
+    // pinned, nothing covers it.
+    void pinnedNoticesShowOnlyWhenThereAreSome_data()
+    {
+        QTest::addColumn<QByteArray>("pinned");
+        QTest::addColumn<int>("pages");   // 0: no carousel
+        QTest::newRow("none") << QByteArray("[]") << 0;
+        QTest::newRow("two") << QByteArray(R"([{"id":1,"title":"Campanha de vacinação","is_pinned":true},)"
+                                           R"({"id":2,"title":"Novo ramal da recepção","is_pinned":true}])")
+                             << 2;
+    }
+    void pinnedNoticesShowOnlyWhenThereAreSome()
+    {
+        QFETCH(QByteArray, pinned);
+        QFETCH(int, pages);
+        SignedInWindow w;
+        w.backend.on("GET", u"/api/notices/pinned"_qs, FakeReply::json(200, pinned));
+        QVERIFY(w.start(SignedIn::profile(), QSize(1400, 900)));
+        QVERIFY(openHome(w));
+        // Every reply of the dashboard's start has been read and acted on.
+        QTRY_VERIFY(w.requestsTo("GET", u"/api/notices/pinned"_qs) == 1 && w.network.settle(10000));
+        PinnedNoticesCarouselDialog *carousel = w.dialog<PinnedNoticesCarouselDialog>(QString());
+        QCOMPARE(carousel != nullptr, pages > 0);
+        if (carousel)
+            QCOMPARE(carousel->findChildren<NoticeCardContent *>().size(), pages);
     }
 
     // A blank question is ignored and stays in the field; two quick questions
@@ -293,9 +334,6 @@ private Q_SLOTS:
                                                       .arg(today)
                                                       .toUtf8());
         });
-        // The news board loads at the dashboard's start; its answer is given
-        // so that no message of its own replaces the one looked for here.
-        w.backend.on("GET", "/api/notices", FakeReply::json(200, R"({"notices":[],"total_pages":1})"));
         int status = 500;
         w.backend.on("DELETE", u"/api/calendar-events/4"_qs, [&](const RecordedRequest &) {
             deleted = status == 200;
