@@ -147,22 +147,26 @@ private Q_SLOTS:
     }
 
     // The pinned notices come up over the tab once it is drawn; with none
-    // pinned, nothing covers it.
+    // pinned, or none to be had, nothing covers it and nothing is said.
     void pinnedNoticesShowOnlyWhenThereAreSome_data()
     {
+        QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("pinned");
         QTest::addColumn<int>("pages");   // 0: no carousel
-        QTest::newRow("none") << QByteArray("[]") << 0;
-        QTest::newRow("two") << QByteArray(R"([{"id":1,"title":"Campanha de vacinação","is_pinned":true},)"
+        QTest::newRow("none") << 200 << QByteArray("[]") << 0;
+        QTest::newRow("refused") << 500 << QByteArray(R"({"message":"Indisponível"})") << 0;
+        QTest::newRow("two") << 200
+                             << QByteArray(R"([{"id":1,"title":"Campanha de vacinação","is_pinned":true},)"
                                            R"({"id":2,"title":"Novo ramal da recepção","is_pinned":true}])")
                              << 2;
     }
     void pinnedNoticesShowOnlyWhenThereAreSome()
     {
+        QFETCH(int, status);
         QFETCH(QByteArray, pinned);
         QFETCH(int, pages);
         SignedInWindow w;
-        w.backend.on("GET", u"/api/notices/pinned"_qs, FakeReply::json(200, pinned));
+        w.backend.on("GET", u"/api/notices/pinned"_qs, FakeReply::json(status, pinned));
         QVERIFY(w.start(SignedIn::profile(), QSize(1400, 900)));
         QVERIFY(openHome(w));
         // Every reply of the dashboard's start has been read and acted on.
@@ -171,6 +175,7 @@ private Q_SLOTS:
         QCOMPARE(carousel != nullptr, pages > 0);
         if (carousel)
             QCOMPARE(carousel->findChildren<NoticeCardContent *>().size(), pages);
+        QCOMPARE(w.snackText(), QString());
     }
 
     // A blank question is ignored and stays in the field; two quick questions
