@@ -3,8 +3,8 @@
 #include "app/theme.h"
 #include "platform/snack_bar.h"
 #include "platform/url_opener.h"
+#include "widgets/dashboard_sections/noticias_section/notice_image_dialog.h"
 #include "widgets/notice_card_content.h"
-#include "widgets/notice_picture.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -49,7 +49,7 @@ int NoticeDetailDialog::preferredHeight(int width) const
     return content + 2 * kPadding;
 }
 
-void NoticeDetailDialog::showImageDialog(const QString &address) { NoticePictures::show(this, address, false); }
+void NoticeDetailDialog::showImageDialog(const QString &address) { NoticeImageDialog::open(this, address); }
 
 void NoticeDetailDialog::showPdfViewer(const QPoint &, const QString &address, const QString &title)
 {

@@ -6,8 +6,8 @@
 #include "platform/icon_font.h"
 #include "platform/pdf_viewer.h"
 #include "widgets/common/app_bar.h"
+#include "widgets/dashboard_sections/noticias_section/notice_image_dialog.h"
 #include "widgets/notice_card_content.h"
-#include "widgets/notice_picture.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -236,7 +236,11 @@ void PinnedNoticesCarouselDialog::place()
         setGeometry(host->geometry());
 }
 
-void PinnedNoticesCarouselDialog::showImageDialog(const QString &address) { NoticePictures::show(this, address, true); }
+void PinnedNoticesCarouselDialog::showImageDialog(const QString &address)
+{
+    // The carousel dims harder behind the picture: black at 80 %.
+    NoticeImageDialog::open(this, address, QColor(0, 0, 0, 204));
+}
 
 void PinnedNoticesCarouselDialog::showPdfViewer(const QPoint &, const QString &address, const QString &title)
 {
