@@ -243,10 +243,9 @@ MyProfileScreen::MyProfileScreen(int userId, QWidget *parent)
     look.buttonStyle = QStringLiteral("QToolButton { background: transparent; border: none; padding: 8px; }"
                                       "QToolButton:hover { background: rgba(255,255,255,30); border-radius: 20px; }");
     auto *bar = new AppBar(QStringLiteral("profileBar"), QStringLiteral("Meu Perfil"), look);
-    m_back = bar->addLeadingButton({Style::MaterialOutlined, 0xE5C4}, QStringLiteral("Voltar"));   // arrow_back
+    m_back = bar->addBackButton(this, [this] { closeScreen(); });
     m_back->setObjectName(QStringLiteral("profileBack"));
     m_back->setFixedSize(44, 40);   // the bar is 56 high and the title starts 60 in
-    connect(m_back, &QToolButton::clicked, this, &MyProfileScreen::closeScreen);
     layout->addWidget(bar);
 
     m_body = new QStackedWidget;

@@ -88,12 +88,17 @@ QToolButton *AppBar::addLeadingButton(const IconFont::Glyph &glyph, const QStrin
 
 QToolButton *AppBar::addBackButton(QWidget *screen)
 {
-    QToolButton *back = addLeadingButton(kArrowBack, QStringLiteral("Voltar"));
-    back->setObjectName(QStringLiteral("back"));
-    connect(back, &QToolButton::clicked, screen, [screen] {
+    return addBackButton(screen, [screen] {
         if (Navigator *navigator = Navigator::of(screen))
             navigator->remove(screen);
     });
+}
+
+QToolButton *AppBar::addBackButton(QObject *context, std::function<void()> onBack)
+{
+    QToolButton *back = addLeadingButton(kArrowBack, QStringLiteral("Voltar"));
+    back->setObjectName(QStringLiteral("back"));
+    connect(back, &QToolButton::clicked, context, std::move(onBack));
     return back;
 }
 

@@ -7,6 +7,8 @@
 #include <QMargins>
 #include <QString>
 
+#include <functional>
+
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
@@ -45,6 +47,9 @@ public:
 
     // A leading arrow "Voltar" that takes `screen` off its navigator.
     QToolButton *addBackButton(QWidget *screen);
+    // A leading arrow "Voltar" that runs `onBack` (a window that is not on a
+    // navigator closes itself), while `context` lives.
+    QToolButton *addBackButton(QObject *context, std::function<void()> onBack);
     // A leading button before the title; the caller connects it.
     QToolButton *addLeadingButton(const IconFont::Glyph &glyph, const QString &tooltip);
     // A trailing button after the title; the caller connects it.

@@ -23,7 +23,6 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph kBack{Style::MaterialOutlined, 0xE5C4};       // arrow_back
 constexpr Glyph kSave{Style::MaterialOutlined, 0xE161};       // save
 constexpr Glyph kClock{Style::MaterialOutlined, 0xE8B5};      // schedule
 constexpr Glyph kBin{Style::MaterialOutlined, 0xE872};        // delete
@@ -69,9 +68,7 @@ EditHorariosScreen::EditHorariosScreen(const QList<HorarioMedico> &horarios, QWi
     look.shadow = true;
     auto *bar = new AppBar(QStringLiteral("horariosAppBar"), QStringLiteral("Gerenciar Horários"), look);
     // Not a screen of the navigator: the arrow closes this window.
-    m_back = bar->addLeadingButton(kBack, QStringLiteral("Voltar"));
-    m_back->setObjectName(QStringLiteral("back"));
-    connect(m_back, &QToolButton::clicked, this, &QDialog::reject);
+    m_back = bar->addBackButton(this, [this] { reject(); });
     m_save = bar->addAction(kSave, QStringLiteral("Salvar Horários"));
     m_save->setObjectName(QStringLiteral("saveHorarios"));
     m_save->setAccessibleName(QStringLiteral("Salvar Horários"));
