@@ -6,17 +6,12 @@
 //
 //     xvfb-run -s "-screen 0 1400x1000x24" build/test/bench/info_items_look/look_info_items /tmp/look
 
-#include "support/await_task.h"
-#include "support/devserver_process.h"
-#include "support/test_env.h"
+#include "look_support.h"
 
 #include "app/app_setup.h"
 #include "app/theme.h"
 #include "platform/zoomable_picture_view.h"
-#include "services/api_helper.h"
-#include "services/http_client.h"
 #include "services/medico_details_service.h"
-#include "utils/api_constants.h"
 #include "utils/file_address.h"
 #include "widgets/common/add_edit_info_dialog.h"
 #include "widgets/common/base_card.h"
@@ -27,65 +22,27 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cstdio>
-
-namespace {
-
-QString g_folder;
-
-// Reports a wait that ran out; the pictures taken then show the state reached.
-void expect(bool ok, const char *what)
-{
-    if (!ok)
-        std::fprintf(stderr, "not reached: %s\n", what);
-}
-
-void shoot(QWidget *widget, const QString &name)
-{
-    QTest::qWait(1200);   // animations and pictures settle
-    const QString path = g_folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    widget->grab().save(path);
-    std::printf("%s\n", qPrintable(path));
-}
-
-QCoro::Task<QString> signIn()
-{
-    Json body = {{"credential", "fernanda.ribeiro@varena.com.br"}, {"password", "gerente123"}};
-    const HttpReply reply = co_await Http::post(Http::apiUrl(QStringLiteral("/login")), ApiHelper::contentTypeOnly(),
-                                                encodeJson(body));
-    co_return qstr(parseJson(reply.bodyUtf8()).at("token").get<std::string>());
-}
-
-} // namespace
+using Look::expect;
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(varena_assets);
     AppSetup::initialize(app);
-    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/info_items_look");
-    QDir().mkpath(g_folder);
-
-    DevServerProcess server;
-    if (!server.start()) {
-        std::fprintf(stderr, "devserver: %s\n", qPrintable(server.errorString()));
+    Look::Session look(argc, argv, QStringLiteral("/tmp/info_items_look"));
+    if (!look.start())
         return 1;
-    }
-    ApiConstants::setBaseUrl(server.baseUrl());
-    TestStores stores = TestStores::install();
-    stores.credentials->values.insert(QStringLiteral("jwt_token"), awaitTask(signIn()));
+    look.signIn(QStringLiteral("fernanda.ribeiro@varena.com.br"), QStringLiteral("gerente123"));
 
     const QList<InfoItem> items = awaitTask(MedicoDetailsService().getMedicoItems(1));
 
@@ -134,7 +91,7 @@ int main(int argc, char **argv)
     window.show();
     expect(QTest::qWaitForWindowExposed(&window), "window shown");
     QTest::qWait(1500);
-    shoot(&window, QStringLiteral("1_cards_folded"));
+    look.shoot(&window, QStringLiteral("1_cards_folded"));
 
     cards.at(0)->setExpanded(true);
     cards.at(2)->setExpanded(true);
@@ -146,15 +103,15 @@ int main(int argc, char **argv)
         QTest::qWait(300);
         return settled();
     }, 10000), "cards unfolded");
-    shoot(&window, QStringLiteral("2_cards_unfolded"));
+    look.shoot(&window, QStringLiteral("2_cards_unfolded"));
 
     search->setText(QStringLiteral("CONSULT"));
-    shoot(&window, QStringLiteral("3_cards_highlighted"));
+    look.shoot(&window, QStringLiteral("3_cards_highlighted"));
     search->clear();
 
     for (InfoItemWidget *view : cards)
         if (InfoItems::type(view->item()) == InfoItems::typeImage)
-            shoot(view, QStringLiteral("4_picture_card"));
+            look.shoot(view, QStringLiteral("4_picture_card"));
 
     QString picture;
     for (const InfoItem &item : items)
@@ -166,9 +123,9 @@ int main(int argc, char **argv)
     expect(QTest::qWaitForWindowExposed(viewer), "viewer shown");
     expect(QTest::qWaitFor([viewer] { return viewer->pictureView()->state() == ZoomablePictureView::State::Loaded; }, 10000), "picture loaded");
     viewer->rotateButton()->click();
-    shoot(viewer, QStringLiteral("5_viewer_turned"));
+    look.shoot(viewer, QStringLiteral("5_viewer_turned"));
     viewer->pictureView()->setScale(2.0);
-    shoot(viewer, QStringLiteral("6_viewer_zoomed"));
+    look.shoot(viewer, QStringLiteral("6_viewer_zoomed"));
     viewer->close();
 
     auto *editor = new AddEditInfoDialog(InfoItemOwner::medico(1), items.at(1), &window);
@@ -183,10 +140,10 @@ int main(int argc, char **argv)
     QDialog *colours = nullptr;
     expect(QTest::qWaitFor([&] { return (colours = editor->findChild<QDialog *>(QStringLiteral("colorDialog"))) != nullptr; }), "colour dialog");
     colours->findChild<QColorDialog *>()->setCurrentColor(QColor(0x1E, 0x88, 0xE5, 120));
-    shoot(colours, QStringLiteral("7_colour_dialog"));
+    look.shoot(colours, QStringLiteral("7_colour_dialog"));
     colours->findChild<QPushButton *>(QStringLiteral("selectColorButton"))->click();
     expect(QTest::qWaitFor([field] { return field->toPlainText().startsWith(QStringLiteral("{color:")); }), "tag inserted");
-    shoot(editor, QStringLiteral("8_editor_colour_tag"));
+    look.shoot(editor, QStringLiteral("8_editor_colour_tag"));
     editor->close();
 
     auto *adding = new AddEditInfoDialog(InfoItemOwner::medico(1), std::nullopt, &window);
@@ -194,9 +151,9 @@ int main(int argc, char **argv)
     expect(QTest::qWaitForWindowExposed(adding), "adding shown");
     adding->controller()->setType(InfoItems::typeImage);
     adding->controller()->setPickedFile(PickedFile::fromPath(QStringLiteral("/tmp/planta-baixa.png")));
-    shoot(adding, QStringLiteral("9_editor_new_picture"));
+    look.shoot(adding, QStringLiteral("9_editor_new_picture"));
     adding->close();
 
-    server.stop();
+    look.stop();
     return 0;
 }

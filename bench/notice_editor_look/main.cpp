@@ -7,9 +7,7 @@
 //
 //     xvfb-run -s "-screen 0 1400x1000x24" build/test/bench/notice_editor_look/look_notice_editor /tmp/look
 
-#include "support/await_task.h"
-#include "support/devserver_process.h"
-#include "support/test_env.h"
+#include "look_support.h"
 
 #include "app/app_setup.h"
 #include "app/my_app.h"
@@ -18,10 +16,7 @@
 #include "platform/speed_dial.h"
 #include "providers/user_profile_provider.h"
 #include "screens/dashboard_screen.h"
-#include "services/api_helper.h"
-#include "services/http_client.h"
 #include "services/noticias_service.h"
-#include "utils/api_constants.h"
 #include "widgets/add_notice_dialog.h"
 #include "widgets/common/text_field.h"
 #include "widgets/dashboard_nav_bar.h"
@@ -29,48 +24,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QImage>
 #include <QLineEdit>
-#include <QProcess>
 #include <QScrollArea>
-#include <QTest>
 #include <QToolButton>
 
-#include <cstdio>
+using Look::expect;
 
 namespace {
-
-QString g_folder;
-
-void expect(bool ok, const char *what)
-{
-    if (!ok)
-        std::fprintf(stderr, "not reached: %s\n", what);
-}
-
-// The whole screen, so popups (the tag suggestions) are in the picture.
-void shoot(const QString &name)
-{
-    QTest::qWait(1200);
-    const QString path = g_folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
-    std::printf("%s\n", qPrintable(path));
-}
-
-struct Login {
-    QString token;
-    int userId = 0;
-};
-
-QCoro::Task<Login> signIn()
-{
-    Json body = {{"credential", "admin@varena.com.br"}, {"password", "varena123"}};
-    const HttpReply reply = co_await Http::post(Http::apiUrl(QStringLiteral("/login")), ApiHelper::contentTypeOnly(),
-                                                encodeJson(body));
-    const Json json = parseJson(reply.bodyUtf8());
-    co_return Login{qstr(json.at("token").get<std::string>()), json.at("user_id").get<int>()};
-}
 
 AddNoticeDialog *shownEditor(MyApp &window)
 {
@@ -116,25 +77,18 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(varena_assets);
     AppSetup::initialize(app);
-    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/notice_editor_look");
-    QDir().mkpath(g_folder);
-
-    DevServerProcess server;
-    if (!server.start()) {
-        std::fprintf(stderr, "devserver: %s\n", qPrintable(server.errorString()));
+    Look::Session look(argc, argv, QStringLiteral("/tmp/notice_editor_look"));
+    if (!look.start())
         return 1;
-    }
-    ApiConstants::setBaseUrl(server.baseUrl());
-    TestStores stores = TestStores::install();
-    const Login login = awaitTask(signIn());
-    stores.credentials->values.insert(QStringLiteral("jwt_token"), login.token);
+    const Look::Session::Login login =
+        look.signIn(QStringLiteral("admin@varena.com.br"), QStringLiteral("varena123"));
 
     // A picture and a PDF "on the computer".
-    const QString photo = g_folder + QStringLiteral("/mural-da-unidade.png");
+    const QString photo = look.folder() + QStringLiteral("/mural-da-unidade.png");
     QImage picture(640, 420, QImage::Format_RGB32);
     picture.fill(QColor(0x17, 0xA2, 0xB8));
     picture.save(photo);
-    const QString pdf = g_folder + QStringLiteral("/Calendario de vacinacao dos colaboradores 2026.pdf");
+    const QString pdf = look.folder() + QStringLiteral("/Calendario de vacinacao dos colaboradores 2026.pdf");
     QFile(pdf).open(QIODevice::WriteOnly);
     auto picker = std::make_unique<FakeFilePicker>();
     FakeFilePicker *files = picker.get();
@@ -161,7 +115,7 @@ int main(int argc, char **argv)
     QTest::keyClicks(editor->contentField(), QStringLiteral("Confira a escala do feriado. "));
     editor->contentField()->wrapSelectionWith(QStringLiteral("**"));
     editor->contentField()->insertPlainText(QStringLiteral("Plantão confirmado"));
-    shoot(QStringLiteral("1_new_notice"));
+    look.shootScreen(QStringLiteral("1_new_notice"));
     editor->reject();
     QTest::qWait(500);
 
@@ -176,19 +130,19 @@ int main(int argc, char **argv)
     editor->open();
     expect(QTest::qWaitFor([&] { return editor->tagField()->isVisible(); }), "tags loaded");
     QTest::qWait(1500);
-    shoot(QStringLiteral("2_edit_long_notice_address_picture"));
+    look.shootScreen(QStringLiteral("2_edit_long_notice_address_picture"));
     files->answers = {PickedFile::fromPath(photo), PickedFile::fromPath(pdf)};
     editor->imageUploadButton()->click();
     editor->pdfUploadButton()->click();
     editor->findChild<QScrollArea *>()->ensureWidgetVisible(editor->pdfPreview());
-    shoot(QStringLiteral("3_edit_picked_picture_and_pdf"));
+    look.shootScreen(QStringLiteral("3_edit_picked_picture_and_pdf"));
     editor->findChild<QScrollArea *>()->ensureWidgetVisible(editor->tagField());
     QLineEdit *tag = editor->tagField()->lineEdit();
     tag->setFocus();
     tag->selectAll();
     QTest::keyClick(tag, Qt::Key_Backspace);
     QTest::keyClicks(tag, QStringLiteral("a"));
-    shoot(QStringLiteral("4_edit_tag_suggestions"));
+    look.shootScreen(QStringLiteral("4_edit_tag_suggestions"));
     editor->reject();
     QTest::qWait(500);
 
@@ -198,7 +152,7 @@ int main(int argc, char **argv)
     expect(chooseAddAction(screen, QStringLiteral("Adicionar Comunicado")), "HR add action");
     expect(QTest::qWaitFor([&] { return (editor = shownEditor(window)) != nullptr; }), "HR editor open");
     expect(QTest::qWaitFor([&] { return editor->tagField()->isVisible(); }), "HR tags loaded");
-    shoot(QStringLiteral("5_hr_new_notice"));
+    look.shootScreen(QStringLiteral("5_hr_new_notice"));
     editor->reject();
     return 0;
 }
