@@ -4,6 +4,7 @@
 #include "support/await_task.h"
 #include "support/client_contract.h"
 #include "support/fake_backend.h"
+#include "support/signed_in.h"
 #include "support/test_env.h"
 
 #include "services/api_exception.h"
@@ -136,22 +137,16 @@ private:
 
 } // namespace
 
-class ApiServiceTest : public QObject {
+class ApiServiceTest : public QObject, SignedInClient {
     Q_OBJECT
 
 private:
-    TestStores stores{};
-    std::unique_ptr<FakeBackend> backend;
-
     ApiService service() const { return ApiService(ApiConstants::baseUrl()); }
 
 private Q_SLOTS:
     void init()
     {
-        stores = TestStores::install();
-        stores.credentials->values.insert(QStringLiteral("jwt_token"), kToken);
-        backend = std::make_unique<FakeBackend>();
-        QVERIFY(backend->start());
+        QVERIFY(signInClient(kToken));
     }
     void cleanup() { backend.reset(); }
 

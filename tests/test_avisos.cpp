@@ -72,11 +72,9 @@ private Q_SLOTS:
     void contract_data() { Contract::addRows(operations(), {403, 500}); }
     void contract()
     {
-        TestStores stores = TestStores::install();
-        stores.credentials->values.insert(QStringLiteral("jwt_token"), kToken);
-        FakeBackend backend;
-        QVERIFY(backend.start());
-        Contract::run(operations(), backend, kToken);
+        SignedInClient client;
+        QVERIFY(client.signInClient(kToken));
+        Contract::run(operations(), *client.backend, kToken);
     }
 
     void savesAsTheSignedInUserWithTheChosenNotice()

@@ -111,11 +111,9 @@ private Q_SLOTS:
     void contract_data() { Contract::addRows(contracts(), {500, 404}); }
     void contract()
     {
-        TestStores stores = TestStores::install();
-        stores.credentials->values.insert(QStringLiteral("jwt_token"), kToken);
-        FakeBackend backend;
-        QVERIFY(backend.start());
-        Contract::run(contracts(), backend, kToken);
+        SignedInClient client;
+        QVERIFY(client.signInClient(kToken));
+        Contract::run(contracts(), *client.backend, kToken);
     }
 
     // Only a write the backend took reloads; a refused one reaches the caller.

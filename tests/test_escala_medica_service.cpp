@@ -1,6 +1,7 @@
 #include "support/await_task.h"
 #include "support/client_contract.h"
 #include "support/fake_backend.h"
+#include "support/signed_in.h"
 #include "support/test_env.h"
 
 #include "services/api_exception.h"
@@ -169,22 +170,16 @@ const QList<Contract::Operation> &contracts()
 
 } // namespace
 
-class EscalaMedicaServiceTest : public QObject {
+class EscalaMedicaServiceTest : public QObject, SignedInClient {
     Q_OBJECT
 
 private:
-    TestStores stores{};
-    std::unique_ptr<FakeBackend> backend;
-
     EscalaMedicaService service() const { return EscalaMedicaService(backend->baseUrl()); }
 
 private Q_SLOTS:
     void init()
     {
-        stores = TestStores::install();
-        stores.credentials->values.insert("jwt_token", "tok-escala");
-        backend = std::make_unique<FakeBackend>();
-        QVERIFY(backend->start());
+        QVERIFY(signInClient(QStringLiteral("tok-escala")));
     }
     void cleanup() { backend.reset(); }
 

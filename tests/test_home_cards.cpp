@@ -247,11 +247,9 @@ private Q_SLOTS:
     void contract_data() { Contract::addRows(contracts(), {400, 500}); }
     void contract()
     {
-        TestStores stores = TestStores::install();
-        stores.credentials->values.insert(QStringLiteral("jwt_token"), kToken);
-        FakeBackend backend;
-        QVERIFY(backend.start());
-        Contract::run(contracts(), backend, kToken);
+        SignedInClient client;
+        QVERIFY(client.signInClient(kToken));
+        Contract::run(contracts(), *client.backend, kToken);
     }
 
     void birthdaysCardOnTheDay()

@@ -6,6 +6,7 @@
 #include "support/client_contract.h"
 #include "support/fake_backend.h"
 #include "support/multipart.h"
+#include "support/signed_in.h"
 #include "support/test_env.h"
 
 #include "services/api_exception.h"
@@ -34,10 +35,9 @@ QStringList formOf(const RecordedRequest &request)
 
 } // namespace
 
-class InfoItemClientsTest : public QObject {
+class InfoItemClientsTest : public QObject, SignedInClient {
     Q_OBJECT
 
-    FakeBackend *m_backend = nullptr;
     QTemporaryDir m_dir;
     PickedFile m_file;
 
@@ -54,28 +54,22 @@ private Q_SLOTS:
     }
     void init()
     {
-        TestStores::install().credentials->values.insert(u"jwt_token"_qs, u"tok"_qs);
-        m_backend = new FakeBackend(this);
-        QVERIFY(m_backend->start());
+        QVERIFY(signInClient(u"tok"_qs));
     }
-    void cleanup()
-    {
-        delete m_backend;
-        m_backend = nullptr;
-    }
+    void cleanup() { backend.reset(); }
 
     void doctorItemsInReplyOrder()
     {
-        m_backend->on("GET", u"/api/medicos/12/items"_qs,
-                      FakeReply::json(200, R"([{"id": 30, "type": "pdf", "order": 5}, {"id": 7, "type": "text", "title": "A", "order": 1}])"));
-        m_backend->on("GET", u"/api/medicos/13/items"_qs, FakeReply::json(200, "[]"));
-        m_backend->on("GET", u"/api/medicos/14/items"_qs, FakeReply::json(200, R"({"items": []})"));
+        backend->on("GET", u"/api/medicos/12/items"_qs,
+                    FakeReply::json(200, R"([{"id": 30, "type": "pdf", "order": 5}, {"id": 7, "type": "text", "title": "A", "order": 1}])"));
+        backend->on("GET", u"/api/medicos/13/items"_qs, FakeReply::json(200, "[]"));
+        backend->on("GET", u"/api/medicos/14/items"_qs, FakeReply::json(200, R"({"items": []})"));
         const MedicoDetailsService service;
         const QList<InfoItem> items = awaitTask(service.getMedicoItems(12));
         QCOMPARE(items.size(), 2);
         QCOMPARE(InfoItems::id(items.at(0)), std::optional<qint64>(30));
         QCOMPARE(InfoItems::title(items.at(1)), std::optional<QString>(u"A"_qs));
-        QCOMPARE(m_backend->lastRequest().header("authorization"), QByteArray("Bearer tok"));
+        QCOMPARE(backend->lastRequest().header("authorization"), QByteArray("Bearer tok"));
         QVERIFY(awaitTask(service.getMedicoItems(13)).isEmpty());
         awaitFailure<DecodingError>(service.getMedicoItems(14));
     }
@@ -95,14 +89,14 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, body);
-        m_backend->on("GET", u"/api/medicos/1/items"_qs, FakeReply::raw(200, body, contentType));
-        m_backend->on("GET", u"/api/medico/1"_qs,
-                      FakeReply::raw(200, R"({"id": 1, "name": "Conceição", "initials": "C", "specialty": "S", "crm": "1", "unit": "Centro", "specialties": []})",
-                                     "application/json"));
+        backend->on("GET", u"/api/medicos/1/items"_qs, FakeReply::raw(200, body, contentType));
+        backend->on("GET", u"/api/medico/1"_qs,
+                    FakeReply::raw(200, R"({"id": 1, "name": "Conceição", "initials": "C", "specialty": "S", "crm": "1", "unit": "Centro", "specialties": []})",
+                                   "application/json"));
         const MedicoDetailsService service;
         QCOMPARE(InfoItems::title(awaitTask(service.getMedicoItems(1)).constFirst()), std::optional<QString>(u"Orientação"_qs));
         QCOMPARE(awaitTask(service.getMedicoById(1)).name, u"Conceição"_qs);
-        QCOMPARE(m_backend->lastRequest().path, u"/api/medico/1"_qs);   // singular
+        QCOMPARE(backend->lastRequest().path, u"/api/medico/1"_qs);   // singular
     }
 
     void doctorForms_data()
@@ -125,12 +119,12 @@ private Q_SLOTS:
         QFETCH(bool, withFile);
         QFETCH(QString, title);
         QFETCH(QStringList, form);
-        m_backend->on("POST", u"/api/medicos/12/items"_qs, FakeReply::json(201, R"({"id": 40, "type": "x"})"));
+        backend->on("POST", u"/api/medicos/12/items"_qs, FakeReply::json(201, R"({"id": 40, "type": "x"})"));
         const MedicoDetailsService service;
         const InfoItem created = awaitTask(service.addMedicoItem(
             12, type, u"Texto"_qs, withFile ? std::optional<PickedFile>(m_file) : std::nullopt, title));
         QCOMPARE(InfoItems::id(created), std::optional<qint64>(40));
-        const RecordedRequest &sent = m_backend->lastRequest();
+        const RecordedRequest &sent = backend->lastRequest();
         QCOMPARE(formOf(sent), form);
         QVERIFY(sent.header("content-type").startsWith("multipart/form-data; boundary="));
         QCOMPARE(sent.header("authorization"), QByteArray("Bearer tok"));
@@ -138,16 +132,16 @@ private Q_SLOTS:
 
     void planForms()
     {
-        m_backend->on("POST", u"/api/convenios/bradesco%2Fsaude/items"_qs, FakeReply::json(201, R"({"id": 9})"));
+        backend->on("POST", u"/api/convenios/bradesco%2Fsaude/items"_qs, FakeReply::json(201, R"({"id": 9})"));
         const ConvenioDetailsService service;
         awaitTask(service.addConvenioItem(u"bradesco/saude"_qs, u"pdf"_qs, u"Texto"_qs, m_file, u"Tabela"_qs));
-        QCOMPARE(formOf(m_backend->lastRequest()),
+        QCOMPARE(formOf(backend->lastRequest()),
                  (QStringList{u"type=pdf"_qs, u"order=999"_qs, u"title=Tabela"_qs, u"content=Texto"_qs,
                               u"file<exame.pdf (application/octet-stream)"_qs}));
         awaitTask(service.addConvenioItem(u"bradesco/saude"_qs, u"text"_qs, u"Texto"_qs, m_file, u""_qs));
-        QCOMPARE(formOf(m_backend->lastRequest()),
+        QCOMPARE(formOf(backend->lastRequest()),
                  (QStringList{u"type=text"_qs, u"order=999"_qs, u"title="_qs, u"content=Texto"_qs}));
-        QCOMPARE(m_backend->lastRequest().path, u"/api/convenios/bradesco%2Fsaude/items"_qs);
+        QCOMPARE(backend->lastRequest().path, u"/api/convenios/bradesco%2Fsaude/items"_qs);
     }
 
     void updateBodies_data()
@@ -172,10 +166,10 @@ private Q_SLOTS:
         QFETCH(QString, content);
         QFETCH(bool, withFile);
         QFETCH(QString, requests);
-        m_backend->on("PUT", u"/api/medicos/items/5"_qs, FakeReply::json(200, "{}"));
-        m_backend->on("PUT", u"/api/convenios/items/5"_qs, FakeReply::json(200, "{}"));
-        m_backend->on("POST", u"/uploads/medico_items"_qs, FakeReply::json(201, R"({"url": "/uploads/medico_items/x.pdf"})"));
-        m_backend->on("POST", u"/uploads/convenio_items"_qs, FakeReply::json(201, R"({"url": "/uploads/convenio_items/x.pdf"})"));
+        backend->on("PUT", u"/api/medicos/items/5"_qs, FakeReply::json(200, "{}"));
+        backend->on("PUT", u"/api/convenios/items/5"_qs, FakeReply::json(200, "{}"));
+        backend->on("POST", u"/uploads/medico_items"_qs, FakeReply::json(201, R"({"url": "/uploads/medico_items/x.pdf"})"));
+        backend->on("POST", u"/uploads/convenio_items"_qs, FakeReply::json(201, R"({"url": "/uploads/convenio_items/x.pdf"})"));
         const std::optional<QString> given = content == u"-"_qs ? std::nullopt : std::optional<QString>(content);
         const std::optional<PickedFile> file = withFile ? std::optional<PickedFile>(m_file) : std::nullopt;
         if (doctor)
@@ -183,7 +177,7 @@ private Q_SLOTS:
         else
             awaitTask(ConvenioDetailsService().updateConvenioItem(5, given, file, u"T"_qs));
         QStringList lines;
-        for (const RecordedRequest &r : m_backend->requests())
+        for (const RecordedRequest &r : backend->requests())
             lines << QString::fromLatin1(r.method) + u" "_qs + r.path
                     + (r.method == "PUT" ? u" "_qs + QString::fromUtf8(r.body) : QString());
         QCOMPARE(lines.join(u" ; "_qs), requests);
@@ -191,24 +185,24 @@ private Q_SLOTS:
 
     void failedUploadSendsNoPut()
     {
-        m_backend->on("POST", u"/uploads/medico_items"_qs, FakeReply::json(413, R"({"message": "grande"})"));
-        m_backend->on("POST", u"/uploads/convenio_items"_qs, FakeReply::json(413, R"({"message": "grande"})"));
+        backend->on("POST", u"/uploads/medico_items"_qs, FakeReply::json(413, R"({"message": "grande"})"));
+        backend->on("POST", u"/uploads/convenio_items"_qs, FakeReply::json(413, R"({"message": "grande"})"));
         const ApiException e = awaitFailure<ApiException>(MedicoDetailsService().updateMedicoItem(5, u"c"_qs, m_file, u"T"_qs));
         QVERIFY(e.message().startsWith(u"Falha no upload do arquivo: "_qs));
         awaitFailure<ApiException>(ConvenioDetailsService().updateConvenioItem(5, u"c"_qs, m_file, u"T"_qs));
-        for (const RecordedRequest &r : m_backend->requests())
+        for (const RecordedRequest &r : backend->requests())
             QCOMPARE(r.method, QByteArray("POST"));
     }
 
     void reorderBody()
     {
-        m_backend->on("POST", u"/api/medicos/items/reorder"_qs, FakeReply::json(200, "{}"));
+        backend->on("POST", u"/api/medicos/items/reorder"_qs, FakeReply::json(200, "{}"));
         awaitTask(MedicoDetailsService().updateItemsOrder({{9, 0}, {5, 1}}));
-        QCOMPARE(m_backend->lastRequest().body, QByteArray(R"({"order":{"9":0,"5":1}})"));
+        QCOMPARE(backend->lastRequest().body, QByteArray(R"({"order":{"9":0,"5":1}})"));
 
         // A refusal carries the reply's body as it came.
-        m_backend->on("POST", u"/api/medicos/items/reorder"_qs,
-                      FakeReply::raw(400, "Posição inválida: 7", "text/plain; charset=utf-8"));
+        backend->on("POST", u"/api/medicos/items/reorder"_qs,
+                    FakeReply::raw(400, "Posição inválida: 7", "text/plain; charset=utf-8"));
         const ApiException e = awaitFailure<ApiException>(MedicoDetailsService().updateItemsOrder({{7, -1}}));
         QCOMPARE(e.toString(), u"Erro 400: Falha ao reordenar os itens: Posição inválida: 7"_qs);
     }
@@ -216,7 +210,7 @@ private Q_SLOTS:
     // The JSON calls against the shared contract: accepted, refusals with and
     // without a message, another success status, no connection, dropped.
     void contract_data() { Contract::addRows(operations(), {204, 404, 500}); }
-    void contract() { Contract::run(operations(), *m_backend, u"tok"_qs); }
+    void contract() { Contract::run(operations(), *backend, u"tok"_qs); }
 
     // The two multipart adds: the doctor's fixed text, the plan's message.
     void addRefusals_data()
@@ -238,8 +232,8 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
-        m_backend->on("POST", u"/api/medicos/3/items"_qs, FakeReply::json(status, body));
-        m_backend->on("POST", u"/api/convenios/amil/items"_qs, FakeReply::json(status, body));
+        backend->on("POST", u"/api/medicos/3/items"_qs, FakeReply::json(status, body));
+        backend->on("POST", u"/api/convenios/amil/items"_qs, FakeReply::json(status, body));
         const ApiException e = awaitFailure<ApiException>(addItem(doctor));
         QCOMPARE(e.toString(), text);
         QCOMPARE(e.statusCode(), std::optional<int>(status));

@@ -6,6 +6,7 @@
 #include "support/await_task.h"
 #include "support/fake_backend.h"
 #include "support/multipart.h"
+#include "support/signed_in.h"
 #include "support/test_env.h"
 
 #include "controllers/info_item_editor_controller.h"
@@ -60,10 +61,9 @@ QString received(const FakeBackend &backend)
 
 } // namespace
 
-class InfoItemEditorTest : public QObject {
+class InfoItemEditorTest : public QObject, SignedInClient {
     Q_OBJECT
 
-    FakeBackend *m_backend = nullptr;
     FakeFilePicker *m_files = nullptr;
     QTemporaryDir m_dir;
     QString m_photo;
@@ -81,27 +81,21 @@ private Q_SLOTS:
 
     void init()
     {
-        TestStores::install().credentials->values.insert(u"jwt_token"_qs, u"tok"_qs);
-        m_backend = new FakeBackend(this);
-        QVERIFY(m_backend->start());
+        QVERIFY(signInClient(u"tok"_qs));
         const FakeReply created = FakeReply::json(201, R"({"id": 40, "type": "text", "order": 3})");
         const FakeReply changed = FakeReply::json(200, R"({"id": 7})");
-        m_backend->on("POST", u"/api/medicos/12/items"_qs, created);
-        m_backend->on("POST", u"/api/convenios/unimed%2Frio/items"_qs, created);
-        m_backend->on("PUT", u"/api/medicos/items/7"_qs, changed);
-        m_backend->on("PUT", u"/api/convenios/items/7"_qs, changed);
-        m_backend->on("POST", u"/uploads/medico_items"_qs, FakeReply::json(201, R"({"url": "/uploads/medico_items/n.png"})"));
-        m_backend->on("POST", u"/uploads/convenio_items"_qs,
-                      FakeReply::json(201, R"({"url": "/uploads/convenio_items/n.png"})"));
+        backend->on("POST", u"/api/medicos/12/items"_qs, created);
+        backend->on("POST", u"/api/convenios/unimed%2Frio/items"_qs, created);
+        backend->on("PUT", u"/api/medicos/items/7"_qs, changed);
+        backend->on("PUT", u"/api/convenios/items/7"_qs, changed);
+        backend->on("POST", u"/uploads/medico_items"_qs, FakeReply::json(201, R"({"url": "/uploads/medico_items/n.png"})"));
+        backend->on("POST", u"/uploads/convenio_items"_qs,
+                    FakeReply::json(201, R"({"url": "/uploads/convenio_items/n.png"})"));
         auto picker = std::make_unique<FakeFilePicker>();
         m_files = picker.get();
         Platform::setFilePicker(std::move(picker));
     }
-    void cleanup()
-    {
-        delete m_backend;
-        m_backend = nullptr;
-    }
+    void cleanup() { backend.reset(); }
 
     void saveRoutes_data()
     {
@@ -151,20 +145,20 @@ private Q_SLOTS:
         QSignalSpy saved(&editor, &InfoItemEditorController::saved);
         awaitTask(editor.save(u"Título"_qs, u"Conteúdo"_qs));
         QCOMPARE(saved.count(), 1);
-        QCOMPARE(received(*m_backend), requests);
+        QCOMPARE(received(*backend), requests);
         QVERIFY(!editor.isSaving());
     }
 
     void failedUploadSendsNoChange()
     {
-        m_backend->on("POST", u"/uploads/medico_items"_qs, FakeReply::json(500, R"({"message":"disco cheio"})"));
+        backend->on("POST", u"/uploads/medico_items"_qs, FakeReply::json(500, R"({"message":"disco cheio"})"));
         InfoItemEditorController editor(InfoItemOwner::medico(12), storedItem(u"pdf"_qs, u"Bula"_qs, u"/u/b.pdf"_qs));
         editor.setPickedFile(PickedFile::fromPath(m_photo));
         QSignalSpy failed(&editor, &InfoItemEditorController::failed);
         awaitTask(editor.save(u"Bula"_qs, QString()));
         QCOMPARE(failed.count(), 1);
         QVERIFY(failed.constFirst().constFirst().toString().contains(u"Falha no upload do arquivo"_qs));
-        QCOMPARE(received(*m_backend), u"POST /uploads/medico_items file<foto.png"_qs);
+        QCOMPARE(received(*backend), u"POST /uploads/medico_items file<foto.png"_qs);
     }
 
     void editModeKeepsTheType()
@@ -301,7 +295,7 @@ private Q_SLOTS:
 
     void failedSaveKeepsEverything()
     {
-        m_backend->on("POST", u"/api/medicos/12/items"_qs, FakeReply::json(500, R"({"message":"erro"})"));
+        backend->on("POST", u"/api/medicos/12/items"_qs, FakeReply::json(500, R"({"message":"erro"})"));
         AddEditInfoDialog dialog(InfoItemOwner::medico(12), std::nullopt);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -310,7 +304,7 @@ private Q_SLOTS:
         dialog.saveButton()->click();
         QVERIFY(dialog.contentError()->isVisible());
         QCOMPARE(dialog.contentError()->text(), u"Por favor, insira o conteúdo."_qs);
-        QVERIFY(m_backend->requests().isEmpty());
+        QVERIFY(backend->requests().isEmpty());
 
         dialog.titleField()->setText(u"Título"_qs);
         dialog.contentField()->setPlainText(u"Texto"_qs);
@@ -331,7 +325,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.titleField()->text(), u"Título"_qs);
         QCOMPARE(dialog.contentField()->toPlainText(), u"Texto"_qs);
 
-        m_backend->on("POST", u"/api/medicos/12/items"_qs, FakeReply::json(201, R"({"id": 1})"));
+        backend->on("POST", u"/api/medicos/12/items"_qs, FakeReply::json(201, R"({"id": 1})"));
         QSignalSpy finished(&dialog, &QDialog::finished);
         dialog.saveButton()->click();
         QTRY_COMPARE(finished.count(), 1);

@@ -3,6 +3,7 @@
 #include "support/await_task.h"
 #include "support/client_contract.h"
 #include "support/fake_backend.h"
+#include "support/signed_in.h"
 #include "support/test_env.h"
 
 #include "controllers/lista_da_vez_controller.h"
@@ -75,20 +76,13 @@ QByteArray oneDoctorIn(const char *periodo, const QByteArray &name)
 
 } // namespace
 
-class ListaDaVezTest : public QObject {
+class ListaDaVezTest : public QObject, SignedInClient {
     Q_OBJECT
-
-private:
-    TestStores stores{};
-    std::unique_ptr<FakeBackend> backend;
 
 private Q_SLOTS:
     void init()
     {
-        stores = TestStores::install();
-        stores.credentials->values.insert("jwt_token", kToken);
-        backend = std::make_unique<FakeBackend>();
-        QVERIFY(backend->start());
+        QVERIFY(signInClient(kToken));
     }
     void cleanup() { backend.reset(); }
 

@@ -3,6 +3,7 @@
 #include "support/await_task.h"
 #include "support/client_contract.h"
 #include "support/fake_backend.h"
+#include "support/signed_in.h"
 #include "support/test_env.h"
 
 #include "models/noticias_model.h"
@@ -93,12 +94,8 @@ const QList<Contract::Operation> &operations()
 
 } // namespace
 
-class NoticesTest : public QObject {
+class NoticesTest : public QObject, SignedInClient {
     Q_OBJECT
-
-private:
-    TestStores stores{};
-    std::unique_ptr<FakeBackend> backend;
 
 private Q_SLOTS:
     void initTestCase()
@@ -108,10 +105,7 @@ private Q_SLOTS:
     }
     void init()
     {
-        stores = TestStores::install();
-        stores.credentials->values.insert(QStringLiteral("jwt_token"), kToken);
-        backend = std::make_unique<FakeBackend>();
-        QVERIFY(backend->start());
+        QVERIFY(signInClient(kToken));
     }
     void cleanup() { backend.reset(); }
 

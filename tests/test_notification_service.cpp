@@ -3,6 +3,7 @@
 #include "support/await_task.h"
 #include "support/client_contract.h"
 #include "support/fake_backend.h"
+#include "support/signed_in.h"
 #include "support/test_env.h"
 
 #include "models/iso_date_time.h"
@@ -48,12 +49,8 @@ const QList<Contract::Operation> &actions()
 
 } // namespace
 
-class NotificationServiceTest : public QObject {
+class NotificationServiceTest : public QObject, SignedInClient {
     Q_OBJECT
-
-private:
-    TestStores stores{};
-    std::unique_ptr<FakeBackend> backend;
 
 private Q_SLOTS:
     void initTestCase()
@@ -65,10 +62,7 @@ private Q_SLOTS:
 
     void init()
     {
-        stores = TestStores::install();
-        stores.credentials->values.insert(QStringLiteral("jwt_token"), kToken);
-        backend = std::make_unique<FakeBackend>();
-        QVERIFY(backend->start());
+        QVERIFY(signInClient(kToken));
     }
     void cleanup() { backend.reset(); }
 

@@ -3,6 +3,7 @@
 
 #include "support/client_contract.h"
 #include "support/fake_backend.h"
+#include "support/signed_in.h"
 #include "support/test_env.h"
 
 #include "models/http_date.h"
@@ -51,20 +52,13 @@ const QDateTime kMonday(QDate(2025, 3, 10), QTime(10, 0));
 
 } // namespace
 
-class PatientAnticipationModelTest : public QObject {
+class PatientAnticipationModelTest : public QObject, SignedInClient {
     Q_OBJECT
-
-private:
-    TestStores stores{};
-    std::unique_ptr<FakeBackend> backend;
 
 private Q_SLOTS:
     void init()
     {
-        stores = TestStores::install();
-        stores.credentials->values.insert("jwt_token", kToken);
-        backend = std::make_unique<FakeBackend>();
-        QVERIFY(backend->start());
+        QVERIFY(signInClient(kToken));
     }
     void cleanup() { backend.reset(); }
 

@@ -5,6 +5,7 @@
 #include "support/await_task.h"
 #include "support/client_contract.h"
 #include "support/fake_backend.h"
+#include "support/signed_in.h"
 #include "support/test_env.h"
 
 #include "models/schedule_confirmation_model.h"
@@ -181,12 +182,8 @@ Json stateBody(int user, const char *day, const char *title, bool confirmed)
 
 } // namespace
 
-class ScheduleConfirmationServiceTest : public QObject {
+class ScheduleConfirmationServiceTest : public QObject, SignedInClient {
     Q_OBJECT
-
-private:
-    TestStores stores{};
-    std::unique_ptr<FakeBackend> backend;
 
 private Q_SLOTS:
     void initTestCase()
@@ -197,10 +194,7 @@ private Q_SLOTS:
 
     void init()
     {
-        stores = TestStores::install();
-        stores.credentials->values.insert(QStringLiteral("jwt_token"), kToken);
-        backend = std::make_unique<FakeBackend>();
-        QVERIFY(backend->start());
+        QVERIFY(signInClient(kToken));
     }
     void cleanup() { backend.reset(); }
 

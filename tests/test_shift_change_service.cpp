@@ -1,6 +1,7 @@
 #include "support/await_task.h"
 #include "support/client_contract.h"
 #include "support/fake_backend.h"
+#include "support/signed_in.h"
 #include "support/test_env.h"
 
 #include "services/api_exception.h"
@@ -86,22 +87,16 @@ const QList<Contract::Operation> &contracts()
 
 } // namespace
 
-class ShiftChangeServiceTest : public QObject {
+class ShiftChangeServiceTest : public QObject, SignedInClient {
     Q_OBJECT
 
 private:
-    TestStores stores{};
-    std::unique_ptr<FakeBackend> backend;
-
     ShiftChangeService service() const { return ShiftChangeService(backend->baseUrl()); }
 
 private Q_SLOTS:
     void init()
     {
-        stores = TestStores::install();
-        stores.credentials->values.insert("jwt_token", "tok-rh");
-        backend = std::make_unique<FakeBackend>();
-        QVERIFY(backend->start());
+        QVERIFY(signInClient(QStringLiteral("tok-rh")));
     }
     void cleanup() { backend.reset(); }
 

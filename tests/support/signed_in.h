@@ -42,6 +42,27 @@ inline bool signIn(FakeBackend &backend, UserProfileProvider &profiles, const QB
 
 } // namespace SignedIn
 
+// A client signed in by its token alone, for client suites: in-memory stores
+// holding the token and a fake backend of its own (ApiConstants points at
+// it). A suite derives from it next to QObject and makes it afresh per case:
+//
+//     class NoticesTest : public QObject, SignedInClient {
+//         void init() { QVERIFY(signInClient(kToken)); }
+//         void cleanup() { backend.reset(); }
+//     };
+struct SignedInClient {
+    TestStores stores{};
+    std::unique_ptr<FakeBackend> backend;
+
+    bool signInClient(const QString &token)
+    {
+        stores = TestStores::install();
+        stores.credentials->values.insert(QStringLiteral("jwt_token"), token);
+        backend = std::make_unique<FakeBackend>();
+        return backend->start();
+    }
+};
+
 // A user signed in without a window, for controller tests: in-memory stores,
 // the fake backend and user 7's profile in a UserProfileProvider of its own.
 struct SignedInProfile {
