@@ -1,9 +1,10 @@
 // Rules every screen inherits from the application's set-up: the mouse wheel
-// over value fields, snack bars above modal dialogs, Qt's own texts in pt-BR.
+// over value fields and calendars, snack bars above modal dialogs, Qt's own texts in pt-BR.
 
 #include "app/app_setup.h"
 #include "app/theme.h"
 #include "platform/file_dialog.h"
+#include "platform/month_calendar.h"
 #include "platform/snack_bar.h"
 
 #include <QAbstractFileIconProvider>
@@ -17,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -114,6 +116,43 @@ private Q_SLOTS:
             QVERIFY(page.verticalScrollBar()->value() > 0);
             QVERIFY(!field->hasFocus());
         }
+    }
+
+    // A month calendar on a page: the wheel over its days scrolls the page
+    // and never turns the month, even after a day was clicked.
+    void wheelOverACalendarScrollsThePage_data()
+    {
+        QTest::addColumn<bool>("focused");
+        QTest::newRow("scrolling past") << false;
+        QTest::newRow("after a click on it") << true;
+    }
+    void wheelOverACalendarScrollsThePage()
+    {
+        QFETCH(bool, focused);
+        QScrollArea page;
+        page.resize(400, 300);
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        auto *calendar = new MonthCalendar;
+        calendar->setFocusedDay(QDate(2025, 6, 15));
+        column->addWidget(calendar);
+        column->addSpacing(2000);
+        page.setWidget(content);
+        page.setWidgetResizable(true);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        auto *days = calendar->grid()->findChild<QTableView *>();
+        QVERIFY(days);
+        if (focused) {
+            days->setFocus(Qt::MouseFocusReason);
+            QTRY_VERIFY(days->hasFocus());
+        }
+
+        turnWheel(days->viewport());
+        QCOMPARE(calendar->focusedDay(), QDate(2025, 6, 15));
+        QCOMPARE(calendar->title(), QStringLiteral("junho de 2025"));
+        QCOMPARE(calendar->grid()->monthShown(), 6);
+        QVERIFY(page.verticalScrollBar()->value() > 0);
     }
 
     void snackBarRisesAboveAModalDialogAndStaysAfterIt()

@@ -144,6 +144,19 @@ private Q_SLOTS:
         QVERIFY(qAbs(duty.height() - duty.width() / cardRatio) <= 1);
         // The second card stands beside the first one only with two columns or more.
         QCOMPARE(duty.x() > 0, cardColumns > 1);
+
+        // The statistics card's title and figures never overlap: the
+        // figures scroll inside the card where it is too short for them.
+        QWidget *stats = home.topGrid()->itemAt(0)->widget();
+        auto *title = stats->findChild<QWidget *>(u"statsTitle"_qs);
+        int above = title->mapTo(stats, QPoint(0, title->height())).y();
+        const auto figures = stats->findChildren<QWidget *>(u"statFigure"_qs);
+        QCOMPARE(figures.size(), 3);
+        for (QWidget *figure : figures) {
+            QVERIFY(figure->height() >= figure->minimumSizeHint().height());
+            QVERIFY(figure->mapTo(stats, QPoint()).y() >= above);
+            above = figure->mapTo(stats, QPoint(0, figure->height())).y();
+        }
     }
 
     // The pinned notices come up over the tab once it is drawn; with none
@@ -245,6 +258,16 @@ private Q_SLOTS:
                               u"Encerrado por Marcos há 5h (às 07:00)"_qs}));
         QCOMPARE(texts(&card, u"runningChip"_qs).join(u'|').count(u"AGORA"_qs), 1);
         QCOMPARE(texts(&card, u"runningChip"_qs).join(u'|').count(u"AGUARDANDO"_qs), 1);
+        // A row's lines keep together under the name, however tall the
+        // action buttons make it, and the running chip comes right after the name.
+        for (auto *row : card.findChildren<QWidget *>(u"dutyRow"_qs)) {
+            auto *name = row->findChild<QLabel *>(u"dutyName"_qs);
+            auto *shift = row->findChild<QLabel *>(u"dutyShift"_qs);
+            QTRY_VERIFY2(shift->y() - name->y() <= name->heightForWidth(name->width()) + 8, qPrintable(name->text()));
+            if (auto *chip = row->findChild<QLabel *>(u"runningChip"_qs))
+                QVERIFY2(chip->x() <= name->x() + name->fontMetrics().horizontalAdvance(name->text()) + 12,
+                         qPrintable(name->text()));
+        }
         QCOMPARE(card.findChildren<QToolButton *>(u"confirmButton"_qs).size(), buttons ? 4 : 0);
         QCOMPARE(card.findChildren<QToolButton *>(u"swapButton"_qs).size(), buttons ? 4 : 0);
 

@@ -8,6 +8,18 @@
 
 namespace {
 
+constexpr const char *kPassesOn = "wheelPassesOn";
+
+// The control marked with passOnAlways() that holds `widget`, if any.
+QWidget *passingOn(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (w->property(kPassesOn).toBool())
+            return w;
+    }
+    return nullptr;
+}
+
 bool holdsFocus(const QWidget *field)
 {
     const QWidget *focused = QApplication::focusWidget();
@@ -45,6 +57,8 @@ void WheelGuard::install()
     app->installEventFilter(installed);
 }
 
+void WheelGuard::passOnAlways(QWidget *control) { control->setProperty(kPassesOn, true); }
+
 bool WheelGuard::covers(const QObject *object)
 {
     return qobject_cast<const QComboBox *>(object) || qobject_cast<const QAbstractSpinBox *>(object);
@@ -57,10 +71,13 @@ bool WheelGuard::eventFilter(QObject *watched, QEvent *event)
         auto *field = static_cast<QWidget *>(watched);
         if (field->focusPolicy() == Qt::WheelFocus)
             field->setFocusPolicy(Qt::StrongFocus);
-    } else if (event->type() == QEvent::Wheel && covers(watched)) {
-        auto *field = static_cast<QWidget *>(watched);
-        if (!holdsFocus(field)) {
-            passOn(field, static_cast<QWheelEvent *>(event));
+    } else if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        QWidget *control = passingOn(widget);
+        if (!control && covers(widget) && !holdsFocus(widget))
+            control = widget;
+        if (control) {
+            passOn(control, static_cast<QWheelEvent *>(event));
             return true;
         }
     }

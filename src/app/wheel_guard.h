@@ -20,6 +20,10 @@ public:
     static void install();
     // True for the fields the rule covers.
     static bool covers(const QObject *object);
+    // Every wheel turned over `control` goes on to what scrolls around it,
+    // focused or not: for a control whose own wheel step would change what
+    // it shows on the way (a month calendar turning its pages).
+    static void passOnAlways(QWidget *control);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,6 +1,7 @@
 #include "platform/month_calendar.h"
 
 #include "app/theme.h"
+#include "app/wheel_guard.h"
 #include "platform/icon_font.h"
 
 #include <QHBoxLayout>
@@ -98,6 +99,10 @@ MonthCalendar::MonthCalendar(QWidget *parent)
     m_grid->setWeekdayTextFormat(Qt::Sunday, weekendHeader);
     if (auto *view = m_grid->findChild<QTableView *>())
         view->setStyleSheet(QStringLiteral("QTableView { background: transparent; selection-background-color: transparent; }"));
+    // The grid's own wheel step moves its hidden current day by weeks, and
+    // with it the month; months turn by the chevrons only, and the wheel
+    // scrolls what holds the calendar.
+    WheelGuard::passOnAlways(this);
 
     m_title->setObjectName(QStringLiteral("monthTitle"));
     m_title->setAlignment(Qt::AlignCenter);

@@ -22,7 +22,8 @@ class QToolButton;
 //     connect(provider, &CalendarProvider::changed, calendar, &MonthCalendar::refresh);
 //
 // The calendar never changes its own selection: the owner answers
-// dayTapped() with setSelectedDay() when it accepts the day.
+// dayTapped() with setSelectedDay() when it accepts the day. The mouse wheel
+// over it scrolls what holds it and never turns the month.
 class MonthCalendar : public QWidget {
     Q_OBJECT
 public:

@@ -351,7 +351,10 @@ public:
     {
         setObjectName(QStringLiteral("noticeCard"));
         setProperty("pinned", notice.is_pinned);
-        const QColor pinnedFill(Theme::brandRed.red(), Theme::brandRed.green(), Theme::brandRed.blue(), 13);
+        // The brand red at 5 % laid over the white page, as one opaque colour:
+        // through a see-through fill the card's shadow would show around its letters.
+        const auto over = [](int red) { return 255 + (red - 255) * 13 / 255; };
+        const QColor pinnedFill(over(Theme::brandRed.red()), over(Theme::brandRed.green()), over(Theme::brandRed.blue()));
         setStyleSheet(QStringLiteral("#noticeCard { background: %1; border: 2px solid %2; border-radius: 8px; }")
                           .arg(notice.is_pinned ? Theme::cssColor(pinnedFill) : QStringLiteral("white"),
                                notice.is_pinned ? Theme::cssColor(Theme::brandRed) : QStringLiteral("transparent")));

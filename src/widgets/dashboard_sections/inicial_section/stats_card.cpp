@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using IconFont::Style;
@@ -43,11 +44,17 @@ StatsCard::StatsCard(QWidget *parent)
 {
     column()->setContentsMargins(20, 20, 20, 20);
     auto *header = new QHBoxLayout;
-    auto *title = Theme::label(QStringLiteral("Estatísticas de Atendimento"), 18, QFont::DemiBold, Theme::darkGrey);
-    title->setWordWrap(true);
-    header->addWidget(title, 1);
+    // At most two lines beside the drop-down, which is as wide as the
+    // category it shows, so that the figures keep their room.
+    auto *title = new ClampedText(QStringLiteral("Estatísticas de Atendimento"), 2);
+    title->setObjectName(QStringLiteral("statsTitle"));
+    title->setColor(Theme::darkGrey);
+    Theme::setTextStyle(title, 18, QFont::DemiBold);
+    title->setToolTip(title->text());
+    header->addWidget(title, 1, Qt::AlignVCenter);
     m_box->setObjectName(QStringLiteral("statsCategory"));
     m_box->addItems(categories());
+    m_box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // No underline; a brand-red arrow.
     m_box->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; padding-left: 4px; }"
                                         " QComboBox::down-arrow { image: url(:/assets/icons/arrow_down_brand.svg); }"));
@@ -56,7 +63,9 @@ StatsCard::StatsCard(QWidget *parent)
     column()->addSpacing(8);
     m_figuresLayout->setContentsMargins(0, 0, 0, 0);
     m_figuresLayout->setSpacing(0);
-    column()->addWidget(m_figures, 1);
+    // Spread over the card's height; in a card too short for the three
+    // (the narrowest two-column widths) they scroll instead of overlapping.
+    column()->addWidget(scrollingInside(m_figures, QStringLiteral("statFigures")), 1);
     connect(m_box, &QComboBox::currentTextChanged, this, [this](const QString &category) {
         m_category = category;
         CrossFade::run(m_figures, 300, [this] { showFigures(); });

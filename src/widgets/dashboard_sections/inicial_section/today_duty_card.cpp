@@ -307,7 +307,7 @@ QWidget *TodayDutyCard::buildRow(const DutyViewModel &m, bool mayAct)
     auto *name = Theme::label(m.shownName, 16, nameWeight, nameColor);
     name->setObjectName(QStringLiteral("dutyName"));
     name->setWordWrap(true);
-    first->addWidget(name, 1);
+    first->addWidget(name);
     if (running) {
         const bool confirmed = m.status == DutyCard::confirmed;
         auto *chip = new QLabel;
@@ -323,6 +323,7 @@ QWidget *TodayDutyCard::buildRow(const DutyViewModel &m, bool mayAct)
         Theme::setTextStyle(chip, 9, QFont::Bold);
         first->addWidget(chip, 0, Qt::AlignVCenter);
     }
+    first->addStretch(1);
     texts->addLayout(first);
     auto *shift = Theme::label(m.shiftLine, 14, QFont::Normal, Theme::darkGrey);
     shift->setObjectName(QStringLiteral("dutyShift"));
@@ -334,6 +335,8 @@ QWidget *TodayDutyCard::buildRow(const DutyViewModel &m, bool mayAct)
         note->setWordWrap(true);
         texts->addWidget(note);
     }
+    // The lines keep together at the top of a row that the action buttons make taller.
+    texts->addStretch(1);
     line->addLayout(texts, 1);
 
     if (mayAct) {
