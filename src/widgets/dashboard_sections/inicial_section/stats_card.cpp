@@ -8,9 +8,33 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
 using IconFont::Style;
+
+namespace {
+
+// A drop-down as wide as the category it shows (not as its widest one), so
+// that the title beside it keeps its room in a narrow card.
+class CategoryBox : public QComboBox {
+public:
+    CategoryBox()
+    {
+        connect(this, &QComboBox::currentIndexChanged, this, [this] { updateGeometry(); });
+    }
+    QSize sizeHint() const override
+    {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const QSize text(fontMetrics().horizontalAdvance(currentText()), fontMetrics().height());
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+} // namespace
 
 QStringList StatsCard::categories()
 {
@@ -39,22 +63,17 @@ QList<StatsCard::Figure> StatsCard::figuresOf(const QString &category)
 }
 
 StatsCard::StatsCard(QWidget *parent)
-    : BaseCard(parent), m_category(QStringLiteral("Telefonia")), m_box(new QComboBox), m_figures(new QWidget),
+    : BaseCard(parent), m_category(QStringLiteral("Telefonia")), m_box(new CategoryBox), m_figures(new QWidget),
       m_figuresLayout(new QVBoxLayout(m_figures))
 {
     column()->setContentsMargins(20, 20, 20, 20);
     auto *header = new QHBoxLayout;
-    // At most two lines beside the drop-down, which is as wide as the
-    // category it shows, so that the figures keep their room.
-    auto *title = new ClampedText(QStringLiteral("Estatísticas de Atendimento"), 2);
+    auto *title = Theme::label(QStringLiteral("Estatísticas de Atendimento"), 18, QFont::DemiBold, Theme::darkGrey);
     title->setObjectName(QStringLiteral("statsTitle"));
-    title->setColor(Theme::darkGrey);
-    Theme::setTextStyle(title, 18, QFont::DemiBold);
-    title->setToolTip(title->text());
-    header->addWidget(title, 1, Qt::AlignVCenter);
+    title->setWordWrap(true);
+    header->addWidget(title, 1);
     m_box->setObjectName(QStringLiteral("statsCategory"));
     m_box->addItems(categories());
-    m_box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // No underline; a brand-red arrow.
     m_box->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; padding-left: 4px; }"
                                         " QComboBox::down-arrow { image: url(:/assets/icons/arrow_down_brand.svg); }"));
