@@ -64,6 +64,20 @@ void turnWheel(QWidget *field)
     QApplication::sendEvent(field, &wheel);
 }
 
+// A page that scrolls: `widgets` above a long empty stretch.
+void showPage(QScrollArea &page, std::initializer_list<QWidget *> widgets)
+{
+    page.resize(400, 300);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    for (QWidget *widget : widgets)
+        column->addWidget(widget);
+    column->addSpacing(2000);
+    page.setWidget(content);
+    page.setWidgetResizable(true);
+    page.show();
+}
+
 } // namespace
 
 class AppWideRulesTest : public QObject {
@@ -89,17 +103,9 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(bool, focused);
         QScrollArea page;
-        page.resize(400, 300);
-        auto *content = new QWidget;
-        auto *column = new QVBoxLayout(content);
         auto *other = new QLineEdit;
-        column->addWidget(other);
         QWidget *field = makeField(kind);
-        column->addWidget(field);
-        column->addSpacing(2000);
-        page.setWidget(content);
-        page.setWidgetResizable(true);
-        page.show();
+        showPage(page, {other, field});
         QVERIFY(QTest::qWaitForWindowActive(&page));
         (focused ? field : other)->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(focused ? field->hasFocus() : other->hasFocus());
@@ -130,16 +136,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, focused);
         QScrollArea page;
-        page.resize(400, 300);
-        auto *content = new QWidget;
-        auto *column = new QVBoxLayout(content);
         auto *calendar = new MonthCalendar;
         calendar->setFocusedDay(QDate(2025, 6, 15));
-        column->addWidget(calendar);
-        column->addSpacing(2000);
-        page.setWidget(content);
-        page.setWidgetResizable(true);
-        page.show();
+        showPage(page, {calendar});
         QVERIFY(QTest::qWaitForWindowActive(&page));
         auto *days = calendar->grid()->findChild<QTableView *>();
         QVERIFY(days);
