@@ -1,5 +1,6 @@
 // Rules every screen inherits from the application's set-up: the mouse wheel
-// over value fields and calendars, snack bars above modal dialogs, Qt's own texts in pt-BR.
+// over value fields and calendars, "more" menu buttons, snack bars above
+// modal dialogs, Qt's own texts in pt-BR.
 
 #include "app/app_setup.h"
 #include "app/theme.h"
@@ -14,12 +15,14 @@
 #include <QDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -152,6 +155,30 @@ private Q_SLOTS:
         QCOMPARE(calendar->title(), QStringLiteral("junho de 2025"));
         QCOMPARE(calendar->grid()->monthShown(), 6);
         QVERIFY(page.verticalScrollBar()->value() > 0);
+    }
+
+    // A "more" button that opens its menu at once shows its icon alone: no
+    // arrow beside it, no room kept for one.
+    void menuButtonIsItsIconAlone()
+    {
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        QPixmap dots(24, 24);
+        dots.fill(Qt::darkGray);
+        auto *plain = new QToolButton;
+        auto *more = new QToolButton;
+        for (QToolButton *button : {plain, more}) {
+            button->setIcon(QIcon(dots));
+            button->setAutoRaise(true);
+            column->addWidget(button, 0, Qt::AlignLeft);
+        }
+        more->setPopupMode(QToolButton::InstantPopup);
+        more->setMenu(new QMenu(more));
+        more->menu()->addAction(QStringLiteral("Excluir"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(more->sizeHint(), plain->sizeHint());
+        QCOMPARE(more->grab().toImage(), plain->grab().toImage());
     }
 
     void snackBarRisesAboveAModalDialogAndStaysAfterIt()

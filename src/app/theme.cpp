@@ -159,6 +159,9 @@ QString styleSheet(qreal factor)
                "QMenu::separator { height: 1px; background-color: #E0E0E0; margin: 8px 0px; }"
                "QToolTip { color: white; background-color: #616161; border: none; padding: 4px 8px; font-size: %3; }")
                .arg(px(14), rgba(textPrimary), px(12));
+    // A button that opens its menu at once (the "more" dots) is its icon
+    // alone, with no arrow drawn beside it.
+    css += QStringLiteral("QToolButton[popupMode=\"2\"]::menu-indicator { image: none; width: 0px; }");
     // Cards: 0xF7F7F7, radius 12 (the shadow is added in code).
     css += QStringLiteral("QFrame[card=\"true\"] { background-color: #F7F7F7; border-radius: 12px; }");
     // Date picker: white, header 0x3D3D3D with white text, days at 87 %.
