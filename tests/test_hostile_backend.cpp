@@ -163,10 +163,18 @@ private:
     {
         QNetworkRequest request(QUrl(m_server.baseUrl() + QStringLiteral("/__faults")));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        // A connection of its own each time: a kept-alive one may be closed by
+        // the server just as the next request goes out on it, and a custom
+        // method is not sent again by the network manager.
+        request.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
         std::unique_ptr<QNetworkReply> reply(m_control.sendCustomRequest(request, method, body));
-        if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 5000))
+        if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 15000)) {
+            qWarning("fault route: no answer to %s", method.constData());
             return false;
+        }
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status != (method == "POST" ? 201 : 200))
+            qWarning("fault route: %s answered %d (%s)", method.constData(), status, qPrintable(reply->errorString()));
         return status == (method == "POST" ? 201 : 200);
     }
 
