@@ -19,7 +19,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -131,6 +133,18 @@ private Q_SLOTS:
         QFETCH(bool, menu);
         Directory d;
         QVERIFY(d.open(role, MedicoRecords::doctors(3)));
+        // The strip card's menu button is named "Opções" on hover.
+        QListView *strip = d.section->carousel();
+        auto *stripCards = static_cast<MedicoCards::CardDelegate *>(strip->itemDelegate());
+        const QModelIndex first = strip->model()->index(0, 0);
+        QStyleOptionViewItem option;
+        option.rect = strip->visualRect(first);
+        const QPoint corner = stripCards->menuButtonRect(option.rect).center();
+        QHelpEvent tip(QEvent::ToolTip, corner, strip->viewport()->mapToGlobal(corner));
+        QCOMPARE(stripCards->helpEvent(&tip, strip, option, first), menu);
+        if (menu)
+            QCOMPARE(QToolTip::text(), u"Opções"_qs);
+
         d.section->setLayoutType(MedicosSectionRefactored::LayoutType::list);
         d.clickCardCorner(1);
         if (menu) {

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
+#include <QHelpEvent>
 
 namespace MedicoCards {
 
@@ -248,6 +250,17 @@ bool CardDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const Q
         }
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool CardDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                             const QModelIndex &index)
+{
+    if (event->type() == QEvent::ToolTip && m_form == Form::Column && m_canEdit && m_canEdit()
+        && !index.data(ProgressRole).toBool() && menuButtonRect(option.rect).contains(event->pos())) {
+        QToolTip::showText(event->globalPos(), QStringLiteral("Opções"), view->viewport(), menuButtonRect(option.rect));
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 } // namespace MedicoCards
