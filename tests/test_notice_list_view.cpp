@@ -19,6 +19,7 @@
 #include <QTextBlock>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include <ctime>
 
@@ -276,6 +277,11 @@ private Q_SLOTS:
         for (QAction *a : menuButton->menu()->actions())
             items << (a->isSeparator() ? QStringLiteral("|") : a->text() + "=" + a->data().toString());
         QCOMPARE(items, (QStringList{"Editar=edit", "Arquivar=archive", "|", "Excluir=delete"}));
+        // "Excluir" is red, its text too.
+        auto *remove = qobject_cast<QWidgetAction *>(menuButton->menu()->actions().constLast());
+        QVERIFY(remove && remove->defaultWidget());
+        remove->defaultWidget()->ensurePolished();
+        QCOMPARE(remove->defaultWidget()->palette().color(QPalette::ButtonText), QColor(0xF4, 0x43, 0x36));
         for (QAction *a : menuButton->menu()->actions())
             a->trigger();
         QCOMPARE(calls.actions, (QStringList{"edit 4", "archive 4", "delete 4"}));

@@ -5,6 +5,7 @@
 #include "platform/markdown_view.h"
 #include "platform/network_image_label.h"
 #include "platform/network_image_loader.h"
+#include "widgets/common/edit_delete_menu.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -284,7 +285,10 @@ public:
             item(QStringLiteral("Desarquivar"), "unarchive", kUnarchive, Theme::brandRed, onUnarchive);
         }
         menu->addSeparator();
-        item(QStringLiteral("Excluir"), "delete", kDeleteForever, kDeleteRed, onDelete);
+        // In red, icon and text.
+        QAction *remove = EditDeleteMenu::addColoredEntry(menu, QStringLiteral("Excluir"), kDeleteForever, kDeleteRed);
+        remove->setData(QStringLiteral("delete"));
+        connect(remove, &QAction::triggered, this, [onDelete] { call(onDelete); });
         m_menuButton->setMenu(menu);
         row->addWidget(m_menuButton);
         arrange();

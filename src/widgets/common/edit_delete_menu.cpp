@@ -18,23 +18,27 @@ constexpr Glyph kEdit{Style::MaterialOutlined, 0xE3C9};
 constexpr Glyph kDelete{Style::MaterialOutlined, 0xE872};
 const QColor kRed(0xD3, 0x2F, 0x2F);
 
-// A menu entry drawn in red: a flat row that triggers its action.
-QAction *redEntry(QMenu *menu, const QString &text)
+} // namespace
+
+QAction *addColoredEntry(QMenu *menu, const QString &text, const Glyph &glyph, const QColor &color)
 {
     auto *action = new QWidgetAction(menu);
     action->setText(text);
-    auto *row = new QPushButton(IconFont::icon(kDelete, kRed, 18), text);
-    row->setObjectName(QStringLiteral("redMenuEntry"));
+    auto *row = new QPushButton(IconFont::icon(glyph, color, 18), text);
+    row->setObjectName(QStringLiteral("coloredMenuEntry"));
     row->setCursor(Qt::PointingHandCursor);
-    row->setStyleSheet(QStringLiteral("QPushButton { color: #D32F2F; background: transparent; border: none;"
+    row->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
                                       " text-align: left; padding: 6px 24px 6px 12px; min-height: 0px; }"
-                                      " QPushButton:hover { background-color: #F5F5F5; }"));
-    QObject::connect(row, &QPushButton::clicked, action, &QAction::trigger);
+                                      " QPushButton:hover { background-color: #F5F5F5; }")
+                           .arg(color.name()));
+    QObject::connect(row, &QPushButton::clicked, menu, [menu, action] {
+        menu->close();
+        action->trigger();
+    });
     action->setDefaultWidget(row);
+    menu->addAction(action);
     return action;
 }
-
-} // namespace
 
 QMenu *open(QWidget *anchor, std::function<void()> onEdit, std::function<void()> onDelete, Look look)
 {
@@ -53,9 +57,7 @@ QMenu *openAt(QWidget *parent, QPoint globalPos, std::function<void()> onEdit, s
                                                           QStringLiteral("Editar"));
     edit->setData(QStringLiteral("edit"));
     QAction *remove = look == Look::Plain ? menu->addAction(QStringLiteral("Excluir"))
-                                          : redEntry(menu, QStringLiteral("Excluir"));
-    if (look != Look::Plain)
-        menu->addAction(remove);
+                                          : addColoredEntry(menu, QStringLiteral("Excluir"), kDelete, kRed);
     remove->setData(QStringLiteral("delete"));
     QObject::connect(edit, &QAction::triggered, menu, [onEdit] {
         if (onEdit)

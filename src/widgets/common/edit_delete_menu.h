@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/icon_font.h"
+
+#include <QColor>
 #include <QPoint>
 
 #include <functional>
 
+class QAction;
 class QMenu;
 class QWidget;
 
@@ -21,6 +25,11 @@ enum class Look {
     Plain,            // two texts
     IconsRedDelete,   // an edit icon; a red delete icon and a red "Excluir"
 };
+
+// An entry whose icon and text are drawn in `color` (a plain entry cannot
+// colour its text), added at the end of `menu`; choosing it closes the menu
+// and triggers the returned action.
+QAction *addColoredEntry(QMenu *menu, const QString &text, const IconFont::Glyph &glyph, const QColor &color);
 
 QMenu *open(QWidget *anchor, std::function<void()> onEdit, std::function<void()> onDelete, Look look = Look::Plain);
 // The same menu at a point of the screen (for buttons a view draws itself).
