@@ -15,6 +15,7 @@
 #include "services/suggestion_service.h"
 #include "utils/api_constants.h"
 #include "widgets/common/loading_button.h"
+#include "widgets/common/progress_ring.h"
 #include "widgets/dashboard_sections/inicial_section/anonymous_suggestion_card.h"
 #include "widgets/dashboard_sections/inicial_section/birthdays_card.h"
 #include "widgets/dashboard_sections/inicial_section/did_you_know_card.h"
@@ -272,6 +273,7 @@ private Q_SLOTS:
         // Another day: the grey notice and only "CANCELAR".
         BirthdayProfileDialog *other = card->showUserProfileDialog(card->shownBirthdays().last());
         QTRY_VERIFY(!other->isLoading());
+        QCOMPARE(other->cornerRadius(), 16);
         QCOMPARE(other->nameText(), u"Bruno Costa Lima"_qs);
         QVERIFY(!other->sendButton());
         QCOMPARE(other->noticeText(), u"Você pode enviar mensagens apenas no dia do aniversário."_qs);
@@ -348,9 +350,18 @@ private Q_SLOTS:
         card->field()->setPlainText(QStringLiteral("  Mais café"));
         card->sendButton()->click();
         QVERIFY(card->sendButton()->isBusy());
+        // While sending: disabled, a small ring and "Enviando..." in place of the icon and label.
+        QVERIFY(!card->sendButton()->isEnabled());
+        QCOMPARE(card->sendButton()->text(), u"Enviando..."_qs);
+        auto *ring = card->sendButton()->findChild<ProgressRing *>();
+        QVERIFY(ring && ring->isVisible());
+        QCOMPARE(ring->size(), QSize(16, 16));
         QTRY_COMPARE(w.snackText(), u"Erro ao enviar sugestão: Erro 400: Texto muito longo."_qs);
         QCOMPARE(card->field()->toPlainText(), u"  Mais café"_qs);
         QVERIFY(!card->sendButton()->isBusy());
+        QCOMPARE(card->sendButton()->text(), u"Enviar"_qs);
+        QVERIFY(!ring->isVisible());
+        QVERIFY(!card->sendButton()->icon().isNull());
 
         w.backend.on("POST", kSuggestions, FakeReply::json(201, "{}"));
         card->sendButton()->click();

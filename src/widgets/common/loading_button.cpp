@@ -2,8 +2,13 @@
 
 #include "widgets/common/progress_ring.h"
 
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionButton>
+
 LoadingButton::LoadingButton(const QString &text, QWidget *parent, const QColor &ringColor)
-    : QPushButton(text, parent), m_caption(text), m_ring(new ProgressRing(ringColor, 20, 2, this))
+    : QPushButton(text, parent), m_caption(text), m_ring(new ProgressRing(ringColor, 20, 2, this)),
+      m_ringColor(ringColor)
 {
     m_ring->hide();
 }
@@ -23,7 +28,22 @@ void LoadingButton::setBusy(bool busy)
     }
     m_busy = busy;
     setEnabled(!busy);
-    setText(busy ? QString() : m_caption);
+    if (!m_busyCaption.isEmpty()) {
+        if (busy) {
+            // A clear icon of the ring's size keeps the room the ring is drawn in.
+            m_idleIcon = icon();
+            m_idleIconSize = iconSize();
+            QPixmap room(m_ring->size());
+            room.fill(Qt::transparent);
+            setIconSize(m_ring->size());
+            setIcon(QIcon(room));
+        } else {
+            setIcon(m_idleIcon);
+            setIconSize(m_idleIconSize);
+        }
+    }
+    setText(busy ? m_busyCaption : m_caption);
+    placeRing();
     m_ring->setVisible(busy);
     if (!busy && m_focusParked) {
         m_focusParked = false;
@@ -39,8 +59,34 @@ QSize LoadingButton::sizeHint() const
     return m_busy ? hint.expandedTo(m_idleHint) : hint;
 }
 
+void LoadingButton::setBusyCaption(const QString &caption, int ringDiameter)
+{
+    m_busyCaption = caption;
+    const bool shown = m_ring->isVisible();
+    delete m_ring;
+    m_ring = new ProgressRing(m_ringColor, ringDiameter, 2, this);
+    m_ring->setVisible(shown);
+    placeRing();
+}
+
 void LoadingButton::resizeEvent(QResizeEvent *event)
 {
     QPushButton::resizeEvent(event);
-    m_ring->move((width() - m_ring->width()) / 2, (height() - m_ring->height()) / 2);
+    placeRing();
+}
+
+void LoadingButton::placeRing()
+{
+    const int y = (height() - m_ring->height()) / 2;
+    if (m_busyCaption.isEmpty() || !m_busy) {
+        m_ring->move((width() - m_ring->width()) / 2, y);
+        return;
+    }
+    // Where the button draws its icon: the icon and the caption are centred
+    // together in the contents, 4 px apart.
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    const int span = m_ring->width() + 4 + fontMetrics().horizontalAdvance(text());
+    m_ring->move(contents.center().x() - span / 2, y);
 }

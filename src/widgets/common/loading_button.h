@@ -11,12 +11,17 @@ class ProgressRing;
 //
 //     auto *save = new LoadingButton(QStringLiteral("Salvar"));
 //     save->setBusy(true);   // ... request ...   save->setBusy(false);
+//
+// With a busy caption the ring stands where the icon was, followed by that
+// caption ("Enviando..."), instead of replacing the whole label.
 class LoadingButton : public QPushButton {
     Q_OBJECT
 public:
     explicit LoadingButton(const QString &text, QWidget *parent = nullptr, const QColor &ringColor = Qt::white);
 
     void setBusy(bool busy);
+    // The text beside the ring while busy, and the ring's size then.
+    void setBusyCaption(const QString &caption, int ringDiameter);
     bool isBusy() const { return m_busy; }
     // The caption, also while the ring stands in for it.
     QString caption() const { return m_caption; }
@@ -27,8 +32,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void placeRing();
+
+    QString m_busyCaption;
+    QIcon m_idleIcon;
+    QSize m_idleIconSize;
     QString m_caption;
     ProgressRing *m_ring;
+    QColor m_ringColor;
     bool m_busy = false;
     bool m_focusParked = false;
     QSize m_idleHint;

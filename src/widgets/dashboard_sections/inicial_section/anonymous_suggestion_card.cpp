@@ -40,6 +40,8 @@ AnonymousSuggestionCard::AnonymousSuggestionCard(QWidget *parent)
     m_send->setObjectName(QStringLiteral("sendSuggestionButton"));
     m_send->setAutoDefault(false);
     m_send->setIcon(IconFont::icon(IconFont::Glyph{IconFont::Style::MaterialOutlined, 0xE163}, Qt::white, 18));
+    m_send->setIconSize({18, 18});
+    m_send->setBusyCaption(QStringLiteral("Enviando..."), 16);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(m_send);
