@@ -276,6 +276,7 @@ private Q_SLOTS:
             },
             canEdit, &host);
         dialog->open();
+        QCOMPARE(dialog->cornerRadius(), 16);
         QCOMPARE(dialog->title(), u"Reunião"_qs);
         QCOMPARE(dialog->dateText(), u"Data: 10/03/2025"_qs);
         QCOMPARE(dialog->detailsText(), u"Nenhuma observação fornecida."_qs);

@@ -100,6 +100,7 @@ BirthdayProfileDialog::BirthdayProfileDialog(int userId, bool isToday, QWidget *
 {
     setObjectName(QStringLiteral("birthdayProfileDialog"));
     setMaximumDialogWidth(420);
+    setCornerRadius(16);
     auto *layout = new QVBoxLayout(surface());
     layout->setContentsMargins(24, 24, 24, 16);
     layout->setSpacing(16);

@@ -24,6 +24,7 @@ ViewEventDetailsDialog::ViewEventDetailsDialog(CalendarEvent event, std::functio
     setObjectName(QStringLiteral("viewEventDetailsDialog"));
     setWindowTitle(m_event.title);
     setMaximumDialogWidth(460);
+    setCornerRadius(16);
 
     auto *layout = new QVBoxLayout(surface());
     layout->setContentsMargins(24, 24, 24, 16);
