@@ -67,12 +67,13 @@ DidYouKnowCard::DidYouKnowCard(QDate today, QWidget *parent)
     body()->addWidget(bulb);
 
     m_tip->setObjectName(QStringLiteral("tipText"));
+    m_tip->setTextFormat(Qt::RichText);
     m_tip->setWordWrap(true);
     m_tip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_tip->setContentsMargins(16, 0, 16, 0);
     body()->addWidget(m_tip, 1);
 
-    m_tip->setText(currentTip());
+    showTip();
     connect(m_next, &QPushButton::clicked, this, &DidYouKnowCard::showNextTip);
 }
 
@@ -81,5 +82,11 @@ QString DidYouKnowCard::currentTip() const { return m_tips.at(m_index); }
 void DidYouKnowCard::showNextTip()
 {
     m_index = (m_index + 1) % int(m_tips.size());
-    m_tip->setText(currentTip());
+    showTip();
+}
+
+void DidYouKnowCard::showTip()
+{
+    // Tips read more easily with their lines 1.4 apart.
+    m_tip->setText(QStringLiteral("<div style=\"line-height:140%\">%1</div>").arg(currentTip().toHtmlEscaped()));
 }

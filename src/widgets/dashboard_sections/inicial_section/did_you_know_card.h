@@ -31,6 +31,8 @@ public Q_SLOTS:
     void showNextTip();
 
 private:
+    void showTip();
+
     QStringList m_tips;
     int m_index;
     QLabel *m_tip;
