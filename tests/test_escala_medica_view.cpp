@@ -585,7 +585,8 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("%1 < %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
         // The page grows to the label's height once its layout has run.
         QTRY_VERIFY(content->rect().contains(QRect(label->mapTo(content, QPoint(0, 0)), label->size())));
-        QVERIFY(label->width() > width / 2);
+        // Its width too comes from a later layout pass than the text.
+        QTRY_VERIFY2(label->width() > width / 2, qPrintable(QString::number(label->width())));
     }
 
     void sectionCentresTheViewUpTo1600()
