@@ -7,6 +7,8 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 
+#include <utility>
+
 namespace {
 
 struct Registry {
@@ -19,6 +21,23 @@ Registry &registry()
 {
     static Registry r;
     return r;
+}
+
+// The managers made here, owned by the application object. They go while the
+// application still exists: a manager's connections run on a thread of their
+// own, and one still busy when the application has already gone would deliver
+// its last events to nothing.
+QList<QPointer<QNetworkAccessManager>> &madeManagers()
+{
+    static QList<QPointer<QNetworkAccessManager>> made;
+    return made;
+}
+
+void deleteMadeManagers()
+{
+    const QList<QPointer<QNetworkAccessManager>> made = std::exchange(madeManagers(), {});
+    for (const QPointer<QNetworkAccessManager> &manager : made)
+        delete manager.data();
 }
 
 } // namespace
@@ -37,6 +56,9 @@ QNetworkAccessManager &network()
     if (!r.network) {
         r.network = new QNetworkAccessManager(QCoreApplication::instance());
         configureNetwork(*r.network);
+        if (madeManagers().isEmpty())
+            qAddPostRoutine(deleteMadeManagers);
+        madeManagers().append(r.network);
     }
     return *r.network;
 }
