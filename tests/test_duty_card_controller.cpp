@@ -241,7 +241,10 @@ private Q_SLOTS:
         f.backend.on("GET", kSwaps, FakeReply::json(200, "[]"));
         f.backend.on("GET", kStatuses, FakeReply::json(200, "[]"));
         f.backend.hold("GET", kSchedules);
+        // The second refresh once the first one's request has arrived, so
+        // that the held replies stand in the order of the refreshes.
         f.duty->refreshDutyData();
+        QTRY_COMPARE(f.backend.heldCount(), 1);
         f.duty->refreshDutyData();
         QCOMPARE(f.duty->view(), DutyCardController::View::Progress);
         QTRY_COMPARE(f.backend.heldCount(), 2);

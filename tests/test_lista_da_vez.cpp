@@ -220,8 +220,13 @@ private Q_SLOTS:
         backend->on("GET", "/api/medicos", FakeReply::json(200, R"({"medicos":[]})"));
         backend->hold("GET", "/api/lista-da-vez");
         ListaDaVezController lista(nullptr, QDate(2025, 3, 9));
+        // Each step once the previous request has arrived, so that the held
+        // replies stand in the order of the days (separate connections may
+        // otherwise arrive in any order).
         lista.load();
+        QTRY_COMPARE(backend->heldCount(), 1);
         lista.stepDays(1);
+        QTRY_COMPARE(backend->heldCount(), 2);
         lista.stepDays(1);
         QTRY_COMPARE(backend->heldCount(), 3);
         backend->release(2);   // 11 March

@@ -222,6 +222,9 @@ private Q_SLOTS:
         QVERIFY(b.start());
         b.backend.hold("GET", kNotices);
         b.controller->nextPage();                  // page 2
+        // Once the first request has arrived, so that the held replies
+        // stand in the order of the loads.
+        QTRY_COMPARE(b.backend.heldCount(), 1);
         b.controller->selectTag(u"RH"_qs);         // page 1 of RH, started later
         QTRY_COMPARE(b.backend.heldCount(), 2);
         b.backend.release(1);
