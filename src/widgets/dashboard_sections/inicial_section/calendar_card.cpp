@@ -8,6 +8,7 @@
 #include "providers/calendar_provider.h"
 #include "providers/user_profile_provider.h"
 #include "services/errors.h"
+#include "widgets/common/clear_layout.h"
 #include "widgets/dashboard_sections/inicial_section/add_edit_event_dialog.h"
 #include "widgets/dashboard_sections/inicial_section/view_event_details_dialog.h"
 
@@ -70,13 +71,7 @@ void CalendarCard::onDayTapped(QDate day)
 
 void CalendarCard::rebuildList()
 {
-    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_listLayout);
     const bool canPost = m_profiles && m_profiles->canPostNotice();
     for (const CalendarEvent &event : eventsForDay(m_selected.value_or(m_focused)))
         m_listLayout->addWidget(buildEntry(event, canPost));

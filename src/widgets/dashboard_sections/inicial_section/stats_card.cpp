@@ -2,6 +2,7 @@
 
 #include "app/theme.h"
 #include "widgets/common/clamped_text.h"
+#include "widgets/common/clear_layout.h"
 #include "widgets/common/cross_fade.h"
 
 #include <QComboBox>
@@ -94,11 +95,7 @@ StatsCard::StatsCard(QWidget *parent)
 
 void StatsCard::showFigures()
 {
-    while (QLayoutItem *item = m_figuresLayout->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    clearLayout(m_figuresLayout);
     // Spread evenly over the height left.
     m_figuresLayout->addStretch(1);
     for (const Figure &f : figuresOf(m_category)) {

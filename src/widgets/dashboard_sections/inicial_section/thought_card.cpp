@@ -5,6 +5,7 @@
 #include "platform/url_opener.h"
 #include "providers/pensamentos_provider.h"
 #include "utils/api_constants.h"
+#include "widgets/common/clear_layout.h"
 #include "widgets/common/cross_fade.h"
 #include "widgets/common/progress_ring.h"
 
@@ -70,13 +71,7 @@ void ThoughtCard::redraw() { CrossFade::run(m_content, 500, [this] { build(); })
 
 void ThoughtCard::build()
 {
-    while (QLayoutItem *item = m_contentLayout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_contentLayout);
     m_link = nullptr;
     if (!m_provider || m_provider->isLoading()) {
         m_shown = QStringLiteral("loading");

@@ -6,6 +6,7 @@
 #include "platform/icon_font.h"
 #include "platform/scroll_behavior.h"
 #include "platform/snack_bar.h"
+#include "widgets/common/clear_layout.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/wrapped_label.h"
 #include "widgets/dashboard_sections/medico_section/register_shift_change_dialog.h"
@@ -156,16 +157,7 @@ void TodayDutyCard::redraw()
     }
     if (m_listArea)
         m_listScroll = m_listArea->verticalScrollBar()->value();
-    // The old content goes at once from the tree; the press that caused the
-    // redraw may come from one of its buttons, so it is deleted later.
-    while (QLayoutItem *item = m_contentLayout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_contentLayout);
     m_counter = nullptr;
     m_contentLayout->addWidget(buildHeader());
     if (QWidget *chips = buildChips()) {
