@@ -54,9 +54,9 @@ public:
 // entries it offers while it is shown, and its reload. Every section widget
 // derives from it beside its widget class and hands itself over:
 //
-//     class UpdatesSection : public UnderConstructionPanel, public DashboardSection {
+//     class UpdatesSection : public QWidget, public DashboardSection {
 //     public:
-//         UpdatesSection() : UnderConstructionPanel(...), DashboardSection(this) {}
+//         UpdatesSection() : QWidget(...), DashboardSection(this) {}
 //         QList<SectionAction> addActions() override
 //         {
 //             return {{glyph, QStringLiteral("Adicionar Notícia"), SectionAction::Gate::canPostNotice,
