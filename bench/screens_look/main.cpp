@@ -1,0 +1,154 @@
+// The application's main screens as a signed-in administrator sees them,
+// fed by the development backend, in a 1280×800 window: the home tab, every
+// dashboard section with its add menu open, the checklist, the schedule
+// editor, the swap screens, the turn list, the archive, the profile, the
+// notifications, and the doctor details. Each is saved as a PNG in the
+// folder given as the first argument (default /tmp/screens_look), so two
+// builds can be compared picture by picture. Run under a display:
+//
+//     xvfb-run -a -s "-screen 0 1600x1000x24" build/test/bench/screens_look/look_screens /tmp/look
+//     compare -metric AE before/01_home.png after/01_home.png diff.png
+
+#include "look_support.h"
+#include "support/network_watch.h"
+
+#include "app/app_setup.h"
+#include "app/my_app.h"
+#include "models/medico_model.h"
+#include "platform/navigator.h"
+#include "platform/speed_dial.h"
+#include "screens/dashboard_screen.h"
+#include "services/api_service.h"
+#include "widgets/dashboard_header.h"
+#include "widgets/notification_icon.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+
+using Look::expect;
+
+namespace {
+
+// The whole screen (popups and dialogs included), cut to the window's frame.
+void shootWindow(const Look::Session &look, QWidget *window, const QString &name, NetworkWatch &network)
+{
+    expect(network.settle(20000, 400), "loads settled");
+    QTest::qWait(1200);
+    const QRect frame(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    const QString path = look.folder() + QLatin1Char('/') + name + QStringLiteral(".png");
+    shot.save(path);
+    std::printf("%s\n", qPrintable(path));
+}
+
+template<typename T>
+T *waitFor(QWidget *root)
+{
+    T *found = nullptr;
+    QTest::qWaitFor([&] { return (found = root->findChild<T *>()) != nullptr && found->isVisible(); }, 20000);
+    return found;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(varena_assets);
+    AppSetup::initialize(app);
+    Look::Session look(argc, argv, QStringLiteral("/tmp/screens_look"));
+    if (!look.start())
+        return 1;
+    NetworkWatch network;
+    look.signIn(QStringLiteral("admin@varena.com.br"), QStringLiteral("varena123"));
+
+    MyApp window;
+    window.resize(1280, 800);
+    window.move(0, 0);
+    window.show();
+    expect(QTest::qWaitForWindowExposed(&window), "window shown");
+    DashboardScreen *dashboard = waitFor<DashboardScreen>(&window);
+    if (!dashboard) {
+        std::fprintf(stderr, "no dashboard\n");
+        return 1;
+    }
+    Navigator *navigator = window.navigator();
+    shootWindow(look, &window, QStringLiteral("01_home"), network);
+
+    // Every section, and its add menu where it has one.
+    const struct {
+        int index;
+        const char *name;
+    } sections[] = {
+        {DashboardScreen::inicial, "inicial"},       {DashboardScreen::ferramentas, "ferramentas"},
+        {DashboardScreen::atualizacoes, "atualizacoes"}, {DashboardScreen::rh, "rh"},
+        {DashboardScreen::medicos, "medicos"},       {DashboardScreen::procedimentos, "procedimentos"},
+        {DashboardScreen::convenios, "convenios"},   {DashboardScreen::informacoes, "informacoes"},
+        {DashboardScreen::escalaMedica, "escala"},   {DashboardScreen::admin, "admin"},
+    };
+    int n = 2;
+    for (const auto &section : sections) {
+        dashboard->navigateToSection(section.index);
+        dashboard->scrollArea()->verticalScrollBar()->setValue(0);
+        const QString stem = QStringLiteral("%1_").arg(n++, 2, 10, QLatin1Char('0')) + QLatin1String(section.name);
+        shootWindow(look, &window, stem, network);
+        QAbstractButton *add = dashboard->findChild<SpeedDial *>() ? dashboard->findChild<SpeedDial *>()->mainButton() : nullptr;
+        if (add && add->isVisible()) {
+            add->click();
+            shootWindow(look, &window, stem + QStringLiteral("_add"), network);
+            add->click();
+            QTest::qWait(600);
+        }
+    }
+    dashboard->navigateToSection(DashboardScreen::inicial);
+
+    // Screens by route, each shown and left.
+    const struct {
+        const char *route;
+        const char *name;
+    } routes[] = {
+        {"/schedule-confirmation", "checklist"}, {"/escala-admin", "schedule_editor"},
+        {"/shift-change-requests", "swap_requests"}, {"/rh-shift-change", "swap_approval"},
+        {"/lista-da-vez", "turn_list"},           {"/archived-notices", "archive"},
+    };
+    for (const auto &route : routes) {
+        navigator->pushNamed(QString::fromLatin1(route.route));
+        shootWindow(look, &window, QStringLiteral("%1_").arg(n++, 2, 10, QLatin1Char('0')) + QLatin1String(route.name), network);
+        navigator->pop();
+        QTest::qWait(300);
+    }
+
+    // The own profile, from the avatar's menu.
+    dashboard->header()->onMenuSelected(DashboardHeader::profileEntry);
+    shootWindow(look, &window, QStringLiteral("%1_profile").arg(n++, 2, 10, QLatin1Char('0')), network);
+    navigator->pop();
+    QTest::qWait(300);
+
+    // The notifications, from the bell.
+    if (auto *bell = qobject_cast<NotificationIcon *>(dashboard->header()->notificationBell())) {
+        bell->openPage();
+        shootWindow(look, &window, QStringLiteral("%1_notifications").arg(n++, 2, 10, QLatin1Char('0')), network);
+        navigator->pop();
+        QTest::qWait(300);
+    }
+
+    // The first doctor's details, as the directory opens them.
+    const QList<Medico> medicos = awaitTask(ApiService().fetchMedicos());
+    if (!medicos.isEmpty()) {
+        if (auto *details = qobject_cast<QDialog *>(navigator->buildNamed(QStringLiteral("/medico-details"),
+                                                                           QVariant::fromValue(medicos.first())))) {
+            details->setParent(&window, details->windowFlags());
+            details->show();
+            shootWindow(look, &window, QStringLiteral("%1_doctor_details").arg(n++, 2, 10, QLatin1Char('0')), network);
+            details->close();
+            details->deleteLater();
+        }
+    }
+
+    look.stop();
+    return 0;
+}
