@@ -19,6 +19,7 @@
 #include "platform/speed_dial.h"
 #include "screens/dashboard_screen.h"
 #include "services/api_service.h"
+#include "utils/api_constants.h"
 #include "widgets/dashboard_header.h"
 #include "widgets/notification_icon.h"
 
@@ -49,7 +50,7 @@ template<typename T>
 T *waitFor(QWidget *root)
 {
     T *found = nullptr;
-    QTest::qWaitFor([&] { return (found = root->findChild<T *>()) != nullptr && found->isVisible(); }, 20000);
+    expect(QTest::qWaitFor([&] { return (found = root->findChild<T *>()) != nullptr && found->isVisible(); }, 20000), "screen shown");
     return found;
 }
 
@@ -77,6 +78,17 @@ int main(int argc, char **argv)
         return 1;
     }
     Navigator *navigator = window.navigator();
+    // The pinned notices come up over the home tab once; their carousel
+    // turns by itself, so it is closed before the pictures.
+    QDialog *carousel = nullptr;
+    expect(QTest::qWaitFor([&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->inherits("PinnedNoticesCarouselDialog"))
+                carousel = qobject_cast<QDialog *>(top);
+        return carousel != nullptr;
+    }, 20000), "pinned notices shown");
+    if (carousel)
+        carousel->reject();
     shootWindow(look, &window, QStringLiteral("01_home"), network);
 
     // Every section, and its add menu where it has one.
@@ -137,7 +149,7 @@ int main(int argc, char **argv)
     }
 
     // The first doctor's details, as the directory opens them.
-    const QList<Medico> medicos = awaitTask(ApiService().fetchMedicos());
+    const QList<Medico> medicos = awaitTask(ApiService(ApiConstants::baseUrl()).fetchMedicos());
     if (!medicos.isEmpty()) {
         if (auto *details = qobject_cast<QDialog *>(navigator->buildNamed(QStringLiteral("/medico-details"),
                                                                            QVariant::fromValue(medicos.first())))) {
