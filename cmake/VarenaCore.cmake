@@ -7,8 +7,8 @@
 # widget modules are not on its link line, so their headers are not on its
 # include path; cmake/no_widgets/ also stops a widget header reached by its
 # module path (<QtWidgets/QLabel>) with an #error.
-# varena_ui: app/, screens/, widgets/ and the widget files of the core
-# folders listed in VARENA_UI_FILES_IN_CORE_DIRS.
+# varena_ui: app/, screens/ and widgets/. The top folder of a file says its
+# library; nothing is listed by hand.
 
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Network WebSockets Multimedia)
 find_package(QCoro6 REQUIRED COMPONENTS Core Network WebSockets)
@@ -18,43 +18,15 @@ qcoro_enable_coroutines()
 
 # Folders of src/ whose files are all UI.
 set(VARENA_UI_DIRS app screens widgets)
-# Widget files inside the core folders (platform/, utils/), without extension.
-# A new widget file there is added here; otherwise the core build fails on
-# its widget include.
-set(VARENA_UI_FILES_IN_CORE_DIRS
-    platform/carousel
-    platform/confetti
-    platform/count_badge
-    platform/dialog_runner
-    platform/digit_mask
-    platform/file_dialog
-    platform/file_picker
-    platform/icon_font
-    platform/markdown_view
-    platform/month_calendar
-    platform/multi_select_field
-    platform/navigator
-    platform/network_image_label
-    platform/pdf_viewer
-    platform/print_save_dialog
-    platform/scroll_behavior
-    platform/snack_bar
-    platform/speed_dial
-    platform/window_watcher
-    platform/zoomable_picture_view
-    utils/monthly_theme
-    utils/responsive)
-
 file(GLOB_RECURSE _varena_sources CONFIGURE_DEPENDS "${VARENA_SRC}/*.cpp" "${VARENA_SRC}/*.h")
 set(VARENA_CORE_SOURCES "")
 set(VARENA_UI_SOURCES "")
 foreach(_src IN LISTS _varena_sources)
     file(RELATIVE_PATH _rel "${VARENA_SRC}" "${_src}")
-    string(REGEX REPLACE "\\.(cpp|h)$" "" _stem "${_rel}")
     string(REGEX MATCH "^[^/]+" _top "${_rel}")
     if(_rel STREQUAL "main.cpp")
         continue()
-    elseif(_top IN_LIST VARENA_UI_DIRS OR _stem IN_LIST VARENA_UI_FILES_IN_CORE_DIRS)
+    elseif(_top IN_LIST VARENA_UI_DIRS)
         list(APPEND VARENA_UI_SOURCES "${_src}")
     else()
         list(APPEND VARENA_CORE_SOURCES "${_src}")

@@ -4,8 +4,7 @@
 #include "app/auth_wrapper.h"
 #include "app/my_app.h"
 #include "app/routes.h"
-#include "app/theme.h"
-#include "platform/navigator.h"
+#include "models/unidade_model.h"
 #include "providers/avisos_provider.h"
 #include "providers/calendar_provider.h"
 #include "providers/headset_timer_provider.h"
@@ -21,7 +20,9 @@
 #include "screens/reset_password_screen.h"
 #include "screens/splash_screen.h"
 #include "services/auth_service.h"
+#include "widgets/common/navigator.h"
 #include "widgets/dashboard_header.h"
+#include "widgets/theme/theme.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -98,7 +99,7 @@ private Q_SLOTS:
         QFETCH(QString, token);
         TestStores::install();
         MyApp app;
-        std::unique_ptr<QWidget> built(Routes::build(name));
+        std::unique_ptr<QWidget> built(app.navigator()->buildNamed(name));
         if (screen.isEmpty()) {
             QVERIFY(!built);
             QVERIFY(!app.navigator()->pushNamed(name));
@@ -136,6 +137,15 @@ private Q_SLOTS:
         QTest::newRow("kanban") << "/kanban" << QVariant() << "KanbanScreen";
         QTest::newRow("vacation control") << "/vacation-control" << QVariant() << "VacationControlScreen";
         QTest::newRow("portal logins") << "/convenio-passwords" << QVariant() << "ConvenioPasswordManagerScreen";
+        Unidade centro;
+        centro.id = 1;
+        centro.nome = QStringLiteral("Varena Centro");
+        QTest::newRow("time slots") << "/horarios-admin" << QVariant::fromValue(QList<Unidade>{centro})
+                                    << "HorariosAdminScreen";
+        QTest::newRow("time slots without units") << "/horarios-admin" << QVariant() << QString();
+        QTest::newRow("own profile") << "/my-profile" << QVariant(7) << "MyProfileScreen";
+        QTest::newRow("own profile without a user") << "/my-profile" << QVariant() << QString();
+        QTest::newRow("settings") << "/settings" << QVariant() << "SettingsPage";
     }
     void routesThatTakeAValue()
     {

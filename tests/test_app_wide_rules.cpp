@@ -3,10 +3,10 @@
 // modal dialogs, Qt's own texts in pt-BR.
 
 #include "app/app_setup.h"
-#include "app/theme.h"
-#include "platform/file_dialog.h"
-#include "platform/month_calendar.h"
-#include "platform/snack_bar.h"
+#include "widgets/theme/theme.h"
+#include "widgets/common/file_dialog.h"
+#include "widgets/common/month_calendar.h"
+#include "widgets/common/snack_bar.h"
 
 #include <QAbstractFileIconProvider>
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "support/signed_in.h"
 
 #include "controllers/archived_notices_controller.h"
-#include "platform/navigator.h"
+#include "widgets/common/navigator.h"
 #include "screens/archived_notices_screen.h"
-#include "screens/notice_list_view.h"
+#include "widgets/dashboard_sections/noticias_section/notice_list_view.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/progress_ring.h"
 
@@ -36,7 +36,7 @@ struct ArchivePage : SignedInWindow {
         });
         if (!start(SignedIn::profile(cargo)))
             return false;
-        screen = new ArchivedNoticesScreen;
+        screen = build<ArchivedNoticesScreen>(Routes::archivedNotices);
         app->navigator()->push(screen);
         return settled();
     }

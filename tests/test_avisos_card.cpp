@@ -4,8 +4,8 @@
 #include "support/signed_in.h"
 
 #include "app/my_app.h"
-#include "app/theme.h"
-#include "platform/navigator.h"
+#include "widgets/theme/theme.h"
+#include "widgets/common/navigator.h"
 #include "providers/avisos_provider.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/loading_button.h"
@@ -45,7 +45,7 @@ struct CardFixture {
             return false;
         auto *screen = new QWidget;
         auto *layout = new QVBoxLayout(screen);
-        card = new AvisosCard;
+        card = new AvisosCard(w.holder<AvisosProvider>(), w.profiles());
         layout->addWidget(card);
         w.app->navigator()->push(screen);
         w.app->provider<AvisosProvider>()->fetchAvisos();   // with the routes of this test

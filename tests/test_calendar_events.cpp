@@ -169,7 +169,8 @@ private Q_SLOTS:
         QVERIFY(w.start(SignedIn::profile(QStringLiteral("gerente"))));
         w.backend.on("GET", kEvents, FakeReply::json(200, "[]"));
         QTRY_COMPARE(w.app->provider<CalendarProvider>() ? w.requestsTo("GET", kEvents) : 0, 1);
-        auto *dialog = new AddEditEventDialog(std::nullopt, QDateTime(QDate(2026, 12, 14), QTime(23, 50)), w.app.get());
+        auto *dialog = new AddEditEventDialog(w.holder<CalendarProvider>(), std::nullopt,
+                                              QDateTime(QDate(2026, 12, 14), QTime(23, 50)), w.app.get());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
         QCOMPARE(dialog->title(), u"Adicionar Evento"_qs);
@@ -213,7 +214,7 @@ private Q_SLOTS:
         CalendarEvent event = sample();
         event.eventDate = QDate(2031, 6, 1);   // outside the picker's range
         event.details = QStringLiteral("Sala 2");
-        auto *dialog = new AddEditEventDialog(event, QDateTime::currentDateTime(), w.app.get());
+        auto *dialog = new AddEditEventDialog(w.holder<CalendarProvider>(), event, QDateTime::currentDateTime(), w.app.get());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<AddEditEventDialog> guard(dialog);
         dialog->open();

@@ -1,10 +1,6 @@
 #include "support/signed_in.h"
 
 #include "app/my_app.h"
-#include "app/theme.h"
-#include "platform/navigator.h"
-#include "platform/snack_bar.h"
-#include "platform/speed_dial.h"
 #include "providers/avisos_provider.h"
 #include "providers/user_profile_provider.h"
 #include "screens/dashboard_screen.h"
@@ -15,12 +11,17 @@
 #include "services/auth_service.h"
 #include "utils/api_constants.h"
 #include "widgets/add_notice_dialog.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/route_names.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/common/speed_dial.h"
 #include "widgets/dashboard_header.h"
 #include "widgets/dashboard_nav_bar.h"
 #include "widgets/dashboard_sections/chat_section.h"
 #include "widgets/dashboard_sections/convenios_section.h"
 #include "widgets/dashboard_sections/medico_section/add_medico_dialog.h"
 #include "widgets/dashboard_sections/rh_section/add_score_dialog.h"
+#include "widgets/theme/theme.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -68,7 +69,7 @@ struct Dashboard : SignedInWindow {
     bool show(int width = 1200)
     {
         app->resize(width, 800);
-        screen = new DashboardScreen(7);
+        screen = qobject_cast<DashboardScreen *>(app->navigator()->buildNamed(Routes::dashboard, 7));
         app->navigator()->replace(screen);
         return QTest::qWaitForWindowExposed(app.get());
     }

@@ -3,8 +3,8 @@
 // afterwards, a press outside, and the callback form that runs only while
 // its screen is mounted.
 
-#include "platform/dialog_runner.h"
-#include "platform/navigator.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/navigator.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -2,10 +2,10 @@
 #include "support/signed_in.h"
 
 #include "app/my_app.h"
-#include "platform/multi_select_field.h"
-#include "platform/navigator.h"
-#include "platform/snack_bar.h"
-#include "platform/speed_dial.h"
+#include "widgets/common/multi_select_field.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/common/speed_dial.h"
 #include "providers/user_profile_provider.h"
 #include "screens/admin/horarios/horarios_admin_screen.h"
 #include "screens/escala_medica_admin_screen.h"
@@ -94,7 +94,7 @@ struct Editor : SignedInWindow {
         if (!SignedInWindow::start(SignedIn::profile(cargo, QString(), QStringLiteral("Ana Carolina Santos")),
                                    QSize(1400, 900)))
             return false;
-        screen = new EscalaMedicaAdminScreen;
+        screen = build<EscalaMedicaAdminScreen>(Routes::escalaAdmin);
         app->navigator()->push(screen);
         if (!waitForLoads)
             return true;

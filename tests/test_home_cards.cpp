@@ -5,11 +5,11 @@
 #include "support/client_contract.h"
 #include "support/signed_in.h"
 
-#include "app/routes.h"
+#include "widgets/common/route_names.h"
 #include "models/anonymous_suggestion_model.h"
 #include "models/birthday_model.h"
-#include "platform/confetti.h"
-#include "platform/navigator.h"
+#include "widgets/common/confetti.h"
+#include "widgets/common/navigator.h"
 #include "services/birthday_service.h"
 #include "services/errors.h"
 #include "services/suggestion_service.h"
@@ -86,12 +86,12 @@ const QList<Contract::Operation> &contracts()
 }
 
 // A card inside a screen of its own on the navigator.
-template<typename Card>
-Card *pushCard(SignedInWindow &w)
+template<typename Card, typename... Args>
+Card *pushCard(SignedInWindow &w, Args... args)
 {
     auto *host = new QWidget;
     auto *layout = new QVBoxLayout(host);
-    auto *card = new Card;
+    auto *card = new Card(args...);
     card->setFixedHeight(420);
     layout->addWidget(card);
     layout->addStretch(1);
@@ -141,7 +141,7 @@ private Q_SLOTS:
     {
         SignedInWindow w;
         QVERIFY(w.start(SignedIn::profile(QStringLiteral("colaborador"), QStringLiteral("Faturamento"))));
-        auto *card = pushCard<QuickAccessCard>(w);
+        auto *card = pushCard<QuickAccessCard>(w, w.profiles());
         QVERIFY(card->isHidden());   // nothing for this function
         QVERIFY(SignedIn::signIn(w.backend, *w.profiles(),
                                  SignedIn::profile(QStringLiteral("colaborador"), QStringLiteral("Recepcionista"))));
@@ -263,7 +263,7 @@ private Q_SLOTS:
                      FakeReply::json(200, R"({"profile":{"id":10,"nome":"Camila Rodrigues Barbosa","cargo":"colaborador",
                                               "funcao_nome":"Recepção"}})"));
         w.backend.on("GET", u"/user/3"_qs, FakeReply::json(200, R"({"profile":{"id":3,"nome":"Bruno Costa Lima","cargo":"colaborador"}})"));
-        auto *card = pushCard<BirthdaysCard>(w);
+        auto *card = pushCard<BirthdaysCard>(w, w.profiles());
         QTRY_COMPARE(card->items().size(), 2);
         QCOMPARE(card->shownBirthdays().first().id, 10);   // today's first
         QCOMPARE(card->confetti()->playCount(), 1);
@@ -329,7 +329,7 @@ private Q_SLOTS:
         SignedInWindow w;
         QVERIFY(w.start());
         w.backend.on("GET", kBirthdays, FakeReply::json(status, body));
-        auto *card = pushCard<BirthdaysCard>(w);
+        auto *card = pushCard<BirthdaysCard>(w, w.profiles());
         QTRY_COMPARE(card->emptyText(), u"Nenhum aniversariante este mês."_qs);
         QCOMPARE(card->confetti()->playCount(), 0);
     }

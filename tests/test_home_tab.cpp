@@ -6,16 +6,17 @@
 #include "support/signed_in.h"
 
 #include "controllers/duty_card_controller.h"
-#include "platform/month_calendar.h"
 #include "platform/url_opener.h"
 #include "providers/calendar_provider.h"
-#include "platform/navigator.h"
 #include "screens/dashboard_screen.h"
 #include "services/auth_service.h"
 #include "services/escala_medica_service.h"
 #include "services/socket_io_client.h"
 #include "utils/api_constants.h"
+#include "widgets/common/month_calendar.h"
+#include "widgets/common/navigator.h"
 #include "widgets/common/ratio_grid_layout.h"
+#include "widgets/common/route_names.h"
 #include "widgets/dashboard_header.h"
 #include "widgets/dashboard_sections/inicial_section.h"
 #include "widgets/dashboard_sections/inicial_section/assistant_card.h"
@@ -45,7 +46,7 @@ const QString kStatuses = QStringLiteral("/api/duty-status/today");
 InitialSection *openHome(SignedInWindow &w)
 {
     w.backend.on("GET", "/api/notices", FakeReply::json(200, R"({"notices":[],"total_pages":1})"));
-    w.app->navigator()->replace(new DashboardScreen(SignedIn::userId));
+    w.app->navigator()->replaceNamed(Routes::dashboard, SignedIn::userId);
     InitialSection *home = nullptr;
     return QTest::qWaitFor([&] { return (home = w.app->findChild<InitialSection *>()) != nullptr; }) ? home : nullptr;
 }
@@ -95,7 +96,7 @@ private Q_SLOTS:
             [[maybe_unused]] TestStores stores = TestStores::install();
             FakeBackend backend;
             QVERIFY(backend.start());
-            InitialSection home;
+            InitialSection home({});
             QCOMPARE(home.welcomeText(), welcome);
             return;
         }
@@ -127,7 +128,7 @@ private Q_SLOTS:
         [[maybe_unused]] TestStores stores = TestStores::install();
         FakeBackend backend;
         QVERIFY(backend.start());
-        InitialSection home;
+        InitialSection home({});
         home.resize(width, 3000);
         home.show();
         QVERIFY(QTest::qWaitForWindowExposed(&home));

@@ -5,9 +5,9 @@
 #include "support/network_watch.h"
 #include "support/test_env.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "controllers/horarios_admin_controller.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/snack_bar.h"
 #include "screens/admin/horarios/add_edit_horario_dialog.h"
 #include "screens/admin/horarios/horarios_admin_screen.h"
 #include "utils/json.h"

@@ -9,15 +9,16 @@
 #include "support/test_env.h"
 
 #include "app/my_app.h"
-#include "app/theme.h"
-#include "platform/navigator.h"
 #include "platform/platform_services.h"
 #include "providers/user_profile_provider.h"
 #include "screens/dashboard_screen.h"
 #include "services/auth_service.h"
 #include "services/http_client.h"
 #include "utils/api_constants.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/route_names.h"
 #include "widgets/dashboard_sections/medico_section/escala_medica_view.h"
+#include "widgets/theme/theme.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -113,7 +114,7 @@ private:
     // ends on the doctors' schedule once every load has finished.
     bool openDashboard()
     {
-        m_screen = new DashboardScreen(m_userId);
+        m_screen = qobject_cast<DashboardScreen *>(m_app->navigator()->buildNamed(Routes::dashboard, m_userId));
         m_app->navigator()->replace(m_screen);
         m_app->show();
         if (!QTest::qWaitForWindowExposed(m_app.get()))

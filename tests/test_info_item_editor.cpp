@@ -10,8 +10,8 @@
 #include "support/test_env.h"
 
 #include "controllers/info_item_editor_controller.h"
-#include "platform/file_picker.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/file_picker.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/common/add_edit_info_dialog.h"
 #include "widgets/common/text_field.h"
 

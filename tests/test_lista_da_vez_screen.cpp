@@ -4,7 +4,7 @@
 #include "support/signed_in.h"
 
 #include "app/my_app.h"
-#include "platform/navigator.h"
+#include "widgets/common/navigator.h"
 #include "screens/lista_da_vez_screen.h"
 #include "utils/json.h"
 #include "widgets/common/text_field.h"

@@ -2,9 +2,9 @@
 #include "support/test_env.h"
 
 #include "app/my_app.h"
-#include "app/theme.h"
-#include "platform/navigator.h"
-#include "platform/snack_bar.h"
+#include "widgets/theme/theme.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/snack_bar.h"
 #include "providers/user_profile_provider.h"
 #include "screens/cadastro_screen.h"
 #include "screens/dashboard_screen.h"

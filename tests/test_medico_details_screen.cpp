@@ -53,7 +53,7 @@ struct Details : SignedInWindow {
         backend.on("GET", u"/api/unidades"_qs, FakeReply::json(200, R"([{"id":1,"nome":"Varena Centro"}])"));
         if (!start(SignedIn::profile(role), size))
             return false;
-        screen = new MedicoDetailsScreen(medico, app.get());
+        screen = new MedicoDetailsScreen(medico, profiles(), app.get());
         screen->open();
         return QTest::qWaitForWindowExposed(screen.data()) && QTest::qWaitFor([&] {
                    return screen->controller()->itemsState() == MedicoDetailsController::ItemsState::Loaded;

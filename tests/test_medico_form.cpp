@@ -7,8 +7,8 @@
 #include "support/test_env.h"
 
 #include "controllers/medico_form_controller.h"
-#include "platform/dialog_runner.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"

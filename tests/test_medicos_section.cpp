@@ -11,7 +11,7 @@
 #include "widgets/dashboard_sections/medico_section/medico_cards.h"
 #include "widgets/dashboard_sections/medicos_section_refactored.h"
 
-#include "platform/navigator.h"
+#include "widgets/common/navigator.h"
 
 #include <QLabel>
 #include <QLineEdit>

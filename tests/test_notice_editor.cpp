@@ -6,9 +6,9 @@
 #include "support/signed_in.h"
 
 #include "controllers/notice_editor_controller.h"
-#include "platform/dialog_runner.h"
-#include "platform/file_picker.h"
-#include "platform/network_image_label.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/file_picker.h"
+#include "widgets/common/network_image_label.h"
 #include "widgets/add_notice_dialog.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/progress_ring.h"
@@ -126,7 +126,7 @@ struct Editor {
     }
     bool open(std::optional<Notice> notice = std::nullopt, std::optional<QString> preset = std::nullopt)
     {
-        dialog = new AddNoticeDialog(std::move(notice), std::move(preset), w.app.get());
+        dialog = new AddNoticeDialog(w.profiles(), std::move(notice), std::move(preset), w.app.get());
         watch();
         return QTest::qWaitFor([&] { return dialog->isVisible() && dialog->tagField()->isVisible(); });
     }
@@ -523,7 +523,7 @@ private Q_SLOTS:
         QVERIFY(e.start());
         e.w.backend.hold("GET", u"/api/notices/tags"_qs);
         e.w.backend.on("POST", u"/api/notices"_qs, FakeReply::json(201, savedNotice(95, "Férias")));
-        auto *dialog = new AddNoticeDialog(std::nullopt, u"RH"_qs, e.w.app.get());
+        auto *dialog = new AddNoticeDialog(e.w.profiles(), std::nullopt, u"RH"_qs, e.w.app.get());
         e.dialog = dialog;
         e.watch();
         QTRY_VERIFY(dialog->tagLoadingRing()->isVisible());

@@ -5,7 +5,7 @@
 #include "support/test_env.h"
 
 #include "platform/network_image_loader.h"
-#include "platform/zoomable_picture_view.h"
+#include "widgets/common/zoomable_picture_view.h"
 #include "widgets/common/rounded_dialog.h"
 #include "widgets/dashboard_sections/noticias_section/notice_image_dialog.h"
 

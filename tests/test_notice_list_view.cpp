@@ -3,11 +3,11 @@
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
-#include "platform/markdown_view.h"
-#include "platform/network_image_label.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/markdown_view.h"
+#include "widgets/common/network_image_label.h"
+#include "widgets/common/snack_bar.h"
 #include "platform/url_opener.h"
-#include "screens/notice_list_view.h"
+#include "widgets/dashboard_sections/noticias_section/notice_list_view.h"
 
 #include <QBuffer>
 #include <QImage>

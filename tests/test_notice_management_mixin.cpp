@@ -6,7 +6,7 @@
 #include "support/network_watch.h"
 #include "support/test_env.h"
 
-#include "platform/snack_bar.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/add_notice_dialog.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/dashboard_sections/noticias_section/notice_management_mixin.h"
@@ -27,6 +27,7 @@ public:
 protected:
     QWidget *noticeHost() override { return this; }
     void refreshNotices() override { ++refreshed; }
+    UserProfileProvider *noticeProfiles() override { return nullptr; }
 };
 
 struct Page {

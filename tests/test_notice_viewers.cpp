@@ -3,9 +3,9 @@
 
 #include "support/signed_in.h"
 
-#include "platform/carousel.h"
-#include "platform/network_image_label.h"
-#include "platform/pdf_viewer.h"
+#include "widgets/common/carousel.h"
+#include "widgets/common/network_image_label.h"
+#include "widgets/common/pdf_viewer.h"
 #include "platform/url_opener.h"
 #include "widgets/dashboard_sections/noticias_section/notice_image_dialog.h"
 #include "widgets/notice_card_content.h"

@@ -5,11 +5,6 @@
 #include "support/signed_in.h"
 
 #include "app/my_app.h"
-#include "app/theme.h"
-#include "platform/count_badge.h"
-#include "platform/navigator.h"
-#include "platform/print_save_dialog.h"
-#include "platform/snack_bar.h"
 #include "providers/user_profile_provider.h"
 #include "screens/convenio_details_screen.h"
 #include "screens/dashboard_screen.h"
@@ -17,9 +12,15 @@
 #include "screens/rh_shift_change_screen.h"
 #include "screens/shift_change_requests_screen.h"
 #include "widgets/common/clamped_text.h"
+#include "widgets/common/count_badge.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/print_save_dialog.h"
+#include "widgets/common/route_names.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/dashboard_header.h"
 #include "widgets/notification_icon.h"
 #include "widgets/notifications_page.h"
+#include "widgets/theme/theme.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -91,7 +92,7 @@ struct BellFixture : SignedInWindow {
             return false;
         auto *host = new QWidget;
         auto *row = new QHBoxLayout(host);
-        bell = new NotificationIcon(userId, [this](int section, std::optional<int> related) {
+        bell = new NotificationIcon(userId, profiles(), [this](int section, std::optional<int> related) {
             navigations.append({section, related});
         });
         row->addWidget(bell, 0, Qt::AlignTop);
@@ -519,7 +520,7 @@ private Q_SLOTS:
         f.list = "[" + item(3, "\"chat_message\"", "\"17\"", "Nova mensagem de Ana", false) + "]";
         f.backend.on("GET", "/user/7", FakeReply::json(500, R"({"message":"indisponível"})"));
         QVERIFY(f.start());
-        auto *dashboard = new DashboardScreen(7);
+        auto *dashboard = qobject_cast<DashboardScreen *>(f.app->navigator()->buildNamed(Routes::dashboard, 7));
         f.app->navigator()->resetTo(dashboard);
         QVERIFY(!dashboard->header()->notificationBell());
 

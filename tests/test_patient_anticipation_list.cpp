@@ -5,9 +5,9 @@
 #include "support/network_watch.h"
 #include "support/test_env.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "widgets/patient_anticipation_list.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/snack_bar.h"
 #include "platform/url_opener.h"
 #include "utils/json.h"
 #include "widgets/common/loading_button.h"

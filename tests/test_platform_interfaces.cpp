@@ -1,6 +1,6 @@
 #include "platform/clipboard.h"
 #include "platform/debouncer.h"
-#include "platform/file_picker.h"
+#include "widgets/common/file_picker.h"
 #include "platform/url_opener.h"
 
 #include <QClipboard>

@@ -2,7 +2,7 @@
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
-#include "platform/network_image_label.h"
+#include "widgets/common/network_image_label.h"
 #include "platform/network_image_loader.h"
 #include "utils/errors.h"
 #include "services/http_client.h"

@@ -1,6 +1,6 @@
-#include "platform/count_badge.h"
-#include "platform/multi_select_field.h"
-#include "platform/speed_dial.h"
+#include "widgets/common/count_badge.h"
+#include "widgets/common/multi_select_field.h"
+#include "widgets/common/speed_dial.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 #include "platform/pdf_composer.h"
-#include "platform/print_save_dialog.h"
+#include "widgets/common/print_save_dialog.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -2,8 +2,8 @@
 #include "support/test_env.h"
 
 #include "app/my_app.h"
-#include "app/theme.h"
-#include "platform/navigator.h"
+#include "widgets/theme/theme.h"
+#include "widgets/common/navigator.h"
 #include "screens/login_screen.h"
 #include "screens/reset_password_screen.h"
 #include "services/auth_service.h"

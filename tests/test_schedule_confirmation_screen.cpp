@@ -6,10 +6,10 @@
 #include "support/signed_in.h"
 
 #include "app/my_app.h"
-#include "app/theme.h"
-#include "platform/navigator.h"
-#include "platform/snack_bar.h"
-#include "platform/speed_dial.h"
+#include "widgets/theme/theme.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/common/speed_dial.h"
 #include "providers/user_profile_provider.h"
 #include "screens/schedule_confirmation_screen.h"
 #include "widgets/common/text_field.h"
@@ -59,7 +59,7 @@ struct Fixture : SignedInWindow {
                    [this](const RecordedRequest &) { return FakeReply::json(stateStatus, R"({"message":"x"})"); });
         if (!SignedInWindow::start(cargo.isEmpty() ? QByteArray() : SignedIn::profile(cargo), QSize(900, 1000)))
             return false;
-        screen = new ScheduleConfirmationScreen;
+        screen = build<ScheduleConfirmationScreen>(Routes::scheduleConfirmation);
         app->navigator()->push(screen);
         return QTest::qWaitFor([&] { return screen && !screen->isLoading(); });
     }
@@ -425,7 +425,7 @@ private Q_SLOTS:
         f.backend.on("GET", kBase + "/items", FakeReply::json(500, R"({"message":"falhou"})"));
         f.backend.on("GET", kBase + "/state", FakeReply::json(200, "{}"));
         QVERIFY(f.SignedInWindow::start(QByteArray()));
-        f.screen = new ScheduleConfirmationScreen;
+        f.screen = f.build<ScheduleConfirmationScreen>(Routes::scheduleConfirmation);
         f.app->navigator()->push(f.screen);
         QVERIFY(f.screen->isLoading());
         QTRY_VERIFY(!f.screen->isLoading());

@@ -1,7 +1,7 @@
 #include "support/medico_records.h"
 
-#include "platform/multi_select_field.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/multi_select_field.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/common/brand_check_box.h"
 #include "widgets/common/text_field.h"
 #include "widgets/dashboard_sections/medico_section/add_edit_shift_dialog.h"

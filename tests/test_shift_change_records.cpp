@@ -5,8 +5,8 @@
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
-#include "app/theme.h"
-#include "platform/snack_bar.h"
+#include "widgets/theme/theme.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"

@@ -6,10 +6,10 @@
 #include "support/signed_in.h"
 
 #include "app/my_app.h"
-#include "app/theme.h"
-#include "platform/navigator.h"
-#include "platform/print_save_dialog.h"
-#include "platform/snack_bar.h"
+#include "widgets/theme/theme.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/print_save_dialog.h"
+#include "widgets/common/snack_bar.h"
 #include "providers/rh_badge_provider.h"
 #include "providers/user_profile_provider.h"
 #include "screens/rh_shift_change_screen.h"
@@ -69,7 +69,8 @@ struct Fixture : SignedInWindow {
     template<typename Screen>
     Screen *open()
     {
-        auto *screen = new Screen;
+        auto *screen = build<Screen>(std::is_same_v<Screen, RhShiftChangeScreen> ? Routes::rhShiftChange
+                                                                                : Routes::shiftChangeRequests);
         app->navigator()->push(screen);
         if (!QTest::qWaitFor([&] { return !screen->isLoading(); }))
             return nullptr;

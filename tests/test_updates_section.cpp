@@ -6,10 +6,10 @@
 #include "support/signed_in.h"
 
 #include "controllers/notice_board_controller.h"
-#include "platform/navigator.h"
+#include "widgets/common/navigator.h"
 #include "platform/url_opener.h"
 #include "screens/archived_notices_screen.h"
-#include "screens/notice_list_view.h"
+#include "widgets/dashboard_sections/noticias_section/notice_list_view.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/pull_to_refresh.h"
 #include "widgets/dashboard_sections/noticias_section/notice_image_dialog.h"
@@ -56,7 +56,7 @@ struct Board : SignedInWindow {
             return false;
         auto *page = new QScrollArea;
         page->setWidgetResizable(true);
-        section = new UpdatesSection;
+        section = new UpdatesSection(profiles());
         page->setWidget(section);
         app->navigator()->push(page);
         return settled();

@@ -9,8 +9,8 @@
 #include "look_support.h"
 
 #include "app/app_setup.h"
-#include "app/theme.h"
-#include "platform/zoomable_picture_view.h"
+#include "widgets/theme/theme.h"
+#include "widgets/common/zoomable_picture_view.h"
 #include "services/medico_details_service.h"
 #include "utils/file_address.h"
 #include "widgets/common/add_edit_info_dialog.h"

@@ -7,7 +7,7 @@
 // given the text it already shows (the parse and the comparison). Run by
 // hand (QT_QPA_PLATFORM=offscreen works); never part of CTest.
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "utils/notice_markup.h"
 #include "widgets/notice_content_editor.h"
 

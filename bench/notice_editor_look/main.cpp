@@ -11,13 +11,14 @@
 
 #include "app/app_setup.h"
 #include "app/my_app.h"
-#include "platform/file_picker.h"
-#include "platform/navigator.h"
-#include "platform/speed_dial.h"
 #include "providers/user_profile_provider.h"
 #include "screens/dashboard_screen.h"
 #include "services/noticias_service.h"
 #include "widgets/add_notice_dialog.h"
+#include "widgets/common/file_picker.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/route_names.h"
+#include "widgets/common/speed_dial.h"
 #include "widgets/common/text_field.h"
 #include "widgets/dashboard_nav_bar.h"
 #include "widgets/notice_content_editor.h"
@@ -101,7 +102,7 @@ int main(int argc, char **argv)
     expect(QTest::qWaitFor([&] { return window.provider<UserProfileProvider>()->status() != AuthStatus::checking; }),
            "sign-in checked");
     expect(awaitTask(window.provider<UserProfileProvider>()->fetchUserProfile(login.userId)), "profile");
-    auto *screen = new DashboardScreen(login.userId);
+    auto *screen = qobject_cast<DashboardScreen *>(window.navigator()->buildNamed(Routes::dashboard, login.userId));
     window.navigator()->replace(screen);
     QTest::qWait(1500);
 
@@ -126,7 +127,7 @@ int main(int argc, char **argv)
     notice.content = longNotice();
     notice.image_url = QStringLiteral("/uploads/noticias/campanha-vacinacao.png");
     notice.pdf_url = QStringLiteral("/uploads/noticias/calendario-vacinacao.pdf");
-    editor = new AddNoticeDialog(notice, std::nullopt, &window);
+    editor = new AddNoticeDialog(window.provider<UserProfileProvider>(), notice, std::nullopt, &window);
     editor->open();
     expect(QTest::qWaitFor([&] { return editor->tagField()->isVisible(); }), "tags loaded");
     QTest::qWait(1500);

@@ -23,7 +23,6 @@
 #include "app/app_setup.h"
 #include "app/my_app.h"
 #include "platform/credential_store.h"
-#include "platform/navigator.h"
 #include "platform/platform_services.h"
 #include "platform/preference_store.h"
 #include "providers/user_profile_provider.h"
@@ -31,6 +30,8 @@
 #include "screens/login_screen.h"
 #include "services/auth_service.h"
 #include "utils/api_constants.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/route_names.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -298,7 +299,7 @@ int main(int argc, char **argv)
         // As the sign-in form does: the profile, then the dashboard.
         bool loaded = false;
         waitTask(window->provider<UserProfileProvider>()->fetchUserProfile(userId), &loaded);
-        window->navigator()->replace(new DashboardScreen(userId));
+        window->navigator()->replaceNamed(Routes::dashboard, userId);
         // Settled: nothing under way and nothing new for 300 ms.
         int seen = -1;
         QElapsedTimer quiet;

@@ -1,6 +1,6 @@
 #include "app/app_setup.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/network_image_loader.h"
 #include "utils/api_constants.h"
 

@@ -1,19 +1,19 @@
 #include "app/auth_wrapper.h"
 
-#include "app/my_app.h"
-#include "platform/navigator.h"
+#include "app/routes.h"
+#include "widgets/common/navigator.h"
+#include "providers/holder_registry.h"
 #include "providers/user_profile_provider.h"
-#include "screens/dashboard_screen.h"
-#include "screens/login_screen.h"
 #include "screens/splash_screen.h"
 
 #include <QStackedLayout>
 #include <QTimer>
 
-AuthWrapper::AuthWrapper(QWidget *parent) : QWidget(parent), m_stack(new QStackedLayout(this))
+AuthWrapper::AuthWrapper(HolderRegistry &holders, QWidget *parent)
+    : QWidget(parent), m_holders(holders), m_stack(new QStackedLayout(this))
 {
     m_stack->setContentsMargins(0, 0, 0, 0);
-    m_provider = MyApp::instance()->provider<UserProfileProvider>();
+    m_provider = m_holders.get<UserProfileProvider>();
     connect(m_provider, &UserProfileProvider::changed, this, &AuthWrapper::follow);
     follow();
     // Once, after the first screen has been built; nobody waits for it.
@@ -51,11 +51,11 @@ void AuthWrapper::follow()
         next = new SplashScreen;
         break;
     case Shown::dashboard:
-        next = new DashboardScreen(userId);
+        next = Routes::build(m_holders, Routes::dashboard, userId);
         break;
     case Shown::login:
     case Shown::none:
-        next = new LoginScreen;
+        next = Routes::build(m_holders, Routes::login);
         break;
     }
     if (m_current) {

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class HolderRegistry;
 class QStackedLayout;
 class UserProfileProvider;
 
@@ -14,13 +15,14 @@ class UserProfileProvider;
 class AuthWrapper : public QWidget {
     Q_OBJECT
 public:
-    explicit AuthWrapper(QWidget *parent = nullptr);
+    explicit AuthWrapper(HolderRegistry &holders, QWidget *parent = nullptr);
     QWidget *currentScreen() const { return m_current; }
 
 private:
     enum class Shown { none, splash, dashboard, login };
     void follow();
 
+    HolderRegistry &m_holders;
     QPointer<UserProfileProvider> m_provider;
     QStackedLayout *m_stack;
     QPointer<QWidget> m_current;

@@ -3,5 +3,5 @@
 class HolderRegistry;
 
 // Registers the application-wide state holders in their order. Each is made
-// at its first lookup (MyApp::instance()->provider<T>()).
+// at its first lookup (the composition root hands them to the screens).
 void registerHolders(HolderRegistry &registry);

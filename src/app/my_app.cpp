@@ -2,8 +2,8 @@
 
 #include "app/holders.h"
 #include "app/routes.h"
-#include "app/theme.h"
-#include "platform/navigator.h"
+#include "widgets/common/navigator.h"
+#include "widgets/theme/theme.h"
 
 #include <QResizeEvent>
 
@@ -18,7 +18,9 @@ MyApp::MyApp(QWidget *parent) : QMainWindow(parent), m_navigator(new Navigator(t
     setWindowTitle(QStringLiteral("Intranet Varena"));
     setMinimumSize(360, 480);
     setCentralWidget(m_navigator);
-    m_navigator->setRouteFactory(&Routes::build);
+    m_navigator->setRouteFactory([this](const QString &name, const QVariant &argument) {
+        return Routes::build(m_holders, name, argument);
+    });
     Theme::setTextFactor(Theme::factorForWidth(width()));
     m_navigator->pushNamed(Routes::root);
 }

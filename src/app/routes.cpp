@@ -1,8 +1,14 @@
 #include "app/routes.h"
 
 #include "app/auth_wrapper.h"
+#include "app/dashboard_sections.h"
 #include "models/convenio.h"
 #include "models/medico_model.h"
+#include "models/unidade_model.h"
+#include "providers/holder_registry.h"
+#include "providers/rh_badge_provider.h"
+#include "providers/user_profile_provider.h"
+#include "screens/admin/horarios/horarios_admin_screen.h"
 #include "screens/archived_notices_screen.h"
 #include "screens/cadastro_screen.h"
 #include "screens/convenio_details_screen.h"
@@ -14,9 +20,11 @@
 #include "screens/lista_da_vez_screen.h"
 #include "screens/login_screen.h"
 #include "screens/medico_details_screen.h"
+#include "screens/my_profile_screen.h"
 #include "screens/reset_password_screen.h"
 #include "screens/rh_shift_change_screen.h"
 #include "screens/schedule_confirmation_screen.h"
+#include "screens/settings_page.h"
 #include "screens/shift_change_requests_screen.h"
 #include "screens/vacation_control_screen.h"
 
@@ -25,12 +33,13 @@
 
 namespace Routes {
 
-QWidget *build(const QString &name, const QVariant &argument)
+QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &argument)
 {
+    UserProfileProvider *profiles = holders.get<UserProfileProvider>();
     if (name == root)
-        return new AuthWrapper;
+        return new AuthWrapper(holders);
     if (name == login)
-        return new LoginScreen;
+        return new LoginScreen(profiles);
     if (name == registration)
         return new CadastroScreen;
     if (name.startsWith(resetPassword)) {
@@ -43,27 +52,30 @@ QWidget *build(const QString &name, const QVariant &argument)
         return new ResetPasswordScreen(query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded));
     }
     if (name == dashboard)
-        return argument.typeId() == QMetaType::Int ? new DashboardScreen(argument.toInt()) : nullptr;
+        return argument.typeId() == QMetaType::Int
+                   ? new DashboardScreen(argument.toInt(), profiles, holders.get<RhBadgeProvider>(),
+                                         DashboardSections::factory(holders))
+                   : nullptr;
     if (name == shiftChangeRequests)
-        return new ShiftChangeRequestsScreen;
+        return new ShiftChangeRequestsScreen(profiles);
     if (name == rhShiftChange)
-        return new RhShiftChangeScreen;
+        return new RhShiftChangeScreen(profiles, holders.get<RhBadgeProvider>());
     if (name == medicoDetails)
         return argument.metaType() == QMetaType::fromType<Medico>()
-                   ? new MedicoDetailsScreen(argument.value<Medico>())
+                   ? new MedicoDetailsScreen(argument.value<Medico>(), profiles)
                    : nullptr;
     if (name == convenioDetails)
         return argument.metaType() == QMetaType::fromType<Convenio>()
                    ? new ConvenioDetailsScreen(argument.value<Convenio>())
                    : nullptr;
     if (name == scheduleConfirmation)
-        return new ScheduleConfirmationScreen;
+        return new ScheduleConfirmationScreen(profiles);
     if (name == escalaAdmin)
-        return new EscalaMedicaAdminScreen;
+        return new EscalaMedicaAdminScreen(profiles);
     if (name == listaDaVez)
         return new ListaDaVezScreen;
     if (name == archivedNotices)
-        return new ArchivedNoticesScreen;
+        return new ArchivedNoticesScreen(profiles);
     if (name == headsetControl)
         return new HeadsetControlScreen;
     if (name == kanban)
@@ -72,6 +84,14 @@ QWidget *build(const QString &name, const QVariant &argument)
         return new VacationControlScreen;
     if (name == convenioPasswords)
         return new ConvenioPasswordManagerScreen;
+    if (name == horariosAdmin)
+        return argument.metaType() == QMetaType::fromType<QList<Unidade>>()
+                   ? new HorariosAdminScreen(argument.value<QList<Unidade>>())
+                   : nullptr;
+    if (name == myProfile)
+        return argument.typeId() == QMetaType::Int ? new MyProfileScreen(argument.toInt()) : nullptr;
+    if (name == settings)
+        return new SettingsPage;
     return nullptr;
 }
 

@@ -1,56 +1,19 @@
 #pragma once
 
+#include "widgets/common/route_names.h"
+
 #include <QString>
 #include <QVariant>
 
+class HolderRegistry;
 class QWidget;
 
-// The application's named routes. Widgets open screens through the
-// navigator by these names, so they need not know the screens' classes.
-//
-//   "/"                       AuthWrapper (the first screen)
-//   "/login"                  LoginScreen
-//   "/register"               CadastroScreen
-//   "/reset-password…?token=" ResetPasswordScreen for the decoded token: any
-//                             name that begins with "/reset-password" and
-//                             whose query carries `token`
-//   "/dashboard"              DashboardScreen; the value is the user's id (int)
-//   "/shift-change-requests"  ShiftChangeRequestsScreen (the user's own swaps)
-//   "/rh-shift-change"        RhShiftChangeScreen (HR approval)
-//   "/medico-details"         MedicoDetailsScreen; the value is a Medico
-//   "/convenio-details"       ConvenioDetailsScreen; the value is a Convenio
-//   "/schedule-confirmation"  ScheduleConfirmationScreen (the checklist)
-//   "/escala-admin"           EscalaMedicaAdminScreen (the schedule editor)
-//   "/lista-da-vez"           ListaDaVezScreen (the reception's turn list)
-//   "/archived-notices"       ArchivedNoticesScreen (the news board's archive)
-//   "/headset-control"        HeadsetControlScreen (the headset rotation timer)
-//   "/kanban"                 KanbanScreen (the task board)
-//   "/vacation-control"       VacationControlScreen
-//   "/convenio-passwords"     ConvenioPasswordManagerScreen (portal logins)
-//
-// Anything else, "/reset-password" without `token`, and a route without the
-// value it takes, has no route.
+// The screens behind the route names (widgets/common/route_names.h), each
+// built with the holders it needs. The navigator of the main window is
+// handed this factory; nothing else builds a screen of another capability.
 namespace Routes {
 
-inline const QString root = QStringLiteral("/");
-inline const QString login = QStringLiteral("/login");
-inline const QString registration = QStringLiteral("/register");
-inline const QString resetPassword = QStringLiteral("/reset-password");
-inline const QString dashboard = QStringLiteral("/dashboard");
-inline const QString shiftChangeRequests = QStringLiteral("/shift-change-requests");
-inline const QString rhShiftChange = QStringLiteral("/rh-shift-change");
-inline const QString medicoDetails = QStringLiteral("/medico-details");
-inline const QString convenioDetails = QStringLiteral("/convenio-details");
-inline const QString scheduleConfirmation = QStringLiteral("/schedule-confirmation");
-inline const QString escalaAdmin = QStringLiteral("/escala-admin");
-inline const QString listaDaVez = QStringLiteral("/lista-da-vez");
-inline const QString archivedNotices = QStringLiteral("/archived-notices");
-inline const QString headsetControl = QStringLiteral("/headset-control");
-inline const QString kanban = QStringLiteral("/kanban");
-inline const QString vacationControl = QStringLiteral("/vacation-control");
-inline const QString convenioPasswords = QStringLiteral("/convenio-passwords");
-
 // The screen of a route name and its value, or nullptr when no route matches.
-QWidget *build(const QString &name, const QVariant &argument = {});
+QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &argument = {});
 
 } // namespace Routes

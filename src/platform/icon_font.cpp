@@ -1,7 +1,6 @@
 #include "platform/icon_font.h"
 
 #include <QFontDatabase>
-#include <QLabel>
 #include <QPainter>
 
 #include <array>
@@ -98,18 +97,6 @@ QIcon icon(const Glyph &glyph, const QColor &color, int size)
     result.addPixmap(pixmap(glyph, color, size, 1.0));
     result.addPixmap(pixmap(glyph, color, size, 2.0));
     return result;
-}
-
-void setGlyph(QLabel *label, const Glyph &glyph, const QColor &color, int pixelSize)
-{
-    if (!label)
-        return;
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font(glyph.style, pixelSize));
-    label->setText(text(glyph.codePoint));
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
 }
 
 } // namespace IconFont

@@ -6,8 +6,6 @@
 #include <QPixmap>
 #include <QString>
 
-class QLabel;
-
 // Glyphs of the icon fonts that ship in the application's assets
 // (:/assets/fonts/): Material Symbols in the outlined and rounded styles and
 // Font Awesome in the solid and brands styles. A glyph is named by its font
@@ -19,7 +17,7 @@ class QLabel;
 //     constexpr Glyph print{Style::MaterialOutlined, 0xE8AD};
 //
 //     button->setIcon(IconFont::icon(print, QColor(0xFF333333), 20));   // a QIcon, sharp on high-DPI screens
-//     IconFont::setGlyph(label, print, QColor(0xFFE30613), 24);         // a QLabel that shows the glyph as text
+//     IconFont::setGlyph(label, print, QColor(0xFFE30613), 24);         // a QLabel (widgets/common/glyph_label.h)
 //     painter.setFont(IconFont::font(Style::MaterialRounded, 16));      // painting by hand:
 //     painter.drawText(rect, Qt::AlignCenter, IconFont::text(0xEB3B));
 //
@@ -55,8 +53,5 @@ QPixmap pixmap(const Glyph &glyph, const QColor &color, int size, qreal devicePi
 
 // An icon of the glyph in one colour, with 1x and 2x pixmaps of `size`.
 QIcon icon(const Glyph &glyph, const QColor &color, int size = 24);
-
-// Shows the glyph as the label's text: icon font, pixel size and colour.
-void setGlyph(QLabel *label, const Glyph &glyph, const QColor &color, int pixelSize);
 
 } // namespace IconFont

@@ -1,17 +1,17 @@
 #include "screens/archived_notices_screen.h"
 
-#include "app/my_app.h"
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "controllers/archived_notices_controller.h"
-#include "platform/dialog_runner.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/snack_bar.h"
 #include "providers/user_profile_provider.h"
-#include "screens/notice_list_view.h"
+#include "widgets/dashboard_sections/noticias_section/notice_list_view.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/dashboard_sections/noticias_section/notice_management_mixin.h"
 #include "widgets/dashboard_sections/noticias_section/notice_search_field.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -45,8 +45,8 @@ QPushButton *pagerButton(const QString &text, const Glyph &glyph, bool iconAfter
 
 } // namespace
 
-ArchivedNoticesScreen::ArchivedNoticesScreen(QWidget *parent)
-    : QWidget(parent), m_archive(new ArchivedNoticesController(MyApp::currentProvider<UserProfileProvider>(), this))
+ArchivedNoticesScreen::ArchivedNoticesScreen(UserProfileProvider *profiles, QWidget *parent)
+    : QWidget(parent), m_archive(new ArchivedNoticesController(profiles, this))
 {
     setObjectName(QStringLiteral("archivedNoticesScreen"));
     setAutoFillBackground(true);

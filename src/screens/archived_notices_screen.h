@@ -5,6 +5,8 @@
 
 #include "models/noticias_model.h"
 
+class UserProfileProvider;
+
 class ArchivedNoticesController;
 class NoticeListView;
 class ProgressRing;
@@ -22,7 +24,7 @@ class QToolButton;
 class ArchivedNoticesScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit ArchivedNoticesScreen(QWidget *parent = nullptr);
+    explicit ArchivedNoticesScreen(UserProfileProvider *profiles, QWidget *parent = nullptr);
 
     ArchivedNoticesController *controller() const { return m_archive; }
     QLineEdit *searchField() const { return m_search; }

@@ -1,7 +1,7 @@
 #include "screens/cadastro_screen.h"
 
-#include "app/theme.h"
-#include "utils/responsive.h"
+#include "widgets/theme/theme.h"
+#include "widgets/common/responsive.h"
 #include "widgets/cadastro_form_card.h"
 
 #include <QHBoxLayout>

@@ -1,28 +1,15 @@
 #include "screens/dashboard_screen.h"
 
-#include "app/my_app.h"
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "controllers/reference_data.h"
 #include "platform/icon_font.h"
-#include "platform/snack_bar.h"
-#include "platform/speed_dial.h"
-#include "platform/window_watcher.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/common/speed_dial.h"
+#include "widgets/common/window_watcher.h"
 #include "providers/rh_badge_provider.h"
 #include "providers/user_profile_provider.h"
-#include "screens/admin/admin_section.h"
 #include "widgets/dashboard_header.h"
 #include "widgets/dashboard_nav_bar.h"
-#include "widgets/dashboard_sections/chat_section.h"
-#include "widgets/dashboard_sections/convenios_section.h"
-#include "widgets/dashboard_sections/educacional_section.h"
-#include "widgets/dashboard_sections/info_section.h"
-#include "widgets/dashboard_sections/inicial_section.h"
-#include "widgets/dashboard_sections/medico_section.h"
-#include "widgets/dashboard_sections/medicos_section_refactored.h"
-#include "widgets/dashboard_sections/procedimentos_section.h"
-#include "widgets/dashboard_sections/rh_section.h"
-#include "widgets/dashboard_sections/tools_section.h"
-#include "widgets/dashboard_sections/updates_section.h"
 #include "widgets/notification_icon.h"
 
 #include <QScrollArea>
@@ -63,10 +50,12 @@ bool isAdminRole(UserRole role) { return role == UserRole::admin || role == User
 
 } // namespace
 
-DashboardScreen::DashboardScreen(int userId, QWidget *parent)
-    : QWidget(parent), m_userId(userId), m_outer(new QVBoxLayout(this)), m_mainColumn(new QWidget),
+DashboardScreen::DashboardScreen(int userId, UserProfileProvider *profiles, RhBadgeProvider *rhBadge,
+                                 SectionFactory sections, QWidget *parent)
+    : QWidget(parent), m_userId(userId), m_provider(profiles), m_rhBadge(rhBadge), m_factory(std::move(sections)),
+      m_outer(new QVBoxLayout(this)), m_mainColumn(new QWidget),
       m_mainLayout(new QVBoxLayout(m_mainColumn)),
-      m_header(new DashboardHeader([this](int section, std::optional<int> related) {
+      m_header(new DashboardHeader(profiles, [this](int section, std::optional<int> related) {
           navigateToSection(section, related);
       })),
       m_navBar(new DashboardNavBar(navLabels, kNavIcons)), m_scroll(new QScrollArea),
@@ -74,7 +63,6 @@ DashboardScreen::DashboardScreen(int userId, QWidget *parent)
 {
     setObjectName(QStringLiteral("dashboardScreen"));
     setAutoFillBackground(true);
-    m_provider = MyApp::instance() ? MyApp::instance()->provider<UserProfileProvider>() : nullptr;
 
     m_outer->setContentsMargins(0, 0, 0, 0);
     m_outer->setSpacing(0);
@@ -143,7 +131,7 @@ void DashboardScreen::installNotificationBell()
             return;
         }
         m_header->setNotificationBell(new NotificationIcon(
-            profile->id, [this](int section, std::optional<int> relatedId) { navigateToSection(section, relatedId); }));
+            profile->id, m_provider, [this](int section, std::optional<int> relatedId) { navigateToSection(section, relatedId); }));
     };
     follow();
     if (m_provider)
@@ -154,25 +142,8 @@ void DashboardScreen::installNotificationBell()
 
 void DashboardScreen::buildSections()
 {
-    m_builders = {
-        [] { return new InitialSection; },
-        [] { return new ToolsSection; },
-        [] { return new UpdatesSection; },
-        [this] { return m_chat = new ChatSection(m_pendingChatContact); },
-        [] { return new RhSection; },
-        [this] { return new MedicosSectionRefactored(m_provider, m_references); },
-        [] { return new ProcedimentosSection; },
-        [] { return new ConveniosSection; },
-        [] { return new EducacionalSection; },
-        [] { return new InfoSection; },
-        [] { return new EscalaMedicaSection; },
-    };
-    for (int i = 0; i < m_builders.size(); ++i) {
-        QWidget *section = m_builders.at(i)();
-        // A hidden section still counts for the height of the stack.
-        QSizePolicy policy = section->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        section->setSizePolicy(policy);
+    for (int i = 0; i < admin; ++i) {
+        QWidget *section = buildSection(i);
         m_sections.append(section);
         m_stack->addWidget(section);
     }
@@ -180,19 +151,28 @@ void DashboardScreen::buildSections()
     m_stack->setCurrentIndex(m_selected);
 }
 
+QWidget *DashboardScreen::buildSection(int index)
+{
+    QWidget *section = m_factory ? m_factory(index, SectionContext{m_userId, m_references, m_pendingChatContact}) : nullptr;
+    if (!section)
+        section = new QWidget;
+    // A hidden section still counts for the height of the stack.
+    QSizePolicy policy = section->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    section->setSizePolicy(policy);
+    return section;
+}
+
 void DashboardScreen::rebuildSection(int index)
 {
-    if (index < 0 || index >= m_builders.size())
+    if (index < 0 || index >= m_sections.size())
         return;
     if (QWidget *old = m_sections.at(index)) {
         m_stack->removeWidget(old);
         old->hide();
         old->deleteLater();
     }
-    QWidget *section = m_builders.at(index)();
-    QSizePolicy policy = section->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    section->setSizePolicy(policy);
+    QWidget *section = buildSection(index);
     m_sections[index] = section;
     m_stack->insertWidget(index, section);
     if (m_selected < m_stack->count())
@@ -221,10 +201,7 @@ void DashboardScreen::syncAdminSection()
     const bool wanted = m_provider && m_provider->userProfile() && isAdminRole(m_provider->userProfile()->cargo);
     const bool present = m_sections.size() > admin;
     if (wanted && !present) {
-        auto *section = new AdminSection;
-        QSizePolicy policy = section->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        section->setSizePolicy(policy);
+        QWidget *section = buildSection(admin);
         m_sections.append(section);
         m_stack->addWidget(section);
     } else if (!wanted && present) {
@@ -284,8 +261,8 @@ void DashboardScreen::redraw()
         // Nothing stands at that index (the admin area without the role).
         shown->hide();
     }
-    if (m_chat)
-        m_chat->setInitialContactId(m_pendingChatContact);
+    if (auto *chatSection = dynamic_cast<DashboardSection *>(section(chat)))
+        chatSection->setRelatedId(m_pendingChatContact);
     m_navBar->setSelectedIndex(m_selected);
     updateAddButton();
 }
@@ -314,11 +291,9 @@ void DashboardScreen::updateArrangement()
 
 void DashboardScreen::startHrBadgeTimer()
 {
-    if (!m_provider || !m_provider->isRhManager() || !MyApp::instance())
+    if (!m_provider || !m_provider->isRhManager() || !m_rhBadge)
         return;
-    QPointer<RhBadgeProvider> badge = MyApp::instance()->provider<RhBadgeProvider>();
-    if (!badge)
-        return;
+    QPointer<RhBadgeProvider> badge = m_rhBadge;
     badge->fetchPendingHrCount();
     auto *timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("hrBadgeTimer"));

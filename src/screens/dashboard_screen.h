@@ -10,13 +10,13 @@
 #include <functional>
 #include <optional>
 
-class ChatSection;
 class DashboardHeader;
 class DashboardNavBar;
 class QScrollArea;
 class QStackedLayout;
 class QVBoxLayout;
 class ReferenceData;
+class RhBadgeProvider;
 class SpeedDial;
 class UserProfileProvider;
 
@@ -25,8 +25,9 @@ class UserProfileProvider;
 // than 600 logical pixels), one vertically scrolling area holding every
 // section, and the floating add button.
 //
-// Every section is built when the dashboard is built and stays alive beside
-// the others; the navigation only chooses which one is shown. The stack is as
+// Every section is built when the dashboard is built, by the section factory
+// it is handed (the composition root knows the sections' classes, the
+// dashboard only hosts them), and stays alive beside the others; the navigation only chooses which one is shown. The stack is as
 // tall as its tallest section, so the scroll offset stays where it is when
 // another section is chosen. A section is reloaded "by identity": it is
 // destroyed and built anew, which runs its first load again.
@@ -67,7 +68,20 @@ public:
     // The ten labels of the navigation bar, in order.
     static const QStringList navLabels;
 
-    explicit DashboardScreen(int userId, QWidget *parent = nullptr);
+    // What a section is built with besides the holders the factory hands it.
+    struct SectionContext {
+        int userId = 0;
+        // The dashboard's doctors and units, loaded once for every section.
+        ReferenceData *references = nullptr;
+        // The chat contact a chat notification asked for.
+        std::optional<int> chatContact;
+    };
+    // Builds the section at an index (DashboardScreen::Section); nullptr for
+    // an index without one.
+    using SectionFactory = std::function<QWidget *(int index, const SectionContext &context)>;
+
+    DashboardScreen(int userId, UserProfileProvider *profiles, RhBadgeProvider *rhBadge, SectionFactory sections,
+                    QWidget *parent = nullptr);
 
     int userId() const { return m_userId; }
 
@@ -106,9 +120,8 @@ public:
     void showConfirmation(const QString &text) override;
 
 private:
-    using Builder = std::function<QWidget *()>;
-
     void buildSections();
+    QWidget *buildSection(int index);
     // Destroys the section at `index` and builds it anew in the same place.
     void rebuildSection(int index);
     void syncAdminSection();
@@ -122,6 +135,8 @@ private:
 
     int m_userId;
     QPointer<UserProfileProvider> m_provider;
+    QPointer<RhBadgeProvider> m_rhBadge;
+    SectionFactory m_factory;
     int m_selected = inicial;
     std::optional<int> m_pendingChatContact;
     bool m_compact = false;
@@ -133,9 +148,7 @@ private:
     DashboardNavBar *m_navBar;
     QScrollArea *m_scroll;
     QStackedLayout *m_stack;
-    QList<Builder> m_builders;
     QList<QPointer<QWidget>> m_sections;
-    QPointer<ChatSection> m_chat;
     // The units for the add-doctor form, requested once when the dashboard
     // was built.
     ReferenceData *m_references;

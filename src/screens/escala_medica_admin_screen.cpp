@@ -1,24 +1,24 @@
 #include "screens/escala_medica_admin_screen.h"
 
-#include "app/my_app.h"
-#include "app/theme.h"
 #include "controllers/escala_admin_logic.h"
-#include "platform/dialog_runner.h"
 #include "platform/icon_font.h"
-#include "platform/navigator.h"
-#include "platform/snack_bar.h"
-#include "platform/speed_dial.h"
 #include "providers/user_profile_provider.h"
-#include "screens/admin/horarios/horarios_admin_screen.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/app_bar.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/glyph_label.h"
+#include "widgets/common/navigator.h"
 #include "widgets/common/progress_ring.h"
+#include "widgets/common/route_names.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/common/speed_dial.h"
 #include "widgets/common/waiting_dialog.h"
 #include "widgets/dashboard_sections/medico_section/add_edit_shift_dialog.h"
 #include "widgets/dashboard_sections/medico_section/batch_add_shift_dialog.h"
 #include "widgets/dashboard_sections/medico_section/duty_cell.h"
 #include "widgets/dashboard_sections/medico_section/schedule_widgets.h"
 #include "widgets/dashboard_sections/medico_section/shift_change_records_panel.h"
+#include "widgets/theme/theme.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -187,16 +187,14 @@ QString editTitle(int day, const QString &where)
 
 // ---------------------------------------------------------------------------
 
-EscalaMedicaAdminScreen::EscalaMedicaAdminScreen(QWidget *parent)
+EscalaMedicaAdminScreen::EscalaMedicaAdminScreen(UserProfileProvider *profiles, QWidget *parent)
     : QWidget(parent), m_controller(new EscalaAdminController(this))
 {
     setObjectName(QStringLiteral("EscalaMedicaAdminScreen"));
     setAutoFillBackground(true);
     // The add menu offers this screen only to users who may post; the screen
     // checks for itself as well, so no other way in leaves it editable.
-    MyApp *app = MyApp::instance();
-    UserProfileProvider *profile = app ? app->provider<UserProfileProvider>() : nullptr;
-    m_editable = profile && profile->canPostNotice();
+    m_editable = profiles && profiles->canPostNotice();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -712,7 +710,7 @@ QCoro::Task<> EscalaMedicaAdminScreen::timeSlots()
     if (!ready)
         co_return;
     if (Navigator *navigator = Navigator::of(this))
-        navigator->push(new HorariosAdminScreen(m_controller->references()->units()));
+        navigator->pushNamed(Routes::horariosAdmin, QVariant::fromValue(m_controller->references()->units()));
 }
 
 void EscalaMedicaAdminScreen::openNewSwapRecord()

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class UserProfileProvider;
+
 class QAbstractButton;
 class QDialog;
 class QLabel;
@@ -41,7 +43,7 @@ class DutyCell;
 class EscalaMedicaAdminScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit EscalaMedicaAdminScreen(QWidget *parent = nullptr);
+    explicit EscalaMedicaAdminScreen(UserProfileProvider *profiles, QWidget *parent = nullptr);
     ~EscalaMedicaAdminScreen() override;
 
     // False for a user who may not post notices: the screen then shows only

@@ -1,8 +1,8 @@
 #include "screens/lista_da_vez_screen.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
-#include "platform/navigator.h"
+#include "widgets/common/navigator.h"
 #include "services/errors.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/app_bar.h"
@@ -11,6 +11,7 @@
 #include "widgets/common/text_field.h"
 #include "widgets/dashboard_sections/medico_section/doctor_combo_field.h"
 #include "widgets/dashboard_sections/medico_section/duty_cell.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QApplication>
 #include <QBoxLayout>

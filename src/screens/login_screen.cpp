@@ -1,7 +1,7 @@
 #include "screens/login_screen.h"
 
-#include "app/theme.h"
-#include "utils/responsive.h"
+#include "widgets/theme/theme.h"
+#include "widgets/common/responsive.h"
 #include "widgets/login_form_card.h"
 
 #include <QEasingCurve>
@@ -32,7 +32,7 @@ QScrollArea *scrolling(QWidget *content)
 // while the upper block fades in (ease-in).
 class NarrowLogin : public QWidget {
 public:
-    NarrowLogin(QVariantAnimation *entrance, QWidget *parent = nullptr)
+    NarrowLogin(QVariantAnimation *entrance, UserProfileProvider *profiles, QWidget *parent = nullptr)
         : QWidget(parent), m_upper(new QWidget(this)), m_sheet(new QWidget(this)), m_fade(new QGraphicsOpacityEffect)
     {
         auto *upperLayout = new QVBoxLayout(m_upper);
@@ -63,7 +63,7 @@ public:
         auto *formHolder = new QWidget;
         auto *holderLayout = new QVBoxLayout(formHolder);
         holderLayout->setContentsMargins(0, 0, 0, 0);
-        holderLayout->addWidget(new LoginFormCard(true), 0, Qt::AlignTop);
+        holderLayout->addWidget(new LoginFormCard(true, profiles), 0, Qt::AlignTop);
         holderLayout->addStretch(1);
         sheetLayout->addWidget(scrolling(formHolder));
 
@@ -105,7 +105,8 @@ private:
 
 } // namespace
 
-LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent), m_entrance(new QVariantAnimation(this))
+LoginScreen::LoginScreen(UserProfileProvider *profiles, QWidget *parent)
+    : QWidget(parent), m_profiles(profiles), m_entrance(new QVariantAnimation(this))
 {
     m_entrance->setStartValue(0.0);
     m_entrance->setEndValue(1.0);
@@ -130,12 +131,12 @@ QWidget *LoginScreen::buildWide()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(8, 12, 8, 0);
     column->addStretch(1);
-    column->addWidget(new LoginFormCard(false), 0, Qt::AlignHCenter);
+    column->addWidget(new LoginFormCard(false, m_profiles), 0, Qt::AlignHCenter);
     column->addStretch(1);
     return scrolling(content);
 }
 
-QWidget *LoginScreen::buildNarrow() { return new NarrowLogin(m_entrance); }
+QWidget *LoginScreen::buildNarrow() { return new NarrowLogin(m_entrance, m_profiles); }
 
 void LoginScreen::paintEvent(QPaintEvent *)
 {

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class UserProfileProvider;
+
 class QVariantAnimation;
 class Responsive;
 class LoginFormCard;
@@ -14,7 +16,7 @@ class LoginFormCard;
 class LoginScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit LoginScreen(QWidget *parent = nullptr);
+    explicit LoginScreen(UserProfileProvider *profiles, QWidget *parent = nullptr);
 
     // The form of the arrangement on screen.
     LoginFormCard *form() const;
@@ -28,6 +30,7 @@ private:
     QWidget *buildWide();
     QWidget *buildNarrow();
 
+    UserProfileProvider *m_profiles;
     QVariantAnimation *m_entrance;
     Responsive *m_responsive;
 };

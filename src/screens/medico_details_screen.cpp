@@ -1,14 +1,13 @@
 #include "screens/medico_details_screen.h"
 
-#include "app/my_app.h"
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "controllers/medico_details_controller.h"
 #include "controllers/reference_data.h"
 #include "controllers/info_item_editor_controller.h"
 #include "platform/clipboard.h"
-#include "platform/dialog_runner.h"
-#include "platform/scroll_behavior.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/scroll_behavior.h"
+#include "widgets/common/snack_bar.h"
 #include "platform/url_opener.h"
 #include "providers/user_profile_provider.h"
 #include "utils/file_address.h"
@@ -22,6 +21,7 @@
 #include "widgets/common/wrapped_label.h"
 #include "widgets/dashboard_sections/medico_section/add_medico_dialog.h"
 #include "widgets/dashboard_sections/medico_section/media_item_card.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QAction>
 #include <QFrame>
@@ -118,16 +118,10 @@ AppAlertDialog *deleteItemQuestion(QWidget *parent)
     return dialog;
 }
 
-UserProfileProvider *profiles()
-{
-    MyApp *app = MyApp::instance();
-    return app ? app->provider<UserProfileProvider>() : nullptr;
-}
-
 } // namespace
 
-MedicoDetailsScreen::MedicoDetailsScreen(Medico medico, QWidget *parent)
-    : ExpandableDetailsDialog(parent), m_controller(new MedicoDetailsController(std::move(medico), profiles(), this))
+MedicoDetailsScreen::MedicoDetailsScreen(Medico medico, UserProfileProvider *profiles, QWidget *parent)
+    : ExpandableDetailsDialog(parent), m_controller(new MedicoDetailsController(std::move(medico), profiles, this))
 {
     setObjectName(QStringLiteral("MedicoDetailsScreen"));
     const Medico &m = m_controller->medico();

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QPointer>
 
+class UserProfileProvider;
+
 class MedicoDetailsController;
 class QBoxLayout;
 class QLineEdit;
@@ -23,7 +25,7 @@ class ReorderableList;
 // the dialog then closes accepted. It closes without a result by "Fechar",
 // Escape or a press outside (DialogRunner's pressOutsideCloses).
 //
-//     auto *details = new MedicoDetailsScreen(medico, window());
+//     auto *details = Navigator::of(this)->buildNamed(Routes::medicoDetails, QVariant::fromValue(medico));
 //     DialogRunner::open(details, this, [this](int result) { if (result == QDialog::Accepted) reload(); }, true);
 class MedicoDetailsScreen : public ExpandableDetailsDialog {
     Q_OBJECT
@@ -31,7 +33,7 @@ public:
     // Two columns from this width of the page's content.
     static constexpr int twoColumnWidth = 900;
 
-    explicit MedicoDetailsScreen(Medico medico, QWidget *parent = nullptr);
+    MedicoDetailsScreen(Medico medico, UserProfileProvider *profiles, QWidget *parent = nullptr);
 
     const Medico &medico() const;
     MedicoDetailsController *controller() const { return m_controller; }

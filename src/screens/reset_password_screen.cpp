@@ -1,8 +1,8 @@
 #include "screens/reset_password_screen.h"
 
-#include "app/routes.h"
-#include "app/theme.h"
-#include "platform/navigator.h"
+#include "widgets/common/route_names.h"
+#include "widgets/theme/theme.h"
+#include "widgets/common/navigator.h"
 #include "services/auth_service.h"
 #include "widgets/common/form_card.h"
 #include "widgets/common/loading_button.h"

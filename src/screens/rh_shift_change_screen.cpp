@@ -1,10 +1,9 @@
 #include "screens/rh_shift_change_screen.h"
 
-#include "app/my_app.h"
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
-#include "platform/navigator.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/snack_bar.h"
 #include "providers/rh_badge_provider.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/alert_dialog.h"
@@ -110,10 +109,9 @@ private:
 
 } // namespace
 
-RhShiftChangeScreen::RhShiftChangeScreen(QWidget *parent)
+RhShiftChangeScreen::RhShiftChangeScreen(UserProfileProvider *profiles, RhBadgeProvider *rhBadge, QWidget *parent)
     : QWidget(parent),
-      m_controller(new RhShiftChangeController(MyApp::currentProvider<UserProfileProvider>(),
-                                               MyApp::currentProvider<RhBadgeProvider>(), this)),
+      m_controller(new RhShiftChangeController(profiles, rhBadge, this)),
       m_body(new QStackedWidget),
       m_message(ShiftChangeScreenParts::messagePage()), m_list(nullptr)
 {

@@ -7,6 +7,10 @@
 #include <QPointer>
 #include <QWidget>
 
+class RhBadgeProvider;
+
+class UserProfileProvider;
+
 class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
@@ -25,7 +29,7 @@ class ShiftChangeRequestCard;
 class RhShiftChangeScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit RhShiftChangeScreen(QWidget *parent = nullptr);
+    RhShiftChangeScreen(UserProfileProvider *profiles, RhBadgeProvider *rhBadge, QWidget *parent = nullptr);
 
     // From this width inside a card the two buttons stand side by side.
     static constexpr int wideActionsWidth = 400;

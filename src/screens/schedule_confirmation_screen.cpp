@@ -1,18 +1,18 @@
 #include "screens/schedule_confirmation_screen.h"
 
-#include "app/my_app.h"
-#include "app/theme.h"
-#include "platform/dialog_runner.h"
+#include "widgets/theme/theme.h"
+#include "widgets/common/dialog_runner.h"
 #include "platform/icon_font.h"
-#include "platform/navigator.h"
-#include "platform/snack_bar.h"
-#include "platform/speed_dial.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/common/speed_dial.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/brand_check_box.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/text_field.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -380,8 +380,8 @@ AppAlertDialog *redConfirmation(const QString &title, const QString &question, c
 
 // ------------------------------------------------------------------ layout
 
-ScheduleConfirmationScreen::ScheduleConfirmationScreen(QWidget *parent)
-    : QWidget(parent), m_controller(new ScheduleConfirmationController(MyApp::currentProvider<UserProfileProvider>(), this)),
+ScheduleConfirmationScreen::ScheduleConfirmationScreen(UserProfileProvider *profiles, QWidget *parent)
+    : QWidget(parent), m_controller(new ScheduleConfirmationController(profiles, this)),
       m_tabBar(new ScreenTabBar), m_pages(new QStackedWidget), m_checklistPages(new QStackedWidget),
       m_cardsLayout(nullptr), m_anticipationPage(new QWidget)
 {

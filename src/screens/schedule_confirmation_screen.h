@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class UserProfileProvider;
+
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
@@ -25,7 +27,7 @@ class SpeedDial;
 class ScheduleConfirmationScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit ScheduleConfirmationScreen(QWidget *parent = nullptr);
+    explicit ScheduleConfirmationScreen(UserProfileProvider *profiles, QWidget *parent = nullptr);
 
     ScheduleConfirmationController *controller() const { return m_controller; }
     bool isLoading() const { return m_controller->isLoading(); }

@@ -1,11 +1,10 @@
 #include "screens/shift_change_requests_screen.h"
 
-#include "app/my_app.h"
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
-#include "platform/navigator.h"
-#include "platform/print_save_dialog.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/print_save_dialog.h"
+#include "widgets/common/snack_bar.h"
 #include "providers/user_profile_provider.h"
 #include "services/errors.h"
 #include "widgets/common/alert_dialog.h"
@@ -53,9 +52,9 @@ QPushButton *filledButton(const QString &text, const Glyph &glyph, const QColor 
 
 } // namespace
 
-ShiftChangeRequestsScreen::ShiftChangeRequestsScreen(QWidget *parent)
+ShiftChangeRequestsScreen::ShiftChangeRequestsScreen(UserProfileProvider *profiles, QWidget *parent)
     : QWidget(parent),
-      m_controller(new ShiftChangeRequestsController(MyApp::currentProvider<UserProfileProvider>(), this)),
+      m_controller(new ShiftChangeRequestsController(profiles, this)),
       m_tabBar(new QTabBar), m_body(new QStackedWidget),
       m_message(ShiftChangeScreenParts::messagePage()), m_tabs(new QStackedWidget)
 {

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QWidget>
 
+class UserProfileProvider;
+
 class QLabel;
 class QStackedWidget;
 class QTabBar;
@@ -28,7 +30,7 @@ class ShiftChangeRequestsScreen : public QWidget {
 public:
     using Tab = ShiftChangeRequestsController::Tab;
 
-    explicit ShiftChangeRequestsScreen(QWidget *parent = nullptr);
+    explicit ShiftChangeRequestsScreen(UserProfileProvider *profiles, QWidget *parent = nullptr);
 
     ShiftChangeRequestsController *controller() const { return m_controller; }
     bool isLoading() const { return m_controller->isLoading(); }

@@ -1,6 +1,6 @@
 #include "screens/splash_screen.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 
 #include <QEasingCurve>
 #include <QLinearGradient>

@@ -1,18 +1,18 @@
 #include "widgets/add_notice_dialog.h"
 
-#include "app/my_app.h"
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "controllers/notice_editor_controller.h"
-#include "platform/file_picker.h"
+#include "widgets/common/file_picker.h"
 #include "platform/icon_font.h"
-#include "platform/network_image_label.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/network_image_label.h"
+#include "widgets/common/snack_bar.h"
 #include "providers/user_profile_provider.h"
 #include "utils/notice_markup.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/text_field.h"
 #include "widgets/notice_content_editor.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -168,20 +168,20 @@ struct AddNoticeDialog::Frame {
     LoadingButton *submit;
 };
 
-AddNoticeDialog::AddNoticeDialog(std::optional<Notice> notice, std::optional<QString> presetTag, QWidget *parent)
+AddNoticeDialog::AddNoticeDialog(UserProfileProvider *profiles, std::optional<Notice> notice,
+                                 std::optional<QString> presetTag, QWidget *parent)
     : AddNoticeDialog(Frame{new QWidget, new QPushButton(QStringLiteral("CANCELAR")),
                             new LoadingButton(notice ? QStringLiteral("SALVAR") : QStringLiteral("CRIAR NOTÍCIA"))},
-                      std::move(notice), std::move(presetTag), parent)
+                      profiles, std::move(notice), std::move(presetTag), parent)
 {
 }
 
-AddNoticeDialog::AddNoticeDialog(Frame frame, std::optional<Notice> notice, std::optional<QString> presetTag,
-                                 QWidget *parent)
+AddNoticeDialog::AddNoticeDialog(Frame frame, UserProfileProvider *profiles, std::optional<Notice> notice,
+                                 std::optional<QString> presetTag, QWidget *parent)
     : StandardDialog(notice ? QStringLiteral("Editar Notícia") : QStringLiteral("Adicionar Nova Notícia"),
                      frame.content, {frame.cancel, frame.submit}, 640, true, parent),
       m_notice(notice), m_presetTag(presetTag),
-      m_controller(new NoticeEditorController(std::move(notice), std::move(presetTag),
-                                              MyApp::currentProvider<UserProfileProvider>(), this)),
+      m_controller(new NoticeEditorController(std::move(notice), std::move(presetTag), profiles, this)),
       m_title(new TextField(QStringLiteral("Título"))), m_content(new NoticeContentEdit),
       m_contentError(Theme::label(QStringLiteral("Por favor, insira o conteúdo da notícia."), 12, QFont::Normal,
                                   Theme::errorText)),

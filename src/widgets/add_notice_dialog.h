@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class UserProfileProvider;
+
 class LoadingButton;
 class NetworkImageLabel;
 class NoticeContentEdit;
@@ -32,8 +34,8 @@ class TextField;
 class AddNoticeDialog : public StandardDialog {
     Q_OBJECT
 public:
-    explicit AddNoticeDialog(std::optional<Notice> notice = std::nullopt, std::optional<QString> presetTag = std::nullopt,
-                             QWidget *parent = nullptr);
+    AddNoticeDialog(UserProfileProvider *profiles, std::optional<Notice> notice = std::nullopt,
+                    std::optional<QString> presetTag = std::nullopt, QWidget *parent = nullptr);
 
     const std::optional<QString> &presetTag() const { return m_presetTag; }
     const std::optional<Notice> &notice() const { return m_notice; }
@@ -73,7 +75,8 @@ public:
 
 private:
     struct Frame;
-    AddNoticeDialog(Frame frame, std::optional<Notice> notice, std::optional<QString> presetTag, QWidget *parent);
+    AddNoticeDialog(Frame frame, UserProfileProvider *profiles, std::optional<Notice> notice,
+                    std::optional<QString> presetTag, QWidget *parent);
 
     QWidget *buildTagRow();
     QWidget *buildImageSection();

@@ -1,8 +1,8 @@
 #include "widgets/cadastro_form_card.h"
 
-#include "app/theme.h"
-#include "platform/digit_mask.h"
-#include "platform/navigator.h"
+#include "widgets/theme/theme.h"
+#include "widgets/common/digit_mask.h"
+#include "widgets/common/navigator.h"
 #include "services/auth_service.h"
 #include "widgets/common/form_card.h"
 #include "widgets/common/loading_button.h"

@@ -1,21 +1,19 @@
 #include "widgets/dashboard_header.h"
 
-#include "app/my_app.h"
-#include "app/routes.h"
-#include "app/theme.h"
 #include "platform/icon_font.h"
-#include "platform/navigator.h"
-#include "platform/window_watcher.h"
-#include "platform/network_image_label.h"
-#include "platform/snack_bar.h"
 #include "providers/user_profile_provider.h"
-#include "screens/my_profile_screen.h"
-#include "screens/settings_page.h"
 #include "services/auth_service.h"
 #include "utils/api_constants.h"
-#include "utils/responsive.h"
+#include "widgets/common/glyph_label.h"
 #include "widgets/common/menu_icon_style.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/network_image_label.h"
 #include "widgets/common/progress_ring.h"
+#include "widgets/common/responsive.h"
+#include "widgets/common/route_names.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/common/window_watcher.h"
+#include "widgets/theme/theme.h"
 
 #include <QAbstractButton>
 #include <QDebug>
@@ -195,8 +193,8 @@ private:
 
 // ----------------------------------------------------------------- header
 
-DashboardHeader::DashboardHeader(NavigateToSection navigateToSection, QWidget *parent)
-    : QFrame(parent), m_navigate(std::move(navigateToSection)), m_bellSlot(new QHBoxLayout),
+DashboardHeader::DashboardHeader(UserProfileProvider *profiles, NavigateToSection navigateToSection, QWidget *parent)
+    : QFrame(parent), m_navigate(std::move(navigateToSection)), m_provider(profiles), m_bellSlot(new QHBoxLayout),
       m_menuButton(new ProfileMenuButton(this))
 {
     setObjectName(QStringLiteral("dashboardHeader"));
@@ -227,7 +225,6 @@ DashboardHeader::DashboardHeader(NavigateToSection navigateToSection, QWidget *p
     row->addWidget(m_menuButton);
     connect(m_menuButton, &QAbstractButton::clicked, this, [this] { openProfileMenu(); });
 
-    m_provider = MyApp::instance() ? MyApp::instance()->provider<UserProfileProvider>() : nullptr;
     if (m_provider)
         connect(m_provider, &UserProfileProvider::changed, this, &DashboardHeader::redraw);
     auto *watcher = new WindowWatcher(this);
@@ -363,7 +360,7 @@ void DashboardHeader::onMenuSelected(const QString &value)
         openMyProfile(profile->id);
     } else if (value == settingsEntry) {
         if (Navigator *navigator = Navigator::of(this))
-            navigator->push(new SettingsPage);
+            navigator->pushNamed(Routes::settings);
     } else if (value == adminEntry) {
         if (m_navigate)
             m_navigate(adminSection, std::nullopt);
@@ -378,7 +375,7 @@ QCoro::Task<> DashboardHeader::openMyProfile(int userId)
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         co_return;
-    co_await navigator->pushForResult(new MyProfileScreen(userId));
+    co_await navigator->pushNamedForResult(Routes::myProfile, userId);
     if (!Navigator::isMounted(self) || !m_provider)
         co_return;
     // The page may have changed the name or the photo. A reload that fails

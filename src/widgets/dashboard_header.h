@@ -18,7 +18,7 @@ class UserProfileProvider;
 // holds "Meu Perfil", "Configurações", "Admin" (admin and master only) and
 // "Sair". It is redrawn from UserProfileProvider whenever that notifies.
 //
-//     auto *header = new DashboardHeader([this](int section, std::optional<int> related) {
+//     auto *header = new DashboardHeader(profiles, [this](int section, std::optional<int> related) {
 //         navigateToSection(section, related);
 //     });
 //     header->setNotificationBell(bell);   // shown left of the avatar while a profile is loaded
@@ -34,7 +34,7 @@ public:
     static inline const QString logoutEntry = QStringLiteral("logout");
     static constexpr int adminSection = 11;
 
-    explicit DashboardHeader(NavigateToSection navigateToSection, QWidget *parent = nullptr);
+    DashboardHeader(UserProfileProvider *profiles, NavigateToSection navigateToSection, QWidget *parent = nullptr);
 
     // Puts the notification bell where it belongs, left of the avatar (a
     // previous one is deleted). It is shown only while a profile is loaded.

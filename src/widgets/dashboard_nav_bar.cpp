@@ -1,6 +1,6 @@
 #include "widgets/dashboard_nav_bar.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "widgets/common/menu_icon_style.h"
 
 #include <QAbstractButton>

@@ -1,12 +1,11 @@
 #include "widgets/login_form_card.h"
 
-#include "app/my_app.h"
-#include "app/routes.h"
-#include "app/theme.h"
-#include "platform/navigator.h"
+#include "widgets/common/route_names.h"
+#include "widgets/theme/theme.h"
+#include "widgets/common/navigator.h"
 #include "platform/platform_services.h"
 #include "platform/preference_store.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/snack_bar.h"
 #include "providers/user_profile_provider.h"
 #include "services/api_exception.h"
 #include "services/auth_service.h"
@@ -36,8 +35,8 @@ QPushButton *textButton(const QString &text, bool bold = false)
 
 } // namespace
 
-LoginFormCard::LoginFormCard(bool compact, QWidget *parent)
-    : QWidget(parent), m_compact(compact), m_credential(new TextField(QStringLiteral("Email ou CPF"))),
+LoginFormCard::LoginFormCard(bool compact, UserProfileProvider *profiles, QWidget *parent)
+    : QWidget(parent), m_compact(compact), m_profiles(profiles), m_credential(new TextField(QStringLiteral("Email ou CPF"))),
       m_password(new TextField(QStringLiteral("Senha"))),
       m_rememberBox(new BrandCheckBox(QStringLiteral("Lembrar-me"))),
       m_forgot(textButton(QStringLiteral("Esqueci minha senha"))), m_signIn(new LoadingButton(QStringLiteral("Entrar"))),
@@ -181,7 +180,8 @@ QCoro::Task<> LoginFormCard::runSignIn()
             co_return;
         const int userId = JsonRead::requireInt(reply, "user_id");
         // The dashboard opens even when the profile does not load.
-        co_await MyApp::instance()->provider<UserProfileProvider>()->fetchUserProfile(userId);
+        if (QPointer<UserProfileProvider> profiles = m_profiles)
+            co_await profiles->fetchUserProfile(userId);
         if (!Navigator::isMounted(self))
             co_return;
         if (Navigator *navigator = Navigator::of(this)) {

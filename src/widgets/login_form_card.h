@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class UserProfileProvider;
+
 class BrandCheckBox;
 class LoadingButton;
 class QDialog;
@@ -25,7 +27,7 @@ public:
     static inline const QString rememberMeKey = QStringLiteral("rememberMe");
     static inline const QString savedCredentialKey = QStringLiteral("savedCredential");
 
-    explicit LoginFormCard(bool compact, QWidget *parent = nullptr);
+    LoginFormCard(bool compact, UserProfileProvider *profiles, QWidget *parent = nullptr);
 
     bool isCompact() const { return m_compact; }
     bool isBusy() const { return m_busy; }
@@ -52,6 +54,7 @@ private:
     void setMessage(const QString &text, const QColor &color);
 
     bool m_compact;
+    QPointer<UserProfileProvider> m_profiles;
     TextField *m_credential;
     TextField *m_password;
     BrandCheckBox *m_rememberBox;

@@ -1,12 +1,13 @@
 #include "widgets/notice_card_content.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
-#include "platform/markdown_view.h"
-#include "platform/network_image_label.h"
+#include "widgets/common/markdown_view.h"
+#include "widgets/common/network_image_label.h"
 #include "platform/network_image_loader.h"
-#include "screens/notice_list_view.h"
+#include "widgets/dashboard_sections/noticias_section/notice_list_view.h"
 #include "widgets/common/progress_ring.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

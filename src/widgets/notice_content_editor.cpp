@@ -1,6 +1,6 @@
 #include "widgets/notice_content_editor.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
 #include "utils/notice_markup.h"
 #include "widgets/common/flow_layout.h"

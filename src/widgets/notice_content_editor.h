@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/markdown_view.h"
+#include "widgets/common/markdown_view.h"
 #include "utils/notice_markup.h"
 
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 #include "widgets/notice_detail_dialog.h"
 
-#include "app/theme.h"
-#include "platform/snack_bar.h"
+#include "widgets/theme/theme.h"
+#include "widgets/common/snack_bar.h"
 #include "platform/url_opener.h"
 #include "widgets/dashboard_sections/noticias_section/notice_image_dialog.h"
 #include "widgets/notice_card_content.h"

@@ -1,14 +1,13 @@
 #include "widgets/notification_icon.h"
 
-#include "app/my_app.h"
-#include "app/routes.h"
-#include "app/theme.h"
+#include "widgets/common/route_names.h"
+#include "widgets/theme/theme.h"
 #include "models/convenio.h"
-#include "platform/count_badge.h"
-#include "platform/dialog_runner.h"
-#include "platform/navigator.h"
-#include "platform/print_save_dialog.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/count_badge.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/print_save_dialog.h"
+#include "widgets/common/snack_bar.h"
 #include "providers/user_profile_provider.h"
 #include "services/convenio_service.h"
 #include "services/errors.h"
@@ -53,12 +52,6 @@ int requireWholeNumber(const QString &text)
     if (const auto value = wholeNumber(text))
         return *value;
     throw FormatException(QStringLiteral("Número inválido: \"%1\"").arg(text));
-}
-
-bool isRhManager()
-{
-    MyApp *app = MyApp::instance();
-    return app && app->provider<UserProfileProvider>()->isRhManager();
 }
 
 // A dialog holding a details view, closed with Escape or its cross.
@@ -125,8 +118,8 @@ QString NotificationIcon::receiptName(const QString &relatedId)
     return QStringLiteral("comprovante_troca_") + relatedId + QStringLiteral(".pdf");
 }
 
-NotificationIcon::NotificationIcon(int userId, NavigateToSection navigate, QWidget *parent)
-    : QToolButton(parent), m_userId(userId), m_navigate(std::move(navigate))
+NotificationIcon::NotificationIcon(int userId, UserProfileProvider *profiles, NavigateToSection navigate, QWidget *parent)
+    : QToolButton(parent), m_userId(userId), m_profiles(profiles), m_navigate(std::move(navigate))
 {
     setObjectName(QStringLiteral("notificationBell"));
     setIcon(IconFont::icon(bellGlyph, Theme::darkGrey, 24));
@@ -420,7 +413,7 @@ void NotificationIcon::openShiftChangeScreen()
     Navigator *navigator = Navigator::of(context());
     if (!navigator)
         return;
-    navigator->pushNamed(isRhManager() ? Routes::rhShiftChange : Routes::shiftChangeRequests);
+    navigator->pushNamed(m_profiles && m_profiles->isRhManager() ? Routes::rhShiftChange : Routes::shiftChangeRequests);
 }
 
 // ------------------------------------------------- mark all and delete all

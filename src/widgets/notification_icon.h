@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class UserProfileProvider;
+
 class CountBadge;
 class NotificationsPage;
 class QVariantAnimation;
@@ -20,7 +22,7 @@ class QVariantAnimation;
 // It holds the notifications and their filter; the page shows this state
 // and calls back here for everything it does.
 //
-//     auto *bell = new NotificationIcon(profile.id, [this](int section, std::optional<int> contact) {
+//     auto *bell = new NotificationIcon(profile.id, profiles, [this](int section, std::optional<int> contact) {
 //         navigateToSection(section, contact);
 //     });
 //
@@ -50,7 +52,7 @@ public:
     // The document name of a swap receipt.
     static QString receiptName(const QString &relatedId);
 
-    NotificationIcon(int userId, NavigateToSection navigate, QWidget *parent = nullptr);
+    NotificationIcon(int userId, UserProfileProvider *profiles, NavigateToSection navigate, QWidget *parent = nullptr);
     ~NotificationIcon() override;
 
     int userId() const { return m_userId; }
@@ -111,6 +113,7 @@ private:
     void loadAll();
 
     int m_userId;
+    QPointer<UserProfileProvider> m_profiles;
     NavigateToSection m_navigate;
     CountBadge *m_badge;
     QVariantAnimation *m_badgeSlide;

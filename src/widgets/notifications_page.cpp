@@ -1,15 +1,16 @@
 #include "widgets/notifications_page.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
-#include "platform/navigator.h"
-#include "platform/scroll_behavior.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/scroll_behavior.h"
 #include "utils/relative_time.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/clamped_text.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/pull_to_refresh.h"
 #include "widgets/notification_icon.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>

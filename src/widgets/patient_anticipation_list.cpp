@@ -1,12 +1,12 @@
 #include "widgets/patient_anticipation_list.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "controllers/reference_data.h"
-#include "platform/digit_mask.h"
+#include "widgets/common/digit_mask.h"
 #include "platform/icon_font.h"
-#include "platform/navigator.h"
-#include "platform/snack_bar.h"
-#include "platform/dialog_runner.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/common/dialog_runner.h"
 #include "platform/url_opener.h"
 #include "utils/api_constants.h"
 #include "widgets/common/alert_dialog.h"
@@ -16,6 +16,7 @@
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/rounded_dialog.h"
 #include "widgets/common/text_field.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "widgets/shift_change_request_card.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "widgets/shift_change_screen_parts.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "controllers/shift_change_list_controller.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/wrapped_label.h"

@@ -7,8 +7,10 @@
 
 #include "app/my_app.h"
 #include "models/json_read.h"
-#include "platform/snack_bar.h"
 #include "providers/user_profile_provider.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/route_names.h"
+#include "widgets/common/snack_bar.h"
 
 #include <QDialog>
 #include <QSize>
@@ -84,7 +86,11 @@ struct SignedInProfile {
 //
 //     SignedInWindow w;
 //     QVERIFY(w.start(SignedIn::profile(QStringLiteral("admin"))));
-//     w.app->navigator()->push(new ScheduleConfirmationScreen);
+//     w.app->navigator()->push(w.build<ScheduleConfirmationScreen>(Routes::scheduleConfirmation));
+//
+// Screens are built by the application's routes, with the holders of its
+// window (build<T>()); a part that takes holders gets them from
+// holder<T>().
 struct SignedInWindow {
     TestStores stores = TestStores::install();
     FakeBackend backend;
@@ -110,6 +116,17 @@ struct SignedInWindow {
     }
 
     UserProfileProvider *profiles() const { return app->provider<UserProfileProvider>(); }
+    template<typename T>
+    T *holder() const
+    {
+        return app->provider<T>();
+    }
+    // The screen of a route, built as the navigator builds it (not shown).
+    template<typename T = QWidget>
+    T *build(const QString &route, const QVariant &argument = {}) const
+    {
+        return qobject_cast<T *>(app->navigator()->buildNamed(route, argument));
+    }
     SnackBar *snack() const { return SnackBar::current(app.get()); }
     QString snackText() const { return snack() ? snack()->text() : QString(); }
     // The visible dialog of that object name, or nullptr.

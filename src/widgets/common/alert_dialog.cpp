@@ -1,6 +1,6 @@
 #include "widgets/common/alert_dialog.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "widgets/common/flow_layout.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "widgets/common/app_bar.h"
 
-#include "app/theme.h"
-#include "platform/navigator.h"
+#include "widgets/theme/theme.h"
+#include "widgets/common/navigator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

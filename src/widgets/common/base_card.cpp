@@ -1,6 +1,6 @@
 #include "widgets/common/base_card.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

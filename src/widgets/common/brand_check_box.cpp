@@ -1,6 +1,6 @@
 #include "widgets/common/brand_check_box.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

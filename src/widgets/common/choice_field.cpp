@@ -1,6 +1,6 @@
 #include "widgets/common/choice_field.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "widgets/common/edit_delete_menu.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
 
 #include <QMenu>

@@ -1,7 +1,8 @@
 #include "widgets/common/expandable_details_dialog.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "widgets/common/clamped_text.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QEasingCurve>
 #include <QEvent>

@@ -1,9 +1,9 @@
 #include "widgets/common/full_screen_image_viewer.h"
 
-#include "platform/file_picker.h"
+#include "widgets/common/file_picker.h"
 #include "platform/icon_font.h"
-#include "platform/snack_bar.h"
-#include "platform/zoomable_picture_view.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/common/zoomable_picture_view.h"
 #include "services/errors.h"
 #include "services/file_download_service.h"
 

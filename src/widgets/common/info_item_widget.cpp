@@ -1,8 +1,8 @@
 #include "widgets/common/info_item_widget.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
-#include "platform/network_image_label.h"
+#include "widgets/common/network_image_label.h"
 #include "utils/file_address.h"
 #include "utils/item_markup.h"
 #include "widgets/common/animated_height.h"
@@ -10,6 +10,7 @@
 #include "widgets/common/full_screen_image_viewer.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/reorderable_list.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>

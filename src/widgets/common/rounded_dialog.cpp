@@ -1,6 +1,6 @@
 #include "widgets/common/rounded_dialog.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 
 #include <QFrame>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "widgets/common/section_state.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/wrapped_label.h"
 

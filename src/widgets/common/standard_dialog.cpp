@@ -1,6 +1,6 @@
 #include "widgets/common/standard_dialog.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/icons.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/common/text_field.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "widgets/common/icons.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "widgets/common/thin_progress_bar.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 
 ThinProgressBar::ThinProgressBar(QWidget *parent) : QProgressBar(parent)
 {

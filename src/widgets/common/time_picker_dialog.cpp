@@ -1,6 +1,6 @@
 #include "widgets/common/time_picker_dialog.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,9 @@
 #include "widgets/common/under_construction.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
 #include "widgets/common/app_bar.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QFrame>
 #include <QLabel>

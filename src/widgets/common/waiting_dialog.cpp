@@ -1,6 +1,6 @@
 #include "widgets/common/waiting_dialog.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "widgets/common/progress_ring.h"
 
 #include <QFrame>

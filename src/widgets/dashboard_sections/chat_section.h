@@ -18,6 +18,7 @@ public:
 
     std::optional<int> initialContactId() const { return m_initialContactId; }
     void setInitialContactId(std::optional<int> contactId) { m_initialContactId = contactId; }
+    void setRelatedId(std::optional<int> relatedId) override { setInitialContactId(relatedId); }
 
 private:
     std::optional<int> m_initialContactId;

@@ -1,7 +1,7 @@
 #include "widgets/dashboard_sections/dashboard_section.h"
 
-#include "platform/dialog_runner.h"
-#include "platform/navigator.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/navigator.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -81,6 +81,10 @@ public:
     // Shows the latest data. By default the section asks its dashboard to
     // build it anew (reload by identity); `this` is deleted soon after.
     virtual void reload();
+    // The record a navigation points the section at (the chat contact of a
+    // chat notification), handed again whenever it changes; ignored by
+    // default.
+    virtual void setRelatedId(std::optional<int> /*relatedId*/) {}
 
 protected:
     // The dashboard that holds this section, or nullptr outside one.

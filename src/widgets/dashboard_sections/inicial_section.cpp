@@ -1,9 +1,8 @@
 #include "widgets/dashboard_sections/inicial_section.h"
 
-#include "app/my_app.h"
-#include "app/theme.h"
-#include "platform/dialog_runner.h"
-#include "platform/navigator.h"
+#include "widgets/theme/theme.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/navigator.h"
 #include "controllers/duty_card_controller.h"
 #include "providers/avisos_provider.h"
 #include "providers/calendar_provider.h"
@@ -40,12 +39,6 @@ using IconFont::Style;
 
 namespace {
 
-template<typename T>
-T *lookUp()
-{
-    return MyApp::instance() ? MyApp::instance()->provider<T>() : nullptr;
-}
-
 QWidget *gridHost(RatioGridLayout *grid)
 {
     auto *host = new QWidget;
@@ -55,8 +48,9 @@ QWidget *gridHost(RatioGridLayout *grid)
 
 } // namespace
 
-InitialSection::InitialSection(QWidget *parent)
-    : QWidget(parent), DashboardSection(this), m_profiles(lookUp<UserProfileProvider>()),
+InitialSection::InitialSection(Holders holders, QWidget *parent)
+    : QWidget(parent), DashboardSection(this), m_profiles(holders.profiles), m_avisos(holders.avisos),
+      m_calendar(holders.calendar),
       m_duty(new DutyCardController(m_profiles, {}, this)), m_welcomeRing(new ProgressRing(Theme::brandRed, 28, 3)),
       m_welcome(Theme::label(QString(), 24, QFont::Bold, Theme::darkGrey)),
       m_topGrid(new RatioGridLayout([](int width) {
@@ -70,7 +64,7 @@ InitialSection::InitialSection(QWidget *parent)
           return RatioGridLayout::Arrangement{1, 1.5};
       })),
       m_dutyCard(new TodayDutyCard(m_duty)),
-      m_calendarCard(new CalendarCard(lookUp<CalendarProvider>(), m_profiles))
+      m_calendarCard(new CalendarCard(holders.calendar, m_profiles))
 {
     setObjectName(QStringLiteral("InitialSection"));
 
@@ -91,13 +85,13 @@ InitialSection::InitialSection(QWidget *parent)
     layout->addWidget(gridHost(m_topGrid));
     layout->addSpacing(16);
 
-    m_cardGrid->addWidget(new AvisosCard);
+    m_cardGrid->addWidget(new AvisosCard(holders.avisos, m_profiles));
     m_cardGrid->addWidget(m_dutyCard);
-    m_cardGrid->addWidget(new BirthdaysCard);
+    m_cardGrid->addWidget(new BirthdaysCard(m_profiles));
     m_cardGrid->addWidget(m_calendarCard);
-    m_cardGrid->addWidget(new ThoughtCard(lookUp<PensamentoProvider>()));
+    m_cardGrid->addWidget(new ThoughtCard(holders.pensamentos));
     m_cardGrid->addWidget(new DidYouKnowCard);
-    m_cardGrid->addWidget(new QuickAccessCard);
+    m_cardGrid->addWidget(new QuickAccessCard(m_profiles));
     m_cardGrid->addWidget(new AnonymousSuggestionCard);
     layout->addWidget(gridHost(m_cardGrid));
     layout->addStretch(1);
@@ -186,7 +180,7 @@ QList<SectionAction> InitialSection::addActions()
     return {
         {{Style::MaterialOutlined, 0xE003}, QStringLiteral("Adicionar Aviso"), SectionAction::Gate::canPostNotice,
          [this] {
-             reloadOnAccept(new AddAvisoDialog(dialogParent()), QStringLiteral("Aviso adicionado com sucesso!"));
+             reloadOnAccept(new AddAvisoDialog(m_profiles, dialogParent()), QStringLiteral("Aviso adicionado com sucesso!"));
          }},
         {{Style::MaterialOutlined, 0xE878}, QStringLiteral("Adicionar Evento"), SectionAction::Gate::canPostNotice,
          [this] { showAddEventDialog(); }},
@@ -195,13 +189,13 @@ QList<SectionAction> InitialSection::addActions()
 
 void InitialSection::reload()
 {
-    if (auto *avisos = lookUp<AvisosProvider>())
+    if (AvisosProvider *avisos = m_avisos)
         avisos->fetchAvisos();
 }
 
 QCoro::Task<> InitialSection::showAddEventDialog()
 {
-    auto *dialog = new AddEditEventDialog(std::nullopt, QDateTime::currentDateTime(), dialogParent());
+    auto *dialog = new AddEditEventDialog(m_calendar, std::nullopt, QDateTime::currentDateTime(), dialogParent());
     const std::optional<int> result = co_await runDialog(dialog);
     if (result != QDialog::Accepted)
         co_return;

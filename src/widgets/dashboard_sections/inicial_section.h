@@ -5,7 +5,10 @@
 #include <QPointer>
 #include <QWidget>
 
+class AvisosProvider;
 class CalendarCard;
+class CalendarProvider;
+class PensamentoProvider;
 class DutyCardController;
 class QLabel;
 class RatioGridLayout;
@@ -13,8 +16,8 @@ class SocketIoClient;
 class TodayDutyCard;
 class UserProfileProvider;
 
-// The home tab ("Inicial"), built by the dashboard without inputs and kept
-// until the dashboard goes. A column at most 1600 px wide: the welcome line,
+// The home tab ("Inicial"), built for the dashboard with the holders its
+// cards follow and kept until the dashboard goes. A column at most 1600 px wide: the welcome line,
 // then the statistics and assistant cards side by side above 700 px of width,
 // then the grid of eight cards (four columns above 1200 px, two above 900,
 // else one): alerts, today's duty, birthdays, calendar, thought of the day,
@@ -32,7 +35,15 @@ public:
     // The event of the home channel that refreshes the duty card.
     static inline const QString shiftChangeEvent = QStringLiteral("shift_change_updated");
 
-    explicit InitialSection(QWidget *parent = nullptr);
+    // The holders the cards follow.
+    struct Holders {
+        UserProfileProvider *profiles = nullptr;
+        AvisosProvider *avisos = nullptr;
+        PensamentoProvider *pensamentos = nullptr;
+        CalendarProvider *calendar = nullptr;
+    };
+
+    explicit InitialSection(Holders holders, QWidget *parent = nullptr);
     ~InitialSection() override;
 
     QList<SectionAction> addActions() override;
@@ -55,6 +66,8 @@ private:
     void initSocket();
 
     QPointer<UserProfileProvider> m_profiles;
+    QPointer<AvisosProvider> m_avisos;
+    QPointer<CalendarProvider> m_calendar;
     DutyCardController *m_duty;
     QWidget *m_welcomeRing;
     QLabel *m_welcome;

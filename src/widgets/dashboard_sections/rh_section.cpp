@@ -1,5 +1,6 @@
 #include "widgets/dashboard_sections/rh_section.h"
 
+#include "providers/user_profile_provider.h"
 #include "widgets/add_notice_dialog.h"
 #include "widgets/dashboard_sections/rh_section/add_poll_dialog.h"
 #include "widgets/dashboard_sections/rh_section/add_score_dialog.h"
@@ -10,8 +11,8 @@
 
 using IconFont::Style;
 
-RhSection::RhSection(QWidget *parent)
-    : UnderConstructionPanel(QStringLiteral("RhSection"), parent), DashboardSection(this)
+RhSection::RhSection(UserProfileProvider *profiles, QWidget *parent)
+    : UnderConstructionPanel(QStringLiteral("RhSection"), parent), DashboardSection(this), m_profiles(profiles)
 {
 }
 
@@ -31,7 +32,7 @@ QList<SectionAction> RhSection::addActions()
 
 QCoro::Task<> RhSection::showAddRhNoticeDialog()
 {
-    auto *dialog = new AddNoticeDialog(std::nullopt, QStringLiteral("RH"), dialogParent());
+    auto *dialog = new AddNoticeDialog(m_profiles, std::nullopt, QStringLiteral("RH"), dialogParent());
     QPointer<AddNoticeDialog> saved(dialog);
     const std::optional<int> closed = co_await runDialog(dialog);
     if (!closed || !saved || !saved->savedNotice())

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/routes.h"
-#include "platform/navigator.h"
+#include "widgets/common/route_names.h"
+#include "widgets/common/navigator.h"
 #include "widgets/common/under_construction.h"
 #include "widgets/dashboard_sections/dashboard_section.h"
 

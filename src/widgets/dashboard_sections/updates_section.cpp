@@ -1,14 +1,13 @@
 #include "widgets/dashboard_sections/updates_section.h"
 
-#include "app/my_app.h"
-#include "app/routes.h"
-#include "app/theme.h"
+#include "widgets/common/route_names.h"
+#include "widgets/theme/theme.h"
 #include "controllers/notice_board_controller.h"
-#include "platform/navigator.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/snack_bar.h"
 #include "platform/url_opener.h"
 #include "providers/user_profile_provider.h"
-#include "screens/notice_list_view.h"
+#include "widgets/dashboard_sections/noticias_section/notice_list_view.h"
 #include "widgets/add_notice_dialog.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/progress_ring.h"
@@ -59,9 +58,9 @@ QPushButton *pagerButton(const QString &text, const Glyph &glyph, bool iconAfter
 
 } // namespace
 
-UpdatesSection::UpdatesSection(QWidget *parent)
-    : QWidget(parent), DashboardSection(this),
-      m_board(new NoticeBoardController(MyApp::currentProvider<UserProfileProvider>(), this)), m_content(new QWidget)
+UpdatesSection::UpdatesSection(UserProfileProvider *profiles, QWidget *parent)
+    : QWidget(parent), DashboardSection(this), m_profiles(profiles),
+      m_board(new NoticeBoardController(profiles, this)), m_content(new QWidget)
 {
     setObjectName(QStringLiteral("updatesSection"));
     auto *outer = new QHBoxLayout(this);
@@ -141,7 +140,7 @@ QList<SectionAction> UpdatesSection::addActions()
 
 QCoro::Task<> UpdatesSection::showAddNoticeDialog()
 {
-    auto *dialog = new AddNoticeDialog(std::nullopt, std::nullopt, dialogParent());
+    auto *dialog = new AddNoticeDialog(m_profiles, std::nullopt, std::nullopt, dialogParent());
     QPointer<AddNoticeDialog> saved(dialog);
     const std::optional<int> closed = co_await runDialog(dialog);
     // The dialog is deleted on the next turn of the event loop: its result

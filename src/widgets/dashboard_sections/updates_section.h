@@ -5,7 +5,10 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
+
+class UserProfileProvider;
 
 class ChoiceField;
 class NoticeBoardController;
@@ -24,7 +27,7 @@ class QPushButton;
 class UpdatesSection : public QWidget, public DashboardSection, public NoticeManagementMixin {
     Q_OBJECT
 public:
-    explicit UpdatesSection(QWidget *parent = nullptr);
+    explicit UpdatesSection(UserProfileProvider *profiles, QWidget *parent = nullptr);
 
     QList<SectionAction> addActions() override;
 
@@ -50,6 +53,7 @@ public:
 protected:
     QWidget *noticeHost() override { return this; }
     void refreshNotices() override;
+    UserProfileProvider *noticeProfiles() override { return m_profiles; }
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -60,6 +64,7 @@ private:
     void arrangeFilters();
     QCoro::Task<> showAddNoticeDialog();
 
+    QPointer<UserProfileProvider> m_profiles;
     NoticeBoardController *m_board;
     QWidget *m_content;
     QPushButton *m_archive = nullptr;

@@ -1,8 +1,8 @@
 #include "screens/admin/horarios/add_edit_horario_dialog.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "controllers/horarios_admin_controller.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/snack_bar.h"
 #include "services/errors.h"
 #include "utils/api_constants.h"
 #include "widgets/common/alert_dialog.h"

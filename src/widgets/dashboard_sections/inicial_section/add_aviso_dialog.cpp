@@ -1,9 +1,8 @@
 #include "widgets/dashboard_sections/inicial_section/add_aviso_dialog.h"
 
-#include "app/my_app.h"
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "controllers/add_aviso_controller.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/snack_bar.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/loading_button.h"
@@ -32,17 +31,17 @@ struct AddAvisoDialog::Frame {
     LoadingButton *add;
 };
 
-AddAvisoDialog::AddAvisoDialog(QWidget *parent)
+AddAvisoDialog::AddAvisoDialog(UserProfileProvider *profiles, QWidget *parent)
     : AddAvisoDialog(Frame{new QWidget, new QPushButton(QStringLiteral("Cancelar")),
                            new LoadingButton(QStringLiteral("Adicionar"))},
-                     parent)
+                     profiles, parent)
 {
 }
 
-AddAvisoDialog::AddAvisoDialog(Frame frame, QWidget *parent)
+AddAvisoDialog::AddAvisoDialog(Frame frame, UserProfileProvider *profiles, QWidget *parent)
     : StandardDialog(QStringLiteral("Adicionar Novo Aviso"), frame.content, {frame.cancel, frame.add}, 500, true,
                      parent),
-      m_controller(new AddAvisoController(MyApp::currentProvider<UserProfileProvider>(), this)),
+      m_controller(new AddAvisoController(profiles, this)),
       m_title(new TextField(QStringLiteral("Título"))), m_subtitle(new TextField(QStringLiteral("Subtítulo"))),
       m_type(new ChoiceField(QStringLiteral("Tipo de Aviso"))), m_noticesProgress(new ThinProgressBar),
       m_notice(new ChoiceField(QStringLiteral("Selecione uma notícia para vincular"))), m_cancel(frame.cancel),

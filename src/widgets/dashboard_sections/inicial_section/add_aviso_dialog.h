@@ -2,6 +2,8 @@
 
 #include "widgets/common/standard_dialog.h"
 
+class UserProfileProvider;
+
 class AddAvisoController;
 class ChoiceField;
 class LoadingButton;
@@ -16,11 +18,11 @@ class ThinProgressBar;
 // shown in red and the form keeps what was typed. "Cancelar" closes it
 // without a result.
 //
-//     DialogRunner::open(new AddAvisoDialog(this), this, [this](int result) { ... }, true);
+//     DialogRunner::open(new AddAvisoDialog(profiles, this), this, [this](int result) { ... }, true);
 class AddAvisoDialog : public StandardDialog {
     Q_OBJECT
 public:
-    explicit AddAvisoDialog(QWidget *parent = nullptr);
+    explicit AddAvisoDialog(UserProfileProvider *profiles, QWidget *parent = nullptr);
 
     AddAvisoController *controller() const { return m_controller; }
     TextField *titleField() const { return m_title; }
@@ -33,7 +35,7 @@ public:
 
 private:
     struct Frame;
-    AddAvisoDialog(Frame frame, QWidget *parent);
+    AddAvisoDialog(Frame frame, UserProfileProvider *profiles, QWidget *parent);
     void submit();
     void showNotices();
     void showSaving(bool saving);

@@ -1,10 +1,9 @@
 #include "widgets/dashboard_sections/inicial_section/add_edit_event_dialog.h"
 
-#include "app/my_app.h"
-#include "app/theme.h"
-#include "platform/dialog_runner.h"
+#include "widgets/theme/theme.h"
+#include "widgets/common/dialog_runner.h"
 #include "platform/icon_font.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/snack_bar.h"
 #include "providers/calendar_provider.h"
 #include "services/errors.h"
 #include "widgets/common/alert_dialog.h"
@@ -12,6 +11,7 @@
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QColorDialog>
 #include <QHBoxLayout>
@@ -91,18 +91,19 @@ struct AddEditEventDialog::Parts {
     LoadingButton *save;
 };
 
-AddEditEventDialog::AddEditEventDialog(std::optional<CalendarEvent> event, QDateTime initialDate, QWidget *parent)
+AddEditEventDialog::AddEditEventDialog(CalendarProvider *calendar, std::optional<CalendarEvent> event, QDateTime initialDate,
+                                       QWidget *parent)
     : AddEditEventDialog(Parts{new QWidget, AppAlertDialog::textButton(QStringLiteral("Cancelar")),
                                new LoadingButton(QStringLiteral("Salvar"))},
-                         std::move(event), std::move(initialDate), parent)
+                         calendar, std::move(event), std::move(initialDate), parent)
 {
 }
 
-AddEditEventDialog::AddEditEventDialog(Parts parts, std::optional<CalendarEvent> event, QDateTime initialDate,
-                                       QWidget *parent)
+AddEditEventDialog::AddEditEventDialog(Parts parts, CalendarProvider *calendar, std::optional<CalendarEvent> event,
+                                       QDateTime initialDate, QWidget *parent)
     : StandardDialog(event ? QStringLiteral("Editar Evento") : QStringLiteral("Adicionar Evento"), parts.content,
                      {parts.cancel, parts.save}, 500, true, parent),
-      m_event(std::move(event)), m_initialDate(std::move(initialDate)),
+      m_calendar(calendar), m_event(std::move(event)), m_initialDate(std::move(initialDate)),
       m_title(new TextField(QStringLiteral("Título do Evento"))), m_details(new DetailsEdit), m_dateRow(tapRow(QStringLiteral("dateRow"))),
       m_dateText(Theme::label(QString(), 14, QFont::Normal, Theme::textSecondary)),
       m_colorRow(tapRow(QStringLiteral("colorRow"))), m_colorDot(new ColorDot), m_cancel(parts.cancel), m_save(parts.save)
@@ -201,7 +202,7 @@ QCoro::Task<> AddEditEventDialog::submit()
 {
     if (m_saving || !m_title->validate())
         co_return;
-    CalendarProvider *calendar = MyApp::currentProvider<CalendarProvider>();
+    QPointer<CalendarProvider> calendar = m_calendar;
     if (!calendar)
         co_return;
     m_saving = true;

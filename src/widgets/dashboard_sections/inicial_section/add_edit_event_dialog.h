@@ -5,8 +5,11 @@
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QPointer>
 
 #include <optional>
+
+class CalendarProvider;
 
 class LoadingButton;
 class QPlainTextEdit;
@@ -22,7 +25,8 @@ class TextField;
 class AddEditEventDialog : public StandardDialog {
     Q_OBJECT
 public:
-    AddEditEventDialog(std::optional<CalendarEvent> event, QDateTime initialDate, QWidget *parent = nullptr);
+    AddEditEventDialog(CalendarProvider *calendar, std::optional<CalendarEvent> event, QDateTime initialDate,
+                       QWidget *parent = nullptr);
 
     const std::optional<CalendarEvent> &event() const { return m_event; }
     const QDateTime &initialDate() const { return m_initialDate; }
@@ -46,12 +50,14 @@ public:
 
 private:
     struct Parts;
-    AddEditEventDialog(Parts parts, std::optional<CalendarEvent> event, QDateTime initialDate, QWidget *parent);
+    AddEditEventDialog(Parts parts, CalendarProvider *calendar, std::optional<CalendarEvent> event, QDateTime initialDate,
+                       QWidget *parent);
 
     void setEventDate(QDate date);
     void setEventColor(const QColor &color);
     QCoro::Task<> submit();
 
+    QPointer<CalendarProvider> m_calendar;
     std::optional<CalendarEvent> m_event;
     QDateTime m_initialDate;
     QDate m_eventDate;

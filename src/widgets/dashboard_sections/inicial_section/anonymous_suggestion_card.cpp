@@ -1,8 +1,8 @@
 #include "widgets/dashboard_sections/inicial_section/anonymous_suggestion_card.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/snack_bar.h"
 #include "services/errors.h"
 #include "widgets/common/loading_button.h"
 

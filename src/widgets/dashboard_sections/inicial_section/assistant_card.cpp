@@ -1,6 +1,6 @@
 #include "widgets/dashboard_sections/inicial_section/assistant_card.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
 #include "widgets/common/thin_progress_bar.h"
 

@@ -1,17 +1,17 @@
 #include "widgets/dashboard_sections/inicial_section/avisos_card.h"
 
-#include "app/my_app.h"
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "controllers/linked_notice_opener.h"
-#include "platform/dialog_runner.h"
+#include "widgets/common/dialog_runner.h"
 #include "platform/icon_font.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/snack_bar.h"
 #include "providers/avisos_provider.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/waiting_dialog.h"
 #include "widgets/dashboard_sections/inicial_section/add_aviso_dialog.h"
 #include "widgets/notice_detail_dialog.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,9 +56,8 @@ private:
 
 } // namespace
 
-AvisosCard::AvisosCard(QWidget *parent)
-    : BaseCard(parent), m_avisos(MyApp::currentProvider<AvisosProvider>()),
-      m_profiles(MyApp::currentProvider<UserProfileProvider>()), m_opener(new LinkedNoticeOpener(this)),
+AvisosCard::AvisosCard(AvisosProvider *avisos, UserProfileProvider *profiles, QWidget *parent)
+    : BaseCard(parent), m_avisos(avisos), m_profiles(profiles), m_opener(new LinkedNoticeOpener(this)),
       m_add(new QToolButton), m_body(new QStackedWidget), m_state(new SectionState(Theme::brandRed, QMargins(8, 16, 8, 16))),
       m_list(new QWidget), m_listLayout(new QVBoxLayout(m_list))
 {
@@ -199,7 +198,7 @@ void AvisosCard::showNoticeDetailsDialog(int noticeId)
 void AvisosCard::addAviso()
 {
     DialogRunner::open(
-        new AddAvisoDialog(this), this,
+        new AddAvisoDialog(m_profiles, this), this,
         [this](int result) {
             if (result != QDialog::Accepted)
                 return;

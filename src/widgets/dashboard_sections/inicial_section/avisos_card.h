@@ -23,11 +23,11 @@ class UserProfileProvider;
 // An alert that links to a notice opens it in NoticeDetailDialog (a waiting
 // dialog while it is fetched); other alerts do not react to a press.
 //
-//     grid->addWidget(new AvisosCard, 0, 0);   // needs MyApp's providers
+//     grid->addWidget(new AvisosCard(avisos, profiles), 0, 0);
 class AvisosCard : public BaseCard {
     Q_OBJECT
 public:
-    explicit AvisosCard(QWidget *parent = nullptr);
+    AvisosCard(AvisosProvider *avisos, UserProfileProvider *profiles, QWidget *parent = nullptr);
 
     // The add button (hidden for users who may not post).
     QToolButton *addButton() const { return m_add; }

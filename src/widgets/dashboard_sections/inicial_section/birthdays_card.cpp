@@ -1,11 +1,10 @@
 #include "widgets/dashboard_sections/inicial_section/birthdays_card.h"
 
-#include "app/my_app.h"
-#include "app/theme.h"
-#include "platform/confetti.h"
+#include "widgets/theme/theme.h"
+#include "widgets/common/confetti.h"
 #include "platform/icon_font.h"
-#include "platform/network_image_label.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/network_image_label.h"
+#include "widgets/common/snack_bar.h"
 #include "providers/user_profile_provider.h"
 #include "services/auth_service.h"
 #include "services/errors.h"
@@ -13,6 +12,7 @@
 #include "widgets/common/loading_button.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/dashboard_header.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -244,8 +244,8 @@ void BirthdayProfileDialog::showProfile(const UserProfile &profile)
 
 // ------------------------------------------------------------------- card
 
-BirthdaysCard::BirthdaysCard(QWidget *parent)
-    : HomeCard(QStringLiteral("Aniversariantes do Mês"), parent), m_pages(new QStackedWidget),
+BirthdaysCard::BirthdaysCard(UserProfileProvider *profiles, QWidget *parent)
+    : HomeCard(QStringLiteral("Aniversariantes do Mês"), parent), m_profiles(profiles), m_pages(new QStackedWidget),
       m_empty(Theme::label(kEmpty, 14, QFont::Normal, Theme::textSecondary)), m_list(new QVBoxLayout),
       m_confetti(new Confetti(this, {QColor(0x3B, 0x3B, 0x3B), QColor(0x21, 0x96, 0xF3), QColor(0xE9, 0x1E, 0x63),
                                      QColor(0xFF, 0x98, 0x00), QColor(0x9C, 0x27, 0xB0)}))
@@ -391,7 +391,7 @@ BirthdayProfileDialog *BirthdaysCard::showUserProfileDialog(const Birthday &birt
 QCoro::Task<> BirthdaysCard::sendCongratulations(int toUserId, QString message, QPointer<BirthdayProfileDialog> dialog)
 {
     QPointer<BirthdaysCard> self(this);
-    const UserProfileProvider *profiles = MyApp::currentProvider<UserProfileProvider>();
+    const UserProfileProvider *profiles = m_profiles;
     const std::optional<UserProfile> sender = profiles ? profiles->userProfile() : std::nullopt;
     if (!sender) {
         SnackBar::show(this, QStringLiteral("Erro: Usuário não autenticado."), SnackBar::Kind::Error);

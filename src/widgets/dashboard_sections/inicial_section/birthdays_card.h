@@ -9,6 +9,8 @@
 #include <QCoroTask>
 #include <QPointer>
 
+class UserProfileProvider;
+
 class Confetti;
 class LoadingButton;
 class QLabel;
@@ -68,7 +70,7 @@ private:
 class BirthdaysCard : public HomeCard {
     Q_OBJECT
 public:
-    explicit BirthdaysCard(QWidget *parent = nullptr);
+    explicit BirthdaysCard(UserProfileProvider *profiles, QWidget *parent = nullptr);
 
     bool isLoading() const;
     // The shown order; empty while loading or for an empty month.
@@ -89,6 +91,7 @@ private:
     void showBirthdays(const QList<Birthday> &birthdays);
     QWidget *itemFor(const Birthday &birthday, bool isToday);
 
+    QPointer<UserProfileProvider> m_profiles;
     BirthdayService m_service;
     quint64 m_generation = 0;
     bool m_played = false;

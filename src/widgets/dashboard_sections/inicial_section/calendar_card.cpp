@@ -1,16 +1,17 @@
 #include "widgets/dashboard_sections/inicial_section/calendar_card.h"
 
-#include "app/theme.h"
-#include "platform/dialog_runner.h"
+#include "widgets/theme/theme.h"
+#include "widgets/common/dialog_runner.h"
 #include "platform/icon_font.h"
-#include "platform/snack_bar.h"
-#include "platform/month_calendar.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/common/month_calendar.h"
 #include "providers/calendar_provider.h"
 #include "providers/user_profile_provider.h"
 #include "services/errors.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/dashboard_sections/inicial_section/add_edit_event_dialog.h"
 #include "widgets/dashboard_sections/inicial_section/view_event_details_dialog.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -144,7 +145,7 @@ void CalendarCard::showViewEventDetailsDialog(const CalendarEvent &event)
 void CalendarCard::showAddEditEventDialog(const CalendarEvent &event)
 {
     const QDateTime initial = m_selected ? QDateTime(*m_selected, QTime::currentTime()) : QDateTime::currentDateTime();
-    DialogRunner::open(new AddEditEventDialog(event, initial, window()), this, [](int) {});
+    DialogRunner::open(new AddEditEventDialog(m_provider, event, initial, window()), this, [](int) {});
 }
 
 QCoro::Task<> CalendarCard::deleteEvent(int id)

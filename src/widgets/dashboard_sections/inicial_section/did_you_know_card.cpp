@@ -1,8 +1,9 @@
 #include "widgets/dashboard_sections/inicial_section/did_you_know_card.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
 #include "utils/api_constants.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "widgets/dashboard_sections/inicial_section/home_card.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "widgets/dashboard_sections/inicial_section/quick_access_card.h"
 
-#include "app/my_app.h"
-#include "app/routes.h"
-#include "app/theme.h"
-#include "platform/navigator.h"
+#include "widgets/common/route_names.h"
+#include "widgets/theme/theme.h"
+#include "widgets/common/navigator.h"
 #include "providers/user_profile_provider.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QHBoxLayout>
 
@@ -112,14 +112,14 @@ QList<Shortcut> QuickAccessCard::shortcutsFor(const std::optional<UserProfile> &
     return {};
 }
 
-QuickAccessCard::QuickAccessCard(QWidget *parent)
-    : HomeCard(QStringLiteral("Acessos Rápidos"), parent), m_list(new QVBoxLayout)
+QuickAccessCard::QuickAccessCard(UserProfileProvider *profiles, QWidget *parent)
+    : HomeCard(QStringLiteral("Acessos Rápidos"), parent), m_profiles(profiles), m_list(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("quickAccessCard"));
     body()->addWidget(scrollingList(m_list), 1);
 
-    if (auto *profiles = MyApp::currentProvider<UserProfileProvider>())
-        connect(profiles, &UserProfileProvider::changed, this, &QuickAccessCard::rebuild);
+    if (m_profiles)
+        connect(m_profiles, &UserProfileProvider::changed, this, &QuickAccessCard::rebuild);
     rebuild();
 }
 
@@ -131,8 +131,7 @@ void QuickAccessCard::rebuild()
     while (QLayoutItem *rest = m_list->takeAt(0))
         delete rest;
 
-    const UserProfileProvider *profiles = MyApp::currentProvider<UserProfileProvider>();
-    const QList<Shortcut> shortcuts = shortcutsFor(profiles ? profiles->userProfile() : std::nullopt);
+    const QList<Shortcut> shortcuts = shortcutsFor(m_profiles ? m_profiles->userProfile() : std::nullopt);
     for (const Shortcut &shortcut : shortcuts) {
         QPushButton *item = itemFor(shortcut);
         const QString route = shortcut.route;

@@ -5,8 +5,11 @@
 #include "widgets/dashboard_sections/inicial_section/home_card.h"
 
 #include <QList>
+#include <QPointer>
 
 #include <optional>
+
+class UserProfileProvider;
 
 class QPushButton;
 class QVBoxLayout;
@@ -24,7 +27,7 @@ public:
         QString route;   // a name of Routes, pushed without a value
     };
 
-    explicit QuickAccessCard(QWidget *parent = nullptr);
+    explicit QuickAccessCard(UserProfileProvider *profiles, QWidget *parent = nullptr);
 
     // The shortcuts of a profile: by exact job-function name, or for admin
     // and gerente every shortcut once, in the order of its first appearance.
@@ -35,6 +38,7 @@ public:
 private:
     void rebuild();
 
+    QPointer<UserProfileProvider> m_profiles;
     QVBoxLayout *m_list;
     QList<QPushButton *> m_items;
 };

@@ -1,9 +1,10 @@
 #include "widgets/dashboard_sections/inicial_section/stats_card.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "widgets/common/clamped_text.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/cross_fade.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

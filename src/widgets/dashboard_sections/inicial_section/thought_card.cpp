@@ -1,6 +1,6 @@
 #include "widgets/dashboard_sections/inicial_section/thought_card.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
 #include "platform/url_opener.h"
 #include "providers/pensamentos_provider.h"
@@ -8,6 +8,7 @@
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/cross_fade.h"
 #include "widgets/common/progress_ring.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

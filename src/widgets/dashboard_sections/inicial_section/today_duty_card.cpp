@@ -1,15 +1,16 @@
 #include "widgets/dashboard_sections/inicial_section/today_duty_card.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "controllers/duty_card_controller.h"
-#include "platform/dialog_runner.h"
+#include "widgets/common/dialog_runner.h"
 #include "platform/icon_font.h"
-#include "platform/scroll_behavior.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/scroll_behavior.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/wrapped_label.h"
 #include "widgets/dashboard_sections/medico_section/register_shift_change_dialog.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

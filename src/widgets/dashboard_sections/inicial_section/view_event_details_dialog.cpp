@@ -1,8 +1,9 @@
 #include "widgets/dashboard_sections/inicial_section/view_event_details_dialog.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
 #include "widgets/common/alert_dialog.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "widgets/dashboard_sections/medico_section/add_edit_shift_dialog.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/common/brand_check_box.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/text_field.h"

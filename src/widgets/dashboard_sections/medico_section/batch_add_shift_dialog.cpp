@@ -1,9 +1,9 @@
 #include "widgets/dashboard_sections/medico_section/batch_add_shift_dialog.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
-#include "platform/multi_select_field.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/multi_select_field.h"
+#include "widgets/common/snack_bar.h"
 #include "services/http_client.h"
 
 #include <QPushButton>

@@ -1,10 +1,11 @@
 #include "widgets/dashboard_sections/medico_section/duty_cell.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
 #include "utils/doctor_name.h"
 #include "widgets/common/flow_layout.h"
 #include "controllers/escala_admin_logic.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -1,6 +1,6 @@
 #include "widgets/dashboard_sections/medico_section/edit_horarios_screen.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "controllers/horarios_admin_controller.h"
 #include "controllers/weekly_hours.h"
 #include "platform/icon_font.h"

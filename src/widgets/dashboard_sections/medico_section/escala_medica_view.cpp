@@ -1,10 +1,10 @@
 #include "widgets/dashboard_sections/medico_section/escala_medica_view.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
-#include "platform/navigator.h"
-#include "platform/print_save_dialog.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/print_save_dialog.h"
+#include "widgets/common/snack_bar.h"
 #include "services/errors.h"
 #include "utils/api_constants.h"
 #include "utils/doctor_name.h"
@@ -12,9 +12,10 @@
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/wrapped_label.h"
-#include "widgets/dashboard_sections/medico_section/escala_medica_logic.h"
+#include "controllers/escala_medica_logic.h"
 #include "widgets/dashboard_sections/medico_section/schedule_widgets.h"
 #include "widgets/snow_overlay.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QAction>
 #include <QGridLayout>

@@ -1,8 +1,9 @@
 #include "widgets/dashboard_sections/medico_section/media_item_card.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
 #include "widgets/common/edit_delete_menu.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "widgets/dashboard_sections/medico_section/medico_cards.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
 #include "widgets/dashboard_sections/medicos_section_refactored.h"
 

@@ -1,8 +1,8 @@
 #include "widgets/dashboard_sections/medico_section/register_shift_change_dialog.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "controllers/reference_data.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/snack_bar.h"
 #include "services/errors.h"
 #include "utils/api_constants.h"
 #include "widgets/common/alert_dialog.h"

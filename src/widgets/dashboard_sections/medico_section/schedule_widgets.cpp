@@ -1,7 +1,8 @@
 #include "widgets/dashboard_sections/medico_section/schedule_widgets.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QEasingCurve>
 #include <QEnterEvent>

@@ -1,9 +1,9 @@
 #include "widgets/dashboard_sections/medico_section/shift_change_records_panel.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "controllers/reference_data.h"
 #include "platform/icon_font.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/snack_bar.h"
 #include "services/errors.h"
 #include "utils/api_constants.h"
 #include "widgets/common/alert_dialog.h"

@@ -1,7 +1,7 @@
 #include "widgets/dashboard_sections/noticias_section/notice_image_dialog.h"
 
 #include "platform/icon_font.h"
-#include "platform/zoomable_picture_view.h"
+#include "widgets/common/zoomable_picture_view.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

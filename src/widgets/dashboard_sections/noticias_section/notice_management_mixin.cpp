@@ -1,8 +1,8 @@
 #include "widgets/dashboard_sections/noticias_section/notice_management_mixin.h"
 
-#include "platform/dialog_runner.h"
-#include "platform/navigator.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/snack_bar.h"
 #include "services/errors.h"
 #include "services/noticias_service.h"
 #include "widgets/add_notice_dialog.h"
@@ -31,7 +31,7 @@ AppAlertDialog *NoticeManagementMixin::deleteConfirmation(const Notice &notice, 
 QCoro::Task<> NoticeManagementMixin::showEditNoticeDialog(Notice notice)
 {
     QPointer<QWidget> host(noticeHost());
-    auto *dialog = new AddNoticeDialog(notice, std::nullopt, host);
+    auto *dialog = new AddNoticeDialog(noticeProfiles(), notice, std::nullopt, host);
     QPointer<AddNoticeDialog> editor(dialog);
     co_await DialogRunner::run(dialog);
     // The dialog is deleted on the next turn of the event loop: its result

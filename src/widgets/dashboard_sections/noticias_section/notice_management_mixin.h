@@ -4,6 +4,8 @@
 
 #include <QCoroTask>
 
+class UserProfileProvider;
+
 class AppAlertDialog;
 class QWidget;
 
@@ -43,6 +45,8 @@ protected:
     virtual QWidget *noticeHost() = 0;
     // Loads the host's notices again after a change.
     virtual void refreshNotices() = 0;
+    // Who is signed in, for the notice editor.
+    virtual UserProfileProvider *noticeProfiles() = 0;
 
 private:
     QCoro::Task<> change(Notice notice, bool remove);

@@ -1,4 +1,4 @@
-#include "platform/carousel.h"
+#include "widgets/common/carousel.h"
 
 #include <QApplication>
 #include <QDialog>

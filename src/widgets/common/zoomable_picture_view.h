@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/network_image_label.h"
+#include "widgets/common/network_image_label.h"
 
 #include <QImage>
 #include <QPointF>

@@ -1,4 +1,4 @@
-#include "platform/confetti.h"
+#include "widgets/common/confetti.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "platform/window_watcher.h"
+#include "widgets/common/window_watcher.h"
 
 #include <QEvent>
 #include <QWidget>

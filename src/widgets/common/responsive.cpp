@@ -1,6 +1,6 @@
-#include "utils/responsive.h"
+#include "widgets/common/responsive.h"
 
-#include "platform/window_watcher.h"
+#include "widgets/common/window_watcher.h"
 
 #include <QVBoxLayout>
 
@@ -30,9 +30,9 @@ QWidget *Responsive::current()
     return m_current;
 }
 
-bool Responsive::isMobile(const QWidget *widget) { return widget->window()->width() < Breakpoints::mobile; }
+bool Responsive::isMobile(const QWidget *widget) { return Breakpoints::isMobile(widget->window()->width()); }
 
-bool Responsive::isWide(const QWidget *widget) { return widget->window()->width() >= Breakpoints::wide; }
+bool Responsive::isWide(const QWidget *widget) { return Breakpoints::isWide(widget->window()->width()); }
 
 void Responsive::rearrange()
 {

@@ -1,4 +1,4 @@
-#include "app/wheel_guard.h"
+#include "widgets/theme/wheel_guard.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

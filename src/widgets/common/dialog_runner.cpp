@@ -1,6 +1,6 @@
-#include "platform/dialog_runner.h"
+#include "widgets/common/dialog_runner.h"
 
-#include "platform/navigator.h"
+#include "widgets/common/navigator.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,11 +1,12 @@
-#include "screens/notice_list_view.h"
+#include "widgets/dashboard_sections/noticias_section/notice_list_view.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
-#include "platform/markdown_view.h"
-#include "platform/network_image_label.h"
+#include "widgets/common/markdown_view.h"
+#include "widgets/common/network_image_label.h"
 #include "platform/network_image_loader.h"
 #include "widgets/common/edit_delete_menu.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
-#include "platform/month_calendar.h"
+#include "widgets/common/month_calendar.h"
 
-#include "app/theme.h"
-#include "app/wheel_guard.h"
+#include "widgets/theme/theme.h"
+#include "widgets/theme/wheel_guard.h"
 #include "platform/icon_font.h"
 
 #include <QHBoxLayout>

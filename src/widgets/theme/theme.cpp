@@ -1,6 +1,6 @@
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 
-#include "app/wheel_guard.h"
+#include "widgets/theme/wheel_guard.h"
 
 #include <QApplication>
 #include <QFontDatabase>

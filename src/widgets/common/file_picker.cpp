@@ -1,6 +1,6 @@
-#include "platform/file_picker.h"
+#include "widgets/common/file_picker.h"
 
-#include "platform/file_dialog.h"
+#include "widgets/common/file_dialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform/navigator.h"
+#include "widgets/common/navigator.h"
 
 #include <QCoroSignal>
 #include <QLoggingCategory>

@@ -1,4 +1,4 @@
-#include "platform/multi_select_field.h"
+#include "widgets/common/multi_select_field.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "platform/print_save_dialog.h"
+#include "widgets/common/print_save_dialog.h"
 
-#include "platform/file_dialog.h"
+#include "widgets/common/file_dialog.h"
 #include "platform/icon_font.h"
 
 #include <QBuffer>

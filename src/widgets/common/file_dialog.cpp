@@ -1,4 +1,4 @@
-#include "platform/file_dialog.h"
+#include "widgets/common/file_dialog.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>

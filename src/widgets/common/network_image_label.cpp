@@ -1,4 +1,4 @@
-#include "platform/network_image_label.h"
+#include "widgets/common/network_image_label.h"
 
 #include "platform/network_image_loader.h"
 

@@ -1,4 +1,4 @@
-#include "widgets/dashboard_sections/medico_section/escala_medica_logic.h"
+#include "controllers/escala_medica_logic.h"
 
 #include <QRegularExpression>
 

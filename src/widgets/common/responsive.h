@@ -1,19 +1,13 @@
 #pragma once
 
+#include "utils/breakpoints.h"
+
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 class WindowWatcher;
-
-// Width thresholds in logical pixels of the window.
-namespace Breakpoints {
-inline constexpr int wide = 1100;       // Responsive: wide arrangement from here on
-inline constexpr int mobile = 850;      // Responsive::isMobile below this
-inline constexpr int compact = 600;     // dashboard: navigation at the bottom below this
-inline constexpr int fullText = 1400;   // theme: text at full size from here on
-} // namespace Breakpoints
 
 // Shows one of two arrangements of a screen by the width of the window it
 // lies in: the wide one from 1100 logical pixels on, the narrow one below.

@@ -1,4 +1,4 @@
-#include "platform/count_badge.h"
+#include "widgets/common/count_badge.h"
 
 #include <QEvent>
 #include <QFontMetrics>

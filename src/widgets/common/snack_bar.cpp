@@ -1,7 +1,7 @@
-#include "platform/snack_bar.h"
+#include "widgets/common/snack_bar.h"
 
-#include "app/theme.h"
-#include "platform/navigator.h"
+#include "widgets/theme/theme.h"
+#include "widgets/common/navigator.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "platform/speed_dial.h"
+#include "widgets/common/speed_dial.h"
 
 #include <QAbstractButton>
 #include <QApplication>

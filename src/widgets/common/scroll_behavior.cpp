@@ -1,4 +1,4 @@
-#include "platform/scroll_behavior.h"
+#include "widgets/common/scroll_behavior.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

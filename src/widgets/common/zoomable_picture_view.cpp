@@ -1,4 +1,4 @@
-#include "platform/zoomable_picture_view.h"
+#include "widgets/common/zoomable_picture_view.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

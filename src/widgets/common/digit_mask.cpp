@@ -1,4 +1,4 @@
-#include "platform/digit_mask.h"
+#include "widgets/common/digit_mask.h"
 
 #include <QLineEdit>
 #include <QValidator>

@@ -1,8 +1,8 @@
-#include "platform/markdown_view.h"
+#include "widgets/common/markdown_view.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/network_image_loader.h"
-#include "platform/snack_bar.h"
+#include "widgets/common/snack_bar.h"
 #include "platform/url_opener.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,6 +1,6 @@
-#include "platform/pdf_viewer.h"
+#include "widgets/common/pdf_viewer.h"
 
-#include "app/theme.h"
+#include "widgets/theme/theme.h"
 #include "services/errors.h"
 #include "services/file_download_service.h"
 #include "widgets/common/section_state.h"

@@ -1,0 +1,62 @@
+#include "app/dashboard_sections.h"
+
+#include "providers/avisos_provider.h"
+#include "providers/calendar_provider.h"
+#include "providers/holder_registry.h"
+#include "providers/pensamentos_provider.h"
+#include "providers/user_profile_provider.h"
+#include "screens/admin/admin_section.h"
+#include "widgets/dashboard_sections/chat_section.h"
+#include "widgets/dashboard_sections/convenios_section.h"
+#include "widgets/dashboard_sections/educacional_section.h"
+#include "widgets/dashboard_sections/info_section.h"
+#include "widgets/dashboard_sections/inicial_section.h"
+#include "widgets/dashboard_sections/medico_section.h"
+#include "widgets/dashboard_sections/medicos_section_refactored.h"
+#include "widgets/dashboard_sections/procedimentos_section.h"
+#include "widgets/dashboard_sections/rh_section.h"
+#include "widgets/dashboard_sections/tools_section.h"
+#include "widgets/dashboard_sections/updates_section.h"
+
+namespace DashboardSections {
+
+DashboardScreen::SectionFactory factory(HolderRegistry &holders)
+{
+    // The registry outlives every screen (it belongs to the main window).
+    return [&holders](int index, const DashboardScreen::SectionContext &context) -> QWidget * {
+        UserProfileProvider *profiles = holders.get<UserProfileProvider>();
+        switch (index) {
+        case DashboardScreen::inicial:
+            // The home tab is the first to need these holders: they are
+            // made (and start their loads) now.
+            return new InitialSection({profiles, holders.get<AvisosProvider>(), holders.get<PensamentoProvider>(),
+                                       holders.get<CalendarProvider>()});
+        case DashboardScreen::ferramentas:
+            return new ToolsSection;
+        case DashboardScreen::atualizacoes:
+            return new UpdatesSection(profiles);
+        case DashboardScreen::chat:
+            return new ChatSection(context.chatContact);
+        case DashboardScreen::rh:
+            return new RhSection(profiles);
+        case DashboardScreen::medicos:
+            return new MedicosSectionRefactored(profiles, context.references);
+        case DashboardScreen::procedimentos:
+            return new ProcedimentosSection;
+        case DashboardScreen::convenios:
+            return new ConveniosSection;
+        case DashboardScreen::educacional:
+            return new EducacionalSection;
+        case DashboardScreen::informacoes:
+            return new InfoSection;
+        case DashboardScreen::escalaMedica:
+            return new EscalaMedicaSection;
+        case DashboardScreen::admin:
+            return new AdminSection;
+        default:
+            return nullptr;
+        }
+    };
+}
+
+} // namespace DashboardSections

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+// The application's named routes. Widgets open screens through the
+// navigator by these names, so they need not know the screens' classes:
+//
+//     Navigator::of(this)->pushNamed(Routes::listaDaVez);
+//
+// The screens behind the names are built by the composition root (app/).
+//
+//   "/"                       AuthWrapper (the first screen)
+//   "/login"                  LoginScreen
+//   "/register"               CadastroScreen
+//   "/reset-password…?token=" ResetPasswordScreen for the decoded token: any
+//                             name that begins with "/reset-password" and
+//                             whose query carries `token`
+//   "/dashboard"              DashboardScreen; the value is the user's id (int)
+//   "/shift-change-requests"  ShiftChangeRequestsScreen (the user's own swaps)
+//   "/rh-shift-change"        RhShiftChangeScreen (HR approval)
+//   "/medico-details"         MedicoDetailsScreen; the value is a Medico
+//   "/convenio-details"       ConvenioDetailsScreen; the value is a Convenio
+//   "/schedule-confirmation"  ScheduleConfirmationScreen (the checklist)
+//   "/escala-admin"           EscalaMedicaAdminScreen (the schedule editor)
+//   "/lista-da-vez"           ListaDaVezScreen (the reception's turn list)
+//   "/archived-notices"       ArchivedNoticesScreen (the news board's archive)
+//   "/headset-control"        HeadsetControlScreen (the headset rotation timer)
+//   "/kanban"                 KanbanScreen (the task board)
+//   "/vacation-control"       VacationControlScreen
+//   "/convenio-passwords"     ConvenioPasswordManagerScreen (portal logins)
+//   "/horarios-admin"         HorariosAdminScreen; the value is the units (QList<Unidade>)
+//   "/my-profile"             MyProfileScreen; the value is the user's id (int)
+//   "/settings"               SettingsPage
+//
+// Anything else, "/reset-password" without `token`, and a route without the
+// value it takes, has no route.
+namespace Routes {
+
+inline const QString root = QStringLiteral("/");
+inline const QString login = QStringLiteral("/login");
+inline const QString registration = QStringLiteral("/register");
+inline const QString resetPassword = QStringLiteral("/reset-password");
+inline const QString dashboard = QStringLiteral("/dashboard");
+inline const QString shiftChangeRequests = QStringLiteral("/shift-change-requests");
+inline const QString rhShiftChange = QStringLiteral("/rh-shift-change");
+inline const QString medicoDetails = QStringLiteral("/medico-details");
+inline const QString convenioDetails = QStringLiteral("/convenio-details");
+inline const QString scheduleConfirmation = QStringLiteral("/schedule-confirmation");
+inline const QString escalaAdmin = QStringLiteral("/escala-admin");
+inline const QString listaDaVez = QStringLiteral("/lista-da-vez");
+inline const QString archivedNotices = QStringLiteral("/archived-notices");
+inline const QString headsetControl = QStringLiteral("/headset-control");
+inline const QString kanban = QStringLiteral("/kanban");
+inline const QString vacationControl = QStringLiteral("/vacation-control");
+inline const QString convenioPasswords = QStringLiteral("/convenio-passwords");
+inline const QString horariosAdmin = QStringLiteral("/horarios-admin");
+inline const QString myProfile = QStringLiteral("/my-profile");
+inline const QString settings = QStringLiteral("/settings");
+
+} // namespace Routes
