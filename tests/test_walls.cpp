@@ -1,0 +1,122 @@
+// The walls of the code base that the build does not check by itself: a
+// view (a file under src/screens/ or src/widgets/) includes controllers,
+// records, holders, platform layers and error types, never a backend client
+// nor the request core, and never the composition root (app/), which builds
+// the views and hands them what they need.
+//
+// The core wall (no widget in models/, services/, providers/, controllers/,
+// utils/, platform/) is the build's: a widget header is not on the core
+// library's include path.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// What a view may take from services/: the error types every layer shares.
+const QStringList kAllowedFromServices{
+    QStringLiteral("services/errors.h"),
+    QStringLiteral("services/api_exception.h"),
+};
+
+const QStringList kViewFolders{QStringLiteral("screens"), QStringLiteral("widgets")};
+
+// The reason an include line of a view breaks a wall, or an empty text.
+QString breach(const QString &include)
+{
+    if (include.startsWith(QLatin1String("app/")))
+        return QStringLiteral("the composition root (app/) builds the views; a view never includes it");
+    if (include.startsWith(QLatin1String("services/")) && !kAllowedFromServices.contains(include))
+        return QStringLiteral("a view calls no client: reads and writes pass a controller (controllers/)");
+    return {};
+}
+
+// Every breach under `srcRoot`, one line each: "<file>: #include \"<header>\": <why>";
+// also a code line that asks the application object for something.
+QStringList breaches(const QString &srcRoot)
+{
+    static const QRegularExpression includeLine(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
+    static const QRegularExpression appCall(QStringLiteral(R"re(\bMyApp\s*::)re"));
+    QStringList found;
+    for (const QString &folder : kViewFolders) {
+        QDirIterator files(srcRoot + QLatin1Char('/') + folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+                found << path + QStringLiteral(": unreadable");
+                continue;
+            }
+            const QString relative = QDir(srcRoot).relativeFilePath(path);
+            int number = 0;
+            while (!file.atEnd()) {
+                const QString line = QString::fromUtf8(file.readLine()).trimmed();
+                ++number;
+                const QRegularExpressionMatch match = includeLine.match(line);
+                if (match.hasMatch()) {
+                    const QString why = breach(match.captured(1));
+                    if (!why.isEmpty())
+                        found << QStringLiteral("%1:%2: #include \"%3\": %4").arg(relative).arg(number).arg(match.captured(1), why);
+                } else if (!line.startsWith(QLatin1String("//")) && appCall.match(line).hasMatch()) {
+                    found << QStringLiteral("%1:%2: %3: a view is handed its holders, it never asks MyApp")
+                                 .arg(relative)
+                                 .arg(number)
+                                 .arg(line);
+                }
+            }
+        }
+    }
+    found.sort();
+    return found;
+}
+
+bool write(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+} // namespace
+
+class WallsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void viewsCallNoClientAndNeverTheCompositionRoot()
+    {
+        const QStringList found = breaches(QStringLiteral(VARENA_SOURCE_DIR "/src"));
+        if (!found.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("\n") + found.join(QLatin1Char('\n'))));
+    }
+
+    // The check itself, on a small tree: what it must refuse and what it
+    // must let through.
+    void theCheckSeesEachKindOfBreach()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString src = dir.path() + QStringLiteral("/src");
+        QVERIFY(write(src + QStringLiteral("/widgets/fine.cpp"),
+                      "#include \"controllers/x_controller.h\"\n#include \"services/errors.h\"\n"
+                      "#include \"services/api_exception.h\"\n#include \"models/x.h\"\n// MyApp::instance() in a comment\n"));
+        QVERIFY(write(src + QStringLiteral("/widgets/common/client.h"), "#include \"services/noticias_service.h\"\n"));
+        QVERIFY(write(src + QStringLiteral("/screens/admin/request.cpp"), "  #include \"services/http_client.h\"\n"));
+        QVERIFY(write(src + QStringLiteral("/screens/root.cpp"), "#include \"app/routes.h\"\n"));
+        QVERIFY(write(src + QStringLiteral("/widgets/ask.cpp"), "auto *p = MyApp::instance();\n"));
+        QVERIFY(write(src + QStringLiteral("/controllers/core.cpp"), "#include \"services/noticias_service.h\"\n"));
+        const QStringList found = breaches(src);
+        QCOMPARE(found.size(), 4);
+        QVERIFY(found.at(0).startsWith(QLatin1String("screens/admin/request.cpp:1: #include \"services/http_client.h\"")));
+        QVERIFY(found.at(1).startsWith(QLatin1String("screens/root.cpp:1: #include \"app/routes.h\"")));
+        QVERIFY(found.at(2).startsWith(QLatin1String("widgets/ask.cpp:1: auto *p = MyApp::instance();")));
+        QVERIFY(found.at(3).startsWith(QLatin1String("widgets/common/client.h:1: #include \"services/noticias_service.h\"")));
+    }
+};
+
+QTEST_GUILESS_MAIN(WallsTest)
+#include "test_walls.moc"
