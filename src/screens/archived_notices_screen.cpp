@@ -133,8 +133,6 @@ ArchivedNoticesScreen::ArchivedNoticesScreen(UserProfileProvider *profiles, QWid
     connect(m_archive, &ArchivedNoticesController::changed, this, &ArchivedNoticesScreen::redraw);
     connect(m_archive, &ArchivedNoticesController::feedback, this,
             [this](const Feedback &message) { SnackBar::show(this, message); });
-    connect(m_archive, &ArchivedNoticesController::loadFailed, this,
-            [this](const QString &text) { SnackBar::show(this, text); });
     // Each page is shown from its top.
     connect(m_archive, &ArchivedNoticesController::pageArrived, this,
             [this] { m_scroll->verticalScrollBar()->setValue(0); });
