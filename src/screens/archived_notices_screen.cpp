@@ -84,12 +84,12 @@ ArchivedNoticesScreen::ArchivedNoticesScreen(UserProfileProvider *profiles, QWid
     spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
     column->addWidget(m_spinnerRow);
 
-    const auto nothing = [](const Notice &) {};
-    m_list = new NoticeListView(
-        {}, std::nullopt, m_archive->canManage(), [](int) {}, nothing, nothing,
-        [this](const Notice &notice) { confirmDelete(notice); },
-        [this](const Notice &notice) { m_archive->unarchive(notice); }, [](const QString &) {},
-        [](const QPoint &, const QString &, const QString &) {}, true);
+    // An archived card has no "Ler mais" (so no picture or PDF) and nothing
+    // to edit, archive or pin.
+    NoticeListView::Actions actions;
+    actions.onDelete = [this](const Notice &notice) { confirmDelete(notice); };
+    actions.onUnarchive = [this](const Notice &notice) { m_archive->unarchive(notice); };
+    m_list = new NoticeListView({}, std::nullopt, m_archive->canManage(), std::move(actions), true);
     column->addWidget(m_list);
 
     m_empty = new QWidget;
