@@ -16,7 +16,6 @@ const QString kArchived = QStringLiteral("/api/notices/archived");
 struct Archive : SignedInProfile {
     std::unique_ptr<ArchivedNoticesController> controller;
     QList<Feedback> messages;
-    QStringList failures;
     int count = 25;
     QList<int> failingPages;
 
@@ -36,8 +35,6 @@ struct Archive : SignedInProfile {
         controller = std::make_unique<ArchivedNoticesController>(&profiles);
         QObject::connect(controller.get(), &ArchivedNoticesController::feedback,
                          [this](const Feedback &m) { messages.append(m); });
-        QObject::connect(controller.get(), &ArchivedNoticesController::loadFailed,
-                         [this](const QString &text) { failures.append(text); });
         controller->refresh();
         return settled();
     }
@@ -93,8 +90,9 @@ private Q_SLOTS:
         QCOMPARE(a.controller->page(), 1);
         QCOMPARE(a.controller->notices().size(), 10);
         QVERIFY(a.controller->canGoForward());
-        QCOMPARE(a.failures.size(), 1);
-        QVERIFY(a.failures.constFirst().startsWith(u"Erro ao buscar notícias: Erro 500"_qs));
+        QCOMPARE(a.messages.size(), 1);
+        QVERIFY(a.messages.constFirst().text.startsWith(u"Erro ao buscar notícias: Erro 500"_qs));
+        QCOMPARE(a.messages.constFirst().kind, Feedback::Plain);   // the default colours
         // "Atualizar Lista" asks for the page shown.
         a.controller->refresh();
         QVERIFY(a.settled());

@@ -1,6 +1,6 @@
 // The archive page: an empty page after the first keeps the search and
 // "Anterior", the two empty texts, unarchive and a confirmed delete that
-// leave the page without a reload, and who gets the controls.
+// leave the page without a reload, a failed load, and who gets the controls.
 
 #include "support/signed_in.h"
 
@@ -10,6 +10,7 @@
 #include "widgets/dashboard_sections/noticias_section/notice_list_view.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/progress_ring.h"
+#include "widgets/common/snack_bar.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,10 +24,13 @@ const QString kArchived = QStringLiteral("/api/notices/archived");
 struct ArchivePage : SignedInWindow {
     ArchivedNoticesScreen *screen = nullptr;
     int count = 10;
+    bool failing = false;
 
     bool open(const QString &cargo = QStringLiteral("admin"))
     {
         backend.on("GET", kArchived, [this](const RecordedRequest &r) {
+            if (failing)
+                return FakeReply::json(500, "{}");
             const int page = r.query.queryItemValue(u"page"_qs).toInt();
             const bool searching = r.query.hasQueryItem(u"search"_qs);
             Json notices = Json::array();
@@ -119,6 +123,20 @@ private Q_SLOTS:
         QVERIFY(a.screen->emptyState()->isVisible());
         QCOMPARE(a.screen->emptyLabel()->text(), u"Nenhuma notícia arquivada."_qs);
         QCOMPARE(a.loads(), 1);   // no reload
+    }
+
+    void aFailedLoadKeepsTheListAndSaysSoInTheDefaultColours()
+    {
+        ArchivePage a;
+        QVERIFY(a.open());
+        a.failing = true;
+        a.screen->refreshButton()->click();
+        QTRY_VERIFY(a.snackText().startsWith(u"Erro ao buscar notícias: Erro 500"_qs));
+        QCOMPARE(a.snack()->kind(), SnackBar::Kind::Default);
+        QVERIFY(a.settled());
+        QCOMPARE(a.screen->list()->notices().size(), 10);
+        QVERIFY(a.screen->list()->isVisible());
+        QCOMPARE(a.screen->pageLabel()->text(), u"Página 1"_qs);
     }
 
     void theControlsFollowTheRightToPost()

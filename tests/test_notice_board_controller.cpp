@@ -1,6 +1,6 @@
 // The news board's rules without widgets: the first load, the pager and the
 // page it asks for, the quiet time of the search, the tag filter, loads that
-// overtake each other, failed loads and the pin toggle.
+// overtake each other, failed loads and the writes (pin, archive, delete).
 
 #include "support/signed_in.h"
 
@@ -279,6 +279,54 @@ private Q_SLOTS:
             QCOMPARE(b.messages.constFirst().kind, Feedback::Error);
             QCOMPARE(b.pageRequests().size(), loads);
             QCOMPARE(b.controller->currentPage(), 2);
+            QCOMPARE(b.controller->expandedIndex(), std::optional<int>(1));
+        }
+    }
+
+    void archiveAndDelete_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("archived") << false << 200 << "Notícia \"Aviso 203\" arquivada com sucesso.";
+        QTest::newRow("archive refused") << false << 500 << "Erro ao arquivar: Erro 500: Falha ao arquivar notícia";
+        QTest::newRow("deleted") << true << 200 << "Notícia \"Aviso 203\" excluída com sucesso.";
+        QTest::newRow("delete refused") << true << 403 << "Erro ao excluir: Erro 403: Falha ao deletar notícia";
+    }
+    void archiveAndDelete()
+    {
+        QFETCH(bool, remove);
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        Board b;
+        QVERIFY(b.start());
+        b.goTo(2);
+        b.controller->toggleExpanded(1);
+        b.backend.on("POST", kNotices + "/203/archive", FakeReply::json(status, R"({"message":"não"})"));
+        b.backend.on("DELETE", kNotices + "/203", FakeReply::json(status, R"({"message":"não"})"));
+        const qsizetype loads = b.pageRequests().size();
+        const Notice notice = b.controller->notices().at(2);
+        if (remove)
+            b.controller->deleteNotice(notice);
+        else
+            b.controller->archive(notice);
+        QTRY_COMPARE(b.messages.size(), 1);
+        QVERIFY(b.settled());
+        QCOMPARE(b.backend.requestCount(remove ? "DELETE" : "POST", kNotices + (remove ? "/203" : "/203/archive")), 1);
+        QCOMPARE(b.messages.constFirst().text, text);
+        if (status == 200) {
+            // Page 1 again, folded.
+            QCOMPARE(b.messages.constFirst().kind, Feedback::Success);
+            QCOMPARE(b.pageRequests().size(), loads + 1);
+            QCOMPARE(b.lastQuery(), u"page=1&limit=10"_qs);
+            QCOMPARE(b.controller->currentPage(), 1);
+            QVERIFY(!b.controller->expandedIndex());
+        } else {
+            // The notice stays where it was.
+            QCOMPARE(b.messages.constFirst().kind, Feedback::Error);
+            QCOMPARE(b.pageRequests().size(), loads);
+            QCOMPARE(b.controller->currentPage(), 2);
+            QCOMPARE(b.controller->notices().at(2).id, 203);
             QCOMPARE(b.controller->expandedIndex(), std::optional<int>(1));
         }
     }

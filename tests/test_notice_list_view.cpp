@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,12 +77,19 @@ struct Host {
         const auto record = [&calls](const char *what) {
             return [&calls, what](const Notice &n) { calls.actions.append(QStringLiteral("%1 %2").arg(what).arg(n.id)); };
         };
-        list = new NoticeListView(
-            std::move(notices), expanded, canManage, [&calls](int i) { calls.toggled.append(i); }, record("edit"),
-            record("archive"), record("delete"), record("unarchive"),
-            [&calls](const QString &a) { calls.images.append(a); },
-            [&calls](const QPoint &, const QString &a, const QString &t) { calls.pdfs.append(a + QLatin1Char(' ') + t); },
-            archived, nullptr, withPin ? NoticeListView::NoticeAction(record("pin")) : NoticeListView::NoticeAction());
+        NoticeListView::Actions actions;
+        actions.onToggleExpand = [&calls](int i) { calls.toggled.append(i); };
+        actions.onEdit = record("edit");
+        actions.onArchive = record("archive");
+        actions.onDelete = record("delete");
+        actions.onUnarchive = record("unarchive");
+        actions.onImageTap = [&calls](const QString &a) { calls.images.append(a); };
+        actions.onPdfTap = [&calls](const QPoint &, const QString &a, const QString &t) {
+            calls.pdfs.append(a + QLatin1Char(' ') + t);
+        };
+        if (withPin)
+            actions.onPin = record("pin");
+        list = new NoticeListView(std::move(notices), expanded, canManage, std::move(actions), archived);
         auto *l = new QVBoxLayout(window.get());
         l->addWidget(list);
         l->addStretch();
@@ -188,6 +196,22 @@ private Q_SLOTS:
     }
 
     // --------------------------------------------------------------- cards
+
+    // New notices replace the cards at once, also when the press that asked
+    // for them came from an old card.
+    void newNoticesReplaceTheCards()
+    {
+        Calls calls;
+        Host host({sample(1), sample(2), sample(3)}, 900, calls, true, false);
+        QPointer<QWidget> old = host.list->card(0);
+        auto *pin = old->findChild<QToolButton *>("pinButton");
+        QObject::connect(pin, &QToolButton::clicked, host.list, [&host] { host.list->setNotices({sample(4)}); });
+        QTest::mouseClick(pin, Qt::LeftButton);
+        QCOMPARE(calls.actions, QStringList{"pin 1"});
+        QCOMPARE(host.list->findChildren<QFrame *>("noticeCard").size(), 1);
+        QCOMPARE(host.list->card(0)->findChild<QLabel *>("noticeTitle")->text(), sample(4).title);
+        QTRY_VERIFY(!old);
+    }
 
     void collapsedAndExpanded()
     {

@@ -1,11 +1,13 @@
 // The management actions of a notice card: the confirmations and what each
-// answer leads to, the editor closed without saving, and a failure that
-// arrives after its host has gone.
+// answer leads to through the host's board (its message and its reload), the
+// editor closed without saving, and a reply that arrives after its host has
+// gone.
 
 #include "support/fake_backend.h"
 #include "support/network_watch.h"
 #include "support/test_env.h"
 
+#include "controllers/notice_board_controller.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/add_notice_dialog.h"
 #include "widgets/common/alert_dialog.h"
@@ -19,14 +21,24 @@
 
 namespace {
 
+const QString kNotices = QStringLiteral("/api/notices");
+
+// A page with a board, as UpdatesSection is: its board's messages shown
+// here, its board's changes counted (a reload empties the list at once).
 class Host : public QWidget, public NoticeManagementMixin {
 public:
-    using QWidget::QWidget;
-    int refreshed = 0;
+    explicit Host(QWidget *parent) : QWidget(parent), board(new NoticeBoardController(nullptr, this))
+    {
+        QObject::connect(board, &NoticeBoardController::feedback, this,
+                         [this](const Feedback &message) { SnackBar::show(this, message); });
+        QObject::connect(board, &NoticeBoardController::changed, this, [this] { ++changes; });
+    }
+    NoticeBoardController *board;
+    int changes = 0;
 
 protected:
     QWidget *noticeHost() override { return this; }
-    void refreshNotices() override { ++refreshed; }
+    NoticeBoardController *noticeBoard() override { return board; }
     UserProfileProvider *noticeProfiles() override { return nullptr; }
 };
 
@@ -41,6 +53,7 @@ struct Page {
     {
         if (!backend.start())
             return false;
+        backend.on("GET", kNotices, FakeReply::json(200, R"({"notices":[],"total_pages":1})"));
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(host);
         window.resize(800, 600);
@@ -48,6 +61,8 @@ struct Page {
         return QTest::qWaitForWindowExposed(&window);
     }
     AppAlertDialog *question() const { return window.findChild<AppAlertDialog *>(); }
+    int reloads() const { return backend.requestCount("GET", kNotices); }
+    int writes() const { return int(backend.requests().size()) - reloads(); }
 };
 
 Notice reuniao()
@@ -127,9 +142,18 @@ private Q_SLOTS:
             QTRY_VERIFY(SnackBar::current(&p.window));
             QCOMPARE(SnackBar::current(&p.window)->text(), message);
             QCOMPARE(SnackBar::current(&p.window)->kind(), refreshed ? SnackBar::Kind::Success : SnackBar::Kind::Error);
-            QCOMPARE(p.backend.requests().size(), 1);
         }
-        QCOMPARE(p.host->refreshed, refreshed ? 1 : 0);
+        // The reload starts with the message: the board changes at once.
+        QCOMPARE(p.host->changes > 0, refreshed);
+        if (refreshed) {
+            QTRY_COMPARE(p.reloads(), 1);
+            QCOMPARE(p.backend.lastRequest().query.toString(), u"page=1&limit=10"_qs);
+            QTRY_VERIFY(!p.host->board->isLoading());
+            QCOMPARE(SnackBar::current(&p.window)->text(), message);
+        }
+        QTRY_VERIFY(p.network.idle());
+        QCOMPARE(p.writes(), message.isEmpty() ? 0 : 1);
+        QCOMPARE(p.reloads(), refreshed ? 1 : 0);
     }
 
     void anEditorClosedWithoutSavingReloadsNothing()
@@ -142,22 +166,42 @@ private Q_SLOTS:
         QCOMPARE(editor->notice(), std::optional<Notice>(reuniao()));
         QVERIFY(!editor->presetTag());
         editor->reject();
+        // Gone once its answer was taken.
         QTRY_VERIFY(!p.window.findChild<AddNoticeDialog *>());
-        QCOMPARE(p.host->refreshed, 0);
+        QCOMPARE(p.host->changes, 0);
     }
 
-    void aFailureAfterTheHostHasGoneIsStillShown()
+    void anEditorThatSavedReloadsTheBoard()
+    {
+        Page p;
+        QVERIFY(p.start());
+        p.host->showEditNoticeDialog(reuniao());
+        AddNoticeDialog *editor = nullptr;
+        QTRY_VERIFY((editor = p.window.findChild<AddNoticeDialog *>()) != nullptr);
+        editor->closeWithNotice(reuniao());
+        QTRY_VERIFY(!p.window.findChild<AddNoticeDialog *>());
+        QVERIFY(p.host->changes > 0);
+        QTRY_COMPARE(p.reloads(), 1);
+    }
+
+    // The board goes with its host: a reply that comes later shows nothing
+    // and loads nothing.
+    void aReplyAfterTheHostHasGoneChangesNothing()
     {
         Page p;
         QVERIFY(p.start());
         p.backend.on("DELETE", u"/api/notices/5"_qs, FakeReply::json(403, "{}"));
         p.backend.hold("DELETE", u"/api/notices/5"_qs);
-        p.host->deleteNotice(reuniao());
+        p.host->showDeleteConfirmationDialog(reuniao());
+        AppAlertDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = p.question()) != nullptr);
+        dialog->findChild<QPushButton *>(u"confirm"_qs)->click();
         QTRY_COMPARE(p.backend.heldCount(), 1);
         delete p.host;
         p.backend.release();
-        QTRY_VERIFY(SnackBar::current(&p.window));
-        QCOMPARE(SnackBar::current(&p.window)->text(), u"Erro ao excluir: Erro 403: Falha ao deletar notícia"_qs);
+        QTRY_VERIFY(p.network.idle());
+        QVERIFY(!SnackBar::current(&p.window));
+        QCOMPARE(p.reloads(), 0);
     }
 };
 

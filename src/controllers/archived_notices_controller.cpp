@@ -2,7 +2,6 @@
 
 #include "platform/debouncer.h"
 #include "providers/user_profile_provider.h"
-#include "services/errors.h"
 #include "services/noticias_service.h"
 
 ArchivedNoticesController::ArchivedNoticesController(UserProfileProvider *profiles, QObject *parent)
@@ -46,29 +45,24 @@ void ArchivedNoticesController::resetAndFetch()
 
 QCoro::Task<> ArchivedNoticesController::fetchPage(int page)
 {
-    QPointer<ArchivedNoticesController> self(this);
-    const int generation = ++m_generation;
     m_loading = true;
     Q_EMIT changed();
-    QString failure;
-    try {
-        QList<Notice> notices = co_await NoticeService::fetchArchivedNotices(page, m_search);
-        if (!self || generation != m_generation)
-            co_return;
-        m_hasMore = notices.size() == pageSize;
-        m_notices = std::move(notices);
-        m_page = page;
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!self || generation != m_generation)
+    auto task = NoticeService::fetchArchivedNotices(page, m_search);
+    auto loading = Load::latest(this, m_loads, std::move(task));
+    auto outcome = co_await std::move(loading);
+    if (!outcome)
         co_return;
+    if (!outcome->failed()) {
+        m_hasMore = outcome->value->size() == pageSize;
+        m_notices = std::move(*outcome->value);
+        m_page = page;
+    }
     m_loading = false;
     Q_EMIT changed();
-    if (failure.isEmpty())
-        Q_EMIT pageArrived();
+    if (outcome->failed())
+        Q_EMIT feedback({QStringLiteral("Erro ao buscar notícias: ") + outcome->error, Feedback::Plain});
     else
-        Q_EMIT loadFailed(QStringLiteral("Erro ao buscar notícias: ") + failure);
+        Q_EMIT pageArrived();
 }
 
 void ArchivedNoticesController::unarchive(const Notice &notice) { change(notice, false); }
@@ -77,20 +71,14 @@ void ArchivedNoticesController::deleteNotice(const Notice &notice) { change(noti
 
 QCoro::Task<> ArchivedNoticesController::change(Notice notice, bool remove)
 {
-    QPointer<ArchivedNoticesController> self(this);
-    QString failure;
-    try {
-        if (remove)
-            co_await NoticeService::deleteNotice(notice.id);
-        else
-            co_await NoticeService::unarchiveNotice(notice.id);
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!self)
+    auto task = remove ? NoticeService::deleteNotice(notice.id) : NoticeService::unarchiveNotice(notice.id);
+    auto sending = Load::run(this, std::move(task));
+    const auto outcome = co_await std::move(sending);
+    if (!outcome)
         co_return;
-    if (!failure.isEmpty()) {
-        Q_EMIT feedback({(remove ? QStringLiteral("Falha ao excluir: ") : QStringLiteral("Falha ao desarquivar: ")) + failure,
+    if (outcome->failed()) {
+        Q_EMIT feedback({(remove ? QStringLiteral("Falha ao excluir: ") : QStringLiteral("Falha ao desarquivar: "))
+                             + outcome->error,
                          Feedback::Error});
         co_return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
+#include "controllers/load.h"
 #include "models/noticias_model.h"
 
 #include <QCoroTask>
@@ -17,12 +18,13 @@ class UserProfileProvider;
 // offers a next one. The page number changes only when the page asked for
 // has arrived, so a failed load keeps the pager as it was; of two loads under
 // way only the later one lands. Unarchived and deleted notices leave the
-// page shown without a reload.
+// page shown without a reload. A failed load is reported in the default
+// colours (Feedback::Plain), the writes in green and red.
 //
 //     auto *archive = new ArchivedNoticesController(profiles, this);
 //     connect(archive, &ArchivedNoticesController::changed, this, &Screen::redraw);
-//     connect(archive, &ArchivedNoticesController::feedback, ...);      // green and red
-//     connect(archive, &ArchivedNoticesController::loadFailed, ...);    // default colours
+//     connect(archive, &ArchivedNoticesController::feedback, this,
+//             [this](const Feedback &f) { SnackBar::show(this, f); });
 //     archive->refresh();
 class ArchivedNoticesController : public QObject {
     Q_OBJECT
@@ -53,9 +55,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // Also "Erro ao buscar notícias: <erro>" for a failed load (Plain).
     void feedback(const Feedback &message);
-    // "Erro ao buscar notícias: <erro>", shown in the default colours.
-    void loadFailed(const QString &text);
     // A page arrived: the screen shows it from its top.
     void pageArrived();
 
@@ -72,5 +73,5 @@ private:
     int m_page = 1;
     bool m_hasMore = true;
     QString m_search;
-    int m_generation = 0;
+    Load::Generations m_loads;
 };

@@ -5,6 +5,27 @@
 #include "services/errors.h"
 #include "services/noticias_service.h"
 
+namespace {
+
+// A page of the board with its total read as a whole number.
+struct BoardPage {
+    QList<Notice> notices;
+    int total = 1;
+};
+
+QCoro::Task<BoardPage> fetchBoardPage(int page, QString search, std::optional<QString> tag)
+{
+    NoticePage reply = co_await NoticeService::fetchNotices(page, 10, search, tag);
+    if (!reply.total_pages.is_number_integer())
+        throw DecodingError(QStringLiteral("total_pages: não é um número inteiro"));
+    BoardPage read;
+    read.notices = std::move(reply.notices);
+    read.total = reply.total_pages.get<int>();
+    co_return read;
+}
+
+} // namespace
+
 NoticeBoardController::NoticeBoardController(UserProfileProvider *profiles, QObject *parent)
     : QObject(parent), m_profiles(profiles), m_debouncer(new Debouncer(std::chrono::milliseconds(quietMs), this))
 {
@@ -26,17 +47,14 @@ void NoticeBoardController::start() { loadTags(); }
 
 QCoro::Task<> NoticeBoardController::loadTags()
 {
-    QPointer<NoticeBoardController> self(this);
-    std::optional<QList<QMap<QString, QString>>> tags;
-    try {
-        tags = co_await NoticeService::fetchNoticeTags();
-    } catch (const std::exception &) {
-        // Without tags the filter offers "Todas as Tags" alone.
-    }
-    if (!self)
+    auto task = NoticeService::fetchNoticeTags();
+    auto loading = Load::run(this, std::move(task));
+    auto outcome = co_await std::move(loading);
+    if (!outcome)
         co_return;
-    if (tags)
-        m_tags = std::move(*tags);
+    // Without tags the filter offers "Todas as Tags" alone: nothing is said.
+    if (!outcome->failed())
+        m_tags = std::move(*outcome->value);
     resetAndFetch();
 }
 
@@ -82,53 +100,61 @@ void NoticeBoardController::toggleExpanded(int index)
 
 QCoro::Task<> NoticeBoardController::fetchPage(int page)
 {
-    QPointer<NoticeBoardController> self(this);
-    const int generation = ++m_generation;
     m_loading = true;
     Q_EMIT changed();
-    const QString search = m_search;
-    const std::optional<QString> tag = m_tag;
-    QString failure;
-    try {
-        NoticePage reply = co_await NoticeService::fetchNotices(page, 10, search, tag);
-        if (!reply.total_pages.is_number_integer())
-            throw DecodingError(QStringLiteral("total_pages: não é um número inteiro"));
-        const int total = reply.total_pages.get<int>();
-        if (!self || generation != m_generation)
-            co_return;
-        m_notices = std::move(reply.notices);
-        m_pageCounter = page + 1;
-        m_totalPages = total;
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!self || generation != m_generation)
+    auto task = fetchBoardPage(page, m_search, m_tag);
+    auto loading = Load::latest(this, m_loads, std::move(task));
+    auto outcome = co_await std::move(loading);
+    if (!outcome)
         co_return;
+    if (!outcome->failed()) {
+        m_notices = std::move(outcome->value->notices);
+        m_pageCounter = page + 1;
+        m_totalPages = outcome->value->total;
+    }
     m_loading = false;
     Q_EMIT changed();
-    if (!failure.isEmpty())
-        Q_EMIT feedback({QStringLiteral("Erro ao carregar notícias: ") + failure, Feedback::Error});
+    if (outcome->failed())
+        Q_EMIT feedback({QStringLiteral("Erro ao carregar notícias: ") + outcome->error, Feedback::Error});
 }
 
 void NoticeBoardController::togglePin(const Notice &notice) { sendPin(notice); }
 
 QCoro::Task<> NoticeBoardController::sendPin(Notice notice)
 {
-    QPointer<NoticeBoardController> self(this);
     const bool pin = !notice.is_pinned;
-    QString failure;
-    try {
-        co_await NoticeService::pinNotice(notice.id, pin);
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!self)
+    auto task = NoticeService::pinNotice(notice.id, pin);
+    auto sending = Load::run(this, std::move(task));
+    const auto outcome = co_await std::move(sending);
+    if (!outcome)
         co_return;
-    if (!failure.isEmpty()) {
-        Q_EMIT feedback({QStringLiteral("Erro ao fixar notícia: ") + failure, Feedback::Error});
+    if (outcome->failed()) {
+        Q_EMIT feedback({QStringLiteral("Erro ao fixar notícia: ") + outcome->error, Feedback::Error});
         co_return;
     }
     Q_EMIT feedback({QStringLiteral("Notícia %1 com sucesso!").arg(pin ? QStringLiteral("fixada") : QStringLiteral("desafixada")),
+                     Feedback::Success});
+    resetAndFetch();
+}
+
+void NoticeBoardController::archive(const Notice &notice) { change(notice, false); }
+
+void NoticeBoardController::deleteNotice(const Notice &notice) { change(notice, true); }
+
+QCoro::Task<> NoticeBoardController::change(Notice notice, bool remove)
+{
+    auto task = remove ? NoticeService::deleteNotice(notice.id) : NoticeService::archiveNotice(notice.id);
+    auto sending = Load::run(this, std::move(task));
+    const auto outcome = co_await std::move(sending);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        Q_EMIT feedback({(remove ? QStringLiteral("Erro ao excluir: ") : QStringLiteral("Erro ao arquivar: ")) + outcome->error,
+                         Feedback::Error});
+        co_return;
+    }
+    Q_EMIT feedback({QStringLiteral("Notícia \"%1\" %2 com sucesso.")
+                         .arg(notice.title, remove ? QStringLiteral("excluída") : QStringLiteral("arquivada")),
                      Feedback::Success});
     resetAndFetch();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
+#include "controllers/load.h"
 #include "models/noticias_model.h"
 
 #include <QCoroTask>
@@ -17,7 +18,8 @@ class UserProfileProvider;
 
 // The news board's state and rules: one page of ten notices in the
 // backend's order, a title search (sent after 500 ms of quiet), a tag filter,
-// the pager, the one card shown whole and the pin toggle.
+// the pager, the one card shown whole, and the board's writes: the pin
+// toggle, archiving and permanent deletion (the screen asks first).
 //
 // Each page load carries the page it asks for; only its arrival makes that
 // page the one shown and sets the total, so a failed load leaves the pager
@@ -65,6 +67,11 @@ public:
     void toggleExpanded(int index);
     // Pins an unpinned notice and unpins a pinned one, then page 1 again.
     void togglePin(const Notice &notice);
+    // Archives the notice: a green message and page 1 again, or a red
+    // "Erro ao arquivar: <erro>" with the page left as it is.
+    void archive(const Notice &notice);
+    // The same for a permanent deletion ("Erro ao excluir: <erro>").
+    void deleteNotice(const Notice &notice);
 
 Q_SIGNALS:
     // Anything the board draws changed.
@@ -75,6 +82,7 @@ private:
     QCoro::Task<> loadTags();
     QCoro::Task<> fetchPage(int page);
     QCoro::Task<> sendPin(Notice notice);
+    QCoro::Task<> change(Notice notice, bool remove);
 
     QPointer<UserProfileProvider> m_profiles;
     Debouncer *m_debouncer;
@@ -87,5 +95,5 @@ private:
     int m_pageCounter = 1;
     int m_totalPages = 1;
     std::optional<int> m_expanded;
-    int m_generation = 0;
+    Load::Generations m_loads;
 };

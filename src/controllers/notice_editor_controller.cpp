@@ -1,5 +1,6 @@
 #include "controllers/notice_editor_controller.h"
 
+#include "controllers/load.h"
 #include "providers/user_profile_provider.h"
 #include "services/api_exception.h"
 #include "services/file_upload_service.h"
@@ -60,25 +61,27 @@ std::optional<QString> NoticeEditorController::initialTag() const
     return m_notice ? std::optional<QString>(m_notice->tag) : m_presetTag;
 }
 
-QCoro::Task<> NoticeEditorController::loadTags()
+void NoticeEditorController::loadTags() { fetchTags(); }
+
+QCoro::Task<> NoticeEditorController::fetchTags()
 {
-    QPointer<NoticeEditorController> self(this);
     m_tagsLoading = true;
     Q_EMIT tagsChanged();
+    auto task = NoticeService::fetchNoticeTags();
+    auto loading = Load::run(this, std::move(task));
+    const auto outcome = co_await std::move(loading);
+    if (!outcome)
+        co_return;
+    // Without them there are no suggestions and the tag is typed freely:
+    // nothing is said.
     QStringList tags;
-    try {
-        const QList<QMap<QString, QString>> maps = co_await NoticeService::fetchNoticeTags();
-        for (const auto &map : maps) {
+    if (!outcome->failed()) {
+        for (const auto &map : *outcome->value) {
             const auto it = map.constFind(QStringLiteral("tag"));
             if (it != map.constEnd())
                 tags << *it;
         }
-    } catch (const std::exception &) {
-        // No suggestions: the tag is typed freely.
-        tags.clear();
     }
-    if (!self)
-        co_return;
     m_tags = tags;
     m_tagsLoading = false;
     Q_EMIT tagsChanged();
@@ -192,10 +195,12 @@ QCoro::Task<> NoticeEditorController::runSubmit(NoticeFormFields fields)
         if (!self)
             co_return;
         setSaving(false);
-        if (e.statusCode() == 401)
-            Q_EMIT sessionExpired();
-        else
+        if (e.statusCode() == 401) {
+            m_sessionExpired = true;
+            Q_EMIT feedback({QStringLiteral("Sua sessão expirou. Por favor, faça login novamente."), Feedback::Error});
+        } else {
             Q_EMIT feedback({QStringLiteral("Erro ao salvar: ") + e.message(), Feedback::Warning});
+        }
     } catch (const std::exception &e) {
         if (!self)
             co_return;

@@ -32,6 +32,7 @@ struct NoticeFormFields {
 //
 //     auto *editor = new NoticeEditorController(notice, presetTag, profiles, this);
 //     connect(editor, &NoticeEditorController::saved, this, [this](const Notice &n) { ... });
+//     connect(editor, &NoticeEditorController::feedback, this, [this](const Feedback &f) { ... });
 //     editor->loadTags();
 //     editor->submit(fields);
 class NoticeEditorController : public QObject {
@@ -56,7 +57,7 @@ public:
     std::optional<QString> initialTag() const;
 
     // Known tags: GET once; a failure leaves the list empty.
-    QCoro::Task<> loadTags();
+    void loadTags();
     bool tagsLoading() const { return m_tagsLoading; }
     const QStringList &tags() const { return m_tags; }
 
@@ -73,6 +74,9 @@ public:
     void setPickedPdf(std::optional<PickedFile> file);
 
     bool isSaving() const { return m_saving; }
+    // A request of the save was refused with 401: the form has nothing more
+    // to do (the message says to sign in again).
+    bool sessionExpired() const { return m_sessionExpired; }
     // Uploads the picked files, then creates or updates the notice; ignored
     // while a save runs. The caller has validated the fields.
     void submit(const NoticeFormFields &fields);
@@ -84,11 +88,11 @@ Q_SIGNALS:
     void savingChanged(bool saving);
     // The backend accepted the notice; this is what it gave back.
     void saved(const Notice &notice);
-    // A request was refused with 401.
-    void sessionExpired();
+    // Also "Sua sessão expirou. ..." once sessionExpired() holds.
     void feedback(const Feedback &message);
 
 private:
+    QCoro::Task<> fetchTags();
     QCoro::Task<> runSubmit(NoticeFormFields fields);
     void setSaving(bool saving);
 
@@ -102,4 +106,5 @@ private:
     std::optional<PickedFile> m_pickedImage;
     std::optional<PickedFile> m_pickedPdf;
     bool m_saving = false;
+    bool m_sessionExpired = false;
 };

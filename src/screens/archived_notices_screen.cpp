@@ -84,12 +84,12 @@ ArchivedNoticesScreen::ArchivedNoticesScreen(UserProfileProvider *profiles, QWid
     spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
     column->addWidget(m_spinnerRow);
 
-    const auto nothing = [](const Notice &) {};
-    m_list = new NoticeListView(
-        {}, std::nullopt, m_archive->canManage(), [](int) {}, nothing, nothing,
-        [this](const Notice &notice) { confirmDelete(notice); },
-        [this](const Notice &notice) { m_archive->unarchive(notice); }, [](const QString &) {},
-        [](const QPoint &, const QString &, const QString &) {}, true);
+    // An archived card has no "Ler mais" (so no picture or PDF) and nothing
+    // to edit, archive or pin.
+    NoticeListView::Actions actions;
+    actions.onDelete = [this](const Notice &notice) { confirmDelete(notice); };
+    actions.onUnarchive = [this](const Notice &notice) { m_archive->unarchive(notice); };
+    m_list = new NoticeListView({}, std::nullopt, m_archive->canManage(), std::move(actions), true);
     column->addWidget(m_list);
 
     m_empty = new QWidget;
@@ -133,8 +133,6 @@ ArchivedNoticesScreen::ArchivedNoticesScreen(UserProfileProvider *profiles, QWid
     connect(m_archive, &ArchivedNoticesController::changed, this, &ArchivedNoticesScreen::redraw);
     connect(m_archive, &ArchivedNoticesController::feedback, this,
             [this](const Feedback &message) { SnackBar::show(this, message); });
-    connect(m_archive, &ArchivedNoticesController::loadFailed, this,
-            [this](const QString &text) { SnackBar::show(this, text); });
     // Each page is shown from its top.
     connect(m_archive, &ArchivedNoticesController::pageArrived, this,
             [this] { m_scroll->verticalScrollBar()->setValue(0); });

@@ -264,10 +264,14 @@ AddNoticeDialog::AddNoticeDialog(Frame frame, UserProfileProvider *profiles, std
         if (isVisible())
             closeWithNotice(saved);
     });
-    connect(m_controller, &NoticeEditorController::sessionExpired, this, &AddNoticeDialog::onSessionExpired);
     connect(m_controller, &NoticeEditorController::feedback, this, [this](const Feedback &message) {
-        if (isVisible())
-            SnackBar::show(this, message);
+        // Closed while a save was under way: its late answer says nothing.
+        if (!isVisible())
+            return;
+        // An expired sign-in closes the form without a result, then says so.
+        if (m_controller->sessionExpired())
+            reject();
+        SnackBar::show(this, message);
     });
 
     refreshColors();
@@ -583,14 +587,6 @@ void AddNoticeDialog::onSaving(bool saving)
 {
     m_submit->setBusy(saving);
     m_cancel->setEnabled(!saving);
-}
-
-void AddNoticeDialog::onSessionExpired()
-{
-    if (!isVisible())
-        return;
-    reject();
-    SnackBar::show(this, QStringLiteral("Sua sessão expirou. Por favor, faça login novamente."), SnackBar::Kind::Error);
 }
 
 QString AddNoticeDialog::pdfName() const { return static_cast<ElidedLabel *>(m_pdfName)->fullText(); }

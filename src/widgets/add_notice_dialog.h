@@ -90,7 +90,6 @@ private:
     void pickPdf();
     void submit();
     void onSaving(bool saving);
-    void onSessionExpired();
 
     std::optional<Notice> m_notice;
     std::optional<QString> m_presetTag;

@@ -85,17 +85,17 @@ UpdatesSection::UpdatesSection(UserProfileProvider *profiles, QWidget *parent)
     spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
     column->addWidget(m_spinnerRow);
 
-    const bool canManage = m_board->canManage();
-    const auto manage = [this](auto action) {
-        return [this, action](const Notice &notice) { (this->*action)(notice); };
+    NoticeListView::Actions actions;
+    actions.onToggleExpand = [this](int index) { m_board->toggleExpanded(index); };
+    actions.onEdit = [this](const Notice &notice) { showEditNoticeDialog(notice); };
+    actions.onArchive = [this](const Notice &notice) { showArchiveConfirmationDialog(notice); };
+    actions.onDelete = [this](const Notice &notice) { showDeleteConfirmationDialog(notice); };
+    actions.onImageTap = [this](const QString &address) { showImageDialog(address); };
+    actions.onPdfTap = [this](const QPoint &, const QString &address, const QString &title) {
+        showPdfViewer(address, title);
     };
-    m_list = new NoticeListView(
-        {}, std::nullopt, canManage, [this](int index) { m_board->toggleExpanded(index); },
-        manage(&NoticeManagementMixin::showEditNoticeDialog), manage(&NoticeManagementMixin::showArchiveConfirmationDialog),
-        manage(&NoticeManagementMixin::showDeleteConfirmationDialog), {},
-        [this](const QString &address) { showImageDialog(address); },
-        [this](const QPoint &, const QString &address, const QString &title) { showPdfViewer(address, title); }, false,
-        nullptr, [this](const Notice &notice) { m_board->togglePin(notice); });
+    actions.onPin = [this](const Notice &notice) { m_board->togglePin(notice); };
+    m_list = new NoticeListView({}, std::nullopt, m_board->canManage(), std::move(actions));
     column->addWidget(m_list);
 
     m_empty = Theme::label(QStringLiteral("Nenhuma notícia encontrada."), 16, QFont::Normal, Theme::textSecondary);
@@ -284,8 +284,6 @@ void UpdatesSection::redraw()
     m_previous->setEnabled(m_board->canGoBack());
     m_next->setEnabled(m_board->canGoForward());
 }
-
-void UpdatesSection::refreshNotices() { m_board->resetAndFetch(); }
 
 void UpdatesSection::showImageDialog(const QString &address) { NoticeImageDialog::open(this, address); }
 

@@ -52,7 +52,7 @@ public:
 
 protected:
     QWidget *noticeHost() override { return this; }
-    void refreshNotices() override;
+    NoticeBoardController *noticeBoard() override { return m_board; }
     UserProfileProvider *noticeProfiles() override { return m_profiles; }
     void resizeEvent(QResizeEvent *event) override;
 

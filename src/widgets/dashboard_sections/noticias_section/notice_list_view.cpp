@@ -5,6 +5,7 @@
 #include "widgets/common/markdown_view.h"
 #include "widgets/common/network_image_label.h"
 #include "platform/network_image_loader.h"
+#include "widgets/common/clear_layout.h"
 #include "widgets/common/edit_delete_menu.h"
 #include "widgets/common/glyph_label.h"
 
@@ -348,11 +349,8 @@ private:
 class NoticeCard : public QFrame {
 public:
     NoticeCard(const Notice &notice, int index, bool expanded, NoticeListView *list, bool canManage,
-               const NoticeListView::IndexAction &onToggleExpand, const NoticeListView::NoticeAction &onEdit,
-               const NoticeListView::NoticeAction &onArchive, const NoticeListView::NoticeAction &onDelete,
-               const NoticeListView::NoticeAction &onUnarchive, NoticeListView::ImageAction onImageTap,
-               NoticeListView::PdfAction onPdfTap, bool isArchivedView, const NoticeListView::NoticeAction &onTogglePin)
-        : QFrame(list), m_notice(notice), m_onImageTap(std::move(onImageTap)), m_onPdfTap(std::move(onPdfTap))
+               const NoticeListView::Actions &actions, bool isArchivedView)
+        : QFrame(list), m_notice(notice), m_onImageTap(actions.onImageTap), m_onPdfTap(actions.onPdfTap)
     {
         setObjectName(QStringLiteral("noticeCard"));
         setProperty("pinned", notice.is_pinned);
@@ -388,7 +386,7 @@ public:
             titleRow->addSpacing(8);
         }
         titleRow->addWidget(tagChip(notice), 0, Qt::AlignTop);
-        if (canManage && onTogglePin) {
+        if (canManage && actions.onPin) {
             auto *pin = new QToolButton(this);
             pin->setObjectName(QStringLiteral("pinButton"));
             pin->setAutoRaise(true);
@@ -396,7 +394,7 @@ public:
             pin->setIcon(IconFont::icon(notice.is_pinned ? kPinFilled : kPinOutlined, Theme::brandRed, 20));
             pin->setIconSize({20, 20});
             pin->setToolTip(notice.is_pinned ? QStringLiteral("Desafixar") : QStringLiteral("Fixar"));
-            connect(pin, &QToolButton::clicked, this, [onTogglePin, n = notice] { onTogglePin(n); });
+            connect(pin, &QToolButton::clicked, this, [onPin = actions.onPin, n = notice] { onPin(n); });
             titleRow->addWidget(pin, 0, Qt::AlignTop);
         }
         column->addLayout(titleRow);
@@ -429,9 +427,10 @@ public:
         const auto bound = [n = notice](const NoticeListView::NoticeAction &action) {
             return std::function<void()>([action, n] { call(action, n); });
         };
-        m_actions = new NoticeCardActions(expanded, [onToggleExpand, index] { call(onToggleExpand, index); },
-                                          canManage, bound(onEdit), bound(onArchive), bound(onDelete),
-                                          bound(onUnarchive), isArchivedView, this);
+        m_actions = new NoticeCardActions(
+            expanded, [onToggleExpand = actions.onToggleExpand, index] { call(onToggleExpand, index); }, canManage,
+            bound(actions.onEdit), bound(actions.onArchive), bound(actions.onDelete), bound(actions.onUnarchive),
+            isArchivedView, this);
         column->addWidget(m_actions);
 
         m_expanded = !expanded;
@@ -507,16 +506,10 @@ private:
 
 } // namespace
 
-NoticeListView::NoticeListView(QList<Notice> notices, std::optional<int> expandedIndex, bool canManage,
-                               IndexAction onToggleExpand, NoticeAction onEdit, NoticeAction onArchive,
-                               NoticeAction onDelete, NoticeAction onUnarchive, ImageAction onImageTap,
-                               PdfAction onPdfTap, bool isArchivedView, QScrollArea *scrollController,
-                               NoticeAction onTogglePin, QWidget *parent)
+NoticeListView::NoticeListView(QList<Notice> notices, std::optional<int> expandedIndex, bool canManage, Actions actions,
+                               bool isArchivedView, QScrollArea *scrollController, QWidget *parent)
     : QWidget(parent), m_notices(std::move(notices)), m_expandedIndex(expandedIndex), m_canManage(canManage),
-      m_onToggleExpand(std::move(onToggleExpand)), m_onEdit(std::move(onEdit)), m_onArchive(std::move(onArchive)),
-      m_onDelete(std::move(onDelete)), m_onUnarchive(std::move(onUnarchive)), m_onImageTap(std::move(onImageTap)),
-      m_onPdfTap(std::move(onPdfTap)), m_isArchivedView(isArchivedView), m_scrollController(scrollController),
-      m_onTogglePin(std::move(onTogglePin))
+      m_actions(std::move(actions)), m_isArchivedView(isArchivedView), m_scrollController(scrollController)
 {
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -542,15 +535,11 @@ QWidget *NoticeListView::card(int index) const { return m_cards.value(index); }
 
 void NoticeListView::build()
 {
-    for (QWidget *c : std::as_const(m_cards)) {
-        c->hide();
-        c->deleteLater();
-    }
+    // The press that asked for new cards may come from one of the old ones.
+    clearLayout(m_layout);
     m_cards.clear();
     for (int i = 0; i < m_notices.size(); ++i) {
-        auto *c = new NoticeCard(m_notices[i], i, m_expandedIndex == i, this, m_canManage, m_onToggleExpand, m_onEdit,
-                                 m_onArchive, m_onDelete, m_onUnarchive, m_onImageTap, m_onPdfTap, m_isArchivedView,
-                                 m_onTogglePin);
+        auto *c = new NoticeCard(m_notices[i], i, m_expandedIndex == i, this, m_canManage, m_actions, m_isArchivedView);
         m_layout->addWidget(c);
         m_cards.append(c);
     }

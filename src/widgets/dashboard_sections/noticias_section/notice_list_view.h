@@ -18,13 +18,15 @@ class QVBoxLayout;
 // The notices of a page as cards: title, tag chip, authorship, a summary or
 // the whole text (Markdown), the picture and PDF of the card shown whole, and
 // a row of actions. It keeps no state of its own: the host owns the list,
-// which card is shown whole and who may manage, and supplies every action (an
+// which card is shown whole and who may manage, and supplies the actions (an
 // empty action does nothing; without a pin action there is no pin button).
 // The list is as tall as its cards and never scrolls: the host's page does.
 //
-//     auto *list = new NoticeListView(page.notices, expanded, canManage,
-//         [this](int i) { toggle(i); }, edit, archive, remove, {}, showPicture, openPdf,
-//         false, scrollArea, togglePin);
+//     NoticeListView::Actions actions;
+//     actions.onToggleExpand = [this](int i) { toggle(i); };
+//     actions.onEdit = ...;  actions.onArchive = ...;  actions.onDelete = ...;
+//     actions.onImageTap = ...;  actions.onPdfTap = ...;  actions.onPin = ...;
+//     auto *list = new NoticeListView(page.notices, expanded, canManage, std::move(actions));
 //     ...
 //     list->setExpandedIndex(i);   // after the host's expanded position changed
 //     list->setNotices(fresh);     // after a reload
@@ -37,10 +39,24 @@ public:
     // The place pressed (global), the PDF's absolute address and the notice's title.
     using PdfAction = std::function<void(const QPoint &place, const QString &address, const QString &title)>;
 
-    NoticeListView(QList<Notice> notices, std::optional<int> expandedIndex, bool canManage, IndexAction onToggleExpand,
-                   NoticeAction onEdit, NoticeAction onArchive, NoticeAction onDelete, NoticeAction onUnarchive,
-                   ImageAction onImageTap, PdfAction onPdfTap, bool isArchivedView,
-                   QScrollArea *scrollController = nullptr, NoticeAction onTogglePin = {}, QWidget *parent = nullptr);
+    // What the cards ask of the host.
+    struct Actions {
+        // "Ler mais" / "Ler menos" (the card's position).
+        IndexAction onToggleExpand;
+        // The management actions, offered to those who may manage.
+        NoticeAction onEdit;
+        NoticeAction onArchive;
+        NoticeAction onDelete;
+        // Offered only in the archived view.
+        NoticeAction onUnarchive;
+        ImageAction onImageTap;
+        PdfAction onPdfTap;
+        // The pin button (for those who may manage); none without it.
+        NoticeAction onPin;
+    };
+
+    NoticeListView(QList<Notice> notices, std::optional<int> expandedIndex, bool canManage, Actions actions,
+                   bool isArchivedView = false, QScrollArea *scrollController = nullptr, QWidget *parent = nullptr);
 
     const QList<Notice> &notices() const { return m_notices; }
     std::optional<int> expandedIndex() const { return m_expandedIndex; }
@@ -76,16 +92,9 @@ private:
     QList<Notice> m_notices;
     std::optional<int> m_expandedIndex;
     bool m_canManage;
-    IndexAction m_onToggleExpand;
-    NoticeAction m_onEdit;
-    NoticeAction m_onArchive;
-    NoticeAction m_onDelete;
-    NoticeAction m_onUnarchive;
-    ImageAction m_onImageTap;
-    PdfAction m_onPdfTap;
+    Actions m_actions;
     bool m_isArchivedView;
     QPointer<QScrollArea> m_scrollController;
-    NoticeAction m_onTogglePin;
 
     QVBoxLayout *m_layout;
     QList<QWidget *> m_cards;

@@ -1,12 +1,9 @@
 #include "widgets/dashboard_sections/noticias_section/notice_management_mixin.h"
 
-#include "widgets/common/dialog_runner.h"
-#include "widgets/common/navigator.h"
-#include "widgets/common/snack_bar.h"
-#include "services/errors.h"
-#include "services/noticias_service.h"
+#include "controllers/notice_board_controller.h"
 #include "widgets/add_notice_dialog.h"
 #include "widgets/common/alert_dialog.h"
+#include "widgets/common/dialog_runner.h"
 
 #include <QPointer>
 
@@ -28,67 +25,46 @@ AppAlertDialog *NoticeManagementMixin::deleteConfirmation(const Notice &notice, 
         QStringLiteral("Excluir"), kDeleteRed, parent);
 }
 
-QCoro::Task<> NoticeManagementMixin::showEditNoticeDialog(Notice notice)
+void NoticeManagementMixin::showEditNoticeDialog(const Notice &notice)
 {
-    QPointer<QWidget> host(noticeHost());
+    QWidget *host = noticeHost();
+    QPointer<NoticeBoardController> board(noticeBoard());
     auto *dialog = new AddNoticeDialog(noticeProfiles(), notice, std::nullopt, host);
     QPointer<AddNoticeDialog> editor(dialog);
-    co_await DialogRunner::run(dialog);
-    // The dialog is deleted on the next turn of the event loop: its result
-    // is still there.
-    const bool saved = editor && editor->savedNotice().has_value();
-    if (saved && Navigator::isMounted(host))
-        refreshNotices();
+    DialogRunner::open(dialog, host, [board, editor](int) {
+        // The dialog is deleted on the next turn of the event loop: its
+        // result is still there.
+        if (board && editor && editor->savedNotice())
+            board->resetAndFetch();
+    });
 }
 
-QCoro::Task<> NoticeManagementMixin::showArchiveConfirmationDialog(Notice notice)
+void NoticeManagementMixin::showArchiveConfirmationDialog(const Notice &notice)
 {
-    QPointer<QWidget> host(noticeHost());
+    QWidget *host = noticeHost();
+    QPointer<NoticeBoardController> board(noticeBoard());
     auto *dialog = AppAlertDialog::confirmation(
         QStringLiteral("Confirmar Arquivamento"),
         QStringLiteral("Tem certeza que deseja arquivar a notícia %1?").arg(quoted(notice.title)),
         QStringLiteral("Arquivar"), kArchiveOrange, host);
-    const int answer = co_await DialogRunner::run(dialog, true);
-    if (answer == QDialog::Accepted && host)
-        co_await archiveNotice(std::move(notice));
+    DialogRunner::open(
+        dialog, host,
+        [board, notice](int answer) {
+            if (answer == QDialog::Accepted && board)
+                board->archive(notice);
+        },
+        true);
 }
 
-QCoro::Task<> NoticeManagementMixin::showDeleteConfirmationDialog(Notice notice)
+void NoticeManagementMixin::showDeleteConfirmationDialog(const Notice &notice)
 {
-    QPointer<QWidget> host(noticeHost());
-    const int answer = co_await DialogRunner::run(deleteConfirmation(notice, host), true);
-    if (answer == QDialog::Accepted && host)
-        co_await deleteNotice(std::move(notice));
-}
-
-QCoro::Task<> NoticeManagementMixin::archiveNotice(Notice notice) { return change(std::move(notice), false); }
-
-QCoro::Task<> NoticeManagementMixin::deleteNotice(Notice notice) { return change(std::move(notice), true); }
-
-QCoro::Task<> NoticeManagementMixin::change(Notice notice, bool remove)
-{
-    QPointer<QWidget> host(noticeHost());
-    // Taken first, so that a failure is still reported once the host has gone.
-    QPointer<QWidget> window(host ? host->window() : nullptr);
-    QString failure;
-    try {
-        if (remove)
-            co_await NoticeService::deleteNotice(notice.id);
-        else
-            co_await NoticeService::archiveNotice(notice.id);
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!failure.isEmpty()) {
-        if (window)
-            SnackBar::show(window, (remove ? QStringLiteral("Erro ao excluir: ") : QStringLiteral("Erro ao arquivar: ")) + failure,
-                           SnackBar::Kind::Error);
-        co_return;
-    }
-    if (!Navigator::isMounted(host))
-        co_return;
-    SnackBar::show(host, QStringLiteral("Notícia %1 %2 com sucesso.")
-                             .arg(quoted(notice.title), remove ? QStringLiteral("excluída") : QStringLiteral("arquivada")),
-                   SnackBar::Kind::Success);
-    refreshNotices();
+    QWidget *host = noticeHost();
+    QPointer<NoticeBoardController> board(noticeBoard());
+    DialogRunner::open(
+        deleteConfirmation(notice, host), host,
+        [board, notice](int answer) {
+            if (answer == QDialog::Accepted && board)
+                board->deleteNotice(notice);
+        },
+        true);
 }
