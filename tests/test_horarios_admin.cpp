@@ -1,16 +1,12 @@
-// The units' time slot editor: the rules, the screen's states and weekday
-// cards, the add/edit dialog and the deletion, against the fake backend.
+// The units' time slot editor as a person sees it: the screen's states and
+// weekday cards, the add/edit dialog and the deletion, against the fake
+// backend.
 
-#include "support/fake_backend.h"
-#include "support/network_watch.h"
-#include "support/test_env.h"
+#include "support/signed_in.h"
 
-#include "widgets/theme/theme.h"
 #include "controllers/horarios_admin_controller.h"
-#include "widgets/common/snack_bar.h"
 #include "screens/admin/horarios/add_edit_horario_dialog.h"
 #include "screens/admin/horarios/horarios_admin_screen.h"
-#include "utils/json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,10 +17,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-
-#include <memory>
-
-Q_DECLARE_METATYPE(std::optional<QTime>)
 
 namespace {
 
@@ -70,28 +62,26 @@ QStringList texts(QWidget *root, const QString &name)
 }
 
 struct Fixture {
-    TestStores stores = TestStores::install();
-    NetworkWatch network;
-    FakeBackend backend;
-    std::unique_ptr<QWidget> window;
+    SignedInWindow w;
+    FakeBackend &backend = w.backend;
     HorariosAdminScreen *screen = nullptr;
     QList<std::optional<QTime>> pickedTimes;   // answers of the time picker, in order
 
+    // An administrator signed in and the screen pushed with these units.
     bool start(QList<Unidade> unidades)
     {
-        if (!backend.start())
+        if (!w.start(SignedIn::profile(QStringLiteral("admin")), QSize(700, 800)))
             return false;
-        window = std::make_unique<QWidget>();
-        window->resize(700, 800);
-        screen = new HorariosAdminScreen(std::move(unidades), window.get());
-        screen->resize(700, 800);
+        screen = w.build<HorariosAdminScreen>(Routes::horariosAdmin, QVariant::fromValue(unidades));
+        if (!screen)
+            return false;
         screen->setDialogHook([this](AddEditHorarioDialog *dialog) {
             dialog->setTimePicker([this](QWidget *, QTime, const QString &) {
                 return pickedTimes.isEmpty() ? std::nullopt : pickedTimes.takeFirst();
             });
         });
-        window->show();
-        return QTest::qWaitForWindowExposed(window.get());
+        w.app->navigator()->push(screen);
+        return QTest::qWaitForWindowExposed(w.app.get());
     }
 
     // The slots the backend holds for each unit, answered on GET.
@@ -115,7 +105,7 @@ struct Fixture {
     {
         QList<RecordedRequest> out;
         for (const RecordedRequest &r : backend.requests()) {
-            if (r.method == method)
+            if (r.method == method && r.path.startsWith(kPath))
                 out.append(r);
         }
         return out;
@@ -128,27 +118,6 @@ class HorariosAdminTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Theme::apply(*qApp); }
-
-    void timeOfDayFromText_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<std::optional<QTime>>("time");
-        QTest::newRow("HH:mm") << "07:05" << std::optional<QTime>(QTime(7, 5));
-        QTest::newRow("seconds ignored") << "08:00:59" << std::optional<QTime>(QTime(8, 0));
-        QTest::newRow("one digit") << "8:3" << std::optional<QTime>(QTime(8, 3));
-        QTest::newRow("no colon") << "0800" << std::optional<QTime>();
-        QTest::newRow("not numbers") << "oito:00" << std::optional<QTime>();
-        QTest::newRow("25 o'clock") << "25:00" << std::optional<QTime>();
-        QTest::newRow("empty") << "" << std::optional<QTime>();
-    }
-    void timeOfDayFromText()
-    {
-        QFETCH(QString, text);
-        QFETCH(std::optional<QTime>, time);
-        QCOMPARE(HorariosAdmin::timeOfDayFromString(text), time);
-    }
-
     void noUnits()
     {
         Fixture f;
@@ -156,7 +125,7 @@ private Q_SLOTS:
         QCOMPARE(f.screen->unitField()->count(), 0);
         QCOMPARE(f.screen->messageText(), QString("Nenhum horário cadastrado para esta unidade."));
         QTest::qWait(100);   // nothing to wait for: nothing is asked
-        QVERIFY(f.backend.requests().isEmpty());
+        QVERIFY(f.sent("GET").isEmpty());
     }
 
     // The first unit loads; another one shows the ring, then its slots,
@@ -168,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(f.start(units(3)));
         QTRY_COMPARE(f.screen->messageText(), QString("Nenhum horário cadastrado para esta unidade."));
         QCOMPARE(f.screen->unitField()->currentText(), QString("Unidade 1"));
-        QCOMPARE(f.backend.lastRequest().query.queryItemValue("unidade_id"), QString("10"));
+        QCOMPARE(f.sent("GET").constLast().query.queryItemValue("unidade_id"), QString("10"));
 
         f.screen->unitField()->setCurrentIndex(1);
         Q_EMIT f.screen->unitField()->activated(1);
@@ -245,7 +214,19 @@ private Q_SLOTS:
                  QString("Erro ao salvar: Erro 500: Falha ao criar horário.. Resposta: Horário repetido."));
         QVERIFY(shownDialog("addEditHorarioDialog"));
         QVERIFY(sentBody(f.sent("POST").constFirst().body, 10, 6, "19:00", "23:00"));
-        dialog->reject();
+
+        // Closed while the next save is on its way: its answer says nothing.
+        f.backend.on("POST", kPath, FakeReply::json(500, R"({"message":"Outro erro."})"));
+        f.backend.hold("POST", kPath);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QVERIFY(!dialog->saveButton()->isEnabled());
+        QTRY_COMPARE(f.backend.heldCount(), 1);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("cancel"), Qt::LeftButton);
+        QTRY_VERIFY(!shownDialog("addEditHorarioDialog"));
+        f.backend.release();
+        QTRY_VERIFY(f.w.network.idle());
+        QVERIFY(!SnackBar::current(f.screen) || !SnackBar::current(f.screen)->text().contains("Outro erro."));
+        QVERIFY(!f.screen->controller()->isSaving());
     }
 
     // Deleting asks first; a failure says so; the last slot gone leaves the

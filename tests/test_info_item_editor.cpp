@@ -143,8 +143,9 @@ private Q_SLOTS:
         if (withFile)
             editor.setPickedFile(PickedFile::fromPath(m_photo));
         QSignalSpy saved(&editor, &InfoItemEditorController::saved);
-        awaitTask(editor.save(u"Título"_qs, u"Conteúdo"_qs));
-        QCOMPARE(saved.count(), 1);
+        editor.save(u"Título"_qs, u"Conteúdo"_qs);
+        QVERIFY(editor.isSaving());
+        QTRY_COMPARE(saved.count(), 1);
         QCOMPARE(received(*backend), requests);
         QVERIFY(!editor.isSaving());
     }
@@ -154,10 +155,14 @@ private Q_SLOTS:
         backend->on("POST", u"/uploads/medico_items"_qs, FakeReply::json(500, R"({"message":"disco cheio"})"));
         InfoItemEditorController editor(InfoItemOwner::medico(12), storedItem(u"pdf"_qs, u"Bula"_qs, u"/u/b.pdf"_qs));
         editor.setPickedFile(PickedFile::fromPath(m_photo));
-        QSignalSpy failed(&editor, &InfoItemEditorController::failed);
-        awaitTask(editor.save(u"Bula"_qs, QString()));
-        QCOMPARE(failed.count(), 1);
-        QVERIFY(failed.constFirst().constFirst().toString().contains(u"Falha no upload do arquivo"_qs));
+        QList<Feedback> messages;
+        connect(&editor, &InfoItemEditorController::feedback, this, [&](const Feedback &m) { messages.append(m); });
+        editor.save(u"Bula"_qs, QString());
+        QTRY_COMPARE(messages.size(), 1);
+        QVERIFY(!editor.isSaving());
+        QCOMPARE(messages.constFirst().kind, Feedback::Error);
+        QVERIFY2(messages.constFirst().text.startsWith(u"Erro ao salvar: "_qs), qPrintable(messages.constFirst().text));
+        QVERIFY(messages.constFirst().text.contains(u"Falha no upload do arquivo"_qs));
         QCOMPARE(received(*backend), u"POST /uploads/medico_items file<foto.png"_qs);
     }
 

@@ -219,6 +219,7 @@ private Q_SLOTS:
         });
         backend->on("GET", "/api/medicos", FakeReply::json(200, R"({"medicos":[]})"));
         backend->hold("GET", "/api/lista-da-vez");
+        NetworkWatch network;
         ListaDaVezController lista(nullptr, QDate(2025, 3, 9));
         // Each step once the previous request has arrived, so that the held
         // replies stand in the order of the days (separate connections may
@@ -234,13 +235,14 @@ private Q_SLOTS:
         QSignalSpy changed(&lista, &ListaDaVezController::changed);
         backend->release(1);   // 10 March
         backend->release(0);   // 9 March
-        QTest::qWait(300);     // nothing to wait for: late replies must change nothing
+        QTRY_VERIFY(network.idle());   // the late replies were read and changed nothing
         QCOMPARE(changed.count(), 0);
         QCOMPARE(lista.selectedDate(), QDate(2025, 3, 11));
         QCOMPARE(lista.day().entries("manha").constFirst().medicoNome, QString("Dia 11"));
     }
 
-    // A taken change loads the day again; a refused one changes nothing.
+    // A taken change loads the day again; a refused one changes nothing and
+    // is reported. Each answer names the change its call gave.
     void changesReloadOnlyWhenTaken()
     {
         backend->on("GET", "/api/lista-da-vez", FakeReply::json(200, oneDoctorIn("tarde", "Dr. Jó")));
@@ -248,6 +250,11 @@ private Q_SLOTS:
         backend->on("DELETE", "/api/lista-da-vez/pacientes/4", FakeReply::json(200, "{}"));
         backend->on("DELETE", "/api/lista-da-vez/pacientes/5", FakeReply::json(500, R"({"message":"x"})"));
         ListaDaVezController lista(nullptr, QDate(2025, 3, 9));
+        QList<std::pair<int, bool>> ended;
+        connect(&lista, &ListaDaVezController::changeEnded, this,
+                [&](int change, bool taken) { ended.append({change, taken}); });
+        QList<Feedback> messages;
+        connect(&lista, &ListaDaVezController::feedback, this, [&](const Feedback &m) { messages.append(m); });
         lista.load();
         QTRY_COMPARE(lista.state(), ListaDaVezController::State::Loaded);
         const auto loads = [this] {
@@ -256,11 +263,21 @@ private Q_SLOTS:
                 n += r.path == "/api/lista-da-vez";
             return n;
         };
-        QVERIFY(!awaitTask(lista.removePaciente(5)));
+        const int refused = lista.removePaciente(5);
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(ended.constFirst(), std::make_pair(refused, false));
         QCOMPARE(lista.state(), ListaDaVezController::State::Loaded);   // a reload would set Loading at once
         QCOMPARE(loads(), 1);
-        QVERIFY(awaitTask(lista.removePaciente(4)));
-        QTRY_COMPARE(loads(), 2);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.constFirst().kind, Feedback::Error);
+        QVERIFY2(messages.constFirst().text.startsWith(u"Erro de conexão: Erro 500: "_qs), qPrintable(messages.constFirst().text));
+
+        const int taken = lista.removePaciente(4);
+        QVERIFY(taken != refused);
+        QTRY_COMPARE(ended.size(), 2);
+        QCOMPARE(ended.constLast(), std::make_pair(taken, true));
+        QCOMPARE(loads(), 2);
+        QCOMPARE(messages.size(), 1);
     }
 
     void failedLoadKeepsTheDateAndTellsTheError()

@@ -216,7 +216,7 @@ private Q_SLOTS:
     }
 
     // A double press sends one patient; a refusal keeps the dialog and its
-    // input; the return needs its doctor.
+    // input and says nothing; the return needs its doctor.
     void addingAPatient()
     {
         Fixture f;
@@ -238,6 +238,7 @@ private Q_SLOTS:
         QTRY_VERIFY(add->isEnabled());
         QVERIFY(f.dialog("addPatientDialog"));
         QCOMPARE(name->text(), QString("Gil"));
+        QVERIFY(f.w.snackText().isEmpty());   // a refusal is not shown
 
         f.backend.on("POST", "/api/lista-da-vez/pacientes", FakeReply::json(201, "{}"));
         const int loads = f.requestsTo("GET", "/api/lista-da-vez");

@@ -10,7 +10,9 @@
 #include "controllers/medico_details_controller.h"
 #include "utils/api_constants.h"
 #include "widgets/common/info_item_widget.h"
+#include "widgets/common/loading_button.h"
 #include "widgets/common/reorderable_list.h"
+#include "widgets/dashboard_sections/medico_section/add_medico_dialog.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -47,10 +50,12 @@ Medico medico12(const QString &rqe = QString())
 struct Details : SignedInWindow {
     QPointer<MedicoDetailsScreen> screen;
 
-    bool open(const QString &role, const Medico &medico = medico12(), QSize size = QSize(1280, 800))
+    bool open(const QString &role, const Medico &medico = medico12(), QSize size = QSize(1280, 800),
+              int unitsStatus = 200)
     {
         backend.on("GET", kItems, FakeReply::json(200, threeTexts()));
-        backend.on("GET", u"/api/unidades"_qs, FakeReply::json(200, R"([{"id":1,"nome":"Varena Centro"}])"));
+        backend.on("GET", u"/api/unidades"_qs,
+                   FakeReply::json(unitsStatus, R"([{"id":1,"nome":"Varena Centro"}])"));
         if (!start(SignedIn::profile(role), size))
             return false;
         screen = new MedicoDetailsScreen(medico, profiles(), app.get());
@@ -225,6 +230,40 @@ private Q_SLOTS:
         QCOMPARE(fake->opened.size(), 3);
         QCOMPARE(fake->opened.last().scheme(), QUrl(ApiConstants::baseUrl()).scheme());
         Platform::setUrlOpener(nullptr);
+    }
+
+    // "Editar Médico": the form with the doctor over the details; saved, the
+    // details close accepted and the window says so. Without the units no
+    // form opens and the details say why.
+    void editingTheDoctor_data()
+    {
+        QTest::addColumn<int>("unitsStatus");
+        QTest::newRow("units") << 200;
+        QTest::newRow("no units") << 500;
+    }
+    void editingTheDoctor()
+    {
+        QFETCH(int, unitsStatus);
+        Details d;
+        QVERIFY(d.open(QStringLiteral("admin"), medico12(), QSize(1280, 800), unitsStatus));
+        d.backend.on("PUT", u"/api/medicos/12"_qs, FakeReply::json(200, R"({})"));
+        QTRY_VERIFY(d.network.idle());   // the units have answered
+        QSignalSpy finished(d.screen.data(), &QDialog::finished);
+        QTest::mouseClick(d.screen->editMedicoButton(), Qt::LeftButton);
+        if (unitsStatus != 200) {
+            QTRY_COMPARE(d.snackText(), u"Erro ao carregar unidades."_qs);
+            QVERIFY(!d.screen->findChild<AddMedicoDialog *>());
+            QVERIFY(d.screen->isVisible());
+            return;
+        }
+        AddMedicoDialog *form = nullptr;
+        QTRY_VERIFY((form = d.screen->findChild<AddMedicoDialog *>()) && form->isVisible());
+        QCOMPARE(form->medico()->id, 12);
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(finished.constFirst().constFirst().toInt(), int(QDialog::Accepted));
+        QTRY_COMPARE(d.snackText(), u"Médico atualizado com sucesso!"_qs);
+        QCOMPARE(d.requestsTo("PUT", u"/api/medicos/12"_qs), 1);
     }
 };
 

@@ -7,6 +7,8 @@
 
 #include "screens/medico_details_screen.h"
 #include "widgets/common/section_state.h"
+#include "widgets/common/loading_button.h"
+#include "widgets/dashboard_sections/medico_section/add_medico_dialog.h"
 #include "widgets/dashboard_sections/medico_section/escala_medica_view.h"
 #include "widgets/dashboard_sections/medico_section/medico_cards.h"
 #include "widgets/dashboard_sections/medicos_section_refactored.h"
@@ -38,6 +40,14 @@ struct Directory : SignedInWindow {
         section = new MedicosSectionRefactored(profiles());
         app->navigator()->push(section);
         return QTest::qWaitFor([&] { return section->shownCards() == std::min<int>(int(doctors.size()), 1000); });
+    }
+    AddMedicoDialog *form() const
+    {
+        for (AddMedicoDialog *form : app->findChildren<AddMedicoDialog *>()) {
+            if (form->isVisible())
+                return form;
+        }
+        return nullptr;
     }
     // Clicks the menu button (or the chevron) of a card of the view in use.
     void clickCardCorner(int row) const
@@ -170,7 +180,7 @@ private Q_SLOTS:
         QDialog *question = nullptr;
         QTRY_VERIFY((question = d.dialog(u"deleteMedicoDialog"_qs)));
         QVERIFY(question->findChild<QLabel *>() != nullptr);
-        QTest::mouseClick(question->findChild<QPushButton *>(u"confirmDelete"_qs), Qt::LeftButton);
+        QTest::mouseClick(question->findChild<QPushButton *>(u"confirm"_qs), Qt::LeftButton);
         QTRY_COMPARE(d.snackText(), u"Médico excluído com sucesso!"_qs);
         QTRY_COMPARE(d.requestsTo("GET", kDoctors), 2);
         QTRY_VERIFY(d.network.idle());
@@ -198,6 +208,40 @@ private Q_SLOTS:
         QTRY_VERIFY(d.network.idle());
         QTRY_COMPARE(d.section->carousel()->model()->index(0, 0).data().toString(), u"Dra. Lia Prado Moura"_qs);
         QVERIFY(d.snackText().isEmpty());
+    }
+
+    // The card menu's edit: the form with the doctor once the units are
+    // there; saved, the directory loads again and says so. Without the units
+    // no form opens and the directory says why.
+    void editingADoctor_data()
+    {
+        QTest::addColumn<int>("unitsStatus");
+        QTest::newRow("units") << 200;
+        QTest::newRow("no units") << 500;
+    }
+    void editingADoctor()
+    {
+        QFETCH(int, unitsStatus);
+        Directory d;
+        const Medico medico = MedicoRecords::doctor(5, QStringLiteral("Lia Prado"), QStringLiteral("Cardiologia"),
+                                                    QStringLiteral("Varena Centro"), {QStringLiteral("Arritmia")});
+        d.backend.on("GET", u"/api/unidades"_qs, FakeReply::json(unitsStatus, R"([{"id":1,"nome":"Varena Centro"}])"));
+        d.backend.on("PUT", u"/api/medicos/5"_qs, FakeReply::json(200, R"({})"));
+        QVERIFY(d.open(QStringLiteral("admin"), {medico}));
+        d.section->showEditMedicoDialog(medico);
+        if (unitsStatus != 200) {
+            QTRY_COMPARE(d.snackText(), u"Erro ao carregar unidades."_qs);
+            QVERIFY(!d.form());
+            return;
+        }
+        AddMedicoDialog *form = nullptr;
+        QTRY_VERIFY((form = d.form()));
+        QCOMPARE(form->medico()->id, 5);
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(d.snackText(), u"Médico atualizado com sucesso!"_qs);
+        QVERIFY(!d.form());
+        QCOMPARE(d.requestsTo("PUT", u"/api/medicos/5"_qs), 1);
+        QTRY_COMPARE(d.requestsTo("GET", kDoctors), 2);
     }
 };
 

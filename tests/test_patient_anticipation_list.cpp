@@ -1,11 +1,8 @@
 // The patient anticipation panel: it loads and shows its patients, and its
 // add dialog sends the patient and reports the outcome.
 
-#include "support/fake_backend.h"
-#include "support/network_watch.h"
-#include "support/test_env.h"
+#include "support/signed_in.h"
 
-#include "widgets/theme/theme.h"
 #include "widgets/patient_anticipation_list.h"
 #include "widgets/common/snack_bar.h"
 #include "platform/url_opener.h"
@@ -41,45 +38,40 @@ const QByteArray kDoctors = R"({"medicos":[{"id":3,"name":"Helena Prado","initia
                             R"("crm":"2","schedule":[],"unit":"Centro","specialties":[]}]})";
 
 struct Fixture {
-    TestStores stores = TestStores::install();
-    FakeBackend backend;
-    std::unique_ptr<QWidget> window;
+    SignedInWindow w;
+    FakeBackend &backend = w.backend;
     PatientAnticipationList *list = nullptr;
 
+    // A receptionist signed in, the panel pushed as a screen of its own.
     bool start(FakeReply patients)
     {
-        if (!backend.start())
-            return false;
         backend.on("GET", kPath, std::move(patients));
         backend.on("GET", QStringLiteral("/api/medicos"), FakeReply::json(200, kDoctors));
-        window = std::make_unique<QWidget>();
-        window->resize(700, 700);
-        list = new PatientAnticipationList(window.get());
-        list->resize(700, 700);
-        window->show();
-        return QTest::qWaitForWindowExposed(window.get());
+        if (!w.start(SignedIn::profile(QStringLiteral("colaborador"), QStringLiteral("Recepção")), QSize(700, 700)))
+            return false;
+        list = new PatientAnticipationList;
+        w.app->navigator()->push(list);
+        return true;
     }
-    QDialog *dialog() const
-    {
-        for (QDialog *d : window->findChildren<QDialog *>(QStringLiteral("addPatientDialog"))) {
-            if (d->isVisible())
-                return d;
-        }
-        return nullptr;
-    }
+    QDialog *dialog() const { return w.dialog(QStringLiteral("addPatientDialog")); }
     template<typename T>
     T *field(const char *name) const
     {
         return dialog()->findChild<T *>(QLatin1String(name));
     }
-    int posts() const
+    // The requests of the list's own path with that method.
+    int sent(const QByteArray &method) const { return w.requestsTo(method, kPath); }
+    // Every request to the list's paths, and the last one.
+    QList<RecordedRequest> toList() const
     {
-        int n = 0;
-        for (const RecordedRequest &r : backend.requests())
-            n += r.method == "POST" ? 1 : 0;
-        return n;
+        QList<RecordedRequest> out;
+        for (const RecordedRequest &r : backend.requests()) {
+            if (r.path.startsWith(kPath))
+                out.append(r);
+        }
+        return out;
     }
-    SnackBar *snack() const { return SnackBar::current(window.get()); }
+    SnackBar *snack() const { return w.snack(); }
 
     // Chooses a day in the picker that the day field opens (it runs modally).
     void pickDay(const QDate &day)
@@ -146,8 +138,6 @@ QDialog *shownDialog(const QString &name)
 class PatientAnticipationListTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Theme::apply(*qApp); }
-
     void showsWhatTheBackendHolds_data()
     {
         QTest::addColumn<QByteArray>("body");
@@ -219,43 +209,46 @@ private Q_SLOTS:
         QList<QPushButton *> calls = f.list->findChildren<QPushButton *>("callPatient");
         QTest::mouseClick(calls.constFirst(), Qt::LeftButton);
         QCOMPARE(dialed->opened, QList<QUrl>{QUrl("tel:21987654321")});
-        const int requests = int(f.backend.requests().size());
+        const qsizetype requests = f.toList().size();
         QTest::mouseClick(f.list->findChildren<QPushButton *>("fitPatient").constFirst(), Qt::LeftButton);
 
         QTest::mouseClick(f.list->findChildren<QToolButton *>("removePatient").at(1), Qt::LeftButton);
         QDialog *confirm = nullptr;
         QTRY_VERIFY((confirm = shownDialog("removeConfirmation")));
         QVERIFY(visibleTexts(confirm, QString()).contains(u"Tem certeza que deseja remover \"Caio\" da lista de antecipação?"_qs));
-        QCOMPARE(int(f.backend.requests().size()), requests);   // neither "Encaixar" nor the question sent anything
+        QCOMPARE(f.toList().size(), requests);   // neither "Encaixar" nor the question sent anything
         auto *remove = confirm->findChild<QPushButton *>("confirm");
         QTest::mouseClick(remove, Qt::LeftButton);
+        QVERIFY(!remove->isEnabled());
         QTRY_VERIFY(remove->isEnabled());
         QVERIFY(shownDialog("removeConfirmation"));
         QCOMPARE(f.list->shownNames().size(), 2);
+        QVERIFY(!f.snack());   // a refused removal is not shown
 
         status = 200;
+        const int loads = f.sent("GET");
         QTest::mouseClick(remove, Qt::LeftButton);
         QTRY_VERIFY(!shownDialog("removeConfirmation"));
-        QTRY_VERIFY(f.backend.lastRequest().method == "GET" && f.backend.lastRequest().path == kPath);
+        QTRY_COMPARE(f.sent("GET"), loads + 1);
+        QCOMPARE(f.toList().constLast().method, QByteArray("GET"));
     }
 
     // Without the doctor list, "Adicionar" says so and sends nothing.
     void doctorsFailedToLoad()
     {
-        NetworkWatch network;
         Fixture f;
         QVERIFY(f.start(FakeReply::json(200, "[]")));
         f.backend.on("GET", QStringLiteral("/api/medicos"), FakeReply::json(500, R"({"message":"fora do ar"})"));
         QTRY_VERIFY(!f.list->isLoading());
         f.list->showAddPatientDialog();
         QTRY_VERIFY(f.dialog());
-        QVERIFY(network.settle(10000));   // the doctors' load has failed
+        QVERIFY(f.w.network.settle(10000));   // the doctors' load has failed
         QTest::keyClicks(f.field<TextField>("patientNameField")->lineEdit(), QStringLiteral("Carla"));
         f.pickDay(QDate::currentDate().addDays(3));
         QTest::mouseClick(f.field<LoadingButton>("add"), Qt::LeftButton);
         QTRY_VERIFY(f.snack());
         QVERIFY2(f.snack()->text().startsWith(u"Erro ao adicionar paciente: Erro 500: "_qs), qPrintable(f.snack()->text()));
-        QCOMPARE(f.posts(), 0);
+        QCOMPARE(f.sent("POST"), 0);
         QVERIFY(f.dialog());
     }
 
@@ -297,7 +290,7 @@ private Q_SLOTS:
         f.pickDay(day);
         QCOMPARE(f.field<TextField>("patientDayField")->text(), day.toString(u"dd/MM/yyyy"_qs));
         QTest::qWait(50);
-        QCOMPARE(f.posts(), 0);
+        QCOMPARE(f.sent("POST"), 0);
 
         // A refusal keeps the dialog and its input.
         QTest::mouseClick(add, Qt::LeftButton);
@@ -311,18 +304,53 @@ private Q_SLOTS:
                                                    R"("medico_id":5,"data_agendada":"%1T00:00:00.000"})")
                                         .arg(day.toString(Qt::ISODate))
                                         .toUtf8();
-        QCOMPARE(f.backend.lastRequest().body, expected);
+        QCOMPARE(f.toList().constLast().body, expected);
 
         // Added: the dialog closes, the list loads again, green message.
         createStatus = 201;
-        const int loads = int(f.backend.requests().size());
+        const int loads = f.sent("GET");
         QTest::mouseClick(add, Qt::LeftButton);
         QTRY_VERIFY(!f.dialog());
         QTRY_COMPARE(f.snack() ? f.snack()->text() : QString(), u"Paciente adicionado com sucesso!"_qs);
         QCOMPARE(f.snack()->kind(), SnackBar::Kind::Success);
-        QTRY_VERIFY(f.backend.requests().size() > loads + 1);
-        QCOMPARE(f.backend.lastRequest().method, QByteArray("GET"));
-        QCOMPARE(f.backend.lastRequest().path, kPath);
+        QTRY_COMPARE(f.sent("GET"), loads + 1);
+        QCOMPARE(f.toList().constLast().method, QByteArray("GET"));
+    }
+
+    // Cancelled while the patient is on its way: the answer, taken or
+    // refused, says nothing and the list is not loaded again.
+    void cancelledWhileAdding_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("taken") << 201;
+        QTest::newRow("refused") << 500;
+    }
+    void cancelledWhileAdding()
+    {
+        QFETCH(int, status);
+        Fixture f;
+        QVERIFY(f.start(FakeReply::json(200, "[]")));
+        f.backend.on("POST", kPath, FakeReply::json(status, R"({"message":"falhou"})"));
+        f.backend.hold("POST", kPath);
+        QTRY_VERIFY(!f.list->isLoading());
+        f.list->showAddPatientDialog();
+        QTRY_VERIFY(f.dialog());
+        QTRY_VERIFY(f.field<QComboBox>("patientDoctorField")->isVisible());
+        QTest::keyClicks(f.field<TextField>("patientNameField")->lineEdit(), QStringLiteral("Carla Mendes"));
+        f.field<QComboBox>("patientDoctorField")->setCurrentIndex(0);
+        f.pickDay(QDate::currentDate().addDays(2));
+        auto *add = f.field<LoadingButton>("add");
+        QTest::mouseClick(add, Qt::LeftButton);
+        QVERIFY(add->isBusy());
+        QTRY_COMPARE(f.backend.heldCount(), 1);
+        QTest::mouseClick(f.field<QAbstractButton>("cancel"), Qt::LeftButton);
+        QTRY_VERIFY(!f.dialog());
+
+        const int loads = f.sent("GET");
+        f.backend.release();
+        QTRY_VERIFY(f.w.network.idle());
+        QCOMPARE(f.sent("GET"), loads);
+        QVERIFY(!f.snack());
     }
 };
 

@@ -1,6 +1,5 @@
 #include "controllers/horarios_admin_controller.h"
 
-#include "services/errors.h"
 #include "utils/api_constants.h"
 
 #include <QStringList>
@@ -85,44 +84,76 @@ void HorariosAdminController::fetchHorarios()
     m_state = State::Loading;
     m_error.clear();
     Q_EMIT changed();
-    load(++m_generation, unit->id);
+    load(unit->id);
 }
 
-QCoro::Task<> HorariosAdminController::load(int generation, int unidadeId)
+QCoro::Task<> HorariosAdminController::load(int unidadeId)
 {
-    QPointer<HorariosAdminController> self(this);
-    std::optional<QList<Horario>> horarios;
-    QString failure;
-    try {
-        auto task = m_service.fetchHorarios(unidadeId);
-        horarios = co_await std::move(task);
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!self || (m_shown && !m_shown()) || generation != m_generation)
+    auto loading = Load::latest(this, m_loads, m_service.fetchHorarios(unidadeId));
+    auto outcome = co_await std::move(loading);
+    if (!outcome)
         co_return;
-    if (horarios) {
-        m_slots = std::move(*horarios);
-        m_state = State::Loaded;
-    } else {
+    if (outcome->failed()) {
         m_slots.clear();
-        m_error = failure;
+        m_error = outcome->error;
         m_state = State::Failed;
+    } else {
+        m_slots = std::move(*outcome->value);
+        m_state = State::Loaded;
     }
     Q_EMIT changed();
 }
 
-QCoro::Task<std::optional<QString>> HorariosAdminController::deleteHorario(int id)
+void HorariosAdminController::deleteHorario(int id) { runDelete(id); }
+
+QCoro::Task<> HorariosAdminController::runDelete(int id)
 {
-    QPointer<HorariosAdminController> self(this);
-    std::optional<QString> failure;
-    try {
-        auto task = m_service.deleteHorario(id);
-        co_await std::move(task);
-    } catch (const std::exception &e) {
-        failure = errorText(e);
+    auto deleting = Load::run(this, m_service.deleteHorario(id));
+    const auto outcome = co_await std::move(deleting);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        Q_EMIT feedback({QStringLiteral("Erro: ") + outcome->error, Feedback::Error});
+        co_return;
     }
-    if (self && !failure)
-        fetchHorarios();
-    co_return failure;
+    fetchHorarios();
+}
+
+void HorariosAdminController::saveHorario(std::optional<int> horarioId, int unidadeId, int diaSemana, QTime inicio,
+                                          QTime fim)
+{
+    if (m_saving)
+        return;
+    setSaving(true);
+    runSave(horarioId, HorariosAdmin::slotBody(unidadeId, diaSemana, inicio, fim));
+}
+
+QCoro::Task<> HorariosAdminController::runSave(std::optional<int> horarioId, QVariantMap body)
+{
+    auto sending = horarioId ? Load::latest(this, m_saves, m_service.updateHorario(*horarioId, std::move(body)))
+                             : Load::latest(this, m_saves, m_service.createHorario(std::move(body)));
+    const auto outcome = co_await std::move(sending);
+    if (!outcome)
+        co_return;
+    setSaving(false);
+    if (outcome->failed())
+        Q_EMIT feedback({QStringLiteral("Erro ao salvar: ") + outcome->error, Feedback::Error});
+    else
+        Q_EMIT horarioSaved();
+}
+
+void HorariosAdminController::dropSave()
+{
+    if (!m_saving)
+        return;
+    m_saves.dropPending();
+    setSaving(false);
+}
+
+void HorariosAdminController::setSaving(bool saving)
+{
+    if (saving == m_saving)
+        return;
+    m_saving = saving;
+    Q_EMIT savingChanged(saving);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controllers/feedback.h"
+#include "controllers/load.h"
 #include "models/horario_model.h"
 #include "models/unidade_model.h"
 #include "services/escala_medica_service.h"
@@ -7,11 +9,9 @@
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTime>
 
-#include <functional>
 #include <optional>
 
 // The time-slot editor's rules, apart from any screen.
@@ -32,11 +32,13 @@ QVariantMap slotBody(int unidadeId, int diaSemana, QTime inicio, QTime fim);
 } // namespace HorariosAdmin
 
 // The state of the time-slot editor: the units offered, the chosen one and
-// the load of its slots. The screen draws it, redraws on changed() and never
-// talks to the backend itself.
+// the load of its slots, and the writes of its slots. The screen and its
+// add / edit dialog draw it, redraw on its signals and never talk to the
+// backend themselves.
 //
 //     auto *horarios = new HorariosAdminController(units, this);
 //     connect(horarios, &HorariosAdminController::changed, this, &Screen::redraw);
+//     connect(horarios, &HorariosAdminController::feedback, this, [this](const Feedback &f) { SnackBar::show(this, f); });
 //     horarios->start();   // the first unit is chosen and loads
 //
 // A load replaces any load under way; an older reply is dropped.
@@ -46,8 +48,6 @@ public:
     enum class State { None, Loading, Failed, Loaded };
 
     explicit HorariosAdminController(QList<Unidade> unidades, QObject *parent = nullptr);
-
-    void setShownCheck(std::function<bool()> shown) { m_shown = std::move(shown); }
 
     const QList<Unidade> &unidades() const { return m_unidades; }
     // The chosen unit's index, -1 while none is chosen (an empty list).
@@ -63,24 +63,41 @@ public:
     void chooseUnit(int index);
     // Loads the chosen unit's slots again; nothing without a chosen unit.
     void fetchHorarios();
-    // Deletes a slot; on success loads again. The failure's text form, or no
-    // value when it was deleted.
-    QCoro::Task<std::optional<QString>> deleteHorario(int id);
+    // Deletes a slot; on success loads again, a failure says
+    // "Erro: <erro>".
+    void deleteHorario(int id);
 
-    EscalaMedicaService &service() { return m_service; }
+    // Sends a new slot of the unit (no `horarioId`) or the change of a
+    // stored one: horarioSaved() once the backend took it, a failure says
+    // "Erro ao salvar: <erro>". One save at a time; nothing is loaded again
+    // here (the form that asked decides, once it closed).
+    void saveHorario(std::optional<int> horarioId, int unidadeId, int diaSemana, QTime inicio, QTime fim);
+    bool isSaving() const { return m_saving; }
+    // The form that asked for the save under way has gone: its answer is no
+    // longer wanted (nothing is said, no horarioSaved()), and a new save may
+    // start at once.
+    void dropSave();
 
 Q_SIGNALS:
+    // The units' choice, the state or the slots changed.
     void changed();
+    void savingChanged(bool saving);
+    void horarioSaved();
+    void feedback(const Feedback &message);
 
 private:
-    QCoro::Task<> load(int generation, int unidadeId);
+    QCoro::Task<> load(int unidadeId);
+    QCoro::Task<> runDelete(int id);
+    QCoro::Task<> runSave(std::optional<int> horarioId, QVariantMap body);
+    void setSaving(bool saving);
 
     EscalaMedicaService m_service;
     QList<Unidade> m_unidades;
-    std::function<bool()> m_shown;
     int m_chosen = -1;
     State m_state = State::None;
     QString m_error;
     QList<Horario> m_slots;
-    int m_generation = 0;
+    Load::Generations m_loads;
+    Load::Generations m_saves;
+    bool m_saving = false;
 };

@@ -1,10 +1,8 @@
 #include "controllers/info_item_editor_controller.h"
 
+#include "controllers/load.h"
 #include "services/convenio_details_service.h"
-#include "services/errors.h"
 #include "services/medico_details_service.h"
-
-#include <QPointer>
 
 InfoItemEditorController::InfoItemEditorController(InfoItemOwner owner, std::optional<InfoItem> item,
                                                    QObject *parent)
@@ -89,27 +87,25 @@ QCoro::Task<void> InfoItemEditorController::send(QString title, QString content)
     }
 }
 
-QCoro::Task<void> InfoItemEditorController::save(QString title, QString content)
+void InfoItemEditorController::save(QString title, QString content)
 {
     if (m_saving)
-        co_return;
+        return;
     m_saving = true;
     Q_EMIT changed();
-    QPointer<InfoItemEditorController> self(this);
-    QString error;
-    bool ok = false;
-    try {
-        co_await send(std::move(title), std::move(content));
-        ok = true;
-    } catch (const std::exception &e) {
-        error = errorText(e);
-    }
-    if (!self)
+    runSave(std::move(title), std::move(content));
+}
+
+QCoro::Task<> InfoItemEditorController::runSave(QString title, QString content)
+{
+    auto sending = Load::run(this, send(std::move(title), std::move(content)));
+    const auto outcome = co_await std::move(sending);
+    if (!outcome)
         co_return;
     m_saving = false;
     Q_EMIT changed();
-    if (ok)
-        Q_EMIT saved();
+    if (outcome->failed())
+        Q_EMIT feedback({QStringLiteral("Erro ao salvar: ") + outcome->error, Feedback::Error});
     else
-        Q_EMIT failed(error);
+        Q_EMIT saved();
 }

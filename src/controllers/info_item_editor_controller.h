@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/feedback.h"
 #include "models/info_item.h"
 #include "platform/picked_file.h"
 
@@ -38,7 +39,7 @@ private:
 //     InfoItemEditorController editor(InfoItemOwner::medico(12), std::nullopt);
 //     editor.setType(InfoItems::typeImage);
 //     editor.setPickedFile(PickedFile::fromPath(path));
-//     editor.save(title, content);       // emits saved() or failed(text); started, not awaited
+//     editor.save(title, content);       // saved(), or feedback with the failure
 //
 // In edit mode the type is the item's and cannot change: a change never sends
 // the type, so a switched type would leave the stored item inconsistent.
@@ -73,9 +74,10 @@ public:
     // Sends the item: addMedicoItem / addConvenioItem in add mode,
     // updateMedicoItem / updateConvenioItem in edit mode. In edit mode a
     // picture or file item sends its stored address as content (a newly
-    // picked file replaces it in the client). Emits saved() or failed()
-    // with the error's text form; the saving flag is off again before either.
-    QCoro::Task<void> save(QString title, QString content);
+    // picked file replaces it in the client). Emits saved(), or feedback
+    // "Erro ao salvar: <erro>"; the saving flag is off again before either.
+    // Ignored while a save runs.
+    void save(QString title, QString content);
 
     // The form's check of the content field: required for a text item.
     static QString contentError(const QString &type, const QString &content);
@@ -83,10 +85,11 @@ public:
 Q_SIGNALS:
     void changed();
     void saved();
-    void failed(const QString &error);
+    void feedback(const Feedback &message);
 
 private:
     QCoro::Task<void> send(QString title, QString content) const;
+    QCoro::Task<> runSave(QString title, QString content);
 
     InfoItemOwner m_owner;
     std::optional<InfoItem> m_item;

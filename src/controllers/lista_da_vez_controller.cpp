@@ -1,6 +1,5 @@
 #include "controllers/lista_da_vez_controller.h"
 
-#include "services/errors.h"
 #include "utils/api_constants.h"
 
 namespace ListaDaVez {
@@ -41,17 +40,12 @@ ListaDaVezController::ListaDaVezController(QObject *parent, QDate today)
 {
 }
 
-bool ListaDaVezController::live(const QPointer<ListaDaVezController> &self)
-{
-    return self && (!self->m_shown || self->m_shown());
-}
-
 void ListaDaVezController::load()
 {
     m_state = State::Loading;
     m_error.clear();
     Q_EMIT changed();
-    fetchDay(++m_generation, m_date);
+    fetchDay(m_date);
     m_references->reloadDoctors();
 }
 
@@ -65,61 +59,60 @@ void ListaDaVezController::setDate(QDate date)
     load();
 }
 
-QCoro::Task<> ListaDaVezController::fetchDay(int generation, QDate date)
+QCoro::Task<> ListaDaVezController::fetchDay(QDate date)
 {
-    QPointer<ListaDaVezController> self(this);
-    std::optional<ListaDaVezDia> day;
-    QString failure;
-    try {
-        auto task = m_service.fetchListaDaVez(date);
-        day = co_await std::move(task);
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!live(self) || generation != m_generation)
+    auto loading = Load::latest(this, m_loads, m_service.fetchListaDaVez(date));
+    auto outcome = co_await std::move(loading);
+    if (!outcome)
         co_return;
-    if (day) {
-        m_day = std::move(*day);
-        m_state = State::Loaded;
-    } else {
+    if (outcome->failed()) {
         m_day = {};
-        m_error = failure;
+        m_error = outcome->error;
         m_state = State::Failed;
+    } else {
+        m_day = std::move(*outcome->value);
+        m_state = State::Loaded;
     }
     Q_EMIT changed();
 }
 
-QCoro::Task<bool> ListaDaVezController::change(QCoro::Task<void> request)
+int ListaDaVezController::change(QCoro::Task<void> request)
 {
-    QPointer<ListaDaVezController> self(this);
-    bool taken = true;
-    try {
-        co_await std::move(request);
-    } catch (const std::exception &) {
-        // Reported nowhere: the list stays as it is and an open dialog keeps
-        // its input.
-        taken = false;
-    }
-    if (!live(self))
-        co_return false;
-    if (taken)
-        load();
-    co_return taken;
+    const int number = ++m_changes;
+    awaitChange(number, std::move(request));
+    return number;
 }
 
-QCoro::Task<bool> ListaDaVezController::addMedico(QString periodo, int medicoId)
+QCoro::Task<> ListaDaVezController::awaitChange(int number, QCoro::Task<void> request)
+{
+    auto answering = Load::run(this, std::move(request));
+    const auto outcome = co_await std::move(answering);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        // The screen says nothing of it: the list stays as it is and an
+        // open dialog keeps its input.
+        Q_EMIT feedback({outcome->error, Feedback::Error});
+        Q_EMIT changeEnded(number, false);
+        co_return;
+    }
+    load();
+    Q_EMIT changeEnded(number, true);
+}
+
+int ListaDaVezController::addMedico(QString periodo, int medicoId)
 {
     return change(m_service.addMedicoToLista(m_date, std::move(periodo), medicoId));
 }
 
-QCoro::Task<bool> ListaDaVezController::addPaciente(int atendimentoId, QString nomePaciente,
-                                                    std::optional<int> retornoDeMedicoId, QString tipoAtendimento)
+int ListaDaVezController::addPaciente(int atendimentoId, QString nomePaciente, std::optional<int> retornoDeMedicoId,
+                                      QString tipoAtendimento)
 {
     return change(m_service.addPacienteToLista(atendimentoId, std::move(nomePaciente), retornoDeMedicoId,
                                                std::move(tipoAtendimento)));
 }
 
-QCoro::Task<bool> ListaDaVezController::removePaciente(int pacienteId)
+int ListaDaVezController::removePaciente(int pacienteId)
 {
     return change(m_service.removePacienteFromLista(pacienteId));
 }

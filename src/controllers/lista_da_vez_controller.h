@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controllers/feedback.h"
+#include "controllers/load.h"
 #include "controllers/reference_data.h"
 #include "models/lista_da_vez_model.h"
 #include "services/lista_da_vez_service.h"
@@ -8,10 +10,8 @@
 #include <QDate>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 // The turn list's rules, apart from any screen.
@@ -48,9 +48,9 @@ QString capitalize(const QString &text);
 // to the backend.
 //
 //     auto *lista = new ListaDaVezController(this);
-//     lista->setShownCheck([this] { return Navigator::isMounted(this); });
 //     connect(lista, &ListaDaVezController::changed, this, &Screen::redraw);
 //     lista->load();
+//     const int change = lista->addMedico(periodo, medicoId);   // changeEnded(change, taken) follows
 //
 // Each load asks for the day's list and the doctors again and replaces any
 // load under way: a reply to an older load is dropped, so the content always
@@ -62,8 +62,6 @@ public:
 
     // Starts on `today` (the current date by default); nothing is loaded yet.
     explicit ListaDaVezController(QObject *parent = nullptr, QDate today = QDate::currentDate());
-
-    void setShownCheck(std::function<bool()> shown) { m_shown = std::move(shown); }
 
     QDate selectedDate() const { return m_date; }
     State state() const { return m_state; }
@@ -80,28 +78,33 @@ public:
     // Shows and loads another day.
     void setDate(QDate date);
 
-    // Each gives whether the backend took the change; a taken change loads
-    // the day again, a failure changes nothing.
-    QCoro::Task<bool> addMedico(QString periodo, int medicoId);
-    QCoro::Task<bool> addPaciente(int atendimentoId, QString nomePaciente, std::optional<int> retornoDeMedicoId,
-                                  QString tipoAtendimento);
-    QCoro::Task<bool> removePaciente(int pacienteId);
+    // The changes of the list. Each starts its request and gives the
+    // change's number, which changeEnded() names when the backend answered:
+    // a taken change loads the day again first; a refused one changes
+    // nothing and is reported as feedback.
+    int addMedico(QString periodo, int medicoId);
+    int addPaciente(int atendimentoId, QString nomePaciente, std::optional<int> retornoDeMedicoId,
+                    QString tipoAtendimento);
+    int removePaciente(int pacienteId);
 
 Q_SIGNALS:
     // The shown date, the state or the day's list changed.
     void changed();
+    // The change of that number got its answer: taken or not.
+    void changeEnded(int change, bool taken);
+    void feedback(const Feedback &message);
 
 private:
-    static bool live(const QPointer<ListaDaVezController> &self);
-    QCoro::Task<> fetchDay(int generation, QDate date);
-    QCoro::Task<bool> change(QCoro::Task<void> request);
+    QCoro::Task<> fetchDay(QDate date);
+    int change(QCoro::Task<void> request);
+    QCoro::Task<> awaitChange(int number, QCoro::Task<void> request);
 
     ListaDaVezService m_service;
     ReferenceData *m_references;
-    std::function<bool()> m_shown;
     QDate m_date;
     State m_state = State::Loading;
     QString m_error;
     ListaDaVezDia m_day;
-    int m_generation = 0;
+    Load::Generations m_loads;
+    int m_changes = 0;
 };

@@ -1,6 +1,7 @@
 #include "controllers/medico_details_controller.h"
 
 #include "controllers/item_order.h"
+#include "controllers/load.h"
 #include "controllers/reference_data.h"
 #include "providers/user_profile_provider.h"
 #include "services/errors.h"
@@ -92,27 +93,20 @@ void MedicoDetailsController::reloadItems() { loadItems(); }
 
 QCoro::Task<> MedicoDetailsController::loadItems()
 {
-    QPointer<MedicoDetailsController> self(this);
-    const int generation = ++m_generation;
     m_state = ItemsState::Loading;
     m_error.clear();
     Q_EMIT itemsChanged();
     const MedicoDetailsService service;
-    std::optional<QList<InfoItem>> items;
-    QString failure;
-    try {
-        items = co_await service.getMedicoItems(m_medico.id);
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!self || generation != m_generation)
+    auto loading = Load::latest(this, m_loads, service.getMedicoItems(m_medico.id));
+    auto outcome = co_await std::move(loading);
+    if (!outcome)
         co_return;
-    if (items) {
-        m_items = std::move(*items);
-        m_state = ItemsState::Loaded;
-    } else {
-        m_error = failure;
+    if (outcome->failed()) {
+        m_error = outcome->error;
         m_state = ItemsState::Failed;
+    } else {
+        m_items = std::move(*outcome->value);
+        m_state = ItemsState::Loaded;
     }
     Q_EMIT itemsChanged();
 }
@@ -180,19 +174,14 @@ void MedicoDetailsController::deleteItem(qint64 id) { runDelete(id); }
 
 QCoro::Task<> MedicoDetailsController::runDelete(qint64 id)
 {
-    QPointer<MedicoDetailsController> self(this);
     const MedicoDetailsService service;
-    std::optional<QString> failure;
-    try {
-        co_await service.deleteMedicoItem(id);
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!self)
+    auto deleting = Load::run(this, service.deleteMedicoItem(id));
+    const auto outcome = co_await std::move(deleting);
+    if (!outcome)
         co_return;
-    if (failure) {
+    if (outcome->failed()) {
         // The item stays; the person learns why.
-        Q_EMIT feedback({QStringLiteral("Erro ao excluir: ") + *failure, Feedback::Error});
+        Q_EMIT feedback({QStringLiteral("Erro ao excluir: ") + outcome->error, Feedback::Error});
         co_return;
     }
     reloadItems();

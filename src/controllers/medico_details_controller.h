@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
+#include "controllers/load.h"
 #include "models/info_item.h"
 #include "models/medico_model.h"
 #include "models/usuario_cargo.h"
@@ -97,5 +98,5 @@ private:
     QString m_error;
     QList<InfoItem> m_items;
     QString m_search;
-    int m_generation = 0;
+    Load::Generations m_loads;
 };

@@ -1,13 +1,11 @@
 #include "controllers/medico_directory_controller.h"
 
+#include "controllers/load.h"
 #include "controllers/reference_data.h"
 #include "providers/user_profile_provider.h"
 #include "services/api_service.h"
-#include "services/errors.h"
 #include "utils/api_constants.h"
 #include "utils/string_extensions.h"
-
-#include <optional>
 
 namespace {
 
@@ -134,18 +132,13 @@ void MedicoDirectoryController::deleteMedico(const Medico &medico) { runDelete(m
 
 QCoro::Task<> MedicoDirectoryController::runDelete(int id)
 {
-    QPointer<MedicoDirectoryController> self(this);
     const ApiService api(ApiConstants::baseUrl());
-    std::optional<QString> failure;
-    try {
-        co_await api.deleteMedico(id);
-    } catch (const std::exception &e) {
-        failure = ::errorText(e);
-    }
-    if (!self)
+    auto deleting = Load::run(this, api.deleteMedico(id));
+    const auto outcome = co_await std::move(deleting);
+    if (!outcome)
         co_return;
-    if (failure) {
-        Q_EMIT feedback({QStringLiteral("Falha ao excluir: ") + *failure, Feedback::Error});
+    if (outcome->failed()) {
+        Q_EMIT feedback({QStringLiteral("Falha ao excluir: ") + outcome->error, Feedback::Error});
         co_return;
     }
     load();

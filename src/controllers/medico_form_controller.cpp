@@ -1,8 +1,8 @@
 #include "controllers/medico_form_controller.h"
 
-#include "utils/api_constants.h"
+#include "controllers/load.h"
 #include "services/api_service.h"
-#include "utils/errors.h"
+#include "utils/api_constants.h"
 
 #include <QPointer>
 
@@ -78,24 +78,16 @@ QCoro::Task<> MedicoFormController::runSubmit(Json body)
 {
     QPointer<MedicoFormController> self(this);
     const ApiService api(ApiConstants::baseUrl());
-    const std::optional<int> id = m_medico ? std::optional<int>(m_medico->id) : std::nullopt;
-    bool accepted = false;
-    QString failure;
-    try {
-        if (id)
-            co_await api.updateMedico(*id, std::move(body));
-        else
-            co_await api.createMedico(std::move(body));
-        accepted = true;
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!self)
+    auto sending = m_medico ? Load::run(this, api.updateMedico(m_medico->id, std::move(body)))
+                            : Load::run(this, api.createMedico(std::move(body)));
+    const auto outcome = co_await std::move(sending);
+    if (!outcome)
         co_return;
-    if (accepted)
-        Q_EMIT saved();
+    if (outcome->failed())
+        Q_EMIT feedback({QStringLiteral("Ocorreu um erro: ") + outcome->error, Feedback::Error});
     else
-        Q_EMIT feedback({QStringLiteral("Ocorreu um erro: ") + failure, Feedback::Error});
+        Q_EMIT saved();
+    // Whoever heard saved() may have let the form go.
     if (self)
         setSaving(false);
 }

@@ -1,11 +1,6 @@
 #include "controllers/reference_data.h"
 
-#include "services/errors.h"
 #include "utils/api_constants.h"
-
-#include <QPointer>
-
-#include <optional>
 
 ReferenceData::ReferenceData(QObject *parent) : QObject(parent), m_api(ApiConstants::baseUrl()) {}
 
@@ -23,29 +18,23 @@ template<typename T>
 QCoro::Task<> ReferenceData::load(Slot<T> ReferenceData::*slot, QCoro::Task<QList<T>> (ApiService::*fetch)() const,
                                   void (ReferenceData::*settled)())
 {
-    QPointer<ReferenceData> self(this);
-    const int generation = ++(this->*slot).generation;
-    (this->*slot).state = State::Loading;
-    (this->*slot).error.clear();
+    Slot<T> &loading = this->*slot;
+    loading.state = State::Loading;
+    loading.error.clear();
     // The client is copied: the request outlives a loader destroyed meanwhile.
     const ApiService api = m_api;
-    std::optional<QList<T>> value;
-    QString failure;
-    try {
-        value = co_await (api.*fetch)();
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!self || generation != (this->*slot).generation)
+    auto fetching = Load::latest(this, loading.loads, (api.*fetch)());
+    auto outcome = co_await std::move(fetching);
+    if (!outcome)
         co_return;
     Slot<T> &target = this->*slot;
-    if (value) {
-        target.value = std::move(*value);
-        target.state = State::Loaded;
-    } else {
+    if (outcome->failed()) {
         target.value.clear();
-        target.error = failure;
+        target.error = outcome->error;
         target.state = State::Failed;
+    } else {
+        target.value = std::move(*outcome->value);
+        target.state = State::Loaded;
     }
     Q_EMIT (this->*settled)();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/load.h"
 #include "models/medico_model.h"
 #include "models/unidade_model.h"
 #include "services/api_service.h"
@@ -59,7 +60,7 @@ private:
         State state = State::Idle;
         QList<T> value;
         QString error;
-        int generation = 0;
+        Load::Generations loads;
     };
 
     template<typename T>

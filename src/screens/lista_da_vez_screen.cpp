@@ -2,10 +2,9 @@
 
 #include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
-#include "widgets/common/navigator.h"
-#include "services/errors.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/app_bar.h"
+#include "widgets/common/clear_layout.h"
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/text_field.h"
@@ -140,6 +139,14 @@ public:
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         connect(m_add, &QPushButton::clicked, this, [this] { submit(); });
         connect(controller->references(), &ReferenceData::doctorsSettled, this, [this] { showDoctors(); });
+        connect(controller, &ListaDaVezController::changeEnded, this, [this](int change, bool taken) {
+            if (change != m_change)
+                return;
+            m_change = 0;
+            m_add->setEnabled(true);
+            if (taken)
+                accept();
+        });
         showDoctors();
     }
 
@@ -155,20 +162,13 @@ private:
         place();
     }
 
-    QCoro::Task<> submit()
+    void submit()
     {
         const std::optional<Medico> doctor = m_doctor->selectedDoctor();
         if (!doctor || !m_controller || !m_add->isEnabled())
-            co_return;
-        QPointer<AddDoctorDialog> self(this);
+            return;
         m_add->setEnabled(false);
-        auto task = m_controller->addMedico(m_periodo, doctor->id);
-        const bool taken = co_await std::move(task);
-        if (!self)
-            co_return;
-        m_add->setEnabled(true);
-        if (taken)
-            accept();
+        m_change = m_controller->addMedico(m_periodo, doctor->id);
     }
 
     QPointer<ListaDaVezController> m_controller;
@@ -177,6 +177,7 @@ private:
     DoctorComboField *m_doctor;
     QPushButton *m_add;
     bool m_shown = false;
+    int m_change = 0;   // the change under way, 0 for none
 };
 
 // The form of "Adicionar Particular / Retorno para <doctor>".
@@ -208,9 +209,18 @@ public:
     {
         m_dialog = dialog;
         m_add = add;
+        connect(m_controller, &ListaDaVezController::changeEnded, this, [this](int change, bool taken) {
+            if (change != m_change)
+                return;
+            m_change = 0;
+            if (m_add)
+                m_add->setEnabled(true);
+            if (taken && m_dialog)
+                m_dialog->accept();
+        });
     }
 
-    QCoro::Task<> submit()
+    void submit()
     {
         bool valid = m_name->validate();
         std::optional<int> returnFrom;
@@ -226,17 +236,9 @@ public:
         // One request at a time: a second press while the first runs would
         // list the patient twice.
         if (!valid || !m_controller || !m_add || !m_add->isEnabled())
-            co_return;
-        QPointer<AddPatientForm> self(this);
+            return;
         m_add->setEnabled(false);
-        auto task = m_controller->addPaciente(m_entry.id, m_name->text(), returnFrom, m_tipo);
-        const bool taken = co_await std::move(task);
-        if (!self)
-            co_return;
-        if (m_add)
-            m_add->setEnabled(true);
-        if (taken && m_dialog)
-            m_dialog->accept();
+        m_change = m_controller->addPaciente(m_entry.id, m_name->text(), returnFrom, m_tipo);
     }
 
 private:
@@ -256,6 +258,7 @@ private:
     DoctorComboField *m_returnFrom = nullptr;
     QPointer<QDialog> m_dialog;
     QPointer<QPushButton> m_add;
+    int m_change = 0;   // the change under way, 0 for none
 };
 
 } // namespace
@@ -332,12 +335,13 @@ ListaDaVezScreen::ListaDaVezScreen(QWidget *parent)
     connect(next, &QToolButton::clicked, m_controller, [this] { m_controller->stepDays(1); });
     connect(m_dateButton, &QPushButton::clicked, this, &ListaDaVezScreen::selectDate);
     connect(m_controller, &ListaDaVezController::changed, this, &ListaDaVezScreen::redraw);
+    // The controller's feedback (a change the backend refused) is left
+    // unshown: the turn list never says why a change failed; the list stays
+    // as it was and an open dialog keeps its input for another try.
     connect(DutyGrid::DragTracker::instance(), &DutyGrid::DragTracker::finished, this, [this] {
         if (m_rebuildPending)
             redraw();
     });
-    QPointer<ListaDaVezScreen> self(this);
-    m_controller->setShownCheck([self] { return Navigator::isMounted(self); });
     m_controller->load();
 }
 
@@ -384,13 +388,7 @@ void ListaDaVezScreen::rebuildCards()
         return;
     }
     m_rebuildPending = false;
-    while (QLayoutItem *item = m_cardsLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_cardsLayout);
     for (const ListaDaVez::Periodo &periodo : ListaDaVez::periodos())
         m_cardsLayout->addWidget(periodCard(periodo), 1, cardsSideBySide() ? Qt::AlignTop : Qt::Alignment());
     layOutCards();
@@ -556,11 +554,10 @@ QWidget *ListaDaVezScreen::patientRow(const Paciente &paciente)
     return row;
 }
 
-QCoro::Task<> ListaDaVezScreen::removePaciente(int id)
+void ListaDaVezScreen::removePaciente(int id)
 {
     // At once, without asking; a taken removal reloads the list.
-    auto task = m_controller->removePaciente(id);
-    co_await std::move(task);
+    m_controller->removePaciente(id);
 }
 
 void ListaDaVezScreen::showAddMedicoDialog(const QString &periodo)

@@ -2,7 +2,6 @@
 
 #include "controllers/lista_da_vez_controller.h"
 
-#include <QCoroTask>
 #include <QWidget>
 
 #include <functional>
@@ -21,7 +20,7 @@ class QToolButton;
 // The screen starts on today and loads at once; the chevrons step one day,
 // the date opens a picker (1 January 2024 to 1 January 2101).
 //
-//     Navigator::of(this)->push(new ListaDaVezScreen);
+//     Navigator::of(this)->pushNamed(Routes::listaDaVez);
 class ListaDaVezScreen : public QWidget {
     Q_OBJECT
 public:
@@ -61,7 +60,7 @@ private:
     QWidget *entryRow(const AtendimentoEntry &entry);
     QWidget *patientBlock(const AtendimentoEntry &entry);
     QWidget *patientRow(const Paciente &paciente);
-    QCoro::Task<> removePaciente(int id);
+    void removePaciente(int id);
 
     ListaDaVezController *m_controller;
     DatePicker m_pickDate;

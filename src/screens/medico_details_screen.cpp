@@ -2,7 +2,6 @@
 
 #include "widgets/theme/theme.h"
 #include "controllers/medico_details_controller.h"
-#include "controllers/reference_data.h"
 #include "controllers/info_item_editor_controller.h"
 #include "platform/clipboard.h"
 #include "widgets/common/dialog_runner.h"
@@ -101,21 +100,6 @@ QWidget *centredMessage(const QString &text)
     Theme::setTextColor(label, Theme::textSecondary);
     label->setContentsMargins(0, 16, 0, 16);
     return label;
-}
-
-AppAlertDialog *deleteItemQuestion(QWidget *parent)
-{
-    auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
-    auto *confirm = AppAlertDialog::textButton(QStringLiteral("Excluir"));
-    confirm->setObjectName(QStringLiteral("confirmDelete"));
-    confirm->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::failure.name()));
-    auto *dialog = new AppAlertDialog(QStringLiteral("Confirmar Exclusão"),
-                                      QStringLiteral("Você tem certeza que deseja excluir este item?"), nullptr,
-                                      {cancel, confirm}, parent);
-    dialog->setObjectName(QStringLiteral("deleteItemDialog"));
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
-    return dialog;
 }
 
 } // namespace
@@ -390,8 +374,12 @@ void MedicoDetailsScreen::showItemDialog(std::optional<InfoItem> item)
 
 void MedicoDetailsScreen::confirmDeleteItem(qint64 id)
 {
+    auto *question = AppAlertDialog::confirmation(QStringLiteral("Confirmar Exclusão"),
+                                                  QStringLiteral("Você tem certeza que deseja excluir este item?"),
+                                                  QStringLiteral("Excluir"), Theme::failure, this);
+    question->setObjectName(QStringLiteral("deleteItemDialog"));
     DialogRunner::open(
-        deleteItemQuestion(this), this,
+        question, this,
         [this, id](int result) {
             if (result == QDialog::Accepted)
                 m_controller->deleteItem(id);
@@ -399,24 +387,13 @@ void MedicoDetailsScreen::confirmDeleteItem(qint64 id)
         true);
 }
 
-void MedicoDetailsScreen::showEditMedicoDialog() { editMedico(); }
-
-QCoro::Task<> MedicoDetailsScreen::editMedico()
+void MedicoDetailsScreen::showEditMedicoDialog()
 {
-    QPointer<MedicoDetailsScreen> self(this);
-    QPointer<ReferenceData> units = m_controller->references();
-    const bool ready = co_await unitsForMedicoForm(units, this);
-    if (!self || !isVisible())
-        co_return;
-    if (!ready) {
-        SnackBar::show(this, QStringLiteral("Erro ao carregar unidades."));
-        co_return;
-    }
-    auto *form = new AddMedicoDialog(m_controller->medico(), units->units(), this);
-    const int result = co_await DialogRunner::run(form);
-    if (!self || result != QDialog::Accepted)
-        co_return;
-    QWidget *window = parentWidget();
-    done(QDialog::Accepted);
-    SnackBar::show(window ? window : this, QStringLiteral("Médico atualizado com sucesso!"), SnackBar::Kind::Success);
+    editMedicoInForm(m_controller->medico(), m_controller->references(), this, this, [this] {
+        // The confirmation goes to the window below, once this dialog closed.
+        QWidget *window = parentWidget();
+        done(QDialog::Accepted);
+        SnackBar::show(window ? window : this, QStringLiteral("Médico atualizado com sucesso!"),
+                       SnackBar::Kind::Success);
+    });
 }

@@ -4,7 +4,6 @@
 #include "models/medico_model.h"
 #include "widgets/common/expandable_details_dialog.h"
 
-#include <QCoroTask>
 #include <QHash>
 #include <QPointer>
 
@@ -58,7 +57,6 @@ private:
     QWidget *buildItems();
     void showItemDialog(std::optional<InfoItem> item);
     void confirmDeleteItem(qint64 id);
-    QCoro::Task<> editMedico();
     void arrangeColumns(int bodyWidth);
 
     MedicoDetailsController *m_controller;

@@ -4,12 +4,11 @@
 #include "controllers/reference_data.h"
 #include "widgets/common/digit_mask.h"
 #include "platform/icon_font.h"
-#include "widgets/common/navigator.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/dialog_runner.h"
 #include "platform/url_opener.h"
-#include "utils/api_constants.h"
 #include "widgets/common/alert_dialog.h"
+#include "widgets/common/clear_layout.h"
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/wrapped_label.h"
@@ -102,7 +101,7 @@ std::optional<QDate> pickDay(QWidget *parent, std::optional<QDate> current)
 class AddPatientForm : public QWidget {
 public:
     explicit AddPatientForm(PatientAnticipationList *list)
-        : m_list(list), m_references(new ReferenceData(this)), m_service(ApiConstants::baseUrl()),
+        : m_list(list), m_controller(new PatientAnticipationFormController(this)),
           m_name(new TextField(QStringLiteral("Nome do Paciente"))),
           m_phone(new TextField(QStringLiteral("Telefone"))), m_doctorRing(new ProgressRing(Theme::brandRed, 24)),
           m_doctor(new QComboBox), m_doctorError(Theme::label(QString(), 12, QFont::Normal, Theme::errorText)),
@@ -149,59 +148,45 @@ public:
         });
         layout->addWidget(m_day);
 
-        connect(m_references, &ReferenceData::doctorsSettled, this, [this] { showDoctors(); });
-        m_references->reloadDoctors();
+        connect(m_controller->references(), &ReferenceData::doctorsSettled, this, [this] { showDoctors(); });
+        m_controller->loadDoctors();
     }
 
     void attach(QDialog *dialog, LoadingButton *add)
     {
         m_dialog = dialog;
-        m_add = add;
         m_host = dialog->parentWidget();
+        connect(m_controller, &PatientAnticipationFormController::addingChanged, add, &LoadingButton::setBusy);
+        connect(m_controller, &PatientAnticipationFormController::added, this, [this] {
+            if (m_dialog)
+                m_dialog->accept();
+            if (m_list)
+                m_list->refreshPatients();
+        });
+        // Shown from the panel: a failure floats above this dialog, and the
+        // green confirmation stays once it closed.
+        connect(m_controller, &PatientAnticipationFormController::feedback, this, [this](const Feedback &message) {
+            if (m_host)
+                SnackBar::show(m_host, message);
+        });
     }
 
-    QCoro::Task<> submit()
+    void submit()
     {
         const bool fieldsValid = TextField::validateAll({m_name, m_day});
-        if (m_references->doctorsState() == ReferenceData::State::Failed) {
+        if (m_controller->references()->doctorsState() == ReferenceData::State::Failed) {
             // The doctor list did not arrive: the doctor is what is missing.
             if (fieldsValid && m_chosenDay)
-                SnackBar::show(this, QStringLiteral("Erro ao adicionar paciente: ") + m_references->doctorsError(),
-                               SnackBar::Kind::Error);
-            co_return;
+                m_controller->reportMissingDoctors();
+            return;
         }
         const int doctorIndex = m_doctor->currentIndex();
         const bool doctorChosen = doctorIndex >= 0 && doctorIndex < m_medicos.size();
         m_doctorError->setText(doctorChosen ? QString() : QStringLiteral("Selecione um médico"));
         m_doctorError->setVisible(!doctorChosen);
-        if (!fieldsValid || !doctorChosen || !m_chosenDay || (m_add && m_add->isBusy()))
-            co_return;
-
-        QPointer<AddPatientForm> self(this);
-        QPointer<PatientAnticipationList> list = m_list;
-        QPointer<QWidget> host = m_host;
-        m_add->setBusy(true);
-        std::optional<QString> failure;
-        try {
-            auto task = m_service.createPatientAnticipation(*m_chosenDay, m_medicos.at(doctorIndex).id,
-                                                            m_name->text(), m_phone->text());
-            co_await std::move(task);
-        } catch (const std::exception &e) {
-            failure = errorText(e);
-        }
-        if (!self)
-            co_return;
-        m_add->setBusy(false);
-        if (failure) {
-            SnackBar::show(this, QStringLiteral("Erro ao adicionar paciente: ") + *failure, SnackBar::Kind::Error);
-            co_return;
-        }
-        if (m_dialog)
-            m_dialog->accept();
-        if (list)
-            list->refreshPatients();
-        if (host)
-            SnackBar::show(host, QStringLiteral("Paciente adicionado com sucesso!"), SnackBar::Kind::Success);
+        if (!fieldsValid || !doctorChosen || !m_chosenDay)
+            return;
+        m_controller->add(*m_chosenDay, m_medicos.at(doctorIndex).id, m_name->text(), m_phone->text());
     }
 
 protected:
@@ -228,9 +213,9 @@ private:
     {
         // A failed load leaves the ring in the doctor's place; "Adicionar"
         // then asks for a doctor and sends nothing.
-        if (m_references->doctorsState() != ReferenceData::State::Loaded)
+        if (m_controller->references()->doctorsState() != ReferenceData::State::Loaded)
             return;
-        m_medicos = m_references->doctors();
+        m_medicos = m_controller->references()->doctors();
         for (const Medico &medico : std::as_const(m_medicos))
             m_doctor->addItem(medico.name, medico.id);
         m_doctor->setCurrentIndex(-1);
@@ -241,9 +226,7 @@ private:
     QPointer<PatientAnticipationList> m_list;
     QPointer<QDialog> m_dialog;
     QPointer<QWidget> m_host;
-    QPointer<LoadingButton> m_add;
-    ReferenceData *m_references;
-    PatientAnticipationService m_service;
+    PatientAnticipationFormController *m_controller;
     TextField *m_name;
     TextField *m_phone;
     ProgressRing *m_doctorRing;
@@ -257,7 +240,7 @@ private:
 } // namespace
 
 PatientAnticipationList::PatientAnticipationList(QWidget *parent)
-    : QWidget(parent), m_service(ApiConstants::baseUrl()), m_pages(new QStackedWidget),
+    : QWidget(parent), m_controller(new PatientAnticipationController(this)), m_pages(new QStackedWidget),
       m_message(new WrappedLabel), m_listContent(new QWidget),
       m_listLayout(new QVBoxLayout(m_listContent))
 {
@@ -286,48 +269,33 @@ PatientAnticipationList::PatientAnticipationList(QWidget *parent)
     scroll->setWidget(m_listContent);
     m_pages->addWidget(scroll);
 
+    connect(m_controller, &PatientAnticipationController::changed, this, &PatientAnticipationList::redraw);
+    // The controller's feedback is a refused removal, which the list never
+    // shows: the question stays open and the patient stays listed.
     refreshPatients();
 }
 
-void PatientAnticipationList::refreshPatients()
-{
-    m_pages->setCurrentIndex(0);
-    loadPatients(++m_generation);
-}
+void PatientAnticipationList::refreshPatients() { m_controller->load(); }
 
-QCoro::Task<> PatientAnticipationList::loadPatients(int generation)
+void PatientAnticipationList::redraw()
 {
-    QPointer<PatientAnticipationList> self(this);
-    const QDateTime now = QDateTime::currentDateTime();
-    std::optional<QList<PatientAnticipation>> patients;
-    QString failure;
-    try {
-        auto task = m_service.fetchPatientAnticipations();
-        patients = co_await std::move(task);
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!Navigator::isMounted(self) || generation != m_generation)
-        co_return;
-    if (!patients) {
-        m_message->setText(QStringLiteral("Erro: ") + failure);
+    switch (m_controller->state()) {
+    case PatientAnticipationController::State::Loading:
+        m_pages->setCurrentIndex(0);
+        break;
+    case PatientAnticipationController::State::Failed:
+        m_message->setText(QStringLiteral("Erro: ") + m_controller->error());
         m_pages->setCurrentWidget(m_message);
-        co_return;
+        break;
+    case PatientAnticipationController::State::Loaded:
+        showPatients(m_controller->patients());
+        break;
     }
-    showPatients(waitingPatients(*patients, now));
 }
-
-
 
 void PatientAnticipationList::showPatients(const QList<PatientAnticipation> &patients)
 {
-    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_listLayout);
     if (patients.isEmpty()) {
         m_message->setText(QStringLiteral("Nenhum paciente na lista de antecipação."));
         m_pages->setCurrentWidget(m_message);
@@ -430,49 +398,31 @@ QWidget *PatientAnticipationList::patientCard(const PatientAnticipation &patient
     return card;
 }
 
-QCoro::Task<> PatientAnticipationList::confirmRemoval(PatientAnticipation patient)
+void PatientAnticipationList::confirmRemoval(const PatientAnticipation &patient)
 {
-    QPointer<PatientAnticipationList> self(this);
-    auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
-    cancel->setObjectName(QStringLiteral("cancel"));
-    auto *confirm = AppAlertDialog::textButton(QStringLiteral("Remover"));
-    confirm->setObjectName(QStringLiteral("confirm"));
-    Theme::setTextColor(confirm, QColor(0xD3, 0x2F, 0x2F));
-    auto *dialog = new AppAlertDialog(QStringLiteral("Confirmar Exclusão"),
-                                      QStringLiteral("Tem certeza que deseja remover \"%1\" da lista de antecipação?")
-                                          .arg(patient.nomeCompleto),
-                                      nullptr, {cancel, confirm}, this);
+    auto *dialog = AppAlertDialog::confirmation(
+        QStringLiteral("Confirmar Exclusão"),
+        QStringLiteral("Tem certeza que deseja remover \"%1\" da lista de antecipação?").arg(patient.nomeCompleto),
+        QStringLiteral("Remover"), Theme::brandRed, this);
     dialog->setObjectName(QStringLiteral("removeConfirmation"));
-    QPointer<AppAlertDialog> guard(dialog);
-    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    // "Remover" sends the deletion; the dialog closes only once it went
-    // through (a failure leaves it open, and nothing is shown).
-    connect(confirm, &QPushButton::clicked, dialog, [this, dialog, confirm, id = patient.id] {
-        removePatient(id, dialog, confirm);
+    auto *confirm = dialog->findChild<QPushButton *>(QStringLiteral("confirm"));
+    // The text buttons' own look: brand red, grey while the removal is on
+    // its way.
+    confirm->setStyleSheet(QString());
+    // "Remover" sends the removal and the question closes only once it went
+    // through: a refusal leaves it open, and nothing is shown.
+    disconnect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+    const int id = patient.id;
+    connect(confirm, &QPushButton::clicked, m_controller, [this, id] { m_controller->remove(id); });
+    connect(m_controller, &PatientAnticipationController::removingChanged, confirm, [this, confirm, id](int changed) {
+        if (changed == id)
+            confirm->setEnabled(!m_controller->isRemoving(id));
     });
-    co_await DialogRunner::run(dialog);
-    Q_UNUSED(self);
-}
-
-QCoro::Task<> PatientAnticipationList::removePatient(int id, QPointer<QDialog> dialog, QPointer<QPushButton> confirm)
-{
-    QPointer<PatientAnticipationList> self(this);
-    if (confirm)
-        confirm->setEnabled(false);
-    bool removed = true;
-    try {
-        auto task = m_service.deletePatientAnticipation(id);
-        co_await std::move(task);
-    } catch (const std::exception &) {
-        removed = false;
-    }
-    if (confirm)
-        confirm->setEnabled(true);
-    if (!removed || !Navigator::isMounted(self))
-        co_return;
-    if (dialog)
-        dialog->accept();
-    refreshPatients();
+    connect(m_controller, &PatientAnticipationController::removed, dialog, [dialog, id](int gone) {
+        if (gone == id)
+            dialog->accept();
+    });
+    DialogRunner::open(dialog, this, [](int) {});
 }
 
 void PatientAnticipationList::showAddPatientDialog()

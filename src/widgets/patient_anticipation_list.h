@@ -1,21 +1,17 @@
 #pragma once
 
-#include "services/patient_anticipation_service.h"
+#include "controllers/patient_anticipation_controller.h"
 
-#include <QCoroTask>
-#include <QPointer>
 #include <QWidget>
 
-class QDialog;
 class QLabel;
-class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 
 // The patient anticipation list as a self-contained panel: when it is
-// created it loads its patients from the backend and shows them; it needs
-// nothing from its host. The host keeps a QPointer to it (the list's state
-// is the widget itself) to call showAddPatientDialog from its own button.
+// created it loads its patients (PatientAnticipationController, its child)
+// and shows them; it needs nothing from its host. The host keeps a QPointer
+// to it to call showAddPatientDialog from its own button.
 //
 //     m_anticipation = new PatientAnticipationList;
 //     if (m_anticipation) m_anticipation->showAddPatientDialog();
@@ -40,20 +36,20 @@ public:
     // The names of the patients shown, in order.
     QStringList shownNames() const;
 
+    PatientAnticipationController *controller() const { return m_controller; }
+
 private:
-    QCoro::Task<> loadPatients(int generation);
+    void redraw();
     QWidget *patientCard(const PatientAnticipation &patient, const QColor &color);
-    QCoro::Task<> confirmRemoval(PatientAnticipation patient);
-    QCoro::Task<> removePatient(int id, QPointer<QDialog> dialog, QPointer<QPushButton> confirm);
+    void confirmRemoval(const PatientAnticipation &patient);
     void showPatients(const QList<PatientAnticipation> &patients);
 
-    PatientAnticipationService m_service;
-    int m_generation = 0;
+    PatientAnticipationController *m_controller;
     QStackedWidget *m_pages;
     QLabel *m_message;
     QWidget *m_listContent;
     QVBoxLayout *m_listLayout;
 };
 
-// The list's state is the widget itself.
+// What the host holds on to: the panel, which owns the list's state.
 using PatientAnticipationListState = PatientAnticipationList;

@@ -212,9 +212,9 @@ AddEditInfoDialog::AddEditInfoDialog(Frame frame, InfoItemOwner owner, std::opti
     connect(m_save, &QPushButton::clicked, this, &AddEditInfoDialog::submit);
     connect(m_controller, &InfoItemEditorController::changed, this, &AddEditInfoDialog::refresh);
     connect(m_controller, &InfoItemEditorController::saved, this, &QDialog::accept);
-    connect(m_controller, &InfoItemEditorController::failed, this, [this](const QString &error) {
-        SnackBar::show(this, QStringLiteral("Erro ao salvar: ") + error);
-    });
+    // This dialog's failures show in the toolkit's plain grey, not red.
+    connect(m_controller, &InfoItemEditorController::feedback, this,
+            [this](const Feedback &message) { SnackBar::show(this, message.text); });
     refresh();
 }
 

@@ -46,9 +46,9 @@ QPushButton *AppAlertDialog::textButton(const QString &text)
 }
 
 AppAlertDialog *AppAlertDialog::confirmation(const QString &title, const QString &question, const QString &confirmText,
-                                             const QColor &confirmColor, QWidget *parent)
+                                             const QColor &confirmColor, QWidget *parent, const QString &cancelText)
 {
-    QPushButton *cancel = textButton(QStringLiteral("Cancelar"));
+    QPushButton *cancel = textButton(cancelText);
     cancel->setObjectName(QStringLiteral("cancel"));
     QPushButton *confirm = textButton(confirmText);
     confirm->setObjectName(QStringLiteral("confirm"));

@@ -22,10 +22,12 @@ public:
     QString title() const;
     // A text button in the brand red, as dialog actions usually are.
     static class QPushButton *textButton(const QString &text);
-    // A question answered with "Cancelar" (rejects; object name "cancel")
-    // or `confirmText` in `confirmColor` (accepts; object name "confirm").
+    // A question answered with "Cancelar" (or `cancelText`; rejects; object
+    // name "cancel") or `confirmText` in `confirmColor` (accepts; object name
+    // "confirm").
     static AppAlertDialog *confirmation(const QString &title, const QString &question, const QString &confirmText,
-                                        const QColor &confirmColor, QWidget *parent = nullptr);
+                                        const QColor &confirmColor, QWidget *parent = nullptr,
+                                        const QString &cancelText = QStringLiteral("Cancelar"));
 
 private:
     QLabel *m_title;

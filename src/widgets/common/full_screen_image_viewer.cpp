@@ -1,18 +1,14 @@
 #include "widgets/common/full_screen_image_viewer.h"
 
+#include "controllers/picture_download_controller.h"
 #include "widgets/common/file_picker.h"
 #include "platform/icon_font.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/zoomable_picture_view.h"
-#include "services/errors.h"
-#include "services/file_download_service.h"
 
-#include <QCoroTask>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,25 +35,12 @@ QToolButton *barButton(char32_t glyph, const QString &tooltip)
     return button;
 }
 
-QCoro::Task<void> saveImage(QPointer<FullScreenImageViewer> viewer, QString address, QString path)
-{
-    SnackBar::show(viewer, QStringLiteral("Baixando imagem..."), SnackBar::Kind::Info);
-    QString error;
-    try {
-        co_await FileDownloadService::saveTo(address, path);
-        co_return;
-    } catch (const std::exception &e) {
-        error = errorText(e);
-    }
-    if (viewer)
-        SnackBar::show(viewer, QStringLiteral("Erro ao baixar a imagem: ") + error, SnackBar::Kind::Error);
-}
-
 } // namespace
 
 FullScreenImageViewer::FullScreenImageViewer(const QString &address, QWidget *parent)
     : BackdropDialog(parent, QColor(0, 0, 0, 204)), m_address(address),
-      m_view(new ZoomablePictureView), m_rotate(barButton(kRotateRight, QStringLiteral("Girar"))),
+      m_downloads(new PictureDownloadController(this)), m_view(new ZoomablePictureView),
+      m_rotate(barButton(kRotateRight, QStringLiteral("Girar"))),
       m_download(barButton(kDownload, QStringLiteral("Baixar Imagem"))),
       m_close(barButton(kClose, QStringLiteral("Fechar")))
 {
@@ -82,13 +65,9 @@ FullScreenImageViewer::FullScreenImageViewer(const QString &address, QWidget *pa
     connect(m_rotate, &QToolButton::clicked, m_view, &ZoomablePictureView::rotateClockwise);
     connect(m_download, &QToolButton::clicked, this, &FullScreenImageViewer::downloadImage);
     connect(m_close, &QToolButton::clicked, this, &QDialog::accept);
+    connect(m_downloads, &PictureDownloadController::feedback, this,
+            [this](const Feedback &message) { SnackBar::show(this, message); });
     m_view->setAddress(address);
-}
-
-QString FullScreenImageViewer::suggestedFileName(const QString &address)
-{
-    const QString name = QUrl(address).fileName();
-    return name.isEmpty() ? QStringLiteral("imagem.png") : name;
 }
 
 void FullScreenImageViewer::showEvent(QShowEvent *event)
@@ -99,11 +78,11 @@ void FullScreenImageViewer::showEvent(QShowEvent *event)
 
 void FullScreenImageViewer::downloadImage()
 {
-    const std::optional<QString> path =
-        Platform::filePicker().saveFile(this, suggestedFileName(m_address), FilePicker::Kind::Images);
+    const std::optional<QString> path = Platform::filePicker().saveFile(
+        this, PictureDownloadController::suggestedFileName(m_address), FilePicker::Kind::Images);
     if (!path)
         return;
-    saveImage(QPointer<FullScreenImageViewer>(this), m_address, *path);
+    m_downloads->save(m_address, *path);
 }
 
 FullScreenImageViewer *showFullScreenImage(QWidget *context, const QString &address)

@@ -4,13 +4,15 @@
 
 #include <QString>
 
+class PictureDownloadController;
 class QToolButton;
 class ZoomablePictureView;
 
 // The picture viewer of the info items: the picture over the darkened
 // window, 10 px clear of its edges, in a view that pans and zooms (0.5–4×),
 // and under it a dark rounded bar with "Girar" (a quarter turn clockwise),
-// "Baixar Imagem" (asks where to save the picture and saves it) and
+// "Baixar Imagem" (asks where to save the picture and hands it to a
+// PictureDownloadController, whose messages float above the viewer) and
 // "Fechar".
 //
 //     showFullScreenImage(this, FileAddress::resolve(content).toString());
@@ -27,9 +29,7 @@ public:
     QToolButton *downloadButton() const { return m_download; }
     QToolButton *closeButton() const { return m_close; }
 
-    // The file name offered when saving: the address's last segment, or
-    // "imagem.png".
-    static QString suggestedFileName(const QString &address);
+    PictureDownloadController *downloads() const { return m_downloads; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -38,6 +38,7 @@ private:
     void downloadImage();
 
     QString m_address;
+    PictureDownloadController *m_downloads;
     ZoomablePictureView *m_view;
     QToolButton *m_rotate;
     QToolButton *m_download;

@@ -57,23 +57,6 @@ QListView *cardView(const QString &objectName, QListView::Flow flow)
     return view;
 }
 
-// "Confirmar Exclusão" with "CANCELAR" and a red "EXCLUIR".
-AppAlertDialog *deleteQuestion(const Medico &medico, QWidget *parent)
-{
-    auto *cancel = AppAlertDialog::textButton(QStringLiteral("CANCELAR"));
-    auto *confirm = AppAlertDialog::textButton(QStringLiteral("EXCLUIR"));
-    confirm->setObjectName(QStringLiteral("confirmDelete"));
-    confirm->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::failure.name()));
-    auto *dialog = new AppAlertDialog(
-        QStringLiteral("Confirmar Exclusão"),
-        QStringLiteral("Tem certeza que deseja excluir o médico \"%1\"? Esta ação não pode ser desfeita.").arg(medico.name),
-        nullptr, {cancel, confirm}, parent);
-    dialog->setObjectName(QStringLiteral("deleteMedicoDialog"));
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
-    return dialog;
-}
-
 } // namespace
 
 MedicosSectionRefactored::MedicosSectionRefactored(UserProfileProvider *userProfileProvider, ReferenceData *references,
@@ -348,30 +331,22 @@ void MedicosSectionRefactored::openCardMenu(const Medico &medico, QPoint globalP
         [this, medico] { showDeleteConfirmationDialog(medico); }, EditDeleteMenu::Look::IconsRedDelete);
 }
 
-void MedicosSectionRefactored::showEditMedicoDialog(const Medico &medico) { editMedico(medico); }
-
-QCoro::Task<> MedicosSectionRefactored::editMedico(Medico medico)
+void MedicosSectionRefactored::showEditMedicoDialog(const Medico &medico)
 {
-    QPointer<MedicosSectionRefactored> self(this);
-    QPointer<ReferenceData> units = m_controller->references();
-    const bool ready = co_await unitsForMedicoForm(units, dialogParent());
-    if (!self || !Navigator::isMounted(self))
-        co_return;
-    if (!ready) {
-        SnackBar::show(dialogParent(), QStringLiteral("Erro ao carregar unidades."));
-        co_return;
-    }
-    auto *form = new AddMedicoDialog(medico, units->units(), dialogParent());
-    const std::optional<int> result = co_await runDialog(form);
-    if (result != QDialog::Accepted)
-        co_return;
-    m_controller->load();
-    SnackBar::show(dialogParent(), QStringLiteral("Médico atualizado com sucesso!"), SnackBar::Kind::Success);
+    editMedicoInForm(medico, m_controller->references(), dialogParent(), this, [this] {
+        m_controller->load();
+        SnackBar::show(dialogParent(), QStringLiteral("Médico atualizado com sucesso!"), SnackBar::Kind::Success);
+    });
 }
 
 void MedicosSectionRefactored::showDeleteConfirmationDialog(const Medico &medico)
 {
-    DialogRunner::open(deleteQuestion(medico, dialogParent()), this, [this, medico](int result) {
+    auto *question = AppAlertDialog::confirmation(
+        QStringLiteral("Confirmar Exclusão"),
+        QStringLiteral("Tem certeza que deseja excluir o médico \"%1\"? Esta ação não pode ser desfeita.").arg(medico.name),
+        QStringLiteral("EXCLUIR"), Theme::failure, dialogParent(), QStringLiteral("CANCELAR"));
+    question->setObjectName(QStringLiteral("deleteMedicoDialog"));
+    DialogRunner::open(question, this, [this, medico](int result) {
         if (result == QDialog::Accepted)
             m_controller->deleteMedico(medico);
     });

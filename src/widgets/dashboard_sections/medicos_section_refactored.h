@@ -82,7 +82,6 @@ private:
     void fitListHeight();
     QCoro::Task<> showAddMedicoDialog();
     QCoro::Task<> showEscalaAdminScreen();
-    QCoro::Task<> editMedico(Medico medico);
 
     QPointer<UserProfileProvider> m_userProfileProvider;
     QPointer<ReferenceData> m_references;

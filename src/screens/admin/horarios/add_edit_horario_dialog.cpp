@@ -2,9 +2,6 @@
 
 #include "widgets/theme/theme.h"
 #include "controllers/horarios_admin_controller.h"
-#include "widgets/common/snack_bar.h"
-#include "services/errors.h"
-#include "utils/api_constants.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/time_picker_dialog.h"
 
@@ -12,7 +9,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,9 +26,10 @@ QPushButton *timeRow(const QString &label)
 
 } // namespace
 
-AddEditHorarioDialog::AddEditHorarioDialog(int unidadeId, std::optional<Horario> horario, std::optional<int> diaSemana,
+AddEditHorarioDialog::AddEditHorarioDialog(HorariosAdminController *controller, int unidadeId,
+                                           std::optional<Horario> horario, std::optional<int> diaSemana,
                                            QWidget *parent)
-    : RoundedDialog(parent), m_unidadeId(unidadeId), m_horario(std::move(horario)), m_service(ApiConstants::baseUrl()),
+    : RoundedDialog(parent), m_controller(controller), m_unidadeId(unidadeId), m_horario(std::move(horario)),
       m_timePicker(&TimePickerDialog::pick), m_weekday(new QComboBox),
       m_weekdayError(Theme::label(QString(), 12, QFont::Normal, Theme::errorText)),
       m_startButton(timeRow(QStringLiteral("Horário de Início"))), m_endButton(timeRow(QStringLiteral("Horário de Fim"))),
@@ -88,6 +85,11 @@ AddEditHorarioDialog::AddEditHorarioDialog(int unidadeId, std::optional<Horario>
     connect(m_startButton, &QPushButton::clicked, this, [this] { selectTime(true); });
     connect(m_endButton, &QPushButton::clicked, this, [this] { selectTime(false); });
     connect(m_weekday, &QComboBox::currentIndexChanged, this, [this] { m_weekdayError->hide(); });
+    connect(controller, &HorariosAdminController::savingChanged, this, &AddEditHorarioDialog::refresh);
+    connect(controller, &HorariosAdminController::horarioSaved, this, &QDialog::accept);
+    // Closed before the backend answered: that answer is no longer this
+    // form's (a saved slot leaves the list as it is).
+    connect(this, &QDialog::finished, controller, &HorariosAdminController::dropSave);
     refresh();
 }
 
@@ -104,7 +106,7 @@ void AddEditHorarioDialog::refresh()
     m_startButton->setText(text(m_startButton, m_start));
     m_endButton->setText(text(m_endButton, m_end));
     m_note->setVisible(!m_start || !m_end);
-    m_save->setEnabled(!m_saving);
+    m_save->setEnabled(!m_controller || !m_controller->isSaving());
 }
 
 void AddEditHorarioDialog::selectTime(bool start)
@@ -119,39 +121,16 @@ void AddEditHorarioDialog::selectTime(bool start)
     refresh();
 }
 
-QCoro::Task<> AddEditHorarioDialog::submit()
+void AddEditHorarioDialog::submit()
 {
     const int diaSemana = m_weekday->currentData().toInt();
     if (diaSemana < 1 || diaSemana > 7) {
         m_weekdayError->setText(QStringLiteral("Selecione um dia"));
         m_weekdayError->show();
-        co_return;
+        return;
     }
-    if (!m_start || !m_end || m_saving)
-        co_return;
-    QPointer<AddEditHorarioDialog> self(this);
-    m_saving = true;
-    refresh();
-    const QVariantMap body = HorariosAdmin::slotBody(m_unidadeId, diaSemana, *m_start, *m_end);
-    std::optional<QString> failure;
-    try {
-        if (m_horario) {
-            auto task = m_service.updateHorario(m_horario->id, body);
-            co_await std::move(task);
-        } else {
-            auto task = m_service.createHorario(body);
-            co_await std::move(task);
-        }
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!self || !isVisible())
-        co_return;
-    m_saving = false;
-    refresh();
-    if (failure) {
-        SnackBar::show(this, QStringLiteral("Erro ao salvar: ") + *failure, SnackBar::Kind::Error);
-        co_return;
-    }
-    accept();
+    if (!m_start || !m_end || !m_controller)
+        return;
+    const std::optional<int> horarioId = m_horario ? std::optional<int>(m_horario->id) : std::nullopt;
+    m_controller->saveHorario(horarioId, m_unidadeId, diaSemana, *m_start, *m_end);
 }

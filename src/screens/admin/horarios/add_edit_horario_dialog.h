@@ -1,15 +1,15 @@
 #pragma once
 
 #include "models/horario_model.h"
-#include "services/escala_medica_service.h"
 #include "widgets/common/rounded_dialog.h"
 
-#include <QCoroTask>
+#include <QPointer>
 #include <QTime>
 
 #include <functional>
 #include <optional>
 
+class HorariosAdminController;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -17,13 +17,15 @@ class QPushButton;
 // "Adicionar Horário" / "Editar Horário": one shift time slot of a unit. The
 // weekday is chosen when adding (preset from the card it was opened from)
 // and fixed when changing; the start and the end come from the time picker.
-// "Salvar" sends the slot and closes with Accepted once the backend took it;
-// a failure shows "Erro ao salvar: <erro>" in red and keeps the values.
+// "Salvar" hands the slot to the screen's controller and closes with
+// Accepted once the backend took it; a failure (said by the controller's
+// feedback, "Erro ao salvar: <erro>" in red) keeps the values. Closed while
+// the save is on its way, the answer is no longer wanted.
 class AddEditHorarioDialog : public RoundedDialog {
     Q_OBJECT
 public:
-    AddEditHorarioDialog(int unidadeId, std::optional<Horario> horario, std::optional<int> diaSemana,
-                         QWidget *parent = nullptr);
+    AddEditHorarioDialog(HorariosAdminController *controller, int unidadeId, std::optional<Horario> horario,
+                         std::optional<int> diaSemana, QWidget *parent = nullptr);
 
     // Replaces the time picker (tests).
     using TimePicker = std::function<std::optional<QTime>(QWidget *parent, QTime initial, const QString &helpText)>;
@@ -39,14 +41,13 @@ public:
 private:
     void selectTime(bool start);
     void refresh();
-    QCoro::Task<> submit();
+    void submit();
 
+    QPointer<HorariosAdminController> m_controller;
     int m_unidadeId;
     std::optional<Horario> m_horario;
     std::optional<QTime> m_start;
     std::optional<QTime> m_end;
-    bool m_saving = false;
-    EscalaMedicaService m_service;
     TimePicker m_timePicker;
     QComboBox *m_weekday;
     QLabel *m_weekdayError;

@@ -3,17 +3,16 @@
 #include "widgets/theme/theme.h"
 #include "widgets/common/dialog_runner.h"
 #include "platform/icon_font.h"
-#include "widgets/common/navigator.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/app_bar.h"
+#include "widgets/common/clear_layout.h"
 #include "widgets/common/progress_ring.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -97,8 +96,10 @@ HorariosAdminScreen::HorariosAdminScreen(QList<Unidade> unidades, QWidget *paren
 
     connect(m_unit, &QComboBox::activated, m_controller, [this](int index) { m_controller->chooseUnit(index); });
     connect(m_controller, &HorariosAdminController::changed, this, &HorariosAdminScreen::redraw);
-    QPointer<HorariosAdminScreen> self(this);
-    m_controller->setShownCheck([self] { return Navigator::isMounted(self); });
+    // A failed deletion and, while its dialog is open above this screen, a
+    // failed save.
+    connect(m_controller, &HorariosAdminController::feedback, this,
+            [this](const Feedback &message) { SnackBar::show(this, message); });
     m_controller->start();
 }
 
@@ -129,13 +130,7 @@ void HorariosAdminScreen::redraw()
         m_pages->setCurrentWidget(m_message);
         return;
     }
-    while (QLayoutItem *item = m_cardsLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_cardsLayout);
     for (int day = 1; day <= 7; ++day)
         m_cardsLayout->addWidget(weekdayCard(day, HorariosAdmin::slotsOfDay(m_controller->horarios(), day)));
     m_cardsLayout->addStretch(1);
@@ -209,41 +204,36 @@ QWidget *HorariosAdminScreen::weekdayCard(int diaSemana, const QList<Horario> &h
     return card;
 }
 
-QCoro::Task<> HorariosAdminScreen::showAddEditDialog(std::optional<int> diaSemana, std::optional<Horario> horario)
+void HorariosAdminScreen::showAddEditDialog(std::optional<int> diaSemana, std::optional<Horario> horario)
 {
     const std::optional<Unidade> unit = m_controller->chosenUnit();
     if (!unit)
-        co_return;
-    QPointer<HorariosAdminScreen> self(this);
-    auto *dialog = new AddEditHorarioDialog(unit->id, horario, horario ? std::nullopt : diaSemana, this);
+        return;
+    auto *dialog = new AddEditHorarioDialog(m_controller, unit->id, horario, horario ? std::nullopt : diaSemana, this);
     if (m_dialogHook)
         m_dialogHook(dialog);
-    const int result = co_await DialogRunner::run(dialog, true);
-    if (!Navigator::isMounted(self) || result != QDialog::Accepted)
-        co_return;
-    m_controller->fetchHorarios();
+    DialogRunner::open(
+        dialog, this,
+        [this](int result) {
+            if (result == QDialog::Accepted)
+                m_controller->fetchHorarios();
+        },
+        true);
 }
 
-QCoro::Task<> HorariosAdminScreen::showDeleteDialog(Horario horario)
+void HorariosAdminScreen::showDeleteDialog(const Horario &horario)
 {
-    QPointer<HorariosAdminScreen> self(this);
-    auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
-    cancel->setObjectName(QStringLiteral("cancel"));
-    auto *confirm = new QPushButton(QStringLiteral("Excluir"));
-    confirm->setObjectName(QStringLiteral("confirm"));
-    confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }").arg(kRed.name()));
-    auto *dialog = new AppAlertDialog(QStringLiteral("Confirmar Exclusão"),
-                                      QStringLiteral("Tem certeza que deseja excluir o horário %1 - %2?")
-                                          .arg(horario.horarioInicio, horario.horarioFim),
-                                      nullptr, {cancel, confirm}, this);
+    auto *dialog = AppAlertDialog::confirmation(QStringLiteral("Confirmar Exclusão"),
+                                                QStringLiteral("Tem certeza que deseja excluir o horário %1 - %2?")
+                                                    .arg(horario.horarioInicio, horario.horarioFim),
+                                                QStringLiteral("Excluir"), kRed, this);
     dialog->setObjectName(QStringLiteral("deleteHorarioDialog"));
-    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
-    const int result = co_await DialogRunner::run(dialog);
-    if (!Navigator::isMounted(self) || result != QDialog::Accepted)
-        co_return;
-    auto task = m_controller->deleteHorario(horario.id);
-    const std::optional<QString> failure = co_await std::move(task);
-    if (failure && Navigator::isMounted(self))
-        SnackBar::show(this, QStringLiteral("Erro: ") + *failure, SnackBar::Kind::Error);
+    // Here "Excluir" is a raised red button rather than red text.
+    auto *confirm = dialog->findChild<QPushButton *>(QStringLiteral("confirm"));
+    confirm->setProperty("variant", QVariant());
+    confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }").arg(kRed.name()));
+    DialogRunner::open(dialog, this, [this, id = horario.id](int result) {
+        if (result == QDialog::Accepted)
+            m_controller->deleteHorario(id);
+    });
 }

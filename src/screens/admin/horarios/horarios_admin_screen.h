@@ -4,7 +4,6 @@
 #include "models/unidade_model.h"
 #include "screens/admin/horarios/add_edit_horario_dialog.h"
 
-#include <QCoroTask>
 #include <QList>
 #include <QWidget>
 
@@ -21,7 +20,7 @@ class QVBoxLayout;
 // full screen with the units to offer; the first is chosen and its slots
 // load at once. Gives nothing back.
 //
-//     Navigator::of(this)->push(new HorariosAdminScreen(units));
+//     Navigator::of(this)->pushNamed(Routes::horariosAdmin, QVariant::fromValue(units));
 class HorariosAdminScreen : public QWidget {
     Q_OBJECT
 public:
@@ -40,8 +39,9 @@ public:
 
     // Adding (with the weekday to preset) or changing a slot; reloads when
     // the dialog closes with a positive result.
-    QCoro::Task<> showAddEditDialog(std::optional<int> diaSemana, std::optional<Horario> horario);
-    QCoro::Task<> showDeleteDialog(Horario horario);
+    void showAddEditDialog(std::optional<int> diaSemana, std::optional<Horario> horario);
+    // "Confirmar Exclusão"; confirmed, the slot is deleted.
+    void showDeleteDialog(const Horario &horario);
 
 private:
     void redraw();

@@ -4,6 +4,7 @@
 #include "controllers/medico_form_controller.h"
 #include "controllers/reference_data.h"
 #include "widgets/common/dialog_runner.h"
+#include "widgets/common/navigator.h"
 #include "platform/icon_font.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/choice_field.h"
@@ -174,4 +175,30 @@ QCoro::Task<bool> unitsForMedicoForm(QPointer<ReferenceData> units, QWidget *par
         co_await DialogRunner::run(waiting);
     }
     co_return units && units->unitsState() == ReferenceData::State::Loaded;
+}
+
+namespace {
+
+QCoro::Task<> runEdit(Medico medico, QPointer<ReferenceData> units, QPointer<QWidget> parent,
+                      QPointer<QWidget> context, std::function<void()> onUpdated)
+{
+    const bool ready = co_await unitsForMedicoForm(units, parent);
+    if (!Navigator::isMounted(context) || !context->window()->isVisible() || !parent)
+        co_return;
+    if (!ready || !units) {
+        SnackBar::show(parent, QStringLiteral("Erro ao carregar unidades."));
+        co_return;
+    }
+    auto *form = new AddMedicoDialog(std::move(medico), units->units(), parent);
+    const int result = co_await DialogRunner::run(form);
+    if (result == QDialog::Accepted && Navigator::isMounted(context))
+        onUpdated();
+}
+
+} // namespace
+
+void editMedicoInForm(const Medico &medico, ReferenceData *units, QWidget *parent, QWidget *context,
+                      std::function<void()> onUpdated)
+{
+    runEdit(medico, units, parent, context, std::move(onUpdated));
 }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 class ChoiceField;
@@ -82,3 +83,14 @@ private:
 // a small dialog with a ring waits for them (a press outside does not close
 // it). True when they loaded; the caller checks that it is still shown.
 QCoro::Task<bool> unitsForMedicoForm(QPointer<ReferenceData> units, QWidget *parent);
+
+// A doctor's edit, as the directory and the doctor details both offer it:
+// waits for the units (unitsForMedicoForm over `parent`), then opens the form
+// with the doctor over `parent`, as long as `context` (where the edit was
+// asked for) is still shown: mounted and its window open. Units that did not
+// arrive say "Erro ao carregar unidades." on `parent` instead. Once the
+// backend took the doctor, `onUpdated` runs while `context` is still mounted;
+// what is shown then (a reload, a closed dialog, the green confirmation) is
+// the caller's.
+void editMedicoInForm(const Medico &medico, ReferenceData *units, QWidget *parent, QWidget *context,
+                      std::function<void()> onUpdated);

@@ -1,0 +1,28 @@
+#include "controllers/picture_download_controller.h"
+
+#include "controllers/load.h"
+#include "services/file_download_service.h"
+
+#include <QUrl>
+
+PictureDownloadController::PictureDownloadController(QObject *parent) : QObject(parent) {}
+
+QString PictureDownloadController::suggestedFileName(const QString &address)
+{
+    const QString name = QUrl(address).fileName();
+    return name.isEmpty() ? QStringLiteral("imagem.png") : name;
+}
+
+void PictureDownloadController::save(QString address, QString path)
+{
+    Q_EMIT feedback({QStringLiteral("Baixando imagem..."), Feedback::Info});
+    runSave(std::move(address), std::move(path));
+}
+
+QCoro::Task<> PictureDownloadController::runSave(QString address, QString path)
+{
+    auto saving = Load::run(this, FileDownloadService::saveTo(std::move(address), std::move(path)));
+    const auto outcome = co_await std::move(saving);
+    if (outcome && outcome->failed())
+        Q_EMIT feedback({QStringLiteral("Erro ao baixar a imagem: ") + outcome->error, Feedback::Error});
+}
