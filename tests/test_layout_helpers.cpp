@@ -309,6 +309,8 @@ private Q_SLOTS:
             {Feedback::Success, SnackBar::Kind::Success},
             {Feedback::Error, SnackBar::Kind::Error},
             {Feedback::Info, SnackBar::Kind::Info},
+            {Feedback::Warning, SnackBar::Kind::Warning},
+            {Feedback::Plain, SnackBar::Kind::Default},
         };
         for (const auto &[given, shown] : kinds) {
             SnackBar *bar = SnackBar::show(screen, Feedback{QStringLiteral("Foto removida!"), given});

@@ -9,8 +9,8 @@
 //
 //     Q_EMIT feedback({QStringLiteral("Foto removida!"), Feedback::Success});
 struct Feedback {
-    // Green, red, blue and orange.
-    enum Kind { Success, Error, Info, Warning };
+    // Green, red, blue and orange; Plain is the snack bar's own dark grey.
+    enum Kind { Success, Error, Info, Warning, Plain };
 
     QString text;
     Kind kind = Info;
