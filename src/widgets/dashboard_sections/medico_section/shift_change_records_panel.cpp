@@ -51,8 +51,9 @@ QToolButton *iconButton(const Glyph &glyph, const QColor &color, const QString &
 } // namespace
 
 ShiftChangeRecordsPanel::ShiftChangeRecordsPanel(QWidget *parent)
-    : QWidget(parent), m_records(new ShiftChangeRecordsController(this)), m_body(new QStackedWidget), m_message(new WrappedLabel),
-      m_monthField(new QComboBox), m_card(new QFrame), m_cardLayout(new QVBoxLayout(m_card))
+    : QWidget(parent), m_records(new ShiftChangeRecordsController(this)), m_body(new QStackedWidget),
+      m_message(new WrappedLabel), m_monthField(new QComboBox), m_card(new QFrame),
+      m_cardLayout(new QVBoxLayout(m_card))
 {
     setObjectName(QStringLiteral("shiftChangeRecordsPanel"));
     auto *layout = new QVBoxLayout(this);
