@@ -1,6 +1,7 @@
 #include "support/await_task.h"
 #include "support/escala_fixture.h"
 #include "support/fake_backend.h"
+#include "support/network_watch.h"
 #include "support/test_env.h"
 
 #include "controllers/escala_admin_controller.h"
@@ -41,9 +42,10 @@ QStringList weekendNames(const ScheduleSet &set, int unit, int week, int day)
 struct Editor {
     TestStores stores = TestStores::install();
     FakeBackend backend;
+    NetworkWatch network;
     std::unique_ptr<EscalaAdminController> controller;
     // The signals in the order they came: "changed", "loadStarted <n>",
-    // "notice <text>", "failure <text>".
+    // "plain <text>" (a plain message), "error <text>".
     QStringList events;
 
     bool open(const std::function<void(FakeBackend &)> &adjust = {})
@@ -57,13 +59,16 @@ struct Editor {
         QObject::connect(controller.get(), &EscalaAdminController::changed, [this] { events << QStringLiteral("changed"); });
         QObject::connect(controller.get(), &EscalaAdminController::loadStarted,
                          [this](int n) { events << QStringLiteral("loadStarted %1").arg(n); });
-        QObject::connect(controller.get(), &EscalaAdminController::notice,
-                         [this](const QString &text) { events << QStringLiteral("notice ") + text; });
-        QObject::connect(controller.get(), &EscalaAdminController::failure,
-                         [this](const QString &text) { events << QStringLiteral("failure ") + text; });
-        awaitTask(controller->load());
-        return controller->schedules().has_value();
+        QObject::connect(controller.get(), &EscalaAdminController::feedback, [this](const Feedback &message) {
+            const bool plain = message.kind == Feedback::Plain;
+            QVERIFY(plain || message.kind == Feedback::Error);
+            events << (plain ? QStringLiteral("plain ") : QStringLiteral("error ")) + message.text;
+        });
+        controller->load();
+        return idle() && controller->schedules().has_value();
     }
+    // Every reply has been read and acted on, also those of the requests it led to.
+    bool idle() { return network.settle(15000); }
     int count(const QByteArray &method, const QString &path) const
     {
         int n = 0;
@@ -258,10 +263,16 @@ private Q_SLOTS:
         Editor e;
         QVERIFY(e.open());
         e.events.clear();
-        QCoro::Task<> older = e.controller->load();
-        QCoro::Task<> newer = e.controller->load();
-        awaitTask(std::move(older));
-        awaitTask(std::move(newer));
+        e.backend.hold("GET", kSchedulesPath);
+        e.controller->load();
+        QTRY_COMPARE(e.backend.heldCount(), 1);
+        e.controller->load();
+        QTRY_COMPARE(e.backend.heldCount(), 2);
+        // The newer reply first, then the older one, which changes nothing.
+        e.backend.release(1);
+        QTRY_VERIFY(!e.controller->isLoading());
+        e.backend.release(0);
+        QVERIFY(e.idle());
         QCOMPARE(e.count("GET", kSchedulesPath), 3);
         QVERIFY(!e.controller->isLoading());
         // One redraw for the reply that was kept.
@@ -276,30 +287,30 @@ private Q_SLOTS:
         QVERIFY(e.open());
         e.backend.on("GET", kSchedulesPath, FakeReply::json(500, "{}"));
         e.events.clear();
-        awaitTask(e.controller->load());
+        e.controller->load();
+        QVERIFY(e.idle());
         QVERIFY(!e.controller->isLoading());
         QCOMPARE(e.set(), fixtureSet());
-        QCOMPARE(e.events.last(), QStringLiteral("notice Erro ao carregar escalas: Erro 500: Falha ao carregar escalas."));
+        QCOMPARE(e.events.last(), QStringLiteral("plain Erro ao carregar escalas: Erro 500: Falha ao carregar escalas."));
     }
 
-    // Once the owner is no longer shown, replies change nothing and tell
-    // nothing.
-    void repliesAfterTheOwnerLeftAreDropped()
+    // The controller goes with its screen: replies that arrive afterwards
+    // are dropped without touching it.
+    void repliesAfterTheControllerWentAreDropped()
     {
         Editor e;
         QVERIFY(e.open());
-        e.backend.on("GET", kSchedulesPath, FakeReply::json(200, "{}"));
         e.backend.on("PUT", kCellPath, kRefused);
-        bool shown = true;
-        e.controller->setShownCheck([&shown] { return shown; });
+        e.backend.hold("GET", kSchedulesPath);
+        e.backend.hold("PUT", kCellPath);
         e.events.clear();
-        QCoro::Task<> loading = e.controller->load();
-        QCoro::Task<bool> saving = e.controller->saveWeeklyCell(1, 3, kMonday, Json::array());
-        shown = false;
-        awaitTask(std::move(loading));
-        QVERIFY(!awaitTask(std::move(saving)));
-        QVERIFY(e.controller->isLoading());
-        QCOMPARE(e.set(), fixtureSet());
+        e.controller->load();
+        e.controller->saveWeeklyCell(1, 3, kMonday, Json::array());
+        QTRY_COMPARE(e.backend.heldCount(), 2);
+        e.controller.reset();
+        e.backend.release();
+        e.backend.release();
+        QVERIFY(e.idle());
         QCOMPARE(e.events, (QStringList{QStringLiteral("changed"), QStringLiteral("loadStarted 2")}));
     }
 
@@ -310,15 +321,14 @@ private Q_SLOTS:
         Editor e;
         QVERIFY(e.open());
         e.events.clear();
-        QCoro::Task<bool> onItsOwnCell = e.controller->moveDoctor(dragOf(1, 1, kMonday, kAna), 1, 1, kMonday);
-        QVERIFY(!awaitTask(std::move(onItsOwnCell)));
+        e.controller->moveDoctor(dragOf(1, 1, kMonday, kAna), 1, 1, kMonday);
         QVERIFY(e.events.isEmpty());
 
-        QCoro::Task<bool> moving = e.controller->moveDoctor(dragOf(1, 1, kMonday, kAna), 2, 4, kMonday);
+        e.controller->moveDoctor(dragOf(1, 1, kMonday, kAna), 2, 4, kMonday);
         // Applied before any reply.
         QCOMPARE(e.events, QStringList{QStringLiteral("changed")});
         QCOMPARE(namesAt(e.set(), 2, 4, kMonday), QStringList{kAna});
-        QVERIFY(awaitTask(std::move(moving)));
+        QVERIFY(e.idle());
         QCOMPARE(e.count("POST", kMovePath), 1);
         QCOMPARE(e.count("GET", kSchedulesPath), 1);
         QCOMPARE(e.events, QStringList{QStringLiteral("changed")});
@@ -330,12 +340,16 @@ private Q_SLOTS:
         Editor e;
         QVERIFY(e.open());
         e.backend.on("POST", kMovePath, FakeReply::json(409, R"({"message": "O médico já está no plantão de destino."})"));
+        e.backend.hold("GET", kSchedulesPath);
         e.events.clear();
-        QVERIFY(!awaitTask(e.controller->moveDoctor(dragOf(1, 1, kMonday, kAna), 1, 2, kMonday)));
+        e.controller->moveDoctor(dragOf(1, 1, kMonday, kAna), 1, 2, kMonday);
         // The reload is under way before the message.
+        QTRY_COMPARE(e.events.size(), 4);
         QVERIFY(e.controller->isLoading());
         QCOMPARE(e.events, (QStringList{QStringLiteral("changed"), QStringLiteral("changed"), QStringLiteral("loadStarted 2"),
-                                        QStringLiteral("notice Erro ao mover médico: Erro 409: O médico já está no plantão de destino.")}));
+                                        QStringLiteral("plain Erro ao mover médico: Erro 409: O médico já está no plantão de destino.")}));
+        QTRY_COMPARE(e.backend.heldCount(), 1);
+        e.backend.release();
         QTRY_VERIFY(!e.controller->isLoading());
         QCOMPARE(e.set(), fixtureSet());
     }
@@ -350,7 +364,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("refusal");
-        QTest::addColumn<QString>("success");   // the notice, if any
+        QTest::addColumn<QString>("success");   // the plain message, if any
         QTest::addColumn<bool>("reloads");
 
         QTest::newRow("cell save") << u"save"_qs << QByteArray("PUT") << kCellPath
@@ -377,44 +391,48 @@ private Q_SLOTS:
         QFETCH(bool, reloads);
 
         const Json carla = Json::parse(R"([{"name": "Carla Mendes", "HorarioInicioFim": "", "notes": "", "horarioId": null}])");
-        auto run = [&](EscalaAdminController *c) -> QCoro::Task<bool> {
+        auto run = [&](EscalaAdminController *c) {
             if (action == QLatin1String("save"))
-                return c->saveWeeklyCell(1, 3, kMonday, carla);
-            if (action == QLatin1String("empty"))
-                return c->emptyWeeklyCell(1, 1, kMonday);
-            if (action == QLatin1String("batch"))
-                return c->addBatch(Json::parse(R"({"doctor_ids": [1], "unit_ids": [1], "days_of_week": [1], "time_slots": ["07h00-12h00"]})"));
-            if (action == QLatin1String("weekendAdd"))
-                return c->addWeekendRow(1, Json{{"week_of_month", 2}, {"saturday_doctors", carla}});
-            if (action == QLatin1String("weekendEdit"))
-                return c->saveWeekendCell(1, 7, 3, carla);
-            return c->deleteWeekendRow(1, 1);
+                c->saveWeeklyCell(1, 3, kMonday, carla);
+            else if (action == QLatin1String("empty"))
+                c->emptyWeeklyCell(1, 1, kMonday);
+            else if (action == QLatin1String("batch"))
+                c->addBatch(Json::parse(R"({"doctor_ids": [1], "unit_ids": [1], "days_of_week": [1], "time_slots": ["07h00-12h00"]})"));
+            else if (action == QLatin1String("weekendAdd"))
+                c->addWeekendRow(1, Json{{"week_of_month", 2}, {"saturday_doctors", carla}});
+            else if (action == QLatin1String("weekendEdit"))
+                c->saveWeekendCell(1, 7, 3, carla);
+            else
+                c->deleteWeekendRow(1, 1);
         };
 
         Editor e;
         QVERIFY(e.open());
         e.backend.on(method, path, kRefused);
         e.events.clear();
-        QVERIFY(!awaitTask(run(e.controller.get())));
+        run(e.controller.get());
+        QVERIFY(e.idle());
         QCOMPARE(e.events.size(), 1);
-        QVERIFY2(e.events.first().startsWith(QStringLiteral("failure ") + refusal + QStringLiteral("Erro 500: ")),
+        QVERIFY2(e.events.first().startsWith(QStringLiteral("error ") + refusal + QStringLiteral("Erro 500: ")),
                  qPrintable(e.events.first()));
         QCOMPARE(e.set(), fixtureSet());
         QCOMPARE(e.count("GET", kSchedulesPath), 1);
 
         serve(e.backend);
         e.events.clear();
-        QVERIFY(awaitTask(run(e.controller.get())));
+        run(e.controller.get());
+        QVERIFY(e.idle());
         QCOMPARE(e.count(method, path), 2);
         if (reloads) {
-            QTRY_COMPARE(e.count("GET", kSchedulesPath), 2);
-            QCOMPARE(e.events.mid(0, 2), (QStringList{QStringLiteral("changed"), QStringLiteral("loadStarted 2")}));
+            QCOMPARE(e.count("GET", kSchedulesPath), 2);
+            QCOMPARE(e.events, (QStringList{QStringLiteral("changed"), QStringLiteral("loadStarted 2"),
+                                            QStringLiteral("changed")}));
             return;
         }
         QCOMPARE(e.count("GET", kSchedulesPath), 1);
         QStringList expected{QStringLiteral("changed")};
         if (!success.isEmpty())
-            expected << QStringLiteral("notice ") + success;
+            expected << QStringLiteral("plain ") + success;
         QCOMPARE(e.events, expected);
         ScheduleSet patched = fixtureSet();
         UnitSchedule *centro = EscalaAdmin::unitById(patched, 1);
@@ -433,8 +451,9 @@ private Q_SLOTS:
     {
         Editor e;
         QVERIFY(e.open());
-        QVERIFY(!awaitTask(e.controller->addWeekendRow(1, Json{{"week_of_month", nullptr}})));
-        QVERIFY(!awaitTask(e.controller->addWeekendRow(1, Json::object())));
+        e.controller->addWeekendRow(1, Json{{"week_of_month", nullptr}});
+        e.controller->addWeekendRow(1, Json::object());
+        QVERIFY(e.idle());
         QCOMPARE(e.count("POST", kWeekendPath), 0);
     }
 };

@@ -147,7 +147,7 @@ struct Editor : SignedInWindow {
         auto *alert = dialog<AppAlertDialog>();
         if (!alert || alert->title() != QStringLiteral("Confirmar Exclusão"))
             return false;
-        auto *excluir = alert->findChild<QPushButton *>(QStringLiteral("confirmDelete"));
+        auto *excluir = alert->findChild<QPushButton *>(QStringLiteral("confirm"));
         if (!excluir)
             return false;
         QTest::mouseClick(excluir, Qt::LeftButton);
@@ -575,6 +575,25 @@ private Q_SLOTS:
         QWidget *centro = e.screen->unitCards().at(0);
         QVERIFY(!centro->findChild<QWidget *>(QStringLiteral("weekendTable")));
         QCOMPARE(centro->findChild<QLabel *>(QStringLiteral("weekendTitle"))->text(), QStringLiteral("Plantão Fim de Semana"));
+    }
+
+    // The editor's controller goes with its screen: an answer that arrives
+    // after the screen left tells nothing on the screen below.
+    void answersAfterTheScreenLeftSayNothing()
+    {
+        Editor e;
+        QVERIFY(e.open());
+        const QString row = kWeekendPath + QStringLiteral("/1/1");
+        e.backend.hold("DELETE", row);
+        e.screen->confirmDeleteWeekendRow(1, 1);
+        QVERIFY(e.confirm());
+        QTRY_COMPARE(e.backend.heldCount(), 1);
+        QTest::mouseClick(e.screen->backButton(), Qt::LeftButton);
+        QTRY_VERIFY(!e.screen);
+        e.backend.release();
+        QTRY_VERIFY(e.network.idle());
+        SnackBar *bar = SnackBar::current(e.app.get());
+        QVERIFY(!bar || bar->text() != QStringLiteral("Fim de semana removido com sucesso!"));
     }
 
     void failedLoadKeepsTheCards()

@@ -163,14 +163,14 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY(f.start(R"({"SEGUNDA-FEIRA":[{"item_title":"Sem id"}]})"));
         f.backend.clearRequests();
-        bool saved = false;
-        f.controller->saveItem(kMonday, f.item(0), u"Novo"_qs, [&] { saved = true; });
+        QSignalSpy saved(f.controller.get(), &ScheduleConfirmationController::itemSaved);
+        f.controller->saveItem(kMonday, f.item(0), u"Novo"_qs);
         f.controller->deleteItem(f.item(0));
         QTRY_COMPARE(f.messages.size(), 2);
         QCOMPARE(f.messages, (QList<Feedback>{{u"Erro ao salvar: Exception: Item sem identificador."_qs, Feedback::Error},
                                                {u"Erro ao excluir item: Exception: Item sem identificador."_qs,
                                                 Feedback::Error}}));
-        QVERIFY(!saved);
+        QCOMPARE(saved.size(), 0);
         QVERIFY(f.backend.requests().isEmpty());
     }
 };

@@ -17,8 +17,12 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <ctime>
+#include <exception>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 // Json values are compared with ==; QCOMPARE does not take them.
@@ -70,9 +74,9 @@ const std::vector<CallCase> &calls()
          "PUT", kBase + "/items/17", 200, "{}", R"({"item_title":"  "})", "Falha ao atualizar item do checklist."},
         {"deleteConfirmationItem", [](const ScheduleConfirmationService &s) { return s.deleteConfirmationItem(17); },
          "DELETE", kBase + "/items/17", 200, "{}", "", "Falha ao excluir item do checklist."},
-        {"saveConfirmationState",
+        {"postConfirmationState",
          [](const ScheduleConfirmationService &s) {
-             return s.saveConfirmationState(12, QStringLiteral("SEXTA-FEIRA"), QStringLiteral("T"), false);
+             return s.postConfirmationState(12, QStringLiteral("SEXTA-FEIRA"), QStringLiteral("T"), false);
          },
          "POST", kBase + "/state", 200, "{}",
          R"({"user_id":12,"day_of_week":"SEXTA-FEIRA","item_title":"T","is_confirmed":false})",
@@ -168,6 +172,47 @@ private:
     QTcpServer m_server;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<Request> m_received;
+};
+
+// What became of the ordered writes a test made, in the order made: each
+// one's `done` records whether it ended and how.
+struct Writes {
+    struct Outcome {
+        bool ended = false;
+        std::exception_ptr failure;
+    };
+    std::vector<std::shared_ptr<Outcome>> outcomes;
+
+    void save(const ScheduleConfirmationService &service, int user, const QString &day, const QString &title,
+              bool confirmed)
+    {
+        auto outcome = std::make_shared<Outcome>();
+        outcomes.push_back(outcome);
+        service.saveConfirmationState(user, day, title, confirmed, nullptr, [outcome](std::exception_ptr failure) {
+            outcome->ended = true;
+            outcome->failure = failure;
+        });
+    }
+    bool allEnded() const
+    {
+        return std::all_of(outcomes.cbegin(), outcomes.cend(), [](const auto &o) { return o->ended; });
+    }
+    bool failed(size_t index) const { return bool(outcomes.at(index)->failure); }
+    // The failure of that write when it is an E.
+    template<typename E>
+    std::optional<E> failure(size_t index) const
+    {
+        const std::exception_ptr failure = outcomes.at(index)->failure;
+        if (!failure)
+            return std::nullopt;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const E &e) {
+            return e;
+        } catch (...) {
+        }
+        return std::nullopt;
+    }
 };
 
 Json stateBody(int user, const char *day, const char *title, bool confirmed)
@@ -374,7 +419,10 @@ private Q_SLOTS:
     {
         backend->on("POST", kBase + "/state", FakeReply::json(200, "{}"));
         const ScheduleConfirmationService service;
-        awaitTask(service.saveConfirmationState(12, QStringLiteral("SEXTA-FEIRA"), QStringLiteral("T"), false));
+        Writes writes;
+        writes.save(service, 12, QStringLiteral("SEXTA-FEIRA"), QStringLiteral("T"), false);
+        QTRY_VERIFY(writes.allEnded());
+        QVERIFY(!writes.failed(0));
         const Json body = Json::parse(backend->lastRequest().body.toStdString());
         QCOMPARE_JSON(body, stateBody(12, "SEXTA-FEIRA", "T", false));
         QCOMPARE(body.size(), size_t(4));
@@ -392,10 +440,11 @@ private Q_SLOTS:
         const QString monday = QStringLiteral("SEGUNDA-FEIRA");
         const QString agenda = QStringLiteral("Conferir agenda");
 
-        auto tick = service.saveConfirmationState(7, monday, agenda, true);
-        auto untick = service.saveConfirmationState(7, monday, agenda, false);
-        auto tickAgain = service.saveConfirmationState(7, monday, agenda, true);
-        auto other = service.saveConfirmationState(7, monday, QStringLiteral("Outro item"), true);
+        Writes writes;
+        writes.save(service, 7, monday, agenda, true);
+        writes.save(service, 7, monday, agenda, false);
+        writes.save(service, 7, monday, agenda, true);
+        writes.save(service, 7, monday, QStringLiteral("Outro item"), true);
         QCOMPARE(service.pendingStateWrites(monday, agenda), 3);
         QCOMPARE(service.pendingStateWrites(monday, QStringLiteral("Outro item")), 1);
 
@@ -427,14 +476,32 @@ private Q_SLOTS:
         held.answer(3);
         held.answer(1 - first);
 
-        awaitTask(std::move(tick));
-        const ApiException refused = awaitFailure<ApiException>(std::move(untick));
-        QCOMPARE(refused.message(), QStringLiteral("Falha ao salvar o estado do checklist."));
-        QCOMPARE(refused.statusCode(), std::optional<int>(500));
-        awaitTask(std::move(tickAgain));
-        awaitTask(std::move(other));
+        QTRY_VERIFY(writes.allEnded());
+        QVERIFY(!writes.failed(0));
+        const std::optional<ApiException> refused = writes.failure<ApiException>(1);
+        QVERIFY(refused);
+        QCOMPARE(refused->message(), QStringLiteral("Falha ao salvar o estado do checklist."));
+        QCOMPARE(refused->statusCode(), std::optional<int>(500));
+        QVERIFY(!writes.failed(2));
+        QVERIFY(!writes.failed(3));
         QCOMPARE(service.pendingStateWrites(monday, agenda), 0);
         QCOMPARE(service.pendingStateWrites(monday, QStringLiteral("Outro item")), 0);
+    }
+
+    // When a write ends, only the writes after it still count: the count
+    // tells whether that write was the item's latest word.
+    void aWriteThatEndsNoLongerCounts()
+    {
+        backend->on("POST", kBase + "/state", FakeReply::json(200, "{}"));
+        const ScheduleConfirmationService service;
+        const QString day = QStringLiteral("QUINTA-FEIRA");
+        const QString title = QStringLiteral("Agenda");
+        QList<int> pendingAtEnd;
+        for (bool confirmed : {true, false, true})
+            service.saveConfirmationState(7, day, title, confirmed, nullptr,
+                                          [&](std::exception_ptr) { pendingAtEnd << service.pendingStateWrites(day, title); });
+        QTRY_COMPARE(pendingAtEnd.size(), 3);
+        QCOMPARE(pendingAtEnd, (QList<int>{2, 1, 0}));
     }
 
     void rapidTogglingEndsInTheLastState()
@@ -445,12 +512,10 @@ private Q_SLOTS:
             return FakeReply::json(200, "{}");
         });
         const ScheduleConfirmationService service;
-        std::vector<QCoro::Task<void>> writes;
+        Writes writes;
         for (int i = 0; i < 12; ++i)
-            writes.push_back(service.saveConfirmationState(7, QStringLiteral("QUARTA-FEIRA"), QStringLiteral("Agenda"),
-                                                           i % 2 == 0));
-        for (auto &w : writes)
-            awaitTask(std::move(w));
+            writes.save(service, 7, QStringLiteral("QUARTA-FEIRA"), QStringLiteral("Agenda"), i % 2 == 0);
+        QTRY_VERIFY(writes.allEnded());
         QCOMPARE(bodies.size(), 12);
         for (int i = 0; i < 12; ++i)
             QCOMPARE_JSON(Json::parse(bodies[i].toStdString()), stateBody(7, "QUARTA-FEIRA", "Agenda", i % 2 == 0));
@@ -463,13 +528,14 @@ private Q_SLOTS:
         QVERIFY(held.start());
         ApiConstants::setBaseUrl(held.baseUrl());
         auto service = std::make_unique<ScheduleConfirmationService>();
-        auto tick = service->saveConfirmationState(3, QStringLiteral("DOMINGO"), QStringLiteral("Plantão"), true);
-        auto untick = service->saveConfirmationState(3, QStringLiteral("DOMINGO"), QStringLiteral("Plantão"), false);
+        Writes writes;
+        writes.save(*service, 3, QStringLiteral("DOMINGO"), QStringLiteral("Plantão"), true);
+        writes.save(*service, 3, QStringLiteral("DOMINGO"), QStringLiteral("Plantão"), false);
         service.reset();
 
         // A new client (the screen opened again) joins the same order.
         const ScheduleConfirmationService again;
-        auto third = again.saveConfirmationState(3, QStringLiteral("DOMINGO"), QStringLiteral("Plantão"), true);
+        writes.save(again, 3, QStringLiteral("DOMINGO"), QStringLiteral("Plantão"), true);
         QCOMPARE(again.pendingStateWrites(QStringLiteral("DOMINGO"), QStringLiteral("Plantão")), 3);
 
         QTRY_COMPARE(held.received().size(), 1);
@@ -478,22 +544,41 @@ private Q_SLOTS:
         held.answer(1);
         QTRY_COMPARE(held.received().size(), 3);
         held.answer(2);
-        awaitTask(std::move(tick));
-        awaitTask(std::move(untick));
-        awaitTask(std::move(third));
+        QTRY_VERIFY(writes.allEnded());
         QCOMPARE_JSON(held.bodyJson(0)["is_confirmed"], Json(true));
         QCOMPARE_JSON(held.bodyJson(1)["is_confirmed"], Json(false));
         QCOMPARE_JSON(held.bodyJson(2)["is_confirmed"], Json(true));
+    }
+
+    // A write's `done` belongs to the object that made it: once that object
+    // is gone, the write still goes out but tells nobody.
+    void doneOnlyWhileItsContextLives()
+    {
+        HeldBackend held;
+        QVERIFY(held.start());
+        ApiConstants::setBaseUrl(held.baseUrl());
+        const ScheduleConfirmationService service;
+        int told = 0;
+        auto context = std::make_unique<QObject>();
+        service.saveConfirmationState(3, QStringLiteral("SÁBADO"), QStringLiteral("Plantão"), true, context.get(),
+                                      [&told](std::exception_ptr) { ++told; });
+        QTRY_COMPARE(held.received().size(), 1);
+        context.reset();
+        held.answer(0);
+        QTRY_COMPARE(service.pendingStateWrites(QStringLiteral("SÁBADO"), QStringLiteral("Plantão")), 0);
+        QCOMPARE(told, 0);
     }
 
     void transportFailuresDoNotBlockTheItem()
     {
         ApiConstants::setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
         const ScheduleConfirmationService down;
-        auto a = down.saveConfirmationState(1, QStringLiteral("SÁBADO"), QStringLiteral("x"), true);
-        auto b = down.saveConfirmationState(1, QStringLiteral("SÁBADO"), QStringLiteral("x"), false);
-        awaitFailure<ClientException>(std::move(a));
-        awaitFailure<ClientException>(std::move(b));
+        Writes writes;
+        writes.save(down, 1, QStringLiteral("SÁBADO"), QStringLiteral("x"), true);
+        writes.save(down, 1, QStringLiteral("SÁBADO"), QStringLiteral("x"), false);
+        QTRY_VERIFY(writes.allEnded());
+        QVERIFY(writes.failure<ClientException>(0));
+        QVERIFY(writes.failure<ClientException>(1));
         QCOMPARE(down.pendingStateWrites(QStringLiteral("SÁBADO"), QStringLiteral("x")), 0);
     }
 
@@ -503,14 +588,13 @@ private Q_SLOTS:
         QVERIFY(held.start());
         ApiConstants::setBaseUrl(held.baseUrl());
         const ScheduleConfirmationService service;
-        std::vector<QCoro::Task<void>> writes;
+        Writes writes;
         for (const char *title : {"a", "b", "c"})
-            writes.push_back(service.saveConfirmationState(2, QStringLiteral("TERÇA-FEIRA"), QString::fromLatin1(title), true));
+            writes.save(service, 2, QStringLiteral("TERÇA-FEIRA"), QString::fromLatin1(title), true);
         QTRY_COMPARE(held.received().size(), 3);   // one per item, none waits
         for (qsizetype i = 0; i < 3; ++i)
             held.answer(i);
-        for (auto &w : writes)
-            awaitTask(std::move(w));
+        QTRY_VERIFY(writes.allEnded());
     }
 };
 

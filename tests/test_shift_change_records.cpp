@@ -5,6 +5,7 @@
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
+#include "controllers/shift_change_records_controller.h"
 #include "widgets/theme/theme.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/alert_dialog.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -141,10 +143,11 @@ private Q_SLOTS:
         Host h;
         QVERIFY(h.start());
         h.backend.on("POST", kRecords + "/5", FakeReply::json(200, R"({"message":"ok"})"));
-        int saved = 0;
+        ShiftChangeRecordsController records;
+        QSignalSpy saved(&records, &ShiftChangeRecordsController::saved);
         const TrocaPlantao record{5, QStringLiteral("05/03/2029"), QStringLiteral("Centro"), QStringLiteral("08h-13h"),
                                   QStringLiteral("Dr. Bruno"), QStringLiteral("Dr. Zé (saiu da clínica)")};
-        QPointer<AddShiftChangeDialog> dialog = new AddShiftChangeDialog(kDoctorList, [&] { ++saved; }, record, h.window.get());
+        QPointer<AddShiftChangeDialog> dialog = new AddShiftChangeDialog(&records, kDoctorList, record, h.window.get());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
 
@@ -169,7 +172,7 @@ private Q_SLOTS:
         QVERIFY(!dialog->cancelButton()->isEnabled());
         QVERIFY(!dialog->submitButton()->isEnabled());
         QTRY_VERIFY(!dialog);
-        QCOMPARE(saved, 1);
+        QCOMPARE(saved.size(), 1);
         QCOMPARE(h.backend.requests().size(), 1);
         QCOMPARE(compact(h.backend.lastRequest().body), compact(QByteArray(R"({"date":"05/03/2029","unit":"Centro","time":"08h-13h","from":"Dr. Bruno","to":"Dra. Carla"})")));
     }
@@ -179,11 +182,12 @@ private Q_SLOTS:
         Host h;
         QVERIFY(h.start());
         h.backend.on("POST", kAdd, FakeReply::json(201, R"({"message":"ok"})"));
-        int saved = 0;
+        ShiftChangeRecordsController records;
+        QSignalSpy saved(&records, &ShiftChangeRecordsController::saved);
         // The same doctor twice in the list is offered once.
         QList<Medico> doctors = kDoctorList;
         doctors.append(kDoctorList.at(0));
-        QPointer<AddShiftChangeDialog> dialog = new AddShiftChangeDialog(doctors, [&] { ++saved; }, std::nullopt, h.window.get());
+        QPointer<AddShiftChangeDialog> dialog = new AddShiftChangeDialog(&records, doctors, std::nullopt, h.window.get());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
         QCOMPARE(dialog->title(), u"Adicionar Troca"_qs);
@@ -205,20 +209,25 @@ private Q_SLOTS:
         QTest::keyClicks(dialog->unitField()->lineEdit(), QStringLiteral("   "));   // spaces count as filled
         click(dialog->submitButton());
         QTRY_VERIFY(!dialog);
-        QCOMPARE(saved, 1);
+        QCOMPARE(saved.size(), 1);
         QCOMPARE(compact(h.backend.lastRequest().body), compact(QByteArray(R"({"date":"10/04/2031","unit":"   ","time":" 08h-13h ","from":"Dr. Bruno","to":"Dr. Bruno"})")));
     }
 
+    // The panel that opened the dialog tells the failure; the dialog stays
+    // for another try and the list is not loaded again.
     void failedSaveKeepsTheDialogForAnotherTry()
     {
         Host h;
         QVERIFY(h.start());
+        h.backend.on("GET", kRecords, FakeReply::json(200, "{}"));
+        h.backend.on("GET", kDoctors, FakeReply::json(200, doctorsReply(kDoctorList)));
         h.backend.on("POST", kAdd, FakeReply::json(500, R"({"message":"banco fora do ar"})"));
-        int saved = 0;
-        QPointer<AddShiftChangeDialog> dialog =
-            new AddShiftChangeDialog(kDoctorList, [&] { ++saved; }, std::nullopt, h.window.get());
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->open();
+        auto *panel = new ShiftChangeRecordsPanel(h.window.get());
+        panel->show();
+        QTRY_VERIFY(!panel->isLoading());
+        panel->openRecordDialog();
+        QTRY_VERIFY(h.visible<AddShiftChangeDialog>());
+        QPointer<AddShiftChangeDialog> dialog = h.visible<AddShiftChangeDialog>();
         dialog->dateField()->setText(QStringLiteral("10/04/2031"));
         dialog->unitField()->setText(QStringLiteral("Centro"));
         dialog->timeField()->setText(QStringLiteral("08h-13h"));
@@ -233,10 +242,39 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog->submitButton()->isEnabled());
         QVERIFY(dialog->cancelButton()->isEnabled());
         QCOMPARE(dialog->unitField()->text(), u"Centro"_qs);
-        QCOMPARE(saved, 0);
+        QCOMPARE(h.requestsTo("GET", kRecords), 1);
 
         click(dialog->submitButton());
         QTRY_COMPARE(h.requestsTo("POST", kAdd), 2);
+    }
+
+    // Escape closes the dialog while its save is on its way: the record is
+    // still saved and the list still loads again.
+    void aSaveOutlivesItsDialog()
+    {
+        Host h;
+        QVERIFY(h.start());
+        h.backend.on("GET", kRecords, FakeReply::json(200, "{}"));
+        h.backend.on("GET", kDoctors, FakeReply::json(200, doctorsReply(kDoctorList)));
+        h.backend.on("POST", kAdd, FakeReply::json(201, R"({"message":"ok"})"));
+        h.backend.hold("POST", kAdd);
+        auto *panel = new ShiftChangeRecordsPanel(h.window.get());
+        panel->show();
+        QTRY_VERIFY(!panel->isLoading());
+        panel->openRecordDialog();
+        QTRY_VERIFY(h.visible<AddShiftChangeDialog>());
+        QPointer<AddShiftChangeDialog> dialog = h.visible<AddShiftChangeDialog>();
+        dialog->dateField()->setText(QStringLiteral("10/04/2031"));
+        dialog->unitField()->setText(QStringLiteral("Centro"));
+        dialog->timeField()->setText(QStringLiteral("08h-13h"));
+        dialog->fromField()->comboBox()->setCurrentIndex(0);
+        dialog->toField()->comboBox()->setCurrentIndex(1);
+        click(dialog->submitButton());
+        QTRY_COMPARE(h.backend.heldCount(), 1);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog);
+        h.backend.release();
+        QTRY_COMPARE(h.requestsTo("GET", kRecords), 2);
     }
 
     void datePickerOpensOnToday()
@@ -245,7 +283,8 @@ private Q_SLOTS:
         QVERIFY(h.start());
         const TrocaPlantao record{5, QStringLiteral("05/03/2029"), QStringLiteral("Centro"), QStringLiteral("08h"),
                                   QStringLiteral("Dr. Ana"), QStringLiteral("Dr. Bruno")};
-        auto dialog = std::make_unique<AddShiftChangeDialog>(kDoctorList, [] {}, record, h.window.get());
+        ShiftChangeRecordsController records;
+        auto dialog = std::make_unique<AddShiftChangeDialog>(&records, kDoctorList, record, h.window.get());
         dialog->open();
 
         QTest::mouseClick(dialog->dateField()->lineEdit(), Qt::LeftButton);

@@ -9,7 +9,7 @@
 //
 //     Q_EMIT feedback({QStringLiteral("Foto removida!"), Feedback::Success});
 struct Feedback {
-    // Green, red, blue and orange; Plain is the toolkit's dark grey.
+    // Green, red, blue and orange; Plain is the snack bar's own dark grey.
     enum Kind { Success, Error, Info, Warning, Plain };
 
     QString text;

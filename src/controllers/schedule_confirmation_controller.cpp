@@ -12,6 +12,42 @@ QString itemKey(const QString &day, const QString &title)
     return QString::number(day.size()) + QLatin1Char(':') + day + title;
 }
 
+QString failureText(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        return errorText(e);
+    } catch (...) {
+    }
+    return {};
+}
+
+// The items and the saved state, read together: the reads run side by side
+// and both end before the load does; the first failure (items before state)
+// is the load's.
+QCoro::Task<std::pair<ChecklistSet, ChecklistSet>> readBoth(QCoro::Task<ChecklistSet> itemsTask,
+                                                            QCoro::Task<ChecklistSet> stateTask)
+{
+    std::optional<ChecklistSet> items;
+    std::optional<ChecklistSet> state;
+    std::exception_ptr failure;
+    try {
+        items = co_await std::move(itemsTask);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        state = co_await std::move(stateTask);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return std::pair<ChecklistSet, ChecklistSet>(std::move(*items), std::move(*state));
+}
+
 } // namespace
 
 ScheduleConfirmationController::ScheduleConfirmationController(UserProfileProvider *profiles, QObject *parent)
@@ -92,38 +128,26 @@ bool ScheduleConfirmationController::canEdit() const
 
 // ----------------------------------------------------------------- loading
 
-void ScheduleConfirmationController::load() { runLoad(++m_loadGeneration); }
+void ScheduleConfirmationController::load() { runLoad(); }
 
-QCoro::Task<> ScheduleConfirmationController::runLoad(int generation)
+QCoro::Task<> ScheduleConfirmationController::runLoad()
 {
-    QPointer<ScheduleConfirmationController> self(this);
     // Both reads run together; the load waits for both.
-    auto itemsTask = m_service.getConfirmationItems();
-    auto stateTask = m_service.getConfirmationState();
-    std::optional<ChecklistSet> items;
-    std::optional<ChecklistSet> state;
-    QString failure;
-    try {
-        items = co_await std::move(itemsTask);
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    try {
-        state = co_await std::move(stateTask);
-    } catch (const std::exception &e) {
-        if (failure.isEmpty())
-            failure = errorText(e);
-    }
-    if (!self || generation != m_loadGeneration)
+    QCoro::Task<ChecklistSet> items = m_service.getConfirmationItems();
+    QCoro::Task<ChecklistSet> state = m_service.getConfirmationState();
+    auto loading = Load::latest(this, m_loads, readBoth(std::move(items), std::move(state)));
+    auto outcome = co_await std::move(loading);
+    if (!outcome)
         co_return;
     m_loading = false;
-    if (!items || !state) {
+    if (outcome->failed()) {
         Q_EMIT listChanged();
-        Q_EMIT feedback({QStringLiteral("Erro ao carregar checklist: ") + failure, Feedback::Error});
+        Q_EMIT feedback({QStringLiteral("Erro ao carregar checklist: ") + outcome->error, Feedback::Error});
         co_return;
     }
-    overlayState(*items, *state);
-    m_list = std::move(*items);
+    auto [checklist, saved] = std::move(*outcome->value);
+    overlayState(checklist, saved);
+    m_list = std::move(checklist);
     Q_EMIT listChanged();
 }
 
@@ -204,22 +228,22 @@ void ScheduleConfirmationController::resetAllConfirmations()
     Q_EMIT feedback({QStringLiteral("Todos os checklists foram resetados."), Feedback::Info});
 }
 
-QCoro::Task<> ScheduleConfirmationController::sendState(int userId, QString day, QString title, bool confirmed,
-                                                        Mark before, Mark written)
+void ScheduleConfirmationController::sendState(int userId, const QString &day, const QString &title, bool confirmed,
+                                               const Mark &before, const Mark &written)
 {
-    QPointer<ScheduleConfirmationController> self(this);
     const QString key = itemKey(day, title);
     if (!m_accepted.contains(key))
         m_accepted.insert(key, before);
-    auto task = m_service.saveConfirmationState(userId, day, title, confirmed);
-    std::optional<QString> failure;
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!self)
-        co_return;
+    m_service.saveConfirmationState(userId, day, title, confirmed, this,
+                                    [this, day, title, written](std::exception_ptr failure) {
+                                        stateWritten(day, title, written, failure);
+                                    });
+}
+
+void ScheduleConfirmationController::stateWritten(const QString &day, const QString &title, const Mark &written,
+                                                  std::exception_ptr failure)
+{
+    const QString key = itemKey(day, title);
     // A later write for the item, queued or under way, has the last word.
     const bool latest = m_service.pendingStateWrites(day, title) == 0;
     if (!failure) {
@@ -227,10 +251,10 @@ QCoro::Task<> ScheduleConfirmationController::sendState(int userId, QString day,
             m_accepted.remove(key);
         else
             m_accepted.insert(key, written);
-        co_return;
+        return;
     }
     if (!latest)
-        co_return;
+        return;
     const Mark accepted = m_accepted.take(key);
     if (QList<ScheduleConfirmationItem> *items = m_list.find(day)) {
         const auto item = std::find_if(items->begin(), items->end(),
@@ -240,20 +264,19 @@ QCoro::Task<> ScheduleConfirmationController::sendState(int userId, QString day,
             Q_EMIT dayChanged(day);
         }
     }
-    Q_EMIT feedback({QStringLiteral("Erro ao salvar confirmação: ") + *failure, Feedback::Error});
+    Q_EMIT feedback({QStringLiteral("Erro ao salvar confirmação: ") + failureText(failure), Feedback::Error});
 }
 
 // ------------------------------------------------------------------- items
 
 void ScheduleConfirmationController::saveItem(const QString &day, const std::optional<ScheduleConfirmationItem> &item,
-                                              const QString &title, std::function<void()> onSaved)
+                                              const QString &title)
 {
     ItemChange change;
     change.remove = false;
     change.day = day;
     change.item = item;
     change.title = title;
-    change.onDone = std::move(onSaved);
     runItemChange(std::move(change));
 }
 
@@ -267,28 +290,27 @@ void ScheduleConfirmationController::deleteItem(const ScheduleConfirmationItem &
 
 QCoro::Task<> ScheduleConfirmationController::runItemChange(ItemChange change)
 {
-    QPointer<ScheduleConfirmationController> self(this);
-    std::optional<QString> failure;
-    try {
-        // A new item has none yet; an item to edit or delete needs its id.
-        if (change.item && !change.item->id)
-            throw PlainException(QStringLiteral("Item sem identificador."));
-        QCoro::Task<void> task = !change.item ? m_service.createConfirmationItem(change.day, change.title)
-                                 : change.remove ? m_service.deleteConfirmationItem(*change.item->id)
-                                                 : m_service.updateConfirmationItem(*change.item->id, change.title);
-        co_await std::move(task);
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!self)
+    auto sending = Load::run(this, sendItemChange(m_service, change));
+    const auto outcome = co_await std::move(sending);
+    if (!outcome)
         co_return;
-    if (failure) {
+    if (outcome->failed()) {
         const QString prefix =
             change.remove ? QStringLiteral("Erro ao excluir item: ") : QStringLiteral("Erro ao salvar: ");
-        Q_EMIT feedback({prefix + *failure, Feedback::Error});
+        Q_EMIT feedback({prefix + outcome->error, Feedback::Error});
         co_return;
     }
-    if (change.onDone)
-        change.onDone();
+    if (!change.remove)
+        Q_EMIT itemSaved();
     load();
+}
+
+QCoro::Task<void> ScheduleConfirmationController::sendItemChange(ScheduleConfirmationService service, ItemChange change)
+{
+    if (change.item && !change.item->id)
+        throw PlainException(QStringLiteral("Item sem identificador."));
+    QCoro::Task<void> task = !change.item ? service.createConfirmationItem(change.day, change.title)
+                             : change.remove ? service.deleteConfirmationItem(*change.item->id)
+                                             : service.updateConfirmationItem(*change.item->id, change.title);
+    co_await std::move(task);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
+#include "controllers/load.h"
 #include "models/schedule_confirmation_model.h"
 #include "models/usuario_perfil_model.h"
 #include "services/schedule_confirmation_service.h"
@@ -12,7 +13,7 @@
 #include <QPointer>
 #include <QStringList>
 
-#include <functional>
+#include <exception>
 #include <optional>
 
 class UserProfileProvider;
@@ -75,10 +76,10 @@ public:
     void unmarkAllAsConfirmed(const QString &day);
     // Every item of every day unticked, for everyone; the screen asks first.
     void resetAllConfirmations();
-    // Adds an item to the day (no item) or renames the item. On success runs
-    // `onSaved` and loads again; a failure reports "Erro ao salvar: <erro>".
-    void saveItem(const QString &day, const std::optional<ScheduleConfirmationItem> &item, const QString &title,
-                  std::function<void()> onSaved);
+    // Adds an item to the day (no item) or renames the item. On success
+    // gives itemSaved() and loads again; a failure reports "Erro ao salvar:
+    // <erro>".
+    void saveItem(const QString &day, const std::optional<ScheduleConfirmationItem> &item, const QString &title);
     // Deletes the item and loads again; a failure reports "Erro ao excluir
     // item: <erro>".
     void deleteItem(const ScheduleConfirmationItem &item);
@@ -89,6 +90,8 @@ Q_SIGNALS:
     void listChanged();
     // Only this day changed.
     void dayChanged(const QString &day);
+    // An item was added or renamed (the item dialog closes).
+    void itemSaved();
     void feedback(const Feedback &message);
 
 private:
@@ -107,19 +110,24 @@ private:
         QString day;
         std::optional<ScheduleConfirmationItem> item;
         QString title;
-        std::function<void()> onDone;
     };
 
     std::optional<UserProfile> profile() const;
-    QCoro::Task<> runLoad(int generation);
-    QCoro::Task<> sendState(int userId, QString day, QString title, bool confirmed, Mark before, Mark written);
+    QCoro::Task<> runLoad();
+    // Queues the item's state write; `before` is its mark until then,
+    // `written` the one sent.
+    void sendState(int userId, const QString &day, const QString &title, bool confirmed, const Mark &before,
+                   const Mark &written);
+    void stateWritten(const QString &day, const QString &title, const Mark &written, std::exception_ptr failure);
     QCoro::Task<> runItemChange(ItemChange change);
+    // One without an id (to edit or delete) is refused before anything is sent.
+    static QCoro::Task<void> sendItemChange(ScheduleConfirmationService service, ItemChange change);
 
     QPointer<UserProfileProvider> m_profiles;
     ScheduleConfirmationService m_service;
     ChecklistSet m_list;
     bool m_loading = true;
-    int m_loadGeneration = 0;
+    Load::Generations m_loads;
     // Per item (day and title) with writes under way: the mark the backend
     // last accepted, to go back to when the item's latest write fails.
     QHash<QString, Mark> m_accepted;

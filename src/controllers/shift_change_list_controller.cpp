@@ -1,7 +1,6 @@
 #include "controllers/shift_change_list_controller.h"
 
 #include "providers/user_profile_provider.h"
-#include "services/errors.h"
 #include "utils/api_constants.h"
 
 ShiftChangeListController::ShiftChangeListController(UserProfileProvider *profiles, QString emptyText,
@@ -33,57 +32,47 @@ void ShiftChangeListController::setState(State state, const QString &message, QL
 
 void ShiftChangeListController::fetch(std::optional<int> userId, bool hrView)
 {
-    const int generation = ++m_generation;
     setState(State::Loading, QString());
-    runFetch(generation, userId, hrView);
+    runFetch(userId, hrView);
 }
 
 void ShiftChangeListController::failLoad(const QString &error)
 {
-    ++m_generation;
+    m_loads.dropPending();
     setState(State::Failed, QStringLiteral("Erro ao carregar solicitações: ") + error);
 }
 
-QCoro::Task<> ShiftChangeListController::runFetch(int generation, std::optional<int> userId, bool hrView)
+QCoro::Task<> ShiftChangeListController::runFetch(std::optional<int> userId, bool hrView)
 {
-    QPointer<ShiftChangeListController> self(this);
-    std::optional<QList<ShiftChangeRequest>> requests;
-    QString failure;
-    try {
-        requests = co_await m_service.getShiftChangeRequests(userId, hrView);
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!self || generation != m_generation)
+    QCoro::Task<QList<ShiftChangeRequest>> fetching = m_service.getShiftChangeRequests(userId, hrView);
+    auto loading = Load::latest(this, m_loads, std::move(fetching));
+    auto outcome = co_await std::move(loading);
+    if (!outcome)
         co_return;
-    if (!requests)
-        setState(State::Failed, QStringLiteral("Erro ao carregar solicitações: ") + failure);
-    else if (requests->isEmpty())
+    if (outcome->failed())
+        setState(State::Failed, QStringLiteral("Erro ao carregar solicitações: ") + outcome->error);
+    else if (outcome->value->isEmpty())
         setState(State::Empty, m_emptyText);
     else
-        setState(State::Loaded, QString(), std::move(*requests));
+        setState(State::Loaded, QString(), std::move(*outcome->value));
 }
 
 void ShiftChangeListController::sendDecision(Decision decision) { runDecision(std::move(decision)); }
 
 QCoro::Task<> ShiftChangeListController::runDecision(Decision decision)
 {
-    QPointer<ShiftChangeListController> self(this);
     m_deciding.insert(decision.id, decision.status);
     Q_EMIT decisionsChanged();
-    std::optional<QString> failure;
-    try {
-        co_await m_service.updateShiftChangeStatus(decision.id, decision.status, decision.approverId,
-                                                   decision.justification);
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!self)
+    QCoro::Task<void> sending = m_service.updateShiftChangeStatus(decision.id, decision.status, decision.approverId,
+                                                                  decision.justification);
+    auto deciding = Load::run(this, std::move(sending));
+    const auto outcome = co_await std::move(deciding);
+    if (!outcome)
         co_return;
     m_deciding.remove(decision.id);
     Q_EMIT decisionsChanged();
-    if (failure) {
-        Q_EMIT feedback({QStringLiteral("Erro ao atualizar solicitação: ") + *failure, Feedback::Error});
+    if (outcome->failed()) {
+        Q_EMIT feedback({QStringLiteral("Erro ao atualizar solicitação: ") + outcome->error, Feedback::Error});
         co_return;
     }
     Q_EMIT feedback({decision.successText, Feedback::Success});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
+#include "controllers/load.h"
 #include "models/shift_change_request_model.h"
 #include "models/usuario_perfil_model.h"
 #include "services/shift_change_service.h"
@@ -72,7 +73,7 @@ protected:
     virtual void requestsLoaded() {}
 
 private:
-    QCoro::Task<> runFetch(int generation, std::optional<int> userId, bool hrView);
+    QCoro::Task<> runFetch(std::optional<int> userId, bool hrView);
     QCoro::Task<> runDecision(Decision decision);
     void setState(State state, const QString &message, QList<ShiftChangeRequest> requests = {});
 
@@ -82,6 +83,6 @@ private:
     State m_state = State::Loading;
     QString m_message;
     QList<ShiftChangeRequest> m_requests;
-    int m_generation = 0;
+    Load::Generations m_loads;
     QHash<int, QString> m_deciding;   // request id -> status on its way
 };

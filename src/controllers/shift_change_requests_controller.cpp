@@ -1,7 +1,5 @@
 #include "controllers/shift_change_requests_controller.h"
 
-#include "services/errors.h"
-
 ShiftChangeRequestsController::ShiftChangeRequestsController(UserProfileProvider *profiles, QObject *parent)
     : ShiftChangeListController(profiles, QStringLiteral("Nenhuma solicitação de troca encontrada."), parent)
 {
@@ -78,23 +76,21 @@ void ShiftChangeRequestsController::fetchReceipt(int id) { runFetchReceipt(id); 
 
 QCoro::Task<> ShiftChangeRequestsController::runFetchReceipt(int id)
 {
-    QPointer<ShiftChangeRequestsController> self(this);
-    QByteArray pdf;
-    std::optional<QString> failure;
-    try {
-        pdf = co_await service().getReceiptPdf(id);
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!self)
+    QCoro::Task<QByteArray> fetching = service().getReceiptPdf(id);
+    auto receipt = Load::run(this, std::move(fetching));
+    const auto outcome = co_await std::move(receipt);
+    if (!outcome)
         co_return;
+    std::optional<QString> failure;
+    if (outcome->failed())
+        failure = outcome->error;
     // Only a PDF document goes on; anything else the backend answered (an
     // error page, an empty body) is reported.
-    if (!failure && !pdf.startsWith("%PDF-"))
+    else if (!outcome->value->startsWith("%PDF-"))
         failure = QStringLiteral("O comprovante recebido não é um documento PDF.");
     if (failure) {
         Q_EMIT feedback({QStringLiteral("Erro ao gerar comprovante: ") + *failure, Feedback::Error});
         co_return;
     }
-    Q_EMIT receiptReady(id, pdf);
+    Q_EMIT receiptReady(id, *outcome->value);
 }

@@ -167,14 +167,8 @@ private:
 // "Confirmar Exclusão" with "Cancelar" and a red "Excluir".
 AppAlertDialog *deleteConfirmation(const QString &question, QWidget *parent)
 {
-    auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
-    auto *confirm = AppAlertDialog::textButton(QStringLiteral("Excluir"));
-    confirm->setObjectName(QStringLiteral("confirmDelete"));
-    confirm->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
-    auto *dialog = new AppAlertDialog(QStringLiteral("Confirmar Exclusão"), question, nullptr, {cancel, confirm}, parent);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
-    return dialog;
+    return AppAlertDialog::confirmation(QStringLiteral("Confirmar Exclusão"), question, QStringLiteral("Excluir"), kRed,
+                                        parent);
 }
 
 QString editTitle(int day, const QString &where)
@@ -302,19 +296,14 @@ void EscalaMedicaAdminScreen::buildEditor(QVBoxLayout *layout)
         }
     }, Qt::QueuedConnection);
 
-    m_controller->setShownCheck([this] { return Navigator::isMounted(this); });
     connect(m_controller, &EscalaAdminController::changed, this, &EscalaMedicaAdminScreen::redrawUnits);
     connect(m_controller, &EscalaAdminController::loadStarted, this, [this](int generation) {
         // The panel loaded its records when it was made; later loads renew them.
         if (generation > 1)
             m_records->reload();
     });
-    connect(m_controller, &EscalaAdminController::notice, this, [this](const QString &text) {
-        SnackBar::show(this, text);
-    });
-    connect(m_controller, &EscalaAdminController::failure, this, [this](const QString &text) {
-        SnackBar::show(this, text, SnackBar::Kind::Error);
-    });
+    connect(m_controller, &EscalaAdminController::feedback, this,
+            [this](const Feedback &message) { SnackBar::show(this, message); });
     m_controller->load();
 }
 

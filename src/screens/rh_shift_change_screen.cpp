@@ -8,6 +8,7 @@
 #include "providers/user_profile_provider.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/app_bar.h"
+#include "widgets/common/clear_layout.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/shift_change_request_card.h"
 #include "widgets/shift_change_screen_parts.h"
@@ -166,7 +167,7 @@ void RhShiftChangeScreen::showState()
 
 void RhShiftChangeScreen::showRequests()
 {
-    ShiftChangeScreenParts::clearColumn(m_list);
+    clearLayout(m_list);
     m_decisionButtons.clear();
     for (const ShiftChangeRequest &request : m_controller->requests()) {
         auto *card = new ShiftChangeRequestCard(request, QStringLiteral("Solicitação de ") + request.requesterUserName,

@@ -13,6 +13,7 @@
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/text_field.h"
 #include "widgets/common/glyph_label.h"
+#include "widgets/common/clear_layout.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -359,20 +360,12 @@ private:
     QList<Glyph> m_glyphs;
 };
 
-// A question with "Cancelar" ("cancel") and a red `confirmText` button
-// ("confirm"), which reject and accept it.
+// A question with "Cancelar" and a red `confirmText` button.
 AppAlertDialog *redConfirmation(const QString &title, const QString &question, const QString &confirmText,
                                 const QString &objectName, QWidget *parent)
 {
-    auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
-    cancel->setObjectName(QStringLiteral("cancel"));
-    auto *confirm = AppAlertDialog::textButton(confirmText);
-    confirm->setObjectName(QStringLiteral("confirm"));
-    confirm->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
-    auto *dialog = new AppAlertDialog(title, question, nullptr, {cancel, confirm}, parent);
+    AppAlertDialog *dialog = AppAlertDialog::confirmation(title, question, confirmText, kRed, parent);
     dialog->setObjectName(objectName);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
     return dialog;
 }
 
@@ -482,11 +475,7 @@ void ScheduleConfirmationScreen::showTab(int index)
 void ScheduleConfirmationScreen::rebuildChecklist()
 {
     m_checklistPages->setCurrentIndex(m_controller->isLoading() ? 0 : 1);
-    while (m_cardsLayout->count() > 1) {
-        QLayoutItem *old = m_cardsLayout->takeAt(0);
-        discard(old->widget());
-        delete old;
-    }
+    clearLayout(m_cardsLayout);
     const ChecklistSet &list = m_controller->confirmationList();
     const bool editor = m_controller->canEdit();
     const QStringList days = m_controller->days();
@@ -515,8 +504,9 @@ void ScheduleConfirmationScreen::rebuildChecklist()
         };
         auto *card = new DayCard(day, std::move(actions));
         card->populate(list.items(day), editor, m_expanded.value(day, true));
-        m_cardsLayout->insertWidget(i, card);
+        m_cardsLayout->addWidget(card);
     }
+    m_cardsLayout->addStretch(1);
 }
 
 void ScheduleConfirmationScreen::refreshDay(const QString &day)
@@ -569,14 +559,13 @@ void ScheduleConfirmationScreen::showEditItemDialog(const QString &day, const st
     dialog->setObjectName(kItemDialogObject);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    const QPointer<QDialog> guard(dialog);
-    auto submit = [this, guard, field, day, item] {
+    auto submit = [this, dialog, field, day, item] {
         if (!field->validate())
             return;
-        m_controller->saveItem(day, item, field->text(), [guard] {
-            if (guard)
-                guard->accept();
-        });
+        // The dialog closes once this save is taken.
+        connect(m_controller, &ScheduleConfirmationController::itemSaved, dialog, &QDialog::accept,
+                Qt::SingleShotConnection);
+        m_controller->saveItem(day, item, field->text());
     };
     // Enter in the field presses "Salvar", the dialog's default button.
     connect(save, &QPushButton::clicked, dialog, submit);

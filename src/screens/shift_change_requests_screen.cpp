@@ -9,6 +9,7 @@
 #include "services/errors.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/app_bar.h"
+#include "widgets/common/clear_layout.h"
 #include "widgets/shift_change_request_card.h"
 #include "widgets/shift_change_screen_parts.h"
 
@@ -149,7 +150,7 @@ void ShiftChangeRequestsScreen::showRequests()
     const int userId = m_controller->viewerId();
     for (int tab = 0; tab < 3; ++tab) {
         QVBoxLayout *column = m_tabLayouts.at(tab);
-        ShiftChangeScreenParts::clearColumn(column);
+        clearLayout(column);
         const QList<ShiftChangeRequest> requests = m_controller->requestsIn(Tab(tab));
         for (const ShiftChangeRequest &request : requests) {
             auto *card = new ShiftChangeRequestCard(request, ShiftChangeRequestsController::cardTitle(request, userId),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/schedule_confirmation_model.h"
+#include "services/send_queue.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -32,18 +33,24 @@ public:
     // DELETE /items/{id}, 200.
     QCoro::Task<void> deleteConfirmationItem(int id) const;
 
-    // POST /state {user_id, day_of_week, item_title, is_confirmed}, 200.
-    //
-    // Writes for one item (one day name and title) are sent in the order of
-    // the calls: each waits until the reply to the previous write for the
-    // same item has arrived (or that write failed), so a quick tick then
-    // untick ends unticked on the backend too. Writes for different items
-    // run side by side. The order holds across instances of this client and
-    // after the instance that started a write is gone; the write still runs.
-    QCoro::Task<void> saveConfirmationState(int userId, QString dayOfWeek, QString title, bool confirmed) const;
+    // POST /state {user_id, day_of_week, item_title, is_confirmed}, 200: one
+    // state write, sent at once.
+    QCoro::Task<void> postConfirmationState(int userId, QString dayOfWeek, QString title, bool confirmed) const;
+
+    // The same write in the item's lane (one day name and title): it is sent
+    // once the previous write for the same item got its reply (or failed), so
+    // a quick tick then untick ends unticked on the backend too. Writes for
+    // different items run side by side. The lanes are the process's
+    // (SendQueue::lane): the order holds across instances of this client, and
+    // a write still goes out after the instance and the screen that made it
+    // are gone. `done` gets the write's failure (or none) and runs only while
+    // `context` lives.
+    void saveConfirmationState(int userId, QString dayOfWeek, QString title, bool confirmed,
+                               QObject *context = nullptr, SendQueue::Done done = {}) const;
 
     // How many state writes for this item are queued or under way, so that a
-    // screen can tell whether a failed write is the item's latest word.
+    // screen can tell whether a failed write is the item's latest word (in
+    // its `done`, the write that ended no longer counts).
     int pendingStateWrites(const QString &dayOfWeek, const QString &title) const;
 
 private:

@@ -48,17 +48,6 @@ CardColumn cardColumn()
     return {scroll, column};
 }
 
-void clearColumn(QVBoxLayout *column)
-{
-    while (QLayoutItem *item = column->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
 void showState(const ShiftChangeListController &list, QStackedWidget *body, QLabel *message,
                const std::function<void()> &showList)
 {

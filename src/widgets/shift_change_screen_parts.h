@@ -27,8 +27,6 @@ struct CardColumn {
     QVBoxLayout *column;
 };
 CardColumn cardColumn();
-// Takes every card (and spacing) out of the column; the cards go later.
-void clearColumn(QVBoxLayout *column);
 
 // The body's pages, in this order.
 enum BodyPage { LoadingPage, MessagePage, ListPage };

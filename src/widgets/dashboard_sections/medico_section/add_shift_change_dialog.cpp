@@ -1,10 +1,8 @@
 #include "widgets/dashboard_sections/medico_section/add_shift_change_dialog.h"
 
 #include "widgets/theme/theme.h"
+#include "controllers/shift_change_records_controller.h"
 #include "platform/icon_font.h"
-#include "widgets/common/snack_bar.h"
-#include "services/errors.h"
-#include "utils/api_constants.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/flow_layout.h"
@@ -21,6 +19,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -105,10 +105,9 @@ QString AddShiftChangeDialog::prefillDate(const QString &recordDate, const QDate
     return date.toString(kDateFormat);
 }
 
-AddShiftChangeDialog::AddShiftChangeDialog(QList<Medico> doctors, std::function<void()> onSaved,
+AddShiftChangeDialog::AddShiftChangeDialog(ShiftChangeRecordsController *records, QList<Medico> doctors,
                                            std::optional<TrocaPlantao> shiftToEdit, QWidget *parent)
-    : RoundedDialog(parent), m_doctors(std::move(doctors)), m_onSaved(std::move(onSaved)),
-      m_shift(std::move(shiftToEdit)), m_service(ApiConstants::baseUrl()),
+    : RoundedDialog(parent), m_records(records), m_doctors(std::move(doctors)), m_shift(std::move(shiftToEdit)),
       m_title(Theme::label(m_shift ? QStringLiteral("Editar Troca") : QStringLiteral("Adicionar Troca"), 20,
                            QFont::DemiBold, Theme::textPrimary)),
       m_date(new TextField(QStringLiteral("Data da Troca"))),
@@ -184,7 +183,22 @@ AddShiftChangeDialog::AddShiftChangeDialog(QList<Medico> doctors, std::function<
     }
 
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
+    connect(m_submit, &QPushButton::clicked, this, &AddShiftChangeDialog::submit);
+    if (m_records) {
+        connect(m_records, &ShiftChangeRecordsController::savingChanged, this, [this] {
+            if (m_sent && !m_records->isSaving())
+                setSubmitting(false);
+        });
+        // The answer to this dialog's save closes it; a failure (told by the
+        // controller's owner) leaves it open for another try.
+        connect(m_records, &ShiftChangeRecordsController::saved, this, [this](const TrocaPlantao &record) {
+            if (m_sent != record)
+                return;
+            m_sent.reset();
+            setSubmitting(false);
+            accept();
+        });
+    }
 }
 
 QString AddShiftChangeDialog::title() const { return m_title->text(); }
@@ -230,49 +244,22 @@ QString AddShiftChangeDialog::nameOf(int id) const
     return QString();
 }
 
-QCoro::Task<> AddShiftChangeDialog::submit()
+void AddShiftChangeDialog::submit()
 {
-    if (m_submitting || !validate())
-        co_return;
+    if (m_submitting || !m_records || !validate())
+        return;
+    TrocaPlantao record;
+    if (m_shift)
+        record.id = m_shift->id;
+    record.date = m_date->text();
+    record.unit = m_unit->text();
+    record.time = m_time->text();
+    record.from = nameOf(m_from->selectedDoctor()->id);
+    record.to = nameOf(m_to->selectedDoctor()->id);
+    m_sent = record;
     setSubmitting(true);
-    QPointer<AddShiftChangeDialog> self(this);
-    // Everything the call and the success step need, taken before the await.
-    const std::function<void()> onSaved = m_onSaved;
-    const std::optional<TrocaPlantao> shift = m_shift;
-    const QString date = m_date->text();
-    const QString unit = m_unit->text();
-    const QString time = m_time->text();
-    const QString from = nameOf(m_from->selectedDoctor()->id);
-    const QString to = nameOf(m_to->selectedDoctor()->id);
-    bool failed = false;
-    QString failure;
-    try {
-        if (shift) {
-            Json body = Json::object();
-            body["date"] = date.toStdString();
-            body["unit"] = unit.toStdString();
-            body["time"] = time.toStdString();
-            body["from"] = from.toStdString();
-            body["to"] = to.toStdString();
-            co_await m_service.updateShiftChange(shift->id, std::move(body));
-        } else {
-            co_await m_service.addShiftChange(date, from, time, to, unit);
-        }
-    } catch (const std::exception &e) {
-        failed = true;
-        failure = errorText(e);
-    }
-    if (failed) {
-        if (self) {
-            SnackBar::show(self, QStringLiteral("Ocorreu um erro: ") + failure, SnackBar::Kind::Error);
-            self->setSubmitting(false);
-        }
-        co_return;
-    }
-    if (onSaved)
-        onSaved();
-    if (self) {
-        self->setSubmitting(false);
-        self->accept();
-    }
+    if (m_shift)
+        m_records->editRecord(record);
+    else
+        m_records->addRecord(record);
 }

@@ -2,15 +2,12 @@
 
 #include "models/escala_medica_model.h"
 #include "models/medico_model.h"
-#include "services/escala_medica_service.h"
 #include "widgets/common/rounded_dialog.h"
 
-#include <QCoroTask>
 #include <QDate>
 #include <QList>
 #include <QPointer>
 
-#include <functional>
 #include <optional>
 
 class DoctorComboField;
@@ -18,21 +15,23 @@ class LoadingButton;
 class QDialog;
 class QLabel;
 class QPushButton;
+class ShiftChangeRecordsController;
 class TextField;
 
 // "Adicionar Troca" / "Editar Troca": adds or edits one doctor swap record
 // (date, unit, time, the doctor who leaves and the one who comes in) and
-// saves it itself through EscalaMedicaService. After a successful save it
-// runs `onSaved` and closes; a failed save shows a red snack bar and keeps
-// the dialog open with its fields. A tap outside does not close it.
+// hands it to the records' controller, whose owner reloads on saved() and
+// shows its messages. Once the controller says the record was saved the
+// dialog closes; after a failed save it stays open with its fields. A tap
+// outside does not close it.
 //
-//     auto *dialog = new AddShiftChangeDialog(doctors, [this] { reload(); }, record, this);
+//     auto *dialog = new AddShiftChangeDialog(m_records, doctors, record, this);
 //     dialog->setAttribute(Qt::WA_DeleteOnClose);
 //     dialog->open();
 class AddShiftChangeDialog : public RoundedDialog {
     Q_OBJECT
 public:
-    AddShiftChangeDialog(QList<Medico> doctors, std::function<void()> onSaved,
+    AddShiftChangeDialog(ShiftChangeRecordsController *records, QList<Medico> doctors,
                          std::optional<TrocaPlantao> shiftToEdit = std::nullopt, QWidget *parent = nullptr);
 
     // The date field's text for a record's date ("dd/MM" or "dd/MM/yyyy"):
@@ -57,14 +56,15 @@ private:
     void openDatePicker();
     bool validate();
     void setSubmitting(bool submitting);
-    QCoro::Task<> submit();
+    void submit();
     QString nameOf(int id) const;
 
+    QPointer<ShiftChangeRecordsController> m_records;
     QList<Medico> m_doctors;
-    std::function<void()> m_onSaved;
     std::optional<TrocaPlantao> m_shift;
-    EscalaMedicaService m_service;
     bool m_submitting = false;
+    // What this dialog sent, while it waits for the answer.
+    std::optional<TrocaPlantao> m_sent;
 
     QLabel *m_title;
     TextField *m_date;

@@ -4,7 +4,7 @@
 #include "platform/icon_font.h"
 #include "widgets/common/multi_select_field.h"
 #include "widgets/common/snack_bar.h"
-#include "services/http_client.h"
+#include "utils/json.h"
 
 #include <QPushButton>
 #include <QScrollArea>

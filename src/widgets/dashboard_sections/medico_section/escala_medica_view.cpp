@@ -2,11 +2,9 @@
 
 #include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
-#include "widgets/common/navigator.h"
 #include "widgets/common/print_save_dialog.h"
 #include "widgets/common/snack_bar.h"
 #include "services/errors.h"
-#include "utils/api_constants.h"
 #include "utils/doctor_name.h"
 #include "utils/escala_medica_pdf.h"
 #include "widgets/common/flow_layout.h"
@@ -166,7 +164,7 @@ EscalaMedicaView::EscalaMedicaView(QWidget *parent)
 }
 
 EscalaMedicaView::EscalaMedicaView(MonthlyTheme theme, Clock clock, QWidget *parent)
-    : QWidget(parent), m_service(ApiConstants::baseUrl()), m_theme(std::move(theme)), m_clock(std::move(clock))
+    : QWidget(parent), m_data(new EscalaViewController(this)), m_theme(std::move(theme)), m_clock(std::move(clock))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -191,56 +189,40 @@ EscalaMedicaView::EscalaMedicaView(MonthlyTheme theme, Clock clock, QWidget *par
     connect(&m_timer, &QTimer::timeout, this, &EscalaMedicaView::refreshHighlights);
     m_timer.start();
 
-    load();
+    connect(m_data, &EscalaViewController::changed, this, &EscalaMedicaView::dataChanged);
+    m_data->load();
 }
 
 EscalaMedicaView::~EscalaMedicaView() { m_timer.stop(); }
 
-QCoro::Task<> EscalaMedicaView::load()
+void EscalaMedicaView::dataChanged()
 {
-    QPointer<EscalaMedicaView> self(this);
-    m_loading = true;
-    m_error.reset();
-    showState();
-    const EscalaMedicaService service = m_service;
-    try {
-        // Both requests are under way before either is awaited.
-        QCoro::Task<ScheduleSet> schedulesTask = service.fetchSchedules();
-        QCoro::Task<ShiftChangeSet> changesTask = service.fetchShiftChanges();
-        ScheduleSet schedules = co_await std::move(schedulesTask);
-        ShiftChangeSet changes = co_await std::move(changesTask);
-        if (!Navigator::isMounted(self))
-            co_return;
-        m_schedules = std::move(schedules);
-        m_shiftChanges = std::move(changes);
-        if (!m_chosenMonth && !m_shiftChanges.isEmpty())
-            m_chosenMonth = m_shiftChanges.at(0).first;
-        if (m_chosenUnits.isEmpty() && !m_schedules.isEmpty())
-            m_chosenUnits.append(m_schedules.at(0).first);
-    } catch (const std::exception &e) {
-        if (!Navigator::isMounted(self))
-            co_return;
-        m_error = QStringLiteral("Erro ao carregar dados: ") + ::errorText(e);
+    if (!m_data->isLoading() && !m_data->errorText()) {
+        if (!m_chosenMonth && !shiftChanges().isEmpty())
+            m_chosenMonth = shiftChanges().at(0).first;
+        if (m_chosenUnits.isEmpty() && !schedules().isEmpty())
+            m_chosenUnits.append(schedules().at(0).first);
     }
-    m_loading = false;
     showState();
 }
 
 void EscalaMedicaView::showState()
 {
-    m_printButton->setEnabled(!m_loading);
+    const bool loading = m_data->isLoading();
+    const std::optional<QString> error = m_data->errorText();
+    m_printButton->setEnabled(!loading);
     discard(m_stateWidget);
     m_unitChips.clear();
     m_weekdayChips.clear();
     m_cards.clear();
     m_resultsLayout = nullptr;
 
-    if (m_loading || m_error || m_schedules.isEmpty()) {
+    if (loading || error || schedules().isEmpty()) {
         auto *state = new SectionState(m_theme.primaryColor);
-        if (m_loading)
+        if (loading)
             state->showLoading();
-        else if (m_error)
-            state->showMessage(*m_error, Theme::textPrimary);
+        else if (error)
+            state->showMessage(*error, Theme::textPrimary);
         else
             state->showMessage(QStringLiteral("Nenhuma escala encontrada."));
         m_stateWidget = state;
@@ -286,7 +268,7 @@ QWidget *EscalaMedicaView::buildFilters()
 
     body->addWidget(caption(QStringLiteral("Filtrar por Unidade:")));
     auto *unitChips = new FlowLayout(8, 8);
-    for (const auto &[key, unit] : m_schedules) {
+    for (const auto &[key, unit] : schedules()) {
         auto *chip = new ChoiceChip(unit.title, accent);
         const QString unitKey = key;
         connect(chip, &ChoiceChip::clicked, this, [this, unitKey] { toggleUnit(unitKey); });
@@ -375,8 +357,8 @@ void EscalaMedicaView::chooseMonth(const QString &label)
 void EscalaMedicaView::clearFilters()
 {
     m_chosenUnits.clear();
-    if (!m_schedules.isEmpty())
-        m_chosenUnits.append(m_schedules.at(0).first);
+    if (!schedules().isEmpty())
+        m_chosenUnits.append(schedules().at(0).first);
     m_chosenWeekday.reset();
     m_searchText.clear();
     if (m_searchField)
@@ -402,7 +384,7 @@ void EscalaMedicaView::updateUnits()
         if (kept != m_cards.end()) {
             shown.append(*kept);
             m_cards.erase(kept);
-        } else if (const UnitSchedule *unit = m_schedules.find(key)) {
+        } else if (const UnitSchedule *unit = schedules().find(key)) {
             shown.append({key, buildUnitCard(*unit)});
         }
     }
@@ -591,9 +573,9 @@ QWidget *EscalaMedicaView::buildShiftChanges()
     l->setSpacing(12);
     l->addWidget(text(QStringLiteral("Trocas de Plantão"), 21, QFont::Bold, m_theme.secondaryColor));
 
-    if (!m_shiftChanges.isEmpty()) {
+    if (!shiftChanges().isEmpty()) {
         auto *chips = new FlowLayout(8, 8);
-        for (const auto &[label, records] : m_shiftChanges) {
+        for (const auto &[label, records] : shiftChanges()) {
             Q_UNUSED(records);
             auto *chip = new ChoiceChip(label, m_theme.primaryColor);
             chip->setSelected(m_chosenMonth == label);
@@ -604,7 +586,7 @@ QWidget *EscalaMedicaView::buildShiftChanges()
         l->addLayout(chips);
     }
 
-    const QList<TrocaPlantao> *records = m_chosenMonth ? m_shiftChanges.find(*m_chosenMonth) : nullptr;
+    const QList<TrocaPlantao> *records = m_chosenMonth ? shiftChanges().find(*m_chosenMonth) : nullptr;
     if (records && records->isEmpty()) {
         l->addWidget(text(QStringLiteral("Nenhuma troca de plantão para este mês."), 15, QFont::Normal,
                           Theme::textSecondary));
@@ -631,7 +613,7 @@ QWidget *EscalaMedicaView::buildShiftChanges()
 
 QWidget *EscalaMedicaView::buildSearchResults()
 {
-    const QList<EscalaMedica::DoctorHits> found = EscalaMedica::searchDoctors(m_schedules, m_searchText);
+    const QList<EscalaMedica::DoctorHits> found = EscalaMedica::searchDoctors(schedules(), m_searchText);
     if (found.isEmpty()) {
         auto *box = new QWidget;
         auto *l = new QVBoxLayout(box);
@@ -696,7 +678,7 @@ void EscalaMedicaView::printWeek()
 {
     QByteArray pdf;
     try {
-        pdf = EscalaMedicaPdf::weeklySchedule(m_schedules, m_clock().date());
+        pdf = EscalaMedicaPdf::weeklySchedule(schedules(), m_clock().date());
     } catch (const std::exception &e) {
         SnackBar::show(this, QStringLiteral("Erro ao gerar PDF: ") + ::errorText(e), SnackBar::Kind::Error);
         return;

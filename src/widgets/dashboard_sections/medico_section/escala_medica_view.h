@@ -1,10 +1,9 @@
 #pragma once
 
+#include "controllers/escala_view_controller.h"
 #include "models/escala_medica_model.h"
-#include "services/escala_medica_service.h"
 #include "utils/monthly_theme.h"
 
-#include <QCoroTask>
 #include <QDateTime>
 #include <QList>
 #include <QPointer>
@@ -50,10 +49,10 @@ public:
     ~EscalaMedicaView() override;
 
     const MonthlyTheme &theme() const { return m_theme; }
-    bool isLoading() const { return m_loading; }
-    std::optional<QString> errorText() const { return m_error; }
-    const ScheduleSet &schedules() const { return m_schedules; }
-    const ShiftChangeSet &shiftChanges() const { return m_shiftChanges; }
+    bool isLoading() const { return m_data->isLoading(); }
+    std::optional<QString> errorText() const { return m_data->errorText(); }
+    const ScheduleSet &schedules() const { return m_data->schedules(); }
+    const ShiftChangeSet &shiftChanges() const { return m_data->shiftChanges(); }
     QStringList chosenUnits() const { return m_chosenUnits; }
     std::optional<int> chosenWeekday() const { return m_chosenWeekday; }
     std::optional<QString> chosenMonth() const { return m_chosenMonth; }
@@ -72,7 +71,9 @@ public:
     void printWeek();
 
 private:
-    QCoro::Task<> load();
+    // A load ended or started: the first month and unit are chosen when
+    // nothing is yet, then the state is shown.
+    void dataChanged();
     void showState();
     QWidget *buildFilters();
     // The parts below the filters, each rebuilt only when what it shows changed.
@@ -92,15 +93,11 @@ private:
     void chooseMonth(const QString &label);
     void clearFilters();
 
-    EscalaMedicaService m_service;
+    EscalaViewController *m_data;
     MonthlyTheme m_theme;
     Clock m_clock;
     QTimer m_timer;
 
-    ScheduleSet m_schedules;
-    ShiftChangeSet m_shiftChanges;
-    bool m_loading = true;
-    std::optional<QString> m_error;
     std::optional<QString> m_chosenMonth;
     QStringList m_chosenUnits;
     std::optional<int> m_chosenWeekday;

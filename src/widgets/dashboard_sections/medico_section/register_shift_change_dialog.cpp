@@ -2,16 +2,14 @@
 
 #include "widgets/theme/theme.h"
 #include "controllers/reference_data.h"
+#include "controllers/shift_change_records_controller.h"
 #include "widgets/common/snack_bar.h"
-#include "services/errors.h"
-#include "utils/api_constants.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/thin_progress_bar.h"
 #include "widgets/dashboard_sections/medico_section/doctor_combo_field.h"
 
-#include <QDate>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -40,7 +38,7 @@ RegisterShiftChangeDialog::RegisterShiftChangeDialog(QString outgoingDoctor, QSt
                                                      std::function<void()> onRegistered, QWidget *parent)
     : RoundedDialog(parent), m_outgoing(std::move(outgoingDoctor)), m_unit(std::move(unit)),
       m_shiftTime(std::move(shiftTime)), m_onRegistered(std::move(onRegistered)),
-      m_service(ApiConstants::baseUrl()), m_references(new ReferenceData(this)),
+      m_records(new ShiftChangeRecordsController(this)),
       m_title(Theme::label(QStringLiteral("Registrar Troca de Plantão"), 20, QFont::DemiBold, Theme::textPrimary)),
       m_progress(new ThinProgressBar), m_field(new QStackedWidget),
       m_loadError(Theme::label(kLoadError, 14, QFont::Normal, Theme::failure)),
@@ -106,19 +104,24 @@ RegisterShiftChangeDialog::RegisterShiftChangeDialog(QString outgoingDoctor, QSt
     layout->addLayout(actions);
 
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_register, &QPushButton::clicked, this, [this] { submit(); });
+    connect(m_register, &QPushButton::clicked, this, &RegisterShiftChangeDialog::submit);
     connect(m_substitute, &DoctorComboField::selectionChanged, this, [this] {
         if (m_substitute->selectedDoctor())
             m_substitute->setError(QString());
     });
-    connect(m_references, &ReferenceData::doctorsSettled, this, &RegisterShiftChangeDialog::showDoctors);
-    m_references->reloadDoctors();
+    connect(m_records, &ShiftChangeRecordsController::savingChanged, this, &RegisterShiftChangeDialog::showSubmitting);
+    connect(m_records, &ShiftChangeRecordsController::saved, this, &RegisterShiftChangeDialog::registered);
+    connect(m_records, &ShiftChangeRecordsController::feedback, this, &RegisterShiftChangeDialog::showFeedback);
+    connect(m_records->references(), &ReferenceData::doctorsSettled, this, &RegisterShiftChangeDialog::showDoctors);
+    m_records->references()->reloadDoctors();
 }
 
 bool RegisterShiftChangeDialog::isLoadingDoctors() const
 {
-    return m_references->doctorsState() == ReferenceData::State::Loading;
+    return m_records->references()->doctorsState() == ReferenceData::State::Loading;
 }
+
+bool RegisterShiftChangeDialog::isSubmitting() const { return m_records->isSaving(); }
 
 QString RegisterShiftChangeDialog::title() const { return m_title->text(); }
 
@@ -139,7 +142,7 @@ QString RegisterShiftChangeDialog::validationText() const { return m_substitute-
 
 void RegisterShiftChangeDialog::showDoctors()
 {
-    const QList<Medico> &doctors = m_references->doctors();
+    const QList<Medico> &doctors = m_records->references()->doctors();
     if (doctors.isEmpty()) {
         m_field->setCurrentIndex(ErrorPage);
         return;
@@ -154,9 +157,9 @@ void RegisterShiftChangeDialog::showDoctors()
     m_field->setCurrentIndex(FieldPage);
 }
 
-void RegisterShiftChangeDialog::setSubmitting(bool submitting)
+void RegisterShiftChangeDialog::showSubmitting()
 {
-    m_submitting = submitting;
+    const bool submitting = m_records->isSaving();
     m_progress->setVisible(submitting);
     m_register->setText(submitting ? QStringLiteral("Registrando...") : QStringLiteral("Registrar"));
     m_register->setEnabled(!submitting);
@@ -164,43 +167,35 @@ void RegisterShiftChangeDialog::setSubmitting(bool submitting)
     m_substitute->setEnabled(!submitting);
 }
 
-QCoro::Task<> RegisterShiftChangeDialog::submit()
+void RegisterShiftChangeDialog::submit()
 {
-    if (m_submitting)
-        co_return;
+    if (m_records->isSaving())
+        return;
     const std::optional<Medico> substitute = m_substitute->selectedDoctor();
     if (!substitute) {
         if (m_field->currentIndex() == FieldPage)
             m_substitute->setError(kChooseSubstitute);
-        co_return;
+        return;
     }
     m_substitute->setError(QString());
-    setSubmitting(true);
-    QPointer<RegisterShiftChangeDialog> self(this);
-    const std::function<void()> onRegistered = m_onRegistered;
-    // Today as of the press, so a registration just after midnight carries the new day.
-    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    bool failed = false;
-    QString failure;
-    try {
-        co_await m_service.addShiftChange(today, m_outgoing, m_shiftTime, substitute->name, m_unit);
-    } catch (const std::exception &e) {
-        failed = true;
-        failure = errorText(e);
-    }
-    if (!self)
-        co_return;
-    if (failed) {
-        SnackBar::show(this, QStringLiteral("Erro ao registrar troca: ") + failure, SnackBar::Kind::Error);
-        setSubmitting(false);
-        co_return;
-    }
-    // The snack bar belongs to the main window, which outlives this dialog.
-    QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
-    setSubmitting(false);
+    m_records->registerSwap(m_outgoing, m_unit, m_shiftTime, substitute->name);
+}
+
+void RegisterShiftChangeDialog::registered()
+{
     accept();
-    if (onRegistered)
-        onRegistered();
-    if (window)
-        SnackBar::show(window, QStringLiteral("Troca de plantão registrada com sucesso!"), SnackBar::Kind::Success);
+    if (m_onRegistered)
+        m_onRegistered();
+}
+
+void RegisterShiftChangeDialog::showFeedback(const Feedback &message)
+{
+    if (message.kind != Feedback::Success) {
+        SnackBar::show(this, message);
+        return;
+    }
+    // A success closed the dialog: its message belongs to the main window,
+    // which outlives it.
+    if (QWidget *window = parentWidget() ? parentWidget()->window() : nullptr)
+        SnackBar::show(window, message);
 }

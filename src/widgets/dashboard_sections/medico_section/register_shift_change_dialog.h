@@ -1,10 +1,9 @@
 #pragma once
 
+#include "controllers/feedback.h"
 #include "models/medico_model.h"
-#include "services/escala_medica_service.h"
 #include "widgets/common/rounded_dialog.h"
 
-#include <QCoroTask>
 #include <QList>
 
 #include <functional>
@@ -12,16 +11,17 @@
 
 class DoctorComboField;
 class QLabel;
-class ReferenceData;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+class ShiftChangeRecordsController;
 
 // "Registrar Troca de Plantão": records, for one of today's duty rows, that
 // another doctor takes the shift, as a doctor swap record dated today. It
 // names the scheduled doctor, the unit and the shift time, loads the doctor
 // list once when it opens and offers every doctor with another name as the
-// substitute. After a successful registration it closes, runs `onRegistered`
+// substitute; its ShiftChangeRecordsController loads the list and sends the
+// record. After a successful registration it closes, runs `onRegistered`
 // and shows a green snack bar; a failure shows a red one and keeps the
 // dialog open with the chosen doctor.
 //
@@ -36,7 +36,7 @@ public:
 
     QString title() const;
     bool isLoadingDoctors() const;
-    bool isSubmitting() const { return m_submitting; }
+    bool isSubmitting() const;
     // The three lines naming the duty ("Médico que sai: ...", "Unidade: ...", "Horário: ...").
     QStringList dutyLines() const;
     DoctorComboField *substituteField() const { return m_substitute; }
@@ -50,16 +50,16 @@ public:
 
 private:
     void showDoctors();
-    QCoro::Task<> submit();
-    void setSubmitting(bool submitting);
+    void submit();
+    void showSubmitting();
+    void registered();
+    void showFeedback(const Feedback &message);
 
     QString m_outgoing;
     QString m_unit;
     QString m_shiftTime;
     std::function<void()> m_onRegistered;
-    EscalaMedicaService m_service;
-    ReferenceData *m_references;
-    bool m_submitting = false;
+    ShiftChangeRecordsController *m_records;
 
     QLabel *m_title;
     QProgressBar *m_progress;

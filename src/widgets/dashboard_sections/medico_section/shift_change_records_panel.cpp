@@ -4,9 +4,9 @@
 #include "controllers/reference_data.h"
 #include "platform/icon_font.h"
 #include "widgets/common/snack_bar.h"
-#include "services/errors.h"
-#include "utils/api_constants.h"
 #include "widgets/common/alert_dialog.h"
+#include "widgets/common/clear_layout.h"
+#include "widgets/common/dialog_runner.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/rounded_dialog.h"
 #include "widgets/common/waiting_dialog.h"
@@ -48,23 +48,12 @@ QToolButton *iconButton(const Glyph &glyph, const QColor &color, const QString &
     return button;
 }
 
-void clearLayout(QVBoxLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
 } // namespace
 
 ShiftChangeRecordsPanel::ShiftChangeRecordsPanel(QWidget *parent)
-    : QWidget(parent), m_service(ApiConstants::baseUrl()), m_references(new ReferenceData(this)),
-      m_body(new QStackedWidget), m_message(new WrappedLabel),
-      m_monthField(new QComboBox), m_card(new QFrame), m_cardLayout(new QVBoxLayout(m_card))
+    : QWidget(parent), m_records(new ShiftChangeRecordsController(this)), m_body(new QStackedWidget),
+      m_message(new WrappedLabel), m_monthField(new QComboBox), m_card(new QFrame),
+      m_cardLayout(new QVBoxLayout(m_card))
 {
     setObjectName(QStringLiteral("shiftChangeRecordsPanel"));
     auto *layout = new QVBoxLayout(this);
@@ -108,81 +97,53 @@ ShiftChangeRecordsPanel::ShiftChangeRecordsPanel(QWidget *parent)
     m_body->setCurrentIndex(LoadingPage);
     layout->addWidget(m_body);
 
-    connect(m_monthField, &QComboBox::activated, this, [this](int index) {
-        m_selectedMonth = m_monthField->itemText(index);
-        showRecords();
-    });
+    connect(m_monthField, &QComboBox::activated, this,
+            [this](int index) { m_records->chooseMonth(m_monthField->itemText(index)); });
+    connect(m_records, &ShiftChangeRecordsController::changed, this, &ShiftChangeRecordsPanel::showRecords);
+    // A save or a deletion that was taken: the host loads what it shows again.
+    connect(m_records, &ShiftChangeRecordsController::saved, this, &ShiftChangeRecordsPanel::runReloadHandler);
+    connect(m_records, &ShiftChangeRecordsController::deleted, this, &ShiftChangeRecordsPanel::runReloadHandler);
+    // Also the failure of a save made in the record dialog: the snack bar
+    // floats above the dialog, which stays open for another try.
+    connect(m_records, &ShiftChangeRecordsController::feedback, this,
+            [this](const Feedback &message) { SnackBar::show(this, message); });
     reload();
 }
 
-void ShiftChangeRecordsPanel::reload()
-{
-    loadRecords(++m_recordsGeneration);
-    m_references->reloadDoctors();
-}
-
-QCoro::Task<> ShiftChangeRecordsPanel::loadRecords(int generation)
-{
-    QPointer<ShiftChangeRecordsPanel> self(this);
-    m_recordsLoading = true;
-    m_body->setCurrentIndex(LoadingPage);
-    std::optional<ShiftChangeSet> records;
-    QString failure;
-    try {
-        records = co_await m_service.fetchShiftChanges();
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!self || generation != m_recordsGeneration)
-        co_return;
-    m_recordsLoading = false;
-    if (records) {
-        m_recordsError.reset();
-        m_records = std::move(*records);
-    } else {
-        m_recordsError = failure;
-        m_records = {};
-    }
-    showRecords();
-}
-
-bool ShiftChangeRecordsPanel::hasDoctors() const
-{
-    return m_references->doctorsState() == ReferenceData::State::Loaded && !m_references->doctors().isEmpty();
-}
+void ShiftChangeRecordsPanel::reload() { m_records->reload(); }
 
 void ShiftChangeRecordsPanel::showRecords()
 {
-    if (m_recordsLoading) {
+    if (m_records->isLoading()) {
         m_body->setCurrentIndex(LoadingPage);
         return;
     }
-    if (m_recordsError) {
-        m_message->setText(QStringLiteral("Erro: ") + *m_recordsError);
+    if (const std::optional<QString> &error = m_records->error()) {
+        m_message->setText(QStringLiteral("Erro: ") + *error);
         m_body->setCurrentIndex(MessagePage);
         return;
     }
-    if (m_records.isEmpty()) {
+    const ShiftChangeSet &all = m_records->records();
+    const std::optional<QString> &month = m_records->selectedMonth();
+    if (all.isEmpty() || !month) {
         m_message->setText(QStringLiteral("Nenhuma troca de plantão encontrada."));
         m_body->setCurrentIndex(MessagePage);
         return;
     }
-    if (!m_selectedMonth)
-        m_selectedMonth = m_records.keys().constFirst();
 
     {
         const QSignalBlocker block(m_monthField);
         m_monthField->clear();
-        m_monthField->addItems(m_records.keys());
-        const int index = m_monthField->findText(*m_selectedMonth);
+        m_monthField->addItems(all.keys());
+        const int index = m_monthField->findText(*month);
         // A month that the reload no longer holds stays chosen: the field
         // shows its name greyed and nothing is listed under it.
-        m_monthField->setPlaceholderText(index < 0 ? *m_selectedMonth : QString());
+        m_monthField->setPlaceholderText(index < 0 ? *month : QString());
         m_monthField->setCurrentIndex(index);
     }
 
     clearLayout(m_cardLayout);
-    const QList<TrocaPlantao> *records = m_records.find(*m_selectedMonth);
+    const QList<TrocaPlantao> *records = all.find(*month);
     m_card->setVisible(records != nullptr);
     if (records) {
         for (qsizetype i = 0; i < records->size(); ++i) {
@@ -248,7 +209,8 @@ QString ShiftChangeRecordsPanel::messageText() const
 
 void ShiftChangeRecordsPanel::openRecordDialog(std::optional<TrocaPlantao> record)
 {
-    if (m_references->doctorsState() != ReferenceData::State::Loading) {
+    ReferenceData *references = m_records->references();
+    if (references->doctorsState() != ReferenceData::State::Loading) {
         showRecordDialog(record);
         return;
     }
@@ -257,7 +219,7 @@ void ShiftChangeRecordsPanel::openRecordDialog(std::optional<TrocaPlantao> recor
     auto *wait = new WaitingDialog(QStringLiteral("shiftChangeDoctorsWait"), this, 160, 24);
     wait->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<RoundedDialog> waiting(wait);
-    connect(m_references, &ReferenceData::doctorsSettled, wait, [this, waiting, record] {
+    connect(references, &ReferenceData::doctorsSettled, wait, [this, waiting, record] {
         if (!waiting || !waiting->isVisible())
             return;
         waiting->accept();
@@ -268,18 +230,11 @@ void ShiftChangeRecordsPanel::openRecordDialog(std::optional<TrocaPlantao> recor
 
 void ShiftChangeRecordsPanel::showRecordDialog(const std::optional<TrocaPlantao> &record)
 {
-    if (!hasDoctors()) {
+    if (!m_records->hasDoctors()) {
         SnackBar::show(this, QStringLiteral("Erro ao carregar médicos."));
         return;
     }
-    QPointer<ShiftChangeRecordsPanel> self(this);
-    auto *dialog = new AddShiftChangeDialog(
-        m_references->doctors(),
-        [self] {
-            if (self)
-                self->runReloadHandler();
-        },
-        record, this);
+    auto *dialog = new AddShiftChangeDialog(m_records, m_records->references()->doctors(), record, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
@@ -294,41 +249,14 @@ void ShiftChangeRecordsPanel::runReloadHandler()
 
 void ShiftChangeRecordsPanel::confirmDelete(const TrocaPlantao &record)
 {
-    auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
-    auto *confirm = AppAlertDialog::textButton(QStringLiteral("Excluir"));
-    confirm->setObjectName(QStringLiteral("confirmDelete"));
-    confirm->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
-    auto *dialog = new AppAlertDialog(QStringLiteral("Confirmar Exclusão"),
-                                      QStringLiteral("Tem certeza que deseja excluir a troca de plantão de %1 por %2 no dia %3?")
-                                          .arg(record.from, record.to, record.date),
-                                      nullptr, {cancel, confirm}, this);
+    AppAlertDialog *dialog = AppAlertDialog::confirmation(
+        QStringLiteral("Confirmar Exclusão"),
+        QStringLiteral("Tem certeza que deseja excluir a troca de plantão de %1 por %2 no dia %3?")
+            .arg(record.from, record.to, record.date),
+        QStringLiteral("Excluir"), kRed, this);
     dialog->setObjectName(QStringLiteral("confirmDeleteDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(confirm, &QPushButton::clicked, dialog, [this, dialog, record] {
-        dialog->accept();
-        deleteRecord(record);
+    DialogRunner::open(dialog, this, [this, record](int answer) {
+        if (answer == QDialog::Accepted)
+            m_records->deleteRecord(record);
     });
-    dialog->open();
-}
-
-QCoro::Task<> ShiftChangeRecordsPanel::deleteRecord(TrocaPlantao record)
-{
-    QPointer<ShiftChangeRecordsPanel> self(this);
-    bool failed = false;
-    QString failure;
-    try {
-        co_await m_service.deleteShiftChange(record.id);
-    } catch (const std::exception &e) {
-        failed = true;
-        failure = errorText(e);
-    }
-    if (!self)
-        co_return;
-    if (failed) {
-        SnackBar::show(this, QStringLiteral("Erro ao excluir: ") + failure, SnackBar::Kind::Error);
-        co_return;
-    }
-    SnackBar::show(this, QStringLiteral("Troca de plantão excluída com sucesso!"), SnackBar::Kind::Success);
-    runReloadHandler();
 }

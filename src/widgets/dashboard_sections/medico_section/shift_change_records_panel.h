@@ -1,10 +1,8 @@
 #pragma once
 
+#include "controllers/shift_change_records_controller.h"
 #include "models/escala_medica_model.h"
-#include "models/medico_model.h"
-#include "services/escala_medica_service.h"
 
-#include <QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -13,8 +11,6 @@
 #include <optional>
 
 class QComboBox;
-class ReferenceData;
-class QDialog;
 class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
@@ -22,8 +18,10 @@ class QVBoxLayout;
 // The list under "Trocas de Plantão" (the heading is the host's): the doctor
 // swap records of one month at a time with the month filter, and the record
 // actions (add, edit through AddShiftChangeDialog, delete after a
-// confirmation). It loads the records and the doctor list itself when it is
-// created and again on reload(); the month once chosen survives every reload.
+// confirmation). Its ShiftChangeRecordsController loads the records and the
+// doctor list when the panel is created and again on reload(), and sends
+// every change; the panel shows its messages. The month once chosen survives
+// every reload.
 //
 // A host that loads more than this panel (the schedule editor, which also
 // loads schedules and units) gives its own load as the reload handler and
@@ -52,8 +50,9 @@ public:
     // Asks "Confirmar Exclusão" and deletes the record when confirmed.
     void confirmDelete(const TrocaPlantao &record);
 
-    bool isLoading() const { return m_recordsLoading; }
-    const std::optional<QString> &selectedMonth() const { return m_selectedMonth; }
+    ShiftChangeRecordsController *controller() const { return m_records; }
+    bool isLoading() const { return m_records->isLoading(); }
+    const std::optional<QString> &selectedMonth() const { return m_records->selectedMonth(); }
     QComboBox *monthField() const { return m_monthField; }
     // The record lines on screen, top to bottom (property "recordId" holds the id).
     QList<QWidget *> recordRows() const;
@@ -61,23 +60,12 @@ public:
     QString messageText() const;
 
 private:
-    QCoro::Task<> loadRecords(int generation);
-    // Whether the doctor list is usable: loaded and not empty.
-    bool hasDoctors() const;
-    QCoro::Task<> deleteRecord(TrocaPlantao record);
     void showRecords();
     void showRecordDialog(const std::optional<TrocaPlantao> &record);
     void runReloadHandler();
 
-    EscalaMedicaService m_service;
-    ReferenceData *m_references;
+    ShiftChangeRecordsController *m_records;
     std::function<void()> m_reloadHandler;
-
-    int m_recordsGeneration = 0;
-    bool m_recordsLoading = true;
-    std::optional<QString> m_recordsError;
-    ShiftChangeSet m_records;
-    std::optional<QString> m_selectedMonth;
 
     QStackedWidget *m_body;
     QLabel *m_message;

@@ -1,0 +1,137 @@
+#include "controllers/shift_change_records_controller.h"
+
+#include "utils/api_constants.h"
+
+#include <QDate>
+
+namespace {
+
+// An existing record goes back under its id as {date, unit, time, from, to};
+// a new one through the add operation.
+QCoro::Task<void> sendRecord(EscalaMedicaService service, TrocaPlantao record, bool existing)
+{
+    if (!existing) {
+        QCoro::Task<void> adding = service.addShiftChange(record.date, record.from, record.time, record.to, record.unit);
+        co_await std::move(adding);
+        co_return;
+    }
+    Json body = Json::object();
+    body["date"] = record.date.toStdString();
+    body["unit"] = record.unit.toStdString();
+    body["time"] = record.time.toStdString();
+    body["from"] = record.from.toStdString();
+    body["to"] = record.to.toStdString();
+    QCoro::Task<void> updating = service.updateShiftChange(record.id, std::move(body));
+    co_await std::move(updating);
+}
+
+} // namespace
+
+ShiftChangeRecordsController::ShiftChangeRecordsController(QObject *parent)
+    : QObject(parent), m_service(ApiConstants::baseUrl()), m_references(new ReferenceData(this))
+{
+}
+
+bool ShiftChangeRecordsController::hasDoctors() const
+{
+    return m_references->doctorsState() == ReferenceData::State::Loaded && !m_references->doctors().isEmpty();
+}
+
+// ---------------------------------------------------------------- the list
+
+void ShiftChangeRecordsController::reload()
+{
+    runLoad();
+    m_references->reloadDoctors();
+}
+
+QCoro::Task<> ShiftChangeRecordsController::runLoad()
+{
+    m_loading = true;
+    Q_EMIT changed();
+    QCoro::Task<ShiftChangeSet> records = m_service.fetchShiftChanges();
+    auto loading = Load::latest(this, m_loads, std::move(records));
+    auto outcome = co_await std::move(loading);
+    if (!outcome)
+        co_return;
+    m_loading = false;
+    if (outcome->failed()) {
+        m_error = outcome->error;
+        m_records = {};
+    } else {
+        m_error.reset();
+        m_records = std::move(*outcome->value);
+        if (!m_selectedMonth && !m_records.isEmpty())
+            m_selectedMonth = m_records.keys().constFirst();
+    }
+    Q_EMIT changed();
+}
+
+void ShiftChangeRecordsController::chooseMonth(const QString &month)
+{
+    m_selectedMonth = month;
+    Q_EMIT changed();
+}
+
+// ------------------------------------------------------------------ writes
+
+void ShiftChangeRecordsController::addRecord(const TrocaPlantao &record)
+{
+    runSave(Save{record, false, QStringLiteral("Ocorreu um erro: "), QString()});
+}
+
+void ShiftChangeRecordsController::editRecord(const TrocaPlantao &record)
+{
+    runSave(Save{record, true, QStringLiteral("Ocorreu um erro: "), QString()});
+}
+
+void ShiftChangeRecordsController::registerSwap(const QString &outgoing, const QString &unit, const QString &shiftTime,
+                                                const QString &substitute)
+{
+    TrocaPlantao record;
+    // Today as of the press, so a registration just after midnight carries the new day.
+    record.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    record.unit = unit;
+    record.time = shiftTime;
+    record.from = outgoing;
+    record.to = substitute;
+    runSave(Save{record, false, QStringLiteral("Erro ao registrar troca: "),
+                 QStringLiteral("Troca de plantão registrada com sucesso!")});
+}
+
+QCoro::Task<> ShiftChangeRecordsController::runSave(Save save)
+{
+    ++m_saving;
+    Q_EMIT savingChanged();
+    QCoro::Task<void> request = sendRecord(m_service, save.record, save.existing);
+    auto sending = Load::run(this, std::move(request));
+    const auto outcome = co_await std::move(sending);
+    if (!outcome)
+        co_return;
+    --m_saving;
+    Q_EMIT savingChanged();
+    if (outcome->failed()) {
+        Q_EMIT feedback({save.failurePrefix + outcome->error, Feedback::Error});
+        co_return;
+    }
+    Q_EMIT saved(save.record);
+    if (!save.successText.isEmpty())
+        Q_EMIT feedback({save.successText, Feedback::Success});
+}
+
+void ShiftChangeRecordsController::deleteRecord(const TrocaPlantao &record) { runDelete(record); }
+
+QCoro::Task<> ShiftChangeRecordsController::runDelete(TrocaPlantao record)
+{
+    QCoro::Task<void> request = m_service.deleteShiftChange(record.id);
+    auto sending = Load::run(this, std::move(request));
+    const auto outcome = co_await std::move(sending);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        Q_EMIT feedback({QStringLiteral("Erro ao excluir: ") + outcome->error, Feedback::Error});
+        co_return;
+    }
+    Q_EMIT feedback({QStringLiteral("Troca de plantão excluída com sucesso!"), Feedback::Success});
+    Q_EMIT deleted();
+}
