@@ -9,8 +9,9 @@
 //
 //     Q_EMIT feedback({QStringLiteral("Foto removida!"), Feedback::Success});
 struct Feedback {
-    // Green, red, blue and orange.
-    enum Kind { Success, Error, Info, Warning };
+    // Green, red, blue and orange; Plain is the snack bar's own dark grey,
+    // for a message that is neither good nor bad news.
+    enum Kind { Success, Error, Info, Warning, Plain };
 
     QString text;
     Kind kind = Info;

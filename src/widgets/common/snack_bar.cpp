@@ -87,6 +87,8 @@ SnackBar *SnackBar::show(QWidget *context, const Feedback &feedback)
         kind = Kind::Error;
     else if (feedback.kind == Feedback::Warning)
         kind = Kind::Warning;
+    else if (feedback.kind == Feedback::Plain)
+        kind = Kind::Default;
     return show(context, feedback.text, kind);
 }
 
