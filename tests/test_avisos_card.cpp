@@ -123,6 +123,7 @@ private Q_SLOTS:
         QTest::mouseClick(f.card->items()[2], Qt::LeftButton);
         QTRY_COMPARE(f.w.snackText(), u"Erro ao carregar notícia: Erro de conexão ao buscar notícia: Erro 404: "
                                       "Falha ao carregar a notícia."_qs);
+        QCOMPARE(f.w.snack()->kind(), SnackBar::Kind::Default);
         QTRY_VERIFY(!f.w.dialog("noticeWaitingDialog"));
         QVERIFY(!f.w.dialog("noticeDetailDialog"));
 

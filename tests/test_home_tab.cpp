@@ -196,7 +196,7 @@ private Q_SLOTS:
     // get one answer each, each quoting its own question.
     void assistantAnswersEachQuestion()
     {
-        AssistantCard card(AssistantService(std::chrono::milliseconds(200)));
+        AssistantCard card(std::chrono::milliseconds(200));
         QLineEdit *field = card.questionField();
         field->setText(QStringLiteral("   "));
         QTest::keyClick(field, Qt::Key_Return);

@@ -1,8 +1,8 @@
 #include "controllers/add_aviso_controller.h"
 
+#include "controllers/load.h"
 #include "providers/user_profile_provider.h"
 #include "services/aviso_service.h"
-#include "services/errors.h"
 #include "services/noticias_service.h"
 #include "utils/api_constants.h"
 
@@ -27,19 +27,20 @@ void AddAvisoController::loadNotices()
 
 QCoro::Task<> AddAvisoController::fetchNotices()
 {
-    QPointer<AddAvisoController> self(this);
     m_noticesLoading = true;
     Q_EMIT noticesChanged();
-    QList<Notice> notices;
-    try {
-        NoticePage page = co_await NoticeService::fetchNotices(1, 100);
-        notices = std::move(page.notices);
-    } catch (const std::exception &e) {
-        qDebug().noquote() << QStringLiteral("Erro ao carregar notícias para vincular: ") + errorText(e);
-    }
-    if (!self)
+    auto loading = Load::run(this, NoticeService::fetchNotices(1, 100));
+    auto outcome = co_await std::move(loading);
+    if (!outcome)
         co_return;
-    m_notices = std::move(notices);
+    // A picker without notices still lets the alert be saved: the failure
+    // is only logged.
+    if (outcome->failed()) {
+        qDebug().noquote() << QStringLiteral("Erro ao carregar notícias para vincular: ") + outcome->error;
+        m_notices.clear();
+    } else {
+        m_notices = std::move(outcome->value->notices);
+    }
     m_noticesLoading = false;
     Q_EMIT noticesChanged();
 }
@@ -59,20 +60,16 @@ void AddAvisoController::submit(QString title, QString subtitle, QString type, s
 QCoro::Task<> AddAvisoController::send(QString title, QString subtitle, QString type, std::optional<int> noticeId,
                                        int authorId)
 {
-    QPointer<AddAvisoController> self(this);
     setSaving(true);
-    std::optional<QString> error;
-    try {
-        const AvisoService service(ApiConstants::baseUrl());
-        co_await service.createAviso(std::move(title), std::move(subtitle), std::move(type), noticeId, authorId);
-    } catch (const std::exception &e) {
-        error = errorText(e);
-    }
-    if (!self)
+    const AvisoService service(ApiConstants::baseUrl());
+    auto saving = Load::run(this, service.createAviso(std::move(title), std::move(subtitle), std::move(type), noticeId,
+                                                      authorId));
+    const auto outcome = co_await std::move(saving);
+    if (!outcome)
         co_return;
     setSaving(false);
-    if (error)
-        Q_EMIT feedback({kSaveError + *error, Feedback::Error});
+    if (outcome->failed())
+        Q_EMIT feedback({kSaveError + outcome->error, Feedback::Error});
     else
         Q_EMIT saved();
 }

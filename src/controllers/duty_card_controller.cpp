@@ -1,7 +1,6 @@
 #include "controllers/duty_card_controller.h"
 
 #include "providers/user_profile_provider.h"
-#include "services/errors.h"
 #include "utils/api_constants.h"
 
 DutyCardController::DutyCardController(UserProfileProvider *profiles, Clock clock, QObject *parent)
@@ -57,51 +56,61 @@ QDateTime DutyCardController::now() const { return m_clock(); }
 
 void DutyCardController::refreshDutyData()
 {
-    const int generation = ++m_generation;
     m_loading = true;
     Q_EMIT changed();
-    runRefresh(generation);
+    runRefresh();
 }
 
-QCoro::Task<> DutyCardController::runRefresh(int generation)
+namespace {
+
+// Today's three lists, each read or failed on its own.
+struct TodayLists {
+    Load::Outcome<QList<Json>> rows;
+    Load::Outcome<QList<Json>> swaps;
+    Load::Outcome<QList<Json>> statuses;
+};
+
+QCoro::Task<TodayLists> fetchToday(EscalaMedicaService service)
 {
-    QPointer<DutyCardController> self(this);
     // The three requests go out together; the card waits for all of them.
-    QCoro::Task<QList<Json>> schedulesTask = m_service.fetchTodaySchedules();
-    QCoro::Task<QList<Json>> swapsTask = m_service.fetchTodayShiftChanges();
-    QCoro::Task<QList<Json>> statusesTask = m_service.fetchTodayDutyStatus();
-    QList<Json> rows;
-    QList<Json> swaps;
-    QList<Json> statuses;
-    std::optional<QString> failure;
-    try {
-        rows = co_await std::move(schedulesTask);
-    } catch (const std::exception &e) {
-        failure = ::errorText(e);
-    }
-    try {
-        swaps = co_await std::move(swapsTask);
-    } catch (const std::exception &e) {
-        if (!failure)
-            failure = ::errorText(e);
-    }
-    try {
-        statuses = co_await std::move(statusesTask);
-    } catch (const std::exception &e) {
-        if (!failure)
-            failure = ::errorText(e);
-    }
-    if (!self || generation != m_generation)
+    QCoro::Task<Load::Outcome<QList<Json>>> rows = Load::attempt(service.fetchTodaySchedules());
+    QCoro::Task<Load::Outcome<QList<Json>>> swaps = Load::attempt(service.fetchTodayShiftChanges());
+    QCoro::Task<Load::Outcome<QList<Json>>> statuses = Load::attempt(service.fetchTodayDutyStatus());
+    TodayLists today;
+    today.rows = co_await std::move(rows);
+    today.swaps = co_await std::move(swaps);
+    today.statuses = co_await std::move(statuses);
+    co_return today;
+}
+
+} // namespace
+
+QCoro::Task<> DutyCardController::runRefresh()
+{
+    auto loading = Load::latest(this, m_loads, fetchToday(m_service));
+    auto outcome = co_await std::move(loading);
+    if (!outcome)
         co_return;
     m_loading = false;
+    // The first failure in request order is the one told.
+    std::optional<QString> failure;
+    if (outcome->failed())
+        failure = outcome->error;
+    else if (outcome->value->rows.failed())
+        failure = outcome->value->rows.error;
+    else if (outcome->value->swaps.failed())
+        failure = outcome->value->swaps.error;
+    else if (outcome->value->statuses.failed())
+        failure = outcome->value->statuses.error;
     if (failure) {
         m_settled = Settled::Failed;
         m_error = *failure;
     } else {
+        TodayLists &today = *outcome->value;
         m_settled = Settled::Loaded;
-        m_rows = std::move(rows);
-        m_swaps = std::move(swaps);
-        m_statuses = std::move(statuses);
+        m_rows = std::move(*today.rows.value);
+        m_swaps = std::move(*today.swaps.value);
+        m_statuses = std::move(*today.statuses.value);
     }
     Q_EMIT changed();
 }
@@ -130,20 +139,14 @@ QCoro::Task<> DutyCardController::runStatus(QString dutyId, QString status, QStr
     const std::optional<UserProfile> profile = m_profiles ? m_profiles->userProfile() : std::nullopt;
     if (!profile)
         co_return;
-    QPointer<DutyCardController> self(this);
-    std::optional<QString> failure;
-    try {
-        Json id(dutyId.toStdString());
-        QCoro::Task<void> request = m_service.setDutyStatus(std::move(id), status, profile->id);
-        co_await std::move(request);
-    } catch (const std::exception &e) {
-        failure = ::errorText(e);
-    }
-    if (!self)
+    Json id(dutyId.toStdString());
+    auto setting = Load::run(this, m_service.setDutyStatus(std::move(id), status, profile->id));
+    const auto outcome = co_await std::move(setting);
+    if (!outcome)
         co_return;
-    if (failure) {
+    if (outcome->failed()) {
         // The row stays as it was; the person learns that nothing changed.
-        Q_EMIT feedback({QStringLiteral("Erro ao atualizar status: ") + *failure, Feedback::Error});
+        Q_EMIT feedback({QStringLiteral("Erro ao atualizar status: ") + outcome->error, Feedback::Error});
         co_return;
     }
     refreshDutyData();

@@ -2,6 +2,7 @@
 
 #include "controllers/duty_card_logic.h"
 #include "controllers/feedback.h"
+#include "controllers/load.h"
 #include "services/escala_medica_service.h"
 
 #include <QCoroTask>
@@ -80,13 +81,13 @@ Q_SIGNALS:
 private:
     enum class Settled { None, Failed, Loaded };
 
-    QCoro::Task<> runRefresh(int generation);
+    QCoro::Task<> runRefresh();
     QCoro::Task<> runStatus(QString dutyId, QString status, QString shownName);
 
     QPointer<UserProfileProvider> m_profiles;
     Clock m_clock;
     EscalaMedicaService m_service;
-    int m_generation = 0;
+    Load::Generations m_loads;
     bool m_loading = false;
     Settled m_settled = Settled::None;
     QString m_error;

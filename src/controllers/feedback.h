@@ -9,7 +9,8 @@
 //
 //     Q_EMIT feedback({QStringLiteral("Foto removida!"), Feedback::Success});
 struct Feedback {
-    // Green, red, blue and orange; Plain is the snack bar's own dark grey.
+    // Green, red, blue and orange; Plain is the snack bar's own dark grey,
+    // for a message that is neither good nor bad news.
     enum Kind { Success, Error, Info, Warning, Plain };
 
     QString text;

@@ -1,9 +1,7 @@
 #include "controllers/linked_notice_opener.h"
 
-#include "services/errors.h"
+#include "controllers/load.h"
 #include "services/noticias_service.h"
-
-#include <QPointer>
 
 void LinkedNoticeOpener::open(int noticeId)
 {
@@ -14,21 +12,15 @@ void LinkedNoticeOpener::open(int noticeId)
 
 QCoro::Task<> LinkedNoticeOpener::fetch(int noticeId)
 {
-    QPointer<LinkedNoticeOpener> self(this);
     m_busy = true;
     Q_EMIT started();
-    std::optional<Notice> notice;
-    QString error;
-    try {
-        notice = co_await NoticeService::fetchNoticeById(noticeId);
-    } catch (const std::exception &e) {
-        error = errorText(e);
-    }
-    if (!self)
+    auto fetching = Load::run(this, NoticeService::fetchNoticeById(noticeId));
+    const auto outcome = co_await std::move(fetching);
+    if (!outcome)
         co_return;
     m_busy = false;
-    if (notice)
-        Q_EMIT opened(*notice);
+    if (outcome->failed())
+        Q_EMIT feedback({QStringLiteral("Erro ao carregar notícia: ") + outcome->error, Feedback::Plain});
     else
-        Q_EMIT failed(QStringLiteral("Erro ao carregar notícia: ") + error);
+        Q_EMIT opened(*outcome->value);
 }

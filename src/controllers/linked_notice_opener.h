@@ -1,13 +1,14 @@
 #pragma once
 
+#include "controllers/feedback.h"
 #include "models/noticias_model.h"
 
 #include <QCoroTask>
 #include <QObject>
 
 // Fetches the notice an alert links to, for the alerts card: started(), then
-// opened(notice) or failed("Erro ao carregar notícia: <erro>"). A second
-// request while one is on its way is ignored.
+// opened(notice), or feedback "Erro ao carregar notícia: <erro>" in the plain
+// colour. A second request while one is on its way is ignored.
 class LinkedNoticeOpener : public QObject {
     Q_OBJECT
 public:
@@ -19,7 +20,7 @@ public:
 Q_SIGNALS:
     void started();
     void opened(const Notice &notice);
-    void failed(const QString &text);
+    void feedback(const Feedback &feedback);
 
 private:
     QCoro::Task<> fetch(int noticeId);

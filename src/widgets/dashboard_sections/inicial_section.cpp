@@ -4,14 +4,11 @@
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/navigator.h"
 #include "controllers/duty_card_controller.h"
+#include "controllers/home_controller.h"
 #include "providers/avisos_provider.h"
 #include "providers/calendar_provider.h"
 #include "providers/pensamentos_provider.h"
 #include "providers/user_profile_provider.h"
-#include "services/errors.h"
-#include "services/noticias_service.h"
-#include "services/socket_io_client.h"
-#include "utils/api_constants.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/ratio_grid_layout.h"
 #include "widgets/dashboard_sections/inicial_section/add_aviso_dialog.h"
@@ -29,7 +26,6 @@
 #include "widgets/pinned_notices_carousel_dialog.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
@@ -51,7 +47,8 @@ QWidget *gridHost(RatioGridLayout *grid)
 InitialSection::InitialSection(Holders holders, QWidget *parent)
     : QWidget(parent), DashboardSection(this), m_profiles(holders.profiles), m_avisos(holders.avisos),
       m_calendar(holders.calendar),
-      m_duty(new DutyCardController(m_profiles, {}, this)), m_welcomeRing(new ProgressRing(Theme::brandRed, 28, 3)),
+      m_duty(new DutyCardController(m_profiles, {}, this)), m_home(new HomeController(m_duty, this)),
+      m_welcomeRing(new ProgressRing(Theme::brandRed, 28, 3)),
       m_welcome(Theme::label(QString(), 24, QFont::Bold, Theme::darkGrey)),
       m_topGrid(new RatioGridLayout([](int width) {
           return width > 700 ? RatioGridLayout::Arrangement{2, 1.6} : RatioGridLayout::Arrangement{1, 1.3};
@@ -107,32 +104,21 @@ InitialSection::InitialSection(Holders holders, QWidget *parent)
         connect(m_profiles, &UserProfileProvider::changed, this, &InitialSection::updateWelcome);
     updateWelcome();
 
+    // A failed fetch of the pinned notices says nothing: the tab is whole
+    // without them, and the controller has logged it.
+    connect(m_home, &HomeController::pinnedNoticesArrived, this, [this](const QList<Notice> &notices) {
+        if (!Navigator::isMounted(this))
+            return;
+        DialogRunner::open(new PinnedNoticesCarouselDialog(notices, dialogParent()), this, [](int) {}, true);
+    });
+
     m_duty->refreshDutyData();
-    initSocket();
+    m_home->openChannel();
     // After the first frame: the pinned notices come up over the drawn tab.
-    QTimer::singleShot(0, this, [this] { fetchAndShowPinnedNotices(); });
+    QTimer::singleShot(0, m_home, &HomeController::fetchPinnedNotices);
 }
 
-QCoro::Task<> InitialSection::fetchAndShowPinnedNotices()
-{
-    QPointer<InitialSection> self(this);
-    QList<Notice> notices;
-    try {
-        notices = co_await NoticeService::fetchPinnedNotices();
-    } catch (const std::exception &e) {
-        qDebug().noquote() << QStringLiteral("Erro ao buscar notícias fixadas: ") + errorText(e);
-        co_return;
-    }
-    if (!self || !Navigator::isMounted(this) || notices.isEmpty())
-        co_return;
-    DialogRunner::open(new PinnedNoticesCarouselDialog(std::move(notices), dialogParent()), this, [](int) {}, true);
-}
-
-InitialSection::~InitialSection()
-{
-    if (m_socket)
-        m_socket->dispose();
-}
+SocketIoClient *InitialSection::socket() const { return m_home->socket(); }
 
 void InitialSection::updateWelcome()
 {
@@ -156,24 +142,6 @@ void InitialSection::updateWelcome()
 QString InitialSection::welcomeText() const { return m_welcome->isVisibleTo(this) ? m_welcome->text() : QString(); }
 
 bool InitialSection::welcomeIsLoading() const { return m_welcomeRing->isVisibleTo(this); }
-
-void InitialSection::initSocket()
-{
-    // The home channel carries no credentials: its one event only says that
-    // today's swaps changed, and the card then reads them with its token.
-    SocketIoOptions options;
-    options.transports = {QStringLiteral("websocket")};
-    options.autoConnect = true;
-    m_socket = new SocketIoClient(ApiConstants::baseUrl(), options, this);
-    connect(m_socket, &SocketIoClient::connected, this, [] { qDebug().noquote() << "Conectado ao servidor WebSocket"; });
-    connect(m_socket, &SocketIoClient::disconnected, this, [] { qDebug().noquote() << "Desconectado do WebSocket"; });
-    QPointer<DutyCardController> duty(m_duty);
-    m_socket->on(shiftChangeEvent, [duty](const Json &) {
-        qDebug().noquote() << "Recebido evento 'shift_change_updated'. Atualizando dados do plantão...";
-        if (duty)
-            duty->refreshDutyData();
-    });
-}
 
 QList<SectionAction> InitialSection::addActions()
 {

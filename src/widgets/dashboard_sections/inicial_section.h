@@ -10,6 +10,7 @@ class CalendarCard;
 class CalendarProvider;
 class PensamentoProvider;
 class DutyCardController;
+class HomeController;
 class QLabel;
 class RatioGridLayout;
 class SocketIoClient;
@@ -23,17 +24,16 @@ class UserProfileProvider;
 // else one): alerts, today's duty, birthdays, calendar, thought of the day,
 // tips, quick access and anonymous suggestions.
 //
-// At creation it starts the duty card's three loads and opens the home
-// real-time channel, whose "shift_change_updated" refreshes that card; the
-// channel is closed with the tab. Once it has been drawn, the pinned notices
-// come up in their carousel when there are any. Its add menu offers a new alert and a new
+// At creation it starts the duty card's three loads and, through its
+// HomeController, opens the home real-time channel, whose
+// "shift_change_updated" refreshes that card; the channel is closed with the
+// tab. Once it has been drawn, the pinned notices come up in their carousel
+// when there are any. Its add menu offers a new alert and a new
 // event; its alerts reload through AvisosProvider.
 class InitialSection : public QWidget, public DashboardSection {
     Q_OBJECT
 public:
     static constexpr int maxContentWidth = 1600;
-    // The event of the home channel that refreshes the duty card.
-    static inline const QString shiftChangeEvent = QStringLiteral("shift_change_updated");
 
     // The holders the cards follow.
     struct Holders {
@@ -44,7 +44,6 @@ public:
     };
 
     explicit InitialSection(Holders holders, QWidget *parent = nullptr);
-    ~InitialSection() override;
 
     QList<SectionAction> addActions() override;
     void reload() override;
@@ -55,25 +54,25 @@ public:
     RatioGridLayout *topGrid() const { return m_topGrid; }
     RatioGridLayout *cardGrid() const { return m_cardGrid; }
     DutyCardController *dutyController() const { return m_duty; }
+    HomeController *homeController() const { return m_home; }
     TodayDutyCard *dutyCard() const { return m_dutyCard; }
     CalendarCard *calendarCard() const { return m_calendarCard; }
-    SocketIoClient *socket() const { return m_socket; }
+    // The home real-time channel (HomeController's).
+    SocketIoClient *socket() const;
 
 private:
     QCoro::Task<> showAddEventDialog();
-    QCoro::Task<> fetchAndShowPinnedNotices();
     void updateWelcome();
-    void initSocket();
 
     QPointer<UserProfileProvider> m_profiles;
     QPointer<AvisosProvider> m_avisos;
     QPointer<CalendarProvider> m_calendar;
     DutyCardController *m_duty;
+    HomeController *m_home;
     QWidget *m_welcomeRing;
     QLabel *m_welcome;
     RatioGridLayout *m_topGrid;
     RatioGridLayout *m_cardGrid;
     TodayDutyCard *m_dutyCard;
     CalendarCard *m_calendarCard;
-    SocketIoClient *m_socket = nullptr;
 };

@@ -1,25 +1,19 @@
 #include "widgets/dashboard_sections/inicial_section/anonymous_suggestion_card.h"
 
 #include "widgets/theme/theme.h"
+#include "controllers/suggestion_controller.h"
 #include "platform/icon_font.h"
 #include "widgets/common/snack_bar.h"
-#include "services/errors.h"
 #include "widgets/common/loading_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kRequired = QStringLiteral("Por favor, digite sua sugestão.");
-
-} // namespace
-
 AnonymousSuggestionCard::AnonymousSuggestionCard(QWidget *parent)
-    : HomeCard(QStringLiteral("Caixa de Sugestões Anônimas"), parent), m_field(new QPlainTextEdit),
+    : HomeCard(QStringLiteral("Caixa de Sugestões Anônimas"), parent), m_suggestions(new SuggestionController(this)),
+      m_field(new QPlainTextEdit),
       m_error(Theme::label(QString(), 12, QFont::Normal, Theme::errorText)),
       m_send(new LoadingButton(QStringLiteral("Enviar")))
 {
@@ -48,42 +42,19 @@ AnonymousSuggestionCard::AnonymousSuggestionCard(QWidget *parent)
     body()->addLayout(row);
     body()->addStretch(1);
 
-    connect(m_send, &QPushButton::clicked, this, [this] { submitSuggestion(); });
+    connect(m_send, &QPushButton::clicked, this, [this] { m_suggestions->submit(m_field->toPlainText()); });
+    connect(m_suggestions, &SuggestionController::changed, this, &AnonymousSuggestionCard::redraw);
+    connect(m_suggestions, &SuggestionController::feedback, this,
+            [this](const Feedback &feedback) { SnackBar::show(this, feedback); });
+    connect(m_suggestions, &SuggestionController::submitted, m_field, &QPlainTextEdit::clear);
 }
 
 QString AnonymousSuggestionCard::validationText() const { return m_error->isHidden() ? QString() : m_error->text(); }
 
-QCoro::Task<> AnonymousSuggestionCard::submitSuggestion()
+void AnonymousSuggestionCard::redraw()
 {
-    if (m_sending)
-        co_return;
-    const QString text = m_field->toPlainText();
-    if (text.trimmed().isEmpty()) {
-        m_error->setText(kRequired);
-        m_error->show();
-        co_return;
-    }
-    m_error->hide();
-    m_sending = true;
-    m_send->setBusy(true);
-    QPointer<AnonymousSuggestionCard> self(this);
-    QString failure;
-    bool failed = false;
-    try {
-        co_await m_service.submitAnonymousSuggestion(text);
-    } catch (const std::exception &e) {
-        failed = true;
-        failure = errorText(e);
-    }
-    if (!self)
-        co_return;
-    m_sending = false;
-    m_send->setBusy(false);
-    if (failed) {
-        SnackBar::show(this, QStringLiteral("Erro ao enviar sugestão: ") + failure, SnackBar::Kind::Error);
-        co_return;
-    }
-    SnackBar::show(this, QStringLiteral("Sugestão enviada com sucesso! Agradecemos sua contribuição."),
-                   SnackBar::Kind::Success);
-    m_field->clear();
+    const QString validation = m_suggestions->validationText();
+    m_error->setText(validation);
+    m_error->setVisible(!validation.isEmpty());
+    m_send->setBusy(m_suggestions->isSending());
 }

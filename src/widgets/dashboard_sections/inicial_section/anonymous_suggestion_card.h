@@ -1,18 +1,16 @@
 #pragma once
 
-#include "services/suggestion_service.h"
 #include "widgets/dashboard_sections/inicial_section/home_card.h"
-
-#include <QCoroTask>
 
 class LoadingButton;
 class QLabel;
 class QPlainTextEdit;
+class SuggestionController;
 
 // "Caixa de Sugestões Anônimas": a text that reaches the backend without the
 // writer's name. A blank text is refused before anything is sent; the text
 // is sent as typed and the field emptied once the backend took it; a failure
-// keeps it.
+// keeps it. The sending is SuggestionController's.
 class AnonymousSuggestionCard : public HomeCard {
     Q_OBJECT
 public:
@@ -21,13 +19,12 @@ public:
     QPlainTextEdit *field() const { return m_field; }
     QString validationText() const;
     LoadingButton *sendButton() const { return m_send; }
-    bool isSending() const { return m_sending; }
-
-    QCoro::Task<> submitSuggestion();
+    SuggestionController *controller() const { return m_suggestions; }
 
 private:
-    SuggestionService m_service;
-    bool m_sending = false;
+    void redraw();
+
+    SuggestionController *m_suggestions;
     QPlainTextEdit *m_field;
     QLabel *m_error;
     LoadingButton *m_send;

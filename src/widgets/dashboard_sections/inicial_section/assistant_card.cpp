@@ -7,13 +7,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-AssistantCard::AssistantCard(AssistantService assistant, QWidget *parent)
-    : BaseCard(parent), m_assistant(assistant), m_area(new QScrollArea), m_bubbles(nullptr),
+AssistantCard::AssistantCard(std::chrono::milliseconds answerDelay, QWidget *parent)
+    : BaseCard(parent), m_assistant(new AssistantController(answerDelay, this)), m_area(new QScrollArea), m_bubbles(nullptr),
       m_progress(new ThinProgressBar), m_field(new QLineEdit), m_send(new QToolButton)
 {
     column()->setContentsMargins(20, 20, 20, 20);
@@ -52,14 +51,21 @@ AssistantCard::AssistantCard(AssistantService assistant, QWidget *parent)
     input->addWidget(m_send);
     column()->addLayout(input);
 
-    connect(m_field, &QLineEdit::returnPressed, this, [this] { askAssistant(); });
-    connect(m_send, &QToolButton::clicked, this, [this] { askAssistant(); });
-    append({QStringLiteral("assistant"), QStringLiteral("Olá! Como posso ajudar hoje?")});
+    connect(m_field, &QLineEdit::returnPressed, this, [this] { m_assistant->ask(m_field->text()); });
+    connect(m_send, &QToolButton::clicked, this, [this] { m_assistant->ask(m_field->text()); });
+    connect(m_assistant, &AssistantController::waitingChanged, m_progress, &QWidget::setVisible);
+    connect(m_assistant, &AssistantController::messageAdded, this, [this](const Message &message) {
+        append(message);
+        // The question was taken: the field is free for the next one.
+        if (message.role == QStringLiteral("user"))
+            m_field->clear();
+    });
+    for (const Message &message : m_assistant->messages())
+        append(message);
 }
 
 void AssistantCard::append(const Message &message)
 {
-    m_messages << message;
     const bool mine = message.role == QStringLiteral("user");
     auto *bubble = new QLabel(message.message);
     bubble->setObjectName(QStringLiteral("assistantBubble"));
@@ -76,24 +82,4 @@ void AssistantCard::append(const Message &message)
     if (!mine)
         row->addStretch(1);
     m_bubbles->insertLayout(m_bubbles->count() - 1, row);
-}
-
-QCoro::Task<> AssistantCard::askAssistant()
-{
-    const QString question = m_field->text().trimmed();
-    if (question.isEmpty())
-        co_return;
-    m_waiting = true;
-    m_progress->setVisible(true);
-    append({QStringLiteral("user"), question});
-    m_field->clear();
-
-    QPointer<AssistantCard> self(this);
-    const AssistantService assistant = m_assistant;
-    const QString answer = co_await assistant.ask(question);
-    if (!self)
-        co_return;   // the tab has gone: the answer is dropped
-    append({QStringLiteral("assistant"), answer});
-    m_waiting = false;
-    m_progress->setVisible(false);
 }

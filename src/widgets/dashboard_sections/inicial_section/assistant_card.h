@@ -1,11 +1,12 @@
 #pragma once
 
-#include "services/assistant_service.h"
+#include "controllers/assistant_controller.h"
 #include "widgets/common/base_card.h"
 
-#include <QCoroTask>
 #include <QList>
 #include <QString>
+
+#include <chrono>
 
 class QLineEdit;
 class QScrollArea;
@@ -17,30 +18,26 @@ class ThinProgressBar;
 // question (blanks at both ends removed; a blank one is ignored and stays in
 // the field) is appended at once and answered when the assistant replies.
 // The field stays usable while answers are awaited, so several may be on
-// their way; the first answer to arrive ends the waiting bar.
+// their way; the first answer to arrive ends the waiting bar. The
+// conversation is AssistantController's.
 class AssistantCard : public BaseCard {
     Q_OBJECT
 public:
-    struct Message {
-        QString role;      // "user" or "assistant"
-        QString message;
-        bool operator==(const Message &) const = default;
-    };
+    using Message = AssistantController::Message;
 
-    explicit AssistantCard(AssistantService assistant = AssistantService(), QWidget *parent = nullptr);
+    // `answerDelay`: the assistant's pause before each answer (tests shorten it).
+    explicit AssistantCard(std::chrono::milliseconds answerDelay = AssistantController::defaultDelay,
+                           QWidget *parent = nullptr);
 
-    const QList<Message> &messages() const { return m_messages; }
-    bool isWaiting() const { return m_waiting; }
+    const QList<Message> &messages() const { return m_assistant->messages(); }
+    bool isWaiting() const { return m_assistant->isWaiting(); }
     QLineEdit *questionField() const { return m_field; }
     QToolButton *sendButton() const { return m_send; }
 
 private:
-    QCoro::Task<> askAssistant();
     void append(const Message &message);
 
-    AssistantService m_assistant;
-    QList<Message> m_messages;
-    bool m_waiting = false;
+    AssistantController *m_assistant;
     QScrollArea *m_area;
     QVBoxLayout *m_bubbles;
     ThinProgressBar *m_progress;

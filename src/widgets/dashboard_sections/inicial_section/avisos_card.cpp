@@ -2,6 +2,7 @@
 
 #include "widgets/theme/theme.h"
 #include "controllers/linked_notice_opener.h"
+#include "widgets/common/clear_layout.h"
 #include "widgets/common/dialog_runner.h"
 #include "platform/icon_font.h"
 #include "widgets/common/snack_bar.h"
@@ -101,10 +102,10 @@ AvisosCard::AvisosCard(AvisosProvider *avisos, UserProfileProvider *profiles, QW
             m_waiting->accept();
         DialogRunner::open(new NoticeDetailDialog(notice, this), this, [](int) {}, true);
     });
-    connect(m_opener, &LinkedNoticeOpener::failed, this, [this](const QString &text) {
+    connect(m_opener, &LinkedNoticeOpener::feedback, this, [this](const Feedback &feedback) {
         if (m_waiting)
             m_waiting->reject();
-        SnackBar::show(this, text);
+        SnackBar::show(this, feedback);
     });
     updateAddButton();
     rebuild();
@@ -114,13 +115,8 @@ void AvisosCard::updateAddButton() { m_add->setVisible(m_profiles && m_profiles-
 
 void AvisosCard::rebuild()
 {
-    for (QWidget *item : std::as_const(m_items)) {
-        item->hide();
-        item->deleteLater();
-    }
     m_items.clear();
-    while (QLayoutItem *rest = m_listLayout->takeAt(0))
-        delete rest;
+    clearLayout(m_listLayout);
 
     if (!m_avisos || m_avisos->isLoading()) {
         m_state->showLoading();

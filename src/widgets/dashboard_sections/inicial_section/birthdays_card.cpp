@@ -1,13 +1,12 @@
 #include "widgets/dashboard_sections/inicial_section/birthdays_card.h"
 
 #include "widgets/theme/theme.h"
+#include "controllers/birthdays_controller.h"
+#include "widgets/common/clear_layout.h"
 #include "widgets/common/confetti.h"
 #include "platform/icon_font.h"
 #include "widgets/common/network_image_label.h"
 #include "widgets/common/snack_bar.h"
-#include "providers/user_profile_provider.h"
-#include "services/auth_service.h"
-#include "services/errors.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/progress_ring.h"
@@ -91,8 +90,8 @@ QLabel *passive(QLabel *label)
 
 // ------------------------------------------------------------ profile dialog
 
-BirthdayProfileDialog::BirthdayProfileDialog(int userId, bool isToday, QWidget *parent)
-    : RoundedDialog(parent), m_isToday(isToday), m_pages(new QStackedWidget),
+BirthdayProfileDialog::BirthdayProfileDialog(BirthdaysController *birthdays, int userId, bool isToday, QWidget *parent)
+    : RoundedDialog(parent), m_birthdays(birthdays), m_userId(userId), m_isToday(isToday), m_pages(new QStackedWidget),
       m_error(Theme::label(QString(), 16, QFont::Normal, Theme::textSecondary)),
       m_name(Theme::label(QString(), 20, QFont::Bold, Theme::textPrimary)),
       m_function(Theme::label(QString(), 14, QFont::Normal, QColor(0x61, 0x61, 0x61))), m_avatarSlot(new QWidget),
@@ -187,7 +186,8 @@ BirthdayProfileDialog::BirthdayProfileDialog(int userId, bool isToday, QWidget *
     }
     m_actions->hide();
     layout->addWidget(m_actions);
-    load(userId);
+    connect(m_birthdays, &BirthdaysController::profileLookupChanged, this, &BirthdayProfileDialog::showLookup);
+    m_birthdays->lookUpProfile(m_userId);
 }
 
 bool BirthdayProfileDialog::isLoading() const { return m_pages->currentIndex() == 0; }
@@ -202,25 +202,18 @@ void BirthdayProfileDialog::setSending(bool sending)
         m_send->setBusy(sending);
 }
 
-QCoro::Task<> BirthdayProfileDialog::load(int userId)
+void BirthdayProfileDialog::showLookup()
 {
-    QPointer<BirthdayProfileDialog> self(this);
-    std::optional<UserProfile> profile;
-    QString failure;
-    try {
-        profile = co_await AuthService::getUserProfile(userId);
-    } catch (const std::exception &e) {
-        failure = ::errorText(e);
-    }
-    if (!self)
-        co_return;
-    if (!profile) {
-        m_error->setText(QStringLiteral("Não foi possível carregar o perfil: ") + failure);
+    const BirthdaysController::ProfileLookup &lookup = m_birthdays->profileLookup();
+    if (lookup.userId != m_userId || lookup.state == BirthdaysController::ProfileLookup::State::Loading)
+        return;
+    if (lookup.state == BirthdaysController::ProfileLookup::State::Failed) {
+        m_error->setText(QStringLiteral("Não foi possível carregar o perfil: ") + lookup.error);
         m_pages->setCurrentIndex(1);
         place();
-        co_return;
+        return;
     }
-    showProfile(*profile);
+    showProfile(*lookup.profile);
 }
 
 void BirthdayProfileDialog::showProfile(const UserProfile &profile)
@@ -245,7 +238,8 @@ void BirthdayProfileDialog::showProfile(const UserProfile &profile)
 // ------------------------------------------------------------------- card
 
 BirthdaysCard::BirthdaysCard(UserProfileProvider *profiles, QWidget *parent)
-    : HomeCard(QStringLiteral("Aniversariantes do Mês"), parent), m_profiles(profiles), m_pages(new QStackedWidget),
+    : HomeCard(QStringLiteral("Aniversariantes do Mês"), parent), m_birthdays(new BirthdaysController(profiles, this)),
+      m_pages(new QStackedWidget),
       m_empty(Theme::label(kEmpty, 14, QFont::Normal, Theme::textSecondary)), m_list(new QVBoxLayout),
       m_confetti(new Confetti(this, {QColor(0x3B, 0x3B, 0x3B), QColor(0x21, 0x96, 0xF3), QColor(0xE9, 0x1E, 0x63),
                                      QColor(0xFF, 0x98, 0x00), QColor(0x9C, 0x27, 0xB0)}))
@@ -263,38 +257,31 @@ BirthdaysCard::BirthdaysCard(UserProfileProvider *profiles, QWidget *parent)
 
     m_pages->addWidget(scrollingList(m_list));
     body()->addWidget(m_pages, 1);
-    load();
+    connect(m_birthdays, &BirthdaysController::changed, this, &BirthdaysCard::redraw);
+    connect(m_birthdays, &BirthdaysController::feedback, this,
+            [this](const Feedback &feedback) { SnackBar::show(this, feedback); });
+    m_birthdays->load();
 }
 
 bool BirthdaysCard::isLoading() const { return m_pages->currentIndex() == 0; }
 QString BirthdaysCard::emptyText() const { return m_pages->currentIndex() == 1 ? m_empty->text() : QString(); }
 
-void BirthdaysCard::reload() { load(); }
+void BirthdaysCard::reload() { m_birthdays->load(); }
 
-QCoro::Task<> BirthdaysCard::load()
+void BirthdaysCard::redraw()
 {
-    QPointer<BirthdaysCard> self(this);
-    const quint64 generation = ++m_generation;
-    m_pages->setCurrentIndex(0);
-    QList<Birthday> birthdays;
-    try {
-        birthdays = co_await m_service.fetchBirthdays();
-    } catch (const std::exception &) {
-        // A failed load reads as an empty month.
-        birthdays.clear();
+    if (m_birthdays->isLoading()) {
+        m_pages->setCurrentIndex(0);
+        return;
     }
-    if (!self || generation != m_generation)
-        co_return;
-    showBirthdays(birthdays);
+    // A failed load reads as an empty month: its reason is left unshown.
+    showBirthdays(m_birthdays->birthdays());
 }
 
 void BirthdaysCard::showBirthdays(const QList<Birthday> &birthdays)
 {
-    for (QPushButton *item : std::as_const(m_items))
-        item->deleteLater();
     m_items.clear();
-    while (QLayoutItem *rest = m_list->takeAt(0))
-        delete rest;
+    clearLayout(m_list);
     m_shown.clear();
     if (birthdays.isEmpty()) {
         m_pages->setCurrentIndex(1);
@@ -377,46 +364,16 @@ QWidget *BirthdaysCard::itemFor(const Birthday &birthday, bool isToday)
 
 BirthdayProfileDialog *BirthdaysCard::showUserProfileDialog(const Birthday &birthday)
 {
-    auto *dialog = new BirthdayProfileDialog(birthday.id, birthday.isOn(QDate::currentDate()), this);
+    auto *dialog = new BirthdayProfileDialog(m_birthdays, birthday.id, birthday.isOn(QDate::currentDate()), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     const int recipient = birthday.id;
     connect(dialog, &BirthdayProfileDialog::sendRequested, this,
-            [this, recipient, dialog](const QString &message) {
-                sendCongratulations(recipient, message, QPointer<BirthdayProfileDialog>(dialog));
-            });
+            [this, recipient](const QString &message) { m_birthdays->sendCongratulations(recipient, message); });
+    connect(m_birthdays, &BirthdaysController::sendingChanged, dialog, &BirthdayProfileDialog::setSending);
+    connect(m_birthdays, &BirthdaysController::congratulationsSent, dialog, [dialog, recipient](int to) {
+        if (to == recipient)
+            dialog->accept();
+    });
     dialog->open();
     return dialog;
-}
-
-QCoro::Task<> BirthdaysCard::sendCongratulations(int toUserId, QString message, QPointer<BirthdayProfileDialog> dialog)
-{
-    QPointer<BirthdaysCard> self(this);
-    const UserProfileProvider *profiles = m_profiles;
-    const std::optional<UserProfile> sender = profiles ? profiles->userProfile() : std::nullopt;
-    if (!sender) {
-        SnackBar::show(this, QStringLiteral("Erro: Usuário não autenticado."), SnackBar::Kind::Error);
-        co_return;
-    }
-    if (dialog)
-        dialog->setSending(true);
-    QString failure;
-    bool failed = false;
-    try {
-        co_await m_service.sendCongratulations(toUserId, sender->id, std::move(message));
-    } catch (const std::exception &e) {
-        failed = true;
-        failure = errorText(e);
-    }
-    if (dialog)
-        dialog->setSending(false);
-    if (!self)
-        co_return;
-    if (failed) {
-        SnackBar::show(this, QStringLiteral("Erro ao enviar mensagem: ") + failure, SnackBar::Kind::Error);
-        co_return;
-    }
-    if (dialog)
-        dialog->accept();
-    SnackBar::show(this, QStringLiteral("Mensagem enviada com sucesso!"), SnackBar::Kind::Success);
-    load();
 }

@@ -2,13 +2,10 @@
 
 #include "models/birthday_model.h"
 #include "models/usuario_perfil_model.h"
-#include "services/birthday_service.h"
 #include "widgets/common/rounded_dialog.h"
 #include "widgets/dashboard_sections/inicial_section/home_card.h"
 
-#include <QCoroTask>
-#include <QPointer>
-
+class BirthdaysController;
 class UserProfileProvider;
 
 class Confetti;
@@ -22,13 +19,14 @@ class QVBoxLayout;
 // A colleague's profile opened from the birthdays card: a progress ring while
 // it loads, "Erro" with the reason when it does not, else the photo or
 // initials, the name, the function and department and, on the birthday
-// itself, a message field and "ENVIAR". Sending is the card's part: the
-// dialog asks with sendRequested (never for blanks) and stays open until
-// the card closes it.
+// itself, a message field and "ENVIAR". The profile is looked up through
+// the card's BirthdaysController. Sending is the card's part: the dialog
+// asks with sendRequested (never for blanks) and stays open until the card
+// closes it.
 class BirthdayProfileDialog : public RoundedDialog {
     Q_OBJECT
 public:
-    BirthdayProfileDialog(int userId, bool isToday, QWidget *parent = nullptr);
+    BirthdayProfileDialog(BirthdaysController *birthdays, int userId, bool isToday, QWidget *parent = nullptr);
 
     bool isLoading() const;
     // The text of the "Erro" page; empty unless the profile failed to load.
@@ -46,9 +44,11 @@ Q_SIGNALS:
     void sendRequested(const QString &trimmedMessage);
 
 private:
-    QCoro::Task<> load(int userId);
+    void showLookup();
     void showProfile(const UserProfile &profile);
 
+    BirthdaysController *m_birthdays;
+    int m_userId;
     bool m_isToday;
     QStackedWidget *m_pages;
     QLabel *m_error;
@@ -66,7 +66,8 @@ private:
 // the backend chose, today's first and highlighted with their messages, the
 // others by day. Confetti bursts the first time it has birthdays to show. A
 // tap opens the colleague's profile, from which a message can be left on the
-// day. Loads when made and after each message sent.
+// day. Loads when made and after each message sent; the loads and the
+// sending are BirthdaysController's.
 class BirthdaysCard : public HomeCard {
     Q_OBJECT
 public:
@@ -79,21 +80,20 @@ public:
     QList<QPushButton *> items() const { return m_items; }
     Confetti *confetti() const { return m_confetti; }
 
+    BirthdaysController *controller() const { return m_birthdays; }
+
     // Opens the profile of a shown birthday.
     BirthdayProfileDialog *showUserProfileDialog(const Birthday &birthday);
-    QCoro::Task<> sendCongratulations(int toUserId, QString message, QPointer<BirthdayProfileDialog> dialog);
 
 public Q_SLOTS:
     void reload();
 
 private:
-    QCoro::Task<> load();
+    void redraw();
     void showBirthdays(const QList<Birthday> &birthdays);
     QWidget *itemFor(const Birthday &birthday, bool isToday);
 
-    QPointer<UserProfileProvider> m_profiles;
-    BirthdayService m_service;
-    quint64 m_generation = 0;
+    BirthdaysController *m_birthdays;
     bool m_played = false;
     QList<Birthday> m_shown;
     QList<QPushButton *> m_items;

@@ -4,6 +4,7 @@
 #include "widgets/theme/theme.h"
 #include "widgets/common/navigator.h"
 #include "providers/user_profile_provider.h"
+#include "widgets/common/clear_layout.h"
 #include "widgets/common/glyph_label.h"
 
 #include <QHBoxLayout>
@@ -125,11 +126,8 @@ QuickAccessCard::QuickAccessCard(UserProfileProvider *profiles, QWidget *parent)
 
 void QuickAccessCard::rebuild()
 {
-    for (QPushButton *item : std::as_const(m_items))
-        item->deleteLater();
     m_items.clear();
-    while (QLayoutItem *rest = m_list->takeAt(0))
-        delete rest;
+    clearLayout(m_list);
 
     const QList<Shortcut> shortcuts = shortcutsFor(m_profiles ? m_profiles->userProfile() : std::nullopt);
     for (const Shortcut &shortcut : shortcuts) {

@@ -1,0 +1,80 @@
+#include "controllers/birthdays_controller.h"
+
+#include "providers/user_profile_provider.h"
+#include "services/auth_service.h"
+
+BirthdaysController::BirthdaysController(UserProfileProvider *profiles, QObject *parent)
+    : QObject(parent), m_profiles(profiles)
+{
+}
+
+void BirthdaysController::load() { fetchBirthdays(); }
+
+QCoro::Task<> BirthdaysController::fetchBirthdays()
+{
+    m_loading = true;
+    Q_EMIT changed();
+    auto loading = Load::latest(this, m_loads, m_service.fetchBirthdays());
+    auto outcome = co_await std::move(loading);
+    if (!outcome)
+        co_return;
+    m_loading = false;
+    m_loadError = outcome->error;
+    m_birthdays = outcome->failed() ? QList<Birthday>() : std::move(*outcome->value);
+    Q_EMIT changed();
+}
+
+void BirthdaysController::lookUpProfile(int userId) { fetchProfile(userId); }
+
+QCoro::Task<> BirthdaysController::fetchProfile(int userId)
+{
+    m_lookup = ProfileLookup{userId, ProfileLookup::State::Loading, std::nullopt, QString()};
+    Q_EMIT profileLookupChanged();
+    auto loading = Load::latest(this, m_lookups, AuthService::getUserProfile(userId));
+    auto outcome = co_await std::move(loading);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        m_lookup.state = ProfileLookup::State::Failed;
+        m_lookup.error = outcome->error;
+    } else {
+        m_lookup.state = ProfileLookup::State::Loaded;
+        m_lookup.profile = std::move(outcome->value);
+    }
+    Q_EMIT profileLookupChanged();
+}
+
+void BirthdaysController::sendCongratulations(int toUserId, QString message)
+{
+    const std::optional<UserProfile> sender = m_profiles ? m_profiles->userProfile() : std::nullopt;
+    if (!sender) {
+        Q_EMIT feedback({QStringLiteral("Erro: Usuário não autenticado."), Feedback::Error});
+        return;
+    }
+    send(toUserId, sender->id, std::move(message));
+}
+
+QCoro::Task<> BirthdaysController::send(int toUserId, int fromUserId, QString message)
+{
+    setSending(true);
+    auto sending = Load::run(this, m_service.sendCongratulations(toUserId, fromUserId, std::move(message)));
+    const auto outcome = co_await std::move(sending);
+    if (!outcome)
+        co_return;
+    setSending(false);
+    if (outcome->failed()) {
+        Q_EMIT feedback({QStringLiteral("Erro ao enviar mensagem: ") + outcome->error, Feedback::Error});
+        co_return;
+    }
+    Q_EMIT congratulationsSent(toUserId);
+    Q_EMIT feedback({QStringLiteral("Mensagem enviada com sucesso!"), Feedback::Success});
+    load();
+}
+
+void BirthdaysController::setSending(bool sending)
+{
+    if (sending == m_sending)
+        return;
+    m_sending = sending;
+    Q_EMIT sendingChanged(sending);
+}
