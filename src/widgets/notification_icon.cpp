@@ -149,9 +149,10 @@ void NotificationIcon::showFeedback(const Feedback &feedback)
 {
     switch (feedback.kind) {
     case Feedback::Warning:
-        // A count, list or read mark that did not go through leaves what is
-        // shown as it was; the person did not ask for it (or the list says
-        // enough), so nothing interrupts them. The log has it.
+        // A count, a list, a read mark or "Marcar como lidas" that did not
+        // go through leaves what is shown as it was (the badge and the bold
+        // titles tell the truth), so nothing interrupts the person; the
+        // debug log has it.
         return;
     case Feedback::Info:
         // The details of a tapped doctor or plan: in the neutral colour.
