@@ -73,8 +73,8 @@ private Q_SLOTS:
         std::optional<bool> rememberAtRequest;
         std::optional<QString> savedAtRequest;
         f.backend.on("POST", "/login", [&](const RecordedRequest &) {
-            rememberAtRequest = f.stores.preferences->getBool(LoginFormCard::rememberMeKey);
-            savedAtRequest = f.stores.preferences->getString(LoginFormCard::savedCredentialKey);
+            rememberAtRequest = f.stores.preferences->getBool(LoginController::rememberMeKey);
+            savedAtRequest = f.stores.preferences->getString(LoginController::savedCredentialKey);
             return FakeReply::json(200, kAccepted);
         });
         f.backend.on("GET", "/user/7", FakeReply::json(200, kProfile));
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QFETCH(bool, tick);
         QFETCH(QString, saved);
         LoginFixture f;
-        f.stores.preferences->setString(LoginFormCard::savedCredentialKey, QStringLiteral("antigo"));
+        f.stores.preferences->setString(LoginController::savedCredentialKey, QStringLiteral("antigo"));
         QVERIFY(f.start());
         f.backend.on("POST", "/login", FakeReply::json(401, kRefused));
         f.fill(QStringLiteral(" ana "), QStringLiteral("errada"));
@@ -127,8 +127,8 @@ private Q_SLOTS:
         QTest::mouseClick(f.form()->signInButton(), Qt::LeftButton);
         QTRY_VERIFY(!f.form()->isBusy());
 
-        QCOMPARE(f.stores.preferences->getBool(LoginFormCard::rememberMeKey), std::optional<bool>(tick));
-        QCOMPARE(f.stores.preferences->getString(LoginFormCard::savedCredentialKey).value_or(QString()), saved);
+        QCOMPARE(f.stores.preferences->getBool(LoginController::rememberMeKey), std::optional<bool>(tick));
+        QCOMPARE(f.stores.preferences->getString(LoginController::savedCredentialKey).value_or(QString()), saved);
         QCOMPARE(f.form()->message(), u"Falha no login. Resposta: Credenciais inválidas."_qs);
         QVERIFY(f.form()->messageLabel()->isVisible());
         QCOMPARE(f.form()->messageLabel()->palette().color(QPalette::WindowText), Theme::failure);
@@ -148,7 +148,7 @@ private Q_SLOTS:
         QCOMPARE(f.form()->passwordField()->errorText(), u"Por favor, insira a senha."_qs);
         QTest::qWait(50);
         QVERIFY(f.backend.requests().isEmpty());
-        QVERIFY(!f.stores.preferences->contains(LoginFormCard::rememberMeKey));
+        QVERIFY(!f.stores.preferences->contains(LoginController::rememberMeKey));
         QVERIFY(!f.form()->isBusy());
     }
 
@@ -256,9 +256,9 @@ private Q_SLOTS:
         QFETCH(bool, ticked);
         LoginFixture f;
         if (remember.isValid())
-            f.stores.preferences->setBool(LoginFormCard::rememberMeKey, remember.toBool());
+            f.stores.preferences->setBool(LoginController::rememberMeKey, remember.toBool());
         if (!saved.isNull())
-            f.stores.preferences->setString(LoginFormCard::savedCredentialKey, saved);
+            f.stores.preferences->setString(LoginController::savedCredentialKey, saved);
         QVERIFY(f.start());
         QCOMPARE(f.form()->credentialField()->text(), shown);
         QCOMPARE(f.form()->rememberMeBox()->isChecked(), ticked);
@@ -268,8 +268,8 @@ private Q_SLOTS:
     void arrangementFollowsTheWindowWidth()
     {
         LoginFixture f;
-        f.stores.preferences->setBool(LoginFormCard::rememberMeKey, true);
-        f.stores.preferences->setString(LoginFormCard::savedCredentialKey, QStringLiteral("ana"));
+        f.stores.preferences->setBool(LoginController::rememberMeKey, true);
+        f.stores.preferences->setString(LoginController::savedCredentialKey, QStringLiteral("ana"));
         QVERIFY(f.start(1100));
         QVERIFY(!f.form()->isCompact());
         f.form()->credentialField()->setText(QStringLiteral("outra"));

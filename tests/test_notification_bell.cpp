@@ -104,7 +104,8 @@ struct BellFixture : SignedInWindow {
     // Opens the page once the list arrived.
     NotificationListView *open()
     {
-        if (!QTest::qWaitFor([&] { return bell->notifications().has_value() && !bell->isLoading(); }))
+        const NotificationsController *state = bell->controller();
+        if (!QTest::qWaitFor([&] { return state->notifications().has_value() && !state->isLoading(); }))
             return nullptr;
         QTest::mouseClick(bell, Qt::LeftButton);
         if (!QTest::qWaitFor([&] { return bell->page() && app->navigator()->top() == bell->page(); }))
@@ -192,11 +193,11 @@ private Q_SLOTS:
         QCOMPARE(labels, (QStringList{"Todas", "Caixa de Entrada", "Médicos", "Convênios", "Trocas", "Avisos"}));
 
         QTest::mouseClick(view->chip(u"Avisos"_qs), Qt::LeftButton);
-        QCOMPARE(f.bell->filter(), std::optional<QString>(u"notice"_qs));
+        QCOMPARE(f.bell->controller()->filter(), std::optional<QString>(u"notice"_qs));
         QCOMPARE(idsOf(view), QList<int>{1});
         // The selected chip again: every notification.
         QTest::mouseClick(view->chip(u"Avisos"_qs), Qt::LeftButton);
-        QCOMPARE(f.bell->filter(), std::nullopt);
+        QCOMPARE(f.bell->controller()->filter(), std::nullopt);
         QCOMPARE(idsOf(view), (QList<int>{1, 2, 3}));
 
         // No swaps held: an empty area, not the empty notice. The poll only under "Todas".
@@ -240,12 +241,12 @@ private Q_SLOTS:
         QVERIFY(f.start());
         NotificationListView *view = f.open();
         QVERIFY(view);
-        QTRY_COMPARE(f.bell->unreadCount(), 3);
+        QTRY_COMPARE(f.bell->controller()->unreadCount(), 3);
         f.backend.clearRequests();
 
         f.tap(view, 1);
         QVERIFY(!view->tile(1)->titleLabel()->font().bold());   // at once, before any reply
-        QTRY_COMPARE(f.bell->unreadCount(), 2);
+        QTRY_COMPARE(f.bell->controller()->unreadCount(), 2);
         QCOMPARE(f.bell->badge()->text(), u"2"_qs);
         QCOMPARE(f.requestLines(), (QStringList{"POST /api/notifications/1/read",
                                                 "GET /api/notifications/unread-count/7"}));
@@ -413,10 +414,10 @@ private Q_SLOTS:
         QVERIFY(f.start());
         NotificationListView *view = f.open();
         QVERIFY(view);
-        QTRY_COMPARE(f.bell->unreadCount(), 3);
+        QTRY_COMPARE(f.bell->controller()->unreadCount(), 3);
 
         QTest::mouseClick(view->markAllButton(), Qt::LeftButton);
-        QTRY_COMPARE(f.bell->unreadCount(), 0);
+        QTRY_COMPARE(f.bell->controller()->unreadCount(), 0);
         QVERIFY(f.bell->badge()->isHidden());
         for (NotificationTile *tile : view->tiles())
             QVERIFY(!tile->titleLabel()->font().bold());
@@ -430,11 +431,11 @@ private Q_SLOTS:
         QVERIFY(f.start());
         NotificationListView *view = f.open();
         QVERIFY(view);
-        QTRY_COMPARE(f.bell->unreadCount(), 3);
-        f.bell->markAllAsRead();
+        QTRY_COMPARE(f.bell->controller()->unreadCount(), 3);
+        f.bell->controller()->markAllAsRead();
         QTRY_VERIFY(f.requestLines().contains(u"POST /api/notifications/read-all/7"_qs) && f.network.idle());
         QVERIFY(view->tile(1)->titleLabel()->font().bold());
-        QCOMPARE(f.bell->unreadCount(), 3);
+        QCOMPARE(f.bell->controller()->unreadCount(), 3);
         QVERIFY(!f.snack());
     }
 
@@ -454,7 +455,7 @@ private Q_SLOTS:
         QVERIFY(f.start());
         NotificationListView *view = f.open();
         QVERIFY(view);
-        QTRY_COMPARE(f.bell->unreadCount(), 3);
+        QTRY_COMPARE(f.bell->controller()->unreadCount(), 3);
 
         QTest::mouseClick(view->clearButton(), Qt::LeftButton);
         QTRY_VERIFY(f.snack());
@@ -467,7 +468,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(f.snack()->kind(), SnackBar::Kind::Error);
             QCOMPARE(view->tiles().size(), 6);
-            QCOMPARE(f.bell->unreadCount(), 3);
+            QCOMPARE(f.bell->controller()->unreadCount(), 3);
         }
     }
 
@@ -493,7 +494,7 @@ private Q_SLOTS:
             QApplication::sendEvent(viewport, &wheel);
         }
         QTRY_VERIFY(f.requestLines().contains(u"GET /api/notifications/7"_qs));
-        QTRY_VERIFY(!f.bell->isLoading());
+        QTRY_VERIFY(!f.bell->controller()->isLoading());
         QCOMPARE(idsOf(view), QList<int>{9});
     }
 
@@ -503,11 +504,11 @@ private Q_SLOTS:
         QVERIFY(f.start());
         NotificationListView *view = f.open();
         QVERIFY(view);
-        QTRY_COMPARE(f.bell->unreadCount(), 3);
+        QTRY_COMPARE(f.bell->controller()->unreadCount(), 3);
         f.backend.clearRequests();
         f.serverCount = 1;   // read elsewhere meanwhile
         QTest::mouseClick(f.bell->page()->closeButton(), Qt::LeftButton);
-        QTRY_COMPARE(f.bell->unreadCount(), 1);
+        QTRY_COMPARE(f.bell->controller()->unreadCount(), 1);
         QCOMPARE(f.requestLines(), QStringList{"GET /api/notifications/unread-count/7"});
         QVERIFY(!f.bell->page());
     }
@@ -528,9 +529,9 @@ private Q_SLOTS:
         auto *bell = qobject_cast<NotificationIcon *>(dashboard->header()->notificationBell());
         QVERIFY(bell);
         QCOMPARE(bell->userId(), 7);
-        QTRY_COMPARE(bell->unreadCount(), 3);
+        QTRY_COMPARE(bell->controller()->unreadCount(), 3);
 
-        QTRY_VERIFY(bell->notifications().has_value());
+        QTRY_VERIFY(bell->controller()->notifications().has_value());
         QTest::mouseClick(bell, Qt::LeftButton);
         QTRY_VERIFY(bell->page() && f.app->navigator()->top() == bell->page());
         QTest::mouseClick(bell->page()->listView()->tile(3), Qt::LeftButton, {}, QPoint(4, 4));

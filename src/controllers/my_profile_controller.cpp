@@ -1,11 +1,10 @@
 #include "controllers/my_profile_controller.h"
 
+#include "controllers/load.h"
 #include "services/auth_service.h"
-#include "services/errors.h"
 #include "utils/api_constants.h"
 
 #include <QFile>
-#include <QPointer>
 #include <QRegularExpression>
 
 MyProfileController::MyProfileController(int userId, QObject *parent) : QObject(parent), m_userId(userId) {}
@@ -36,9 +35,8 @@ QString MyProfileController::birthDateForBackend(const QString &field)
     return parts.at(2) + QLatin1Char('-') + parts.at(1) + QLatin1Char('-') + parts.at(0);
 }
 
-QString MyProfileController::shownError(const std::exception &e)
+QString MyProfileController::shownError(QString text)
 {
-    QString text = errorText(e);
     const qsizetype at = text.indexOf(QStringLiteral("Exception: "));
     if (at >= 0)
         text.remove(at, 11);
@@ -95,25 +93,22 @@ void MyProfileController::load() { runLoad(); }
 
 QCoro::Task<> MyProfileController::runLoad()
 {
-    QPointer<MyProfileController> self(this);
     if (!m_loading) {
         m_loading = true;
         Q_EMIT loadingChanged(true);
     }
-    try {
-        const UserProfile profile = co_await AuthService::getUserProfile(m_userId);
-        if (!self)
-            co_return;
-        m_storedPhoto = profile.fotoPerfilUrl;
-        Q_EMIT profileLoaded(profile);
-        Q_EMIT photoChanged();
-    } catch (const std::exception &) {
-        if (self)
-            Q_EMIT feedback({QStringLiteral("Falha ao carregar dados do perfil. Tente novamente mais tarde."),
-                             Feedback::Error});
-    }
-    if (!self)
+    auto loading = Load::run(this, AuthService::getUserProfile(m_userId));
+    const auto outcome = co_await std::move(loading);
+    if (!outcome)
         co_return;
+    if (outcome->failed()) {
+        Q_EMIT feedback({QStringLiteral("Falha ao carregar dados do perfil. Tente novamente mais tarde."),
+                         Feedback::Error});
+    } else {
+        m_storedPhoto = outcome->value->fotoPerfilUrl;
+        Q_EMIT profileLoaded(*outcome->value);
+        Q_EMIT photoChanged();
+    }
     m_loading = false;
     Q_EMIT loadingChanged(false);
 }
@@ -165,47 +160,55 @@ QCoro::Task<> MyProfileController::runGuarded(Change change)
 {
     if (m_saving)
         co_return;
-    QPointer<MyProfileController> self(this);
     setSaving(true);
-    try {
-        switch (change.kind) {
-        case Change::Save: {
-            const QString date = birthDateForBackend(change.birthDate);
-            const AuthService::Result result =
-                co_await AuthService::updateUserProfile(m_userId, change.name, date, change.email);
-            if (!self)
-                co_return;
-            if (!result.success)
-                throw PlainException(result.message.value_or(QStringLiteral("Falha ao atualizar o perfil.")));
+    switch (change.kind) {
+    case Change::Save: {
+        const QString date = birthDateForBackend(change.birthDate);
+        auto saving = Load::run(this, AuthService::updateUserProfile(m_userId, change.name, date, change.email));
+        const auto outcome = co_await std::move(saving);
+        if (!outcome)
+            co_return;
+        if (outcome->failed())
+            Q_EMIT feedback({shownError(outcome->error), Feedback::Error});
+        else if (!outcome->value->success)
             Q_EMIT feedback(
-                {result.message.value_or(QStringLiteral("Perfil atualizado com sucesso!")), Feedback::Success});
-            break;
-        }
-        case Change::Upload: {
-            const QString name = co_await AuthService::uploadProfilePhoto(m_userId, std::move(*change.file));
-            if (!self)
-                co_return;
-            m_storedPhoto = name;
+                {outcome->value->message.value_or(QStringLiteral("Falha ao atualizar o perfil.")), Feedback::Error});
+        else
+            Q_EMIT feedback({outcome->value->message.value_or(QStringLiteral("Perfil atualizado com sucesso!")),
+                             Feedback::Success});
+        break;
+    }
+    case Change::Upload: {
+        auto uploading = Load::run(this, AuthService::uploadProfilePhoto(m_userId, std::move(*change.file)));
+        const auto outcome = co_await std::move(uploading);
+        if (!outcome)
+            co_return;
+        if (outcome->failed()) {
+            Q_EMIT feedback({shownError(outcome->error), Feedback::Error});
+        } else {
+            m_storedPhoto = *outcome->value;
             Q_EMIT photoChanged();
             Q_EMIT feedback({QStringLiteral("Foto atualizada com sucesso!"), Feedback::Success});
-            break;
         }
-        case Change::Remove:
-            co_await AuthService::removeProfilePhoto(m_userId);
-            if (!self)
-                co_return;
+        break;
+    }
+    case Change::Remove: {
+        auto removing = Load::run(this, AuthService::removeProfilePhoto(m_userId));
+        const auto outcome = co_await std::move(removing);
+        if (!outcome)
+            co_return;
+        if (outcome->failed()) {
+            Q_EMIT feedback({shownError(outcome->error), Feedback::Error});
+        } else {
             m_storedPhoto.reset();
             m_picked.reset();
             Q_EMIT photoChanged();
             Q_EMIT feedback({QStringLiteral("Foto removida!"), Feedback::Success});
-            break;
         }
-    } catch (const std::exception &e) {
-        if (self)
-            Q_EMIT feedback({shownError(e), Feedback::Error});
+        break;
     }
-    if (self)
-        setSaving(false);
+    }
+    setSaving(false);
 }
 
 // ---------------------------------------------------------------- password
@@ -217,18 +220,13 @@ void MyProfileController::changePassword(const QString &current, const QString &
 
 QCoro::Task<> MyProfileController::runChangePassword(QString current, QString next, QString confirmation)
 {
-    QPointer<MyProfileController> self(this);
-    std::optional<QString> failure;
-    try {
-        co_await AuthService::changePassword(m_userId, current, next, confirmation);
-    } catch (const std::exception &e) {
-        failure = shownError(e);
-    }
-    if (!self)
+    auto changing = Load::run(this, AuthService::changePassword(m_userId, current, next, confirmation));
+    const auto outcome = co_await std::move(changing);
+    if (!outcome)
         co_return;
     Q_EMIT passwordChangeEnded();
-    if (failure)
-        Q_EMIT feedback({*failure, Feedback::Error});
+    if (outcome->failed())
+        Q_EMIT feedback({shownError(outcome->error), Feedback::Error});
     else
         Q_EMIT feedback({QStringLiteral("Senha alterada com sucesso!"), Feedback::Success});
 }

@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QString>
 
-#include <exception>
 #include <optional>
 
 // The signed-in user's own profile: its load, the save of name, birth date
@@ -37,8 +36,8 @@ public:
     static QString birthDateForField(const QString &received);
     // The field's "DD/MM/AAAA" as the backend's "AAAA-MM-DD".
     static QString birthDateForBackend(const QString &field);
-    // The error's text with its first "Exception: " taken out.
-    static QString shownError(const std::exception &e);
+    // A failure's text form with its first "Exception: " taken out.
+    static QString shownError(QString text);
 
     // The fields' checks: the text shown under the field, empty when it passes.
     static QString nameError(const QString &text);

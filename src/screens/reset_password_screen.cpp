@@ -3,20 +3,18 @@
 #include "widgets/common/route_names.h"
 #include "widgets/theme/theme.h"
 #include "widgets/common/navigator.h"
-#include "services/auth_service.h"
 #include "widgets/common/form_card.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"
 #include "widgets/common/wrapped_label.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 ResetPasswordScreen::ResetPasswordScreen(QString token, QWidget *parent)
-    : QWidget(parent), m_token(std::move(token)), m_password(new TextField(QStringLiteral("Nova Senha"))),
+    : QWidget(parent), m_controller(new ResetPasswordController(std::move(token), this)), m_password(new TextField(QStringLiteral("Nova Senha"))),
       m_confirmation(new TextField(QStringLiteral("Confirmar Nova Senha"))),
       m_submit(new LoadingButton(QStringLiteral("Redefinir Senha"))), m_message(new WrappedLabel),
       m_toLogin(new QPushButton(QStringLiteral("Ir para Login")))
@@ -87,54 +85,32 @@ ResetPasswordScreen::ResetPasswordScreen(QString token, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(area);
+
+    connect(m_controller, &ResetPasswordController::changed, this, &ResetPasswordScreen::showState);
 }
 
 QString ResetPasswordScreen::message() const { return m_message->text(); }
 
-void ResetPasswordScreen::setMessage(const QString &text, const QColor &color)
-{
-    m_message->setText(text);
-    Theme::setTextColor(m_message, color);
-    m_message->setVisible(!text.isEmpty());
-}
-
 void ResetPasswordScreen::submit()
 {
-    if (m_busy || m_success)
+    if (m_controller->isBusy() || m_controller->succeeded())
         return;
-    runReset();
-}
-
-void ResetPasswordScreen::showSuccessState()
-{
-    m_password->hide();
-    m_confirmation->hide();
-    m_submit->hide();
-    m_toLogin->show();
-}
-
-QCoro::Task<> ResetPasswordScreen::runReset()
-{
     if (!TextField::validateAll({m_password, m_confirmation}))
-        co_return;
-    QPointer<ResetPasswordScreen> self(this);
-    m_busy = true;
-    m_submit->setBusy(true);
-    setMessage(QString(), Theme::failure);
+        return;
+    m_controller->resetPassword(m_password->text());
+}
 
-    const AuthService::Result result = co_await AuthService::resetPassword(m_token, m_password->text());
-    if (!Navigator::isMounted(self))
-        co_return;
-    if (result.message) {
-        setMessage(*result.message, result.success ? Theme::success : Theme::failure);
-        m_success = result.success;
-        if (m_success)
-            showSuccessState();
-    } else {
-        // Every reply is expected to carry a message.
-        setMessage(QStringLiteral("Ocorreu um erro: a resposta do servidor não contém uma mensagem."),
-                   Theme::failure);
+void ResetPasswordScreen::showState()
+{
+    const Feedback &message = m_controller->message();
+    m_message->setText(message.text);
+    Theme::setTextColor(m_message, message.kind == Feedback::Success ? Theme::success : Theme::failure);
+    m_message->setVisible(!message.text.isEmpty());
+    if (m_controller->succeeded()) {
+        m_password->hide();
+        m_confirmation->hide();
+        m_submit->hide();
+        m_toLogin->show();
     }
-    m_busy = false;
-    m_submit->setBusy(false);
+    m_submit->setBusy(m_controller->isBusy());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCoroTask>
+#include "controllers/reset_password_controller.h"
+
 #include <QWidget>
 
 class LoadingButton;
@@ -11,35 +12,33 @@ class TextField;
 // Sets a new password for the holder of a reset token (route
 // "/reset-password?token=…"). After success the form gives way to
 // "Ir para Login", which replaces this screen by the login screen.
+// ResetPasswordController sends it; the screen shows its state.
 class ResetPasswordScreen : public QWidget {
     Q_OBJECT
 public:
     explicit ResetPasswordScreen(QString token, QWidget *parent = nullptr);
 
-    QString token() const { return m_token; }
+    ResetPasswordController *controller() const { return m_controller; }
+    QString token() const { return m_controller->token(); }
     TextField *passwordField() const { return m_password; }
     TextField *confirmationField() const { return m_confirmation; }
     LoadingButton *submitButton() const { return m_submit; }
     QPushButton *loginButton() const { return m_toLogin; }
     QLabel *messageLabel() const { return m_message; }
     QString message() const;
-    bool isBusy() const { return m_busy; }
-    bool succeeded() const { return m_success; }
+    bool isBusy() const { return m_controller->isBusy(); }
+    bool succeeded() const { return m_controller->succeeded(); }
 
     // "Redefinir Senha".
     void submit();
 
 private:
-    QCoro::Task<> runReset();
-    void setMessage(const QString &text, const QColor &color);
-    void showSuccessState();
+    void showState();
 
-    QString m_token;
+    ResetPasswordController *m_controller;
     TextField *m_password;
     TextField *m_confirmation;
     LoadingButton *m_submit;
     QLabel *m_message;
     QPushButton *m_toLogin;
-    bool m_busy = false;
-    bool m_success = false;
 };

@@ -3,7 +3,6 @@
 #include "widgets/theme/theme.h"
 #include "widgets/common/digit_mask.h"
 #include "widgets/common/navigator.h"
-#include "services/auth_service.h"
 #include "widgets/common/form_card.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"
@@ -27,7 +26,7 @@ QString required(const QString &text, const QString &message) { return text.isEm
 } // namespace
 
 CadastroFormCard::CadastroFormCard(QWidget *parent)
-    : QWidget(parent), m_name(new TextField(QStringLiteral("Nome Completo"))),
+    : QWidget(parent), m_controller(new RegistrationController(this)), m_name(new TextField(QStringLiteral("Nome Completo"))),
       m_birthDate(new TextField(QStringLiteral("Data de Nascimento"))), m_cpf(new TextField(QStringLiteral("CPF"))),
       m_email(new TextField(QStringLiteral("Seu email"))), m_password(new TextField(QStringLiteral("Senha"))),
       m_confirmation(new TextField(QStringLiteral("Confirmar Senha"))),
@@ -133,22 +132,44 @@ CadastroFormCard::CadastroFormCard(QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(card, 0, Qt::AlignHCenter);
+
+    connect(m_controller, &RegistrationController::changed, this, &CadastroFormCard::showState);
 }
 
 QString CadastroFormCard::message() const { return m_message->text(); }
 
-void CadastroFormCard::setMessage(const QString &text, const QColor &color)
-{
-    m_message->setText(text);
-    Theme::setTextColor(m_message, color);
-    m_message->setVisible(!text.isEmpty());
-}
-
 void CadastroFormCard::submit()
 {
-    if (m_busy || m_closing)
+    if (m_controller->isBusy() || m_controller->isRegistered())
         return;
-    runRegistration();
+    if (!TextField::validateAll({m_name, m_birthDate, m_cpf, m_email, m_password, m_confirmation}))
+        return;
+    m_controller->registerUser(m_name->text(), m_cpfMask->unmaskedText(), m_birthDate->text(), m_email->text(),
+                               m_password->text());
+}
+
+void CadastroFormCard::showState()
+{
+    const Feedback &message = m_controller->message();
+    m_message->setText(message.text);
+    switch (message.kind) {
+    case Feedback::Success:
+        Theme::setTextColor(m_message, Theme::success);
+        break;
+    case Feedback::Error:
+        Theme::setTextColor(m_message, Theme::failure);
+        break;
+    default:   // "Cadastrando..."
+        Theme::setTextColor(m_message, Theme::brandRed);
+        break;
+    }
+    m_message->setVisible(!message.text.isEmpty());
+    m_submit->setBusy(m_controller->isBusy());
+    if (m_controller->isRegistered()) {
+        // The screen closes shortly; "Cadastrar" stays disabled until then.
+        m_submit->setEnabled(false);
+        closeAfterDelay();
+    }
 }
 
 void CadastroFormCard::closeScreen()
@@ -162,35 +183,9 @@ void CadastroFormCard::closeScreen()
         navigator->remove(screen);
 }
 
-QCoro::Task<> CadastroFormCard::runRegistration()
+QCoro::Task<> CadastroFormCard::closeAfterDelay()
 {
-    if (!TextField::validateAll({m_name, m_birthDate, m_cpf, m_email, m_password, m_confirmation}))
-        co_return;
     QPointer<CadastroFormCard> self(this);
-    m_busy = true;
-    m_submit->setBusy(true);
-    setMessage(QStringLiteral("Cadastrando..."), Theme::brandRed);
-
-    const AuthService::Result result = co_await AuthService::registerUser(
-        m_name->text(), m_cpfMask->unmaskedText(), m_birthDate->text(), m_email->text(), m_password->text());
-    if (!Navigator::isMounted(self))
-        co_return;
-    m_busy = false;
-    QString text = result.message.value_or(QString());
-    if (text.isEmpty()) {
-        text = result.success ? QStringLiteral("Cadastro realizado com sucesso!")
-                              : QStringLiteral("Não foi possível concluir o cadastro.");
-    }
-    setMessage(text, result.success ? Theme::success : Theme::failure);
-    if (!result.success) {
-        m_submit->setBusy(false);
-        co_return;
-    }
-    // The screen closes shortly; a second press would register twice, so
-    // "Cadastrar" stays disabled until then.
-    m_closing = true;
-    m_submit->setBusy(false);
-    m_submit->setEnabled(false);
     co_await QCoro::sleepFor(std::chrono::milliseconds(closeDelayMs));
     if (!Navigator::isMounted(self))
         co_return;

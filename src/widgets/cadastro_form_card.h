@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controllers/registration_controller.h"
+
 #include <QCoroTask>
 #include <QWidget>
 
@@ -13,6 +15,7 @@ class TextField;
 // password and its confirmation, validated when "Cadastrar" is pressed. A
 // successful registration shows the backend's message in green and closes
 // the registration screen 2 s later; "Cadastrar" stays disabled meanwhile.
+// RegistrationController sends it; the form shows its state.
 class CadastroFormCard : public QWidget {
     Q_OBJECT
 public:
@@ -31,15 +34,18 @@ public:
     QPushButton *loginButton() const { return m_login; }
     QLabel *messageLabel() const { return m_message; }
     QString message() const;
-    bool isBusy() const { return m_busy; }
+    RegistrationController *controller() const { return m_controller; }
+    bool isBusy() const { return m_controller->isBusy(); }
 
     // "Cadastrar".
     void submit();
 
 private:
-    QCoro::Task<> runRegistration();
-    void setMessage(const QString &text, const QColor &color);
+    void showState();
+    QCoro::Task<> closeAfterDelay();
     void closeScreen();
+
+    RegistrationController *m_controller;
 
     TextField *m_name;
     TextField *m_birthDate;
@@ -52,6 +58,4 @@ private:
     LoadingButton *m_submit;
     QLabel *m_message;
     QPushButton *m_login;
-    bool m_busy = false;
-    bool m_closing = false;
 };

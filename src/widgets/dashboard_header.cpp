@@ -1,8 +1,8 @@
 #include "widgets/dashboard_header.h"
 
+#include "controllers/session_controller.h"
 #include "platform/icon_font.h"
 #include "providers/user_profile_provider.h"
-#include "services/auth_service.h"
 #include "utils/api_constants.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/menu_icon_style.h"
@@ -194,8 +194,8 @@ private:
 // ----------------------------------------------------------------- header
 
 DashboardHeader::DashboardHeader(UserProfileProvider *profiles, NavigateToSection navigateToSection, QWidget *parent)
-    : QFrame(parent), m_navigate(std::move(navigateToSection)), m_provider(profiles), m_bellSlot(new QHBoxLayout),
-      m_menuButton(new ProfileMenuButton(this))
+    : QFrame(parent), m_navigate(std::move(navigateToSection)), m_provider(profiles),
+      m_session(new SessionController(this)), m_bellSlot(new QHBoxLayout), m_menuButton(new ProfileMenuButton(this))
 {
     setObjectName(QStringLiteral("dashboardHeader"));
     setAttribute(Qt::WA_StyledBackground);
@@ -231,6 +231,10 @@ DashboardHeader::DashboardHeader(UserProfileProvider *profiles, NavigateToSectio
     connect(watcher, &WindowWatcher::windowChanged, this, &DashboardHeader::redraw);
     connect(watcher, &WindowWatcher::windowResized, this,
             [this] { m_menuButton->nameLabel()->setVisible(!Responsive::isMobile(this)); });
+    // The session's feedback (a token the store could not forget, which is
+    // also in the debug log) is left unshown: the person leaves all the
+    // same, and the login screen is what they asked for.
+    connect(m_session, &SessionController::signedOut, this, &DashboardHeader::showLogin);
     redraw();
 }
 
@@ -365,7 +369,7 @@ void DashboardHeader::onMenuSelected(const QString &value)
         if (m_navigate)
             m_navigate(adminSection, std::nullopt);
     } else if (value == logoutEntry) {
-        signOut();
+        m_session->signOut();
     }
 }
 
@@ -388,16 +392,10 @@ QCoro::Task<> DashboardHeader::openMyProfile(int userId)
     SnackBar::show(this, QStringLiteral("Erro ao recarregar o perfil: ") + error, SnackBar::Kind::Error);
 }
 
-QCoro::Task<> DashboardHeader::signOut()
+void DashboardHeader::showLogin()
 {
-    QPointer<DashboardHeader> self(this);
-    try {
-        co_await AuthService::logout();
-    } catch (const std::exception &e) {
-        logUnexpectedFailure(QStringLiteral("logout"), e);
-    }
-    if (!Navigator::isMounted(self))
-        co_return;
+    if (!Navigator::isMounted(this))
+        return;
     if (Navigator *navigator = Navigator::of(this))
         navigator->replaceNamed(Routes::login);
 }

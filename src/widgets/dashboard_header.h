@@ -11,6 +11,7 @@
 class QAbstractButton;
 class QHBoxLayout;
 class QLabel;
+class SessionController;
 class UserProfileProvider;
 
 // The white bar on top of the dashboard: the clinic's logo and name on the
@@ -68,10 +69,11 @@ private:
 
     void redraw();
     QCoro::Task<> openMyProfile(int userId);
-    QCoro::Task<> signOut();
+    void showLogin();
 
     NavigateToSection m_navigate;
     QPointer<UserProfileProvider> m_provider;
+    SessionController *m_session;
     QHBoxLayout *m_bellSlot;
     QPointer<QWidget> m_bell;
     ProfileMenuButton *m_menuButton;

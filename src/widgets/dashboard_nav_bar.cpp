@@ -1,6 +1,7 @@
 #include "widgets/dashboard_nav_bar.h"
 
 #include "widgets/theme/theme.h"
+#include "widgets/common/clear_layout.h"
 #include "widgets/common/menu_icon_style.h"
 
 #include <QAbstractButton>
@@ -223,13 +224,9 @@ void DashboardNavBar::setItems(const QStringList &labels, const QList<IconFont::
 
 void DashboardNavBar::rebuildButtons()
 {
-    for (NavButton *button : std::as_const(m_buttons)) {
-        button->hide();
-        button->deleteLater();
-    }
+    // The old buttons are all in the row (applyLook put them there).
     m_buttons.clear();
-    while (QLayoutItem *item = m_rowLayout->takeAt(0))
-        delete item;
+    clearLayout(m_rowLayout);
 
     for (int i = 0; i < m_labels.size(); ++i) {
         const IconFont::Glyph icon = i < m_icons.size() ? m_icons.at(i) : kCorpoClinicoIcon;

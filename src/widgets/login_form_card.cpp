@@ -3,12 +3,7 @@
 #include "widgets/common/route_names.h"
 #include "widgets/theme/theme.h"
 #include "widgets/common/navigator.h"
-#include "platform/platform_services.h"
-#include "platform/preference_store.h"
 #include "widgets/common/snack_bar.h"
-#include "providers/user_profile_provider.h"
-#include "services/api_exception.h"
-#include "services/auth_service.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/brand_check_box.h"
 #include "widgets/common/form_card.h"
@@ -16,6 +11,7 @@
 #include "widgets/common/text_field.h"
 #include "widgets/common/wrapped_label.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -36,7 +32,8 @@ QPushButton *textButton(const QString &text, bool bold = false)
 } // namespace
 
 LoginFormCard::LoginFormCard(bool compact, UserProfileProvider *profiles, QWidget *parent)
-    : QWidget(parent), m_compact(compact), m_profiles(profiles), m_credential(new TextField(QStringLiteral("Email ou CPF"))),
+    : QWidget(parent), m_compact(compact), m_controller(new LoginController(profiles, this)),
+      m_credential(new TextField(QStringLiteral("Email ou CPF"))),
       m_password(new TextField(QStringLiteral("Senha"))),
       m_rememberBox(new BrandCheckBox(QStringLiteral("Lembrar-me"))),
       m_forgot(textButton(QStringLiteral("Esqueci minha senha"))), m_signIn(new LoadingButton(QStringLiteral("Entrar"))),
@@ -120,15 +117,24 @@ LoginFormCard::LoginFormCard(bool compact, UserProfileProvider *profiles, QWidge
         outer->addWidget(card, 0, Qt::AlignHCenter);
     }
 
+    connect(m_controller, &LoginController::changed, this, &LoginFormCard::showState);
+    connect(m_controller, &LoginController::signedIn, this, &LoginFormCard::openDashboard);
+    connect(m_controller, &LoginController::resetRequestAnswered, this, [this](QObject *asker) {
+        if (!Navigator::isMounted(this))
+            return;
+        auto *dialog = qobject_cast<QDialog *>(asker);
+        if (dialog && dialog->isVisible())
+            dialog->accept();
+    });
+    connect(m_controller, &LoginController::feedback, this,
+            [this](const Feedback &feedback) { SnackBar::show(this, feedback); });
+
     loadRememberedCredential();
 }
 
 void LoginFormCard::loadRememberedCredential()
 {
-    PreferenceStore &prefs = Platform::preferences();
-    if (!prefs.getBool(rememberMeKey).value_or(false))
-        return;
-    const std::optional<QString> saved = prefs.getString(savedCredentialKey);
+    const std::optional<QString> saved = LoginController::rememberedCredential();
     if (!saved)
         return;
     m_credential->setText(*saved);
@@ -137,67 +143,33 @@ void LoginFormCard::loadRememberedCredential()
 
 QString LoginFormCard::message() const { return m_message->text(); }
 
-void LoginFormCard::setBusy(bool busy)
+void LoginFormCard::showState()
 {
-    m_busy = busy;
-    m_signIn->setBusy(busy);
-}
-
-void LoginFormCard::setMessage(const QString &text, const QColor &color)
-{
-    m_message->setText(text);
-    Theme::setTextColor(m_message, color);
-    m_message->setVisible(!text.isEmpty());
+    m_signIn->setBusy(m_controller->isBusy());
+    // The last failure stays shown while the next attempt runs.
+    const QString &failure = m_controller->failure();
+    if (failure != m_message->text()) {
+        m_message->setText(failure);
+        Theme::setTextColor(m_message, Theme::failure);
+        m_message->setVisible(!failure.isEmpty());
+    }
 }
 
 void LoginFormCard::signIn()
 {
-    if (m_busy)
+    if (m_controller->isBusy())
         return;
-    runSignIn();
+    if (!TextField::validateAll({m_credential, m_password}))
+        return;
+    m_controller->signIn(m_credential->text(), m_password->text(), m_rememberMe);
 }
 
-QCoro::Task<> LoginFormCard::runSignIn()
+void LoginFormCard::openDashboard(int userId)
 {
-    if (!TextField::validateAll({m_credential, m_password}))
-        co_return;
-    QPointer<LoginFormCard> self(this);
-    setBusy(true);
-    const QString credential = m_credential->text();
-    const QString password = m_password->text();
-
-    // Remembered (or forgotten) before the request, whatever its outcome.
-    PreferenceStore &prefs = Platform::preferences();
-    prefs.setBool(rememberMeKey, m_rememberMe);
-    if (m_rememberMe)
-        prefs.setString(savedCredentialKey, credential);
-    else
-        prefs.remove(savedCredentialKey);
-
-    try {
-        const Json reply = co_await AuthService::login(credential, password);
-        if (!Navigator::isMounted(self))
-            co_return;
-        const int userId = JsonRead::requireInt(reply, "user_id");
-        // The dashboard opens even when the profile does not load.
-        if (QPointer<UserProfileProvider> profiles = m_profiles)
-            co_await profiles->fetchUserProfile(userId);
-        if (!Navigator::isMounted(self))
-            co_return;
-        if (Navigator *navigator = Navigator::of(this)) {
-            navigator->replaceNamed(Routes::dashboard, userId);
-            co_return;
-        }
-    } catch (const ApiException &e) {
-        if (Navigator::isMounted(self))
-            setMessage(e.message(), Theme::failure);
-    } catch (const std::exception &e) {
-        logUnexpectedFailure(QStringLiteral("login"), e);
-        if (Navigator::isMounted(self))
-            setMessage(errorText(e), Theme::failure);
-    }
-    if (Navigator::isMounted(self))
-        setBusy(false);
+    if (!Navigator::isMounted(this))
+        return;
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->replaceNamed(Routes::dashboard, userId);
 }
 
 QDialog *LoginFormCard::openForgotPasswordDialog()
@@ -220,31 +192,11 @@ QDialog *LoginFormCard::openForgotPasswordDialog()
     connect(send, &QPushButton::clicked, this, [this, field, dialog] {
         if (!field->validate())
             return;
-        // No guard: every press sends a request.
-        sendResetRequest(QPointer<QDialog>(dialog), field->text());
+        // No guard: every press sends a request. The answer closes this
+        // dialog if it is still open.
+        m_controller->requestPasswordReset(field->text(), dialog);
     });
     dialog->open();
     field->setFocus();
     return dialog;
-}
-
-QCoro::Task<> LoginFormCard::sendResetRequest(QPointer<QDialog> dialog, QString credential)
-{
-    QPointer<LoginFormCard> self(this);
-    const AuthService::ResetRequestResult result = co_await AuthService::requestPasswordReset(credential);
-    if (!Navigator::isMounted(self))
-        co_return;
-    if (dialog && dialog->isVisible())
-        dialog->accept();
-    QString text;
-    if (result.data.is_object()) {
-        const auto it = result.data.find("message");
-        if (it != result.data.end() && it->is_string())
-            text = qstr(it->get<std::string>());
-    }
-    if (text.isEmpty()) {
-        text = result.success ? QStringLiteral("Solicitação enviada. Verifique seu email.")
-                              : QStringLiteral("Não foi possível solicitar a redefinição de senha.");
-    }
-    SnackBar::show(this, text, result.success ? SnackBar::Kind::Success : SnackBar::Kind::Error);
 }

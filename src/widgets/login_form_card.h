@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QCoroTask>
-#include <QPointer>
+#include "controllers/login_controller.h"
+
 #include <QWidget>
 
 class UserProfileProvider;
@@ -16,21 +16,18 @@ class TextField;
 // The sign-in form: e-mail or CPF and password, "Lembrar-me", the
 // forgotten-password request and the way to registration. A successful
 // sign-in loads the user's profile and replaces the current screen by the
-// dashboard. With `compact` false it draws its own card with the logo and
+// dashboard. LoginController does the work; the form shows its state and
+// answers. With `compact` false it draws its own card with the logo and
 // title (wide arrangement); with true it is the bare form of the narrow
 // arrangement's sheet.
 class LoginFormCard : public QWidget {
     Q_OBJECT
 public:
-    // Preference keys: whether to remember, and the credential as typed
-    // (never the password).
-    static inline const QString rememberMeKey = QStringLiteral("rememberMe");
-    static inline const QString savedCredentialKey = QStringLiteral("savedCredential");
-
     LoginFormCard(bool compact, UserProfileProvider *profiles, QWidget *parent = nullptr);
 
     bool isCompact() const { return m_compact; }
-    bool isBusy() const { return m_busy; }
+    LoginController *controller() const { return m_controller; }
+    bool isBusy() const { return m_controller->isBusy(); }
     QString message() const;
 
     TextField *credentialField() const { return m_credential; }
@@ -47,14 +44,12 @@ public:
     QDialog *openForgotPasswordDialog();
 
 private:
-    QCoro::Task<> runSignIn();
-    QCoro::Task<> sendResetRequest(QPointer<QDialog> dialog, QString credential);
     void loadRememberedCredential();
-    void setBusy(bool busy);
-    void setMessage(const QString &text, const QColor &color);
+    void showState();
+    void openDashboard(int userId);
 
     bool m_compact;
-    QPointer<UserProfileProvider> m_profiles;
+    LoginController *m_controller;
     TextField *m_credential;
     TextField *m_password;
     BrandCheckBox *m_rememberBox;
@@ -62,6 +57,5 @@ private:
     LoadingButton *m_signIn;
     QLabel *m_message;
     QPushButton *m_register;
-    bool m_busy = false;
     bool m_rememberMe = false;
 };

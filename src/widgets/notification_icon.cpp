@@ -2,31 +2,19 @@
 
 #include "widgets/common/route_names.h"
 #include "widgets/theme/theme.h"
-#include "models/convenio.h"
 #include "widgets/common/count_badge.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/print_save_dialog.h"
 #include "widgets/common/snack_bar.h"
-#include "providers/user_profile_provider.h"
-#include "services/convenio_service.h"
-#include "services/errors.h"
-#include "services/medico_details_service.h"
-#include "services/notification_service.h"
-#include "services/shift_change_service.h"
-#include "utils/api_constants.h"
 #include "widgets/common/rounded_dialog.h"
 #include "widgets/notifications_page.h"
 
 #include <QEasingCurve>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
-
-Q_LOGGING_CATEGORY(lcNotifications, "varena.notifications")
 
 namespace {
 
@@ -34,25 +22,6 @@ using IconFont::Glyph;
 using IconFont::Style;
 
 constexpr Glyph bellGlyph{Style::MaterialOutlined, 0xE7F4};   // notifications
-
-// A whole number written in digits (an optional minus sign first), as the
-// backend writes ids; anything else is not one.
-std::optional<int> wholeNumber(const QString &text)
-{
-    static const QRegularExpression digits(QStringLiteral("^-?[0-9]+$"));
-    if (!digits.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
-int requireWholeNumber(const QString &text)
-{
-    if (const auto value = wholeNumber(text))
-        return *value;
-    throw FormatException(QStringLiteral("Número inválido: \"%1\"").arg(text));
-}
 
 // A dialog holding a details view, closed with Escape or its cross.
 class DetailsDialog : public RoundedDialog {
@@ -113,13 +82,9 @@ IconFont::Glyph NotificationIcon::glyphFor(const std::optional<QString> &type)
     return bellGlyph;
 }
 
-QString NotificationIcon::receiptName(const QString &relatedId)
-{
-    return QStringLiteral("comprovante_troca_") + relatedId + QStringLiteral(".pdf");
-}
-
 NotificationIcon::NotificationIcon(int userId, UserProfileProvider *profiles, NavigateToSection navigate, QWidget *parent)
-    : QToolButton(parent), m_userId(userId), m_profiles(profiles), m_navigate(std::move(navigate))
+    : QToolButton(parent), m_controller(new NotificationsController(userId, profiles, this)),
+      m_navigate(std::move(navigate))
 {
     setObjectName(QStringLiteral("notificationBell"));
     setIcon(IconFont::icon(bellGlyph, Theme::darkGrey, 24));
@@ -138,7 +103,21 @@ NotificationIcon::NotificationIcon(int userId, UserProfileProvider *profiles, Na
             [this](const QVariant &value) { m_badge->move(m_badge->x(), value.toInt()); });
 
     connect(this, &QToolButton::clicked, this, &NotificationIcon::openPage);
-    loadAll();
+    connect(m_controller, &NotificationsController::changed, this, &NotificationIcon::showCount);
+    connect(m_controller, &NotificationsController::feedback, this, &NotificationIcon::showFeedback);
+    connect(m_controller, &NotificationsController::sectionRequested, this,
+            [this](int section, std::optional<int> relatedId) {
+                if (m_navigate)
+                    m_navigate(section, relatedId);
+            });
+    connect(m_controller, &NotificationsController::medicoReady, this,
+            [this](const Medico &medico) { showInDialog(Routes::medicoDetails, QVariant::fromValue(medico)); });
+    connect(m_controller, &NotificationsController::convenioReady, this,
+            [this](const Convenio &plan) { showInDialog(Routes::convenioDetails, QVariant::fromValue(plan)); });
+    connect(m_controller, &NotificationsController::receiptReady, this, &NotificationIcon::presentReceipt);
+    connect(m_controller, &NotificationsController::shiftChangesRequested, this,
+            &NotificationIcon::openShiftChangeScreen);
+    m_controller->load();
 }
 
 NotificationIcon::~NotificationIcon()
@@ -150,40 +129,13 @@ NotificationIcon::~NotificationIcon()
     }
 }
 
-void NotificationIcon::loadAll()
+void NotificationIcon::showCount()
 {
-    if (m_userId <= 0)
+    const int count = m_controller->unreadCount();
+    if (count == m_shownCount)
         return;
-    fetchUnreadCount();
-    fetchNotifications();
-}
-
-void NotificationIcon::setUserId(int userId)
-{
-    if (userId == m_userId)
-        return;
-    m_userId = userId;
-    loadAll();
-}
-
-QList<NotificationModel> NotificationIcon::visibleNotifications() const
-{
-    if (!m_notifications)
-        return {};
-    if (!m_filter)
-        return *m_notifications;
-    QList<NotificationModel> out;
-    for (const NotificationModel &n : *m_notifications) {
-        if (n.type == m_filter)
-            out.append(n);
-    }
-    return out;
-}
-
-void NotificationIcon::setUnreadCount(int count)
-{
-    const bool appears = m_unreadCount <= 0 && count > 0;
-    m_unreadCount = count;
+    const bool appears = m_shownCount <= 0 && count > 0;
+    m_shownCount = count;
     m_badge->setCount(count);
     if (appears) {
         m_badgeSlide->stop();
@@ -191,50 +143,25 @@ void NotificationIcon::setUnreadCount(int count)
         m_badgeSlide->setEndValue(0);
         m_badgeSlide->start();
     }
-    Q_EMIT changed();
 }
 
-// ------------------------------------------------------------------ loads
-
-void NotificationIcon::fetchUnreadCount() { loadCount(m_userId); }
-
-QCoro::Task<> NotificationIcon::loadCount(int userId)
+void NotificationIcon::showFeedback(const Feedback &feedback)
 {
-    QPointer<NotificationIcon> self(this);
-    try {
-        const int count = co_await NotificationService::getUnreadCount(userId);
-        if (self)
-            setUnreadCount(count);
-    } catch (const std::exception &e) {
-        // The count stays as it was.
-        qCDebug(lcNotifications).noquote() << QStringLiteral("Falha ao buscar contagem: ") + errorText(e);
-    }
-}
-
-void NotificationIcon::fetchNotifications()
-{
-    if (m_loading)
+    switch (feedback.kind) {
+    case Feedback::Warning:
+        // A count, a list, a read mark or "Marcar como lidas" that did not
+        // go through leaves what is shown as it was (the badge and the bold
+        // titles tell the truth), so nothing interrupts the person; the
+        // debug log has it.
         return;
-    m_loading = true;
-    Q_EMIT changed();
-    loadList(m_userId);
-}
-
-QCoro::Task<> NotificationIcon::loadList(int userId)
-{
-    QPointer<NotificationIcon> self(this);
-    try {
-        QList<NotificationModel> list = co_await NotificationService::getNotifications(userId);
-        if (self)
-            m_notifications = std::move(list);
-    } catch (const std::exception &e) {
-        // The held list stays as it was.
-        qCDebug(lcNotifications).noquote() << QStringLiteral("Falha ao buscar notificações: ") + errorText(e);
+    case Feedback::Info:
+        // The details of a tapped doctor or plan: in the neutral colour.
+        SnackBar::show(context(), feedback.text);
+        return;
+    default:
+        SnackBar::show(context(), feedback);
+        return;
     }
-    if (!self)
-        co_return;
-    m_loading = false;
-    Q_EMIT changed();
 }
 
 // ------------------------------------------------------------------- page
@@ -252,92 +179,24 @@ QCoro::Task<> NotificationIcon::runPage()
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         co_return;
-    auto *page = new NotificationsPage(this, navigator->grab());
+    auto *page = new NotificationsPage(m_controller, navigator->grab());
     m_page = page;
     co_await navigator->pushForResult(page);
     // Closed, for whatever reason: count again.
     if (self)
-        fetchUnreadCount();
+        m_controller->fetchUnreadCount();
 }
 
 NotificationsPage *NotificationIcon::page() const { return m_page.data(); }
 
 QWidget *NotificationIcon::context()
 {
-    if (m_page)
+    if (m_page && Navigator::isMounted(m_page.data()))
         return m_page;
     return this;
 }
 
-// ---------------------------------------------------------------- filters
-
-void NotificationIcon::chooseChip(const std::optional<QString> &type)
-{
-    m_filter = (type == m_filter) ? std::nullopt : type;
-    Q_EMIT changed();
-}
-
-void NotificationIcon::toggleExpanded(int id)
-{
-    m_expanded = (m_expanded == id) ? std::nullopt : std::optional<int>(id);
-    Q_EMIT changed();
-}
-
-// -------------------------------------------------------------------- tap
-
-void NotificationIcon::tap(const NotificationModel &notification)
-{
-    if (!notification.is_read && m_notifications) {
-        for (NotificationModel &n : *m_notifications) {
-            if (n.id == notification.id)
-                n = n.markedAsRead();
-        }
-        Q_EMIT changed();
-    }
-    // The backend learns of the read mark before the count is asked again,
-    // so the badge and "Marcar como lidas" are right at once.
-    markReadThenCount(notification.id);
-    route(notification);
-}
-
-QCoro::Task<> NotificationIcon::markReadThenCount(int id)
-{
-    QPointer<NotificationIcon> self(this);
-    try {
-        co_await NotificationService::markAsRead(id);
-    } catch (const std::exception &e) {
-        // The local read mark stays.
-        qCDebug(lcNotifications).noquote() << QStringLiteral("Falha ao marcar como lida: ") + errorText(e);
-    }
-    if (self)
-        fetchUnreadCount();
-}
-
-QCoro::Task<> NotificationIcon::route(NotificationModel notification)
-{
-    const QString type = notification.type.value_or(QString());
-    if (type == NotificationModel::typeNotice) {
-        if (m_navigate)
-            m_navigate(newsBoardSection, std::nullopt);
-    } else if (type == NotificationModel::typePoll) {
-        if (m_navigate)
-            m_navigate(hrSection, std::nullopt);
-    } else if (type == NotificationModel::typeChatMessage) {
-        if (m_navigate)
-            m_navigate(chatSection, notification.related_id ? wholeNumber(*notification.related_id) : std::nullopt);
-    } else if (!notification.related_id) {
-        // A doctor, plan or swap notification that names nothing leads nowhere.
-    } else if (type == NotificationModel::typeMedicoInfo) {
-        co_await showMedico(*notification.related_id);
-    } else if (type == NotificationModel::typeConvenioInfo) {
-        co_await showConvenio(*notification.related_id);
-    } else if (type == NotificationModel::typeShiftChange) {
-        if (notification.title.contains(QStringLiteral("Aprovada")))
-            co_await presentReceipt(*notification.related_id);
-        else
-            openShiftChangeScreen();
-    }
-}
+// --------------------------------------------------------- where a tap leads
 
 void NotificationIcon::showInDialog(const QString &route, const QVariant &record)
 {
@@ -355,106 +214,16 @@ void NotificationIcon::showInDialog(const QString &route, const QVariant &record
     dialog->open();
 }
 
-QCoro::Task<> NotificationIcon::showMedico(QString relatedId)
+void NotificationIcon::presentReceipt(const QString &name, const QByteArray &pdf)
 {
-    QPointer<NotificationIcon> self(this);
-    try {
-        const int id = requireWholeNumber(relatedId);
-        MedicoDetailsService service;
-        Medico medico = co_await service.getMedicoById(id);
-        if (!self)
-            co_return;
-        showInDialog(Routes::medicoDetails, QVariant::fromValue(std::move(medico)));
-    } catch (const std::exception &e) {
-        if (self)
-            SnackBar::show(context(), QStringLiteral("Erro ao carregar detalhes do médico: ") + errorText(e));
-    }
+    // Returns when the person closed the dialog.
+    Platform::pdfOutput().present(context(), pdf, name);
 }
 
-QCoro::Task<> NotificationIcon::showConvenio(QString relatedId)
-{
-    QPointer<NotificationIcon> self(this);
-    try {
-        ConvenioService service(ApiConstants::baseUrl());
-        const QList<Convenio> plans = co_await service.fetchConvenios();
-        if (!self)
-            co_return;
-        const auto it = std::find_if(plans.cbegin(), plans.cend(),
-                                     [&](const Convenio &plan) { return plan.id == relatedId; });
-        if (it == plans.cend())
-            throw PlainException(QStringLiteral("Convênio não encontrado."));
-        showInDialog(Routes::convenioDetails, QVariant::fromValue(*it));
-    } catch (const std::exception &e) {
-        if (self)
-            SnackBar::show(context(), QStringLiteral("Erro ao carregar detalhes do convênio: ") + errorText(e));
-    }
-}
-
-QCoro::Task<> NotificationIcon::presentReceipt(QString relatedId)
-{
-    QPointer<NotificationIcon> self(this);
-    try {
-        const int id = requireWholeNumber(relatedId);
-        ShiftChangeService service(ApiConstants::baseUrl());
-        QByteArray pdf = co_await service.getReceiptPdf(id);
-        if (!self)
-            co_return;
-        // Returns when the person closed the dialog.
-        Platform::pdfOutput().present(context(), std::move(pdf), receiptName(relatedId));
-    } catch (const std::exception &e) {
-        if (self)
-            SnackBar::show(context(), QStringLiteral("Erro ao baixar comprovante: ") + errorText(e),
-                           SnackBar::Kind::Error);
-    }
-}
-
-void NotificationIcon::openShiftChangeScreen()
+void NotificationIcon::openShiftChangeScreen(bool hrView)
 {
     Navigator *navigator = Navigator::of(context());
     if (!navigator)
         return;
-    navigator->pushNamed(m_profiles && m_profiles->isRhManager() ? Routes::rhShiftChange : Routes::shiftChangeRequests);
-}
-
-// ------------------------------------------------- mark all and delete all
-
-void NotificationIcon::markAllAsRead() { runMarkAll(m_userId); }
-
-QCoro::Task<> NotificationIcon::runMarkAll(int userId)
-{
-    QPointer<NotificationIcon> self(this);
-    try {
-        co_await NotificationService::markAllAsRead(userId);
-    } catch (const std::exception &e) {
-        qCDebug(lcNotifications).noquote() << QStringLiteral("Falha ao marcar todas como lidas: ") + errorText(e);
-        co_return;
-    }
-    if (!self)
-        co_return;
-    if (m_notifications) {
-        for (NotificationModel &n : *m_notifications)
-            n = n.markedAsRead();
-    }
-    Q_EMIT changed();
-    fetchUnreadCount();
-}
-
-void NotificationIcon::deleteAll() { runDeleteAll(m_userId); }
-
-QCoro::Task<> NotificationIcon::runDeleteAll(int userId)
-{
-    QPointer<NotificationIcon> self(this);
-    try {
-        co_await NotificationService::deleteAllNotifications(userId);
-    } catch (const std::exception &e) {
-        if (self)
-            SnackBar::show(context(), QStringLiteral("Erro ao limpar notificações: ") + errorText(e),
-                           SnackBar::Kind::Error);
-        co_return;
-    }
-    if (!self)
-        co_return;
-    m_notifications = QList<NotificationModel>();
-    setUnreadCount(0);
-    SnackBar::show(context(), QStringLiteral("Notificações limpas com sucesso!"), SnackBar::Kind::Success);
+    navigator->pushNamed(hrView ? Routes::rhShiftChange : Routes::shiftChangeRequests);
 }

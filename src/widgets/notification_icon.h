@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/notification_model.h"
+#include "controllers/notifications_controller.h"
 #include "platform/icon_font.h"
 
 #include <QCoroTask>
@@ -19,27 +19,22 @@ class QVariantAnimation;
 
 // The bell of the dashboard's header: an icon button with the number of
 // unread notifications in a red badge, which opens the notifications page.
-// It holds the notifications and their filter; the page shows this state
-// and calls back here for everything it does.
+// Its NotificationsController holds the notifications and their filter and
+// does the loads and writes; the bell shows the count, the page shows the
+// rest, and the bell takes a tapped notification where the controller says
+// it leads.
 //
 //     auto *bell = new NotificationIcon(profile.id, profiles, [this](int section, std::optional<int> contact) {
 //         navigateToSection(section, contact);
 //     });
 //
-// It does not poll: the count and the list are loaded when it is created
-// (for a user id above 0); the count again after each tap on a
-// notification, after marking all read and whenever the page closes; the
-// list again when the page asks for it (refresh).
+// The count and the list are loaded when it is created (for a user id
+// above 0); the count again whenever the page closes.
 class NotificationIcon : public QToolButton {
     Q_OBJECT
 public:
     // Moves the dashboard to a section; `relatedId` is the chat contact.
     using NavigateToSection = std::function<void(int sectionIndex, std::optional<int> relatedId)>;
-
-    // Sections a notification leads to.
-    static constexpr int newsBoardSection = 2;
-    static constexpr int chatSection = 3;
-    static constexpr int hrSection = 4;
 
     // One filter chip of the page.
     struct Chip {
@@ -49,79 +44,36 @@ public:
     static const QList<Chip> &chips();
     // The icon of a notification's type (a bell for any other type).
     static IconFont::Glyph glyphFor(const std::optional<QString> &type);
-    // The document name of a swap receipt.
-    static QString receiptName(const QString &relatedId);
 
     NotificationIcon(int userId, UserProfileProvider *profiles, NavigateToSection navigate, QWidget *parent = nullptr);
     ~NotificationIcon() override;
 
-    int userId() const { return m_userId; }
+    NotificationsController *controller() const { return m_controller; }
+    int userId() const { return m_controller->userId(); }
     // The header shows the bell for another user: both are loaded again.
-    void setUserId(int userId);
+    void setUserId(int userId) { m_controller->setUserId(userId); }
 
     CountBadge *badge() const { return m_badge; }
     NotificationsPage *page() const;
 
-    // ------------------------------------------------------------- state
-    int unreadCount() const { return m_unreadCount; }
-    // Absent until a list was loaded.
-    const std::optional<QList<NotificationModel>> &notifications() const { return m_notifications; }
-    bool isLoading() const { return m_loading; }
-    const std::optional<QString> &filter() const { return m_filter; }
-    std::optional<int> expandedId() const { return m_expanded; }
-    // The held notifications of the selected kind, in the held order.
-    QList<NotificationModel> visibleNotifications() const;
-
-    // ----------------------------------------------------------- actions
     // Opens the page over the whole window (through the navigator).
     void openPage();
-    // Starts fetching the count / the list (a list load already running is
-    // not doubled). Failures leave what was held.
-    void fetchUnreadCount();
-    void fetchNotifications();
-    // A chip: another kind becomes the filter, the selected one clears it.
-    void chooseChip(const std::optional<QString> &type);
-    // Shows one body whole (shortening any other) or shortens it again.
-    void toggleExpanded(int id);
-    // The tap on a notification: mark it read here, tell the backend (then
-    // count again) and follow it to what it is about.
-    void tap(const NotificationModel &notification);
-    void markAllAsRead();
-    void deleteAll();
-
-Q_SIGNALS:
-    // Any part of the state changed.
-    void changed();
 
 private:
-    QCoro::Task<> loadCount(int userId);
-    QCoro::Task<> loadList(int userId);
-    QCoro::Task<> markReadThenCount(int id);
-    QCoro::Task<> route(NotificationModel notification);
-    QCoro::Task<> showMedico(QString relatedId);
-    QCoro::Task<> showConvenio(QString relatedId);
-    QCoro::Task<> presentReceipt(QString relatedId);
-    QCoro::Task<> runMarkAll(int userId);
-    QCoro::Task<> runDeleteAll(int userId);
     QCoro::Task<> runPage();
-    void openShiftChangeScreen();
-    void setUnreadCount(int count);
+    void showCount();
+    void showFeedback(const Feedback &feedback);
+    void openShiftChangeScreen(bool hrView);
+    void presentReceipt(const QString &name, const QByteArray &pdf);
     // The screen of a route (a record's details) in a closable dialog.
     void showInDialog(const QString &route, const QVariant &record);
     // Where dialogs and messages are attached: the page while it is open.
     QWidget *context();
-    void loadAll();
 
-    int m_userId;
-    QPointer<UserProfileProvider> m_profiles;
+    NotificationsController *m_controller;
     NavigateToSection m_navigate;
     CountBadge *m_badge;
     QVariantAnimation *m_badgeSlide;
     QPointer<NotificationsPage> m_page;
-
-    int m_unreadCount = 0;
-    std::optional<QList<NotificationModel>> m_notifications;
-    bool m_loading = false;
-    std::optional<QString> m_filter;
-    std::optional<int> m_expanded;
+    int m_shownCount = 0;
 };

@@ -9,6 +9,7 @@
 #include "widgets/common/clamped_text.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/pull_to_refresh.h"
+#include "controllers/notifications_controller.h"
 #include "widgets/notification_icon.h"
 #include "widgets/common/glyph_label.h"
 
@@ -147,7 +148,8 @@ void NotificationTile::mouseReleaseEvent(QMouseEvent *event)
 
 // ============================================================= list view
 
-NotificationListView::NotificationListView(NotificationIcon *bell, QWidget *parent) : QWidget(parent), m_bell(bell)
+NotificationListView::NotificationListView(NotificationsController *notifications, QWidget *parent)
+    : QWidget(parent), m_notifications(notifications)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -191,8 +193,8 @@ NotificationListView::NotificationListView(NotificationIcon *bell, QWidget *pare
         Theme::setTextStyle(button, 13);
         const std::optional<QString> type = chip.type;
         connect(button, &QPushButton::clicked, this, [this, type] {
-            if (m_bell)
-                m_bell->chooseChip(type);
+            if (m_notifications)
+                m_notifications->chooseChip(type);
         });
         chips->addWidget(button);
         m_chips.append(button);
@@ -235,14 +237,14 @@ NotificationListView::NotificationListView(NotificationIcon *bell, QWidget *pare
 
     auto *pull = new PullToRefresh(m_listArea->viewport(), m_listArea);
     connect(pull, &PullToRefresh::triggered, this, [this] {
-        if (m_bell)
-            m_bell->fetchNotifications();
+        if (m_notifications)
+            m_notifications->fetchNotifications();
     });
 
-    if (m_bell) {
-        connect(m_bell, &NotificationIcon::changed, this, &NotificationListView::refresh);
-        connect(m_markAll, &QPushButton::clicked, m_bell, &NotificationIcon::markAllAsRead);
-        connect(m_clear, &QToolButton::clicked, m_bell, &NotificationIcon::deleteAll);
+    if (m_notifications) {
+        connect(m_notifications, &NotificationsController::changed, this, &NotificationListView::refresh);
+        connect(m_markAll, &QPushButton::clicked, m_notifications, &NotificationsController::markAllAsRead);
+        connect(m_clear, &QToolButton::clicked, m_notifications, &NotificationsController::deleteAll);
     }
     refresh();
 }
@@ -278,16 +280,16 @@ bool NotificationListView::showsEmptyNotice() const { return m_body->currentWidg
 
 void NotificationListView::refresh()
 {
-    if (!m_bell)
+    if (!m_notifications)
         return;
-    const auto &held = m_bell->notifications();
-    m_markAll->setVisible(m_bell->unreadCount() > 0);
+    const auto &held = m_notifications->notifications();
+    m_markAll->setVisible(m_notifications->unreadCount() > 0);
     m_clear->setVisible(held && !held->isEmpty());
 
     for (qsizetype i = 0; i < m_chips.size(); ++i)
-        m_chips.at(i)->setStyleSheet(chipStyle(NotificationIcon::chips().at(i).type == m_bell->filter()));
+        m_chips.at(i)->setStyleSheet(chipStyle(NotificationIcon::chips().at(i).type == m_notifications->filter()));
 
-    if (m_bell->isLoading()) {
+    if (m_notifications->isLoading()) {
         m_body->setCurrentWidget(m_progressPage);
         return;
     }
@@ -295,7 +297,7 @@ void NotificationListView::refresh()
         m_body->setCurrentWidget(m_emptyPage);
         return;
     }
-    const bool filterChanged = m_shownFilter && *m_shownFilter != m_bell->filter()
+    const bool filterChanged = m_shownFilter && *m_shownFilter != m_notifications->filter()
         && m_body->currentWidget() == m_listArea && isVisible();
     if (filterChanged)
         crossFade();
@@ -306,27 +308,27 @@ void NotificationListView::refresh()
 void NotificationListView::rebuildTiles()
 {
     const int scroll = m_listArea->verticalScrollBar()->value();
-    const bool sameFilter = m_shownFilter && *m_shownFilter == m_bell->filter();
-    m_shownFilter = m_bell->filter();
+    const bool sameFilter = m_shownFilter && *m_shownFilter == m_notifications->filter();
+    m_shownFilter = m_notifications->filter();
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const QList<NotificationModel> visible = m_bell->visibleNotifications();
+    const QList<NotificationModel> visible = m_notifications->visibleNotifications();
     for (qsizetype i = 0; i < visible.size(); ++i) {
         const NotificationModel &n = visible.at(i);
         if (i > 0)
             column->addWidget(divider(16));
-        auto *tile = new NotificationTile(n, m_bell->expandedId() == n.id, content);
+        auto *tile = new NotificationTile(n, m_notifications->expandedId() == n.id, content);
         const int id = n.id;
         connect(tile, &NotificationTile::bodyTapped, this, [this, id] {
-            if (m_bell)
-                m_bell->toggleExpanded(id);
+            if (m_notifications)
+                m_notifications->toggleExpanded(id);
         });
         connect(tile, &NotificationTile::tapped, this, [this, n] {
-            if (m_bell)
-                m_bell->tap(n);
+            if (m_notifications)
+                m_notifications->tap(n);
         });
         column->addWidget(tile);
     }
@@ -361,8 +363,8 @@ void NotificationListView::crossFade()
 
 // ================================================================== page
 
-NotificationsPage::NotificationsPage(NotificationIcon *bell, QPixmap behind, QWidget *parent)
-    : QWidget(parent), m_bell(bell), m_behind(std::move(behind))
+NotificationsPage::NotificationsPage(NotificationsController *notifications, QPixmap behind, QWidget *parent)
+    : QWidget(parent), m_notifications(notifications), m_behind(std::move(behind))
 {
     setObjectName(QStringLiteral("notificationsPage"));
     m_content = new QWidget(this);
@@ -380,12 +382,12 @@ NotificationsPage::NotificationsPage(NotificationIcon *bell, QPixmap behind, QWi
     m_refresh->setObjectName(QStringLiteral("refreshNotifications"));
     layout->addWidget(bar);
 
-    m_view = new NotificationListView(bell);
+    m_view = new NotificationListView(notifications);
     layout->addWidget(m_view, 1);
 
     auto reload = [this] {
-        if (m_bell)
-            m_bell->fetchNotifications();
+        if (m_notifications)
+            m_notifications->fetchNotifications();
     };
     connect(m_refresh, &QToolButton::clicked, this, reload);
     PullToRefresh::addShortcuts(this, reload);

@@ -9,7 +9,7 @@
 #include <optional>
 
 class ClampedText;
-class NotificationIcon;
+class NotificationsController;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -53,14 +53,14 @@ private:
 
 // The page's body: the heading row with "Marcar como lidas" and the bin, the
 // filter chips, and the list (a ring while loading, "Nenhuma notificação
-// encontrada." when there is none). It shows the bell's state and follows
-// every change of it. Turning the mouse wheel further up while the list is
+// encontrada." when there is none). It shows the notifications' state and
+// follows every change of it. Turning the mouse wheel further up while the list is
 // at its top loads the list again, as pulling it down would on a touch
 // screen.
 class NotificationListView : public QWidget {
     Q_OBJECT
 public:
-    explicit NotificationListView(NotificationIcon *bell, QWidget *parent = nullptr);
+    explicit NotificationListView(NotificationsController *notifications, QWidget *parent = nullptr);
 
     QPushButton *markAllButton() const { return m_markAll; }
     QToolButton *clearButton() const { return m_clear; }
@@ -79,7 +79,7 @@ private:
     void rebuildTiles();
     void crossFade();
 
-    QPointer<NotificationIcon> m_bell;
+    QPointer<NotificationsController> m_notifications;
     QPushButton *m_markAll;
     QToolButton *m_clear;
     QList<QPushButton *> m_chips;
@@ -98,7 +98,7 @@ private:
 class NotificationsPage : public QWidget {
     Q_OBJECT
 public:
-    NotificationsPage(NotificationIcon *bell, QPixmap behind, QWidget *parent = nullptr);
+    NotificationsPage(NotificationsController *notifications, QPixmap behind, QWidget *parent = nullptr);
 
     NotificationListView *listView() const { return m_view; }
     QToolButton *closeButton() const { return m_close; }
@@ -115,7 +115,7 @@ protected:
 private:
     void placeContent();
 
-    QPointer<NotificationIcon> m_bell;
+    QPointer<NotificationsController> m_notifications;
     QPixmap m_behind;
     QWidget *m_content;
     NotificationListView *m_view;
