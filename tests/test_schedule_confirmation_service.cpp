@@ -17,7 +17,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -186,11 +185,7 @@ class ScheduleConfirmationServiceTest : public QObject, SignedInClient {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Sao_Paulo");
-        tzset();
-    }
+    void initTestCase() { useClinicClock(); }
 
     void init()
     {
