@@ -157,6 +157,58 @@ private Q_SLOTS:
         QVERIFY(other.lastRequest().header("authorization").isEmpty());
     }
 
+    // A full address through the request step (a file the backend names):
+    // the stored token alone, no content type, and only on the backend's own
+    // origin, where the store is read (its failure reaches the caller); for
+    // another host the store is not even read.
+    void fullAddressCarriesTheTokenOnlyToTheBackend_data()
+    {
+        QTest::addColumn<bool>("onBackend");
+        QTest::addColumn<bool>("storeFails");
+        QTest::addColumn<QByteArray>("authorization");
+        QTest::newRow("backend") << true << false << QByteArray("Bearer tok");
+        QTest::newRow("another host") << false << false << QByteArray();
+        QTest::newRow("another host, failing store") << false << true << QByteArray();
+        QTest::newRow("backend, failing store") << true << true << QByteArray();
+    }
+    void fullAddressCarriesTheTokenOnlyToTheBackend()
+    {
+        QFETCH(bool, onBackend);
+        QFETCH(bool, storeFails);
+        QFETCH(QByteArray, authorization);
+        FakeBackend other;
+        QVERIFY(other.start());
+        ApiConstants::setBaseUrl(backend->baseUrl());
+        stores.credentials->values.insert("jwt_token", "tok");
+        stores.credentials->failReads = storeFails;
+        FakeBackend &server = onBackend ? *backend : other;
+        server.on("GET", "/uploads/a.pdf", FakeReply::raw(200, "%PDF-1.4", "application/pdf"));
+        const Http::Endpoint file = Http::Endpoint("GET", QString(), 200, Refuse::plain("Falha.")).withTokenOnly();
+
+        Http::Request request = file.to(QUrl(server.baseUrl() + "/uploads/a.pdf"));
+        if (onBackend && storeFails) {
+            awaitFailure<PlainException>(Http::exchange(std::move(request)));
+            QVERIFY(server.requests().isEmpty());
+            return;
+        }
+        QCOMPARE(awaitTask(Http::exchange(std::move(request))).body, QByteArray("%PDF-1.4"));
+        QCOMPARE(server.lastRequest().header("authorization"), authorization);
+        QVERIFY(!server.lastRequest().headers.contains("content-type"));
+    }
+
+    void statusInTheRefusalText()
+    {
+        backend->on("GET", "/uploads/a.pdf", FakeReply::raw(403, "{}", "application/json"));
+        const Http::Endpoint file("GET", QString(), 200, Refuse::plainStatusText("Falha ao baixar (status %1)."));
+        Http::Request request = file.to(QUrl(backend->baseUrl() + "/uploads/a.pdf"));
+        try {
+            awaitTask(Http::exchange(std::move(request)));
+            QFAIL("the download succeeded");
+        } catch (const PlainException &e) {
+            QCOMPARE(e.toString(), QStringLiteral("Exception: Falha ao baixar (status 403)."));
+        }
+    }
+
     // A call's address: the base given, the path's "%n" replaced once each
     // (an argument holding "%2" stays as it is), the query appended.
     void endpointAddress_data()

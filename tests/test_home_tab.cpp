@@ -73,8 +73,7 @@ private Q_SLOTS:
         // and the backend it starts run on the clinic's clock, so that the
         // day of a swap, the hour under way and the backend agree at any hour
         // of the machine.
-        qputenv("TZ", "America/Sao_Paulo");
-        tzset();
+        SignedIn::useClinicClock();
     }
 
     void welcomeNamesTheUser_data()

@@ -1,6 +1,7 @@
 // NoticeListView, its card parts and MarkdownView.
 
 #include "support/fake_backend.h"
+#include "support/signed_in.h"
 #include "support/test_env.h"
 
 #include "widgets/common/markdown_view.h"
@@ -21,8 +22,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
-
-#include <ctime>
 
 namespace {
 
@@ -112,8 +111,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         Q_INIT_RESOURCE(varena_assets);
-        qputenv("TZ", "America/Sao_Paulo");
-        tzset();
+        SignedIn::useClinicClock();
     }
     void init()
     {

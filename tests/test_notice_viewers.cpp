@@ -6,6 +6,7 @@
 #include "widgets/common/carousel.h"
 #include "widgets/common/network_image_label.h"
 #include "widgets/common/pdf_viewer.h"
+#include "widgets/common/section_state.h"
 #include "platform/url_opener.h"
 #include "widgets/dashboard_sections/noticias_section/notice_image_dialog.h"
 #include "widgets/notice_card_content.h"
@@ -20,8 +21,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-
-#include <ctime>
 
 namespace {
 
@@ -69,11 +68,7 @@ private:
     FakeUrlOpener *opener = nullptr;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Sao_Paulo");
-        tzset();
-    }
+    void initTestCase() { SignedIn::useClinicClock(); }
     void init()
     {
         auto fake = std::make_unique<FakeUrlOpener>();
@@ -230,14 +225,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("not a PDF") << 200 << QByteArray("<html>não é PDF</html>");
-        QTest::newRow("broken PDF") << 200 << QByteArray("%PDF-1.4 nada mais");
-        QTest::newRow("404") << 404 << QByteArray("{}");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not a PDF") << 200 << QByteArray("<html>não é PDF</html>") << "o arquivo recebido não é um PDF.";
+        QTest::newRow("broken PDF") << 200 << QByteArray("%PDF-1.4 nada mais") << "o arquivo recebido não é um PDF válido.";
+        QTest::newRow("404") << 404 << QByteArray("{}") << "Exception: Falha ao baixar o arquivo (status 404).";
     }
     void pdfViewerErrors()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
+        QFETCH(QString, reason);
         SignedInWindow w;
         QVERIFY(w.start());
         w.backend.on("GET", "/uploads/x.pdf", FakeReply::raw(status, body, "application/pdf"));
@@ -249,6 +246,10 @@ private Q_SLOTS:
         QTRY_COMPARE(viewer.state(), PdfViewer::State::Failed);
         QCOMPARE(viewer.pageCount(), 0);
         QVERIFY(!viewer.view()->isVisible());
+        QCOMPARE(viewer.errorText(), reason);
+        auto *shown = viewer.findChild<SectionState *>(QStringLiteral("pdfStatus"));
+        QVERIFY(shown && shown->isVisible());
+        QCOMPARE(shown->messageLabel()->text(), "Não foi possível carregar o PDF.\n" + reason);
     }
 };
 

@@ -98,11 +98,7 @@ class NoticesTest : public QObject, SignedInClient {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Sao_Paulo");
-        tzset();
-    }
+    void initTestCase() { useClinicClock(); }
     void init()
     {
         QVERIFY(signInClient(kToken));

@@ -13,8 +13,6 @@
 
 #include <QTimeZone>
 
-#include <ctime>
-
 namespace {
 
 const QString kToken = QStringLiteral("tok-notificacoes");
@@ -53,12 +51,8 @@ class NotificationServiceTest : public QObject, SignedInClient {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        // A zone away from UTC, so that "converted to local time" shows.
-        qputenv("TZ", "America/Sao_Paulo");
-        tzset();
-    }
+    // A zone away from UTC, so that "converted to local time" shows.
+    void initTestCase() { useClinicClock(); }
 
     void init()
     {

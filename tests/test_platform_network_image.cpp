@@ -155,6 +155,19 @@ private Q_SLOTS:
         QVERIFY(!NetworkImageLoader::cached(address));
     }
 
+    // A picture from the network reports its bytes as they come; the last
+    // report is the whole picture.
+    void progressFollowsTheDownload()
+    {
+        const QByteArray bytes = pngBytes({64, 64}, Qt::blue);
+        backend->on("GET", QStringLiteral("/uploads/a.png"), FakeReply::raw(200, bytes, "image/png"));
+        QList<std::pair<qint64, qint64>> reports;
+        awaitTask(NetworkImageLoader::load(QStringLiteral("/uploads/a.png"),
+                                           [&reports](qint64 received, qint64 total) { reports.append({received, total}); }));
+        QVERIFY(!reports.isEmpty());
+        QCOMPARE(reports.constLast(), (std::pair<qint64, qint64>(bytes.size(), bytes.size())));
+    }
+
     void picturesAreKeptInMemoryForTheRun()
     {
         backend->on("GET", QStringLiteral("/uploads/a.png"), png({5, 5}));

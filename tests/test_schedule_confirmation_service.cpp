@@ -18,7 +18,6 @@
 #include <QTcpSocket>
 
 #include <algorithm>
-#include <ctime>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -231,11 +230,7 @@ class ScheduleConfirmationServiceTest : public QObject, SignedInClient {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Sao_Paulo");
-        tzset();
-    }
+    void initTestCase() { useClinicClock(); }
 
     void init()
     {

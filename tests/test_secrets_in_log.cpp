@@ -1,12 +1,15 @@
-// With every logging category at debug, the sign-in, the password change and
-// the administrator's password reset — answered, refused, unreadable or
-// unreachable — leave no token, password or temporary password in the log.
+// With every logging category at debug, the sign-in, the password change,
+// the administrator's password reset and the downloads of files and pictures
+// (which carry the token) — answered, refused, unreadable or unreachable —
+// leave no token, password or temporary password in the log.
 
 #include "support/await_task.h"
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
+#include "platform/network_image_loader.h"
 #include "services/auth_service.h"
+#include "services/file_download_service.h"
 #include "utils/api_constants.h"
 
 #include <QCoreApplication>
@@ -59,6 +62,16 @@ QCoro::Task<void> signIn()
 QCoro::Task<void> resetByAdmin()
 {
     co_await AuthService::adminResetPassword(4);
+}
+
+QCoro::Task<void> downloadFile()
+{
+    co_await FileDownloadService::fetch(QStringLiteral("/uploads/recibo.pdf"));
+}
+
+QCoro::Task<void> loadPicture()
+{
+    co_await NetworkImageLoader::load(QStringLiteral("/uploads/foto.png"));
 }
 
 QCoro::Task<void> changeOwnPassword() { return AuthService::changePassword(7, kOldPassword, kNewPassword, kNewPassword); }
@@ -118,6 +131,8 @@ private:
         const QString login = QStringLiteral("/login");
         const QString change = QStringLiteral("/user/7/password");
         const QString reset = QStringLiteral("/api/users/4/reset-password");
+        const QString file = QStringLiteral("/uploads/recibo.pdf");
+        const QString picture = QStringLiteral("/uploads/foto.png");
         static const std::vector<Step> list = {
             {"sign-in accepted", "POST", login, FakeReply::json(200, kSignedIn), false, signIn},
             {"sign-in refused", "POST", login, FakeReply::json(401, R"({"message":"Credenciais inválidas."})"), false, signIn},
@@ -140,6 +155,13 @@ private:
              false, signIn},
             {"admin reset reply not JSON", "POST", reset, FakeReply::raw(200, utf8(kTemporary), "text/plain"), false, resetByAdmin},
             {"admin reset unreachable", "POST", reset, {}, true, resetByAdmin},
+            {"file download accepted", "GET", file, FakeReply::raw(200, "%PDF-1.4", "application/pdf"), false, downloadFile},
+            {"file download refused", "GET", file, FakeReply::json(403, R"({"message":"Sem permissão."})"), false,
+             downloadFile},
+            {"file download unreachable", "GET", file, {}, true, downloadFile},
+            {"picture not a picture", "GET", picture, FakeReply::raw(200, "<html></html>", "text/html"), false, loadPicture},
+            {"picture refused", "GET", picture, FakeReply::json(404, "{}"), false, loadPicture},
+            {"picture unreachable", "GET", picture, {}, true, loadPicture},
         };
         return list;
     }

@@ -1,25 +1,18 @@
 #include "platform/network_image_loader.h"
 
 #include "platform/platform_services.h"
-#include "services/api_helper.h"
+#include "services/http_request.h"
 #include "utils/errors.h"
-#include "services/http_client.h"
 #include "utils/file_address.h"
 
 #include <QCache>
-#include <QCoroNetworkReply>
 #include <QDateTime>
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QStandardPaths>
 
 #include <limits>
-#include <memory>
-
-Q_LOGGING_CATEGORY(lcImages, "varena.images")
 
 namespace {
 
@@ -34,9 +27,11 @@ QCache<QUrl, QImage> &memoryCache()
     return cache;
 }
 
-struct LaterDeleter {
-    void operator()(QObject *o) const { o->deleteLater(); }
-};
+// A picture's full address, through the request step: the token alone and
+// only to the backend's own origin, the disk cache first.
+const Http::Endpoint kPicture =
+    Http::Endpoint("GET", QString(), 200, Refuse::plainStatusText(QStringLiteral("Falha ao carregar a imagem (status %1).")))
+        .withTokenOnly();
 
 bool isPictureReply(const QNetworkCacheMetaData &metaData)
 {
@@ -108,31 +103,10 @@ QCoro::Task<QImage> NetworkImageLoader::load(QString address, Progress onProgres
     if (const QImage *hit = memoryCache().object(url))
         co_return *hit;
 
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    if (Http::isBackendOrigin(url)) {
-        const Headers headers = co_await ApiHelper::getHeaders();
-        const QString authorization = headers.value(QStringLiteral("Authorization"));
-        if (!authorization.isEmpty())
-            request.setRawHeader("Authorization", authorization.toUtf8());
-    }
-
-    std::unique_ptr<QNetworkReply, LaterDeleter> reply(Platform::network().get(request));
-    if (onProgress)
-        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), onProgress);
-    if (!reply->isFinished())
-        co_await reply.get();
-
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
-        qCDebug(lcImages) << "imagem sem resposta:" << url.toString(QUrl::RemoveQuery) << reply->errorString();
-        throw ClientException(reply->errorString());
-    }
-    if (status.toInt() != 200)
-        throw PlainException(QStringLiteral("Falha ao carregar a imagem (status %1).").arg(status.toInt()));
-
+    Http::Request request = kPicture.to(url).preferringCache().withProgress(std::move(onProgress));
+    const HttpReply reply = co_await Http::exchange(std::move(request));
     QImage image;
-    if (!image.loadFromData(reply->readAll()))
+    if (!image.loadFromData(reply.body))
         throw FormatException(QStringLiteral("o conteúdo recebido não é uma imagem"));
 
     // A picture larger than the whole budget is not kept (QCache refuses it).

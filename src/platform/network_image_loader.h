@@ -28,9 +28,10 @@
 //
 // Addresses that are not "http://" or "https://" addresses are paths on the
 // backend ("/uploads/...", "uploads/...") and are put after the backend's
-// base address. The bearer token goes only to the backend's own origin;
-// pictures on other hosts are fetched without it. Requests go through the
-// process's one network manager (Platform::network()).
+// base address. Requests go through the request step (services/http_request.h,
+// Http::Endpoint::to) and the process's one network manager
+// (Platform::network()): the bearer token goes only to the backend's own
+// origin; pictures on other hosts are fetched without it.
 //
 // The disk cache keeps only picture replies (Content-Type "image/..."): the
 // backend's other replies pass through the same manager and are never

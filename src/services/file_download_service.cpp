@@ -1,22 +1,26 @@
 #include "services/file_download_service.h"
 
-#include "services/api_helper.h"
 #include "services/errors.h"
-#include "services/http_client.h"
+#include "services/http_request.h"
 #include "utils/file_address.h"
 
 #include <QSaveFile>
+
+namespace {
+
+const Http::Endpoint kFile =
+    Http::Endpoint("GET", QString(), 200, Refuse::plainStatusText(QStringLiteral("Falha ao baixar o arquivo (status %1).")))
+        .withTokenOnly();
+
+} // namespace
 
 QCoro::Task<QByteArray> FileDownloadService::fetch(QString address)
 {
     const QUrl url = FileAddress::resolve(address);
     if (url.isEmpty() || !url.isValid())
         throw PlainException(QStringLiteral("Endereço de arquivo inválido."));
-    Headers headers = co_await ApiHelper::getHeaders();
-    headers.remove(QStringLiteral("Content-Type"));
-    const HttpReply reply = co_await Http::get(url, headers);
-    if (reply.status != 200)
-        throw PlainException(QStringLiteral("Falha ao baixar o arquivo (status %1).").arg(reply.status));
+    Http::Request request = kFile.to(url);
+    const HttpReply reply = co_await Http::exchange(std::move(request));
     co_return reply.body;
 }
 

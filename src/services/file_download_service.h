@@ -10,8 +10,9 @@
 //     const QByteArray pdf = co_await FileDownloadService::fetch(address);   // "uploads/..." or "https://..."
 //     co_await FileDownloadService::saveTo(content, path);
 //
-// The address resolves like every file address (FileAddress::resolve); the
-// bearer token goes only to the backend's own host. Only a reply with status
+// The address resolves like every file address (FileAddress::resolve) and
+// the request goes through the request step (Http::Endpoint::to): the bearer
+// token goes only to the backend's own host. Only a reply with status
 // 200 is taken; saveTo writes it whole or not at all (the file is replaced
 // atomically). Failures: ClientException (no reply), PlainException (an
 // empty address or another status), FileSystemException (the file cannot be

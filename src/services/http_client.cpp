@@ -139,10 +139,26 @@ bool isBackendOrigin(const QUrl &url)
 
 QCoro::Task<HttpReply> send(QByteArray method, QUrl url, Headers headers, std::optional<QByteArray> body)
 {
-    const QNetworkRequest request = makeRequest(url, headers, false);
+    return send(std::move(method), std::move(url), std::move(headers), std::move(body), Transfer{});
+}
+
+QCoro::Task<HttpReply> send(QByteArray method, QUrl url, Headers headers, std::optional<QByteArray> body,
+                            Transfer transfer)
+{
+    QNetworkRequest request = makeRequest(url, headers, false);
     QNetworkAccessManager &manager = Platform::network();
-    QNetworkReply *reply = body ? manager.sendCustomRequest(request, method, *body)
-                                : manager.sendCustomRequest(request, method);
+    QNetworkReply *reply = nullptr;
+    if (transfer.preferCache && method == "GET" && !body) {
+        // The manager reads its cache only for a GET of its own: a custom
+        // request, even one naming GET, skips the cache and drops the
+        // address's entry.
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+        reply = manager.get(request);
+    } else {
+        reply = body ? manager.sendCustomRequest(request, method, *body) : manager.sendCustomRequest(request, method);
+    }
+    if (transfer.onProgress)
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, std::move(transfer.onProgress));
     co_return co_await finish(reply, method);
 }
 

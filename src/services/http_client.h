@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <functional>
 #include <optional>
 
 // Header name to value, as ApiHelper::getHeaders gives them.
@@ -53,6 +54,21 @@ QCoro::Task<HttpReply> put(QUrl url, Headers headers, QByteArray body);
 QCoro::Task<HttpReply> patch(QUrl url, Headers headers, QByteArray body);
 QCoro::Task<HttpReply> deleteResource(QUrl url, Headers headers, std::optional<QByteArray> body = std::nullopt);
 QCoro::Task<HttpReply> send(QByteArray method, QUrl url, Headers headers, std::optional<QByteArray> body);
+
+// How a reply is carried, beyond its method, address, headers and body.
+struct Transfer {
+    // Bytes received and the total (-1 while the reply does not tell its size).
+    using Progress = std::function<void(qint64 received, qint64 total)>;
+
+    // A GET answered from the network manager's disk cache while it holds an
+    // entry that has not expired (only pictures are kept there: see
+    // NetworkImageLoader::installDiskCache).
+    bool preferCache = false;
+    // Follows the reply's bytes as they arrive.
+    Progress onProgress;
+};
+QCoro::Task<HttpReply> send(QByteArray method, QUrl url, Headers headers, std::optional<QByteArray> body,
+                            Transfer transfer);
 // Multipart POST with text fields and at most one file part (after the
 // fields). The given headers are sent except Content-Type, which the
 // multipart body sets.

@@ -22,8 +22,21 @@ Endpoint Endpoint::accepting(QList<int> statuses) const
 Endpoint Endpoint::withoutToken() const
 {
     Endpoint e = *this;
-    e.m_sendsToken = false;
+    e.m_headers = HeaderSet::ContentTypeOnly;
     return e;
+}
+
+Endpoint Endpoint::withTokenOnly() const
+{
+    Endpoint e = *this;
+    e.m_headers = HeaderSet::TokenOnly;
+    return e;
+}
+
+Request Endpoint::to(QUrl url) const
+{
+    Q_ASSERT(m_path.isEmpty());
+    return Request(*this, std::move(url));
 }
 
 // "%n" is replaced in one pass, so an argument holding "%2" stays as it is.
@@ -80,6 +93,18 @@ Request &&Request::withForm(QList<std::pair<QString, QString>> fields, std::opti
     return std::move(*this);
 }
 
+Request &&Request::preferringCache() &&
+{
+    m_transfer.preferCache = true;
+    return std::move(*this);
+}
+
+Request &&Request::withProgress(Transfer::Progress onProgress) &&
+{
+    m_transfer.onProgress = std::move(onProgress);
+    return std::move(*this);
+}
+
 QCoro::Task<HttpReply> sendAccepted(Request request, Headers headers)
 {
     HttpReply reply;
@@ -91,7 +116,8 @@ QCoro::Task<HttpReply> sendAccepted(Request request, Headers headers)
             body = encodeJson(request.m_buildJson());
         else if (request.m_json)
             body = encodeJson(*request.m_json);
-        reply = co_await send(request.m_endpoint.method(), request.m_url, std::move(headers), std::move(body));
+        reply = co_await send(request.m_endpoint.method(), request.m_url, std::move(headers), std::move(body),
+                              std::move(request.m_transfer));
     }
     if (!request.m_endpoint.accepts(reply.status)) {
         const Refusal &refusal = request.m_endpoint.refusal();
@@ -104,11 +130,22 @@ QCoro::Task<HttpReply> sendAccepted(Request request, Headers headers)
 
 namespace Step {
 
-QCoro::Task<Headers> headersFor(bool withToken)
+QCoro::Task<Headers> headersFor(Endpoint::HeaderSet set, QUrl url)
 {
-    if (!withToken)
+    switch (set) {
+    case Endpoint::HeaderSet::ContentTypeAndToken:
+        co_return co_await ApiHelper::getHeaders();
+    case Endpoint::HeaderSet::ContentTypeOnly:
         co_return ApiHelper::contentTypeOnly();
-    co_return co_await ApiHelper::getHeaders();
+    case Endpoint::HeaderSet::TokenOnly:
+        break;
+    }
+    // The token is not even read for another host.
+    if (!isBackendOrigin(url))
+        co_return Headers{};
+    Headers headers = co_await ApiHelper::getHeaders();
+    headers.remove(QStringLiteral("Content-Type"));
+    co_return headers;
 }
 
 void fail(const Connection &connection, std::exception_ptr failure)
@@ -180,6 +217,8 @@ void plainWithStatusForm(const HttpReply &reply, const QString &text)
     throw PlainException(text + QString::number(reply.status));
 }
 
+void plainStatusTextForm(const HttpReply &reply, const QString &text) { throw PlainException(text.arg(reply.status)); }
+
 } // namespace
 
 Http::Refusal layer(QString text) { return {&layerForm, std::move(text)}; }
@@ -190,5 +229,6 @@ Http::Refusal plain(QString text) { return {&plainForm, std::move(text)}; }
 Http::Refusal plainMessageOr(QString text) { return {&plainMessageOrForm, std::move(text)}; }
 Http::Refusal plainMessageOrText(QString text) { return {&plainMessageOrTextForm, std::move(text)}; }
 Http::Refusal plainWithStatus(QString text) { return {&plainWithStatusForm, std::move(text)}; }
+Http::Refusal plainStatusText(QString text) { return {&plainStatusTextForm, std::move(text)}; }
 
 } // namespace Refuse

@@ -30,6 +30,15 @@
 // sends, accepts only the endpoint's statuses, hands a refused reply to the
 // refusal form and reads an accepted one; every failure on the way goes
 // through the endpoint's connection form.
+//
+// A file the backend names (a picture, a PDF) has a full address of its own,
+// which may be on another host. Its endpoint declares no path and is bound to
+// that address with `to(url)`; it sends the stored token alone, and only to
+// the backend's own origin:
+//
+//     const Http::Endpoint kFile("GET", QString(), 200, Refuse::plainStatusText("Falha ao baixar (status %1)."));
+//     Http::Request r = kFile.withTokenOnly().to(FileAddress::resolve(address));
+//     const HttpReply reply = co_await Http::exchange(std::move(r));
 namespace Http {
 
 // What a refused status becomes. The form always throws; `text` is the
@@ -86,6 +95,10 @@ public:
     Endpoint accepting(QList<int> statuses) const;
     // Sends only the content type, never the stored token.
     Endpoint withoutToken() const;
+    // Sends the stored token alone, no content type (a download has no
+    // body), and reads it only when the address is on the backend's own
+    // origin.
+    Endpoint withTokenOnly() const;
 
     // One call on the given base address.
     template<typename... Args>
@@ -93,13 +106,24 @@ public:
     // One call on the base address of the moment (ApiConstants).
     template<typename... Args>
     Request now(const Args &...pathArgs) const;
+    // One call on a full address, used as it is (a file the backend names,
+    // FileAddress::resolve). Such an endpoint declares an empty path.
+    Request to(QUrl url) const;
 
     const QByteArray &method() const { return m_method; }
     const QString &path() const { return m_path; }
     bool accepts(int status) const { return m_accepted.isEmpty() || m_accepted.contains(status); }
     const Refusal &refusal() const { return m_refusal; }
     const Connection &connection() const { return m_connection; }
-    bool sendsToken() const { return m_sendsToken; }
+    bool sendsToken() const { return m_headers != HeaderSet::ContentTypeOnly; }
+
+    // What the step sends as headers.
+    enum class HeaderSet {
+        ContentTypeAndToken,   // ApiHelper::getHeaders
+        ContentTypeOnly,       // withoutToken()
+        TokenOnly,             // withTokenOnly()
+    };
+    HeaderSet headerSet() const { return m_headers; }
 
 private:
     Request bind(const QString &base, const QStringList &pathArgs) const;
@@ -111,7 +135,7 @@ private:
     QList<int> m_accepted;
     Refusal m_refusal;
     Connection m_connection;
-    bool m_sendsToken = true;
+    HeaderSet m_headers = HeaderSet::ContentTypeAndToken;
 };
 
 // One call of an endpoint: its address and body.
@@ -129,6 +153,11 @@ public:
     Request &&withFile(FilePart file, QList<std::pair<QString, QString>> fields = {}) &&;
     // A multipart body of text fields and at most one file part.
     Request &&withForm(QList<std::pair<QString, QString>> fields, std::optional<FilePart> file) &&;
+    // A GET answered from the network manager's disk cache while it holds an
+    // unexpired entry (Transfer::preferCache).
+    Request &&preferringCache() &&;
+    // Reports the reply's bytes as they arrive (received, total or -1).
+    Request &&withProgress(Transfer::Progress onProgress) &&;
 
     const Endpoint &endpoint() const { return m_endpoint; }
     const QUrl &url() const { return m_url; }
@@ -143,6 +172,7 @@ private:
     bool m_multipart = false;
     std::optional<FilePart> m_file;
     QList<std::pair<QString, QString>> m_fields;
+    Transfer m_transfer;
 };
 
 template<typename... Args>
@@ -161,7 +191,8 @@ Request Endpoint::now(const Args &...pathArgs) const
 
 namespace Step {
 
-QCoro::Task<Headers> headersFor(bool withToken);
+// The headers of the endpoint's set for a call to `url`.
+QCoro::Task<Headers> headersFor(Endpoint::HeaderSet set, QUrl url);
 [[noreturn]] void fail(const Connection &connection, std::exception_ptr failure);
 
 template<typename T>
@@ -207,13 +238,14 @@ template<typename Read>
 auto fetch(Request request, Read read) -> QCoro::Task<typename Step::Awaited<Step::ReadType<Read>>::type>
 {
     const Connection guard = request.endpoint().connection();
-    const bool withToken = request.endpoint().sendsToken();
+    const Endpoint::HeaderSet headerSet = request.endpoint().headerSet();
+    const QUrl url = request.url();
     Headers headers;
     if (!guard.coversHeaders)
-        headers = co_await Step::headersFor(withToken);
+        headers = co_await Step::headersFor(headerSet, url);
     try {
         if (guard.coversHeaders)
-            headers = co_await Step::headersFor(withToken);
+            headers = co_await Step::headersFor(headerSet, url);
         const HttpReply reply = co_await sendAccepted(std::move(request), std::move(headers));
         if constexpr (Step::isTask<Step::ReadType<Read>>)
             co_return co_await Step::apply(read, reply);
@@ -276,5 +308,8 @@ Http::Refusal plainMessageOrText(QString text);
 // PlainException with the text followed by the status number; the body is
 // not read.
 Http::Refusal plainWithStatus(QString text);
+// PlainException with the text, its "%1" replaced by the status number; the
+// body is not read.
+Http::Refusal plainStatusText(QString text);
 
 } // namespace Refuse

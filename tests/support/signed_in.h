@@ -16,6 +16,7 @@
 #include <QSize>
 #include <QTest>
 
+#include <ctime>
 #include <memory>
 
 // Signing a user in for tests, against the fake backend.
@@ -35,6 +36,17 @@ inline QByteArray profile(const QString &cargo = QStringLiteral("colaborador"), 
     return QByteArray::fromStdString(json.dump());
 }
 
+// Puts this process, and every process it starts from now on (the
+// development backend), on the clinic's clock (America/Sao_Paulo), whatever
+// the machine's zone: local times read from UTC visibly move, and "today" is
+// the same day here and in the backend at any hour of the machine. Called
+// once, in initTestCase(), before anything reads the time.
+inline void useClinicClock()
+{
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
+}
+
 // Loads `profileJson` as user 7's profile into `profiles`; true when it loaded.
 inline bool signIn(FakeBackend &backend, UserProfileProvider &profiles, const QByteArray &profileJson = profile())
 {
@@ -46,15 +58,20 @@ inline bool signIn(FakeBackend &backend, UserProfileProvider &profiles, const QB
 
 // A client signed in by its token alone, for client suites: in-memory stores
 // holding the token and a fake backend of its own (ApiConstants points at
-// it). A suite derives from it next to QObject and makes it afresh per case:
+// it). A suite derives from it next to QObject and makes it afresh per case;
+// a suite whose records hold times runs on the clinic's clock:
 //
 //     class NoticesTest : public QObject, SignedInClient {
+//         void initTestCase() { useClinicClock(); }
 //         void init() { QVERIFY(signInClient(kToken)); }
 //         void cleanup() { backend.reset(); }
 //     };
 struct SignedInClient {
     TestStores stores{};
     std::unique_ptr<FakeBackend> backend;
+
+    // SignedIn::useClinicClock() for the whole suite.
+    static void useClinicClock() { SignedIn::useClinicClock(); }
 
     bool signInClient(const QString &token)
     {

@@ -1,47 +1,23 @@
 #include "widgets/common/pdf_viewer.h"
 
-#include "widgets/theme/theme.h"
-#include "services/errors.h"
-#include "services/file_download_service.h"
+#include "controllers/document_loader.h"
 #include "widgets/common/section_state.h"
+#include "widgets/theme/theme.h"
 
 #include <QBuffer>
-#include <QCoroTask>
 #include <QPdfDocument>
 #include <QPdfView>
-#include <QPointer>
 #include <QStackedLayout>
 
 namespace {
 
 const QString kFailure = QStringLiteral("Não foi possível carregar o PDF.");
 
-// Runs the fetch and reports to the viewer while it lives and still wants
-// that address.
-QCoro::Task<> fetchInto(QPointer<PdfViewer> viewer, QString address, std::function<void(const QByteArray &)> onBytes,
-                        std::function<void(const QString &)> onFailure)
-{
-    QByteArray bytes;
-    QString error;
-    bool ok = false;
-    try {
-        bytes = co_await FileDownloadService::fetch(address);
-        ok = true;
-    } catch (const std::exception &e) {
-        error = errorText(e);
-    }
-    if (!viewer)
-        co_return;
-    if (ok)
-        onBytes(bytes);
-    else
-        onFailure(error);
-}
-
 } // namespace
 
 PdfViewer::PdfViewer(QWidget *parent)
-    : QWidget(parent), m_document(new QPdfDocument(this)), m_view(new QPdfView(this)),
+    : QWidget(parent), m_loader(new DocumentLoader(this)), m_document(new QPdfDocument(this)),
+      m_view(new QPdfView(this)),
       m_status(new SectionState(Theme::brandRed, QMargins(16, 16, 16, 16), this)), m_stack(new QStackedLayout(this))
 {
     m_view->setObjectName(QStringLiteral("pdfView"));
@@ -54,6 +30,9 @@ PdfViewer::PdfViewer(QWidget *parent)
     m_stack->addWidget(m_view);
     m_status->showLoading();
     m_status->hide();
+    connect(m_loader, &DocumentLoader::changed, this, &PdfViewer::draw);
+    // A failure is shown in the viewer itself, with its reason (fail()),
+    // not in a snack bar: the loader's feedback is left unshown.
 }
 
 PdfViewer::~PdfViewer()
@@ -65,32 +44,33 @@ PdfViewer::~PdfViewer()
 
 void PdfViewer::setAddress(const QString &address)
 {
-    m_address = address;
-    const quint64 generation = ++m_generation;
-    m_view->setDocument(nullptr);
-    m_document->close();
-    m_status->showLoading();
-    m_stack->setCurrentWidget(m_status);
-    m_status->show();
-    setState(State::Loading);
-    load(address, generation);
+    m_loader->load(address);
 }
+
+QString PdfViewer::address() const { return m_loader->address(); }
 
 int PdfViewer::pageCount() const { return m_state == State::Loaded ? m_document->pageCount() : 0; }
 
-void PdfViewer::load(const QString &address, quint64 generation)
+void PdfViewer::draw()
 {
-    QPointer<PdfViewer> self(this);
-    fetchInto(
-        self, address,
-        [self, generation](const QByteArray &bytes) {
-            if (self && self->m_generation == generation)
-                self->showBytes(bytes);
-        },
-        [self, generation](const QString &error) {
-            if (self && self->m_generation == generation)
-                self->fail(error);
-        });
+    switch (m_loader->state()) {
+    case DocumentLoader::State::Empty:
+        break;
+    case DocumentLoader::State::Loading:
+        m_view->setDocument(nullptr);
+        m_document->close();
+        m_status->showLoading();
+        m_stack->setCurrentWidget(m_status);
+        m_status->show();
+        setState(State::Loading);
+        break;
+    case DocumentLoader::State::Loaded:
+        showBytes(m_loader->bytes());
+        break;
+    case DocumentLoader::State::Failed:
+        fail(m_loader->error());
+        break;
+    }
 }
 
 void PdfViewer::showBytes(const QByteArray &bytes)

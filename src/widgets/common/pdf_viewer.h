@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+class DocumentLoader;
 class QBuffer;
 class QPdfDocument;
 class QPdfView;
@@ -15,8 +16,8 @@ class SectionState;
 //     auto *viewer = new PdfViewer;
 //     viewer->setAddress(resolvedAddress);   // "uploads/..." or "https://..."
 //
-// The bytes come through the request core (FileDownloadService::fetch): the
-// bearer token goes only to the backend's own host. While they come a ring
+// The bytes come through a DocumentLoader (the request step): the bearer
+// token goes only to the backend's own host. While they come a ring
 // turns; an address that does not answer 200, or bytes that are not a PDF,
 // show "Não foi possível carregar o PDF." with the reason. The pages are
 // shown one under the other, fitted to the width. Only the last address set
@@ -30,7 +31,7 @@ public:
     ~PdfViewer() override;
 
     void setAddress(const QString &address);
-    QString address() const { return m_address; }
+    QString address() const;
 
     State state() const { return m_state; }
     // The pages of the loaded document (0 otherwise).
@@ -43,13 +44,12 @@ Q_SIGNALS:
     void stateChanged(PdfViewer::State state);
 
 private:
-    void load(const QString &address, quint64 generation);
+    void draw();
     void showBytes(const QByteArray &bytes);
     void fail(const QString &reason);
     void setState(State state);
 
-    QString m_address;
-    quint64 m_generation = 0;
+    DocumentLoader *m_loader;
     State m_state = State::Empty;
     QString m_error;
     QByteArray m_bytes;
