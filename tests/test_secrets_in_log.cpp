@@ -1,12 +1,14 @@
-// With every logging category at debug, the sign-in, the password change and
-// the administrator's password reset — answered, refused, unreadable or
-// unreachable — leave no token, password or temporary password in the log.
+// With every logging category at debug, the sign-in, the password change,
+// the administrator's password reset and the saving and reading of insurer
+// portal logins — answered, refused, unreadable or unreachable — leave no
+// token, password or temporary password in the log.
 
 #include "support/await_task.h"
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
 #include "services/auth_service.h"
+#include "services/convenio_password_service.h"
 #include "utils/api_constants.h"
 
 #include <QCoreApplication>
@@ -24,8 +26,9 @@ const QString kToken = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.eyJ1c2VyX2lkIjo3fQ.A
 const QString kOldPassword = QStringLiteral("Senh4-Antiga-52");
 const QString kNewPassword = QStringLiteral("Senh4-Nova-38");
 const QString kTemporary = QStringLiteral("Tmp-Xk7pQ2mN9a");
+const QString kPortalPassword = QStringLiteral("Portal-Senh4-Conv3nio");
 
-QStringList secrets() { return {kPassword, kToken, kOldPassword, kNewPassword, kTemporary}; }
+QStringList secrets() { return {kPassword, kToken, kOldPassword, kNewPassword, kTemporary, kPortalPassword}; }
 
 QMutex logMutex;
 QStringList captured;
@@ -62,6 +65,23 @@ QCoro::Task<void> resetByAdmin()
 }
 
 QCoro::Task<void> changeOwnPassword() { return AuthService::changePassword(7, kOldPassword, kNewPassword, kNewPassword); }
+
+ConvenioPasswordDraft portalLogin()
+{
+    ConvenioPasswordDraft draft;
+    draft.convenioId = QStringLiteral("unimed-litoral");
+    draft.login = QStringLiteral("recepcao.varena");
+    draft.password = kPortalPassword;
+    return draft;
+}
+
+QCoro::Task<void> addPortalLogin() { co_await ConvenioPasswordService().addPassword(portalLogin(), 7); }
+QCoro::Task<void> updatePortalLogin() { return ConvenioPasswordService().updatePassword(3, portalLogin(), 7); }
+QCoro::Task<void> readPortalLogins() { co_await ConvenioPasswordService().getPasswords(7); }
+
+const QByteArray kPortalLoginReply =
+    utf8(QStringLiteral(R"({"id":3,"convenio_id":"unimed-litoral","login":"recepcao.varena","password":"%1","user_id":7})")
+             .arg(kPortalPassword));
 
 const QByteArray kSignedIn = utf8(QStringLiteral(R"({"token":"%1","user_id":7})").arg(kToken));
 const QByteArray kTemporaryReply = utf8(QStringLiteral(R"({"temporary_password":"%1"})").arg(kTemporary));
@@ -118,6 +138,7 @@ private:
         const QString login = QStringLiteral("/login");
         const QString change = QStringLiteral("/user/7/password");
         const QString reset = QStringLiteral("/api/users/4/reset-password");
+        const QString logins = QStringLiteral("/api/convenio-passwords");
         static const std::vector<Step> list = {
             {"sign-in accepted", "POST", login, FakeReply::json(200, kSignedIn), false, signIn},
             {"sign-in refused", "POST", login, FakeReply::json(401, R"({"message":"Credenciais inválidas."})"), false, signIn},
@@ -140,6 +161,24 @@ private:
              false, signIn},
             {"admin reset reply not JSON", "POST", reset, FakeReply::raw(200, utf8(kTemporary), "text/plain"), false, resetByAdmin},
             {"admin reset unreachable", "POST", reset, {}, true, resetByAdmin},
+            {"portal login saved", "POST", logins, FakeReply::json(201, kPortalLoginReply), false, addPortalLogin},
+            {"portal login refused, quoting it", "POST", logins,
+             FakeReply::json(400, utf8(QStringLiteral("{\"message\":\"Senha '%1' recusada.\"}").arg(kPortalPassword))),
+             false, addPortalLogin},
+            {"portal login reply not JSON", "POST", logins, FakeReply::raw(201, "password=" + utf8(kPortalPassword), "text/plain"),
+             false, addPortalLogin},
+            {"portal login reply cut short", "POST", logins, FakeReply::json(201, kPortalLoginReply.chopped(3)), false,
+             addPortalLogin},
+            {"portal login password not text", "POST", logins,
+             FakeReply::json(201, utf8(QStringLiteral(R"({"id":3,"password":["%1"]})").arg(kPortalPassword))), false,
+             addPortalLogin},
+            {"portal login unreachable", "POST", logins, {}, true, addPortalLogin},
+            {"portal login change refused", "PUT", logins + u"/3"_qs,
+             FakeReply::raw(403, utf8(kPortalPassword), "text/plain"), false, updatePortalLogin},
+            {"portal logins read", "GET", logins, FakeReply::json(200, "[" + kPortalLoginReply + "]"), false,
+             readPortalLogins},
+            {"portal logins read, one unreadable", "GET", logins,
+             FakeReply::json(200, "[" + kPortalLoginReply + R"(,{"id":"4"}])"), false, readPortalLogins},
         };
         return list;
     }
