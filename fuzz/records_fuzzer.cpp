@@ -5,12 +5,15 @@
 // one of our errors; any other exception, a crash or a sanitizer report is a
 // finding.
 
+#include "models/convenio.h"
+#include "models/convenio_password.h"
 #include "models/escala_medica_model.h"
 #include "models/horario_model.h"
 #include "models/manual_model.h"
 #include "models/medico_model.h"
 #include "models/notification_model.h"
 #include "models/paginated_result.h"
+#include "models/procedimentos.h"
 #include "models/schedule_confirmation_model.h"
 #include "models/shift_change_request_model.h"
 #include "models/unidade_model.h"
@@ -48,6 +51,12 @@ void userPage(const Json &json)
     (void)PaginatedResult<UserProfile>::fromJson(json, "items", &UserProfile::fromJson);
 }
 
+// Logins take the moment of reading as a missing creation time.
+void portalLogins(const Json &json)
+{
+    (void)JsonRead::list(json, "lista", [](const Json &login) { return ConvenioPassword::fromJson(login); });
+}
+
 void scheduleSet(const Json &json)
 {
     (void)UnitSchedule::parseScheduleSet(json);
@@ -60,7 +69,10 @@ const Reader kReaders[] = {
     one<UserProfile>,  many<UserProfile>,  userPage,           one<NotificationModel>,
     many<NotificationModel>, one<ScheduleConfirmationItem>, one<ChecklistSet>, one<ShiftChangeRequest>,
     many<ShiftChangeRequest>, one<DoctorEntry>, one<WeekendSchedule>, one<UnitSchedule>,
-    scheduleSet,       one<TrocaPlantao>,  many<TrocaPlantao>,
+    scheduleSet,       one<TrocaPlantao>,  many<TrocaPlantao>, one<Convenio>,
+    many<Convenio>,    one<ProcedimentoDesconto>, many<ProcedimentoDesconto>, one<ConvenioPassword>,
+    portalLogins,      one<Procedimento>,  many<Procedimento>, one<DetailItem>,
+    many<DetailItem>,
 };
 
 void readAll(const Json &json)

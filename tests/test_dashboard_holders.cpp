@@ -50,7 +50,7 @@ private Q_SLOTS:
             << 200 << QByteArray(R"([{"id":"unimed","name":"Unimed"},{"id":"amil","name":"Amil","status":"ativo"}])")
             << "Unimed|Amil" << QString();
         QTest::newRow("refused") << 500 << QByteArray(R"({"message":"x"})") << QString()
-                                 << "Erro 500: Falha ao carregar convênios.";
+                                 << "Erro de conexão: Erro 500: Falha ao carregar convênios.";
         QTest::newRow("a plan with a numeric id fails the list")
             << 200 << QByteArray(R"([{"id":1,"name":"Unimed"}])") << QString() << "Erro de conexão: resposta inválida do servidor: campo \"id\"";
         QTest::newRow("connection failure") << 0 << QByteArray() << QString() << "Erro de conexão: Connection refused";
@@ -68,7 +68,7 @@ private Q_SLOTS:
         if (!error.isEmpty()) {
             const ApiException e = awaitFailure<ApiException>(service.fetchConvenios());
             QVERIFY2(e.toString().startsWith(error), qPrintable(e.toString()));
-            QCOMPARE(e.statusCode().has_value(), status == 500);
+            QCOMPARE(e.statusCode(), std::nullopt);   // a refusal too is re-worded without status
             return;
         }
         QStringList got;

@@ -1,7 +1,8 @@
 // With every logging category at debug, the sign-in, the password change,
-// the administrator's password reset and the downloads of files and pictures
-// (which carry the token) — answered, refused, unreadable or unreachable —
-// leave no token, password or temporary password in the log.
+// the administrator's password reset, the downloads of files and pictures
+// (which carry the token) and the saving and reading of insurer portal
+// logins — answered, refused, unreadable or unreachable — leave no token,
+// password or temporary password in the log.
 
 #include "support/await_task.h"
 #include "support/fake_backend.h"
@@ -10,6 +11,7 @@
 #include "platform/network_image_loader.h"
 #include "services/auth_service.h"
 #include "services/file_download_service.h"
+#include "services/convenio_password_service.h"
 #include "utils/api_constants.h"
 
 #include <QCoreApplication>
@@ -27,8 +29,9 @@ const QString kToken = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.eyJ1c2VyX2lkIjo3fQ.A
 const QString kOldPassword = QStringLiteral("Senh4-Antiga-52");
 const QString kNewPassword = QStringLiteral("Senh4-Nova-38");
 const QString kTemporary = QStringLiteral("Tmp-Xk7pQ2mN9a");
+const QString kPortalPassword = QStringLiteral("Portal-Senh4-Conv3nio");
 
-QStringList secrets() { return {kPassword, kToken, kOldPassword, kNewPassword, kTemporary}; }
+QStringList secrets() { return {kPassword, kToken, kOldPassword, kNewPassword, kTemporary, kPortalPassword}; }
 
 QMutex logMutex;
 QStringList captured;
@@ -75,6 +78,23 @@ QCoro::Task<void> loadPicture()
 }
 
 QCoro::Task<void> changeOwnPassword() { return AuthService::changePassword(7, kOldPassword, kNewPassword, kNewPassword); }
+
+ConvenioPasswordDraft portalLogin()
+{
+    ConvenioPasswordDraft draft;
+    draft.convenioId = QStringLiteral("unimed-litoral");
+    draft.login = QStringLiteral("recepcao.varena");
+    draft.password = kPortalPassword;
+    return draft;
+}
+
+QCoro::Task<void> addPortalLogin() { co_await ConvenioPasswordService().addPassword(portalLogin(), 7); }
+QCoro::Task<void> updatePortalLogin() { return ConvenioPasswordService().updatePassword(3, portalLogin(), 7); }
+QCoro::Task<void> readPortalLogins() { co_await ConvenioPasswordService().getPasswords(7); }
+
+const QByteArray kPortalLoginReply =
+    utf8(QStringLiteral(R"({"id":3,"convenio_id":"unimed-litoral","login":"recepcao.varena","password":"%1","user_id":7})")
+             .arg(kPortalPassword));
 
 const QByteArray kSignedIn = utf8(QStringLiteral(R"({"token":"%1","user_id":7})").arg(kToken));
 const QByteArray kTemporaryReply = utf8(QStringLiteral(R"({"temporary_password":"%1"})").arg(kTemporary));
@@ -133,6 +153,7 @@ private:
         const QString reset = QStringLiteral("/api/users/4/reset-password");
         const QString file = QStringLiteral("/uploads/recibo.pdf");
         const QString picture = QStringLiteral("/uploads/foto.png");
+        const QString logins = QStringLiteral("/api/convenio-passwords");
         static const std::vector<Step> list = {
             {"sign-in accepted", "POST", login, FakeReply::json(200, kSignedIn), false, signIn},
             {"sign-in refused", "POST", login, FakeReply::json(401, R"({"message":"Credenciais inválidas."})"), false, signIn},
@@ -162,6 +183,24 @@ private:
             {"picture not a picture", "GET", picture, FakeReply::raw(200, "<html></html>", "text/html"), false, loadPicture},
             {"picture refused", "GET", picture, FakeReply::json(404, "{}"), false, loadPicture},
             {"picture unreachable", "GET", picture, {}, true, loadPicture},
+            {"portal login saved", "POST", logins, FakeReply::json(201, kPortalLoginReply), false, addPortalLogin},
+            {"portal login refused, quoting it", "POST", logins,
+             FakeReply::json(400, utf8(QStringLiteral("{\"message\":\"Senha '%1' recusada.\"}").arg(kPortalPassword))),
+             false, addPortalLogin},
+            {"portal login reply not JSON", "POST", logins, FakeReply::raw(201, "password=" + utf8(kPortalPassword), "text/plain"),
+             false, addPortalLogin},
+            {"portal login reply cut short", "POST", logins, FakeReply::json(201, kPortalLoginReply.chopped(3)), false,
+             addPortalLogin},
+            {"portal login password not text", "POST", logins,
+             FakeReply::json(201, utf8(QStringLiteral(R"({"id":3,"password":["%1"]})").arg(kPortalPassword))), false,
+             addPortalLogin},
+            {"portal login unreachable", "POST", logins, {}, true, addPortalLogin},
+            {"portal login change refused", "PUT", logins + u"/3"_qs,
+             FakeReply::raw(403, utf8(kPortalPassword), "text/plain"), false, updatePortalLogin},
+            {"portal logins read", "GET", logins, FakeReply::json(200, "[" + kPortalLoginReply + "]"), false,
+             readPortalLogins},
+            {"portal logins read, one unreadable", "GET", logins,
+             FakeReply::json(200, "[" + kPortalLoginReply + R"(,{"id":"4"}])"), false, readPortalLogins},
         };
         return list;
     }

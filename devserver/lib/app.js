@@ -29,6 +29,7 @@ const ROUTE_AREAS = [
   'ferias',
   'unidades',
   'medicos', 'medicoDetails', 'convenios', 'home', 'birthdays', 'suggestions',
+  'convenioPasswords', 'procedimentosDesconto', 'procedimentosGerais',
   'manuals',
   'links',
   'escala', 'shiftChangeRequests',

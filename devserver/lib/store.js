@@ -22,6 +22,19 @@ class Store {
     return new Store(JSON.parse(fs.readFileSync(seedPath, 'utf8')));
   }
 
+  // A collection that a route area keeps in a seed file of its own, loaded
+  // into this instance the first time an area asks for it (`load` gives the
+  // records). Records may carry text ids; only integer ids count for insert.
+  seeded(name, load) {
+    if (!this.collections[name]) {
+      const records = load();
+      if (!Array.isArray(records)) throw new Error(`seed: "${name}" must be a list`);
+      this.collections[name] = records;
+      this.nextIds[name] = records.reduce((max, r) => (Number.isInteger(r.id) ? Math.max(max, r.id) : max), 0) + 1;
+    }
+    return this.list(name);
+  }
+
   list(name) {
     const records = this.collections[name];
     if (!records) throw new Error(`unknown collection "${name}"`);

@@ -9,11 +9,13 @@ const path = require('node:path');
 const multer = require('multer');
 const { fail } = require('./validate');
 
-// Folders of the general upload, and the one of the profile photos. Only
+// Folders of the general upload, the one of the profile photos and the one
+// of the procedures' detail items (written only by their own route). Only
 // these are served back under /uploads; the rest of the data folder is not.
 const UPLOAD_FOLDERS = Object.freeze(['noticias', 'convenios', 'convenio_items', 'medico_items']);
 const PROFILE_PICS = 'profile_pics';
-const SERVED_FOLDERS = Object.freeze([...UPLOAD_FOLDERS, PROFILE_PICS]);
+const PROCEDURE_ITEMS = 'procedimento_items';
+const SERVED_FOLDERS = Object.freeze([...UPLOAD_FOLDERS, PROFILE_PICS, PROCEDURE_ITEMS]);
 
 function folderPath(ctx, folder) {
   return path.join(ctx.dataDir, folder);
@@ -85,6 +87,7 @@ function singleFile(ctx, storage, { optional = false } = {}) {
 module.exports = {
   UPLOAD_FOLDERS,
   PROFILE_PICS,
+  PROCEDURE_ITEMS,
   SERVED_FOLDERS,
   folderPath,
   prepareDataDir,

@@ -123,7 +123,7 @@ test('changing, reordering and deleting a doctor\'s items', async () => {
 });
 
 test('a plan\'s items: both title and content travel; a file replaces the content with its address', async () => {
-  const picture = await postForm('gerente', '/api/convenios/1/items', { type: 'image', order: '999', title: 'Carteirinha', content: 'frente' }, {
+  const picture = await postForm('gerente', '/api/convenios/unimed-litoral/items', { type: 'image', order: '999', title: 'Carteirinha', content: 'frente' }, {
     bytes: PNG_1X1,
     name: 'carteirinha.png',
   });
@@ -131,11 +131,11 @@ test('a plan\'s items: both title and content travel; a file replaces the conten
   assert.equal(picture.body.title, 'Carteirinha');
   assert.match(picture.body.content, /^\/uploads\/convenio_items\/[0-9a-f]{32}\.png$/);
 
-  const text = await postForm('gerente', '/api/convenios/1/items', { type: 'text', order: '999', title: 'Carência', content: '30 dias' });
+  const text = await postForm('gerente', '/api/convenios/unimed-litoral/items', { type: 'text', order: '999', title: 'Carência', content: '30 dias' });
   assert.deepEqual([text.status, text.body.order], [201, picture.body.order + 1]);
 
   assert.equal((await postForm('gerente', '/api/convenios/nao-existe/items', { type: 'text', content: 'x' })).status, 404);
-  assert.equal((await postForm('colaborador', '/api/convenios/1/items', { type: 'text', content: 'x' })).status, 403);
+  assert.equal((await postForm('colaborador', '/api/convenios/unimed-litoral/items', { type: 'text', content: 'x' })).status, 403);
 
   const changed = await as('gerente')('PUT', `/api/convenios/items/${text.body.id}`, { title: 'Carência', content: '60 dias' });
   assert.deepEqual([changed.status, changed.body.content], [200, '60 dias']);

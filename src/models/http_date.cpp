@@ -1,5 +1,7 @@
 #include "models/http_date.h"
 
+#include "models/iso_date_time.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTimeZone>
@@ -58,3 +60,14 @@ std::optional<QDateTime> parse(const QString &text, const QDateTime &now)
 }
 
 } // namespace HttpDate
+
+QDateTime parseFlexibleDateTime(const std::optional<QString> &text, const QDateTime &now)
+{
+    if (!text || text->isEmpty())
+        return now;
+    if (const std::optional<QDateTime> iso = IsoDateTime::parse(*text))
+        return *iso;
+    if (const std::optional<QDateTime> http = HttpDate::parse(*text, now))
+        return *http;
+    return now;
+}

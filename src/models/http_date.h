@@ -18,3 +18,10 @@ namespace HttpDate {
 std::optional<QDateTime> parse(const QString &text, const QDateTime &now = QDateTime::currentDateTimeUtc());
 
 } // namespace HttpDate
+
+// A date the backend writes in either form: an ISO 8601 text (IsoDateTime:
+// with "Z" or an offset a UTC time, without a zone a local one), else an HTTP
+// date (HttpDate::parse, UTC), else — nothing, an empty or an unreadable
+// text — `now`. The time is kept as read: a UTC time is not turned into
+// local time.
+QDateTime parseFlexibleDateTime(const std::optional<QString> &text, const QDateTime &now = QDateTime::currentDateTime());

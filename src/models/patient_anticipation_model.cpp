@@ -1,20 +1,6 @@
 #include "models/patient_anticipation_model.h"
 
-#include "models/http_date.h"
-#include "models/iso_date_time.h"
-
 using namespace JsonRead;
-
-QDateTime parseFlexibleDateTime(const std::optional<QString> &text, const QDateTime &now)
-{
-    if (!text || text->isEmpty())
-        return now;
-    if (const std::optional<QDateTime> iso = IsoDateTime::parse(*text))
-        return *iso;
-    if (const std::optional<QDateTime> http = HttpDate::parse(*text, now))
-        return *http;
-    return now;
-}
 
 namespace {
 

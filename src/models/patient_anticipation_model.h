@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/http_date.h"
 #include "models/json_read.h"
 
 #include <QDateTime>
@@ -24,11 +25,6 @@ struct DoctorSchedule {
 
     bool attendsOn(int weekday) const { return diasSemana.contains(weekday); }
 };
-
-// The day first booked: an ISO 8601 text, else an HTTP date (RFC 1123,
-// RFC 850, asctime) in UTC, else — nothing, an empty or an unreadable
-// text — `now`.
-QDateTime parseFlexibleDateTime(const std::optional<QString> &text, const QDateTime &now = QDateTime::currentDateTime());
 
 // A patient who already has an appointment on a later day and wants to be
 // seen earlier, as the anticipation list holds it.

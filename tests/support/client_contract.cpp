@@ -144,6 +144,25 @@ Refusal wrappedFixed(QString prefix, QString text)
                       .withTextForm(prefix + QStringLiteral("Erro %1: ") + text));
 }
 
+Refusal wrappedMessageOr(QString prefix, QString text)
+{
+    return [prefix, text](Body body, const Connection &connection) {
+        switch (body) {
+        case Body::Message:
+        case Body::EmptyObject: {
+            const QString message = body == Body::Message ? kDetail : text;
+            return Failure::startingWith<ApiException>(prefix + QStringLiteral("Erro "))
+                .withTextForm(prefix + QStringLiteral("Erro %1: ") + message);
+        }
+        case Body::MistypedMessage:
+            return connection(Failure::decoding());
+        case Body::NotJson:
+            break;
+        }
+        return connection(Failure::format());
+    };
+}
+
 Refusal layer(QString text)
 {
     return [text](Body body, const Connection &) {

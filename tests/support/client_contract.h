@@ -134,6 +134,10 @@ Refusal plainWithStatus(QString text);        // PlainException: the text and th
 // A fixed refusal that the connection form re-words too (Guard::wrapAll):
 // ApiException "<prefix>Erro <status>: <text>", without status.
 Refusal wrappedFixed(QString prefix, QString text);
+// A message-or-text refusal that the connection form re-words too
+// (Guard::wrapAll): ApiException "<prefix>Erro <status>: <message or text>",
+// without status; a body that does not read fails as the connection form says.
+Refusal wrappedMessageOr(QString prefix, QString text);
 // Any form whose failure is the same whatever the body.
 Refusal always(Failure failure);
 
