@@ -276,7 +276,9 @@ private Q_SLOTS:
         QVERIFY(taken != refused);
         QTRY_COMPARE(ended.size(), 2);
         QCOMPARE(ended.constLast(), std::make_pair(taken, true));
-        QCOMPARE(loads(), 2);
+        // The reload starts as the change ends; its request reaches the
+        // backend a moment later.
+        QTRY_COMPARE(loads(), 2);
         QCOMPARE(messages.size(), 1);
     }
 

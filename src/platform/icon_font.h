@@ -1,5 +1,6 @@
 #pragma once
 
+
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -14,7 +15,7 @@
 // Usage:
 //
 //     using IconFont::Glyph, IconFont::Style;
-//     constexpr Glyph print{Style::MaterialOutlined, 0xE8AD};
+//     const Glyph print = Glyphs::print;   // the catalogue of glyphs: platform/glyphs.h
 //
 //     button->setIcon(IconFont::icon(print, QColor(0xFF333333), 20));   // a QIcon, sharp on high-DPI screens
 //     IconFont::setGlyph(label, print, QColor(0xFFE30613), 24);         // a QLabel (widgets/common/glyph_label.h)

@@ -1,17 +1,18 @@
 #include "screens/archived_notices_screen.h"
 
-#include "widgets/theme/theme.h"
 #include "controllers/archived_notices_controller.h"
-#include "widgets/common/dialog_runner.h"
-#include "widgets/common/snack_bar.h"
+#include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
-#include "widgets/dashboard_sections/noticias_section/notice_list_view.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/app_bar.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/glyph_label.h"
 #include "widgets/common/progress_ring.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/dashboard_sections/noticias_section/notice_list_view.h"
 #include "widgets/dashboard_sections/noticias_section/notice_management_mixin.h"
 #include "widgets/dashboard_sections/noticias_section/notice_search_field.h"
-#include "widgets/common/glyph_label.h"
+#include "widgets/theme/theme.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -26,10 +27,6 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph kRefresh{Style::MaterialOutlined, 0xE5D5};
-constexpr Glyph kArchive{Style::MaterialOutlined, 0xE149};
-constexpr Glyph kArrowBack{Style::MaterialOutlined, 0xE5C4};
-constexpr Glyph kArrowForward{Style::MaterialOutlined, 0xE5C8};
 
 QPushButton *pagerButton(const QString &text, const Glyph &glyph, bool iconAfter)
 {
@@ -56,7 +53,7 @@ ArchivedNoticesScreen::ArchivedNoticesScreen(UserProfileProvider *profiles, QWid
 
     auto *bar = new AppBar(QStringLiteral("archivedNoticesBar"), QStringLiteral("Notícias Arquivadas"), AppBar::brand());
     bar->addBackButton(this);
-    m_refresh = bar->addAction(kRefresh, QStringLiteral("Atualizar Lista"));
+    m_refresh = bar->addAction(Glyphs::refresh, QStringLiteral("Atualizar Lista"));
     m_refresh->setObjectName(QStringLiteral("refreshArchive"));
     connect(m_refresh, &QToolButton::clicked, m_archive, &ArchivedNoticesController::refresh);
     layout->addWidget(bar);
@@ -98,7 +95,7 @@ ArchivedNoticesScreen::ArchivedNoticesScreen(UserProfileProvider *profiles, QWid
     emptyColumn->setContentsMargins(16, 48, 16, 48);
     emptyColumn->setSpacing(16);
     auto *emptyIcon = new QLabel;
-    IconFont::setGlyph(emptyIcon, kArchive, Theme::grey, 64);
+    IconFont::setGlyph(emptyIcon, Glyphs::archive, Theme::grey, 64);
     emptyColumn->addWidget(emptyIcon, 0, Qt::AlignCenter);
     m_emptyText = Theme::label(QString(), 18, QFont::Normal, Theme::greyDark);
     m_emptyText->setObjectName(QStringLiteral("archiveEmptyText"));
@@ -111,9 +108,9 @@ ArchivedNoticesScreen::ArchivedNoticesScreen(UserProfileProvider *profiles, QWid
     auto *pagerRow = new QHBoxLayout(m_pager);
     pagerRow->setContentsMargins(0, 24, 0, 24);
     pagerRow->setSpacing(24);
-    m_previous = pagerButton(QStringLiteral("Anterior"), kArrowBack, false);
+    m_previous = pagerButton(QStringLiteral("Anterior"), Glyphs::arrowBack, false);
     m_previous->setObjectName(QStringLiteral("previousPage"));
-    m_next = pagerButton(QStringLiteral("Próxima"), kArrowForward, true);
+    m_next = pagerButton(QStringLiteral("Próxima"), Glyphs::arrowForward, true);
     m_next->setObjectName(QStringLiteral("nextPage"));
     m_pageLabel = Theme::label(QString(), 16, QFont::DemiBold, Theme::textPrimary);
     m_pageLabel->setObjectName(QStringLiteral("pageText"));

@@ -1,16 +1,17 @@
 #include "screens/dashboard_screen.h"
 
-#include "widgets/theme/theme.h"
 #include "controllers/reference_data.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "providers/rh_badge_provider.h"
+#include "providers/user_profile_provider.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/speed_dial.h"
 #include "widgets/common/window_watcher.h"
-#include "providers/rh_badge_provider.h"
-#include "providers/user_profile_provider.h"
 #include "widgets/dashboard_header.h"
 #include "widgets/dashboard_nav_bar.h"
 #include "widgets/notification_icon.h"
+#include "widgets/theme/theme.h"
 
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -34,16 +35,16 @@ namespace {
 
 // One glyph per navigation label, in the same order.
 const QList<Glyph> kNavIcons{
-    {Style::MaterialOutlined, 0xE88A},   // home
-    {Style::MaterialOutlined, 0xF10B},   // handyman
-    {Style::MaterialOutlined, 0xEB81},   // newspaper
-    {Style::MaterialOutlined, 0xE0B7},   // chat
-    {Style::MaterialOutlined, 0xF233},   // groups
-    {Style::MaterialOutlined, 0xF109},   // medical_services
-    {Style::MaterialOutlined, 0xEAA2},   // monitor_heart
-    {Style::MaterialOutlined, 0xE1D5},   // health_and_safety
-    {Style::MaterialOutlined, 0xE80C},   // school
-    {Style::MaterialOutlined, 0xE88E},   // info
+    Glyphs::home,   // home
+    Glyphs::handyman,   // handyman
+    Glyphs::newspaper,   // newspaper
+    Glyphs::chat,   // chat
+    Glyphs::groups,   // groups
+    Glyphs::medicalServices,   // medical_services
+    Glyphs::monitorHeart,   // monitor_heart
+    Glyphs::healthAndSafety,   // health_and_safety
+    Glyphs::school,   // school
+    Glyphs::info,   // info
 };
 
 bool isAdminRole(UserRole role) { return role == UserRole::admin || role == UserRole::master; }

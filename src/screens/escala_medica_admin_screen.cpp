@@ -1,6 +1,7 @@
 #include "screens/escala_medica_admin_screen.h"
 
 #include "controllers/escala_admin_logic.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/alert_dialog.h"
@@ -43,16 +44,7 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph kRefresh{Style::MaterialOutlined, 0xE5D5};       // refresh
-constexpr Glyph kTimer{Style::MaterialOutlined, 0xE425};         // timer
-constexpr Glyph kGroupAdd{Style::MaterialOutlined, 0xE7F0};      // group_add
-constexpr Glyph kSwap{Style::MaterialOutlined, 0xE8D4};          // swap_horiz
-constexpr Glyph kAdd{Style::MaterialOutlined, 0xE145};           // add
-constexpr Glyph kDeleteForever{Style::MaterialOutlined, 0xE92B}; // delete_forever
-constexpr Glyph kLock{Style::MaterialOutlined, 0xE897};          // lock
 
-const QColor kLine(0xE0, 0xE0, 0xE0);
-const QColor kRed(0xF4, 0x43, 0x36);
 
 QLabel *text(const QString &content, qreal px, int weight, const QColor &color,
              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
@@ -80,7 +72,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(rect(), kLine);
+        p.fillRect(rect(), Theme::grey300);
     }
 
 private:
@@ -167,7 +159,7 @@ private:
 // "Confirmar Exclusão" with "Cancelar" and a red "Excluir".
 AppAlertDialog *deleteConfirmation(const QString &question, QWidget *parent)
 {
-    return AppAlertDialog::confirmation(QStringLiteral("Confirmar Exclusão"), question, QStringLiteral("Excluir"), kRed,
+    return AppAlertDialog::confirmation(QStringLiteral("Confirmar Exclusão"), question, QStringLiteral("Excluir"), Theme::failure,
                                         parent);
 }
 
@@ -199,7 +191,7 @@ EscalaMedicaAdminScreen::EscalaMedicaAdminScreen(UserProfileProvider *profiles, 
     auto *bar = new AppBar(QStringLiteral("escalaAdminBar"), QStringLiteral("Gerenciar Escala Médica"), look);
     m_back = bar->addBackButton(this);
     if (m_editable) {
-        QToolButton *refresh = bar->addAction(kRefresh, QStringLiteral("Atualizar Dados"));
+        QToolButton *refresh = bar->addAction(Glyphs::refresh, QStringLiteral("Atualizar Dados"));
         refresh->setObjectName(QStringLiteral("refresh"));
         connect(refresh, &QToolButton::clicked, this, &EscalaMedicaAdminScreen::reload);
         m_refresh = refresh;
@@ -225,7 +217,7 @@ void EscalaMedicaAdminScreen::buildDenied(QVBoxLayout *layout)
     l->setSpacing(12);
     l->addStretch(1);
     auto *icon = new QLabel;
-    IconFont::setGlyph(icon, kLock, Theme::grey, 48);
+    IconFont::setGlyph(icon, Glyphs::lock, Theme::grey, 48);
     icon->setAlignment(Qt::AlignCenter);
     l->addWidget(icon);
     l->addWidget(text(QStringLiteral("Você não tem permissão para gerenciar a escala."), 16, QFont::Medium,
@@ -280,10 +272,10 @@ void EscalaMedicaAdminScreen::buildEditor(QVBoxLayout *layout)
 
     m_dial = new SpeedDial(body);
     m_dial->setActions({
-        {IconFont::icon(kTimer, Qt::white), QStringLiteral("Gerenciar Horários"), [this] { openTimeSlots(); }, {}, {}},
-        {IconFont::icon(kGroupAdd, Qt::white), QStringLiteral("Adicionar Plantões em Lote"),
+        {IconFont::icon(Glyphs::timer, Qt::white), QStringLiteral("Gerenciar Horários"), [this] { openTimeSlots(); }, {}, {}},
+        {IconFont::icon(Glyphs::groupAdd, Qt::white), QStringLiteral("Adicionar Plantões em Lote"),
          [this] { openBatchEntry(); }, {}, {}},
-        {IconFont::icon(kSwap, Qt::white), QStringLiteral("Adicionar Troca de Plantão"),
+        {IconFont::icon(Glyphs::swapHoriz, Qt::white), QStringLiteral("Adicionar Troca de Plantão"),
          [this] { openNewSwapRecord(); }, {}, {}},
     });
 
@@ -455,7 +447,7 @@ QWidget *EscalaMedicaAdminScreen::buildWeekendPart(const UnitSchedule &unit)
     auto *add = new QPushButton(QStringLiteral("Adicionar FDS"));
     add->setObjectName(QStringLiteral("addWeekend"));
     add->setProperty("variant", QStringLiteral("text"));
-    add->setIcon(IconFont::icon(kAdd, Theme::brandRed, 18));
+    add->setIcon(IconFont::icon(Glyphs::add, Theme::brandRed, 18));
     add->setIconSize(QSize(18, 18));
     add->setCursor(Qt::PointingHandCursor);
     connect(add, &QPushButton::clicked, this, [this, unitId] { openNewWeekendRow(unitId); });
@@ -486,7 +478,7 @@ QWidget *EscalaMedicaAdminScreen::buildWeekendPart(const UnitSchedule &unit)
         if (week) {
             auto *remove = new QToolButton;
             remove->setObjectName(QStringLiteral("deleteWeekend"));
-            remove->setIcon(IconFont::icon(kDeleteForever, kRed, 20));
+            remove->setIcon(IconFont::icon(Glyphs::deleteForever, Theme::failure, 20));
             remove->setIconSize(QSize(20, 20));
             remove->setToolTip(QStringLiteral("Excluir Fim de Semana"));
             remove->setAutoRaise(true);

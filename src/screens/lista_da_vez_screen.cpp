@@ -1,16 +1,17 @@
 #include "screens/lista_da_vez_screen.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/date_picker_dialog.h"
+#include "widgets/common/glyph_label.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/text_field.h"
 #include "widgets/dashboard_sections/medico_section/doctor_combo_field.h"
 #include "widgets/dashboard_sections/medico_section/duty_cell.h"
-#include "widgets/common/glyph_label.h"
+#include "widgets/theme/theme.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -31,17 +32,7 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph kChevronLeft{Style::MaterialOutlined, 0xE5CB};
-constexpr Glyph kChevronRight{Style::MaterialOutlined, 0xE5CC};
-constexpr Glyph kRefresh{Style::MaterialOutlined, 0xE5D5};
-constexpr Glyph kPersonAdd{Style::MaterialOutlined, 0xE7FE};
-constexpr Glyph kHistory{Style::MaterialOutlined, 0xE889};
-constexpr Glyph kPerson{Style::MaterialOutlined, 0xE7FD};
-constexpr Glyph kClose{Style::MaterialOutlined, 0xE5CD};
 
-const QColor kBlue(0x19, 0x76, 0xD2);
-const QColor kOrange(0xF5, 0x7C, 0x00);
-const QColor kRed(0xD3, 0x2F, 0x2F);
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 constexpr int kSideBySideWidth = 800;
 constexpr int kMargin = 16;
@@ -282,7 +273,7 @@ ListaDaVezScreen::ListaDaVezScreen(QWidget *parent)
     look.shadow = true;
     auto *bar = new AppBar(QStringLiteral("brandAppBar"), QStringLiteral("Lista da Vez"), look);
     bar->addBackButton(this);
-    QToolButton *refresh = bar->addAction(kRefresh, QStringLiteral("Atualizar"));
+    QToolButton *refresh = bar->addAction(Glyphs::refresh, QStringLiteral("Atualizar"));
     refresh->setObjectName(QStringLiteral("refresh"));
     layout->addWidget(bar);
 
@@ -298,9 +289,9 @@ ListaDaVezScreen::ListaDaVezScreen(QWidget *parent)
 
     auto *selector = new QHBoxLayout;
     selector->setSpacing(8);
-    auto *previous = iconButton(kChevronLeft, Theme::darkGrey, QStringLiteral("Dia anterior"));
+    auto *previous = iconButton(Glyphs::chevronLeft, Theme::darkGrey, QStringLiteral("Dia anterior"));
     previous->setObjectName(QStringLiteral("previousDay"));
-    auto *next = iconButton(kChevronRight, Theme::darkGrey, QStringLiteral("Próximo dia"));
+    auto *next = iconButton(Glyphs::chevronRight, Theme::darkGrey, QStringLiteral("Próximo dia"));
     next->setObjectName(QStringLiteral("nextDay"));
     m_dateButton->setObjectName(QStringLiteral("dateButton"));
     m_dateButton->setProperty("variant", QStringLiteral("text"));
@@ -430,7 +421,7 @@ QWidget *ListaDaVezScreen::periodCard(const ListaDaVez::Periodo &periodo)
     auto *title = Theme::label(periodo.title, 20, QFont::Bold, Theme::darkGrey);
     title->setObjectName(QStringLiteral("periodTitle"));
     header->addWidget(title, 1);
-    auto *add = iconButton(kPersonAdd, Theme::darkGrey, QStringLiteral("Adicionar Médico"));
+    auto *add = iconButton(Glyphs::personAdd, Theme::darkGrey, QStringLiteral("Adicionar Médico"));
     add->setObjectName(QStringLiteral("addDoctor"));
     connect(add, &QToolButton::clicked, this, [this, key = periodo.key] { showAddMedicoDialog(key); });
     header->addWidget(add);
@@ -478,9 +469,9 @@ QWidget *ListaDaVezScreen::entryRow(const AtendimentoEntry &entry)
     middle->addWidget(patientBlock(entry));
     layout->addLayout(middle, 1);
 
-    auto *particular = iconButton(kPersonAdd, kBlue, QStringLiteral("Adicionar Particular"));
+    auto *particular = iconButton(Glyphs::personAdd, Theme::blue700, QStringLiteral("Adicionar Particular"));
     particular->setObjectName(QStringLiteral("addParticular"));
-    auto *retorno = iconButton(kHistory, kOrange, QStringLiteral("Adicionar Retorno"));
+    auto *retorno = iconButton(Glyphs::history, Theme::orange700, QStringLiteral("Adicionar Retorno"));
     retorno->setObjectName(QStringLiteral("addRetorno"));
     connect(particular, &QToolButton::clicked, this,
             [this, entry] { showAddPacienteDialog(entry, QStringLiteral("particular")); });
@@ -518,8 +509,8 @@ QWidget *ListaDaVezScreen::patientBlock(const AtendimentoEntry &entry)
             column->addWidget(patientRow(paciente));
         column->addSpacing(8);
     };
-    group(groups.particulares, QStringLiteral("Particulares"), kBlue);
-    group(groups.retornos, QStringLiteral("Retornos"), kOrange);
+    group(groups.particulares, QStringLiteral("Particulares"), Theme::blue700);
+    group(groups.retornos, QStringLiteral("Retornos"), Theme::orange700);
     return block;
 }
 
@@ -531,7 +522,7 @@ QWidget *ListaDaVezScreen::patientRow(const Paciente &paciente)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     auto *icon = new QLabel;
-    IconFont::setGlyph(icon, kPerson, Theme::greyDark, 18);
+    IconFont::setGlyph(icon, Glyphs::person, Theme::greyDark, 18);
     layout->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
@@ -547,7 +538,7 @@ QWidget *ListaDaVezScreen::patientRow(const Paciente &paciente)
         texts->addWidget(from);
     }
     layout->addLayout(texts, 1);
-    auto *remove = iconButton(kClose, kRed, QStringLiteral("Remover Paciente"), 18);
+    auto *remove = iconButton(Glyphs::close, Theme::red700, QStringLiteral("Remover Paciente"), 18);
     remove->setObjectName(QStringLiteral("removePatient"));
     connect(remove, &QToolButton::clicked, this, [this, id = paciente.id] { removePaciente(id); });
     layout->addWidget(remove, 0, Qt::AlignTop);

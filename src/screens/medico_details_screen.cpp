@@ -1,26 +1,27 @@
 #include "screens/medico_details_screen.h"
 
-#include "widgets/theme/theme.h"
-#include "controllers/medico_details_controller.h"
 #include "controllers/info_item_editor_controller.h"
+#include "controllers/medico_details_controller.h"
 #include "platform/clipboard.h"
-#include "widgets/common/dialog_runner.h"
-#include "widgets/common/scroll_behavior.h"
-#include "widgets/common/snack_bar.h"
+#include "platform/glyphs.h"
 #include "platform/url_opener.h"
 #include "providers/user_profile_provider.h"
 #include "utils/file_address.h"
 #include "widgets/common/add_edit_info_dialog.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/base_card.h"
+#include "widgets/common/dialog_runner.h"
 #include "widgets/common/flow_layout.h"
+#include "widgets/common/glyph_label.h"
 #include "widgets/common/info_item_widget.h"
 #include "widgets/common/reorderable_list.h"
+#include "widgets/common/scroll_behavior.h"
 #include "widgets/common/section_state.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/common/wrapped_label.h"
 #include "widgets/dashboard_sections/medico_section/add_medico_dialog.h"
 #include "widgets/dashboard_sections/medico_section/media_item_card.h"
-#include "widgets/common/glyph_label.h"
+#include "widgets/theme/theme.h"
 
 #include <QAction>
 #include <QFrame>
@@ -37,17 +38,7 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph medicalGlyph{Style::MaterialOutlined, 0xF109};    // medical_services
-constexpr Glyph locationGlyph{Style::MaterialOutlined, 0xE0C8};   // location_on
-constexpr Glyph clockGlyph{Style::MaterialOutlined, 0xE8B5};      // schedule
-constexpr Glyph starGlyph{Style::MaterialOutlined, 0xE838};       // star
-constexpr Glyph copyGlyph{Style::MaterialOutlined, 0xE14D};       // content_copy
-constexpr Glyph editGlyph{Style::MaterialOutlined, 0xE3C9};       // edit
-constexpr Glyph searchGlyph{Style::MaterialOutlined, 0xE8B6};     // search
-constexpr Glyph addGlyph{Style::MaterialOutlined, 0xE145};        // add
 
-const QColor kGrey500{0x9E, 0x9E, 0x9E};
-const QColor kGrey600{0x75, 0x75, 0x75};
 
 QLabel *heading(const QString &text, qreal px)
 {
@@ -69,7 +60,7 @@ QWidget *detailRow(const Glyph &glyph, const QString &label, const QString &valu
     layout->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(Theme::label(label, 12, QFont::Normal, kGrey600));
+    texts->addWidget(Theme::label(label, 12, QFont::Normal, Theme::greyDark));
     if (!value.isEmpty()) {
         auto *valueLabel = new WrappedLabel(value);
         valueLabel->setObjectName(QStringLiteral("detailValue"));
@@ -81,7 +72,7 @@ QWidget *detailRow(const Glyph &glyph, const QString &label, const QString &valu
     if (onCopy) {
         auto *copy = new QToolButton;
         copy->setObjectName(QStringLiteral("copyButton"));
-        copy->setIcon(IconFont::icon(copyGlyph, kGrey500, 20));
+        copy->setIcon(IconFont::icon(Glyphs::contentCopy, Theme::grey, 20));
         copy->setToolTip(copyTooltip);
         copy->setAutoRaise(true);
         copy->setCursor(Qt::PointingHandCursor);
@@ -110,10 +101,10 @@ MedicoDetailsScreen::MedicoDetailsScreen(Medico medico, UserProfileProvider *pro
     setObjectName(QStringLiteral("MedicoDetailsScreen"));
     const Medico &m = m_controller->medico();
     setTitle(m.formattedName());
-    addHeaderLine(medicalGlyph, QStringLiteral("CRM: %1 | %2").arg(m.crm, m.specialty));
-    addHeaderLine(locationGlyph, m.unit);
+    addHeaderLine(Glyphs::medicalServices, QStringLiteral("CRM: %1 | %2").arg(m.crm, m.specialty));
+    addHeaderLine(Glyphs::place, m.unit);
     if (m_controller->isAuthorized()) {
-        m_editMedico = addHeaderAction(editGlyph, QStringLiteral("Editar Médico"));
+        m_editMedico = addHeaderAction(Glyphs::edit, QStringLiteral("Editar Médico"));
         m_editMedico->setObjectName(QStringLiteral("editMedicoButton"));
         connect(m_editMedico, &QToolButton::clicked, this, &MedicoDetailsScreen::showEditMedicoDialog);
     }
@@ -160,7 +151,7 @@ QWidget *MedicoDetailsScreen::buildDetailsCard()
     if (!m.rqe.isEmpty())
         registros += QStringLiteral("\nRQE: ") + m.rqe;
     column->addWidget(detailRow(
-        medicalGlyph, QStringLiteral("Registros"), registros, QStringLiteral("Copiar Registros"),
+        Glyphs::medicalServices, QStringLiteral("Registros"), registros, QStringLiteral("Copiar Registros"),
         [this] {
             Clipboard::copyText(MedicoDetailsController::registrosText(m_controller->medico()));
             SnackBar::show(this, QStringLiteral("Registros copiados!"), SnackBar::Kind::Success);
@@ -169,13 +160,13 @@ QWidget *MedicoDetailsScreen::buildDetailsCard()
 
     const QStringList lines = MedicoDetailsController::scheduleLines(m.schedule);
     if (lines.isEmpty()) {
-        column->addWidget(detailRow(clockGlyph, QStringLiteral("Horários"), QStringLiteral("Não definidos"), {}, {},
+        column->addWidget(detailRow(Glyphs::schedule, QStringLiteral("Horários"), QStringLiteral("Não definidos"), {}, {},
                                     QStringLiteral("horariosRow")));
     } else {
         const QString label = QStringLiteral("Horários de Atendimento");
         const QString text = lines.join(QLatin1Char('\n'));
         column->addWidget(detailRow(
-            clockGlyph, label, text, QStringLiteral("Copiar ") + label.toUpper(),
+            Glyphs::schedule, label, text, QStringLiteral("Copiar ") + label.toUpper(),
             [this, label, text] {
                 Clipboard::copyText(text);
                 SnackBar::show(this, label.toUpper() + QStringLiteral(" copiado!"), SnackBar::Kind::Success, 2000);
@@ -183,7 +174,7 @@ QWidget *MedicoDetailsScreen::buildDetailsCard()
             QStringLiteral("horariosRow")));
     }
 
-    column->addWidget(detailRow(locationGlyph, QStringLiteral("Unidade"), m.unit, {}, {}, QStringLiteral("unitRow")));
+    column->addWidget(detailRow(Glyphs::place, QStringLiteral("Unidade"), m.unit, {}, {}, QStringLiteral("unitRow")));
     auto *divider = new QFrame;
     divider->setObjectName(QStringLiteral("detailsDivider"));
     divider->setFixedHeight(1);
@@ -193,7 +184,7 @@ QWidget *MedicoDetailsScreen::buildDetailsCard()
     column->addSpacing(8);
 
     if (!m.specialties.isEmpty()) {
-        column->addWidget(detailRow(starGlyph, QStringLiteral("Sub-especialidades"), QString(), {}, {},
+        column->addWidget(detailRow(Glyphs::star, QStringLiteral("Sub-especialidades"), QString(), {}, {},
                                     QStringLiteral("specialtiesRow")));
         auto *chips = new QWidget;
         chips->setObjectName(QStringLiteral("specialtyChips"));
@@ -222,7 +213,7 @@ QWidget *MedicoDetailsScreen::buildInfoCard()
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("itemsSearch"));
     m_search->setPlaceholderText(QStringLiteral("Buscar nas informações..."));
-    m_search->addAction(IconFont::icon(searchGlyph, kGrey600, 20), QLineEdit::LeadingPosition);
+    m_search->addAction(IconFont::icon(Glyphs::search, Theme::greyDark, 20), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
     m_search->setMinimumHeight(44);
     connect(m_search, &QLineEdit::textChanged, m_controller, &MedicoDetailsController::setSearchText);
@@ -235,7 +226,7 @@ QWidget *MedicoDetailsScreen::buildInfoCard()
     if (m_controller->isAuthorized()) {
         m_addItem = new QPushButton(QStringLiteral("Adicionar Item"));
         m_addItem->setObjectName(QStringLiteral("addItemButton"));
-        m_addItem->setIcon(IconFont::icon(addGlyph, Qt::white, 20));
+        m_addItem->setIcon(IconFont::icon(Glyphs::add, Qt::white, 20));
         m_addItem->setCursor(Qt::PointingHandCursor);
         connect(m_addItem, &QPushButton::clicked, this, [this] { showItemDialog(std::nullopt); });
         column->addWidget(m_addItem, 0, Qt::AlignHCenter);

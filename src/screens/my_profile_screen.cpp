@@ -1,16 +1,17 @@
 #include "screens/my_profile_screen.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
+#include "platform/icon_font.h"
+#include "widgets/common/app_bar.h"
 #include "widgets/common/digit_mask.h"
 #include "widgets/common/file_picker.h"
-#include "platform/icon_font.h"
+#include "widgets/common/loading_button.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/network_image_label.h"
-#include "widgets/common/snack_bar.h"
-#include "widgets/common/app_bar.h"
-#include "widgets/common/loading_button.h"
 #include "widgets/common/progress_ring.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
+#include "widgets/theme/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -30,9 +31,6 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph personGlyph{Style::MaterialOutlined, 0xE7FD};   // person
-const QColor kAvatarBackground(0xE0, 0xE0, 0xE0);
-const QColor kTitleBar(0x42, 0x42, 0x42);
 
 const QString kBirthDateMask = QStringLiteral("##/##/####");
 const QString kCpfMask = QStringLiteral("###.###.###-##");
@@ -52,9 +50,9 @@ QPixmap personPixmap(int side, qreal dpr)
 {
     QPixmap pixmap(QSize(side, side) * dpr);
     pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(kAvatarBackground);
+    pixmap.fill(Theme::grey300);
     QPainter p(&pixmap);
-    p.drawPixmap(side / 4, side / 4, IconFont::pixmap(personGlyph, Theme::grey, side / 2, dpr));
+    p.drawPixmap(side / 4, side / 4, IconFont::pixmap(Glyphs::person, Theme::grey, side / 2, dpr));
     return pixmap;
 }
 
@@ -101,7 +99,7 @@ void ProfileAvatar::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     QPainterPath circle;
     circle.addEllipse(QRectF(rect()));
-    p.fillPath(circle, kAvatarBackground);
+    p.fillPath(circle, Theme::grey300);
     if (m_source == Source::Picked && !m_picked.isNull()) {
         p.setClipPath(circle);
         const QSize scaled = m_picked.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
@@ -110,7 +108,7 @@ void ProfileAvatar::paintEvent(QPaintEvent *)
     } else if (m_source != Source::Stored) {
         const int side = radius;
         p.drawPixmap((width() - side) / 2, (height() - side) / 2,
-                     IconFont::pixmap(personGlyph, Theme::grey, side, devicePixelRatioF()));
+                     IconFont::pixmap(Glyphs::person, Theme::grey, side, devicePixelRatioF()));
     }
 }
 
@@ -237,7 +235,7 @@ MyProfileScreen::MyProfileScreen(int userId, QWidget *parent)
 
     // Title bar.
     AppBar::Look look;
-    look.background = kTitleBar;
+    look.background = Theme::grey800;
     look.foreground = Qt::white;
     look.margins = QMargins(8, 8, 24, 8);
     look.buttonStyle = QStringLiteral("QToolButton { background: transparent; border: none; padding: 8px; }"
@@ -328,7 +326,7 @@ MyProfileScreen::MyProfileScreen(int userId, QWidget *parent)
     m_changePassword->setCursor(Qt::PointingHandCursor);
     m_changePassword->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; }"
                                                    "QPushButton:hover { background-color: #555555; }")
-                                        .arg(kTitleBar.name()));
+                                        .arg(Theme::grey800.name()));
     connect(m_changePassword, &QPushButton::clicked, this, &MyProfileScreen::openPasswordSheet);
     form->addWidget(m_changePassword);
     form->addStretch(1);

@@ -1,17 +1,18 @@
 #include "screens/rh_shift_change_screen.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/navigator.h"
-#include "widgets/common/snack_bar.h"
 #include "providers/rh_badge_provider.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/loading_button.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/shift_change_request_card.h"
 #include "widgets/shift_change_screen_parts.h"
+#include "widgets/theme/theme.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -27,10 +28,6 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph kCancelGlyph{Style::MaterialOutlined, 0xE5C9};        // cancel (a cross in a circle)
-constexpr Glyph kCheckCircleGlyph{Style::MaterialOutlined, 0xE86C};   // check_circle
-const QColor kRefuseRed = QColor::fromRgba(0xFFD32F2F);
-const QColor kApproveGreen = QColor::fromRgba(0xFF43A047);
 
 // "Aprovar" and "Recusar" of one card: side by side at the right ("Recusar"
 // first) when the card gives them at least 400 logical pixels, else stacked
@@ -40,22 +37,22 @@ class DecisionButtons : public QWidget {
 public:
     DecisionButtons()
         : m_approve(new LoadingButton(QStringLiteral("Aprovar"), nullptr, Qt::white)),
-          m_refuse(new LoadingButton(QStringLiteral("Recusar"), nullptr, kRefuseRed)),
+          m_refuse(new LoadingButton(QStringLiteral("Recusar"), nullptr, Theme::red700)),
           m_box(new QBoxLayout(QBoxLayout::RightToLeft, this))
     {
         setObjectName(QStringLiteral("decisionButtons"));
         m_approve->setObjectName(QStringLiteral("approveButton"));
-        m_approve->setIcon(IconFont::icon(kCheckCircleGlyph, Qt::white, 18));
+        m_approve->setIcon(IconFont::icon(Glyphs::checkCircle, Qt::white, 18));
         m_approve->setIconSize(QSize(18, 18));
         m_approve->setAutoDefault(false);
         m_approve->setCursor(Qt::PointingHandCursor);
         m_approve->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; padding: 8px 16px; }"
                                                 " QPushButton:hover { background-color: %2; }"
                                                 " QPushButton:disabled { background-color: %3; }")
-                                     .arg(kApproveGreen.name(), kApproveGreen.darker(112).name(),
-                                          kApproveGreen.lighter(140).name()));
+                                     .arg(Theme::green600.name(), Theme::green600.darker(112).name(),
+                                          Theme::green600.lighter(140).name()));
         m_refuse->setObjectName(QStringLiteral("refuseButton"));
-        m_refuse->setIcon(IconFont::icon(kCancelGlyph, kRefuseRed, 18));
+        m_refuse->setIcon(IconFont::icon(Glyphs::cancel, Theme::red700, 18));
         m_refuse->setIconSize(QSize(18, 18));
         m_refuse->setAutoDefault(false);
         m_refuse->setCursor(Qt::PointingHandCursor);
@@ -64,7 +61,7 @@ public:
                                                " QPushButton:hover { background-color: rgba(211,47,47,20); }"
                                                " QPushButton:disabled { color: rgba(211,47,47,110);"
                                                " border-color: rgba(211,47,47,110); background-color: transparent; }")
-                                    .arg(kRefuseRed.name()));
+                                    .arg(Theme::red700.name()));
         m_box->setContentsMargins(0, 0, 0, 0);
         m_box->setSpacing(8);
         // Right to left: "Aprovar" at the right edge, "Recusar" before it.
@@ -244,7 +241,7 @@ void RhShiftChangeScreen::askJustification(int id)
     confirm->setCursor(Qt::PointingHandCursor);
     confirm->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; }"
                                           " QPushButton:hover { background-color: %2; }")
-                               .arg(kRefuseRed.name(), kRefuseRed.darker(112).name()));
+                               .arg(Theme::red700.name(), Theme::red700.darker(112).name()));
     auto *dialog = new AppAlertDialog(QStringLiteral("Recusar Solicitação"), QString(), content, {cancel, confirm}, this);
     dialog->setObjectName(QStringLiteral("refuseDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,19 +1,20 @@
 #include "screens/schedule_confirmation_screen.h"
 
-#include "widgets/theme/theme.h"
-#include "widgets/common/dialog_runner.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/navigator.h"
-#include "widgets/common/snack_bar.h"
-#include "widgets/common/speed_dial.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/brand_check_box.h"
-#include "widgets/common/progress_ring.h"
-#include "widgets/common/text_field.h"
-#include "widgets/common/glyph_label.h"
 #include "widgets/common/clear_layout.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/glyph_label.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/progress_ring.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/common/speed_dial.h"
+#include "widgets/common/text_field.h"
+#include "widgets/theme/theme.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -38,24 +39,7 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph refreshGlyph{Style::MaterialOutlined, 0xE5D5};       // refresh
-constexpr Glyph checklistGlyph{Style::MaterialOutlined, 0xE6B1};     // checklist
-constexpr Glyph personAddGlyph{Style::MaterialOutlined, 0xE7FE};     // person_add
-constexpr Glyph addCircleGlyph{Style::MaterialOutlined, 0xE147};     // add_circle (outlined)
-constexpr Glyph checkCircleGlyph{Style::FontAwesomeSolid, 0xF058};   // circle-check (filled)
-constexpr Glyph boxTickedGlyph{Style::MaterialOutlined, 0xE834};     // check_box
-constexpr Glyph boxEmptyGlyph{Style::MaterialOutlined, 0xE835};      // check_box_outline_blank
-constexpr Glyph editGlyph{Style::MaterialOutlined, 0xE3C9};          // edit
-constexpr Glyph deleteGlyph{Style::MaterialOutlined, 0xE872};        // delete (outlined)
-constexpr Glyph expandGlyph{Style::MaterialOutlined, 0xE5CF};        // expand_more
-constexpr Glyph collapseGlyph{Style::MaterialOutlined, 0xE5CE};      // expand_less
 
-const QColor kGreen(0x4C, 0xAF, 0x50);
-const QColor kGrey(0x9E, 0x9E, 0x9E);
-const QColor kGrey600(0x75, 0x75, 0x75);
-const QColor kBlueGrey(0x60, 0x7D, 0x8B);
-const QColor kRed(0xF4, 0x43, 0x36);
-const QColor kDialBackground(0x33, 0x33, 0x33);
 
 const QString kItemDialogObject = QStringLiteral("checklistItemDialog");
 
@@ -151,7 +135,7 @@ public:
         const bool allConfirmed = confirmed == total;
         setProperty("allConfirmed", allConfirmed);
         setStyleSheet(QStringLiteral("#dayCard { background: white; border-radius: 12px; border: 2px solid %1; }")
-                          .arg(allConfirmed ? kGreen.name() : QStringLiteral("transparent")));
+                          .arg(allConfirmed ? Theme::success.name() : QStringLiteral("transparent")));
 
         m_content = new QWidget;
         auto *content = new QVBoxLayout(m_content);
@@ -200,11 +184,11 @@ private:
         if (allConfirmed) {
             auto *check = new QLabel;
             check->setObjectName(QStringLiteral("dayDone"));
-            IconFont::setGlyph(check, checkCircleGlyph, kGreen, 18);
+            IconFont::setGlyph(check, Glyphs::solid::circleCheck, Theme::success, 18);
             titleRow->addWidget(check);
         }
         if (canEdit) {
-            auto *add = iconButton(addCircleGlyph, Theme::brandRed, QStringLiteral("Adicionar novo item"));
+            auto *add = iconButton(Glyphs::addCircle, Theme::brandRed, QStringLiteral("Adicionar novo item"));
             add->setObjectName(QStringLiteral("addItem"));
             QObject::connect(add, &QToolButton::clicked, area, [this] { m_actions.add(); });
             titleRow->addWidget(add);
@@ -217,7 +201,7 @@ private:
         texts->addWidget(count);
         row->addLayout(texts, 1);
         auto *chevron = new QLabel;
-        IconFont::setGlyph(chevron, open ? collapseGlyph : expandGlyph, kGrey600, 24);
+        IconFont::setGlyph(chevron, open ? Glyphs::expandLess : Glyphs::expandMore, Theme::greyDark, 24);
         row->addWidget(chevron);
         return area;
     }
@@ -238,13 +222,13 @@ private:
         actions->setContentsMargins(16, 4, 16, 4);
         actions->addStretch(1);
         if (confirmed > 0) {
-            auto *unmark = dayActionButton(QStringLiteral("Desmarcar Todos"), boxEmptyGlyph, kGrey600);
+            auto *unmark = dayActionButton(QStringLiteral("Desmarcar Todos"), Glyphs::checkBoxOutlineBlank, Theme::greyDark);
             unmark->setObjectName(QStringLiteral("unmarkAll"));
             QObject::connect(unmark, &QPushButton::clicked, body, [this] { m_actions.unmarkAll(); });
             actions->addWidget(unmark);
         }
         if (confirmed < total) {
-            auto *mark = dayActionButton(QStringLiteral("Marcar Todos"), boxTickedGlyph, Theme::brandRed);
+            auto *mark = dayActionButton(QStringLiteral("Marcar Todos"), Glyphs::checkBox, Theme::brandRed);
             mark->setObjectName(QStringLiteral("markAll"));
             QObject::connect(mark, &QPushButton::clicked, body, [this] { m_actions.markAll(); });
             actions->addWidget(mark);
@@ -273,7 +257,7 @@ private:
 
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto *title = Theme::label(item.title, 16, QFont::Normal, confirmed ? kGrey : QColor(Qt::black));
+        auto *title = Theme::label(item.title, 16, QFont::Normal, confirmed ? Theme::grey : QColor(Qt::black));
         title->setObjectName(QStringLiteral("itemTitle"));
         title->setWordWrap(true);
         if (confirmed)
@@ -281,7 +265,7 @@ private:
         texts->addWidget(title);
         const QString line = ScheduleConfirmationController::confirmationLine(item);
         if (!line.isEmpty()) {
-            auto *by = Theme::label(line, 12, QFont::Normal, kGrey);
+            auto *by = Theme::label(line, 12, QFont::Normal, Theme::grey);
             by->setObjectName(QStringLiteral("itemConfirmedBy"));
             by->setWordWrap(true);
             texts->addWidget(by);
@@ -289,11 +273,11 @@ private:
         layout->addLayout(texts, 1);
 
         if (canEdit) {
-            auto *edit = iconButton(editGlyph, kBlueGrey, QStringLiteral("Editar item"), 20);
+            auto *edit = iconButton(Glyphs::edit, Theme::blueGrey500, QStringLiteral("Editar item"), 20);
             edit->setObjectName(QStringLiteral("editItem"));
             QObject::connect(edit, &QToolButton::clicked, row, [this, index] { m_actions.edit(index); });
             layout->addWidget(edit);
-            auto *remove = iconButton(deleteGlyph, kRed, QStringLiteral("Excluir item"), 20);
+            auto *remove = iconButton(Glyphs::deleteIcon, Theme::failure, QStringLiteral("Excluir item"), 20);
             remove->setObjectName(QStringLiteral("deleteItem"));
             QObject::connect(remove, &QToolButton::clicked, row, [this, index] { m_actions.remove(index); });
             layout->addWidget(remove);
@@ -364,7 +348,7 @@ private:
 AppAlertDialog *redConfirmation(const QString &title, const QString &question, const QString &confirmText,
                                 const QString &objectName, QWidget *parent)
 {
-    AppAlertDialog *dialog = AppAlertDialog::confirmation(title, question, confirmText, kRed, parent);
+    AppAlertDialog *dialog = AppAlertDialog::confirmation(title, question, confirmText, Theme::failure, parent);
     dialog->setObjectName(objectName);
     return dialog;
 }
@@ -386,8 +370,8 @@ ScheduleConfirmationScreen::ScheduleConfirmationScreen(UserProfileProvider *prof
     auto *tabs = static_cast<ScreenTabBar *>(m_tabBar);
 
     m_tabBar->setObjectName(QStringLiteral("scheduleConfirmationTabs"));
-    tabs->addIconTab(checklistGlyph, QStringLiteral("Checklist Diário"));
-    tabs->addIconTab(personAddGlyph, QStringLiteral("Antecipação"));
+    tabs->addIconTab(Glyphs::checklist, QStringLiteral("Checklist Diário"));
+    tabs->addIconTab(Glyphs::personAdd, QStringLiteral("Antecipação"));
     layout->addWidget(m_tabBar);
 
     auto *contentArea = new QWidget;
@@ -444,7 +428,7 @@ QWidget *ScheduleConfirmationScreen::buildAppBar()
     look.titleColor = Theme::textPrimary;
     auto *bar = new AppBar(QStringLiteral("scheduleConfirmationAppBar"), QStringLiteral("Confirmação de Agenda"), look);
     bar->addBackButton(this);
-    m_resetButton = bar->addAction(refreshGlyph, QStringLiteral("Resetar Todas as Confirmações"));
+    m_resetButton = bar->addAction(Glyphs::refresh, QStringLiteral("Resetar Todas as Confirmações"));
     m_resetButton->setObjectName(QStringLiteral("resetAll"));
     connect(m_resetButton, &QToolButton::clicked, this, &ScheduleConfirmationScreen::confirmReset);
     return bar;
@@ -463,12 +447,12 @@ void ScheduleConfirmationScreen::showTab(int index)
         m_anticipationPage->layout()->addWidget(m_anticipationKey);
     }
     m_speedDial->setActions({
-        {IconFont::icon(personAddGlyph, Qt::white), QStringLiteral("Adicionar Paciente para Antecipação"),
+        {IconFont::icon(Glyphs::personAdd, Qt::white), QStringLiteral("Adicionar Paciente para Antecipação"),
          [this] {
              if (PatientAnticipationListState *list = m_anticipationKey)
                  list->showAddPatientDialog();
          },
-         kDialBackground, QColor(Qt::white)},
+         Theme::darkGrey, QColor(Qt::white)},
     });
 }
 

@@ -1,17 +1,18 @@
 #include "screens/shift_change_requests_screen.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/navigator.h"
-#include "widgets/common/print_save_dialog.h"
-#include "widgets/common/snack_bar.h"
 #include "providers/user_profile_provider.h"
 #include "services/errors.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/clear_layout.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/print_save_dialog.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/shift_change_request_card.h"
 #include "widgets/shift_change_screen_parts.h"
+#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,12 +29,6 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph kCrossGlyph{Style::MaterialOutlined, 0xE5CD};      // close
-constexpr Glyph kTickGlyph{Style::MaterialOutlined, 0xE5CA};       // check
-constexpr Glyph kDownloadGlyph{Style::MaterialOutlined, 0xF090};   // download
-const QColor kRefuseRed = QColor::fromRgba(0xFFF44336);
-const QColor kAcceptGreen = QColor::fromRgba(0xFF4CAF50);
-const QColor kReceiptGrey = QColor::fromRgba(0xFF333333);
 
 QPushButton *filledButton(const QString &text, const Glyph &glyph, const QColor &background, const QString &name)
 {
@@ -182,14 +177,14 @@ QWidget *ShiftChangeRequestsScreen::actionsFor(const ShiftChangeRequest &request
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
         line->addStretch(1);
-        auto *refuse = new QPushButton(IconFont::icon(kCrossGlyph, kRefuseRed, 18), QStringLiteral("Recusar"));
+        auto *refuse = new QPushButton(IconFont::icon(Glyphs::close, Theme::failure, 18), QStringLiteral("Recusar"));
         refuse->setObjectName(QStringLiteral("refuseButton"));
         refuse->setProperty("variant", QStringLiteral("text"));
         refuse->setIconSize(QSize(18, 18));
         refuse->setAutoDefault(false);
         refuse->setCursor(Qt::PointingHandCursor);
-        refuse->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(kRefuseRed.name()));
-        auto *accept = filledButton(QStringLiteral("Aprovar"), kTickGlyph, kAcceptGreen, QStringLiteral("acceptButton"));
+        refuse->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(Theme::failure.name()));
+        auto *accept = filledButton(QStringLiteral("Aprovar"), Glyphs::check, Theme::success, QStringLiteral("acceptButton"));
         line->addWidget(refuse);
         line->addWidget(accept);
         connect(refuse, &QPushButton::clicked, this, [this, id] { confirmDecision(id, false); });
@@ -201,7 +196,7 @@ QWidget *ShiftChangeRequestsScreen::actionsFor(const ShiftChangeRequest &request
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->addStretch(1);
-        auto *receipt = filledButton(QStringLiteral("Baixar Comprovante"), kDownloadGlyph, kReceiptGrey,
+        auto *receipt = filledButton(QStringLiteral("Baixar Comprovante"), Glyphs::download, Theme::darkGrey,
                                      QStringLiteral("receiptButton"));
         line->addWidget(receipt);
         connect(receipt, &QPushButton::clicked, this, [this, id] { m_controller->fetchReceipt(id); });

@@ -1,18 +1,19 @@
 #include "widgets/add_notice_dialog.h"
 
-#include "widgets/theme/theme.h"
 #include "controllers/notice_editor_controller.h"
-#include "widgets/common/file_picker.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/network_image_label.h"
-#include "widgets/common/snack_bar.h"
 #include "providers/user_profile_provider.h"
 #include "utils/notice_markup.h"
+#include "widgets/common/file_picker.h"
+#include "widgets/common/glyph_label.h"
 #include "widgets/common/loading_button.h"
+#include "widgets/common/network_image_label.h"
 #include "widgets/common/progress_ring.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
 #include "widgets/notice_content_editor.h"
-#include "widgets/common/glyph_label.h"
+#include "widgets/theme/theme.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -34,14 +35,7 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph kUploadImage{Style::MaterialOutlined, 0xE43E};   // add_photo_alternate
-constexpr Glyph kUploadFile{Style::MaterialOutlined, 0xE9FC};    // upload_file
-constexpr Glyph kDelete{Style::MaterialOutlined, 0xE872};        // delete
-constexpr Glyph kError{Style::MaterialOutlined, 0xE000};         // error
-constexpr Glyph kPdf{Style::MaterialOutlined, 0xE415};           // picture_as_pdf
 
-const QColor kRed(0xE3, 0x06, 0x13);
-const QColor kErrorRed(0xF4, 0x43, 0x36);
 constexpr int kPictureSide = 150;
 
 // One of the five tag colours: a filled circle, ringed in black while it is
@@ -299,7 +293,7 @@ QWidget *AddNoticeDialog::buildTagRow()
     m_tag->setValidator([this](const QString &) {
         return m_selectedTag.value_or(QString()).isEmpty() ? QStringLiteral("Insira uma tag.") : QString();
     });
-    m_tagRing = new ProgressRing(kRed, 24, 2.5);
+    m_tagRing = new ProgressRing(Theme::brandRed, 24, 2.5);
     m_tagRing->setObjectName(QStringLiteral("tagLoadingRing"));
     layout->addWidget(m_tag, 1);
     layout->addWidget(m_tagRing, 1, Qt::AlignCenter);
@@ -382,7 +376,7 @@ QWidget *AddNoticeDialog::buildImageSection()
     auto *row = new QHBoxLayout;
     m_imageUrl = new TextField(QStringLiteral("URL da Imagem (Opcional)"));
     m_imageUrl->setObjectName(QStringLiteral("imageUrlField"));
-    m_imageUpload = iconButton(kUploadImage, kRed, QStringLiteral("Carregar Imagem do Dispositivo"),
+    m_imageUpload = iconButton(Glyphs::addPhotoAlternate, Theme::brandRed, QStringLiteral("Carregar Imagem do Dispositivo"),
                                QStringLiteral("imageUploadButton"));
     row->addWidget(m_imageUrl, 1);
     row->addWidget(m_imageUpload, 0, Qt::AlignVCenter);
@@ -414,7 +408,7 @@ QWidget *AddNoticeDialog::buildImageSection()
     m_networkImage->setFixedSize(kPictureSide, kPictureSide);
     m_networkImage->setFit(NetworkImageLabel::Fit::Cover);
     m_networkImage->setCornerRadius(8);
-    m_imageRing = new ProgressRing(kRed, 32, 3, m_networkImage);
+    m_imageRing = new ProgressRing(Theme::brandRed, 32, 3, m_networkImage);
     m_imageRing->setObjectName(QStringLiteral("imageProgress"));
     m_imageRing->move((kPictureSide - 32) / 2, (kPictureSide - 32) / 2);
     previewRow->addWidget(m_networkImage, 0, Qt::AlignTop);
@@ -428,10 +422,10 @@ QWidget *AddNoticeDialog::buildImageSection()
     errorColumn->setContentsMargins(12, 12, 12, 12);
     errorColumn->addStretch(1);
     auto *errorIcon = new QLabel;
-    IconFont::setGlyph(errorIcon, kError, kErrorRed, 32);
+    IconFont::setGlyph(errorIcon, Glyphs::error, Theme::failure, 32);
     errorIcon->setAlignment(Qt::AlignCenter);
     errorColumn->addWidget(errorIcon);
-    m_imageErrorText = Theme::label(QString(), 13, QFont::Normal, kErrorRed);
+    m_imageErrorText = Theme::label(QString(), 13, QFont::Normal, Theme::failure);
     m_imageErrorText->setObjectName(QStringLiteral("imageErrorText"));
     m_imageErrorText->setAlignment(Qt::AlignCenter);
     m_imageErrorText->setWordWrap(true);
@@ -440,7 +434,7 @@ QWidget *AddNoticeDialog::buildImageSection()
     m_imageError = error;
     previewRow->addWidget(error, 1, Qt::AlignTop);
 
-    auto *remove = iconButton(kDelete, kRed, QStringLiteral("Remover Imagem"), QStringLiteral("removeImageButton"));
+    auto *remove = iconButton(Glyphs::deleteIcon, Theme::brandRed, QStringLiteral("Remover Imagem"), QStringLiteral("removeImageButton"));
     connect(remove, &QToolButton::clicked, this, [this] {
         m_controller->setPickedImage(std::nullopt);
         m_imageUrl->setText(QString());
@@ -461,7 +455,7 @@ QWidget *AddNoticeDialog::buildPdfSection()
     auto *row = new QHBoxLayout;
     m_pdfUrl = new TextField(QStringLiteral("URL do PDF (Opcional)"));
     m_pdfUrl->setObjectName(QStringLiteral("pdfUrlField"));
-    m_pdfUpload = iconButton(kUploadFile, kRed, QStringLiteral("Carregar PDF do Dispositivo"),
+    m_pdfUpload = iconButton(Glyphs::uploadFile, Theme::brandRed, QStringLiteral("Carregar PDF do Dispositivo"),
                              QStringLiteral("pdfUploadButton"));
     row->addWidget(m_pdfUrl, 1);
     row->addWidget(m_pdfUpload, 0, Qt::AlignVCenter);
@@ -482,7 +476,7 @@ QWidget *AddNoticeDialog::buildPdfSection()
     boxRow->setContentsMargins(12, 8, 4, 8);
     boxRow->setSpacing(12);
     auto *icon = new QLabel;
-    IconFont::setGlyph(icon, kPdf, kRed, 32);
+    IconFont::setGlyph(icon, Glyphs::pictureAsPdf, Theme::brandRed, 32);
     boxRow->addWidget(icon);
     m_pdfName = new ElidedLabel;
     m_pdfName->setObjectName(QStringLiteral("pdfName"));
@@ -490,7 +484,7 @@ QWidget *AddNoticeDialog::buildPdfSection()
     Theme::setTextStyle(m_pdfName, 14);
     Theme::setTextColor(m_pdfName, Theme::textPrimary);
     boxRow->addWidget(m_pdfName, 1);
-    auto *remove = iconButton(kDelete, kRed, QStringLiteral("Remover PDF"), QStringLiteral("removePdfButton"));
+    auto *remove = iconButton(Glyphs::deleteIcon, Theme::brandRed, QStringLiteral("Remover PDF"), QStringLiteral("removePdfButton"));
     connect(remove, &QToolButton::clicked, this, [this] {
         m_controller->setPickedPdf(std::nullopt);
         m_pdfUrl->setText(QString());

@@ -1,6 +1,7 @@
 #include "widgets/dashboard_header.h"
 
 #include "controllers/session_controller.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "providers/user_profile_provider.h"
 #include "utils/api_constants.h"
@@ -28,13 +29,7 @@ namespace {
 
 constexpr int kAvatarSize = 40;
 constexpr int kMenuOffset = 51;
-const QColor kMenuIconGrey(0x75, 0x75, 0x75);
 
-constexpr IconFont::Glyph kPersonIcon{IconFont::Style::MaterialOutlined, 0xE7FD};     // person
-constexpr IconFont::Glyph kSettingsIcon{IconFont::Style::MaterialOutlined, 0xE8B8};   // settings
-constexpr IconFont::Glyph kAdminIcon{IconFont::Style::MaterialOutlined, 0xEF3D};      // admin_panel_settings
-constexpr IconFont::Glyph kLogoutIcon{IconFont::Style::MaterialOutlined, 0xE9BA};     // logout
-constexpr IconFont::Glyph kArrowDownIcon{IconFont::Style::MaterialRounded, 0xE5C5};   // arrow_drop_down
 
 bool isAdminRole(UserRole role) { return role == UserRole::admin || role == UserRole::master; }
 
@@ -43,7 +38,7 @@ QIcon hoverableIcon(const IconFont::Glyph &glyph)
 {
     QIcon icon;
     for (const qreal dpr : {1.0, 2.0}) {
-        icon.addPixmap(IconFont::pixmap(glyph, kMenuIconGrey, 24, dpr), QIcon::Normal);
+        icon.addPixmap(IconFont::pixmap(glyph, Theme::greyDark, 24, dpr), QIcon::Normal);
         icon.addPixmap(IconFont::pixmap(glyph, Theme::brandRed, 24, dpr), QIcon::Active);
         icon.addPixmap(IconFont::pixmap(glyph, QColor(0, 0, 0, 60), 24, dpr), QIcon::Disabled);
     }
@@ -153,7 +148,7 @@ public:
         m_name->setContentsMargins(8, 0, 8, 0);
         m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(m_name);
-        IconFont::setGlyph(m_arrow, kArrowDownIcon, Theme::grey, 24);
+        IconFont::setGlyph(m_arrow, Glyphs::rounded::arrowDropDown, Theme::grey, 24);
         m_arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(m_arrow);
     }
@@ -339,12 +334,12 @@ QMenu *DashboardHeader::openProfileMenu()
         connect(action, &QAction::triggered, this, [this, value] { onMenuSelected(value); });
         return action;
     };
-    add(kPersonIcon, QStringLiteral("Meu Perfil"), profileEntry)->setEnabled(profile.has_value());
-    add(kSettingsIcon, QStringLiteral("Configurações"), settingsEntry);
+    add(Glyphs::person, QStringLiteral("Meu Perfil"), profileEntry)->setEnabled(profile.has_value());
+    add(Glyphs::settings, QStringLiteral("Configurações"), settingsEntry);
     if (profile && isAdminRole(profile->cargo))
-        add(kAdminIcon, QStringLiteral("Admin"), adminEntry);
+        add(Glyphs::adminPanelSettings, QStringLiteral("Admin"), adminEntry);
     menu->addSeparator();
-    add(kLogoutIcon, QStringLiteral("Sair"), logoutEntry);
+    add(Glyphs::logout, QStringLiteral("Sair"), logoutEntry);
 
     m_menu = menu;
     const QSize size = menu->sizeHint();

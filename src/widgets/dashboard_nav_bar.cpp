@@ -1,8 +1,9 @@
 #include "widgets/dashboard_nav_bar.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/menu_icon_style.h"
+#include "widgets/theme/theme.h"
 
 #include <QAbstractButton>
 #include <QEasingCurve>
@@ -20,13 +21,10 @@
 
 namespace {
 
-const QColor kBarColor(0x33, 0x33, 0x33);
 constexpr int kCrossFadeMs = 300;
 constexpr int kScrollMs = 300;
 constexpr int kMenuOffset = 45;
 
-constexpr IconFont::Glyph kCorpoClinicoIcon{IconFont::Style::MaterialOutlined, 0xF109};   // medical_services
-constexpr IconFont::Glyph kEscalaIcon{IconFont::Style::MaterialOutlined, 0xEBCC};         // calendar_month
 
 QFont labelFont(qreal px, int weight)
 {
@@ -229,7 +227,7 @@ void DashboardNavBar::rebuildButtons()
     clearLayout(m_rowLayout);
 
     for (int i = 0; i < m_labels.size(); ++i) {
-        const IconFont::Glyph icon = i < m_icons.size() ? m_icons.at(i) : kCorpoClinicoIcon;
+        const IconFont::Glyph icon = i < m_icons.size() ? m_icons.at(i) : Glyphs::medicalServices;
         auto *button = new NavButton(m_labels.at(i), icon, m_row);
         button->setPosition(i);
         const bool doctors = m_labels.at(i) == doctorsLabel;
@@ -352,8 +350,8 @@ void DashboardNavBar::openDoctorsMenu(QAbstractButton *anchor)
         IconFont::Glyph icon;
         int value;
     } entries[] = {
-        {QStringLiteral("Corpo Clínico"), kCorpoClinicoIcon, doctorsSection},
-        {QStringLiteral("Escala Médica"), kEscalaIcon, scheduleSection},
+        {QStringLiteral("Corpo Clínico"), Glyphs::medicalServices, doctorsSection},
+        {QStringLiteral("Escala Médica"), Glyphs::calendarMonth, scheduleSection},
     };
     for (const auto &entry : entries) {
         QAction *action = menu->addAction(IconFont::icon(entry.icon, Qt::white, 20), entry.label);
@@ -375,7 +373,7 @@ void DashboardNavBar::openDoctorsMenu(QAbstractButton *anchor)
 void DashboardNavBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), kBarColor);
+    p.fillRect(rect(), Theme::darkGrey);
 }
 
 bool DashboardNavBar::eventFilter(QObject *watched, QEvent *event)

@@ -1,13 +1,14 @@
 #include "widgets/notice_card_content.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "platform/network_image_loader.h"
+#include "widgets/common/glyph_label.h"
 #include "widgets/common/markdown_view.h"
 #include "widgets/common/network_image_label.h"
-#include "platform/network_image_loader.h"
-#include "widgets/dashboard_sections/noticias_section/notice_list_view.h"
 #include "widgets/common/progress_ring.h"
-#include "widgets/common/glyph_label.h"
+#include "widgets/dashboard_sections/noticias_section/notice_list_view.h"
+#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,8 +21,6 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph kPin{Style::MaterialOutlined, 0xF10D};
-constexpr Glyph kPdf{Style::MaterialOutlined, 0xE415};   // picture_as_pdf
 constexpr int kPictureHeight = 200;
 
 // The picture: the full width, 200 px high, cropped to fill; the label's grey
@@ -85,7 +84,7 @@ NoticeCardContent::NoticeCardContent(Notice notice, ImageAction onImageTap, PdfA
     if (m_notice.is_pinned) {
         auto *pin = new QLabel;
         pin->setObjectName(QStringLiteral("pinnedIcon"));
-        IconFont::setGlyph(pin, kPin, Theme::brandRed, 20);
+        IconFont::setGlyph(pin, Glyphs::pushPin, Theme::brandRed, 20);
         titleRow->addWidget(pin, 0, Qt::AlignTop);
     }
     column->addLayout(titleRow);
@@ -124,7 +123,7 @@ NoticeCardContent::NoticeCardContent(Notice notice, ImageAction onImageTap, PdfA
     if (m_notice.pdf_url && !m_notice.pdf_url->isEmpty()) {
         const QString address = NetworkImageLoader::resolve(*m_notice.pdf_url).toString();
         column->addSpacing(16);
-        auto *pdf = new QPushButton(IconFont::icon(kPdf, Qt::white, 20), QStringLiteral("Ver PDF Anexado"));
+        auto *pdf = new QPushButton(IconFont::icon(Glyphs::pictureAsPdf, Qt::white, 20), QStringLiteral("Ver PDF Anexado"));
         pdf->setObjectName(QStringLiteral("pdfButton"));
         pdf->setIconSize({20, 20});
         pdf->setCursor(Qt::PointingHandCursor);

@@ -1,9 +1,10 @@
 #include "widgets/notice_content_editor.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "utils/notice_markup.h"
 #include "widgets/common/flow_layout.h"
+#include "widgets/theme/theme.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -137,18 +138,18 @@ QFrame *buildNoticeFormattingToolbar(NoticeContentEdit *content)
     flow->setContentsMargins(8, 4, 8, 4);
 
     struct Tool {
-        char32_t glyph;
+        IconFont::Glyph glyph;
         const char *tooltip;
         QString marker;
         bool wraps;
     };
     const Tool tools[] = {
-        {0xE238, "Negrito", QStringLiteral("**"), true},
-        {0xE23F, "Itálico", QStringLiteral("*"), true},
-        {0xE249, "Sublinhado", QStringLiteral("__"), true},
-        {0xE257, "Riscado", QStringLiteral("~~"), true},
-        {0xE241, "Lista", QStringLiteral("\n- "), false},
-        {0xE244, "Citação", QStringLiteral("\n> "), false},
+        {Glyphs::formatBold, "Negrito", QStringLiteral("**"), true},
+        {Glyphs::formatItalic, "Itálico", QStringLiteral("*"), true},
+        {Glyphs::formatUnderlined, "Sublinhado", QStringLiteral("__"), true},
+        {Glyphs::strikethroughS, "Riscado", QStringLiteral("~~"), true},
+        {Glyphs::formatListBulleted, "Lista", QStringLiteral("\n- "), false},
+        {Glyphs::formatQuote, "Citação", QStringLiteral("\n> "), false},
     };
     const QColor iconColor(0, 0, 0, 138);
     for (const Tool &tool : tools) {
@@ -159,7 +160,7 @@ QFrame *buildNoticeFormattingToolbar(NoticeContentEdit *content)
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setCursor(Qt::PointingHandCursor);
-        button->setIcon(IconFont::icon({IconFont::Style::MaterialOutlined, tool.glyph}, iconColor, 20));
+        button->setIcon(IconFont::icon(tool.glyph, iconColor, 20));
         button->setIconSize(QSize(20, 20));
         const QString marker = tool.marker;
         if (tool.wraps)

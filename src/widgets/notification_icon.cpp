@@ -1,14 +1,15 @@
 #include "widgets/notification_icon.h"
 
-#include "widgets/common/route_names.h"
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
 #include "widgets/common/count_badge.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/print_save_dialog.h"
-#include "widgets/common/snack_bar.h"
 #include "widgets/common/rounded_dialog.h"
+#include "widgets/common/route_names.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/notifications_page.h"
+#include "widgets/theme/theme.h"
 
 #include <QEasingCurve>
 #include <QFrame>
@@ -21,7 +22,6 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph bellGlyph{Style::MaterialOutlined, 0xE7F4};   // notifications
 
 // A dialog holding a details view, closed with Escape or its cross.
 class DetailsDialog : public RoundedDialog {
@@ -37,7 +37,7 @@ public:
         row->addStretch(1);
         auto *close = new QToolButton;
         close->setObjectName(QStringLiteral("detailsClose"));
-        close->setIcon(IconFont::icon({Style::MaterialOutlined, 0xE5CD}, Theme::darkGrey, 24));   // close
+        close->setIcon(IconFont::icon(Glyphs::close, Theme::darkGrey, 24));   // close
         close->setToolTip(QStringLiteral("Fechar"));
         close->setAutoRaise(true);
         close->setCursor(Qt::PointingHandCursor);
@@ -68,18 +68,18 @@ IconFont::Glyph NotificationIcon::glyphFor(const std::optional<QString> &type)
 {
     const QString t = type.value_or(QString());
     if (t == NotificationModel::typePoll)
-        return {Style::MaterialOutlined, 0xE24B};   // poll
+        return Glyphs::insertChart;   // poll
     if (t == NotificationModel::typeNotice)
-        return {Style::MaterialOutlined, 0xEF42};   // article
+        return Glyphs::article;   // article
     if (t == NotificationModel::typeShiftChange)
-        return {Style::MaterialOutlined, 0xE8D4};   // swap_horiz
+        return Glyphs::swapHoriz;   // swap_horiz
     if (t == NotificationModel::typeMedicoInfo)
-        return {Style::MaterialOutlined, 0xEBED};   // medical_information
+        return Glyphs::medicalInformation;   // medical_information
     if (t == NotificationModel::typeConvenioInfo)
-        return {Style::MaterialOutlined, 0xE8B0};   // receipt
+        return Glyphs::receipt;   // receipt
     if (t == NotificationModel::typeChatMessage)
-        return {Style::MaterialOutlined, 0xE0CA};   // chat_bubble
-    return bellGlyph;
+        return Glyphs::chatBubble;   // chat_bubble
+    return Glyphs::notifications;
 }
 
 NotificationIcon::NotificationIcon(int userId, UserProfileProvider *profiles, NavigateToSection navigate, QWidget *parent)
@@ -87,7 +87,7 @@ NotificationIcon::NotificationIcon(int userId, UserProfileProvider *profiles, Na
       m_navigate(std::move(navigate))
 {
     setObjectName(QStringLiteral("notificationBell"));
-    setIcon(IconFont::icon(bellGlyph, Theme::darkGrey, 24));
+    setIcon(IconFont::icon(Glyphs::notifications, Theme::darkGrey, 24));
     setIconSize(QSize(24, 24));
     setFixedSize(40, 40);
     setAutoRaise(true);

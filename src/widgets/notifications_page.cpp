@@ -1,17 +1,18 @@
 #include "widgets/notifications_page.h"
 
-#include "widgets/theme/theme.h"
+#include "controllers/notifications_controller.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/navigator.h"
-#include "widgets/common/scroll_behavior.h"
 #include "utils/relative_time.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/clamped_text.h"
+#include "widgets/common/glyph_label.h"
+#include "widgets/common/navigator.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/pull_to_refresh.h"
-#include "controllers/notifications_controller.h"
+#include "widgets/common/scroll_behavior.h"
 #include "widgets/notification_icon.h"
-#include "widgets/common/glyph_label.h"
+#include "widgets/theme/theme.h"
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
@@ -36,10 +37,6 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-const QColor kRed(0xE3, 0x06, 0x13);
-const QColor kChipGrey(0xEE, 0xEE, 0xEE);
-const QColor kChipEdge(0xE0, 0xE0, 0xE0);
-const QColor kReadGrey(0x9E, 0x9E, 0x9E);
 
 QString rgba(const QColor &c)
 {
@@ -70,12 +67,12 @@ QPixmap circledGlyph(const Glyph &glyph, bool read, qreal dpr)
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    QColor circle = read ? kChipGrey : kRed;
+    QColor circle = read ? Theme::grey200 : Theme::brandRed;
     if (!read)
         circle.setAlphaF(0.1);
     p.setBrush(circle);
     p.drawEllipse(QRectF(0, 0, side, side));
-    p.drawPixmap(8, 8, IconFont::pixmap(glyph, read ? kReadGrey : kRed, icon, dpr));
+    p.drawPixmap(8, 8, IconFont::pixmap(glyph, read ? Theme::grey : Theme::brandRed, icon, dpr));
     return pixmap;
 }
 
@@ -84,10 +81,10 @@ QString chipStyle(bool selected)
     if (selected)
         return QStringLiteral("QPushButton { background-color: %1; color: white; font-weight: 700;"
                               " border: 1px solid %1; border-radius: 10px; padding: 4px 14px; }")
-            .arg(kRed.name());
+            .arg(Theme::brandRed.name());
     return QStringLiteral("QPushButton { background-color: %1; color: %2; font-weight: 400;"
                           " border: 1px solid %3; border-radius: 10px; padding: 4px 14px; }")
-        .arg(kChipGrey.name(), rgba(Theme::textPrimary), kChipEdge.name());
+        .arg(Theme::grey200.name(), rgba(Theme::textPrimary), Theme::grey300.name());
 }
 
 } // namespace
@@ -125,7 +122,7 @@ NotificationTile::NotificationTile(const NotificationModel &notification, bool e
         texts->addWidget(m_body);
         texts->addSpacing(4);
     }
-    m_time = Theme::label(RelativeTime::format(notification.created_at), 12, QFont::Normal, kReadGrey);
+    m_time = Theme::label(RelativeTime::format(notification.created_at), 12, QFont::Normal, Theme::grey);
     m_time->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(m_time);
     row->addLayout(texts, 1);
@@ -167,7 +164,7 @@ NotificationListView::NotificationListView(NotificationsController *notification
     heading->addWidget(m_markAll);
     m_clear = new QToolButton;
     m_clear->setObjectName(QStringLiteral("clearAll"));
-    m_clear->setIcon(IconFont::icon({Style::MaterialOutlined, 0xE16C}, kRed, 24));   // delete_sweep
+    m_clear->setIcon(IconFont::icon(Glyphs::deleteSweep, Theme::brandRed, 24));   // delete_sweep
     m_clear->setIconSize(QSize(24, 24));
     m_clear->setAutoRaise(true);
     m_clear->setCursor(Qt::PointingHandCursor);
@@ -211,17 +208,17 @@ NotificationListView::NotificationListView(NotificationsController *notification
     m_body = new QStackedWidget;
     m_progressPage = new QWidget;
     auto *ringLayout = new QVBoxLayout(m_progressPage);
-    ringLayout->addWidget(new ProgressRing(kRed, 36, 3.5), 0, Qt::AlignCenter);
+    ringLayout->addWidget(new ProgressRing(Theme::brandRed, 36, 3.5), 0, Qt::AlignCenter);
     m_body->addWidget(m_progressPage);
 
     m_emptyPage = new QWidget;
     auto *emptyLayout = new QVBoxLayout(m_emptyPage);
     emptyLayout->addStretch(1);
     auto *bellOff = new QLabel;
-    IconFont::setGlyph(bellOff, {Style::MaterialOutlined, 0xE7F6}, kReadGrey, 48);   // notifications_off
+    IconFont::setGlyph(bellOff, Glyphs::notificationsOff, Theme::grey, 48);   // notifications_off
     bellOff->setAlignment(Qt::AlignCenter);
     emptyLayout->addWidget(bellOff);
-    auto *emptyText = Theme::label(QStringLiteral("Nenhuma notificação encontrada."), 15, QFont::Normal, kReadGrey);
+    auto *emptyText = Theme::label(QStringLiteral("Nenhuma notificação encontrada."), 15, QFont::Normal, Theme::grey);
     emptyText->setObjectName(QStringLiteral("emptyNotice"));
     emptyText->setAlignment(Qt::AlignCenter);
     emptyLayout->addWidget(emptyText);
@@ -375,10 +372,10 @@ NotificationsPage::NotificationsPage(NotificationsController *notifications, QPi
     layout->setSpacing(0);
 
     auto *bar = new AppBar(QStringLiteral("notificationsBar"), QStringLiteral("Notificações"), AppBar::plain());
-    m_close = bar->addLeadingButton({Style::MaterialOutlined, 0xE5CD}, QStringLiteral("Fechar"));   // close
+    m_close = bar->addLeadingButton(Glyphs::close, QStringLiteral("Fechar"));   // close
     m_close->setObjectName(QStringLiteral("closeNotifications"));
     connect(m_close, &QToolButton::clicked, this, &NotificationsPage::closePage);
-    m_refresh = bar->addAction({Style::MaterialOutlined, 0xE5D5}, QStringLiteral("Atualizar (F5)"));   // refresh
+    m_refresh = bar->addAction(Glyphs::refresh, QStringLiteral("Atualizar (F5)"));   // refresh
     m_refresh->setObjectName(QStringLiteral("refreshNotifications"));
     layout->addWidget(bar);
 

@@ -1,21 +1,22 @@
 #include "widgets/patient_anticipation_list.h"
 
-#include "widgets/theme/theme.h"
 #include "controllers/reference_data.h"
-#include "widgets/common/digit_mask.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/snack_bar.h"
-#include "widgets/common/dialog_runner.h"
 #include "platform/url_opener.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/date_picker_dialog.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/digit_mask.h"
+#include "widgets/common/glyph_label.h"
 #include "widgets/common/loading_button.h"
-#include "widgets/common/wrapped_label.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/rounded_dialog.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
-#include "widgets/common/glyph_label.h"
+#include "widgets/common/wrapped_label.h"
+#include "widgets/theme/theme.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -39,13 +40,7 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph phoneGlyph{Style::MaterialOutlined, 0xE0B0};          // call
-constexpr Glyph doctorGlyph{Style::MaterialOutlined, 0xF109};         // medical_services
-constexpr Glyph eventGlyph{Style::MaterialOutlined, 0xE878};          // event
-constexpr Glyph calendarGlyph{Style::MaterialOutlined, 0xE935};       // calendar_today
 
-const QColor kInfoIcon(0x75, 0x75, 0x75);
-const QColor kInfoText(0x61, 0x61, 0x61);
 
 QWidget *infoRow(const Glyph &glyph, const QString &text)
 {
@@ -54,9 +49,9 @@ QWidget *infoRow(const Glyph &glyph, const QString &text)
     layout->setContentsMargins(0, 0, 0, 4);
     layout->setSpacing(8);
     auto *icon = new QLabel;
-    IconFont::setGlyph(icon, glyph, kInfoIcon, 16);
+    IconFont::setGlyph(icon, glyph, Theme::greyDark, 16);
     layout->addWidget(icon);
-    auto *label = Theme::label(text, 14, QFont::Normal, kInfoText);
+    auto *label = Theme::label(text, 14, QFont::Normal, Theme::grey700);
     label->setWordWrap(true);
     label->setObjectName(QStringLiteral("patientInfo"));
     layout->addWidget(label, 1);
@@ -75,17 +70,15 @@ const QList<Section> &sections()
 {
     static const QList<Section> list{
         {AnticipationStatus::alertaEncaixePossivel, QStringLiteral("Alerta: Encaixe Possível"), QColor(0xD3, 0x2F, 0x2F),
-         {Style::MaterialOutlined, 0xE000}},   // error
+         Glyphs::error},   // error
         {AnticipationStatus::aguardandoVaga, QStringLiteral("Aguardando Vaga"), QColor(0xF5, 0x7C, 0x00),
-         {Style::MaterialOutlined, 0xE88B}},   // hourglass_empty
+         Glyphs::hourglassEmpty},   // hourglass_empty
         {AnticipationStatus::aguardandoDiaConfirmacao, QStringLiteral("Aguardando Dia de Confirmação"),
-         QColor(0x19, 0x76, 0xD2), {Style::MaterialOutlined, 0xE916}},   // date_range
+         QColor(0x19, 0x76, 0xD2), Glyphs::dateRange},   // date_range
     };
     return list;
 }
 
-constexpr Glyph deleteGlyph{Style::MaterialOutlined, 0xE872};   // delete
-constexpr Glyph checkGlyph{Style::MaterialOutlined, 0xE5CA};    // check
 
 // The day picker of the add dialog: the days from tomorrow to 1 January
 // 2101.
@@ -140,7 +133,7 @@ public:
         m_day->setObjectName(QStringLiteral("patientDayField"));
         m_day->lineEdit()->setReadOnly(true);
         m_day->lineEdit()->installEventFilter(this);
-        m_day->lineEdit()->addAction(IconFont::icon(calendarGlyph, kInfoIcon, 20), QLineEdit::TrailingPosition)
+        m_day->lineEdit()->addAction(IconFont::icon(Glyphs::calendarToday, Theme::greyDark, 20), QLineEdit::TrailingPosition)
             ->setObjectName(QStringLiteral("pickDay"));
         connect(m_day->lineEdit()->actions().constLast(), &QAction::triggered, this, [this] { chooseDay(); });
         m_day->setValidator([](const QString &text) {
@@ -353,9 +346,9 @@ QWidget *PatientAnticipationList::patientCard(const PatientAnticipation &patient
     name->setWordWrap(true);
     layout->addWidget(name);
     layout->addSpacing(8);
-    layout->addWidget(infoRow(phoneGlyph, patient.telefone));
-    layout->addWidget(infoRow(doctorGlyph, patient.medicoNome()));
-    layout->addWidget(infoRow(eventGlyph, QStringLiteral("Agendado para: ")
+    layout->addWidget(infoRow(Glyphs::call, patient.telefone));
+    layout->addWidget(infoRow(Glyphs::medicalServices, patient.medicoNome()));
+    layout->addWidget(infoRow(Glyphs::event, QStringLiteral("Agendado para: ")
                                               + patient.dataAgendada.date().toString(QStringLiteral("dd/MM/yyyy"))));
     layout->addSpacing(12);
 
@@ -363,7 +356,7 @@ QWidget *PatientAnticipationList::patientCard(const PatientAnticipation &patient
     actions->setSpacing(8);
     auto *remove = new QToolButton;
     remove->setObjectName(QStringLiteral("removePatient"));
-    remove->setIcon(IconFont::icon(deleteGlyph, QColor(0xD3, 0x2F, 0x2F), 24));
+    remove->setIcon(IconFont::icon(Glyphs::deleteIcon, QColor(0xD3, 0x2F, 0x2F), 24));
     remove->setIconSize(QSize(24, 24));
     remove->setToolTip(QStringLiteral("Remover da Lista"));
     remove->setAutoRaise(true);
@@ -372,11 +365,11 @@ QWidget *PatientAnticipationList::patientCard(const PatientAnticipation &patient
     actions->addStretch(1);
     auto *call = AppAlertDialog::textButton(QStringLiteral("Ligar"));
     call->setObjectName(QStringLiteral("callPatient"));
-    call->setIcon(IconFont::icon(phoneGlyph, Theme::brandRed, 18));
+    call->setIcon(IconFont::icon(Glyphs::call, Theme::brandRed, 18));
     actions->addWidget(call);
     auto *fit = new QPushButton(QStringLiteral("Encaixar"));
     fit->setObjectName(QStringLiteral("fitPatient"));
-    fit->setIcon(IconFont::icon(checkGlyph, Qt::white, 18));
+    fit->setIcon(IconFont::icon(Glyphs::check, Qt::white, 18));
     fit->setCursor(Qt::PointingHandCursor);
     fit->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }").arg(color.name()));
     // No request for fitting a patient in exists: the button does nothing.

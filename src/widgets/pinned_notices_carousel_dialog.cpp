@@ -1,13 +1,14 @@
 #include "widgets/pinned_notices_carousel_dialog.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
+#include "platform/icon_font.h"
+#include "widgets/common/app_bar.h"
 #include "widgets/common/carousel.h"
 #include "widgets/common/dialog_runner.h"
-#include "platform/icon_font.h"
 #include "widgets/common/pdf_viewer.h"
-#include "widgets/common/app_bar.h"
 #include "widgets/dashboard_sections/noticias_section/notice_image_dialog.h"
 #include "widgets/notice_card_content.h"
+#include "widgets/theme/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -22,7 +23,6 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph kClose{Style::MaterialOutlined, 0xE5CD};
 constexpr int kRadius = 16;
 constexpr int kSide = 24;        // the dialog's space left and right
 constexpr int kTop = 24;         // above the title row
@@ -40,7 +40,7 @@ QToolButton *makeCloseButton(const QColor &color, QWidget *parent)
     button->setAccessibleName(QStringLiteral("Fechar"));
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(IconFont::icon(kClose, color, 24));
+    button->setIcon(IconFont::icon(Glyphs::close, color, 24));
     button->setIconSize({24, 24});
     return button;
 }
@@ -133,7 +133,7 @@ PinnedNoticesCarouselDialog::PinnedNoticesCarouselDialog(QList<Notice> notices, 
         AppBar::Look look = AppBar::brand();
         look.background = Theme::darkGrey;
         auto *bar = new AppBar(QStringLiteral("pinnedNoticesBar"), QStringLiteral("Avisos Importantes"), look);
-        m_close = bar->addAction(kClose, QStringLiteral("Fechar"));
+        m_close = bar->addAction(Glyphs::close, QStringLiteral("Fechar"));
         m_close->setObjectName(QStringLiteral("closeButton"));
         layout->addWidget(bar);
         layout->addWidget(buildMobileVerticalList(), 1);

@@ -1,7 +1,8 @@
 #include "widgets/shift_change_request_card.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,31 +13,21 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-const QColor kIconGrey = QColor::fromRgba(0xFF757575);
-const QColor kLabelGrey = QColor::fromRgba(0xFF424242);
-const QColor kValueColor = QColor::fromRgba(0xFF212121);
-const QColor kJustificationRed = QColor::fromRgba(0xFFD32F2F);
 
 // Material Symbols code points of the icons the card draws.
-constexpr char32_t kPerson = 0xE7FD;         // person
-constexpr char32_t kSwap = 0xE8D4;           // swap_horiz
-constexpr char32_t kQuestion = 0xE8FD;       // help_outline
-constexpr char32_t kGavel = 0xE90E;          // gavel
-constexpr char32_t kBubble = 0xE0CB;         // chat_bubble_outline
-constexpr char32_t kCalendar = 0xE935;       // calendar_today
 
 // The chip's icon, by the Material Symbols name the status table gives.
-char32_t chipIcon(const QString &name)
+IconFont::Glyph chipIcon(const QString &name)
 {
     if (name == QLatin1String("person_search"))
-        return 0xF106;
+        return Glyphs::personSearch;
     if (name == QLatin1String("admin_panel_settings"))
-        return 0xEF3D;
+        return Glyphs::adminPanelSettings;
     if (name == QLatin1String("check_circle"))
-        return 0xE86C;
+        return Glyphs::checkCircle;
     if (name == QLatin1String("cancel"))
-        return 0xE5C9;
-    return 0xE887;   // help
+        return Glyphs::cancel;
+    return Glyphs::help;
 }
 
 QWidget *statusChip(const ShiftChangeStatusStyle &style, QLabel **text)
@@ -50,7 +41,7 @@ QWidget *statusChip(const ShiftChangeStatusStyle &style, QLabel **text)
     row->setContentsMargins(8, 4, 10, 4);
     row->setSpacing(4);
     auto *icon = new QLabel;
-    icon->setPixmap(IconFont::pixmap(Glyph{Style::MaterialOutlined, chipIcon(style.icon)}, style.dark, 16,
+    icon->setPixmap(IconFont::pixmap(chipIcon(style.icon), style.dark, 16,
                                      chip->devicePixelRatioF()));
     row->addWidget(icon);
     *text = Theme::label(style.label, 12, QFont::DemiBold, style.dark);
@@ -100,17 +91,17 @@ ShiftChangeRequestCard::ShiftChangeRequestCard(const ShiftChangeRequest &request
     addDetail(QStringLiteral("De:"),
               shiftText(request.requesterUserName, request.originalDate, request.originalShiftStart,
                         request.originalShiftEnd),
-              kPerson, kValueColor);
+              Glyphs::person, Theme::grey900);
     addDetail(QStringLiteral("Para:"),
-              shiftText(request.swapUserName, request.newDate, request.newShiftStart, request.newShiftEnd), kSwap,
-              kValueColor);
-    addDetail(QStringLiteral("Motivo:"), request.reason, kQuestion, kValueColor);
+              shiftText(request.swapUserName, request.newDate, request.newShiftStart, request.newShiftEnd), Glyphs::swapHoriz,
+              Theme::grey900);
+    addDetail(QStringLiteral("Motivo:"), request.reason, Glyphs::helpOutline, Theme::grey900);
     if (request.justification && !request.justification->isEmpty())
-        addDetail(QStringLiteral("Justificativa da Recusa:"), *request.justification, kGavel, kJustificationRed);
+        addDetail(QStringLiteral("Justificativa da Recusa:"), *request.justification, Glyphs::gavel, Theme::red700);
     if (!request.observations.isEmpty())
-        addDetail(QStringLiteral("Observações:"), request.observations, kBubble, kValueColor);
+        addDetail(QStringLiteral("Observações:"), request.observations, Glyphs::chatBubbleOutline, Theme::grey900);
     addDetail(QStringLiteral("Criada em:"),
-              request.createdAt.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")), kCalendar, kValueColor);
+              request.createdAt.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")), Glyphs::calendarToday, Theme::grey900);
 }
 
 QString ShiftChangeRequestCard::title() const { return m_title->text(); }
@@ -139,7 +130,7 @@ void ShiftChangeRequestCard::setActions(QWidget *actions)
     m_layout->addWidget(actions);
 }
 
-void ShiftChangeRequestCard::addDetail(const QString &label, const QString &value, char32_t icon,
+void ShiftChangeRequestCard::addDetail(const QString &label, const QString &value, const IconFont::Glyph &icon,
                                        const QColor &valueColor)
 {
     auto *row = new QWidget(this);
@@ -148,12 +139,12 @@ void ShiftChangeRequestCard::addDetail(const QString &label, const QString &valu
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(0);
     auto *glyph = new QLabel;
-    glyph->setPixmap(IconFont::pixmap(Glyph{Style::MaterialOutlined, icon}, kIconGrey, 16, devicePixelRatioF()));
+    glyph->setPixmap(IconFont::pixmap(icon, Theme::greyDark, 16, devicePixelRatioF()));
     glyph->setFixedSize(16, QFontMetrics(font()).height() + 2);
     glyph->setAlignment(Qt::AlignCenter);
     line->addWidget(glyph, 0, Qt::AlignTop);
     line->addSpacing(8);
-    auto *name = Theme::label(label + QLatin1Char(' '), 14, QFont::DemiBold, kLabelGrey);
+    auto *name = Theme::label(label + QLatin1Char(' '), 14, QFont::DemiBold, Theme::grey800);
     name->setObjectName(QStringLiteral("detailLabel"));
     line->addWidget(name, 0, Qt::AlignTop);
     auto *text = Theme::label(value, 14, QFont::Medium, valueColor);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/icon_font.h"
 #include "widgets/shift_change_status_style.h"
 
 #include <QFrame>
@@ -39,7 +40,7 @@ public:
                              const std::optional<QString> &end);
 
 private:
-    void addDetail(const QString &label, const QString &value, char32_t icon, const QColor &valueColor);
+    void addDetail(const QString &label, const QString &value, const IconFont::Glyph &icon, const QColor &valueColor);
 
     ShiftChangeRequest m_request;
     QLabel *m_title;

@@ -1,5 +1,6 @@
 #include "widgets/snow_overlay.h"
 
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
 
 #include <QEasingCurve>
@@ -9,8 +10,7 @@
 
 namespace {
 
-// The rounded snowflake of Material Symbols.
-constexpr IconFont::Glyph snowflake{IconFont::Style::MaterialRounded, 0xEB3B};
+// The rounded Glyphs::rounded::acUnit of Material Symbols.
 
 } // namespace
 
@@ -104,7 +104,7 @@ void SnowOverlay::paintEvent(QPaintEvent *event)
         return;
     const qreal dpr = devicePixelRatioF();
     if (m_glyph.isNull() || !qFuzzyCompare(m_glyph.devicePixelRatio(), dpr))
-        m_glyph = IconFont::pixmap(snowflake, m_settings.color, m_settings.flakeSize, dpr);
+        m_glyph = IconFont::pixmap(Glyphs::rounded::acUnit, m_settings.color, m_settings.flakeSize, dpr);
 
     QPainter p(this);
     const QRectF dirty = QRectF(event->rect()).adjusted(-m_settings.flakeSize, -m_settings.flakeSize, 0, 0);

@@ -1,15 +1,16 @@
 #include "widgets/common/add_edit_info_dialog.h"
 
-#include "widgets/theme/theme.h"
-#include "widgets/common/dialog_runner.h"
-#include "widgets/common/file_picker.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/snack_bar.h"
 #include "utils/item_markup.h"
 #include "widgets/common/color_picker_dialog.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/file_picker.h"
 #include "widgets/common/flow_layout.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
 #include "widgets/common/thin_progress_bar.h"
+#include "widgets/theme/theme.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -31,18 +32,7 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr char32_t kTitle = 0xE264;
-constexpr char32_t kBold = 0xE238;
-constexpr char32_t kItalic = 0xE23F;
-constexpr char32_t kUnderline = 0xE249;
-constexpr char32_t kStrike = 0xE257;
-constexpr char32_t kBulleted = 0xE241;
-constexpr char32_t kNumbered = 0xE242;
-constexpr char32_t kTextColor = 0xE23C;
-constexpr char32_t kAttach = 0xE226;
-constexpr char32_t kClose = 0xE5CD;
 
-const QColor kToolIcon(0x42, 0x42, 0x42);
 
 constexpr int kContentMinLines = 3;
 constexpr int kContentMaxLines = 8;
@@ -64,7 +54,7 @@ QLabel *caption(const QString &text)
     return label;
 }
 
-QToolButton *toolButton(char32_t glyph, const QString &tooltip)
+QToolButton *toolButton(const IconFont::Glyph &glyph, const QString &tooltip)
 {
     auto *button = new QToolButton;
     button->setToolTip(tooltip);
@@ -72,7 +62,7 @@ QToolButton *toolButton(char32_t glyph, const QString &tooltip)
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(IconFont::icon(Glyph{Style::MaterialOutlined, glyph}, kToolIcon, 20));
+    button->setIcon(IconFont::icon(glyph, Theme::grey800, 20));
     button->setIconSize(QSize(20, 20));
     return button;
 }
@@ -167,7 +157,7 @@ AddEditInfoDialog::AddEditInfoDialog(Frame frame, InfoItemOwner owner, std::opti
     m_pick->setProperty("variant", QStringLiteral("outlined"));
     m_pick->setAutoDefault(false);
     m_pick->setCursor(Qt::PointingHandCursor);
-    m_pick->setIcon(IconFont::icon(Glyph{Style::MaterialOutlined, kAttach}, Theme::brandRed, 20));
+    m_pick->setIcon(IconFont::icon(Glyphs::attachFile, Theme::brandRed, 20));
     connect(m_pick, &QPushButton::clicked, this, &AddEditInfoDialog::pickFile);
     fileColumn->addWidget(m_pick, 0, Qt::AlignLeft);
 
@@ -184,7 +174,7 @@ AddEditInfoDialog::AddEditInfoDialog(Frame frame, InfoItemOwner owner, std::opti
     m_chipRemove->setToolTip(QStringLiteral("Remover"));
     m_chipRemove->setAutoRaise(true);
     m_chipRemove->setCursor(Qt::PointingHandCursor);
-    m_chipRemove->setIcon(IconFont::icon(Glyph{Style::MaterialOutlined, kClose}, Theme::greyDark, 16));
+    m_chipRemove->setIcon(IconFont::icon(Glyphs::close, Theme::greyDark, 16));
     connect(m_chipRemove, &QToolButton::clicked, m_controller, &InfoItemEditorController::clearFile);
     chipRow->addWidget(m_chipRemove);
     fileColumn->addWidget(m_chip, 0, Qt::AlignLeft);
@@ -228,7 +218,7 @@ QWidget *AddEditInfoDialog::buildToolbar()
     auto *flow = new FlowLayout(2, 2, Qt::AlignLeft, bar);
     flow->setContentsMargins(4, 4, 4, 4);
 
-    m_heading = toolButton(kTitle, QStringLiteral("Títulos"));
+    m_heading = toolButton(Glyphs::title, QStringLiteral("Títulos"));
     m_heading->setObjectName(QStringLiteral("headingButton"));
     m_heading->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(m_heading);
@@ -243,19 +233,19 @@ QWidget *AddEditInfoDialog::buildToolbar()
     m_heading->setMenu(menu);
     flow->addWidget(m_heading);
 
-    const auto add = [this, flow](char32_t glyph, const QString &tooltip, std::function<void()> run) {
+    const auto add = [this, flow](const IconFont::Glyph &glyph, const QString &tooltip, std::function<void()> run) {
         QToolButton *button = toolButton(glyph, tooltip);
         connect(button, &QToolButton::clicked, this, std::move(run));
         m_tools.append(button);
         flow->addWidget(button);
     };
-    add(kBold, QStringLiteral("Negrito"), [this] { formatText(QStringLiteral("**")); });
-    add(kItalic, QStringLiteral("Itálico"), [this] { formatText(QStringLiteral("*")); });
-    add(kUnderline, QStringLiteral("Sublinhado"), [this] { formatText(QStringLiteral("__")); });
-    add(kStrike, QStringLiteral("Tachado"), [this] { formatText(QStringLiteral("~~")); });
-    add(kBulleted, QStringLiteral("Lista"), [this] { formatText(QStringLiteral("- "), std::nullopt, true); });
-    add(kNumbered, QStringLiteral("Lista Numerada"), [this] { formatText(QStringLiteral("1. "), std::nullopt, true); });
-    add(kTextColor, QStringLiteral("Cor do Texto"), [this] { showColorPicker(); });
+    add(Glyphs::formatBold, QStringLiteral("Negrito"), [this] { formatText(QStringLiteral("**")); });
+    add(Glyphs::formatItalic, QStringLiteral("Itálico"), [this] { formatText(QStringLiteral("*")); });
+    add(Glyphs::formatUnderlined, QStringLiteral("Sublinhado"), [this] { formatText(QStringLiteral("__")); });
+    add(Glyphs::strikethroughS, QStringLiteral("Tachado"), [this] { formatText(QStringLiteral("~~")); });
+    add(Glyphs::formatListBulleted, QStringLiteral("Lista"), [this] { formatText(QStringLiteral("- "), std::nullopt, true); });
+    add(Glyphs::formatListNumbered, QStringLiteral("Lista Numerada"), [this] { formatText(QStringLiteral("1. "), std::nullopt, true); });
+    add(Glyphs::formatColorText, QStringLiteral("Cor do Texto"), [this] { showColorPicker(); });
     return bar;
 }
 

@@ -1,7 +1,8 @@
 #include "widgets/common/app_bar.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
 #include "widgets/common/navigator.h"
+#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +19,6 @@ QString roundHover(const QString &hover, const QString &pressed)
         .arg(hover, pressed);
 }
 
-constexpr IconFont::Glyph kArrowBack{IconFont::Style::MaterialOutlined, 0xE5C4};
 
 } // namespace
 
@@ -96,7 +96,7 @@ QToolButton *AppBar::addBackButton(QWidget *screen)
 
 QToolButton *AppBar::addBackButton(QObject *context, std::function<void()> onBack)
 {
-    QToolButton *back = addLeadingButton(kArrowBack, QStringLiteral("Voltar"));
+    QToolButton *back = addLeadingButton(Glyphs::arrowBack, QStringLiteral("Voltar"));
     back->setObjectName(QStringLiteral("back"));
     connect(back, &QToolButton::clicked, context, std::move(onBack));
     return back;

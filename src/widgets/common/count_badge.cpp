@@ -1,11 +1,11 @@
 #include "widgets/common/count_badge.h"
+#include "widgets/theme/theme.h"
 
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
 namespace {
-const QColor kBadgeRed(0xE3, 0x06, 0x13);
 constexpr int kDiameter = 16;
 constexpr int kFontPx = 10;
 } // namespace
@@ -62,7 +62,7 @@ void CountBadge::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(kBadgeRed);
+    p.setBrush(Theme::brandRed);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     p.setPen(Qt::white);

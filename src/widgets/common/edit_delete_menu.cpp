@@ -1,7 +1,8 @@
 #include "widgets/common/edit_delete_menu.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/theme/theme.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -14,9 +15,6 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph kEdit{Style::MaterialOutlined, 0xE3C9};
-constexpr Glyph kDelete{Style::MaterialOutlined, 0xE872};
-const QColor kRed(0xD3, 0x2F, 0x2F);
 
 } // namespace
 
@@ -53,11 +51,11 @@ QMenu *openAt(QWidget *parent, QPoint globalPos, std::function<void()> onEdit, s
     menu->setObjectName(QStringLiteral("editDeleteMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction *edit = look == Look::Plain ? menu->addAction(QStringLiteral("Editar"))
-                                        : menu->addAction(IconFont::icon(kEdit, Theme::darkGrey, 18),
+                                        : menu->addAction(IconFont::icon(Glyphs::edit, Theme::darkGrey, 18),
                                                           QStringLiteral("Editar"));
     edit->setData(QStringLiteral("edit"));
     QAction *remove = look == Look::Plain ? menu->addAction(QStringLiteral("Excluir"))
-                                          : addColoredEntry(menu, QStringLiteral("Excluir"), kDelete, kRed);
+                                          : addColoredEntry(menu, QStringLiteral("Excluir"), Glyphs::deleteIcon, Theme::red700);
     remove->setData(QStringLiteral("delete"));
     QObject::connect(edit, &QAction::triggered, menu, [onEdit] {
         if (onEdit)

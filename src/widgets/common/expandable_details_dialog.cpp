@@ -1,8 +1,9 @@
 #include "widgets/common/expandable_details_dialog.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
 #include "widgets/common/clamped_text.h"
 #include "widgets/common/glyph_label.h"
+#include "widgets/theme/theme.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -21,11 +22,7 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph fullScreenGlyph{Style::MaterialOutlined, 0xE5D0};       // fullscreen
-constexpr Glyph exitFullScreenGlyph{Style::MaterialOutlined, 0xE5D1};   // fullscreen_exit
-constexpr Glyph closeGlyph{Style::MaterialOutlined, 0xE5CD};            // close
 
-const QColor kBoxGrey{0xF5, 0xF5, 0xF5};   // grey 100
 const QColor kLineWhite{255, 255, 255, 179};
 
 QRect lerp(const QRect &a, const QRect &b, qreal t)
@@ -52,7 +49,7 @@ ExpandableDetailsDialog::ExpandableDetailsDialog(QWidget *parent)
     : RoundedDialog(parent), m_scroll(new QScrollArea), m_header(new QWidget(surface())),
       m_animation(new QVariantAnimation(this))
 {
-    setSurfaceColor(kBoxGrey);
+    setSurfaceColor(Theme::fieldFill);
     setCornerRadius(boxRadius);
     setMaximumDialogWidth(maxBoxWidth);
 
@@ -101,10 +98,10 @@ ExpandableDetailsDialog::ExpandableDetailsDialog(QWidget *parent)
     actionsColumn->addLayout(m_actions);
     actionsColumn->addStretch(1);
     row->addLayout(actionsColumn);
-    m_fullScreenButton = headerButton(fullScreenGlyph, QStringLiteral("Tela Cheia"));
+    m_fullScreenButton = headerButton(Glyphs::fullscreen, QStringLiteral("Tela Cheia"));
     m_fullScreenButton->setObjectName(QStringLiteral("fullScreenButton"));
     connect(m_fullScreenButton, &QToolButton::clicked, this, &ExpandableDetailsDialog::toggleFullScreen);
-    m_closeButton = headerButton(closeGlyph, QStringLiteral("Fechar"));
+    m_closeButton = headerButton(Glyphs::close, QStringLiteral("Fechar"));
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
     connect(m_closeButton, &QToolButton::clicked, this, &QDialog::reject);
     m_actions->addWidget(m_fullScreenButton);
@@ -182,7 +179,7 @@ bool ExpandableDetailsDialog::isAnimating() const { return m_animation->state() 
 
 void ExpandableDetailsDialog::refreshFullScreenButton()
 {
-    m_fullScreenButton->setIcon(IconFont::icon(m_fullScreen ? exitFullScreenGlyph : fullScreenGlyph, Qt::white, 24));
+    m_fullScreenButton->setIcon(IconFont::icon(m_fullScreen ? Glyphs::fullscreenExit : Glyphs::fullscreen, Qt::white, 24));
     m_fullScreenButton->setToolTip(m_fullScreen ? QStringLiteral("Restaurar") : QStringLiteral("Tela Cheia"));
 }
 

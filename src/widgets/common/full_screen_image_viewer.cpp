@@ -1,8 +1,9 @@
 #include "widgets/common/full_screen_image_viewer.h"
 
 #include "controllers/picture_download_controller.h"
-#include "widgets/common/file_picker.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/common/file_picker.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/zoomable_picture_view.h"
 
@@ -16,19 +17,16 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr char32_t kRotateRight = 0xE41A;
-constexpr char32_t kDownload = 0xF090;
-constexpr char32_t kClose = 0xE5CD;
 constexpr int kWindowMargin = 10;
 
-QToolButton *barButton(char32_t glyph, const QString &tooltip)
+QToolButton *barButton(const IconFont::Glyph &glyph, const QString &tooltip)
 {
     auto *button = new QToolButton;
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(IconFont::icon(Glyph{Style::MaterialOutlined, glyph}, Qt::white, 24));
+    button->setIcon(IconFont::icon(glyph, Qt::white, 24));
     button->setIconSize(QSize(24, 24));
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; padding: 8px; }"
                                          " QToolButton:hover { background-color: rgba(255,255,255,40); }"));
@@ -40,9 +38,9 @@ QToolButton *barButton(char32_t glyph, const QString &tooltip)
 FullScreenImageViewer::FullScreenImageViewer(const QString &address, QWidget *parent)
     : BackdropDialog(parent, QColor(0, 0, 0, 204)), m_address(address),
       m_downloads(new PictureDownloadController(this)), m_view(new ZoomablePictureView),
-      m_rotate(barButton(kRotateRight, QStringLiteral("Girar"))),
-      m_download(barButton(kDownload, QStringLiteral("Baixar Imagem"))),
-      m_close(barButton(kClose, QStringLiteral("Fechar")))
+      m_rotate(barButton(Glyphs::rotateRight, QStringLiteral("Girar"))),
+      m_download(barButton(Glyphs::download, QStringLiteral("Baixar Imagem"))),
+      m_close(barButton(Glyphs::close, QStringLiteral("Fechar")))
 {
     setObjectName(QStringLiteral("fullScreenImageViewer"));
     auto *column = new QVBoxLayout(this);

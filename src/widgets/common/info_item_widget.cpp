@@ -1,16 +1,17 @@
 #include "widgets/common/info_item_widget.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/network_image_label.h"
 #include "utils/file_address.h"
 #include "utils/item_markup.h"
 #include "widgets/common/animated_height.h"
 #include "widgets/common/edit_delete_menu.h"
 #include "widgets/common/full_screen_image_viewer.h"
+#include "widgets/common/glyph_label.h"
+#include "widgets/common/network_image_label.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/reorderable_list.h"
-#include "widgets/common/glyph_label.h"
+#include "widgets/theme/theme.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -27,27 +28,20 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-const QColor kGrey300(0xE0, 0xE0, 0xE0);
 
-constexpr char32_t kTextFields = 0xE262;
-constexpr char32_t kImage = 0xE3F4;
-constexpr char32_t kPdf = 0xE415;
-constexpr char32_t kInfo = 0xE88E;
-constexpr char32_t kDragHandle = 0xE25D;
-constexpr char32_t kMoreVert = 0xE5D4;
 
 constexpr int kPreviewLoadingHeight = 150;
 constexpr int kCardGap = 4;
 
-char32_t iconFor(const QString &type)
+IconFont::Glyph iconFor(const QString &type)
 {
     if (type == InfoItems::typeText)
-        return kTextFields;
+        return Glyphs::textFields;
     if (type == InfoItems::typeImage)
-        return kImage;
+        return Glyphs::image;
     if (type == InfoItems::typePdf)
-        return kPdf;
-    return kInfo;
+        return Glyphs::pictureAsPdf;
+    return Glyphs::info;
 }
 
 // The picture of an image item: as wide as the card, as high as the
@@ -217,7 +211,7 @@ void InfoItemWidget::build()
     handleIcon->setGeometry(0, 0, 28, 28);
     handleIcon->setAlignment(Qt::AlignCenter);
     handleIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    IconFont::setGlyph(handleIcon, Glyph{Style::MaterialOutlined, kDragHandle}, Theme::grey, 22);
+    IconFont::setGlyph(handleIcon, Glyphs::dragHandle, Theme::grey, 22);
     row->addWidget(m_handle, 0, Qt::AlignTop);
 
     m_menu = new QToolButton;
@@ -225,7 +219,7 @@ void InfoItemWidget::build()
     m_menu->setToolTip(QStringLiteral("Mais opções"));
     m_menu->setAutoRaise(true);
     m_menu->setCursor(Qt::PointingHandCursor);
-    m_menu->setIcon(IconFont::icon(Glyph{Style::MaterialOutlined, kMoreVert}, Theme::greyDark, 20));
+    m_menu->setIcon(IconFont::icon(Glyphs::moreVert, Theme::greyDark, 20));
     m_menu->setIconSize(QSize(20, 20));
     connect(m_menu, &QToolButton::clicked, this, &InfoItemWidget::openMenu);
     row->addWidget(m_menu, 0, Qt::AlignTop);
@@ -254,7 +248,7 @@ void InfoItemWidget::refresh()
     const bool isText = type == InfoItems::typeText;
     const QString content = InfoItems::content(m_item).value_or(QString());
 
-    IconFont::setGlyph(m_icon, Glyph{Style::MaterialOutlined, iconFor(type)}, Theme::grey, 20);
+    IconFont::setGlyph(m_icon, iconFor(type), Theme::grey, 20);
     m_title->setText(
         highlightedHtml(InfoItems::title(m_item).value_or(QStringLiteral("Item sem título")), m_query));
 
@@ -360,7 +354,7 @@ void InfoItemWidget::paintEvent(QPaintEvent *)
     // and below; the border follows the folding.
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor border = m_expanded ? QColor(0xE3, 0x06, 0x13, 128) : kGrey300;
+    const QColor border = m_expanded ? QColor(0xE3, 0x06, 0x13, 128) : Theme::grey300;
     p.setPen(QPen(border, 1));
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, kCardGap + 0.5, -0.5, -kCardGap - 0.5), 16, 16);

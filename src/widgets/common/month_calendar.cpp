@@ -1,8 +1,9 @@
 #include "widgets/common/month_calendar.h"
 
+#include "platform/glyphs.h"
+#include "platform/icon_font.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/wheel_guard.h"
-#include "platform/icon_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,8 +19,6 @@
 namespace {
 
 const QLocale kLocale(QLocale::Portuguese, QLocale::Brazil);
-const QColor kWeekend(0xEF, 0x9A, 0x9A);        // light red
-const QColor kOtherMonth(0xBD, 0xBD, 0xBD);
 constexpr int kMaxDots = 4;
 
 } // namespace
@@ -50,9 +49,9 @@ protected:
         if (circled)
             ink = QColor(0xFF, 0xF5, 0xF5);
         else if (!inMonth)
-            ink = kOtherMonth;
+            ink = Theme::grey400;
         else if (weekend)
-            ink = kWeekend;
+            ink = Theme::red200;
         painter->setPen(ink);
         painter->setFont(font);
         const QRect textRect = rect.adjusted(0, 0, 0, -std::max(4, rect.height() / 5));
@@ -94,7 +93,7 @@ MonthCalendar::MonthCalendar(QWidget *parent)
     dayNames.setForeground(Theme::textSecondary);
     m_grid->setHeaderTextFormat(dayNames);
     QTextCharFormat weekendHeader;
-    weekendHeader.setForeground(kWeekend);
+    weekendHeader.setForeground(Theme::red200);
     m_grid->setWeekdayTextFormat(Qt::Saturday, weekendHeader);
     m_grid->setWeekdayTextFormat(Qt::Sunday, weekendHeader);
     if (auto *view = m_grid->findChild<QTableView *>())
@@ -111,8 +110,8 @@ MonthCalendar::MonthCalendar(QWidget *parent)
     m_next->setObjectName(QStringLiteral("nextMonth"));
     m_previous->setToolTip(QStringLiteral("Mês anterior"));
     m_next->setToolTip(QStringLiteral("Próximo mês"));
-    for (auto [button, glyph] : {std::pair{m_previous, 0xE5CBu}, std::pair{m_next, 0xE5CCu}}) {
-        button->setIcon(IconFont::icon({IconFont::Style::MaterialOutlined, glyph}, Theme::darkGrey, 24));
+    for (auto [button, glyph] : {std::pair{m_previous, Glyphs::chevronLeft}, std::pair{m_next, Glyphs::chevronRight}}) {
+        button->setIcon(IconFont::icon(glyph, Theme::darkGrey, 24));
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
     }

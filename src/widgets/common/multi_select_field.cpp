@@ -1,4 +1,5 @@
 #include "widgets/common/multi_select_field.h"
+#include "widgets/theme/theme.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -14,12 +15,6 @@
 
 namespace {
 
-const QColor kBrandRed(0xE3, 0x06, 0x13);
-const QColor kDarkGrey(0x33, 0x33, 0x33);
-const QColor kBorderGrey(0xBD, 0xBD, 0xBD);
-const QColor kFieldFill(0xF5, 0xF5, 0xF5);
-const QColor kIconGrey(0x75, 0x75, 0x75);
-const QColor kChipFill(0xE0, 0xE0, 0xE0);
 constexpr int kChipSpacing = 8;
 
 // Rows of chips that wrap when the width runs out.
@@ -121,8 +116,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(hasFocus() || isDown() ? kBrandRed : kBorderGrey, 1));
-        p.setBrush(isDown() ? kFieldFill.darker(104) : kFieldFill);
+        p.setPen(QPen(hasFocus() || isDown() ? Theme::brandRed : Theme::grey400, 1));
+        p.setBrush(isDown() ? Theme::fieldFill.darker(104) : Theme::fieldFill);
         p.drawRoundedRect(frame, 8, 8);
 
         int x = 16;
@@ -131,11 +126,11 @@ protected:
             x += 24 + 12;
         }
         const QRect arrowArea(width() - 16 - 16, 0, 16, height());
-        p.setPen(kDarkGrey);
+        p.setPen(Theme::darkGrey);
         p.drawText(QRect(x, 0, arrowArea.left() - 8 - x, height()), Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetrics(font()).elidedText(text(), Qt::ElideRight, arrowArea.left() - 8 - x));
 
-        QPen pen(kIconGrey, 2);
+        QPen pen(Theme::greyDark, 2);
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
         p.setPen(pen);
@@ -192,7 +187,7 @@ private:
 };
 
 MultiSelectField::MultiSelectField(QWidget *parent)
-    : QWidget(parent), m_chipText(kDarkGrey), m_chipBackground(kChipFill), m_box(new Box(this)),
+    : QWidget(parent), m_chipText(Theme::darkGrey), m_chipBackground(Theme::grey300), m_box(new Box(this)),
       m_chipArea(new QWidget(this))
 {
     m_chipLayout = new ChipFlowLayout(m_chipArea);

@@ -1,13 +1,12 @@
 #include "widgets/common/network_image_label.h"
 
 #include "platform/network_image_loader.h"
+#include "widgets/theme/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 namespace {
-const QColor kBoxFill(0xEE, 0xEE, 0xEE);
-const QColor kSketch(0x9E, 0x9E, 0x9E);
 } // namespace
 
 NetworkImageLabel::NetworkImageLabel(QWidget *parent) : QWidget(parent)
@@ -102,12 +101,12 @@ void NetworkImageLabel::drawPicture(QPainter &p, const QRectF &area, const QImag
 
 void NetworkImageLabel::drawBrokenPicture(QPainter &p, const QRectF &area)
 {
-    p.fillRect(area, kBoxFill);
+    p.fillRect(area, Theme::grey200);
     const qreal side = qMin(area.width(), area.height()) * 0.4;
     if (side < 8)
         return;
     const QRectF frame(area.center() - QPointF(side / 2, side * 0.4), QSizeF(side, side * 0.8));
-    QPen pen(kSketch, qMax<qreal>(1.5, side / 14));
+    QPen pen(Theme::grey, qMax<qreal>(1.5, side / 14));
     pen.setJoinStyle(Qt::RoundJoin);
     pen.setCapStyle(Qt::RoundCap);
     p.setPen(pen);
@@ -140,7 +139,7 @@ void NetworkImageLabel::paintEvent(QPaintEvent *)
         break;
     case State::Loading:
         if (m_placeholder.isNull())
-            p.fillRect(area, kBoxFill);
+            p.fillRect(area, Theme::grey200);
         else
             drawPicture(p, area, m_placeholder.toImage());
         break;

@@ -1,7 +1,8 @@
 #include "widgets/common/print_save_dialog.h"
 
-#include "widgets/common/file_dialog.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/common/file_dialog.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -144,12 +145,6 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph chevronLeft{Style::MaterialOutlined, 0xE5CB};
-constexpr Glyph chevronRight{Style::MaterialOutlined, 0xE5CC};
-constexpr Glyph zoomOutGlyph{Style::MaterialOutlined, 0xE900};
-constexpr Glyph zoomInGlyph{Style::MaterialOutlined, 0xE8FF};
-constexpr Glyph printGlyph{Style::MaterialOutlined, 0xE8AD};
-constexpr Glyph saveGlyph{Style::MaterialOutlined, 0xF090}; // download
 
 const QColor iconColor(0xFF333333);
 
@@ -200,8 +195,8 @@ void PrintSaveDialog::buildUi()
     auto *layout = new QVBoxLayout(this);
 
     auto *toolbar = new QHBoxLayout;
-    m_previous = toolButton(chevronLeft, QStringLiteral("Página anterior"), this);
-    m_next = toolButton(chevronRight, QStringLiteral("Próxima página"), this);
+    m_previous = toolButton(Glyphs::chevronLeft, QStringLiteral("Página anterior"), this);
+    m_next = toolButton(Glyphs::chevronRight, QStringLiteral("Próxima página"), this);
     m_page = new QSpinBox(this);
     m_page->setProperty("compact", true);
     // The chevrons beside it step the pages; the box takes a typed number.
@@ -210,8 +205,8 @@ void PrintSaveDialog::buildUi()
     m_page->setAccessibleName(QStringLiteral("Página"));
     m_page->setKeyboardTracking(false);
     m_pageTotal = new QLabel(this);
-    m_zoomOut = toolButton(zoomOutGlyph, QStringLiteral("Diminuir zoom"), this);
-    m_zoomIn = toolButton(zoomInGlyph, QStringLiteral("Aumentar zoom"), this);
+    m_zoomOut = toolButton(Glyphs::zoomOut, QStringLiteral("Diminuir zoom"), this);
+    m_zoomIn = toolButton(Glyphs::zoomIn, QStringLiteral("Aumentar zoom"), this);
     m_zoom = new QComboBox(this);
     m_zoom->setProperty("compact", true);
     m_zoom->addItem(QStringLiteral("Ajustar à largura"));
@@ -245,8 +240,8 @@ void PrintSaveDialog::buildUi()
     auto *actions = new QHBoxLayout;
     m_status = new QLabel(this);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_print = new QPushButton(IconFont::icon(printGlyph, iconColor, 18), QStringLiteral("Imprimir"), this);
-    m_save = new QPushButton(IconFont::icon(saveGlyph, iconColor, 18), QStringLiteral("Salvar PDF"), this);
+    m_print = new QPushButton(IconFont::icon(Glyphs::print, iconColor, 18), QStringLiteral("Imprimir"), this);
+    m_save = new QPushButton(IconFont::icon(Glyphs::download, iconColor, 18), QStringLiteral("Salvar PDF"), this);
     auto *close = new QPushButton(QStringLiteral("Fechar"), this);
     m_print->setAutoDefault(false);
     m_save->setAutoDefault(false);

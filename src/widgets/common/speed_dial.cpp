@@ -1,4 +1,5 @@
 #include "widgets/common/speed_dial.h"
+#include "widgets/theme/theme.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,8 +12,6 @@
 
 namespace {
 
-const QColor kBrandRed(0xE3, 0x06, 0x13);
-const QColor kDarkGrey(0x33, 0x33, 0x33);
 constexpr int kShadowPad = 4;      // room around a circle for its shadow
 constexpr int kRowGap = 12;        // between two action buttons
 constexpr int kLabelGap = 12;      // between a label chip and its button
@@ -153,13 +152,13 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(isDown() ? QColor(0xEE, 0xEE, 0xEE) : QColor(Qt::white));
         p.drawPath(shape);
-        p.setPen(kDarkGrey);
+        p.setPen(Theme::darkGrey);
         p.drawText(chip, Qt::AlignCenter, text());
     }
 };
 
 SpeedDial::SpeedDial(QWidget *host)
-    : QWidget(host), m_host(host), m_main(new RoundButton(kBrandRed, Qt::white, QIcon(), this)),
+    : QWidget(host), m_host(host), m_main(new RoundButton(Theme::brandRed, Qt::white, QIcon(), this)),
       m_animation(new QVariantAnimation(this))
 {
     Q_ASSERT(host);
@@ -218,7 +217,7 @@ void SpeedDial::setActions(const QList<SpeedDialAction> &actions)
     for (int i = 0; i < m_actions.size(); ++i) {
         const SpeedDialAction &action = m_actions.at(i);
         Row row;
-        row.button = new RoundButton(action.background.value_or(kBrandRed), action.foreground.value_or(Qt::white),
+        row.button = new RoundButton(action.background.value_or(Theme::brandRed), action.foreground.value_or(Qt::white),
                                      action.icon, this);
         row.button->setAccessibleName(action.label);
         row.label = new LabelChip(action.label, this);

@@ -1,9 +1,10 @@
 #include "widgets/common/under_construction.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/glyph_label.h"
+#include "widgets/theme/theme.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -34,7 +35,7 @@ UnderConstructionPanel::UnderConstructionPanel(const QString &name, QWidget *par
     layout->setSpacing(8);
     layout->addStretch(1);
     auto *icon = new QLabel;
-    IconFont::setGlyph(icon, {IconFont::Style::MaterialOutlined, 0xE869}, Theme::grey, 40);   // build
+    IconFont::setGlyph(icon, Glyphs::build, Theme::grey, 40);   // build
     icon->setAlignment(Qt::AlignCenter);
     layout->addWidget(icon);
     auto *title = Theme::label(name, 18, QFont::DemiBold, Theme::darkGrey);

@@ -1,5 +1,6 @@
 #include "widgets/dashboard_sections/convenios_section.h"
 
+#include "platform/glyphs.h"
 #include "widgets/dashboard_sections/convenios_section/add_edit_convenio_dialog.h"
 
 using IconFont::Style;
@@ -12,9 +13,9 @@ ConveniosSection::ConveniosSection(QWidget *parent)
 QList<SectionAction> ConveniosSection::addActions()
 {
     return {
-        {{Style::MaterialOutlined, 0xE7EE}, QStringLiteral("Adicionar Convênio"), SectionAction::Gate::canPostNotice,
+        {Glyphs::domain, QStringLiteral("Adicionar Convênio"), SectionAction::Gate::canPostNotice,
          [this] { reloadOnAccept(new AddEditConvenioDialog(std::nullopt, dialogParent())); }},
-        {{Style::MaterialOutlined, 0xE8B0}, QStringLiteral("Adicionar Procedimento"),
+        {Glyphs::receipt, QStringLiteral("Adicionar Procedimento"),
          SectionAction::Gate::canPostNotice, [this] { showAddProcedimentoDialog(); }},
     };
 }

@@ -1,14 +1,14 @@
 #include "widgets/dashboard_sections/inicial_section.h"
 
-#include "widgets/theme/theme.h"
-#include "widgets/common/dialog_runner.h"
-#include "widgets/common/navigator.h"
 #include "controllers/duty_card_controller.h"
 #include "controllers/home_controller.h"
+#include "platform/glyphs.h"
 #include "providers/avisos_provider.h"
 #include "providers/calendar_provider.h"
 #include "providers/pensamentos_provider.h"
 #include "providers/user_profile_provider.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/navigator.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/ratio_grid_layout.h"
 #include "widgets/dashboard_sections/inicial_section/add_aviso_dialog.h"
@@ -24,6 +24,7 @@
 #include "widgets/dashboard_sections/inicial_section/thought_card.h"
 #include "widgets/dashboard_sections/inicial_section/today_duty_card.h"
 #include "widgets/pinned_notices_carousel_dialog.h"
+#include "widgets/theme/theme.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -146,11 +147,11 @@ bool InitialSection::welcomeIsLoading() const { return m_welcomeRing->isVisibleT
 QList<SectionAction> InitialSection::addActions()
 {
     return {
-        {{Style::MaterialOutlined, 0xE003}, QStringLiteral("Adicionar Aviso"), SectionAction::Gate::canPostNotice,
+        {Glyphs::addAlert, QStringLiteral("Adicionar Aviso"), SectionAction::Gate::canPostNotice,
          [this] {
              reloadOnAccept(new AddAvisoDialog(m_profiles, dialogParent()), QStringLiteral("Aviso adicionado com sucesso!"));
          }},
-        {{Style::MaterialOutlined, 0xE878}, QStringLiteral("Adicionar Evento"), SectionAction::Gate::canPostNotice,
+        {Glyphs::event, QStringLiteral("Adicionar Evento"), SectionAction::Gate::canPostNotice,
          [this] { showAddEventDialog(); }},
     };
 }

@@ -1,21 +1,22 @@
 #include "widgets/dashboard_sections/medicos_section_refactored.h"
 
-#include "widgets/common/route_names.h"
-#include "widgets/theme/theme.h"
 #include "controllers/medico_directory_controller.h"
 #include "controllers/reference_data.h"
-#include "widgets/common/dialog_runner.h"
-#include "widgets/common/navigator.h"
-#include "widgets/common/scroll_behavior.h"
-#include "widgets/common/snack_bar.h"
+#include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/alert_dialog.h"
+#include "widgets/common/dialog_runner.h"
 #include "widgets/common/edit_delete_menu.h"
+#include "widgets/common/navigator.h"
 #include "widgets/common/progress_ring.h"
+#include "widgets/common/route_names.h"
+#include "widgets/common/scroll_behavior.h"
 #include "widgets/common/section_state.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/dashboard_sections/medico_section/add_medico_dialog.h"
 #include "widgets/dashboard_sections/medico_section/escala_medica_view.h"
 #include "widgets/dashboard_sections/medico_section/medico_cards.h"
+#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,9 +35,6 @@ using MedicoCards::CardModel;
 
 namespace {
 
-constexpr Glyph searchGlyph{Style::MaterialOutlined, 0xE8B6};     // search
-constexpr Glyph carouselGlyph{Style::MaterialOutlined, 0xE8EB};   // view_carousel
-constexpr Glyph listGlyph{Style::MaterialOutlined, 0xE8EF};       // view_list
 
 QListView *cardView(const QString &objectName, QListView::Flow flow)
 {
@@ -176,7 +174,7 @@ QWidget *MedicosSectionRefactored::buildSearchFields()
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("medicosSearch"));
     m_search->setPlaceholderText(QStringLiteral("Buscar médico por nome, CRM ou especialidade..."));
-    m_search->addAction(IconFont::icon(searchGlyph, Theme::greyDark, 22), QLineEdit::LeadingPosition);
+    m_search->addAction(IconFont::icon(Glyphs::search, Theme::greyDark, 22), QLineEdit::LeadingPosition);
     m_search->setMinimumHeight(52);
     m_search->setStyleSheet(QStringLiteral("QLineEdit#medicosSearch { background-color: %1; border: none;"
                                            " border-radius: 12px; padding: 0 12px; }")
@@ -213,8 +211,8 @@ QWidget *MedicosSectionRefactored::buildLayoutToggle()
 void MedicosSectionRefactored::refreshToggle()
 {
     const bool carousel = m_layout == LayoutType::horizontalList;
-    m_carouselButton->setIcon(IconFont::icon(carouselGlyph, carousel ? Theme::brandRed : Theme::grey, 26));
-    m_listButton->setIcon(IconFont::icon(listGlyph, carousel ? Theme::grey : Theme::brandRed, 26));
+    m_carouselButton->setIcon(IconFont::icon(Glyphs::viewCarousel, carousel ? Theme::brandRed : Theme::grey, 26));
+    m_listButton->setIcon(IconFont::icon(Glyphs::viewList, carousel ? Theme::grey : Theme::brandRed, 26));
 }
 
 void MedicosSectionRefactored::setLayoutType(LayoutType layout)
@@ -355,9 +353,9 @@ void MedicosSectionRefactored::showDeleteConfirmationDialog(const Medico &medico
 QList<SectionAction> MedicosSectionRefactored::addActions()
 {
     return {
-        {{Style::MaterialOutlined, 0xE7FE}, QStringLiteral("Adicionar Médico"), SectionAction::Gate::canPostNotice,
+        {Glyphs::personAdd, QStringLiteral("Adicionar Médico"), SectionAction::Gate::canPostNotice,
          [this] { showAddMedicoDialog(); }},
-        {{Style::MaterialOutlined, 0xEBCC}, QStringLiteral("Gerenciar Escala"), SectionAction::Gate::canPostNotice,
+        {Glyphs::calendarMonth, QStringLiteral("Gerenciar Escala"), SectionAction::Gate::canPostNotice,
          [this] { showEscalaAdminScreen(); }},
     };
 }

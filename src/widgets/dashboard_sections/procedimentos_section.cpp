@@ -1,4 +1,5 @@
 #include "widgets/dashboard_sections/procedimentos_section.h"
+#include "platform/glyphs.h"
 
 ProcedimentosSection::ProcedimentosSection(QWidget *parent)
     : UnderConstructionPanel(QStringLiteral("ProcedimentosSection"), parent), DashboardSection(this)
@@ -7,7 +8,7 @@ ProcedimentosSection::ProcedimentosSection(QWidget *parent)
 
 QList<SectionAction> ProcedimentosSection::addActions()
 {
-    return {{{IconFont::Style::MaterialOutlined, 0xE89C}, QStringLiteral("Adicionar Procedimento"),
+    return {{Glyphs::noteAdd, QStringLiteral("Adicionar Procedimento"),
              SectionAction::Gate::canPostNotice, [this] { showAddEditDialog(); }}};
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/dashboard_sections/rh_section.h"
 
+#include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/add_notice_dialog.h"
 #include "widgets/dashboard_sections/rh_section/add_poll_dialog.h"
@@ -19,13 +20,13 @@ RhSection::RhSection(UserProfileProvider *profiles, QWidget *parent)
 QList<SectionAction> RhSection::addActions()
 {
     return {
-        {{Style::MaterialOutlined, 0xEF49}, QStringLiteral("Adicionar Comunicado"), SectionAction::Gate::canPostNotice,
+        {Glyphs::campaign, QStringLiteral("Adicionar Comunicado"), SectionAction::Gate::canPostNotice,
          [this] { showAddRhNoticeDialog(); }},
-        {{Style::MaterialOutlined, 0xF0CC}, QStringLiteral("Criar Enquete"), SectionAction::Gate::canPostNotice,
+        {Glyphs::insertChartOutlined, QStringLiteral("Criar Enquete"), SectionAction::Gate::canPostNotice,
          [this] {
              reloadOnAccept(new AddPollDialog(dialogParent()), QStringLiteral("Enquete criada com sucesso!"));
          }},
-        {{Style::MaterialOutlined, 0xE838}, QStringLiteral("Atribuir Pontuação"), SectionAction::Gate::canPostNotice,
+        {Glyphs::star, QStringLiteral("Atribuir Pontuação"), SectionAction::Gate::canPostNotice,
          [this] { showAddScoreDialog(); }},
     };
 }

@@ -1,19 +1,20 @@
 #include "widgets/dashboard_sections/updates_section.h"
 
-#include "widgets/common/route_names.h"
-#include "widgets/theme/theme.h"
 #include "controllers/notice_board_controller.h"
-#include "widgets/common/navigator.h"
-#include "widgets/common/snack_bar.h"
+#include "platform/glyphs.h"
 #include "platform/url_opener.h"
 #include "providers/user_profile_provider.h"
-#include "widgets/dashboard_sections/noticias_section/notice_list_view.h"
 #include "widgets/add_notice_dialog.h"
 #include "widgets/common/choice_field.h"
+#include "widgets/common/navigator.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/pull_to_refresh.h"
+#include "widgets/common/route_names.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/dashboard_sections/noticias_section/notice_image_dialog.h"
+#include "widgets/dashboard_sections/noticias_section/notice_list_view.h"
 #include "widgets/dashboard_sections/noticias_section/notice_search_field.h"
+#include "widgets/theme/theme.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -30,13 +31,8 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph kArchive{Style::MaterialOutlined, 0xE149};
-constexpr Glyph kArrowBack{Style::MaterialOutlined, 0xE5C4};
-constexpr Glyph kArrowForward{Style::MaterialOutlined, 0xE5C8};
 constexpr int kMaxWidth = 1600;
 constexpr int kOneRowWidth = 600;
-const QColor kPagerGrey(0xF5, 0xF5, 0xF5);
-const QColor kDisabledGrey(0xBD, 0xBD, 0xBD);
 
 QPushButton *pagerButton(const QString &text, const Glyph &glyph, bool iconAfter)
 {
@@ -46,13 +42,13 @@ QPushButton *pagerButton(const QString &text, const Glyph &glyph, bool iconAfter
     button->setAutoDefault(false);
     QIcon icon;
     icon.addPixmap(IconFont::pixmap(glyph, Theme::darkGrey, 18, 2.0), QIcon::Normal);
-    icon.addPixmap(IconFont::pixmap(glyph, kDisabledGrey, 18, 2.0), QIcon::Disabled);
+    icon.addPixmap(IconFont::pixmap(glyph, Theme::grey400, 18, 2.0), QIcon::Disabled);
     button->setIcon(icon);
     button->setIconSize(QSize(18, 18));
     if (iconAfter)
         button->setLayoutDirection(Qt::RightToLeft);
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; } QPushButton:disabled { color: %2; }")
-                              .arg(Theme::darkGrey.name(), kDisabledGrey.name()));
+                              .arg(Theme::darkGrey.name(), Theme::grey400.name()));
     return button;
 }
 
@@ -134,7 +130,7 @@ UpdatesSection::UpdatesSection(UserProfileProvider *profiles, QWidget *parent)
 
 QList<SectionAction> UpdatesSection::addActions()
 {
-    return {{{Style::MaterialOutlined, 0xEF42}, QStringLiteral("Adicionar Notícia"), SectionAction::Gate::canPostNotice,
+    return {{Glyphs::article, QStringLiteral("Adicionar Notícia"), SectionAction::Gate::canPostNotice,
              [this] { showAddNoticeDialog(); }}};
 }
 
@@ -170,7 +166,7 @@ QWidget *UpdatesSection::buildHeader()
         m_archive->setObjectName(QStringLiteral("archivedNoticesButton"));
         m_archive->setProperty("variant", QStringLiteral("text"));
         m_archive->setCursor(Qt::PointingHandCursor);
-        m_archive->setIcon(IconFont::icon(kArchive, Theme::brandRed, 20));
+        m_archive->setIcon(IconFont::icon(Glyphs::archive, Theme::brandRed, 20));
         connect(m_archive, &QPushButton::clicked, this, [this] {
             if (Navigator *navigator = Navigator::of(this))
                 navigator->pushNamed(Routes::archivedNotices);
@@ -215,12 +211,12 @@ QWidget *UpdatesSection::buildPager()
     auto *pill = new QFrame;
     pill->setObjectName(QStringLiteral("noticePager"));
     pill->setAttribute(Qt::WA_StyledBackground);
-    pill->setStyleSheet(QStringLiteral("#noticePager { background-color: %1; border-radius: 30px; }").arg(kPagerGrey.name()));
+    pill->setStyleSheet(QStringLiteral("#noticePager { background-color: %1; border-radius: 30px; }").arg(Theme::fieldFill.name()));
     auto *inside = new QHBoxLayout(pill);
     inside->setContentsMargins(16, 8, 16, 8);
-    m_previous = pagerButton(QStringLiteral("Anterior"), kArrowBack, false);
+    m_previous = pagerButton(QStringLiteral("Anterior"), Glyphs::arrowBack, false);
     m_previous->setObjectName(QStringLiteral("previousPage"));
-    m_next = pagerButton(QStringLiteral("Próxima"), kArrowForward, true);
+    m_next = pagerButton(QStringLiteral("Próxima"), Glyphs::arrowForward, true);
     m_next->setObjectName(QStringLiteral("nextPage"));
     m_pageLabel = Theme::label(QString(), 16, QFont::DemiBold, Theme::darkGrey);
     m_pageLabel->setObjectName(QStringLiteral("pageText"));

@@ -42,6 +42,27 @@ inline const QColor success{0x4C, 0xAF, 0x50};     // messages in green
 inline const QColor failure{0xF4, 0x43, 0x36};     // messages in red
 inline const QColor errorText{0xB3, 0x26, 0x1E};   // validator texts under fields
 
+// The Material palette colours the screens use, by family and shade.
+inline const QColor blue50{0xE3, 0xF2, 0xFD};
+inline const QColor blue500{0x21, 0x96, 0xF3};
+inline const QColor blue700{0x19, 0x76, 0xD2};
+inline const QColor blue900{0x0D, 0x47, 0xA1};
+inline const QColor blueGrey500{0x60, 0x7D, 0x8B};
+inline const QColor green600{0x43, 0xA0, 0x47};
+inline const QColor green800{0x2E, 0x7D, 0x32};
+inline const QColor grey200{0xEE, 0xEE, 0xEE};
+inline const QColor grey300{0xE0, 0xE0, 0xE0};
+inline const QColor grey400{0xBD, 0xBD, 0xBD};
+inline const QColor grey700{0x61, 0x61, 0x61};
+inline const QColor grey800{0x42, 0x42, 0x42};
+inline const QColor grey900{0x21, 0x21, 0x21};
+inline const QColor orange500{0xFF, 0x98, 0x00};
+inline const QColor orange700{0xF5, 0x7C, 0x00};
+inline const QColor orange800{0xEF, 0x6C, 0x00};
+inline const QColor red50{0xFF, 0xEB, 0xEE};
+inline const QColor red200{0xEF, 0x9A, 0x9A};
+inline const QColor red700{0xD3, 0x2F, 0x2F};
+
 // Text factor for a window of the given width.
 qreal factorForWidth(int width);
 qreal textFactor();

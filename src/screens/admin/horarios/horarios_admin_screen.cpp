@@ -1,13 +1,14 @@
 #include "screens/admin/horarios/horarios_admin_screen.h"
 
-#include "widgets/theme/theme.h"
-#include "widgets/common/dialog_runner.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/snack_bar.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/clear_layout.h"
+#include "widgets/common/dialog_runner.h"
 #include "widgets/common/progress_ring.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/theme/theme.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -24,13 +25,6 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph kEdit{Style::MaterialOutlined, 0xE3C9};         // edit
-constexpr Glyph kDelete{Style::MaterialOutlined, 0xE872};       // delete
-constexpr Glyph kAdd{Style::MaterialOutlined, 0xE145};          // add
-constexpr Glyph kExpandMore{Style::MaterialOutlined, 0xE5CF};   // expand_more
-constexpr Glyph kExpandLess{Style::MaterialOutlined, 0xE5CE};   // expand_less
-const QColor kBlue(0x19, 0x76, 0xD2);
-const QColor kRed(0xD3, 0x2F, 0x2F);
 const QString kEmpty = QStringLiteral("Nenhum horário cadastrado para esta unidade.");
 
 QToolButton *iconButton(const Glyph &glyph, const QColor &color, const QString &toolTip)
@@ -175,9 +169,9 @@ QWidget *HorariosAdminScreen::weekdayCard(int diaSemana, const QList<Horario> &h
                                   Theme::textPrimary);
         text->setObjectName(QStringLiteral("slotText"));
         line->addWidget(text, 1);
-        auto *edit = iconButton(kEdit, kBlue, QStringLiteral("Editar"));
+        auto *edit = iconButton(Glyphs::edit, Theme::blue700, QStringLiteral("Editar"));
         edit->setObjectName(QStringLiteral("editSlot"));
-        auto *remove = iconButton(kDelete, kRed, QStringLiteral("Excluir"));
+        auto *remove = iconButton(Glyphs::deleteIcon, Theme::red700, QStringLiteral("Excluir"));
         remove->setObjectName(QStringLiteral("deleteSlot"));
         line->addWidget(edit);
         line->addWidget(remove);
@@ -188,7 +182,7 @@ QWidget *HorariosAdminScreen::weekdayCard(int diaSemana, const QList<Horario> &h
     auto *add = new QPushButton(QStringLiteral("Adicionar Horário"));
     add->setObjectName(QStringLiteral("addSlot"));
     add->setProperty("variant", QStringLiteral("text"));
-    add->setIcon(IconFont::icon(kAdd, Theme::brandRed, 20));
+    add->setIcon(IconFont::icon(Glyphs::add, Theme::brandRed, 20));
     add->setCursor(Qt::PointingHandCursor);
     add->setStyleSheet(QStringLiteral("QPushButton { text-align: left; }"));
     connect(add, &QPushButton::clicked, this, [this, diaSemana] { showAddEditDialog(diaSemana, std::nullopt); });
@@ -197,7 +191,7 @@ QWidget *HorariosAdminScreen::weekdayCard(int diaSemana, const QList<Horario> &h
 
     const auto fold = [header, panel](bool open) {
         panel->setVisible(open);
-        header->setIcon(IconFont::icon(open ? kExpandLess : kExpandMore, Theme::greyDark, 22));
+        header->setIcon(IconFont::icon(open ? Glyphs::expandLess : Glyphs::expandMore, Theme::greyDark, 22));
     };
     fold(header->isChecked());
     connect(header, &QPushButton::toggled, panel, fold);
@@ -226,12 +220,12 @@ void HorariosAdminScreen::showDeleteDialog(const Horario &horario)
     auto *dialog = AppAlertDialog::confirmation(QStringLiteral("Confirmar Exclusão"),
                                                 QStringLiteral("Tem certeza que deseja excluir o horário %1 - %2?")
                                                     .arg(horario.horarioInicio, horario.horarioFim),
-                                                QStringLiteral("Excluir"), kRed, this);
+                                                QStringLiteral("Excluir"), Theme::red700, this);
     dialog->setObjectName(QStringLiteral("deleteHorarioDialog"));
     // Here "Excluir" is a raised red button rather than red text.
     auto *confirm = dialog->findChild<QPushButton *>(QStringLiteral("confirm"));
     confirm->setProperty("variant", QVariant());
-    confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }").arg(kRed.name()));
+    confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }").arg(Theme::red700.name()));
     DialogRunner::open(dialog, this, [this, id = horario.id](int result) {
         if (result == QDialog::Accepted)
             m_controller->deleteHorario(id);

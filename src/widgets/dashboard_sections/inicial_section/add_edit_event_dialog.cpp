@@ -1,17 +1,18 @@
 #include "widgets/dashboard_sections/inicial_section/add_edit_event_dialog.h"
 
-#include "widgets/theme/theme.h"
-#include "widgets/common/dialog_runner.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/snack_bar.h"
 #include "providers/calendar_provider.h"
 #include "services/errors.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/color_picker_dialog.h"
 #include "widgets/common/date_picker_dialog.h"
-#include "widgets/common/loading_button.h"
-#include "widgets/common/text_field.h"
+#include "widgets/common/dialog_runner.h"
 #include "widgets/common/glyph_label.h"
+#include "widgets/common/loading_button.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/common/text_field.h"
+#include "widgets/theme/theme.h"
 
 #include <QColorDialog>
 #include <QHBoxLayout>
@@ -29,7 +30,6 @@ using IconFont::Style;
 
 const QDate kFirstDay(2020, 1, 1);
 const QDate kLastDay(2030, 1, 1);
-const QColor kDefaultColor(0x21, 0x96, 0xF3);
 
 // The event's colour as a filled circle of radius 14.
 class ColorDot : public QWidget {
@@ -140,7 +140,7 @@ AddEditEventDialog::AddEditEventDialog(Parts parts, CalendarProvider *calendar, 
     dateTexts->addWidget(m_dateText);
     dateLayout->addLayout(dateTexts, 1);
     auto *calendarIcon = new QLabel;
-    IconFont::setGlyph(calendarIcon, Glyph{Style::MaterialOutlined, 0xE935}, Theme::greyDark, 24);
+    IconFont::setGlyph(calendarIcon, Glyphs::calendarToday, Theme::greyDark, 24);
     dateLayout->addWidget(calendarIcon);
     m_dateRow->setAccessibleName(QStringLiteral("Data do Evento"));
     layout->addWidget(m_dateRow);
@@ -160,7 +160,7 @@ AddEditEventDialog::AddEditEventDialog(Parts parts, CalendarProvider *calendar, 
         m_details->setPlainText(m_event->details.value_or(QString()));
     }
     setEventDate(m_event ? m_event->eventDate : m_initialDate.date());
-    setEventColor(m_event ? m_event->color : kDefaultColor);
+    setEventColor(m_event ? m_event->color : Theme::blue500);
 
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, [this] { submit(); });

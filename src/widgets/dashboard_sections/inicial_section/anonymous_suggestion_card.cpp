@@ -1,10 +1,11 @@
 #include "widgets/dashboard_sections/inicial_section/anonymous_suggestion_card.h"
 
-#include "widgets/theme/theme.h"
 #include "controllers/suggestion_controller.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/snack_bar.h"
 #include "widgets/common/loading_button.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,7 +34,7 @@ AnonymousSuggestionCard::AnonymousSuggestionCard(QWidget *parent)
 
     m_send->setObjectName(QStringLiteral("sendSuggestionButton"));
     m_send->setAutoDefault(false);
-    m_send->setIcon(IconFont::icon(IconFont::Glyph{IconFont::Style::MaterialOutlined, 0xE163}, Qt::white, 18));
+    m_send->setIcon(IconFont::icon(Glyphs::send, Qt::white, 18));
     m_send->setIconSize({18, 18});
     m_send->setBusyCaption(QStringLiteral("Enviando..."), 16);
     auto *row = new QHBoxLayout;

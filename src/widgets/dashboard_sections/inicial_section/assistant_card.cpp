@@ -1,8 +1,9 @@
 #include "widgets/dashboard_sections/inicial_section/assistant_card.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/thin_progress_bar.h"
+#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,7 +44,7 @@ AssistantCard::AssistantCard(std::chrono::milliseconds answerDelay, QWidget *par
     m_field->setPlaceholderText(QStringLiteral("Digite sua pergunta..."));
     m_send->setObjectName(QStringLiteral("assistantSend"));
     m_send->setToolTip(QStringLiteral("Enviar"));
-    m_send->setIcon(IconFont::icon({IconFont::Style::MaterialOutlined, 0xE163}, Theme::brandRed, 24));
+    m_send->setIcon(IconFont::icon(Glyphs::send, Theme::brandRed, 24));
     m_send->setIconSize(QSize(24, 24));
     m_send->setAutoRaise(true);
     m_send->setCursor(Qt::PointingHandCursor);

@@ -1,18 +1,19 @@
 #include "widgets/dashboard_sections/inicial_section/avisos_card.h"
 
-#include "widgets/theme/theme.h"
 #include "controllers/linked_notice_opener.h"
-#include "widgets/common/clear_layout.h"
-#include "widgets/common/dialog_runner.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/snack_bar.h"
 #include "providers/avisos_provider.h"
 #include "providers/user_profile_provider.h"
+#include "widgets/common/clear_layout.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/glyph_label.h"
 #include "widgets/common/section_state.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/common/waiting_dialog.h"
 #include "widgets/dashboard_sections/inicial_section/add_aviso_dialog.h"
 #include "widgets/notice_detail_dialog.h"
-#include "widgets/common/glyph_label.h"
+#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,12 +28,6 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph kAddCircle{Style::MaterialOutlined, 0xE147};
-constexpr Glyph kWarning{Style::MaterialOutlined, 0xE002};
-constexpr Glyph kInfo{Style::MaterialOutlined, 0xE88E};
-const QColor kWarningFill{0xFF, 0xEB, 0xEE};
-const QColor kInfoColor{0x0D, 0x47, 0xA1};
-const QColor kInfoFill{0xE3, 0xF2, 0xFD};
 constexpr int kShown = 3;
 
 // One alert; a press runs `onTap` when there is one.
@@ -74,7 +69,7 @@ AvisosCard::AvisosCard(AvisosProvider *avisos, UserProfileProvider *profiles, QW
     m_add->setAccessibleName(QStringLiteral("Adicionar Aviso"));
     m_add->setAutoRaise(true);
     m_add->setCursor(Qt::PointingHandCursor);
-    m_add->setIcon(IconFont::icon(kAddCircle, Theme::brandRed, 26));
+    m_add->setIcon(IconFont::icon(Glyphs::addCircle, Theme::brandRed, 26));
     m_add->setIconSize({26, 26});
     connect(m_add, &QToolButton::clicked, this, &AvisosCard::addAviso);
     header->addWidget(m_add);
@@ -161,9 +156,9 @@ QWidget *AvisosCard::buildNoticeItem(const QString &title, const QString &subtit
     badge->setObjectName(QStringLiteral("avisoBadge"));
     badge->setFixedSize(40, 40);
     badge->setAlignment(Qt::AlignCenter);
-    IconFont::setGlyph(badge, warning ? kWarning : kInfo, warning ? Theme::brandRed : kInfoColor, 22);
+    IconFont::setGlyph(badge, warning ? Glyphs::warning : Glyphs::info, warning ? Theme::brandRed : Theme::blue900, 22);
     badge->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 10px; }")
-                             .arg(Theme::cssColor(warning ? kWarningFill : kInfoFill)));
+                             .arg(Theme::cssColor(warning ? Theme::red50 : Theme::blue50)));
     row->addWidget(badge, 0, Qt::AlignTop);
 
     auto *texts = new QVBoxLayout;

@@ -1,17 +1,18 @@
 #include "widgets/dashboard_sections/inicial_section/birthdays_card.h"
 
-#include "widgets/theme/theme.h"
 #include "controllers/birthdays_controller.h"
+#include "platform/glyphs.h"
+#include "platform/icon_font.h"
+#include "widgets/common/alert_dialog.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/confetti.h"
-#include "platform/icon_font.h"
-#include "widgets/common/network_image_label.h"
-#include "widgets/common/snack_bar.h"
-#include "widgets/common/alert_dialog.h"
-#include "widgets/common/loading_button.h"
-#include "widgets/common/progress_ring.h"
-#include "widgets/dashboard_header.h"
 #include "widgets/common/glyph_label.h"
+#include "widgets/common/loading_button.h"
+#include "widgets/common/network_image_label.h"
+#include "widgets/common/progress_ring.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/dashboard_header.h"
+#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -176,7 +177,7 @@ BirthdayProfileDialog::BirthdayProfileDialog(BirthdaysController *birthdays, int
         m_send = new LoadingButton(QStringLiteral("ENVIAR"));
         m_send->setObjectName(QStringLiteral("sendButton"));
         m_send->setAutoDefault(false);
-        m_send->setIcon(IconFont::icon(Glyph{Style::MaterialOutlined, 0xE163}, Qt::white, 16));
+        m_send->setIcon(IconFont::icon(Glyphs::send, Qt::white, 16));
         actions->addWidget(m_send);
         connect(m_send, &QPushButton::clicked, this, [this] {
             const QString message = m_message->toPlainText().trimmed();
@@ -336,7 +337,7 @@ QWidget *BirthdaysCard::itemFor(const Birthday &birthday, bool isToday)
         auto *cake = new QLabel;
         cake->setObjectName(QStringLiteral("cakeIcon"));
         cake->setAttribute(Qt::WA_TransparentForMouseEvents);
-        IconFont::setGlyph(cake, Glyph{Style::MaterialOutlined, 0xE7E9}, Theme::brandRed, 22);
+        IconFont::setGlyph(cake, Glyphs::cake, Theme::brandRed, 22);
         cake->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::brandRed.name()));
         row->addWidget(cake);
     }

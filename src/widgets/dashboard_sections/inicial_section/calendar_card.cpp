@@ -1,17 +1,18 @@
 #include "widgets/dashboard_sections/inicial_section/calendar_card.h"
 
-#include "widgets/theme/theme.h"
-#include "widgets/common/dialog_runner.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/snack_bar.h"
-#include "widgets/common/month_calendar.h"
 #include "providers/calendar_provider.h"
 #include "providers/user_profile_provider.h"
 #include "services/errors.h"
 #include "widgets/common/clear_layout.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/glyph_label.h"
+#include "widgets/common/month_calendar.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/dashboard_sections/inicial_section/add_edit_event_dialog.h"
 #include "widgets/dashboard_sections/inicial_section/view_event_details_dialog.h"
-#include "widgets/common/glyph_label.h"
+#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -111,7 +112,7 @@ QWidget *CalendarCard::buildEntry(const CalendarEvent &event, bool canPost)
     auto *row = new QHBoxLayout(entry);
     row->setContentsMargins(10, 6, 6, 6);
     auto *icon = new QLabel;
-    IconFont::setGlyph(icon, {IconFont::Style::MaterialOutlined, 0xE878}, event.color, 20);
+    IconFont::setGlyph(icon, Glyphs::event, event.color, 20);
     row->addWidget(icon);
     auto *title = Theme::label(event.title, 14, QFont::Medium, Theme::textPrimary);
     title->setObjectName(QStringLiteral("eventTitle"));
@@ -121,7 +122,7 @@ QWidget *CalendarCard::buildEntry(const CalendarEvent &event, bool canPost)
         auto *more = new QToolButton;
         more->setObjectName(QStringLiteral("eventMenu"));
         more->setAutoRaise(true);
-        more->setIcon(IconFont::icon({IconFont::Style::MaterialOutlined, 0xE5D4}, Theme::greyDark, 20));
+        more->setIcon(IconFont::icon(Glyphs::moreVert, Theme::greyDark, 20));
         more->setPopupMode(QToolButton::InstantPopup);
         auto *menu = new QMenu(more);
         QAction *remove = menu->addAction(QStringLiteral("Excluir"));

@@ -1,9 +1,10 @@
 #include "widgets/dashboard_sections/inicial_section/did_you_know_card.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "utils/api_constants.h"
 #include "widgets/common/glyph_label.h"
+#include "widgets/theme/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -54,7 +55,7 @@ DidYouKnowCard::DidYouKnowCard(QDate today, QWidget *parent)
     m_next->setAutoDefault(false);
     m_next->setCursor(Qt::PointingHandCursor);
     m_next->setLayoutDirection(Qt::RightToLeft);   // the arrow after the text
-    m_next->setIcon(IconFont::icon(Glyph{Style::MaterialOutlined, 0xE5E1}, Theme::brandRed, 16));
+    m_next->setIcon(IconFont::icon(Glyphs::arrowForwardIos, Theme::brandRed, 16));
     header()->addWidget(m_next);
 
     auto *divider = new QFrame;
@@ -63,7 +64,7 @@ DidYouKnowCard::DidYouKnowCard(QDate today, QWidget *parent)
     body()->addWidget(divider);
 
     auto *bulb = new QLabel;
-    IconFont::setGlyph(bulb, Glyph{Style::MaterialOutlined, 0xE0F0}, Theme::brandRed, 60);
+    IconFont::setGlyph(bulb, Glyphs::lightbulb, Theme::brandRed, 60);
     bulb->setAlignment(Qt::AlignCenter);
     body()->addWidget(bulb);
 

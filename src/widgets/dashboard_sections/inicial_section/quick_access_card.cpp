@@ -1,11 +1,12 @@
 #include "widgets/dashboard_sections/inicial_section/quick_access_card.h"
 
-#include "widgets/common/route_names.h"
-#include "widgets/theme/theme.h"
-#include "widgets/common/navigator.h"
+#include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/glyph_label.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/route_names.h"
+#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 
@@ -20,35 +21,28 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph kHeadset{Style::MaterialOutlined, 0xE311};
-constexpr Glyph kCalendarCheck{Style::MaterialOutlined, 0xE614};
-constexpr Glyph kKanban{Style::MaterialOutlined, 0xEB7F};
-constexpr Glyph kCalendarCross{Style::MaterialRounded, 0xE615};
-constexpr Glyph kKey{Style::MaterialOutlined, 0xE73C};
-constexpr Glyph kUmbrella{Style::MaterialOutlined, 0xEB3E};
-constexpr Glyph kChevron{Style::MaterialOutlined, 0xE5CC};
 
 using Shortcut = QuickAccessCard::Shortcut;
 
 // The shortcuts of each job function, in their order.
 QList<std::pair<QString, QList<Shortcut>>> toolsByFunction()
 {
-    const Shortcut kanban{QStringLiteral("Quadro Kanban"), kKanban, Routes::kanban};
-    const Shortcut swaps{QStringLiteral("Solicitações de Troca de Plantão"), kCalendarCross,
+    const Shortcut kanban{QStringLiteral("Quadro Kanban"), Glyphs::viewKanban, Routes::kanban};
+    const Shortcut swaps{QStringLiteral("Solicitações de Troca de Plantão"), Glyphs::rounded::eventBusy,
                          Routes::shiftChangeRequests};
     return {
         {QStringLiteral("Telefonista"),
-         {{QStringLiteral("Controle de Fone"), kHeadset, Routes::headsetControl},
-          {QStringLiteral("Confirmar Agenda"), kCalendarCheck, Routes::scheduleConfirmation},
+         {{QStringLiteral("Controle de Fone"), Glyphs::headsetMic, Routes::headsetControl},
+          {QStringLiteral("Confirmar Agenda"), Glyphs::eventAvailable, Routes::scheduleConfirmation},
           kanban,
           swaps}},
         {QStringLiteral("Recepcionista"),
-         {{QStringLiteral("Senhas de Convênios"), kKey, Routes::convenioPasswords},
+         {{QStringLiteral("Senhas de Convênios"), Glyphs::key, Routes::convenioPasswords},
           kanban,
           swaps,
-          {QStringLiteral("Lista da Vez"), kCalendarCheck, Routes::listaDaVez}}},
+          {QStringLiteral("Lista da Vez"), Glyphs::eventAvailable, Routes::listaDaVez}}},
         {QStringLiteral("Gestão de Pessoas (RH)"),
-         {{QStringLiteral("Controle de Férias"), kUmbrella, Routes::vacationControl}, kanban, swaps}},
+         {{QStringLiteral("Controle de Férias"), Glyphs::beachAccess, Routes::vacationControl}, kanban, swaps}},
     };
 }
 
@@ -75,7 +69,7 @@ QPushButton *itemFor(const Shortcut &shortcut)
     title->setWordWrap(true);
     row->addWidget(title, 1);
     auto *chevron = new QLabel;
-    IconFont::setGlyph(chevron, kChevron, Theme::grey, 16);
+    IconFont::setGlyph(chevron, Glyphs::chevronRight, Theme::grey, 16);
     chevron->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::grey.name()));
     row->addWidget(chevron);
     for (QLabel *label : {icon, title, chevron})

@@ -1,10 +1,11 @@
 #include "widgets/dashboard_sections/inicial_section/stats_card.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
 #include "widgets/common/clamped_text.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/cross_fade.h"
 #include "widgets/common/glyph_label.h"
+#include "widgets/theme/theme.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -47,20 +48,20 @@ QList<StatsCard::Figure> StatsCard::figuresOf(const QString &category)
 {
     if (category == QStringLiteral("Recepção"))
         return {
-            {QStringLiteral("Pacientes Atendidos"), QStringLiteral("876"), {Style::MaterialOutlined, 0xE7FF}, QColor(0x67, 0x3A, 0xB7)},
-            {QStringLiteral("Tempo Médio de Atendimento"), QStringLiteral("7m 30s"), {Style::MaterialOutlined, 0xF0E2}, QColor(0x00, 0x96, 0x88)},
-            {QStringLiteral("Pico de Atendimento"), QStringLiteral("10:00 - 11:00"), {Style::MaterialOutlined, 0xE0B1}, QColor(0x3F, 0x51, 0xB5)},
+            {QStringLiteral("Pacientes Atendidos"), QStringLiteral("876"), Glyphs::personOutline, QColor(0x67, 0x3A, 0xB7)},
+            {QStringLiteral("Tempo Médio de Atendimento"), QStringLiteral("7m 30s"), Glyphs::supportAgent, QColor(0x00, 0x96, 0x88)},
+            {QStringLiteral("Pico de Atendimento"), QStringLiteral("10:00 - 11:00"), Glyphs::callEnd, QColor(0x3F, 0x51, 0xB5)},
         };
     if (category == QStringLiteral("Atendimento Médico"))
         return {
-            {QStringLiteral("Consultas Realizadas"), QStringLiteral("452"), {Style::MaterialOutlined, 0xF109}, QColor(0x00, 0xBC, 0xD4)},
-            {QStringLiteral("Procedimentos"), QStringLiteral("128"), {Style::MaterialOutlined, 0xE3F3}, QColor(0x9C, 0x27, 0xB0)},
-            {QStringLiteral("Tempo Médio por Paciente"), QStringLiteral("15m"), {Style::MaterialOutlined, 0xE88B}, QColor(0xFF, 0xC1, 0x07)},
+            {QStringLiteral("Consultas Realizadas"), QStringLiteral("452"), Glyphs::medicalServices, QColor(0x00, 0xBC, 0xD4)},
+            {QStringLiteral("Procedimentos"), QStringLiteral("128"), Glyphs::healing, QColor(0x9C, 0x27, 0xB0)},
+            {QStringLiteral("Tempo Médio por Paciente"), QStringLiteral("15m"), Glyphs::hourglassEmpty, QColor(0xFF, 0xC1, 0x07)},
         };
     return {
-        {QStringLiteral("Ligações Atendidas"), QStringLiteral("1234"), {Style::MaterialOutlined, 0xE0B0}, QColor(0x4C, 0xAF, 0x50)},
-        {QStringLiteral("Ligações Perdidas"), QStringLiteral("56"), {Style::MaterialOutlined, 0xE0B4}, QColor(0xFF, 0x98, 0x00)},
-        {QStringLiteral("Tempo Médio de Espera"), QStringLiteral("45s"), {Style::MaterialOutlined, 0xE425}, QColor(0x21, 0x96, 0xF3)},
+        {QStringLiteral("Ligações Atendidas"), QStringLiteral("1234"), Glyphs::call, QColor(0x4C, 0xAF, 0x50)},
+        {QStringLiteral("Ligações Perdidas"), QStringLiteral("56"), Glyphs::callMissed, QColor(0xFF, 0x98, 0x00)},
+        {QStringLiteral("Tempo Médio de Espera"), QStringLiteral("45s"), Glyphs::timer, QColor(0x21, 0x96, 0xF3)},
     };
 }
 

@@ -1,14 +1,15 @@
 #include "widgets/dashboard_sections/inicial_section/thought_card.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "platform/url_opener.h"
 #include "providers/pensamentos_provider.h"
 #include "utils/api_constants.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/cross_fade.h"
-#include "widgets/common/progress_ring.h"
 #include "widgets/common/glyph_label.h"
+#include "widgets/common/progress_ring.h"
+#include "widgets/theme/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -94,7 +95,7 @@ void ThoughtCard::build()
     col->setSpacing(8);
     col->addStretch(1);
     auto *quote = new QLabel;
-    IconFont::setGlyph(quote, {IconFont::Style::MaterialOutlined, 0xE244}, Theme::brandRed, 40);
+    IconFont::setGlyph(quote, Glyphs::formatQuote, Theme::brandRed, 40);
     quote->setAlignment(Qt::AlignCenter);
     col->addWidget(quote);
     auto *text = new QLabel;
@@ -115,7 +116,7 @@ void ThoughtCard::build()
     row->setContentsMargins(0, 4, 0, 0);
     row->addStretch(1);
     auto *logo = new QLabel;
-    IconFont::setGlyph(logo, {IconFont::Style::FontAwesomeBrands, 0xF16D}, Theme::brandRed, 20);
+    IconFont::setGlyph(logo, Glyphs::brands::instagram, Theme::brandRed, 20);
     row->addWidget(logo);
     auto *handle = Theme::label(socialHandle(), 14, QFont::Normal, Qt::black);
     handle->setObjectName(QStringLiteral("socialHandle"));

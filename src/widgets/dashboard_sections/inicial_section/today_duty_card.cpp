@@ -1,16 +1,17 @@
 #include "widgets/dashboard_sections/inicial_section/today_duty_card.h"
 
-#include "widgets/theme/theme.h"
 #include "controllers/duty_card_controller.h"
-#include "widgets/common/dialog_runner.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/scroll_behavior.h"
-#include "widgets/common/snack_bar.h"
 #include "widgets/common/clear_layout.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/glyph_label.h"
+#include "widgets/common/scroll_behavior.h"
 #include "widgets/common/section_state.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/common/wrapped_label.h"
 #include "widgets/dashboard_sections/medico_section/register_shift_change_dialog.h"
-#include "widgets/common/glyph_label.h"
+#include "widgets/theme/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -31,24 +32,15 @@ using IconFont::Style;
 
 namespace {
 
-const QColor kGreen = Theme::success;
-const QColor kRed = Theme::failure;
-const QColor kOrange(0xFF, 0x98, 0x00);
-const QColor kGrey(0x9E, 0x9E, 0x9E);
 
-constexpr Glyph kPersonPin{Style::MaterialOutlined, 0xE55A};
-constexpr Glyph kClock{Style::MaterialOutlined, 0xE8B5};
-constexpr Glyph kCheckCircle{Style::MaterialOutlined, 0xE86C};
-constexpr Glyph kSwap{Style::MaterialOutlined, 0xE8D4};
-constexpr Glyph kExit{Style::MaterialOutlined, 0xE879};
 
 QColor statusColor(const QString &status)
 {
     if (status == DutyCard::confirmed)
-        return kGreen;
+        return Theme::success;
     if (status == DutyCard::ended)
-        return kRed;
-    return kGrey;
+        return Theme::failure;
+    return Theme::grey;
 }
 
 // The status dot: a plain dot, or with a white ring and a glow while the
@@ -181,9 +173,9 @@ QWidget *TodayDutyCard::buildHeader()
     const DutyCard::Counter counter = m_controller->counter();
     if (counter.total > 0) {
         auto *icon = new QLabel;
-        IconFont::setGlyph(icon, kPersonPin, kGreen, 20);
+        IconFont::setGlyph(icon, Glyphs::personPin, Theme::success, 20);
         m_counter = Theme::label(QStringLiteral("%1 / %2").arg(counter.confirmed).arg(counter.total), 14, QFont::Bold,
-                                 kGreen);
+                                 Theme::success);
         m_counter->setObjectName(QStringLiteral("dutyCounter"));
         row->addWidget(icon);
         row->addWidget(m_counter);
@@ -279,7 +271,7 @@ QWidget *TodayDutyCard::buildRow(const DutyViewModel &m, bool mayAct)
 
     QColor dot = statusColor(m.status);
     if (running)
-        dot = m.status == DutyCard::confirmed ? kGreen : Theme::brandRed;
+        dot = m.status == DutyCard::confirmed ? Theme::success : Theme::brandRed;
     line->addWidget(new StatusDot(dot, running), 0, Qt::AlignTop);
 
     auto *texts = new QVBoxLayout;
@@ -289,13 +281,13 @@ QWidget *TodayDutyCard::buildRow(const DutyViewModel &m, bool mayAct)
     QColor nameColor = Theme::darkGrey;
     int nameWeight = QFont::Normal;
     if (m.status == DutyCard::ended) {
-        nameColor = kRed;
+        nameColor = Theme::failure;
         nameWeight = QFont::Bold;
     } else if (m.swapped) {
-        nameColor = kOrange;
+        nameColor = Theme::orange500;
         nameWeight = QFont::Bold;
     } else if (m.status == DutyCard::confirmed) {
-        nameColor = kGreen;
+        nameColor = Theme::success;
     }
     auto *name = Theme::label(m.shownName, 16, nameWeight, nameColor);
     name->setObjectName(QStringLiteral("dutyName"));
@@ -306,13 +298,13 @@ QWidget *TodayDutyCard::buildRow(const DutyViewModel &m, bool mayAct)
         auto *chip = new QLabel;
         chip->setObjectName(QStringLiteral("runningChip"));
         chip->setTextFormat(Qt::RichText);
-        const QString clock = IconFont::text(kClock.codePoint);
+        const QString clock = IconFont::text(Glyphs::schedule.codePoint);
         chip->setText(QStringLiteral("<span style=\"font-family:'%1'\">%2</span> %3")
-                          .arg(IconFont::family(kClock.style), clock,
+                          .arg(IconFont::family(Glyphs::schedule.style), clock,
                                confirmed ? QStringLiteral("AGORA") : QStringLiteral("AGUARDANDO")));
         chip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; font-weight: bold; border-radius: 8px;"
                                            " padding: 1px 6px; }")
-                                .arg(Theme::cssColor(confirmed ? kGreen : Theme::brandRed)));
+                                .arg(Theme::cssColor(confirmed ? Theme::success : Theme::brandRed)));
         Theme::setTextStyle(chip, 9, QFont::Bold);
         first->addWidget(chip, 0, Qt::AlignVCenter);
     }
@@ -335,12 +327,12 @@ QWidget *TodayDutyCard::buildRow(const DutyViewModel &m, bool mayAct)
     if (mayAct) {
         auto *actions = new QVBoxLayout;
         actions->setSpacing(0);
-        auto *confirm = actionButton(QStringLiteral("confirmButton"), QStringLiteral("Confirmar Presença"), kCheckCircle,
-                                     m.status == DutyCard::confirmed ? kGreen : kGrey);
-        auto *swap = actionButton(QStringLiteral("swapButton"), QStringLiteral("Registrar Troca"), kSwap,
-                                  m.swapped && m.status != DutyCard::ended ? kOrange : kGrey);
-        auto *end = actionButton(QStringLiteral("endButton"), QStringLiteral("Encerrar Plantão"), kExit,
-                                 m.status == DutyCard::ended ? kRed : kGrey);
+        auto *confirm = actionButton(QStringLiteral("confirmButton"), QStringLiteral("Confirmar Presença"), Glyphs::checkCircle,
+                                     m.status == DutyCard::confirmed ? Theme::success : Theme::grey);
+        auto *swap = actionButton(QStringLiteral("swapButton"), QStringLiteral("Registrar Troca"), Glyphs::swapHoriz,
+                                  m.swapped && m.status != DutyCard::ended ? Theme::orange500 : Theme::grey);
+        auto *end = actionButton(QStringLiteral("endButton"), QStringLiteral("Encerrar Plantão"), Glyphs::exitToApp,
+                                 m.status == DutyCard::ended ? Theme::failure : Theme::grey);
         connect(confirm, &QToolButton::clicked, this, [this, m] { m_controller->confirmPresence(m); });
         connect(swap, &QToolButton::clicked, this, [this, m] { showSwapDialog(m); });
         connect(end, &QToolButton::clicked, this, [this, m] { m_controller->endDuty(m); });

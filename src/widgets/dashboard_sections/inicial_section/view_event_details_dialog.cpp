@@ -1,9 +1,10 @@
 #include "widgets/dashboard_sections/inicial_section/view_event_details_dialog.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/glyph_label.h"
+#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +36,7 @@ ViewEventDetailsDialog::ViewEventDetailsDialog(CalendarEvent event, std::functio
     titleRow->setSpacing(8);
     auto *icon = new QLabel;
     icon->setObjectName(QStringLiteral("eventIcon"));
-    IconFont::setGlyph(icon, IconFont::Glyph{IconFont::Style::MaterialOutlined, 0xE878}, m_event.color, 24);
+    IconFont::setGlyph(icon, Glyphs::event, m_event.color, 24);
     titleRow->addWidget(icon, 0, Qt::AlignTop);
     m_title->setObjectName(QStringLiteral("eventTitle"));
     m_title->setTextFormat(Qt::PlainText);

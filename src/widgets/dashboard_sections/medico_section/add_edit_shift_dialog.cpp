@@ -1,12 +1,13 @@
 #include "widgets/dashboard_sections/medico_section/add_edit_shift_dialog.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/snack_bar.h"
 #include "widgets/common/brand_check_box.h"
 #include "widgets/common/flow_layout.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
 #include "widgets/common/time_picker_dialog.h"
+#include "widgets/theme/theme.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -26,12 +27,7 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph kSearch{Style::MaterialOutlined, 0xE8B6};        // search
-constexpr Glyph kCheckCircle{Style::MaterialOutlined, 0xE86C};   // check_circle
-constexpr Glyph kAdd{Style::MaterialOutlined, 0xE145};           // add
 
-const QColor kLightGrey(0xE0, 0xE0, 0xE0);
-const QColor kChipGrey(0xEE, 0xEE, 0xEE);
 
 // The weekday words of the titles, 1 = Monday … 7 = Sunday.
 const QStringList kDayWords = {QStringLiteral("segunda"), QStringLiteral("terça"),  QStringLiteral("quarta"),
@@ -78,11 +74,11 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         p.setPen(m_chosen ? QPen(Theme::brandRed, 1) : QPen(QColor(0xD6, 0xD6, 0xD6), 1));
-        p.setBrush(m_chosen ? Theme::brandRed : (isDown() ? kChipGrey.darker(106) : kChipGrey));
+        p.setBrush(m_chosen ? Theme::brandRed : (isDown() ? Theme::grey200.darker(106) : Theme::grey200));
         p.drawRoundedRect(box, 8, 8);
         int x = 12;
         const QColor ink = m_chosen ? QColor(Qt::white) : Theme::darkGrey;
-        const std::optional<Glyph> icon = m_chosen ? std::optional<Glyph>(kCheckCircle) : m_restIcon;
+        const std::optional<Glyph> icon = m_chosen ? std::optional<Glyph>(Glyphs::checkCircle) : m_restIcon;
         if (icon) {
             p.drawPixmap(QPoint(x, (height() - 18) / 2), IconFont::pixmap(*icon, ink, 18, devicePixelRatioF()));
             x += 22;
@@ -167,7 +163,7 @@ ShiftDoctorTile::ShiftDoctorTile(AddEditShiftDialog *dialog, Medico doctor, Targ
                 m_slotChips.append(chip);
             }
         }
-        auto *other = new TimeChip(QStringLiteral("Outro"), kAdd);
+        auto *other = new TimeChip(QStringLiteral("Outro"), Glyphs::add);
         other->setObjectName(QStringLiteral("otherTimeChip"));
         connect(other, &QAbstractButton::clicked, this, [this] { m_dialog->pickOtherTime(m_doctor); });
         chips->addWidget(other);
@@ -204,7 +200,7 @@ void ShiftDoctorTile::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const bool ticked = m_check->isChecked();
     const qreal width = ticked ? 1.5 : 1.0;
-    p.setPen(QPen(ticked ? Theme::brandRed : kLightGrey, width));
+    p.setPen(QPen(ticked ? Theme::brandRed : Theme::grey300, width));
     p.setBrush(Qt::white);
     const qreal inset = width / 2;
     p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 8, 8);
@@ -265,7 +261,7 @@ AddEditShiftDialog::AddEditShiftDialog(Frame frame, DialogMode mode, QList<Medic
     m_search->setObjectName(QStringLiteral("doctorSearch"));
     m_search->setPlaceholderText(QStringLiteral("Buscar Médico"));
     m_search->setAccessibleName(QStringLiteral("Buscar Médico"));
-    m_search->addAction(IconFont::icon(kSearch, Theme::greyDark, 20), QLineEdit::LeadingPosition);
+    m_search->addAction(IconFont::icon(Glyphs::search, Theme::greyDark, 20), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
     m_search->setMinimumHeight(40);
     connect(m_search, &QLineEdit::textChanged, this, &AddEditShiftDialog::filterDoctors);

@@ -1,17 +1,18 @@
 #include "widgets/dashboard_sections/medico_section/add_medico_dialog.h"
 
-#include "widgets/theme/theme.h"
 #include "controllers/medico_form_controller.h"
 #include "controllers/reference_data.h"
-#include "widgets/common/dialog_runner.h"
-#include "widgets/common/navigator.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/snack_bar.h"
 #include "widgets/common/choice_field.h"
+#include "widgets/common/dialog_runner.h"
 #include "widgets/common/loading_button.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
 #include "widgets/common/waiting_dialog.h"
 #include "widgets/dashboard_sections/medico_section/edit_horarios_screen.h"
+#include "widgets/theme/theme.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -87,7 +88,7 @@ AddMedicoDialog::AddMedicoDialog(Frame frame, std::optional<Medico> medico, QLis
 
     m_horariosButton->setObjectName(QStringLiteral("horariosButton"));
     m_horariosButton->setProperty("variant", QStringLiteral("outlined"));
-    m_horariosButton->setIcon(IconFont::icon({IconFont::Style::MaterialOutlined, 0xE8B5}, Theme::brandRed, 18));
+    m_horariosButton->setIcon(IconFont::icon(Glyphs::schedule, Theme::brandRed, 18));
     m_horariosButton->setAutoDefault(false);
     m_horariosButton->setCursor(Qt::PointingHandCursor);
 

@@ -1,7 +1,7 @@
 #include "widgets/dashboard_sections/medico_section/add_shift_change_dialog.h"
 
-#include "widgets/theme/theme.h"
 #include "controllers/shift_change_records_controller.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/date_picker_dialog.h"
@@ -9,6 +9,7 @@
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"
 #include "widgets/dashboard_sections/medico_section/doctor_combo_field.h"
+#include "widgets/theme/theme.h"
 
 #include <QAction>
 #include <QEvent>
@@ -26,7 +27,6 @@ namespace {
 
 const QString kRequired = QStringLiteral("Campo obrigatório");
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
-constexpr IconFont::Glyph kCalendarGlyph{IconFont::Style::MaterialOutlined, 0xE935};   // calendar_today
 
 // A scroll area as tall as its content wants, so the dialog grows with the
 // form and scrolls only when the window is too short for it.
@@ -142,7 +142,7 @@ AddShiftChangeDialog::AddShiftChangeDialog(ShiftChangeRecordsController *records
     m_to->setObjectName(QStringLiteral("toField"));
     m_date->lineEdit()->setReadOnly(true);
     m_date->lineEdit()->setCursor(Qt::PointingHandCursor);
-    QAction *pick = m_date->lineEdit()->addAction(IconFont::icon(kCalendarGlyph, Theme::greyDark, 20),
+    QAction *pick = m_date->lineEdit()->addAction(IconFont::icon(Glyphs::calendarToday, Theme::greyDark, 20),
                                                   QLineEdit::TrailingPosition);
     connect(pick, &QAction::triggered, this, &AddShiftChangeDialog::openDatePicker);
     m_date->lineEdit()->installEventFilter(new ClickFilter(m_date, [this] { openDatePicker(); }));

@@ -1,10 +1,11 @@
 #include "widgets/dashboard_sections/medico_section/batch_add_shift_dialog.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "utils/json.h"
 #include "widgets/common/multi_select_field.h"
 #include "widgets/common/snack_bar.h"
-#include "utils/json.h"
+#include "widgets/theme/theme.h"
 
 #include <QPushButton>
 #include <QScrollArea>
@@ -15,10 +16,6 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph kMedicalServices{Style::MaterialOutlined, 0xF109};
-constexpr Glyph kBuilding{Style::MaterialOutlined, 0xE7EE};   // domain
-constexpr Glyph kCalendar{Style::MaterialOutlined, 0xE935};   // calendar_today
-constexpr Glyph kClock{Style::MaterialOutlined, 0xE192};      // access_time
 
 MultiSelectField *field(const Glyph &icon, const QString &prompt, const QString &title,
                         const QList<MultiSelectItem> &items)
@@ -88,16 +85,16 @@ BatchAddShiftDialog::BatchAddShiftDialog(Frame frame, QList<Medico> doctors, QLi
     for (const QString &slot : timeSlots())
         slotItems.append({slot, slot});
 
-    m_doctorsField = field(kMedicalServices, QStringLiteral("Selecione o(s) Médico(s)"), QStringLiteral("Médicos"),
+    m_doctorsField = field(Glyphs::medicalServices, QStringLiteral("Selecione o(s) Médico(s)"), QStringLiteral("Médicos"),
                            doctorItems);
-    m_unitsField = field(kBuilding, QStringLiteral("Selecione a(s) Unidade(s)"), QStringLiteral("Unidades"),
+    m_unitsField = field(Glyphs::domain, QStringLiteral("Selecione a(s) Unidade(s)"), QStringLiteral("Unidades"),
                          unitItems);
-    m_daysField = field(kCalendar, QStringLiteral("Selecione o(s) Dia(s)"), QStringLiteral("Dias da Semana"),
+    m_daysField = field(Glyphs::calendarToday, QStringLiteral("Selecione o(s) Dia(s)"), QStringLiteral("Dias da Semana"),
                         dayItems);
     QColor lightRed = Theme::brandRed;
     lightRed.setAlphaF(0.2);
     m_daysField->setChipColors(Theme::brandRed, lightRed);
-    m_slotsField = field(kClock, QStringLiteral("Selecione o(s) Horário(s)"), QStringLiteral("Horários"), slotItems);
+    m_slotsField = field(Glyphs::accessTime, QStringLiteral("Selecione o(s) Horário(s)"), QStringLiteral("Horários"), slotItems);
 
     // A 600 × 500 area, narrowed to the dialog, in which the fields scroll.
     QWidget *content = frame.content;

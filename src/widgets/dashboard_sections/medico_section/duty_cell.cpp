@@ -1,11 +1,12 @@
 #include "widgets/dashboard_sections/medico_section/duty_cell.h"
 
-#include "widgets/theme/theme.h"
+#include "controllers/escala_admin_logic.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "utils/doctor_name.h"
 #include "widgets/common/flow_layout.h"
-#include "controllers/escala_admin_logic.h"
 #include "widgets/common/glyph_label.h"
+#include "widgets/theme/theme.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -24,13 +25,7 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph kClock{Style::MaterialOutlined, 0xE8B5};    // schedule
-constexpr Glyph kAdd{Style::MaterialOutlined, 0xE145};      // add
-constexpr Glyph kDelete{Style::MaterialOutlined, 0xE872};   // delete
 
-const QColor kChipRest(0xEE, 0xEE, 0xEE);
-const QColor kChipPlaceholder(0xE0, 0xE0, 0xE0);
-const QColor kDeleteRed(0xF4, 0x43, 0x36);
 
 constexpr int kChipPadding = 2;       // inner space of the chip
 constexpr int kLabelPadding = 6;      // around the name, inside that space
@@ -100,7 +95,7 @@ void DoctorChip::paintEvent(QPaintEvent *)
         // The faded stand-in that keeps the chip's place while it travels.
         p.setOpacity(0.5);
         p.setPen(Qt::NoPen);
-        p.setBrush(kChipPlaceholder);
+        p.setBrush(Theme::grey300);
         p.drawRoundedRect(box, kChipRadius, kChipRadius);
         p.setFont(chipFont());
         p.setPen(Theme::darkGrey);
@@ -108,7 +103,7 @@ void DoctorChip::paintEvent(QPaintEvent *)
         return;
     }
     p.setPen(QPen(QColor(0xDD, 0xDD, 0xDD), 1));
-    p.setBrush(kChipRest);
+    p.setBrush(Theme::grey200);
     p.drawRoundedRect(box, kChipRadius, kChipRadius);
     const QFontMetrics fm(chipFont());
     const int left = kChipPadding + kLabelPadding;
@@ -117,7 +112,7 @@ void DoctorChip::paintEvent(QPaintEvent *)
     p.setPen(Theme::darkGrey);
     p.drawText(QRect(left, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, m_shortName);
     if (hasClock()) {
-        const QPixmap clock = IconFont::pixmap(kClock, Theme::greyDark, kClockSize, devicePixelRatioF());
+        const QPixmap clock = IconFont::pixmap(Glyphs::schedule, Theme::greyDark, kClockSize, devicePixelRatioF());
         p.drawPixmap(QPoint(left + textWidth + kClockGap, (height() - kClockSize) / 2), clock);
     }
 }
@@ -225,7 +220,7 @@ DutyCell::DutyCell(int unitId, int day, QString slot, QList<DoctorEntry> doctors
     if (m_doctors.isEmpty()) {
         m_addIcon = new QLabel;
         m_addIcon->setObjectName(QStringLiteral("emptyCellAdd"));
-        IconFont::setGlyph(m_addIcon, kAdd, Theme::grey, 18);
+        IconFont::setGlyph(m_addIcon, Glyphs::add, Theme::grey, 18);
         m_addIcon->setAlignment(Qt::AlignCenter);
         layout->addWidget(m_addIcon, 1, Qt::AlignCenter);
         return;
@@ -250,7 +245,7 @@ DutyCell::DutyCell(int unitId, int day, QString slot, QList<DoctorEntry> doctors
         // Over the chips, in the top right corner.
         auto *remove = new QToolButton(this);
         remove->setObjectName(QStringLiteral("deleteCell"));
-        remove->setIcon(IconFont::icon(kDelete, kDeleteRed, 18));
+        remove->setIcon(IconFont::icon(Glyphs::deleteIcon, Theme::failure, 18));
         remove->setIconSize(QSize(18, 18));
         remove->setAutoRaise(true);
         remove->setCursor(Qt::PointingHandCursor);

@@ -1,11 +1,12 @@
 #include "widgets/dashboard_sections/medico_section/edit_horarios_screen.h"
 
-#include "widgets/theme/theme.h"
 #include "controllers/horarios_admin_controller.h"
 #include "controllers/weekly_hours.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/time_picker_dialog.h"
+#include "widgets/theme/theme.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -23,12 +24,6 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph kSave{Style::MaterialOutlined, 0xE161};       // save
-constexpr Glyph kClock{Style::MaterialOutlined, 0xE8B5};      // schedule
-constexpr Glyph kBin{Style::MaterialOutlined, 0xE872};        // delete
-constexpr Glyph kAdd{Style::MaterialOutlined, 0xE145};        // add
-constexpr Glyph kExpand{Style::MaterialOutlined, 0xE5CF};     // expand_more
-constexpr Glyph kCollapse{Style::MaterialOutlined, 0xE5CE};   // expand_less
 
 // The clickable head of a weekday's card.
 class PanelHeader : public QWidget {
@@ -69,7 +64,7 @@ EditHorariosScreen::EditHorariosScreen(const QList<HorarioMedico> &horarios, QWi
     auto *bar = new AppBar(QStringLiteral("horariosAppBar"), QStringLiteral("Gerenciar Horários"), look);
     // Not a screen of the navigator: the arrow closes this window.
     m_back = bar->addBackButton(this, [this] { reject(); });
-    m_save = bar->addAction(kSave, QStringLiteral("Salvar Horários"));
+    m_save = bar->addAction(Glyphs::save, QStringLiteral("Salvar Horários"));
     m_save->setObjectName(QStringLiteral("saveHorarios"));
     m_save->setAccessibleName(QStringLiteral("Salvar Horários"));
     connect(m_save, &QToolButton::clicked, this, &EditHorariosScreen::save);
@@ -136,7 +131,7 @@ QWidget *EditHorariosScreen::buildPanel(int diaSemana)
     auto *add = new QPushButton(QStringLiteral("Adicionar Turno"));
     add->setObjectName(QStringLiteral("addTurno"));
     add->setProperty("variant", QStringLiteral("outlined"));
-    add->setIcon(IconFont::icon(kAdd, Theme::brandRed, 18));
+    add->setIcon(IconFont::icon(Glyphs::add, Theme::brandRed, 18));
     add->setAutoDefault(false);
     add->setCursor(Qt::PointingHandCursor);
     connect(add, &QPushButton::clicked, this, [this, diaSemana] { adicionarHorario(diaSemana); });
@@ -154,7 +149,7 @@ void EditHorariosScreen::setDayOpen(int diaSemana, bool open)
     if (!panel.body)
         return;
     panel.body->setVisible(open);
-    panel.chevron->setPixmap(IconFont::pixmap(open ? kCollapse : kExpand, Theme::greyDark, 24, devicePixelRatioF()));
+    panel.chevron->setPixmap(IconFont::pixmap(open ? Glyphs::expandLess : Glyphs::expandMore, Theme::greyDark, 24, devicePixelRatioF()));
 }
 
 void EditHorariosScreen::refreshDay(int diaSemana)
@@ -180,7 +175,7 @@ void EditHorariosScreen::refreshDay(int diaSemana)
         line->setContentsMargins(0, 2, 0, 2);
         line->setSpacing(12);
         auto *clock = new QLabel;
-        clock->setPixmap(IconFont::pixmap(kClock, Theme::brandRed, 20, devicePixelRatioF()));
+        clock->setPixmap(IconFont::pixmap(Glyphs::schedule, Theme::brandRed, 20, devicePixelRatioF()));
         line->addWidget(clock);
         auto *text = Theme::label(slot.horarioInicio + QStringLiteral(" - ") + slot.horarioFim, 14, QFont::Normal,
                                   Theme::textPrimary);
@@ -188,7 +183,7 @@ void EditHorariosScreen::refreshDay(int diaSemana)
         line->addWidget(text, 1);
         auto *bin = new QToolButton;
         bin->setObjectName(QStringLiteral("removeSlot"));
-        bin->setIcon(IconFont::icon(kBin, Theme::failure, 22));
+        bin->setIcon(IconFont::icon(Glyphs::deleteIcon, Theme::failure, 22));
         bin->setIconSize(QSize(22, 22));
         bin->setToolTip(QStringLiteral("Remover este horário"));
         bin->setAccessibleName(QStringLiteral("Remover este horário"));

@@ -1,19 +1,20 @@
 #include "widgets/dashboard_sections/medico_section/escala_medica_view.h"
 
-#include "widgets/theme/theme.h"
+#include "controllers/escala_medica_logic.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/print_save_dialog.h"
-#include "widgets/common/snack_bar.h"
 #include "services/errors.h"
 #include "utils/doctor_name.h"
 #include "utils/escala_medica_pdf.h"
 #include "widgets/common/flow_layout.h"
+#include "widgets/common/glyph_label.h"
+#include "widgets/common/print_save_dialog.h"
 #include "widgets/common/section_state.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/common/wrapped_label.h"
-#include "controllers/escala_medica_logic.h"
 #include "widgets/dashboard_sections/medico_section/schedule_widgets.h"
 #include "widgets/snow_overlay.h"
-#include "widgets/common/glyph_label.h"
+#include "widgets/theme/theme.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -31,12 +32,6 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph kPrint{Style::MaterialOutlined, 0xE8AD};
-constexpr Glyph kFilter{Style::MaterialOutlined, 0xE152};
-constexpr Glyph kPersonSearch{Style::MaterialOutlined, 0xF106};
-constexpr Glyph kPerson{Style::MaterialOutlined, 0xE7FD};
-constexpr Glyph kCalendar{Style::MaterialOutlined, 0xE935};
-constexpr Glyph kClear{Style::MaterialOutlined, 0xE5CD};
 
 const QStringList kWeekdayChips = {QStringLiteral("Seg"), QStringLiteral("Ter"), QStringLiteral("Qua"),
                                    QStringLiteral("Qui"), QStringLiteral("Sex")};
@@ -48,7 +43,6 @@ const QStringList kShiftChangeHeaders = {QStringLiteral("Data"), QStringLiteral(
 // the tables still shows through.
 QColor rowShade(int row) { return row % 2 == 0 ? QColor(0, 0, 0, 12) : QColor(Qt::transparent); }
 
-const QColor kSwapGreen(0x2E, 0x7D, 0x32);
 
 QLabel *text(const QString &content, qreal px, int weight, const QColor &color,
              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
@@ -152,7 +146,7 @@ QPixmap avatar(int size)
     p.setBrush(Theme::brandRed);
     p.drawEllipse(QRectF(0, 0, size, size));
     const int icon = size * 3 / 5;
-    p.drawPixmap(QPointF((size - icon) / 2.0, (size - icon) / 2.0), IconFont::pixmap(kPerson, Qt::white, icon, ratio));
+    p.drawPixmap(QPointF((size - icon) / 2.0, (size - icon) / 2.0), IconFont::pixmap(Glyphs::person, Qt::white, icon, ratio));
     return pixmap;
 }
 
@@ -174,7 +168,7 @@ EscalaMedicaView::EscalaMedicaView(MonthlyTheme theme, Clock clock, QWidget *par
     actions->setContentsMargins(0, 0, 0, 0);
     actions->addStretch(1);
     m_printButton = new QPushButton(QStringLiteral("Imprimir PDF"));
-    m_printButton->setIcon(IconFont::icon(kPrint, Qt::white, 20));
+    m_printButton->setIcon(IconFont::icon(Glyphs::print, Qt::white, 20));
     m_printButton->setCursor(Qt::PointingHandCursor);
     connect(m_printButton, &QPushButton::clicked, this, &EscalaMedicaView::printWeek);
     actions->addWidget(m_printButton);
@@ -255,7 +249,7 @@ QWidget *EscalaMedicaView::buildFilters()
     auto *cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(0, 0, 0, 0);
 
-    auto *panel = new ExpandPanel(glyph(kFilter, accent, 24),
+    auto *panel = new ExpandPanel(glyph(Glyphs::filterList, accent, 24),
                                   text(QStringLiteral("Filtros Avançados"), 17, QFont::DemiBold, Theme::darkGrey));
     cardLayout->addWidget(panel);
     QVBoxLayout *body = panel->bodyLayout();
@@ -290,7 +284,7 @@ QWidget *EscalaMedicaView::buildFilters()
     body->addWidget(caption(QStringLiteral("Filtrar por Médico:")));
     auto *search = new QLineEdit;
     search->setPlaceholderText(QStringLiteral("Digite o nome do médico..."));
-    search->addAction(IconFont::icon(kPersonSearch, Theme::greyDark, 20), QLineEdit::LeadingPosition);
+    search->addAction(IconFont::icon(Glyphs::personSearch, Theme::greyDark, 20), QLineEdit::LeadingPosition);
     search->setClearButtonEnabled(true);
     search->setText(m_searchText);
     connect(search, &QLineEdit::textChanged, this, [this](const QString &value) {
@@ -304,7 +298,7 @@ QWidget *EscalaMedicaView::buildFilters()
 
     auto *clear = new QPushButton(QStringLiteral("Limpar Filtros"));
     clear->setProperty("variant", QStringLiteral("text"));
-    clear->setIcon(IconFont::icon(kClear, Theme::brandRed, 18));
+    clear->setIcon(IconFont::icon(Glyphs::close, Theme::brandRed, 18));
     clear->setCursor(Qt::PointingHandCursor);
     connect(clear, &QPushButton::clicked, this, &EscalaMedicaView::clearFilters);
     body->addWidget(clear, 0, Qt::AlignRight);
@@ -601,7 +595,7 @@ QWidget *EscalaMedicaView::buildShiftChanges()
             const QStringList values = {record.date, record.unit, record.time, record.from, record.to};
             for (int c = 0; c < values.size(); ++c) {
                 auto *cell = new TableCell(rowShade(r));
-                const QColor color = c == values.size() - 1 ? kSwapGreen : Theme::darkGrey;
+                const QColor color = c == values.size() - 1 ? Theme::green800 : Theme::darkGrey;
                 cell->contentLayout()->addWidget(text(values.at(c), 14, QFont::Bold, color, Qt::AlignCenter));
                 grid->addWidget(cell, r + 1, c);
             }
@@ -644,7 +638,7 @@ QWidget *EscalaMedicaView::buildSearchResults()
             for (const EscalaMedica::ShiftHit &hit : unit.hits) {
                 auto *line = new QHBoxLayout;
                 line->setSpacing(10);
-                line->addWidget(glyph(kCalendar, Theme::greyDark, 18), 0, Qt::AlignTop);
+                line->addWidget(glyph(Glyphs::calendarToday, Theme::greyDark, 18), 0, Qt::AlignTop);
                 auto *texts = new QVBoxLayout;
                 texts->setSpacing(2);
                 texts->addWidget(text(EscalaMedica::weekdayName(hit.day) + QStringLiteral(" (") + hit.slot +

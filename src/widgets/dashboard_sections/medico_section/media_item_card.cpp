@@ -1,9 +1,10 @@
 #include "widgets/dashboard_sections/medico_section/media_item_card.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/edit_delete_menu.h"
 #include "widgets/common/glyph_label.h"
+#include "widgets/theme/theme.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -18,7 +19,7 @@ using IconFont::Glyph;
 using IconFont::Style;
 
 struct Kind {
-    char32_t glyph;
+    IconFont::Glyph glyph;
     QColor color;
     QString title;
 };
@@ -26,10 +27,10 @@ struct Kind {
 Kind kindOf(const QString &type)
 {
     if (type == InfoItems::typeImage)
-        return {0xE3F4, QColor(0x19, 0x76, 0xD2), QStringLiteral("Imagem")};           // image, blue 700
+        return {Glyphs::image, QColor(0x19, 0x76, 0xD2), QStringLiteral("Imagem")};           // image, blue 700
     if (type == InfoItems::typePdf)
-        return {0xE415, QColor(0xD3, 0x2F, 0x2F), QStringLiteral("Documento PDF")};    // picture_as_pdf, red 700
-    return {0xEF42, QColor(0x61, 0x61, 0x61), QStringLiteral("Arquivo")};              // article, grey 700
+        return {Glyphs::pictureAsPdf, QColor(0xD3, 0x2F, 0x2F), QStringLiteral("Documento PDF")};    // picture_as_pdf, red 700
+    return {Glyphs::article, QColor(0x61, 0x61, 0x61), QStringLiteral("Arquivo")};              // article, grey 700
 }
 
 } // namespace
@@ -55,7 +56,7 @@ MediaItemCard::MediaItemCard(const InfoItem &item, Action onTap, Action onEdit, 
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
     column->addStretch(1);
-    IconFont::setGlyph(m_icon, Glyph{Style::MaterialOutlined, kind.glyph}, kind.color, 40);
+    IconFont::setGlyph(m_icon, kind.glyph, kind.color, 40);
     m_icon->setAlignment(Qt::AlignCenter);
     column->addWidget(m_icon);
 
@@ -94,7 +95,7 @@ MediaItemCard::MediaItemCard(const InfoItem &item, Action onTap, Action onEdit, 
         m_menu->setObjectName(QStringLiteral("mediaItemMenu"));
         m_menu->setToolTip(QStringLiteral("Mais opções"));
         m_menu->setAutoRaise(true);
-        m_menu->setIcon(IconFont::icon(Glyph{Style::MaterialOutlined, 0xE5D4}, Theme::grey, 20));
+        m_menu->setIcon(IconFont::icon(Glyphs::moreVert, Theme::grey, 20));
         m_menu->setIconSize(QSize(20, 20));
         m_menu->setCursor(Qt::PointingHandCursor);
         connect(m_menu, &QToolButton::clicked, this, &MediaItemCard::openMenu);

@@ -1,8 +1,9 @@
 #include "widgets/dashboard_sections/medico_section/medico_cards.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/dashboard_sections/medicos_section_refactored.h"
+#include "widgets/theme/theme.h"
 
 #include <QAbstractItemView>
 #include <QMouseEvent>
@@ -18,12 +19,7 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph medicalGlyph{Style::MaterialOutlined, 0xF109};    // medical_services
-constexpr Glyph buildingGlyph{Style::MaterialOutlined, 0xE0AF};   // business
-constexpr Glyph moreGlyph{Style::MaterialOutlined, 0xE5D4};       // more_vert
-constexpr Glyph chevronGlyph{Style::MaterialOutlined, 0xE5CC};    // chevron_right
 
-const QColor kDetailGrey{0x75, 0x75, 0x75};
 
 QFont font(qreal px, int weight)
 {
@@ -96,9 +92,9 @@ void paintDetail(QPainter *p, const QRect &rect, const Glyph &glyph, const QStri
     const int width = iconSize + 6 + metrics.horizontalAdvance(shown);
     const int x = (align & Qt::AlignRight) ? rect.right() - width + 1 : rect.left();
     const qreal dpr = p->device() ? p->device()->devicePixelRatioF() : 1.0;
-    const QPixmap icon = IconFont::pixmap(glyph, kDetailGrey, iconSize, dpr);
+    const QPixmap icon = IconFont::pixmap(glyph, Theme::greyDark, iconSize, dpr);
     p->drawPixmap(QPoint(x, rect.center().y() - iconSize / 2), icon);
-    p->setPen(kDetailGrey);
+    p->setPen(Theme::greyDark);
     p->setFont(f);
     p->drawText(QRect(x + iconSize + 6, rect.top(), width - iconSize - 6, rect.height()),
                 Qt::AlignLeft | Qt::AlignVCenter, shown);
@@ -187,9 +183,9 @@ void CardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     const QRect button = menuButtonRect(option.rect);
     if (m_canEdit && m_canEdit()) {
         const QColor color = m_form == Form::Column ? Theme::darkGrey : Theme::brandRed;
-        painter->drawPixmap(button.center() - QPoint(12, 12), IconFont::pixmap(moreGlyph, color, 24, dpr));
+        painter->drawPixmap(button.center() - QPoint(12, 12), IconFont::pixmap(Glyphs::moreVert, color, 24, dpr));
     } else if (m_form == Form::Row) {
-        painter->drawPixmap(button.center() - QPoint(12, 12), IconFont::pixmap(chevronGlyph, Theme::brandRed, 24, dpr));
+        painter->drawPixmap(button.center() - QPoint(12, 12), IconFont::pixmap(Glyphs::chevronRight, Theme::brandRed, 24, dpr));
     }
     painter->restore();
 }
@@ -209,8 +205,8 @@ void CardDelegate::paintColumn(QPainter *p, const QRect &card, const Medico &med
     const int lineHeight = 20;
     const QRect unitLine(card.left() + 20, card.bottom() - 16 - lineHeight, card.width() - 40, lineHeight);
     const QRect crmLine = unitLine.translated(0, -lineHeight - 4);
-    paintDetail(p, crmLine, medicalGlyph, MedicosSectionRefactored::crmLine(medico), Qt::AlignLeft);
-    paintDetail(p, unitLine, buildingGlyph, QStringLiteral("Unidade: ") + medico.unit, Qt::AlignLeft);
+    paintDetail(p, crmLine, Glyphs::medicalServices, MedicosSectionRefactored::crmLine(medico), Qt::AlignLeft);
+    paintDetail(p, unitLine, Glyphs::business, QStringLiteral("Unidade: ") + medico.unit, Qt::AlignLeft);
 }
 
 void CardDelegate::paintRow(QPainter *p, const QRect &card, const Medico &medico) const
@@ -232,8 +228,8 @@ void CardDelegate::paintRow(QPainter *p, const QRect &card, const Medico &medico
     paintChip(p, medico.specialty, color, card.center().y() + 4, nameWidth, 0, textLeft, true);
     const int lineHeight = 20;
     const QRect crmRect(trailing - detailsWidth, card.center().y() - lineHeight - 2, detailsWidth, lineHeight);
-    paintDetail(p, crmRect, medicalGlyph, MedicosSectionRefactored::crmLine(medico), Qt::AlignRight);
-    paintDetail(p, crmRect.translated(0, lineHeight + 4), buildingGlyph, QStringLiteral("Unidade: ") + medico.unit,
+    paintDetail(p, crmRect, Glyphs::medicalServices, MedicosSectionRefactored::crmLine(medico), Qt::AlignRight);
+    paintDetail(p, crmRect.translated(0, lineHeight + 4), Glyphs::business, QStringLiteral("Unidade: ") + medico.unit,
                 Qt::AlignRight);
 }
 

@@ -1,8 +1,9 @@
 #include "widgets/dashboard_sections/medico_section/schedule_widgets.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/glyph_label.h"
+#include "widgets/theme/theme.h"
 
 #include <QEasingCurve>
 #include <QEnterEvent>
@@ -19,9 +20,6 @@ namespace EscalaWidgets {
 
 namespace {
 
-constexpr IconFont::Glyph kExpandMore{IconFont::Style::MaterialOutlined, 0xE5CF};
-constexpr IconFont::Glyph kExpandLess{IconFont::Style::MaterialOutlined, 0xE5CE};
-const QColor kLine(0xE0, 0xE0, 0xE0);
 
 } // namespace
 
@@ -227,7 +225,7 @@ ExpandPanel::ExpandPanel(QWidget *leading, QLabel *title, QWidget *parent)
     m_bodyLayout->setContentsMargins(16, 0, 16, 16);
     m_bodyLayout->setSpacing(8);
     layout->addWidget(m_body);
-    IconFont::setGlyph(m_chevron, kExpandLess, Theme::greyDark, 24);
+    IconFont::setGlyph(m_chevron, Glyphs::expandLess, Theme::greyDark, 24);
 }
 
 void ExpandPanel::setExpanded(bool expanded)
@@ -236,7 +234,7 @@ void ExpandPanel::setExpanded(bool expanded)
         return;
     m_expanded = expanded;
     m_body->setVisible(expanded);
-    IconFont::setGlyph(m_chevron, expanded ? kExpandLess : kExpandMore, Theme::greyDark, 24);
+    IconFont::setGlyph(m_chevron, expanded ? Glyphs::expandLess : Glyphs::expandMore, Theme::greyDark, 24);
 }
 
 bool ExpandPanel::eventFilter(QObject *watched, QEvent *event)
@@ -275,7 +273,7 @@ void TableCell::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), m_background);
-    p.fillRect(QRect(0, height() - 1, width(), 1), kLine);
+    p.fillRect(QRect(0, height() - 1, width(), 1), Theme::grey300);
 }
 
 // ---------------------------------------------------------------------------

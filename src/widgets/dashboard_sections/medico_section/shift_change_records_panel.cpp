@@ -1,17 +1,18 @@
 #include "widgets/dashboard_sections/medico_section/shift_change_records_panel.h"
 
-#include "widgets/theme/theme.h"
 #include "controllers/reference_data.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/snack_bar.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/rounded_dialog.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/common/waiting_dialog.h"
 #include "widgets/common/wrapped_label.h"
 #include "widgets/dashboard_sections/medico_section/add_shift_change_dialog.h"
+#include "widgets/theme/theme.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -27,10 +28,6 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph kEditGlyph{Style::MaterialOutlined, 0xE3C9};     // edit
-constexpr Glyph kDeleteGlyph{Style::MaterialOutlined, 0xE872};   // delete
-const QColor kBlue = QColor::fromRgba(0xFF2196F3);
-const QColor kRed = QColor::fromRgba(0xFFF44336);
 
 enum Page { LoadingPage, MessagePage, ListPage };
 
@@ -176,9 +173,9 @@ void ShiftChangeRecordsPanel::showRecords()
             texts->addWidget(title);
             texts->addWidget(subtitle);
             line->addLayout(texts, 1);
-            auto *edit = iconButton(kEditGlyph, kBlue, QStringLiteral("Editar Troca"), QStringLiteral("editRecord"));
+            auto *edit = iconButton(Glyphs::edit, Theme::blue500, QStringLiteral("Editar Troca"), QStringLiteral("editRecord"));
             auto *remove =
-                iconButton(kDeleteGlyph, kRed, QStringLiteral("Excluir Troca"), QStringLiteral("deleteRecord"));
+                iconButton(Glyphs::deleteIcon, Theme::failure, QStringLiteral("Excluir Troca"), QStringLiteral("deleteRecord"));
             line->addWidget(edit);
             line->addWidget(remove);
             connect(edit, &QToolButton::clicked, this, [this, record] { openRecordDialog(record); });
@@ -253,7 +250,7 @@ void ShiftChangeRecordsPanel::confirmDelete(const TrocaPlantao &record)
         QStringLiteral("Confirmar Exclusão"),
         QStringLiteral("Tem certeza que deseja excluir a troca de plantão de %1 por %2 no dia %3?")
             .arg(record.from, record.to, record.date),
-        QStringLiteral("Excluir"), kRed, this);
+        QStringLiteral("Excluir"), Theme::failure, this);
     dialog->setObjectName(QStringLiteral("confirmDeleteDialog"));
     DialogRunner::open(dialog, this, [this, record](int answer) {
         if (answer == QDialog::Accepted)

@@ -1,5 +1,6 @@
 #include "widgets/dashboard_sections/noticias_section/notice_image_dialog.h"
 
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/zoomable_picture_view.h"
 
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr char32_t kClose = 0xE5CD;
 constexpr int kWindowMargin = 10;
 constexpr int kButtonSize = 40;
 constexpr int kButtonInset = 8;
@@ -28,7 +28,7 @@ NoticeImageDialog::NoticeImageDialog(const QString &imageAddress, QWidget *paren
     m_close->setAccessibleName(QStringLiteral("Fechar"));
     m_close->setCursor(Qt::PointingHandCursor);
     m_close->setFixedSize(kButtonSize, kButtonSize);
-    m_close->setIcon(IconFont::icon(IconFont::Glyph{IconFont::Style::MaterialOutlined, kClose}, Qt::white, 24));
+    m_close->setIcon(IconFont::icon(Glyphs::close, Qt::white, 24));
     m_close->setIconSize(QSize(24, 24));
     m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: %1px;"
                                           " background-color: rgba(0,0,0,138); }"

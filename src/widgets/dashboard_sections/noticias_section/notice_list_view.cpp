@@ -1,13 +1,14 @@
 #include "widgets/dashboard_sections/noticias_section/notice_list_view.h"
 
-#include "widgets/theme/theme.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/markdown_view.h"
-#include "widgets/common/network_image_label.h"
 #include "platform/network_image_loader.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/edit_delete_menu.h"
 #include "widgets/common/glyph_label.h"
+#include "widgets/common/markdown_view.h"
+#include "widgets/common/network_image_label.h"
+#include "widgets/theme/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -25,20 +26,7 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr Glyph kPinOutlined{Style::MaterialOutlined, 0xF10D};
-constexpr Glyph kPinFilled{Style::FontAwesomeSolid, 0xF08D};
-constexpr Glyph kExpandMore{Style::MaterialOutlined, 0xE5CF};
-constexpr Glyph kExpandLess{Style::MaterialOutlined, 0xE5CE};
-constexpr Glyph kEdit{Style::MaterialOutlined, 0xE3C9};
-constexpr Glyph kArchive{Style::MaterialOutlined, 0xE149};
-constexpr Glyph kUnarchive{Style::MaterialOutlined, 0xE169};
-constexpr Glyph kDeleteForever{Style::MaterialOutlined, 0xE92B};
-constexpr Glyph kMore{Style::MaterialOutlined, 0xE5D4};
-constexpr Glyph kPdf{Style::MaterialOutlined, 0xE415};
-constexpr Glyph kOpenInNew{Style::MaterialOutlined, 0xE89E};
 
-const QColor kArchiveOrange{0xEF, 0x6C, 0x00};
-const QColor kDeleteRed{0xF4, 0x43, 0x36};
 constexpr int kWideWindow = 600;
 constexpr int kAnimationMs = 300;
 constexpr int kPictureBlock = 400;   // the picture and the gap below it
@@ -201,12 +189,12 @@ public:
         row->setContentsMargins(12, 12, 12, 12);
         row->setSpacing(12);
         auto *icon = new QLabel(this);
-        IconFont::setGlyph(icon, kPdf, kDeleteRed, 24);
+        IconFont::setGlyph(icon, Glyphs::pictureAsPdf, Theme::failure, 24);
         row->addWidget(icon);
         auto *text = Theme::label(QStringLiteral("Visualizar PDF Anexo"), 14, QFont::Medium, Theme::textPrimary, this);
         row->addWidget(text, 1);
         auto *open = new QLabel(this);
-        IconFont::setGlyph(open, kOpenInNew, Theme::grey, 20);
+        IconFont::setGlyph(open, Glyphs::openInNew, Theme::grey, 20);
         row->addWidget(open);
     }
 
@@ -235,7 +223,7 @@ public:
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
         if (!isArchivedView) {
-            m_expand = textButton(QString(), kExpandMore, Theme::brandRed, 20, this);
+            m_expand = textButton(QString(), Glyphs::expandMore, Theme::brandRed, 20, this);
             m_expand->setObjectName(QStringLiteral("expandButton"));
             connect(m_expand, &QPushButton::clicked, this, [onExpand] { call(onExpand); });
             row->addWidget(m_expand);
@@ -257,17 +245,17 @@ public:
             buttons->addWidget(b);
         };
         if (!isArchivedView) {
-            add("editButton", QStringLiteral("Editar"), kEdit, Theme::brandRed, onEdit);
-            add("archiveButton", QStringLiteral("Arquivar"), kArchive, kArchiveOrange, onArchive);
+            add("editButton", QStringLiteral("Editar"), Glyphs::edit, Theme::brandRed, onEdit);
+            add("archiveButton", QStringLiteral("Arquivar"), Glyphs::archive, Theme::orange800, onArchive);
         } else {
-            add("unarchiveButton", QStringLiteral("Desarquivar"), kUnarchive, Theme::brandRed, onUnarchive);
+            add("unarchiveButton", QStringLiteral("Desarquivar"), Glyphs::unarchive, Theme::brandRed, onUnarchive);
         }
-        add("deleteButton", QStringLiteral("Excluir"), kDeleteForever, kDeleteRed, onDelete);
+        add("deleteButton", QStringLiteral("Excluir"), Glyphs::deleteForever, Theme::failure, onDelete);
         row->addWidget(m_buttons);
 
         m_menuButton = new QToolButton(this);
         m_menuButton->setObjectName(QStringLiteral("actionsMenuButton"));
-        m_menuButton->setIcon(IconFont::icon(kMore, Theme::textSecondary, 24));
+        m_menuButton->setIcon(IconFont::icon(Glyphs::moreVert, Theme::textSecondary, 24));
         m_menuButton->setAutoRaise(true);
         m_menuButton->setPopupMode(QToolButton::InstantPopup);
         m_menuButton->setCursor(Qt::PointingHandCursor);
@@ -281,14 +269,14 @@ public:
             connect(a, &QAction::triggered, this, [action] { call(action); });
         };
         if (!isArchivedView) {
-            item(QStringLiteral("Editar"), "edit", kEdit, Theme::textSecondary, onEdit);
-            item(QStringLiteral("Arquivar"), "archive", kArchive, kArchiveOrange, onArchive);
+            item(QStringLiteral("Editar"), "edit", Glyphs::edit, Theme::textSecondary, onEdit);
+            item(QStringLiteral("Arquivar"), "archive", Glyphs::archive, Theme::orange800, onArchive);
         } else {
-            item(QStringLiteral("Desarquivar"), "unarchive", kUnarchive, Theme::brandRed, onUnarchive);
+            item(QStringLiteral("Desarquivar"), "unarchive", Glyphs::unarchive, Theme::brandRed, onUnarchive);
         }
         menu->addSeparator();
         // In red, icon and text.
-        QAction *remove = EditDeleteMenu::addColoredEntry(menu, QStringLiteral("Excluir"), kDeleteForever, kDeleteRed);
+        QAction *remove = EditDeleteMenu::addColoredEntry(menu, QStringLiteral("Excluir"), Glyphs::deleteForever, Theme::failure);
         remove->setData(QStringLiteral("delete"));
         connect(remove, &QAction::triggered, this, [onDelete] { call(onDelete); });
         m_menuButton->setMenu(menu);
@@ -301,7 +289,7 @@ public:
         if (!m_expand)
             return;
         m_expand->setText(expanded ? QStringLiteral("Ler menos") : QStringLiteral("Ler mais"));
-        m_expand->setIcon(IconFont::icon(expanded ? kExpandLess : kExpandMore, Theme::brandRed, 20));
+        m_expand->setIcon(IconFont::icon(expanded ? Glyphs::expandLess : Glyphs::expandMore, Theme::brandRed, 20));
     }
 
 protected:
@@ -381,7 +369,7 @@ public:
             pinned->setObjectName(QStringLiteral("pinnedIcon"));
             QColor faded = Theme::brandRed;
             faded.setAlphaF(0.8f);
-            IconFont::setGlyph(pinned, kPinOutlined, faded, 20);
+            IconFont::setGlyph(pinned, Glyphs::pushPin, faded, 20);
             titleRow->addWidget(pinned, 0, Qt::AlignTop);
             titleRow->addSpacing(8);
         }
@@ -391,7 +379,7 @@ public:
             pin->setObjectName(QStringLiteral("pinButton"));
             pin->setAutoRaise(true);
             pin->setCursor(Qt::PointingHandCursor);
-            pin->setIcon(IconFont::icon(notice.is_pinned ? kPinFilled : kPinOutlined, Theme::brandRed, 20));
+            pin->setIcon(IconFont::icon(notice.is_pinned ? Glyphs::solid::thumbtack : Glyphs::pushPin, Theme::brandRed, 20));
             pin->setIconSize({20, 20});
             pin->setToolTip(notice.is_pinned ? QStringLiteral("Desafixar") : QStringLiteral("Fixar"));
             connect(pin, &QToolButton::clicked, this, [onPin = actions.onPin, n = notice] { onPin(n); });

@@ -4,13 +4,12 @@
 #include "widgets/add_notice_dialog.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/dialog_runner.h"
+#include "widgets/theme/theme.h"
 
 #include <QPointer>
 
 namespace {
 
-const QColor kArchiveOrange(0xEF, 0x6C, 0x00);
-const QColor kDeleteRed(0xF4, 0x43, 0x36);
 
 QString quoted(const QString &title) { return QLatin1Char('"') + title + QLatin1Char('"'); }
 
@@ -22,7 +21,7 @@ AppAlertDialog *NoticeManagementMixin::deleteConfirmation(const Notice &notice, 
         QStringLiteral("Confirmar Exclusão Permanente"),
         QStringLiteral("Tem certeza que deseja EXCLUIR PERMANENTEMENTE a notícia %1?\n\nEsta ação não pode ser desfeita.")
             .arg(quoted(notice.title)),
-        QStringLiteral("Excluir"), kDeleteRed, parent);
+        QStringLiteral("Excluir"), Theme::failure, parent);
 }
 
 void NoticeManagementMixin::showEditNoticeDialog(const Notice &notice)
@@ -46,7 +45,7 @@ void NoticeManagementMixin::showArchiveConfirmationDialog(const Notice &notice)
     auto *dialog = AppAlertDialog::confirmation(
         QStringLiteral("Confirmar Arquivamento"),
         QStringLiteral("Tem certeza que deseja arquivar a notícia %1?").arg(quoted(notice.title)),
-        QStringLiteral("Arquivar"), kArchiveOrange, host);
+        QStringLiteral("Arquivar"), Theme::orange800, host);
     DialogRunner::open(
         dialog, host,
         [board, notice](int answer) {

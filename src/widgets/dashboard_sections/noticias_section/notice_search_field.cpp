@@ -1,5 +1,6 @@
 #include "widgets/dashboard_sections/noticias_section/notice_search_field.h"
 
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
 
 #include <QLineEdit>
@@ -10,7 +11,7 @@ QLineEdit *makeNoticeSearchField(const QColor &iconColor)
     field->setObjectName(QStringLiteral("noticeSearch"));
     field->setPlaceholderText(QStringLiteral("Buscar por título..."));
     field->setAccessibleName(QStringLiteral("Buscar por título..."));
-    field->addAction(IconFont::icon({IconFont::Style::MaterialOutlined, 0xE8B6}, iconColor, 20), QLineEdit::LeadingPosition);
+    field->addAction(IconFont::icon(Glyphs::search, iconColor, 20), QLineEdit::LeadingPosition);
     field->setStyleSheet(QStringLiteral("QLineEdit { background-color: white; border: 1px solid #BDBDBD; border-radius: 8px; }"
                                         " QLineEdit:focus { border: 2px solid #E30613; }"));
     return field;

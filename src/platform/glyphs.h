@@ -1,0 +1,162 @@
+#pragma once
+
+#include "platform/icon_font.h"
+
+// Every icon-font glyph the application draws, named as the icon catalogues
+// name them (Material Symbols in camel case; Font Awesome under solid:: and
+// brands::). Screens take their glyphs from here rather than writing code
+// points of their own:
+//
+//     button->setIcon(IconFont::icon(Glyphs::refresh, Theme::darkGrey, 24));
+//     IconFont::setGlyph(label, Glyphs::solid::thumbtack, Theme::brandRed, 16);
+//
+// A glyph the catalogue lacks is added here, in its group and in order.
+namespace Glyphs {
+
+using IconFont::Glyph;
+using IconFont::Style;
+
+// Material Symbols, outlined.
+inline constexpr Glyph accessTime{Style::MaterialOutlined, 0xE192};
+inline constexpr Glyph add{Style::MaterialOutlined, 0xE145};
+inline constexpr Glyph addAlert{Style::MaterialOutlined, 0xE003};
+inline constexpr Glyph addCircle{Style::MaterialOutlined, 0xE147};
+inline constexpr Glyph addPhotoAlternate{Style::MaterialOutlined, 0xE43E};
+inline constexpr Glyph adminPanelSettings{Style::MaterialOutlined, 0xEF3D};
+inline constexpr Glyph archive{Style::MaterialOutlined, 0xE149};
+inline constexpr Glyph arrowBack{Style::MaterialOutlined, 0xE5C4};
+inline constexpr Glyph arrowForward{Style::MaterialOutlined, 0xE5C8};
+inline constexpr Glyph arrowForwardIos{Style::MaterialOutlined, 0xE5E1};
+inline constexpr Glyph article{Style::MaterialOutlined, 0xEF42};
+inline constexpr Glyph attachFile{Style::MaterialOutlined, 0xE226};
+inline constexpr Glyph beachAccess{Style::MaterialOutlined, 0xEB3E};
+inline constexpr Glyph build{Style::MaterialOutlined, 0xE869};
+inline constexpr Glyph business{Style::MaterialOutlined, 0xE0AF};
+inline constexpr Glyph cake{Style::MaterialOutlined, 0xE7E9};
+inline constexpr Glyph calendarMonth{Style::MaterialOutlined, 0xEBCC};
+inline constexpr Glyph calendarToday{Style::MaterialOutlined, 0xE935};
+inline constexpr Glyph call{Style::MaterialOutlined, 0xE0B0};
+inline constexpr Glyph callEnd{Style::MaterialOutlined, 0xE0B1};
+inline constexpr Glyph callMissed{Style::MaterialOutlined, 0xE0B4};
+inline constexpr Glyph campaign{Style::MaterialOutlined, 0xEF49};
+inline constexpr Glyph cancel{Style::MaterialOutlined, 0xE5C9};
+inline constexpr Glyph celebration{Style::MaterialOutlined, 0xEA65};
+inline constexpr Glyph chat{Style::MaterialOutlined, 0xE0B7};
+inline constexpr Glyph chatBubble{Style::MaterialOutlined, 0xE0CA};
+inline constexpr Glyph chatBubbleOutline{Style::MaterialOutlined, 0xE0CB};
+inline constexpr Glyph check{Style::MaterialOutlined, 0xE5CA};
+inline constexpr Glyph checkBox{Style::MaterialOutlined, 0xE834};
+inline constexpr Glyph checkBoxOutlineBlank{Style::MaterialOutlined, 0xE835};
+inline constexpr Glyph checkCircle{Style::MaterialOutlined, 0xE86C};
+inline constexpr Glyph checklist{Style::MaterialOutlined, 0xE6B1};
+inline constexpr Glyph chevronLeft{Style::MaterialOutlined, 0xE5CB};
+inline constexpr Glyph chevronRight{Style::MaterialOutlined, 0xE5CC};
+inline constexpr Glyph close{Style::MaterialOutlined, 0xE5CD};
+inline constexpr Glyph contentCopy{Style::MaterialOutlined, 0xE14D};
+inline constexpr Glyph dateRange{Style::MaterialOutlined, 0xE916};
+inline constexpr Glyph deleteForever{Style::MaterialOutlined, 0xE92B};
+inline constexpr Glyph deleteIcon{Style::MaterialOutlined, 0xE872};
+inline constexpr Glyph deleteSweep{Style::MaterialOutlined, 0xE16C};
+inline constexpr Glyph domain{Style::MaterialOutlined, 0xE7EE};
+inline constexpr Glyph download{Style::MaterialOutlined, 0xF090};
+inline constexpr Glyph dragHandle{Style::MaterialOutlined, 0xE25D};
+inline constexpr Glyph edit{Style::MaterialOutlined, 0xE3C9};
+inline constexpr Glyph error{Style::MaterialOutlined, 0xE000};
+inline constexpr Glyph event{Style::MaterialOutlined, 0xE878};
+inline constexpr Glyph eventAvailable{Style::MaterialOutlined, 0xE614};
+inline constexpr Glyph exitToApp{Style::MaterialOutlined, 0xE879};
+inline constexpr Glyph expandLess{Style::MaterialOutlined, 0xE5CE};
+inline constexpr Glyph expandMore{Style::MaterialOutlined, 0xE5CF};
+inline constexpr Glyph filterList{Style::MaterialOutlined, 0xE152};
+inline constexpr Glyph formatBold{Style::MaterialOutlined, 0xE238};
+inline constexpr Glyph formatColorText{Style::MaterialOutlined, 0xE23C};
+inline constexpr Glyph formatItalic{Style::MaterialOutlined, 0xE23F};
+inline constexpr Glyph formatListBulleted{Style::MaterialOutlined, 0xE241};
+inline constexpr Glyph formatListNumbered{Style::MaterialOutlined, 0xE242};
+inline constexpr Glyph formatQuote{Style::MaterialOutlined, 0xE244};
+inline constexpr Glyph formatUnderlined{Style::MaterialOutlined, 0xE249};
+inline constexpr Glyph fullscreen{Style::MaterialOutlined, 0xE5D0};
+inline constexpr Glyph fullscreenExit{Style::MaterialOutlined, 0xE5D1};
+inline constexpr Glyph gavel{Style::MaterialOutlined, 0xE90E};
+inline constexpr Glyph groupAdd{Style::MaterialOutlined, 0xE7F0};
+inline constexpr Glyph groups{Style::MaterialOutlined, 0xF233};
+inline constexpr Glyph handyman{Style::MaterialOutlined, 0xF10B};
+inline constexpr Glyph headsetMic{Style::MaterialOutlined, 0xE311};
+inline constexpr Glyph healing{Style::MaterialOutlined, 0xE3F3};
+inline constexpr Glyph healthAndSafety{Style::MaterialOutlined, 0xE1D5};
+inline constexpr Glyph help{Style::MaterialOutlined, 0xE887};
+inline constexpr Glyph helpOutline{Style::MaterialOutlined, 0xE8FD};
+inline constexpr Glyph history{Style::MaterialOutlined, 0xE889};
+inline constexpr Glyph home{Style::MaterialOutlined, 0xE88A};
+inline constexpr Glyph hourglassEmpty{Style::MaterialOutlined, 0xE88B};
+inline constexpr Glyph image{Style::MaterialOutlined, 0xE3F4};
+inline constexpr Glyph info{Style::MaterialOutlined, 0xE88E};
+inline constexpr Glyph insertChart{Style::MaterialOutlined, 0xE24B};
+inline constexpr Glyph insertChartOutlined{Style::MaterialOutlined, 0xF0CC};
+inline constexpr Glyph key{Style::MaterialOutlined, 0xE73C};
+inline constexpr Glyph lightbulb{Style::MaterialOutlined, 0xE0F0};
+inline constexpr Glyph lock{Style::MaterialOutlined, 0xE897};
+inline constexpr Glyph logout{Style::MaterialOutlined, 0xE9BA};
+inline constexpr Glyph medicalInformation{Style::MaterialOutlined, 0xEBED};
+inline constexpr Glyph medicalServices{Style::MaterialOutlined, 0xF109};
+inline constexpr Glyph monitorHeart{Style::MaterialOutlined, 0xEAA2};
+inline constexpr Glyph moreVert{Style::MaterialOutlined, 0xE5D4};
+inline constexpr Glyph newspaper{Style::MaterialOutlined, 0xEB81};
+inline constexpr Glyph noteAdd{Style::MaterialOutlined, 0xE89C};
+inline constexpr Glyph notifications{Style::MaterialOutlined, 0xE7F4};
+inline constexpr Glyph notificationsOff{Style::MaterialOutlined, 0xE7F6};
+inline constexpr Glyph openInNew{Style::MaterialOutlined, 0xE89E};
+inline constexpr Glyph person{Style::MaterialOutlined, 0xE7FD};
+inline constexpr Glyph personAdd{Style::MaterialOutlined, 0xE7FE};
+inline constexpr Glyph personOutline{Style::MaterialOutlined, 0xE7FF};
+inline constexpr Glyph personPin{Style::MaterialOutlined, 0xE55A};
+inline constexpr Glyph personSearch{Style::MaterialOutlined, 0xF106};
+inline constexpr Glyph pictureAsPdf{Style::MaterialOutlined, 0xE415};
+inline constexpr Glyph place{Style::MaterialOutlined, 0xE0C8};
+inline constexpr Glyph print{Style::MaterialOutlined, 0xE8AD};
+inline constexpr Glyph pushPin{Style::MaterialOutlined, 0xF10D};
+inline constexpr Glyph receipt{Style::MaterialOutlined, 0xE8B0};
+inline constexpr Glyph refresh{Style::MaterialOutlined, 0xE5D5};
+inline constexpr Glyph rotateRight{Style::MaterialOutlined, 0xE41A};
+inline constexpr Glyph save{Style::MaterialOutlined, 0xE161};
+inline constexpr Glyph schedule{Style::MaterialOutlined, 0xE8B5};
+inline constexpr Glyph school{Style::MaterialOutlined, 0xE80C};
+inline constexpr Glyph search{Style::MaterialOutlined, 0xE8B6};
+inline constexpr Glyph send{Style::MaterialOutlined, 0xE163};
+inline constexpr Glyph settings{Style::MaterialOutlined, 0xE8B8};
+inline constexpr Glyph star{Style::MaterialOutlined, 0xE838};
+inline constexpr Glyph strikethroughS{Style::MaterialOutlined, 0xE257};
+inline constexpr Glyph supportAgent{Style::MaterialOutlined, 0xF0E2};
+inline constexpr Glyph swapHoriz{Style::MaterialOutlined, 0xE8D4};
+inline constexpr Glyph textFields{Style::MaterialOutlined, 0xE262};
+inline constexpr Glyph timer{Style::MaterialOutlined, 0xE425};
+inline constexpr Glyph title{Style::MaterialOutlined, 0xE264};
+inline constexpr Glyph unarchive{Style::MaterialOutlined, 0xE169};
+inline constexpr Glyph uploadFile{Style::MaterialOutlined, 0xE9FC};
+inline constexpr Glyph viewCarousel{Style::MaterialOutlined, 0xE8EB};
+inline constexpr Glyph viewKanban{Style::MaterialOutlined, 0xEB7F};
+inline constexpr Glyph viewList{Style::MaterialOutlined, 0xE8EF};
+inline constexpr Glyph warning{Style::MaterialOutlined, 0xE002};
+inline constexpr Glyph zoomIn{Style::MaterialOutlined, 0xE8FF};
+inline constexpr Glyph zoomOut{Style::MaterialOutlined, 0xE900};
+
+// Material Symbols, rounded.
+namespace rounded {
+inline constexpr Glyph acUnit{Style::MaterialRounded, 0xEB3B};
+inline constexpr Glyph arrowDropDown{Style::MaterialRounded, 0xE5C5};
+inline constexpr Glyph eventBusy{Style::MaterialRounded, 0xE615};
+} // namespace rounded
+
+// Font Awesome, solid.
+namespace solid {
+inline constexpr Glyph circleCheck{Style::FontAwesomeSolid, 0xF058};
+inline constexpr Glyph ribbon{Style::FontAwesomeSolid, 0xF4D6};
+inline constexpr Glyph thumbtack{Style::FontAwesomeSolid, 0xF08D};
+} // namespace solid
+
+// Font Awesome, brands.
+namespace brands {
+inline constexpr Glyph instagram{Style::FontAwesomeBrands, 0xF16D};
+} // namespace brands
+
+} // namespace Glyphs
