@@ -22,7 +22,14 @@ Endpoint Endpoint::accepting(QList<int> statuses) const
 Endpoint Endpoint::withoutToken() const
 {
     Endpoint e = *this;
-    e.m_sendsToken = false;
+    e.m_headers = HeaderSet::TypeOnly;
+    return e;
+}
+
+Endpoint Endpoint::withoutHeaders() const
+{
+    Endpoint e = *this;
+    e.m_headers = HeaderSet::None;
     return e;
 }
 
@@ -104,10 +111,16 @@ QCoro::Task<HttpReply> sendAccepted(Request request, Headers headers)
 
 namespace Step {
 
-QCoro::Task<Headers> headersFor(bool withToken)
+QCoro::Task<Headers> headersFor(Endpoint::HeaderSet which)
 {
-    if (!withToken)
+    switch (which) {
+    case Endpoint::HeaderSet::None:
+        co_return Headers{};
+    case Endpoint::HeaderSet::TypeOnly:
         co_return ApiHelper::contentTypeOnly();
+    case Endpoint::HeaderSet::TokenAndType:
+        break;
+    }
     co_return co_await ApiHelper::getHeaders();
 }
 
@@ -180,6 +193,17 @@ void plainWithStatusForm(const HttpReply &reply, const QString &text)
     throw PlainException(text + QString::number(reply.status));
 }
 
+void plainWithStatusAndBodyForm(const HttpReply &reply, const QString &text)
+{
+    QString body;
+    try {
+        body = reply.bodyByCharset();
+    } catch (const std::exception &) {
+        body = QString::fromUtf8(reply.body);
+    }
+    throw PlainException(text + QString::number(reply.status) + QStringLiteral(", Corpo: ") + body);
+}
+
 } // namespace
 
 Http::Refusal layer(QString text) { return {&layerForm, std::move(text)}; }
@@ -190,5 +214,6 @@ Http::Refusal plain(QString text) { return {&plainForm, std::move(text)}; }
 Http::Refusal plainMessageOr(QString text) { return {&plainMessageOrForm, std::move(text)}; }
 Http::Refusal plainMessageOrText(QString text) { return {&plainMessageOrTextForm, std::move(text)}; }
 Http::Refusal plainWithStatus(QString text) { return {&plainWithStatusForm, std::move(text)}; }
+Http::Refusal plainWithStatusAndBody(QString text) { return {&plainWithStatusAndBodyForm, std::move(text)}; }
 
 } // namespace Refuse

@@ -26,7 +26,7 @@
 //     const Http::Endpoint kDelete("DELETE", "/api/manuals/%1", 200, Refuse::fixed("Falha ao excluir manual."));
 //     QCoro::Task<void> Client::deleteManual(int id) const { return Http::perform(kDelete.at(m_baseUrl, id)); }
 //
-// The step reads the headers (ApiHelper::getHeaders, or only the content type),
+// The step reads the headers (ApiHelper::getHeaders, only the content type, or none),
 // sends, accepts only the endpoint's statuses, hands a refused reply to the
 // refusal form and reads an accepted one; every failure on the way goes
 // through the endpoint's connection form.
@@ -86,6 +86,9 @@ public:
     Endpoint accepting(QList<int> statuses) const;
     // Sends only the content type, never the stored token.
     Endpoint withoutToken() const;
+    // Sends no header of ours at all: neither the stored token nor a content
+    // type (the network layer's own remain).
+    Endpoint withoutHeaders() const;
 
     // One call on the given base address.
     template<typename... Args>
@@ -99,7 +102,9 @@ public:
     bool accepts(int status) const { return m_accepted.isEmpty() || m_accepted.contains(status); }
     const Refusal &refusal() const { return m_refusal; }
     const Connection &connection() const { return m_connection; }
-    bool sendsToken() const { return m_sendsToken; }
+    // Which of our headers the request carries.
+    enum class HeaderSet { TokenAndType, TypeOnly, None };
+    HeaderSet headerSet() const { return m_headers; }
 
 private:
     Request bind(const QString &base, const QStringList &pathArgs) const;
@@ -111,7 +116,7 @@ private:
     QList<int> m_accepted;
     Refusal m_refusal;
     Connection m_connection;
-    bool m_sendsToken = true;
+    HeaderSet m_headers = HeaderSet::TokenAndType;
 };
 
 // One call of an endpoint: its address and body.
@@ -161,7 +166,7 @@ Request Endpoint::now(const Args &...pathArgs) const
 
 namespace Step {
 
-QCoro::Task<Headers> headersFor(bool withToken);
+QCoro::Task<Headers> headersFor(Endpoint::HeaderSet which);
 [[noreturn]] void fail(const Connection &connection, std::exception_ptr failure);
 
 template<typename T>
@@ -207,13 +212,13 @@ template<typename Read>
 auto fetch(Request request, Read read) -> QCoro::Task<typename Step::Awaited<Step::ReadType<Read>>::type>
 {
     const Connection guard = request.endpoint().connection();
-    const bool withToken = request.endpoint().sendsToken();
+    const Endpoint::HeaderSet which = request.endpoint().headerSet();
     Headers headers;
     if (!guard.coversHeaders)
-        headers = co_await Step::headersFor(withToken);
+        headers = co_await Step::headersFor(which);
     try {
         if (guard.coversHeaders)
-            headers = co_await Step::headersFor(withToken);
+            headers = co_await Step::headersFor(which);
         const HttpReply reply = co_await sendAccepted(std::move(request), std::move(headers));
         if constexpr (Step::isTask<Step::ReadType<Read>>)
             co_return co_await Step::apply(read, reply);
@@ -276,5 +281,9 @@ Http::Refusal plainMessageOrText(QString text);
 // PlainException with the text followed by the status number; the body is
 // not read.
 Http::Refusal plainWithStatus(QString text);
+// PlainException with the text, the status number, ", Corpo: " and the
+// reply's body as text (by its declared character set; bytes that do not
+// decode are replaced).
+Http::Refusal plainWithStatusAndBody(QString text);
 
 } // namespace Refuse
