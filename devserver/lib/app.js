@@ -37,6 +37,9 @@ const ROUTE_AREAS = [
   'scheduleConfirmation',
   'patientAnticipations',
   'listaDaVez',
+  'chat',
+  'kanban',
+  'anki',
   'uploads',
 ];
 
