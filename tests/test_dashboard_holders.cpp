@@ -274,7 +274,7 @@ private Q_SLOTS:
         QCOMPARE(player->played.size(), announced.isEmpty() ? 0 : 1);
         if (!announced.isEmpty()) {
             QCOMPARE(sideChange.first().first().toString(), announced);
-            QCOMPARE(player->played.first(), u"sounds/priority-beep.mp3"_qs);
+            QCOMPARE(player->played.first(), HeadsetTimerProvider::beepAsset);
             // Nothing saved: the stored state still says running.
             QCOMPARE(stores.preferences->getBool(QStringLiteral("timer_isRunning")), std::optional<bool>(true));
         }

@@ -2,6 +2,7 @@
 
 #include "services/socket_io_client.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTest>
@@ -42,13 +43,17 @@ SocketIoOptions testOptions(Json auth = nullptr)
 // Everything a client reported, in order.
 struct Recorder {
     int connects = 0;
+    QList<bool> reconnections;   // the flag of each connection
     QStringList disconnects;
     QList<Json> connectErrors;
     QList<std::pair<QString, Json>> events;
 
     void attach(SocketIoClient &client)
     {
-        QObject::connect(&client, &SocketIoClient::connected, [this] { ++connects; });
+        QObject::connect(&client, &SocketIoClient::connected, [this](bool reconnection) {
+            ++connects;
+            reconnections << reconnection;
+        });
         QObject::connect(&client, &SocketIoClient::disconnected, [this](const QString &r) { disconnects << r; });
         QObject::connect(&client, &SocketIoClient::connectError, [this](const Json &d) { connectErrors << d; });
         QObject::connect(&client, &SocketIoClient::event,
@@ -610,6 +615,217 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return client.isNull(); }, 10000));
         QTest::qWait(300);   // whatever the socket still had to deliver
         QVERIFY(where != "handler" || laterCalls == 0);
+    }
+
+    // The server asks for an acknowledgement ("421[...]"): the first
+    // responder's return answers it ("431[...]"); plain handlers answer
+    // nothing, and every handler still runs.
+    void serverAckRequestIsAnswered_data()
+    {
+        QTest::addColumn<QString>("reply");      // what the responder returns; "-" for no responder
+        QTest::addColumn<QString>("answered");   // what the server got back
+        QTest::newRow("a list is the arguments") << R"(["sim", 7])" << R"(["sim",7])";
+        QTest::newRow("another value is the one argument") << R"({"ok": true})" << R"([{"ok":true}])";
+        QTest::newRow("an empty list: no arguments") << "[]" << "[]";
+        QTest::newRow("no responder: no answer") << "-" << R"({"error":"operation has timed out"})";
+    }
+    void serverAckRequestIsAnswered()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QString, answered);
+        Recorder recorder;
+        auto client = connectedClient(recorder);
+        QList<Json> seen;
+        client->on("test:question", [&seen](const Json &args) { seen << args; });
+        if (reply != u"-") {
+            client->answer("test:question", [reply, &seen](const Json &args) {
+                seen << args;
+                return Json::parse(reply.toStdString());
+            });
+            client->answer("test:question", [](const Json &) { return Json("segundo"); });   // never the answer
+        }
+        client->emitEvent("test:ask", Json::array({"test:question", reply == u"-" ? 300 : 5000, "pergunta", 1}));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.argsOf("test:answered").isEmpty(); }, 10000));
+        QCOMPARE(text(recorder.argsOf("test:answered").first().at(0)), answered);
+        QCOMPARE(seen.size(), reply == u"-" ? 1 : 2);
+        QCOMPARE(text(seen.first()), R"(["pergunta",1])");
+        QCOMPARE(recorder.argsOf("test:question").size(), 1);
+    }
+
+    // A server that refuses with a bare text instead of an object.
+    void refusalWithABareText()
+    {
+        SocketIoClient client(m_server.baseUrl(), testOptions(json(R"({"refuseWithText": "Token inválido."})")));
+        Recorder recorder;
+        recorder.attach(client);
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.connectErrors.isEmpty(); }, 10000));
+        QCOMPARE(text(recorder.connectErrors.first()), R"({"message":"Token inválido."})");
+        QVERIFY(!client.isActive());
+        QTest::qWait(1000);   // several reconnection delays: no retry
+        QCOMPARE(recorder.connectErrors.size(), 1);
+        QCOMPARE(recorder.connects, 0);
+    }
+
+    // Over a slow line, a burst of the client's own emits does not hold its
+    // pongs back: the server reads one before the burst is half through, and
+    // keeps the connection.
+    void pongNeverWaitsBehindOwnBurst()
+    {
+        Recorder recorder;
+        auto client = connectedClient(recorder);
+        QVERIFY(ackOf(*client, "test:throttle", Json::array({20})));
+        constexpr int kBurst = 160;
+        const Json args = Json::array({std::string(64 * 1024, 'x')});
+        for (int i = 0; i < kBurst; ++i) {
+            client->emitEvent("test:sink", args);
+            // Building the burst is the test's own work: the client still
+            // gets its turns to answer pings meanwhile.
+            if (i % 16 == 15)
+                QCoreApplication::processEvents();
+        }
+        std::optional<Json> sunk;
+        client->emitEvent("test:sunk", Json::array(), [&sunk](const Json &a) { sunk = a; });
+        QVERIFY(QTest::qWaitFor([&] { return sunk || !recorder.disconnects.isEmpty(); }, 120000));
+        QVERIFY2(recorder.disconnects.isEmpty(), qPrintable(recorder.disconnects.join(u',')));
+        QCOMPARE(sunk->at(0).get<int>(), kBurst);
+        const auto pongs = ackOf(*client, "test:pongs", Json::array());
+        QVERIFY(pongs);
+        const Json &atPong = pongs->at(0);
+        QVERIFY2(std::any_of(atPong.begin(), atPong.end(), [](const Json &n) { return n.get<int>() < kBurst / 2; }),
+                 qPrintable(text(atPong)));
+        QVERIFY(recorder.disconnects.isEmpty());
+    }
+
+    // 10,000 events each taking the handler a millisecond, then a server that
+    // pings no more: the heartbeat deadline passes while they are handled,
+    // and every one of them is still delivered, in order, before the loss.
+    void receivedEventsOutliveTheHeartbeatDeadline()
+    {
+        Recorder recorder;
+        auto client = connectedClient(recorder);
+        constexpr int kEvents = 10000;
+        QList<int> ticks;
+        int ticksAtLoss = -1;
+        bool doneBeforeLoss = false;
+        client->on("test:tick", [&ticks](const Json &args) {
+            ticks << args.at(0).get<int>();
+            QElapsedTimer busy;
+            busy.start();
+            while (busy.nsecsElapsed() < 1000000) {
+            }
+        });
+        QObject::connect(client.get(), &SocketIoClient::disconnected, [&](const QString &) {
+            if (ticksAtLoss < 0) {
+                ticksAtLoss = int(ticks.size());
+                doneBeforeLoss = !recorder.argsOf("test:flood-done").isEmpty();
+            }
+        });
+        client->emitEvent("test:flood-then-silence", Json::array({kEvents}));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.disconnects.isEmpty(); }, 120000));
+        QCOMPARE(recorder.disconnects.first(), "ping timeout");
+        QCOMPARE(ticksAtLoss, kEvents);
+        QVERIFY(doneBeforeLoss);
+        for (int i = 0; i < kEvents; ++i)
+            QCOMPARE(ticks.at(i), i);
+        QVERIFY(client->isActive());   // and it reconnects
+        QVERIFY(QTest::qWaitFor([&] { return client->isConnected(); }, 10000));
+    }
+
+    // An acknowledgement that can no longer come is reported, once, and
+    // never together with the acknowledgement itself.
+    void lostAcknowledgementsAreReported_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("server disconnect") << "kick";
+        QTest::newRow("client disconnect") << "disconnect";
+        QTest::newRow("emitted while idle") << "idle";
+        QTest::newRow("queued, then refused") << "refused";
+    }
+    void lostAcknowledgementsAreReported()
+    {
+        QFETCH(QString, how);
+        Recorder recorder;
+        std::unique_ptr<SocketIoClient> client;
+        if (how == u"refused") {
+            client = std::make_unique<SocketIoClient>(m_server.baseUrl(), testOptions(json(R"({"refuse": true})")));
+            recorder.attach(*client);
+        } else {
+            client = connectedClient(recorder);
+        }
+        int acked = 0;
+        int lost = 0;
+        int answeredLost = 0;
+        const auto count = [](int *n) { return [n](const Json &) { ++*n; }; };
+        if (how == u"kick" || how == u"disconnect") {
+            // One answered before the end: its lost-notice never runs.
+            QVERIFY(QTest::qWaitFor([&] { return client->isConnected(); }, 10000));
+            int answered = 0;
+            client->emitEvent("test:ack", Json::array(), count(&answered), [&answeredLost] { ++answeredLost; });
+            QVERIFY(QTest::qWaitFor([&] { return answered == 1; }, 5000));
+        }
+        if (how == u"idle")
+            client->disconnect();
+        // "test:sink" is never acknowledged.
+        client->emitEvent("test:sink", Json::array(), count(&acked), [&lost] { ++lost; });
+        if (how == u"kick")
+            client->emitEvent("test:kick");
+        else if (how == u"disconnect")
+            client->disconnect();
+        QVERIFY(QTest::qWaitFor([&] { return lost == 1; }, 10000));
+        QTest::qWait(300);
+        QCOMPARE(lost, 1);
+        QCOMPARE(acked, 0);
+        QCOMPARE(answeredLost, 0);
+    }
+
+    void lostAcknowledgementsAreSilentAfterDispose()
+    {
+        Recorder recorder;
+        auto client = connectedClient(recorder);
+        int lost = 0;
+        client->emitEvent("test:sink", Json::array(), [](const Json &) {}, [&lost] { ++lost; });
+        client->dispose();
+        QTest::qWait(300);
+        QCOMPARE(lost, 0);
+    }
+
+    void connectedTellsAReconnection()
+    {
+        Recorder recorder;
+        auto client = connectedClient(recorder);
+        QCOMPARE(recorder.reconnections, QList<bool>{false});
+        client->emitEvent("test:kick");
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.disconnects.isEmpty(); }, 5000));
+        client->connect();
+        QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 2; }, 5000));
+        QCOMPARE(recorder.reconnections, (QList<bool>{false, true}));
+    }
+
+    void offDropsHandlers()
+    {
+        Recorder recorder;
+        auto client = connectedClient(recorder);
+        QStringList calls;
+        SocketIoClient::HandlerId second = -1;
+        const SocketIoClient::HandlerId first = client->on("test:echoed", [&](const Json &) {
+            calls << "primeiro";
+            client->off("test:echoed", second);   // a later one dropped now does not run
+        });
+        second = client->on("test:echoed", [&](const Json &) { calls << "segundo"; });
+        client->on("test:echoed", [&](const Json &) { calls << "terceiro"; });
+        client->emitEvent("test:echo", Json::array({1}));
+        QVERIFY(QTest::qWaitFor([&] { return recorder.argsOf("test:echoed").size() == 1; }, 5000));
+        QCOMPARE(calls, (QStringList{"primeiro", "terceiro"}));
+
+        client->off("test:echoed", first);
+        client->emitEvent("test:echo", Json::array({2}));
+        QVERIFY(QTest::qWaitFor([&] { return recorder.argsOf("test:echoed").size() == 2; }, 5000));
+        QCOMPARE(calls, (QStringList{"primeiro", "terceiro", "terceiro"}));
+
+        client->off("test:echoed");
+        client->emitEvent("test:echo", Json::array({3}));
+        QVERIFY(QTest::qWaitFor([&] { return recorder.argsOf("test:echoed").size() == 3; }, 5000));
+        QCOMPARE(calls.size(), 3);   // the signal still tells of the event
     }
 };
 

@@ -38,6 +38,9 @@ const ROUTE_AREAS = [
   'scheduleConfirmation',
   'patientAnticipations',
   'listaDaVez',
+  'chat',
+  'kanban',
+  'anki',
   'uploads',
 ];
 

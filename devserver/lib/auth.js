@@ -147,6 +147,7 @@ module.exports = {
   hashPassword,
   verifyPassword,
   burnPasswordCheck,
+  userFromToken,
   requireAuth,
   optionalAuth,
   requireRole,

@@ -29,7 +29,9 @@ function registerTestRealtime(io) {
   const nsp = io.of('/test');
 
   // Authentication as a real channel would do it: the map sent with the
-  // namespace connect decides. { refuse: true } is turned away.
+  // namespace connect decides. { refuse: true } is turned away;
+  // { refuseWithText: "<text>" } is turned away the way some other servers
+  // do it, the refusal's data being that bare text.
   nsp.use((socket, next) => {
     const auth = socket.handshake.auth ?? {};
     if (auth.refuse === true) {
@@ -37,11 +39,20 @@ function registerTestRealtime(io) {
       err.data = { code: 'refused' };
       return next(err);
     }
+    if (typeof auth.refuseWithText === 'string') {
+      socket.conn.send(`4/test,${JSON.stringify(auth.refuseWithText)}`);
+      return undefined; // never admitted; the client leaves
+    }
     return next();
   });
 
   nsp.on('connection', (socket) => {
     let sunk = 0;
+    // How many "test:sink" events had arrived at each pong of this client.
+    const sunkAtPongs = [];
+    socket.conn.on('packet', (packet) => {
+      if (packet.type === 'pong') sunkAtPongs.push(sunk);
+    });
 
     // Acknowledges with the authentication map the server received.
     socket.on('test:whoami', (...raw) => {
@@ -75,6 +86,48 @@ function registerTestRealtime(io) {
     socket.on('test:sunk', (...raw) => {
       const [, ack] = splitAck(raw);
       if (ack) ack(sunk);
+    });
+    // Acknowledges with the list of sink counts at each pong so far.
+    socket.on('test:pongs', (...raw) => {
+      const [, ack] = splitAck(raw);
+      if (ack) ack(sunkAtPongs);
+    });
+    // Reads this client's connection slowly from now on: after each chunk
+    // the server waits pauseMs before reading the next, as over a slow line.
+    // Acknowledges once in force.
+    socket.on('test:throttle', (pauseMs, ...rest) => {
+      const [, ack] = splitAck([pauseMs, ...rest]);
+      const raw = socket.conn.transport.socket?._socket;
+      if (!Number.isInteger(pauseMs) || pauseMs < 1 || pauseMs > 1000 || !raw) return;
+      raw.on('data', () => {
+        raw.pause();
+        setTimeout(() => raw.resume(), pauseMs);
+      });
+      if (ack) ack(true);
+    });
+    // Asks the client for an acknowledgement of the event `name` with the
+    // given arguments, and reports what came back as "test:answered": the
+    // client's arguments, or { error } when nothing came within timeoutMs.
+    socket.on('test:ask', (name, timeoutMs, ...args) => {
+      if (typeof name !== 'string' || !Number.isInteger(timeoutMs) || timeoutMs < 1 || timeoutMs > 30000) return;
+      const [eventArgs] = splitAck(args);
+      socket.timeout(timeoutMs).emit(name, ...eventArgs, (err, ...reply) => {
+        socket.emit('test:answered', err ? { error: err.message } : reply);
+      });
+    });
+    // Emits count "test:tick" events, then "test:flood-done", and from then
+    // on neither pings this client nor waits for its pongs, as a server that
+    // went silent with the connection still open. (engine.io keeps both
+    // timers on the connection: pingIntervalTimer, pingTimeoutTimer.)
+    socket.on('test:flood-then-silence', (count) => {
+      if (!Number.isInteger(count) || count < 0 || count > MAX_FLOOD) return;
+      for (let i = 0; i < count; i += 1) socket.emit('test:tick', i);
+      socket.emit('test:flood-done', count);
+      const { conn } = socket;
+      clearTimeout(conn.pingIntervalTimer);
+      clearTimeout(conn.pingTimeoutTimer);
+      conn.pingIntervalTimer = null;
+      conn.pingTimeoutTimer = null;
     });
     // Sends a text frame as given after the Engine.IO message type, so that
     // tests can feed the client malformed Socket.IO packets.

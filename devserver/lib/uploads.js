@@ -15,7 +15,9 @@ const { fail } = require('./validate');
 const UPLOAD_FOLDERS = Object.freeze(['noticias', 'convenios', 'convenio_items', 'medico_items']);
 const PROFILE_PICS = 'profile_pics';
 const PROCEDURE_ITEMS = 'procedimento_items';
-const SERVED_FOLDERS = Object.freeze([...UPLOAD_FOLDERS, PROFILE_PICS, PROCEDURE_ITEMS]);
+// The files sent in the chat (POST /api/chat/upload), served like the others.
+const CHAT_FILES = 'chat';
+const SERVED_FOLDERS = Object.freeze([...UPLOAD_FOLDERS, PROFILE_PICS, PROCEDURE_ITEMS, CHAT_FILES]);
 
 function folderPath(ctx, folder) {
   return path.join(ctx.dataDir, folder);
@@ -65,10 +67,15 @@ function formatSize(bytes) {
 
 // Middleware that reads exactly one file from the part "file" into req.file
 // (with `optional`, at most one), with the given multer storage, and answers
-// the refusals itself. Text fields land in req.body.
-function singleFile(ctx, storage, { optional = false } = {}) {
+// the refusals itself. Text fields land in req.body. `paramCharset` is how a
+// file name without a charset of its own is read (multer's default: latin1).
+function singleFile(ctx, storage, { optional = false, paramCharset } = {}) {
   const maxBytes = ctx.config.uploadMaxBytes;
-  const upload = multer({ storage, limits: { fileSize: maxBytes, files: 1, fields: 10 } }).single('file');
+  const upload = multer({
+    storage,
+    limits: { fileSize: maxBytes, files: 1, fields: 10 },
+    ...(paramCharset ? { defParamCharset: paramCharset } : {}),
+  }).single('file');
   const limitText = `Arquivo muito grande. O tamanho máximo é de ${formatSize(maxBytes)}.`;
   return (req, res, next) => {
     upload(req, res, (err) => {
@@ -88,6 +95,7 @@ module.exports = {
   UPLOAD_FOLDERS,
   PROFILE_PICS,
   PROCEDURE_ITEMS,
+  CHAT_FILES,
   SERVED_FOLDERS,
   folderPath,
   prepareDataDir,

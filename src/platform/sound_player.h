@@ -13,7 +13,7 @@ class QMediaPlayer;
 // Plays one sound file of the application's assets, named by its path under
 // "assets/". A sound started while another plays replaces it.
 //
-//     Platform::soundPlayer().play(QStringLiteral("sounds/priority-beep.mp3"));
+//     Platform::soundPlayer().play(QStringLiteral("sounds/priority-beep.wav"));
 //
 // The application uses the media player; tests install FakeSoundPlayer and
 // read what was played.

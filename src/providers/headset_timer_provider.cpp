@@ -15,12 +15,16 @@ const QString kRemainingKey = QStringLiteral("timer_remainingSeconds");
 
 } // namespace
 
-HeadsetTimerProvider::HeadsetTimerProvider(QObject *parent) : QObject(parent)
+HeadsetTimerProvider::HeadsetTimerProvider(QObject *parent) : HeadsetTimerProvider(Clock{}, parent) {}
+
+HeadsetTimerProvider::HeadsetTimerProvider(Clock clock, QObject *parent) : QObject(parent), m_clock(std::move(clock))
 {
     QTimer::singleShot(0, this, &HeadsetTimerProvider::loadState);
 }
 
 HeadsetTimerProvider::~HeadsetTimerProvider() = default;
+
+QDateTime HeadsetTimerProvider::now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
 
 QString HeadsetTimerProvider::formattedRemainingTime() const
 {
@@ -37,16 +41,37 @@ void HeadsetTimerProvider::startTimer()
         return;
     m_isRunning = true;
     if (!m_endTime)
-        m_endTime = QDateTime::currentDateTime().addMSecs(m_remainingMs);
+        m_endTime = now().addMSecs(m_remainingMs);
     saveState();
     startTick();
     Q_EMIT changed();
 }
 
+void HeadsetTimerProvider::stopTimer()
+{
+    if (!m_isRunning)
+        return;
+    cancelTick();
+    m_isRunning = false;
+    m_endTime.reset();
+    saveState();
+    Q_EMIT changed();
+}
+
+void HeadsetTimerProvider::setupNextRound()
+{
+    m_currentSide = m_currentSide == leftSide ? rightSide : leftSide;
+    m_remainingMs = roundMs;
+    m_isRunning = false;
+    m_endTime.reset();
+    saveState();
+    Q_EMIT changed();
+    startTimer();
+}
+
 void HeadsetTimerProvider::resetTimer()
 {
-    delete m_tick;
-    m_tick = nullptr;
+    cancelTick();
     m_isRunning = false;
     m_endTime.reset();
     m_remainingMs = roundMs;
@@ -55,9 +80,20 @@ void HeadsetTimerProvider::resetTimer()
     Q_EMIT changed();
 }
 
+// The tick may be the sender of the signal being handled: it is stopped at
+// once and deleted from the event loop.
+void HeadsetTimerProvider::cancelTick()
+{
+    if (!m_tick)
+        return;
+    m_tick->stop();
+    m_tick->deleteLater();
+    m_tick = nullptr;
+}
+
 void HeadsetTimerProvider::startTick()
 {
-    delete m_tick;
+    cancelTick();
     m_tick = new QTimer(this);
     m_tick->setInterval(1000);
     connect(m_tick, &QTimer::timeout, this, &HeadsetTimerProvider::tick);
@@ -67,9 +103,9 @@ void HeadsetTimerProvider::startTick()
 void HeadsetTimerProvider::tick()
 {
     // Always derived from the clock, so late ticks never slow the countdown.
-    const QDateTime now = QDateTime::currentDateTime();
-    if (m_endTime && now < *m_endTime) {
-        m_remainingMs = now.msecsTo(*m_endTime);
+    const QDateTime current = now();
+    if (m_endTime && current < *m_endTime) {
+        m_remainingMs = current.msecsTo(*m_endTime);
         Q_EMIT changed();
         return;
     }
@@ -80,11 +116,7 @@ void HeadsetTimerProvider::tick()
 
 void HeadsetTimerProvider::handleTimerFinish()
 {
-    if (m_tick) {
-        m_tick->stop();
-        m_tick->deleteLater();   // it may be the sender of this tick
-        m_tick = nullptr;
-    }
+    cancelTick();
     m_isRunning = false;
     Platform::soundPlayer().play(beepAsset);
     // The end time stays and nothing is saved: the stored state still says
@@ -118,11 +150,11 @@ void HeadsetTimerProvider::loadState()
             resetTimer();
         } else {
             const QDateTime endTime = QDateTime::fromMSecsSinceEpoch(*end);
-            const QDateTime now = QDateTime::currentDateTime();
+            const QDateTime current = now();
             m_endTime = endTime;
-            if (now < endTime) {
+            if (current < endTime) {
                 // The time the application was closed has counted.
-                m_remainingMs = now.msecsTo(endTime);
+                m_remainingMs = current.msecsTo(endTime);
                 m_isRunning = false;
                 startTimer();
             } else {

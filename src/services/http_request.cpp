@@ -26,6 +26,13 @@ Endpoint Endpoint::withoutToken() const
     return e;
 }
 
+Endpoint Endpoint::withoutHeaders() const
+{
+    Endpoint e = *this;
+    e.m_headers = HeaderSet::None;
+    return e;
+}
+
 Endpoint Endpoint::withTokenOnly() const
 {
     Endpoint e = *this;
@@ -137,6 +144,8 @@ QCoro::Task<Headers> headersFor(Endpoint::HeaderSet set, QUrl url)
         co_return co_await ApiHelper::getHeaders();
     case Endpoint::HeaderSet::ContentTypeOnly:
         co_return ApiHelper::contentTypeOnly();
+    case Endpoint::HeaderSet::None:
+        co_return Headers{};
     case Endpoint::HeaderSet::TokenOnly:
         break;
     }
@@ -219,6 +228,17 @@ void plainWithStatusForm(const HttpReply &reply, const QString &text)
 
 void plainStatusTextForm(const HttpReply &reply, const QString &text) { throw PlainException(text.arg(reply.status)); }
 
+void plainWithStatusAndBodyForm(const HttpReply &reply, const QString &text)
+{
+    QString body;
+    try {
+        body = reply.bodyByCharset();
+    } catch (const std::exception &) {
+        body = QString::fromUtf8(reply.body);
+    }
+    throw PlainException(text + QString::number(reply.status) + QStringLiteral(", Corpo: ") + body);
+}
+
 } // namespace
 
 Http::Refusal layer(QString text) { return {&layerForm, std::move(text)}; }
@@ -230,5 +250,6 @@ Http::Refusal plainMessageOr(QString text) { return {&plainMessageOrForm, std::m
 Http::Refusal plainMessageOrText(QString text) { return {&plainMessageOrTextForm, std::move(text)}; }
 Http::Refusal plainWithStatus(QString text) { return {&plainWithStatusForm, std::move(text)}; }
 Http::Refusal plainStatusText(QString text) { return {&plainStatusTextForm, std::move(text)}; }
+Http::Refusal plainWithStatusAndBody(QString text) { return {&plainWithStatusAndBodyForm, std::move(text)}; }
 
 } // namespace Refuse

@@ -26,7 +26,7 @@
 //     const Http::Endpoint kDelete("DELETE", "/api/manuals/%1", 200, Refuse::fixed("Falha ao excluir manual."));
 //     QCoro::Task<void> Client::deleteManual(int id) const { return Http::perform(kDelete.at(m_baseUrl, id)); }
 //
-// The step reads the headers (ApiHelper::getHeaders, or only the content type),
+// The step reads the headers (ApiHelper::getHeaders, only the content type, or none),
 // sends, accepts only the endpoint's statuses, hands a refused reply to the
 // refusal form and reads an accepted one; every failure on the way goes
 // through the endpoint's connection form.
@@ -99,6 +99,9 @@ public:
     // body), and reads it only when the address is on the backend's own
     // origin.
     Endpoint withTokenOnly() const;
+    // Sends no header of ours at all: neither the stored token nor a content
+    // type (the network layer's own remain).
+    Endpoint withoutHeaders() const;
 
     // One call on the given base address.
     template<typename... Args>
@@ -115,13 +118,17 @@ public:
     bool accepts(int status) const { return m_accepted.isEmpty() || m_accepted.contains(status); }
     const Refusal &refusal() const { return m_refusal; }
     const Connection &connection() const { return m_connection; }
-    bool sendsToken() const { return m_headers != HeaderSet::ContentTypeOnly; }
+    bool sendsToken() const
+    {
+        return m_headers == HeaderSet::ContentTypeAndToken || m_headers == HeaderSet::TokenOnly;
+    }
 
     // What the step sends as headers.
     enum class HeaderSet {
         ContentTypeAndToken,   // ApiHelper::getHeaders
         ContentTypeOnly,       // withoutToken()
         TokenOnly,             // withTokenOnly()
+        None,                  // withoutHeaders()
     };
     HeaderSet headerSet() const { return m_headers; }
 
@@ -311,5 +318,9 @@ Http::Refusal plainWithStatus(QString text);
 // PlainException with the text, its "%1" replaced by the status number; the
 // body is not read.
 Http::Refusal plainStatusText(QString text);
+// PlainException with the text, the status number, ", Corpo: " and the
+// reply's body as text (by its declared character set; bytes that do not
+// decode are replaced).
+Http::Refusal plainWithStatusAndBody(QString text);
 
 } // namespace Refuse

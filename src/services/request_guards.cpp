@@ -36,6 +36,17 @@ void wrapAllForm(std::exception_ptr failure, const Http::Connection &c)
     }
 }
 
+void wrapAllPlainForm(std::exception_ptr failure, const Http::Connection &c)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        if (!c.operation.isEmpty())
+            logFailure(c.operation, e);
+        throw PlainException(c.text + errorText(e));
+    }
+}
+
 void transportForm(std::exception_ptr failure, const Http::Connection &c)
 {
     try {
@@ -68,6 +79,11 @@ Http::Connection all(QString prefix, QString operation)
 Http::Connection wrapAll(QString prefix, QString operation)
 {
     return Http::Connection{&wrapAllForm, std::move(prefix), std::move(operation)};
+}
+
+Http::Connection wrapAllPlain(QString prefix, QString operation)
+{
+    return Http::Connection{&wrapAllPlainForm, std::move(prefix), std::move(operation)};
 }
 
 Http::Connection transport(QString fixedText, QString operation)

@@ -18,6 +18,10 @@ Http::Connection all(QString prefix, QString operation = {});
 // becomes ApiException with the prefix followed by the failure's text form,
 // without status (a refusal reads "<prefix>Erro 500: <message>").
 Http::Connection wrapAll(QString prefix, QString operation = {});
+// The same as a plain error: every failure, the endpoint's own refusal too,
+// becomes PlainException with the prefix followed by the failure's text form
+// (a plain refusal reads "<prefix>Exception: <text>").
+Http::Connection wrapAllPlain(QString prefix, QString operation = {});
 // Guarded for the transport only: the HTTP client's connection error becomes
 // ApiException with a fixed text; everything else passes unchanged.
 Http::Connection transport(QString fixedText, QString operation = {});

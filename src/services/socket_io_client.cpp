@@ -1,5 +1,6 @@
 #include "services/socket_io_client.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
@@ -34,6 +35,12 @@ constexpr qint64 kMaxHeartbeatMs = 24LL * 60 * 60 * 1000;
 constexpr qsizetype kMaxAckIdDigits = 15;
 // How long a closing WebSocket may take to say goodbye before it is dropped.
 constexpr int kGracefulCloseMs = 2000;
+// Received packets are handled this long at a time before the event loop
+// gets its turn (socket reads, pings, timers).
+constexpr qint64 kDeliverySliceMs = 8;
+// Outgoing packets are handed to the socket while less than this waits to be
+// written, so that a pong never waits behind much.
+constexpr qint64 kWriteHighWaterBytes = 32 * 1024;
 
 struct SocketIoPacket {
     int type = 0;
@@ -123,10 +130,12 @@ SocketIoClient::SocketIoClient(const QString &baseUrl, SocketIoOptions options, 
     m_heartbeatTimer.setSingleShot(true);
     m_connectTimer.setSingleShot(true);
     m_reconnectTimer.setSingleShot(true);
+    m_deliveryTimer.setSingleShot(true);
     QObject::connect(&m_heartbeatTimer, &QTimer::timeout, this, [this] {
         qCDebug(lcRealtime) << "nenhum ping do servidor dentro do prazo";
-        onTransportLost(QStringLiteral("ping timeout"), {});
+        onTransportGone(QStringLiteral("ping timeout"), {});
     });
+    QObject::connect(&m_deliveryTimer, &QTimer::timeout, this, [this] { deliverReceived(false); });
     QObject::connect(&m_connectTimer, &QTimer::timeout, this, [this] {
         onTransportLost(QStringLiteral("timeout"), {});
     });
@@ -176,31 +185,79 @@ int SocketIoClient::reconnectDelayMs(int attempt, const SocketIoOptions &options
     return static_cast<int>(std::min(ms, cap));
 }
 
-void SocketIoClient::on(const QString &event, EventHandler handler)
+SocketIoClient::HandlerId SocketIoClient::addHandler(const QString &event, Handler handler)
 {
-    if (m_disposed || !handler)
-        return;
+    if (m_disposed)
+        return -1;
+    handler.id = m_nextHandlerId++;
     m_handlers[event].append(std::move(handler));
+    return m_handlers[event].constLast().id;
+}
+
+SocketIoClient::HandlerId SocketIoClient::on(const QString &event, EventHandler handler)
+{
+    if (!handler)
+        return -1;
+    return addHandler(event, Handler{0, std::move(handler), {}});
+}
+
+SocketIoClient::HandlerId SocketIoClient::answer(const QString &event, Responder responder)
+{
+    if (!responder)
+        return -1;
+    return addHandler(event, Handler{0, {}, std::move(responder)});
+}
+
+void SocketIoClient::off(const QString &event, HandlerId id)
+{
+    const auto it = m_handlers.find(event);
+    if (it == m_handlers.end())
+        return;
+    it->removeIf([id](const Handler &h) { return h.id == id; });
+    if (it->isEmpty())
+        m_handlers.erase(it);
+}
+
+void SocketIoClient::off(const QString &event) { m_handlers.remove(event); }
+
+bool SocketIoClient::isRegistered(const QString &event, HandlerId id) const
+{
+    const auto it = m_handlers.constFind(event);
+    return it != m_handlers.cend() && std::any_of(it->cbegin(), it->cend(), [id](const Handler &h) { return h.id == id; });
 }
 
 void SocketIoClient::emitEvent(const QString &event, const Json &args)
 {
-    emitEvent(event, args, AckCallback{});
+    emitEvent(event, args, AckCallback{}, AckLost{});
 }
 
 void SocketIoClient::emitEvent(const QString &event, const Json &args, AckCallback ack)
+{
+    emitEvent(event, args, std::move(ack), AckLost{});
+}
+
+void SocketIoClient::emitEvent(const QString &event, const Json &args, AckCallback ack, AckLost lost)
 {
     if (m_disposed) {
         qCDebug(lcRealtime).noquote() << QStringLiteral("evento \"%1\" descartado: cliente encerrado").arg(event);
         return;
     }
     Json list = args.is_array() ? args : Json::array({args});
-    if (m_state == State::Connected)
-        sendEvent(event, list, std::move(ack));
-    else if (m_active)
-        m_queued.append(PendingEmit{event, std::move(list), std::move(ack)});
-    else
+    // A lost-notice belongs to an acknowledgement; without one there is none.
+    PendingAck pending;
+    if (ack) {
+        pending.ack = std::move(ack);
+        pending.lost = std::move(lost);
+    }
+    if (m_state == State::Connected) {
+        sendEvent(event, list, std::move(pending));
+    } else if (m_active) {
+        m_queued.append(PendingEmit{event, std::move(list), std::move(pending)});
+    } else {
         qCDebug(lcRealtime).noquote() << QStringLiteral("evento \"%1\" descartado: sem conexão").arg(event);
+        if (pending.lost)
+            reportLost({pending.lost});
+    }
 }
 
 void SocketIoClient::connect()
@@ -220,11 +277,16 @@ void SocketIoClient::disconnect()
 {
     const bool wasConnected = m_state == State::Connected;
     m_active = false;
-    m_queued.clear();
+    QList<AckLost> lost = takeQueuedLost();
     dropSocket(wasConnected);
-    resetSession();
-    if (wasConnected && !m_disposed)
+    lost += resetSession();
+    if (m_disposed)
+        return;
+    QPointer<SocketIoClient> self(this);
+    if (wasConnected)
         Q_EMIT disconnected(QStringLiteral("io client disconnect"));
+    if (self)
+        reportLost(std::move(lost));
 }
 
 void SocketIoClient::dispose()
@@ -262,12 +324,13 @@ void SocketIoClient::startAttempt()
     QObject::connect(socket, &QWebSocket::binaryMessageReceived, this, [](const QByteArray &message) {
         qCDebug(lcRealtime) << "quadro binário ignorado," << message.size() << "bytes";
     });
+    QObject::connect(socket, &QWebSocket::bytesWritten, this, [this] { flushOutgoing(); });
     QObject::connect(socket, &QWebSocket::disconnected, this, [this] {
-        onTransportLost(QStringLiteral("transport close"), QStringLiteral("conexão encerrada"));
+        onTransportGone(QStringLiteral("transport close"), QStringLiteral("conexão encerrada"));
     });
     QObject::connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
                      [this, socket](QAbstractSocket::SocketError) {
-                         onTransportLost(QStringLiteral("transport error"), socket->errorString());
+                         onTransportGone(QStringLiteral("transport error"), socket->errorString());
                      });
     m_state = State::Opening;
     if (m_options.connectTimeoutMs > 0)
@@ -279,8 +342,9 @@ void SocketIoClient::failConfiguration(const QString &message)
 {
     qCDebug(lcRealtime).noquote() << QStringLiteral("conexão impossível: %1").arg(message);
     m_active = false;
-    m_queued.clear();
-    resetSession();
+    QList<AckLost> lost = takeQueuedLost();
+    lost += resetSession();
+    reportLost(std::move(lost));
     // Reported from the event loop so that a client that fails in its
     // constructor still reaches the slots connected right after it.
     QTimer::singleShot(0, this, [this, message] {
@@ -289,6 +353,33 @@ void SocketIoClient::failConfiguration(const QString &message)
     });
 }
 
+void SocketIoClient::onOpenPacket(const QString &message)
+{
+    if (m_state != State::Opening) {
+        qCDebug(lcRealtime) << "pacote de abertura fora de hora ignorado";
+        return;
+    }
+    const QByteArray utf8 = QStringView(message).sliced(1).toUtf8();
+    const Json open = Json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
+    const auto interval = open.is_object() ? heartbeatValue(open, "pingInterval") : std::nullopt;
+    const auto timeout = open.is_object() ? heartbeatValue(open, "pingTimeout") : std::nullopt;
+    if (!interval || !timeout || !open.contains("sid") || !open["sid"].is_string()) {
+        qCDebug(lcRealtime).noquote() << "pacote de abertura inválido ignorado:" << preview(message);
+        return;
+    }
+    m_pingIntervalMs = *interval;
+    m_pingTimeoutMs = *timeout;
+    restartHeartbeat();
+    m_state = State::Joining;
+    // The authentication data goes only here, never into a log line.
+    QString connectPacket = QStringLiteral("40") + namespacePrefix();
+    if (m_options.auth.is_object())
+        connectPacket += dumpJson(m_options.auth);
+    sendEngineText(connectPacket);
+}
+
+// The handshake and the heartbeat are answered at once; what the server
+// says (messages, its close) waits its turn behind what came before it.
 void SocketIoClient::onTextMessage(const QString &message)
 {
     if (message.isEmpty()) {
@@ -296,39 +387,18 @@ void SocketIoClient::onTextMessage(const QString &message)
         return;
     }
     switch (message.at(0).unicode()) {
-    case kEngineOpen: {
-        if (m_state != State::Opening) {
-            qCDebug(lcRealtime) << "pacote de abertura fora de hora ignorado";
-            return;
-        }
-        const QByteArray utf8 = QStringView(message).sliced(1).toUtf8();
-        const Json open = Json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
-        const auto interval = open.is_object() ? heartbeatValue(open, "pingInterval") : std::nullopt;
-        const auto timeout = open.is_object() ? heartbeatValue(open, "pingTimeout") : std::nullopt;
-        if (!interval || !timeout || !open.contains("sid") || !open["sid"].is_string()) {
-            qCDebug(lcRealtime).noquote() << "pacote de abertura inválido ignorado:" << preview(message);
-            return;
-        }
-        m_pingIntervalMs = *interval;
-        m_pingTimeoutMs = *timeout;
-        restartHeartbeat();
-        m_state = State::Joining;
-        // The authentication data goes only here, never into a log line.
-        QString connectPacket = QStringLiteral("40") + namespacePrefix();
-        if (m_options.auth.is_object())
-            connectPacket += dumpJson(m_options.auth);
-        sendEngineText(connectPacket);
-        return;
-    }
-    case kEngineClose:
-        onTransportLost(QStringLiteral("transport close"), QStringLiteral("o servidor fechou a conexão"));
+    case kEngineOpen:
+        onOpenPacket(message);
         return;
     case kEnginePing:
         sendEngineText(QStringLiteral("3") + message.mid(1));
         restartHeartbeat();
         return;
+    case kEngineClose:
     case kEngineMessage:
-        onSocketIoPacket(QStringView(message).sliced(1).toString());
+        m_received.push_back(message);
+        if (!m_delivering && !m_deliveryTimer.isActive())
+            m_deliveryTimer.start(0);
         return;
     case kEnginePong:
     case kEngineUpgrade:
@@ -337,6 +407,37 @@ void SocketIoClient::onTextMessage(const QString &message)
     default:
         qCDebug(lcRealtime).noquote() << "pacote Engine.IO desconhecido ignorado:" << preview(message);
     }
+}
+
+bool SocketIoClient::deliverReceived(bool all)
+{
+    // A handler that runs an event loop of its own (a dialog) lets the run
+    // below it go on once it returns.
+    if (m_delivering)
+        return true;
+    QPointer<SocketIoClient> self(this);
+    m_delivering = true;
+    QElapsedTimer slice;
+    slice.start();
+    while (!m_received.empty() && (all || slice.elapsed() < kDeliverySliceMs)) {
+        const QString frame = std::move(m_received.front());
+        m_received.pop_front();
+        onFrame(frame);
+        if (!self)
+            return false;
+    }
+    m_delivering = false;
+    if (!m_received.empty() && !m_disposed)
+        m_deliveryTimer.start(0);
+    return true;
+}
+
+void SocketIoClient::onFrame(const QString &frame)
+{
+    if (frame.at(0) == kEngineClose)
+        onTransportLost(QStringLiteral("transport close"), QStringLiteral("o servidor fechou a conexão"));
+    else
+        onSocketIoPacket(QStringView(frame).sliced(1).toString());
 }
 
 void SocketIoClient::onSocketIoPacket(const QString &text)
@@ -384,8 +485,9 @@ void SocketIoClient::onNamespaceConnected(const Json &data)
     const QList<PendingEmit> queued = std::exchange(m_queued, {});
     for (const PendingEmit &pending : queued)
         sendEvent(pending.event, pending.args, pending.ack);
-    qCDebug(lcRealtime) << "conectado";
-    Q_EMIT connected();
+    const bool reconnection = std::exchange(m_everConnected, true);
+    qCDebug(lcRealtime) << (reconnection ? "reconectado" : "conectado");
+    Q_EMIT connected(reconnection);
 }
 
 void SocketIoClient::onEvent(Json payload, std::optional<qint64> ackId)
@@ -400,21 +502,33 @@ void SocketIoClient::onEvent(Json payload, std::optional<qint64> ackId)
     }
     const QString name = fromUtf8(payload.front().get<std::string>());
     payload.erase(payload.begin());
-    if (ackId)
-        qCDebug(lcRealtime).noquote()
-            << QStringLiteral("o servidor pediu confirmação de \"%1\"; este cliente não confirma eventos").arg(name);
 
     QPointer<SocketIoClient> self(this);
-    const QList<EventHandler> handlers = m_handlers.value(name);
-    for (const EventHandler &handler : handlers) {
+    const QList<Handler> handlers = m_handlers.value(name);
+    bool answered = false;
+    for (const Handler &handler : handlers) {
+        // One dropped by an earlier handler of this event does not run.
+        if (!isRegistered(name, handler.id))
+            continue;
         try {
-            handler(payload);
+            if (handler.responder) {
+                const Json reply = handler.responder(payload);
+                if (self && !m_disposed && ackId && !answered) {
+                    answered = true;
+                    sendAck(*ackId, reply);
+                }
+            } else {
+                handler.handler(payload);
+            }
         } catch (const std::exception &e) {
             qCDebug(lcRealtime).noquote() << QStringLiteral("tratador de \"%1\" falhou: %2").arg(name, QString::fromUtf8(e.what()));
         }
         if (!self || m_disposed)
             return;
     }
+    if (ackId && !answered)
+        qCDebug(lcRealtime).noquote()
+            << QStringLiteral("o servidor pediu confirmação de \"%1\"; nenhum tratador respondeu").arg(name);
     Q_EMIT event(name, payload);
 }
 
@@ -429,7 +543,7 @@ void SocketIoClient::onAck(Json payload, std::optional<qint64> ackId)
         qCDebug(lcRealtime) << "confirmação com id desconhecido ignorada:" << *ackId;
         return;
     }
-    const AckCallback callback = std::move(it->second);
+    const AckCallback callback = std::move(it->second.ack);
     m_acks.erase(it);
     try {
         callback(payload);
@@ -445,13 +559,21 @@ void SocketIoClient::onRefused(Json data)
         return;
     }
     // A refusal is the server's answer, not a failure: trying again would be
-    // refused again, so the client stops here.
+    // refused again, so the client stops here. Some servers refuse with a
+    // bare text.
     m_active = false;
-    m_queued.clear();
+    QList<AckLost> lost = takeQueuedLost();
     dropSocket(false);
-    resetSession();
+    lost += resetSession();
     qCDebug(lcRealtime) << "conexão recusada pelo servidor";
+    if (data.is_string())
+        data = Json{{"message", data}};
+    else if (!data.is_object())
+        data = Json{{"message", "conexão recusada pelo servidor"}};
+    QPointer<SocketIoClient> self(this);
     Q_EMIT connectError(data);
+    if (self)
+        reportLost(std::move(lost));
 }
 
 void SocketIoClient::onServerDisconnect()
@@ -460,12 +582,30 @@ void SocketIoClient::onServerDisconnect()
         return;
     const bool wasConnected = m_state == State::Connected;
     m_active = false;
-    m_queued.clear();
+    QList<AckLost> lost = takeQueuedLost();
     dropSocket(false);
-    resetSession();
+    lost += resetSession();
     qCDebug(lcRealtime) << "desconectado pelo servidor";
+    QPointer<SocketIoClient> self(this);
     if (wasConnected)
         Q_EMIT disconnected(QStringLiteral("io server disconnect"));
+    if (self)
+        reportLost(std::move(lost));
+}
+
+void SocketIoClient::onTransportGone(const QString &reason, const QString &detail)
+{
+    if (m_state == State::Idle || m_state == State::WaitingToReconnect)
+        return;
+    // What already arrived is delivered before the loss is told.
+    QWebSocket *const socket = m_socket;
+    m_deliveryTimer.stop();
+    if (!deliverReceived(true))
+        return;
+    // A handler may have ended this connection, or started another.
+    if (m_socket != socket)
+        return;
+    onTransportLost(reason, detail);
 }
 
 void SocketIoClient::onTransportLost(const QString &reason, const QString &detail)
@@ -474,7 +614,7 @@ void SocketIoClient::onTransportLost(const QString &reason, const QString &detai
         return;
     const bool wasConnected = m_state == State::Connected;
     dropSocket(false);
-    resetSession();
+    QList<AckLost> lost = resetSession();
     qCDebug(lcRealtime).noquote() << QStringLiteral("conexão perdida: %1").arg(reason);
 
     QPointer<SocketIoClient> self(this);
@@ -485,14 +625,15 @@ void SocketIoClient::onTransportLost(const QString &reason, const QString &detai
     if (!self)
         return;
     // A slot may have called connect(), disconnect() or dispose() meanwhile.
-    if (m_state != State::Idle)
-        return;
-    if (m_active && m_options.reconnection && !m_disposed) {
-        scheduleReconnect();
-    } else {
-        m_active = false;
-        m_queued.clear();
+    if (m_state == State::Idle && !m_disposed) {
+        if (m_active && m_options.reconnection) {
+            scheduleReconnect();
+        } else {
+            m_active = false;
+            lost += takeQueuedLost();
+        }
     }
+    reportLost(std::move(lost));
 }
 
 void SocketIoClient::scheduleReconnect()
@@ -516,20 +657,67 @@ void SocketIoClient::sendEngineText(const QString &text)
         m_socket->sendTextMessage(text);
 }
 
-void SocketIoClient::sendEvent(const QString &event, const Json &args, AckCallback ack)
+void SocketIoClient::sendEvent(const QString &event, const Json &args, PendingAck ack)
 {
     Json packet = Json::array();
     packet.push_back(event.toStdString());
     for (const Json &arg : args)
         packet.push_back(arg);
     QString text = QStringLiteral("42") + namespacePrefix();
-    if (ack) {
+    if (ack.ack) {
         const qint64 id = m_nextAckId++;
         m_acks.emplace(id, std::move(ack));
         text += QString::number(id);
     }
     text += dumpJson(packet);
-    sendEngineText(text);
+    m_outgoing.push_back(std::move(text));
+    flushOutgoing();
+}
+
+void SocketIoClient::sendAck(qint64 id, const Json &reply)
+{
+    if (m_state != State::Connected)
+        return;
+    const Json list = reply.is_array() ? reply : Json::array({reply});
+    m_outgoing.push_back(QStringLiteral("43") + namespacePrefix() + QString::number(id) + dumpJson(list));
+    flushOutgoing();
+}
+
+void SocketIoClient::flushOutgoing()
+{
+    while (m_socket && !m_outgoing.empty() && m_socket->bytesToWrite() < kWriteHighWaterBytes) {
+        m_socket->sendTextMessage(m_outgoing.front());
+        m_outgoing.pop_front();
+    }
+}
+
+void SocketIoClient::reportLost(QList<AckLost> lost)
+{
+    if (lost.isEmpty() || m_disposed)
+        return;
+    QTimer::singleShot(0, this, [this, lost = std::move(lost)] {
+        // The callbacks may destroy the client, and this functor with it.
+        const QList<AckLost> calls = lost;
+        QPointer<SocketIoClient> self(this);
+        for (const AckLost &call : calls) {
+            if (!self || m_disposed)
+                return;
+            try {
+                call();
+            } catch (const std::exception &e) {
+                qCDebug(lcRealtime).noquote() << QStringLiteral("aviso de confirmação perdida falhou: %1").arg(QString::fromUtf8(e.what()));
+            }
+        }
+    });
+}
+
+QList<SocketIoClient::AckLost> SocketIoClient::takeQueuedLost()
+{
+    QList<AckLost> lost;
+    for (const PendingEmit &pending : std::exchange(m_queued, {}))
+        if (pending.ack.lost)
+            lost.append(pending.ack.lost);
+    return lost;
 }
 
 QString SocketIoClient::namespacePrefix() const
@@ -547,6 +735,9 @@ void SocketIoClient::dropSocket(bool graceful)
     // the socket's own signals, and the client itself may be going away.
     socket->setParent(nullptr);
     if (graceful && socket->state() == QAbstractSocket::ConnectedState) {
+        // What was emitted before leaving still goes, then the goodbye.
+        for (const QString &text : std::exchange(m_outgoing, {}))
+            socket->sendTextMessage(text);
         socket->sendTextMessage(QStringLiteral("41") + namespacePrefix());
         QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
         QTimer::singleShot(kGracefulCloseMs, socket, &QObject::deleteLater);
@@ -557,12 +748,19 @@ void SocketIoClient::dropSocket(bool graceful)
     }
 }
 
-void SocketIoClient::resetSession()
+QList<SocketIoClient::AckLost> SocketIoClient::resetSession()
 {
     m_heartbeatTimer.stop();
     m_connectTimer.stop();
     m_reconnectTimer.stop();
+    m_deliveryTimer.stop();
     m_state = State::Idle;
-    m_acks.clear();
     m_socketId.clear();
+    m_received.clear();
+    m_outgoing.clear();
+    QList<AckLost> lost;
+    for (auto &[id, pending] : std::exchange(m_acks, {}))
+        if (pending.lost)
+            lost.append(std::move(pending.lost));
+    return lost;
 }

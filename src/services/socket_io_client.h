@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -49,6 +50,15 @@ struct SocketIoOptions {
 // QWebSocket, WebSocket transport only. Text packets with JSON arguments;
 // binary packets are not used by this application and are ignored.
 //
+// Received packets are handed to their handlers from the event loop, in
+// order, a slice of a few milliseconds at a time, so that socket reads and the
+// heartbeat run in between: a server ping is answered as soon as it arrives,
+// however many events wait to be handled. When the connection is lost (the
+// heartbeat deadline included), everything already received is delivered
+// before the loss is reported. Outgoing events wait in the client and are
+// handed to the socket only while little is waiting to be written, so a pong
+// never queues behind a burst of the client's own emits.
+//
 // Lifetime: dispose() closes the connection for good, drops every handler
 // and pending acknowledgement, and silences the client: no signal or callback
 // runs after dispose() or after destruction. Destroying the client at any
@@ -59,7 +69,16 @@ class SocketIoClient : public QObject {
 public:
     // Event arguments are a JSON array (possibly empty).
     using EventHandler = std::function<void(const Json &args)>;
+    // A handler whose return answers the acknowledgement the server asked
+    // for: a JSON array is the list of arguments, any other value the one
+    // argument.
+    using Responder = std::function<Json(const Json &args)>;
     using AckCallback = std::function<void(const Json &args)>;
+    // Called instead of the AckCallback when the acknowledgement can no
+    // longer come.
+    using AckLost = std::function<void()>;
+    // Names one registered handler, for off().
+    using HandlerId = qint64;
 
     // baseUrl is the backend's base address: http becomes ws, https becomes
     // wss (ws and wss are taken as they are); the Engine.IO path is always
@@ -73,7 +92,16 @@ public:
 
     // Calls handler for every event with this name, after any handlers
     // registered before it. Several handlers per event are allowed.
-    void on(const QString &event, EventHandler handler);
+    HandlerId on(const QString &event, EventHandler handler);
+    // The same for a responder: when the server asks for an acknowledgement
+    // of the event ("421[...]"), the return of the first responder of that
+    // event answers it ("431[...]"). Events nobody answers are not
+    // acknowledged.
+    HandlerId answer(const QString &event, Responder responder);
+    // Drops one handler or responder; one that is running finishes.
+    void off(const QString &event, HandlerId id);
+    // Drops every handler and responder of the event.
+    void off(const QString &event);
 
     // Sends an event (named emitEvent because "emit" is a Qt keyword). args
     // is the list of arguments when it is a JSON array;
@@ -86,6 +114,11 @@ public:
     // server acknowledged with. It is called at most once, and never when the
     // connection ends before the acknowledgement arrives.
     void emitEvent(const QString &event, const Json &args, AckCallback ack);
+    // The same, and `lost` is called (once, from the event loop) when the
+    // acknowledgement can no longer come: the connection ended first, or the
+    // event was dropped unsent. Exactly one of the two runs, unless the client
+    // is disposed or destroyed first.
+    void emitEvent(const QString &event, const Json &args, AckCallback ack, AckLost lost);
 
     // Starts connecting (nothing when already connecting or connected, or
     // after dispose). A pending reconnection is attempted at once.
@@ -108,14 +141,18 @@ public:
     static int reconnectDelayMs(int attempt, const SocketIoOptions &options, double random01);
 
 Q_SIGNALS:
-    void connected();
+    // reconnection: false the first time this client connects, true for every
+    // later connection (after a lost connection, a server disconnect, or
+    // disconnect() and connect()), when events may have been missed.
+    void connected(bool reconnection);
     // reason: "io server disconnect" (no reconnection), "io client
     // disconnect", "ping timeout", "transport close" or "transport error"
     // (the last three are followed by reconnection when enabled).
     void disconnected(const QString &reason);
     // An attempt failed. data is the server's refusal ({"message": ...,
-    // "data": ...}; no reconnection follows) or {"message": <text>} for a
-    // failed transport or handshake (reconnection follows when enabled).
+    // "data": ...} as sent, a bare text as {"message": <text>}; no
+    // reconnection follows) or {"message": <text>} for a failed transport or
+    // handshake (reconnection follows when enabled).
     void connectError(const Json &data);
     // Every named event, after the handlers registered with on().
     void event(const QString &name, const Json &args);
@@ -123,29 +160,56 @@ Q_SIGNALS:
 private:
     enum class State { Idle, Opening, Joining, Connected, WaitingToReconnect };
 
+    struct Handler {
+        HandlerId id;
+        EventHandler handler;   // either this
+        Responder responder;    // or this
+    };
+    struct PendingAck {
+        AckCallback ack;
+        AckLost lost;
+    };
+
+    HandlerId addHandler(const QString &event, Handler handler);
+    bool isRegistered(const QString &event, HandlerId id) const;
     void startAttempt();
     void failConfiguration(const QString &message);
+    void onOpenPacket(const QString &message);
     void onTextMessage(const QString &message);
+    // Hands received frames to their handlers: a slice, the rest from the
+    // event loop; all of them when `all`. False when the client went away.
+    bool deliverReceived(bool all);
+    void onFrame(const QString &frame);
     void onSocketIoPacket(const QString &text);
     void onNamespaceConnected(const Json &data);
     void onEvent(Json payload, std::optional<qint64> ackId);
     void onAck(Json payload, std::optional<qint64> ackId);
     void onRefused(Json data);
     void onServerDisconnect();
+    // The WebSocket closed or failed, or the heartbeat deadline passed: what
+    // was received is delivered first, then the loss is handled.
+    void onTransportGone(const QString &reason, const QString &detail);
     // The WebSocket closed, failed or went silent. detail is the text of the
     // connect error when this ends an attempt rather than a connection.
     void onTransportLost(const QString &reason, const QString &detail);
     void scheduleReconnect();
     void restartHeartbeat();
     void sendEngineText(const QString &text);
-    void sendEvent(const QString &event, const Json &args, AckCallback ack);
+    void sendEvent(const QString &event, const Json &args, PendingAck ack);
+    void sendAck(qint64 id, const Json &reply);
+    // Hands waiting packets to the socket while little is left to write.
+    void flushOutgoing();
+    // Tells the callers of these acknowledgements that none will come.
+    void reportLost(QList<AckLost> lost);
+    QList<AckLost> takeQueuedLost();
     QString namespacePrefix() const;
     // Detaches the current WebSocket and lets the event loop delete it.
     // graceful leaves the namespace and sends a close frame; otherwise the
     // connection is aborted.
     void dropSocket(bool graceful);
-    // Back to Idle: timers stopped, pending acknowledgements dropped.
-    void resetSession();
+    // Back to Idle: timers stopped, received and outgoing packets dropped;
+    // gives the acknowledgements that can no longer come.
+    QList<AckLost> resetSession();
 
     QString m_baseUrl;
     SocketIoOptions m_options;
@@ -156,17 +220,23 @@ private:
     QTimer m_heartbeatTimer;
     QTimer m_connectTimer;
     QTimer m_reconnectTimer;
+    QTimer m_deliveryTimer;
+    bool m_delivering = false;
+    bool m_everConnected = false;
     int m_reconnectAttempts = 0;
     int m_pingIntervalMs = 0;
     int m_pingTimeoutMs = 0;
     QString m_socketId;
     qint64 m_nextAckId = 0;
-    std::map<qint64, AckCallback> m_acks;
+    std::map<qint64, PendingAck> m_acks;
     struct PendingEmit {
         QString event;
         Json args;
-        AckCallback ack;   // empty: no acknowledgement asked
+        PendingAck ack;   // empty: no acknowledgement asked
     };
     QList<PendingEmit> m_queued;   // emitted before the namespace connect
-    QHash<QString, QList<EventHandler>> m_handlers;
+    std::deque<QString> m_received;   // frames not yet handled, in order
+    std::deque<QString> m_outgoing;   // packets not yet handed to the socket
+    HandlerId m_nextHandlerId = 0;
+    QHash<QString, QList<Handler>> m_handlers;
 };

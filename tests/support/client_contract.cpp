@@ -37,9 +37,22 @@ void verifyAccepted(const Operation &op, FakeBackend &backend, const QString &to
     QCOMPARE(r.method, op.method);
     QCOMPARE(r.path, op.path);
     QCOMPARE(r.query.toString(QUrl::FullyDecoded), op.query);
-    QCOMPARE(r.header("authorization"), (QStringLiteral("Bearer ") + token).toUtf8());
-    QCOMPARE(r.header("content-type"), QByteArray("application/json; charset=UTF-8"));
-    QCOMPARE(r.body, op.sentBody);
+    switch (op.sent) {
+    case Sent::TokenAndJson:
+        QCOMPARE(r.header("authorization"), (QStringLiteral("Bearer ") + token).toUtf8());
+        QCOMPARE(r.header("content-type"), QByteArray("application/json; charset=UTF-8"));
+        QCOMPARE(r.body, op.sentBody);
+        break;
+    case Sent::Multipart:
+        QCOMPARE(r.header("authorization"), (QStringLiteral("Bearer ") + token).toUtf8());
+        QVERIFY2(r.header("content-type").startsWith("multipart/form-data; boundary="), r.header("content-type"));
+        break;
+    case Sent::Nothing:
+        QVERIFY2(!r.headers.contains("authorization"), r.header("authorization"));
+        QVERIFY2(!r.headers.contains("content-type"), r.header("content-type"));
+        QCOMPARE(r.body, op.sentBody);
+        break;
+    }
 }
 
 } // namespace
@@ -129,6 +142,18 @@ Connection transportGuarded(QString prefix)
         if (!raw.is<ClientException>())
             return raw;
         return Failure::startingWith<ApiException>(prefix + raw.textFormStart());
+    };
+}
+
+Connection plainGuarded(QString prefix)
+{
+    return [prefix](const Failure &raw) {
+        const QString start = raw.textFormStart();
+        const qsizetype status = start.indexOf(QStringLiteral("%1"));
+        Failure failure = Failure::startingWith<PlainException>(prefix + (status < 0 ? start : start.left(status)));
+        if (raw.hasTextForm())
+            failure = failure.withTextForm(QStringLiteral("Exception: ") + prefix + start);
+        return failure;
     };
 }
 
@@ -227,9 +252,22 @@ Refusal plainWithStatus(QString text)
     };
 }
 
+Refusal plainWithStatusAndBody(QString text)
+{
+    return [text](Body body, const Connection &) {
+        return Failure::startingWith<PlainException>(text).withTextForm(
+            QStringLiteral("Exception: ") + text + QStringLiteral("%1, Corpo: ") + QString::fromUtf8(bodyOf(body)));
+    };
+}
+
 Refusal always(Failure failure)
 {
     return [failure](Body, const Connection &) { return failure; };
+}
+
+Refusal reworded(Refusal refusal)
+{
+    return [refusal](Body body, const Connection &connection) { return connection(refusal(body, unguarded())); };
 }
 
 // -------------------------------------------------------------------- rows
@@ -246,7 +284,7 @@ void addRows(const QList<Operation> &operations, const QList<int> &refusalStatus
     for (int i = 0; i < operations.size(); ++i) {
         const Operation &op = operations.at(i);
         row(op.name, "accepted", i, Scenario::Accepted, op.accepted, Body::Message);
-        const int otherSuccess = op.accepted == 200 ? 201 : 200;
+        const int otherSuccess = op.refusedSuccess != 0 ? op.refusedSuccess : op.accepted == 200 ? 201 : 200;
         QList<int> statuses{otherSuccess};
         statuses += refusalStatuses;
         for (int status : statuses)

@@ -70,6 +70,8 @@ public:
     {
         return m_type == typeid(E).name();
     }
+    // Whether the exact text form is known.
+    bool hasTextForm() const { return !m_textForm.isEmpty(); }
 
     // Checks the failure a task ended with (none is a test failure).
     void verify(std::exception_ptr failure, int replyStatus) const;
@@ -121,6 +123,9 @@ Connection unguarded();
 Connection guarded(QString prefix);
 // Only a transport failure becomes ApiException "<prefix><its message>".
 Connection transportGuarded(QString prefix);
+// Every failure becomes PlainException "<prefix><text form of the failure>"
+// (Guard::wrapAllPlain).
+Connection plainGuarded(QString prefix);
 
 // Refusal forms of the layer's ApiException, with the reply's status.
 Refusal fixed(QString text);                  // the text; the body is not read
@@ -131,6 +136,8 @@ Refusal plain(QString text);                  // PlainException, no status
 Refusal plainMessageOr(QString text);         // PlainException: the text message, else the text
 Refusal plainMessageOrText(QString text);     // the same, a body that is not JSON giving the text
 Refusal plainWithStatus(QString text);        // PlainException: the text and the status number
+// PlainException: the text, the status number, ", Corpo: " and the body.
+Refusal plainWithStatusAndBody(QString text);
 // A fixed refusal that the connection form re-words too (Guard::wrapAll):
 // ApiException "<prefix>Erro <status>: <text>", without status.
 Refusal wrappedFixed(QString prefix, QString text);
@@ -140,6 +147,16 @@ Refusal wrappedFixed(QString prefix, QString text);
 Refusal wrappedMessageOr(QString prefix, QString text);
 // Any form whose failure is the same whatever the body.
 Refusal always(Failure failure);
+// A refusal that the connection form then re-words like any other failure
+// (Guard::wrapAll, Guard::wrapAllPlain).
+Refusal reworded(Refusal refusal);
+
+// The headers an operation sends.
+enum class Sent {
+    TokenAndJson,   // the bearer token and the JSON content type
+    Multipart,      // the bearer token and a multipart content type; the body is not compared
+    Nothing,        // neither a token nor a content type
+};
 
 // One operation of a client and what it sends.
 struct Operation {
@@ -153,6 +170,10 @@ struct Operation {
     QByteArray sentBody;   // exactly; empty: no body
     Refusal refusal;
     Connection connection = unguarded();
+    Sent sent = Sent::TokenAndJson;
+    // A success status the operation refuses; 0: 201, or 200 when 201 is
+    // the accepted one.
+    int refusedSuccess = 0;
 };
 
 // The rows: for every operation, accepted; refused with a message at another
