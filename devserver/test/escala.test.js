@@ -178,7 +178,9 @@ test("today's schedule and duty statuses", async () => {
   // The rows made from the clock: a shift spanning the current hour, a night
   // shift and an on-call duty known by its details.
   const hour = new Date().getHours();
-  const running = rows.find((r) => /^\d\dh00-\d\dh\d\d$/.test(r.shift_time) && Number(r.shift_time.slice(0, 2)) === hour);
+  // The clock's own row comes after the schedule's, which may also start at
+  // this hour (08h00-13h00 between eight and nine).
+  const running = rows.findLast((r) => /^\d\dh00-\d\dh\d\d$/.test(r.shift_time) && Number(r.shift_time.slice(0, 2)) === hour);
   assert.ok(running, JSON.stringify(rows));
   assert.ok(rows.some((r) => r.shift_time === '22h00-07h00'));
   const onCall = rows.find((r) => r.shift_time === '' && r.details);
