@@ -99,6 +99,7 @@ int main(int argc, char **argv)
                 return;
             QElapsedTimer t;
             t.start();
+            list->doItemsLayout();   // the rows' heights, as the first paint needs them
             list->viewport()->repaint();
             painted = ms(t);
         });
@@ -111,6 +112,9 @@ int main(int argc, char **argv)
 
         // Top to bottom by wheel steps of three lines.
         QScrollBar *bar = list->verticalScrollBar();
+        QApplication::processEvents();
+        if (bar->maximum() <= 0)
+            std::abort();
         bar->setValue(0);
         double longest = 0;
         while (bar->value() < bar->maximum()) {

@@ -74,6 +74,33 @@ private:
     ChatContact m_contact;
 };
 
+// The column under the title, which draws the card's soft shadow itself: a
+// drop-shadow effect would render the whole card again, blurred, at every
+// scroll step of its lists.
+class ShadowedColumn : public QWidget {
+public:
+    using QWidget::QWidget;
+    void setCard(QWidget *card) { m_card = card; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_card)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const QRectF card = QRectF(m_card->geometry()).translated(0, 1.5);
+        for (int i = 4; i >= 1; --i) {
+            p.setBrush(QColor(0, 0, 0, 7 + 2 * (4 - i)));
+            p.drawRoundedRect(card.adjusted(-i, -i + 1, i, i), 12 + i, 12 + i);
+        }
+    }
+
+private:
+    QWidget *m_card = nullptr;
+};
+
 } // namespace
 
 ChatSection::ChatSection(UserProfileProvider *profiles, std::optional<int> initialContactId, QWidget *parent)
@@ -84,7 +111,7 @@ ChatSection::ChatSection(UserProfileProvider *profiles, std::optional<int> initi
 
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(16, 16, 16, 16);
-    auto *column = new QWidget(this);
+    auto *column = new ShadowedColumn(this);
     column->setMaximumWidth(1600);
     outer->addWidget(column);
     auto *layout = new QVBoxLayout(column);
@@ -106,7 +133,6 @@ ChatSection::ChatSection(UserProfileProvider *profiles, std::optional<int> initi
         "QWidget#chatHeader { border-top-right-radius: 12px; }"
         "QWidget#chatInput { border-bottom-right-radius: 12px; }")
                               .arg(Theme::cssColor(paneGrey)));
-    Theme::addShadow(m_card, 6, QColor(0, 0, 0, 60));
     auto *cardLayout = new QHBoxLayout(m_card);
     cardLayout->setContentsMargins(0, 0, 0, 0);
     cardLayout->setSpacing(0);
@@ -116,6 +142,7 @@ ChatSection::ChatSection(UserProfileProvider *profiles, std::optional<int> initi
     cardLayout->addWidget(buildConversationArea(), 1);
     layout->addWidget(m_card);
     layout->addStretch(1);
+    column->setCard(m_card);
 
     auto *watcher = new WindowWatcher(this);
     connect(watcher, &WindowWatcher::windowChanged, this, &ChatSection::arrange);

@@ -245,7 +245,7 @@ ChatBubbleLayout ChatMessageDelegate::layoutFor(int row, int width) const
     } else if (message.type == ChatMessage::typeFile) {
         const QFontMetrics fm(fontOf(14));
         const QString name = message.fileName.value_or(QStringLiteral("Arquivo"));
-        const int w = std::min(maxBubble - 8, 12 + 24 + 8 + fm.horizontalAdvance(name) + 12);
+        const int w = std::min(maxBubble - 8, 12 + 24 + 8 + fm.horizontalAdvance(name) + 16);
         content = {std::max(w, 120), fileBoxHeight};
     } else {
         padX = 16;
@@ -379,6 +379,10 @@ ChatMessagesView::ChatMessagesView(ChatMessagesModel *model, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setResizeMode(QListView::Adjust);
     setUniformItemSizes(false);
+    // A long history is measured a batch at a time between turns of the
+    // event loop: the first screenful paints at once.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(100);
     setMouseTracking(true);
     verticalScrollBar()->setSingleStep(24);
     connect(model, &QAbstractItemModel::modelReset, this, [this] { m_delegate->forgetSizes(); });
