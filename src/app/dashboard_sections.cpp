@@ -36,7 +36,7 @@ DashboardScreen::SectionFactory factory(HolderRegistry &holders)
         case DashboardScreen::atualizacoes:
             return new UpdatesSection(profiles);
         case DashboardScreen::chat:
-            return new ChatSection(context.chatContact);
+            return new ChatSection(profiles, context.chatContact);
         case DashboardScreen::rh:
             return new RhSection(profiles);
         case DashboardScreen::medicos:
