@@ -146,6 +146,7 @@ private Q_SLOTS:
         QTest::newRow("own profile") << "/my-profile" << QVariant(7) << "MyProfileScreen";
         QTest::newRow("own profile without a user") << "/my-profile" << QVariant() << QString();
         QTest::newRow("settings") << "/settings" << QVariant() << "SettingsPage";
+        QTest::newRow("user list") << "/user-management" << QVariant() << "UserManagementScreen";
     }
     void routesThatTakeAValue()
     {

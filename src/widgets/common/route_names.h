@@ -31,6 +31,7 @@
 //   "/horarios-admin"         HorariosAdminScreen; the value is the units (QList<Unidade>)
 //   "/my-profile"             MyProfileScreen; the value is the user's id (int)
 //   "/settings"               SettingsPage
+//   "/user-management"        UserManagementScreen (the administrators' user list)
 //
 // Anything else, "/reset-password" without `token`, and a route without the
 // value it takes, has no route.
@@ -56,5 +57,6 @@ inline const QString convenioPasswords = QStringLiteral("/convenio-passwords");
 inline const QString horariosAdmin = QStringLiteral("/horarios-admin");
 inline const QString myProfile = QStringLiteral("/my-profile");
 inline const QString settings = QStringLiteral("/settings");
+inline const QString userManagement = QStringLiteral("/user-management");
 
 } // namespace Routes
