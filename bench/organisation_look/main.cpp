@@ -3,7 +3,10 @@
 // search) with its role, function and temporary-password dialogs, the
 // settings page as admin and as master, and the information tab at 1600,
 // 1000 and 650 pixels as colaborador and gerente, with an accented directory
-// search, a unit opened on both telephones and the unit editor's checks.
+// search, a unit opened on both telephones and the unit editor's checks;
+// the administration panel at 1500 and 700 pixels, the departments with a
+// tile open, the role catalogue and its dialog's check, the units
+// administration and its editor.
 // Each picture is a PNG in the folder given as the first argument (default
 // /tmp/organisation_look). Run under a display:
 //
@@ -14,7 +17,11 @@
 
 #include "app/app_setup.h"
 #include "app/my_app.h"
+#include "screens/admin/admin_section.h"
 #include "screens/admin/assign_function_dialog.h"
+#include "screens/admin/department_management_screen.h"
+#include "screens/admin/role_management_screen.h"
+#include "screens/admin/unidades/unidades_admin_screen.h"
 #include "screens/admin/user_management_screen.h"
 #include "screens/dashboard_screen.h"
 #include "screens/settings_page.h"
@@ -145,6 +152,45 @@ void userAdministration(Look::Session &look, NetworkWatch &network)
     QTest::qWait(400);
 }
 
+void administration(Look::Session &look, NetworkWatch &network)
+{
+    for (int width : {1500, 700}) {
+        auto window = openWindow(look, QStringLiteral("admin@varena.com.br"), QStringLiteral("varena123"), {width, 900});
+        auto *dashboard = window->findChild<DashboardScreen *>();
+        dashboard->navigateToSection(DashboardScreen::admin);
+        waitFor<AdminSection>(window.get());
+        shootWindow(look, window.get(), QStringLiteral("30_admin_panel_%1").arg(width), network);
+        if (width != 1500)
+            continue;
+        Navigator *navigator = window->navigator();
+        navigator->pushNamed(Routes::departmentManagement);
+        auto *departments = waitFor<DepartmentManagementScreen>(window.get());
+        expect(network.settle(20000, 400), "departments");
+        if (!departments->tiles().isEmpty())
+            departments->setOpen(departments->tiles().first(), true);
+        shootWindow(look, window.get(), QStringLiteral("31_departments"), network);
+        navigator->pop();
+        navigator->pushNamed(Routes::roleManagement);
+        auto *roles = waitFor<RoleManagementScreen>(window.get());
+        shootWindow(look, window.get(), QStringLiteral("32_roles"), network);
+        roles->showRoleDialog();
+        if (QDialog *dialog = visibleDialog(window.get(), QStringLiteral("roleDialog"))) {
+            if (auto *save = dialog->findChild<QPushButton *>(QStringLiteral("save")))
+                save->click();
+            shootWindow(look, window.get(), QStringLiteral("33_role_dialog"), network);
+            dialog->reject();
+        }
+        navigator->pop();
+        navigator->pushNamed(Routes::unidadesAdmin);
+        auto *units = waitFor<UnidadesAdminScreen>(window.get());
+        shootWindow(look, window.get(), QStringLiteral("34_units_admin"), network);
+        if (!units->controller()->units().isEmpty())
+            units->showAddEditDialog(units->controller()->units().first());
+        visibleDialog(window.get(), QStringLiteral("adminUnidadeDialog"));
+        shootWindow(look, window.get(), QStringLiteral("35_units_admin_dialog"), network);
+    }
+}
+
 void masterSettings(Look::Session &look, NetworkWatch &network)
 {
     auto window = openWindow(look, QStringLiteral("master@varena.com.br"), QStringLiteral("master123"), {1280, 860});
@@ -196,6 +242,7 @@ int main(int argc, char **argv)
     NetworkWatch network;
     userAdministration(look, network);
     masterSettings(look, network);
+    administration(look, network);
     information(look, network, QStringLiteral("colaborador"), QStringLiteral("ana.santos@varena.com.br"),
                 QStringLiteral("colab123"));
     information(look, network, QStringLiteral("gerente"), QStringLiteral("ricardo.lima@varena.com.br"),

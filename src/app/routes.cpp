@@ -8,7 +8,10 @@
 #include "providers/holder_registry.h"
 #include "providers/rh_badge_provider.h"
 #include "providers/user_profile_provider.h"
+#include "screens/admin/department_management_screen.h"
 #include "screens/admin/horarios/horarios_admin_screen.h"
+#include "screens/admin/role_management_screen.h"
+#include "screens/admin/unidades/unidades_admin_screen.h"
 #include "screens/admin/user_management_screen.h"
 #include "screens/archived_notices_screen.h"
 #include "screens/cadastro_screen.h"
@@ -95,6 +98,12 @@ QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &arg
         return new SettingsPage(profiles);
     if (name == userManagement)
         return new UserManagementScreen;
+    if (name == roleManagement)
+        return new RoleManagementScreen;
+    if (name == unidadesAdmin)
+        return new UnidadesAdminScreen;
+    if (name == departmentManagement)
+        return new DepartmentManagementScreen;
     return nullptr;
 }
 

@@ -32,6 +32,10 @@
 //   "/my-profile"             MyProfileScreen; the value is the user's id (int)
 //   "/settings"               SettingsPage
 //   "/user-management"        UserManagementScreen (the administrators' user list)
+//   "/role-management"        RoleManagementScreen (the backend's catalogue of role names)
+//   "/unidades-admin"         UnidadesAdminScreen (the units administration)
+//   "/department-management"  DepartmentManagementScreen (departments and job functions)
+//   "/anonymous-suggestions"  AnonymousSuggestionsScreen
 //
 // Anything else, "/reset-password" without `token`, and a route without the
 // value it takes, has no route.
@@ -58,5 +62,9 @@ inline const QString horariosAdmin = QStringLiteral("/horarios-admin");
 inline const QString myProfile = QStringLiteral("/my-profile");
 inline const QString settings = QStringLiteral("/settings");
 inline const QString userManagement = QStringLiteral("/user-management");
+inline const QString roleManagement = QStringLiteral("/role-management");
+inline const QString unidadesAdmin = QStringLiteral("/unidades-admin");
+inline const QString departmentManagement = QStringLiteral("/department-management");
+inline const QString anonymousSuggestions = QStringLiteral("/anonymous-suggestions");
 
 } // namespace Routes
