@@ -146,6 +146,10 @@ private Q_SLOTS:
         QTest::newRow("own profile") << "/my-profile" << QVariant(7) << "MyProfileScreen";
         QTest::newRow("own profile without a user") << "/my-profile" << QVariant() << QString();
         QTest::newRow("settings") << "/settings" << QVariant() << "SettingsPage";
+        QTest::newRow("user list") << "/user-management" << QVariant() << "UserManagementScreen";
+        QTest::newRow("role catalogue") << "/role-management" << QVariant() << "RoleManagementScreen";
+        QTest::newRow("units administration") << "/unidades-admin" << QVariant() << "UnidadesAdminScreen";
+        QTest::newRow("departments") << "/department-management" << QVariant() << "DepartmentManagementScreen";
     }
     void routesThatTakeAValue()
     {

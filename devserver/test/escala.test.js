@@ -36,9 +36,10 @@ function assertDoctor(entry) {
 test('every unit has a schedule, in an order that is not alphabetical', async () => {
   const all = await schedules();
   const keys = Object.keys(all);
-  assert.deepEqual(keys, ['zona_sul', 'centro', 'tijuca', 'barra']);
+  // The seeded units without doctors (40, 41) come last.
+  assert.deepEqual(keys, ['zona_sul', 'centro', 'tijuca', 'barra', 'unidade_40', 'unidade_41']);
   const doctors = new Set((await as('colaborador')('GET', '/api/medicos?limit=1000')).body.medicos.map((m) => m.name));
-  for (const unit of Object.values(all)) {
+  for (const [unitKey, unit] of Object.entries(all)) {
     assert.ok(Number.isInteger(unit.id) && isText(unit.title));
     assert.deepEqual(unit.weekdays, ['Segunda', 'Terça', 'Quarta', 'Quinta', 'Sexta']);
     assert.ok(unit.timeSlots.every((s) => /^\d\dh\d\d-\d\dh\d\d$/.test(s)));
@@ -51,6 +52,8 @@ test('every unit has a schedule, in an order that is not alphabetical', async ()
       for (const entry of cell) assert.ok(doctors.has(entry.name), entry.name);
     }
     const weekend = unit.weekendSchedule;
+    // A unit nobody works at yet has no weekend rows.
+    if (unitKey.startsWith('unidade_')) continue;
     assert.ok(weekend, unit.title);
     assert.deepEqual(weekend.headers, ['Semana', 'Sábado', 'Domingo']);
     for (const [label, saturday, sunday] of weekend.rows) {

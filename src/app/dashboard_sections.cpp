@@ -48,7 +48,7 @@ DashboardScreen::SectionFactory factory(HolderRegistry &holders)
         case DashboardScreen::educacional:
             return new EducacionalSection;
         case DashboardScreen::informacoes:
-            return new InfoSection;
+            return new InfoSection(profiles);
         case DashboardScreen::escalaMedica:
             return new EscalaMedicaSection;
         case DashboardScreen::admin:

@@ -8,7 +8,11 @@
 #include "providers/holder_registry.h"
 #include "providers/rh_badge_provider.h"
 #include "providers/user_profile_provider.h"
+#include "screens/admin/department_management_screen.h"
 #include "screens/admin/horarios/horarios_admin_screen.h"
+#include "screens/admin/role_management_screen.h"
+#include "screens/admin/unidades/unidades_admin_screen.h"
+#include "screens/admin/user_management_screen.h"
 #include "screens/archived_notices_screen.h"
 #include "screens/cadastro_screen.h"
 #include "screens/convenio_details_screen.h"
@@ -91,7 +95,15 @@ QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &arg
     if (name == myProfile)
         return argument.typeId() == QMetaType::Int ? new MyProfileScreen(argument.toInt()) : nullptr;
     if (name == settings)
-        return new SettingsPage;
+        return new SettingsPage(profiles);
+    if (name == userManagement)
+        return new UserManagementScreen;
+    if (name == roleManagement)
+        return new RoleManagementScreen;
+    if (name == unidadesAdmin)
+        return new UnidadesAdminScreen;
+    if (name == departmentManagement)
+        return new DepartmentManagementScreen;
     return nullptr;
 }
 

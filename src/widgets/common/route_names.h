@@ -31,6 +31,11 @@
 //   "/horarios-admin"         HorariosAdminScreen; the value is the units (QList<Unidade>)
 //   "/my-profile"             MyProfileScreen; the value is the user's id (int)
 //   "/settings"               SettingsPage
+//   "/user-management"        UserManagementScreen (the administrators' user list)
+//   "/role-management"        RoleManagementScreen (the backend's catalogue of role names)
+//   "/unidades-admin"         UnidadesAdminScreen (the units administration)
+//   "/department-management"  DepartmentManagementScreen (departments and job functions)
+//   "/anonymous-suggestions"  AnonymousSuggestionsScreen
 //
 // Anything else, "/reset-password" without `token`, and a route without the
 // value it takes, has no route.
@@ -56,5 +61,10 @@ inline const QString convenioPasswords = QStringLiteral("/convenio-passwords");
 inline const QString horariosAdmin = QStringLiteral("/horarios-admin");
 inline const QString myProfile = QStringLiteral("/my-profile");
 inline const QString settings = QStringLiteral("/settings");
+inline const QString userManagement = QStringLiteral("/user-management");
+inline const QString roleManagement = QStringLiteral("/role-management");
+inline const QString unidadesAdmin = QStringLiteral("/unidades-admin");
+inline const QString departmentManagement = QStringLiteral("/department-management");
+inline const QString anonymousSuggestions = QStringLiteral("/anonymous-suggestions");
 
 } // namespace Routes
