@@ -1,7 +1,7 @@
 // The dashboard against a misbehaving development backend: under each fault
 // every section is built and shown, the application neither crashes nor
-// hangs, the doctors' schedule and the HR page's notices show their error
-// texts where the load fails, and once the fault is removed a reload shows
+// hangs, the doctors' schedule, the HR page's notices and its polls show their
+// error texts where the load fails, and once the fault is removed a reload shows
 // the data again.
 
 #include "support/await_task.h"
@@ -11,6 +11,7 @@
 
 #include "app/my_app.h"
 #include "controllers/notice_board_controller.h"
+#include "controllers/poll_strip_controller.h"
 #include "platform/platform_services.h"
 #include "providers/user_profile_provider.h"
 #include "screens/dashboard_screen.h"
@@ -22,6 +23,7 @@
 #include "widgets/common/section_state.h"
 #include "widgets/dashboard_sections/medico_section/escala_medica_view.h"
 #include "widgets/dashboard_sections/rh_section.h"
+#include "widgets/dashboard_sections/rh_section/polls_strip.h"
 #include "widgets/theme/theme.h"
 
 #include <QApplication>
@@ -73,6 +75,7 @@ private Q_SLOTS:
         QVERIFY(openDashboard());
         QCOMPARE(scheduleErrors(), 0);
         QCOMPARE(rhNoticesError(), QString());
+        QCOMPARE(pollsError(), QString());
     }
     void cleanupTestCase()
     {
@@ -109,15 +112,20 @@ private Q_SLOTS:
         QVERIFY(openDashboard());
         QCOMPARE(scheduleErrors(), fails ? 1 : 0);
         const QString rhError = rhNoticesError();
-        if (fails && route == allRoutes())
+        const QString pollError = pollsError();
+        if (fails && route == allRoutes()) {
             QVERIFY2(rhError.startsWith(u"Erro ao carregar comunicados do RH: "_qs), qPrintable(rhError));
-        else
+            QVERIFY2(pollError.startsWith(u"Erro ao carregar enquetes: "_qs), qPrintable(pollError));
+        } else {
             QCOMPARE(rhError, QString());
+            QCOMPARE(pollError, QString());
+        }
 
         QVERIFY(devserver("DELETE", {}));
         QVERIFY(openDashboard());
         QCOMPARE(scheduleErrors(), 0);
         QCOMPARE(rhNoticesError(), QString());
+        QCOMPARE(pollsError(), QString());
     }
 
 private:
@@ -181,6 +189,19 @@ private:
             return QStringLiteral("(no HR page, or its notices never loaded)");
         const QString error = rh->notices()->loadError();
         if (!error.isEmpty() && (!rh->noticesState()->isVisibleTo(rh) || rh->noticesState()->messageLabel()->text() != error))
+            return QStringLiteral("(the error is not shown)");
+        return error;
+    }
+
+    // The same for the HR page's polls strip.
+    QString pollsError()
+    {
+        auto *rh = m_screen ? qobject_cast<RhSection *>(m_screen->section(DashboardScreen::rh)) : nullptr;
+        PollsStrip *strip = rh ? rh->pollsStrip() : nullptr;
+        if (!strip || !QTest::qWaitFor([&] { return strip->polls()->state() != PollStripController::State::Loading; }, kSettleMs))
+            return QStringLiteral("(no polls strip, or its polls never loaded)");
+        const QString error = strip->polls()->error();
+        if (!error.isEmpty() && (!strip->state()->isVisibleTo(rh) || strip->state()->messageLabel()->text() != error))
             return QStringLiteral("(the error is not shown)");
         return error;
     }

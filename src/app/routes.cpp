@@ -10,6 +10,7 @@
 #include "providers/user_profile_provider.h"
 #include "screens/admin/horarios/horarios_admin_screen.h"
 #include "screens/archived_notices_screen.h"
+#include "screens/archived_polls_screen.h"
 #include "screens/cadastro_screen.h"
 #include "screens/convenio_details_screen.h"
 #include "screens/convenio_password_manager_screen.h"
@@ -76,6 +77,8 @@ QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &arg
         return new ListaDaVezScreen;
     if (name == archivedNotices)
         return new ArchivedNoticesScreen(profiles);
+    if (name == archivedPolls)
+        return new ArchivedPollsScreen(profiles);
     if (name == headsetControl)
         return new HeadsetControlScreen;
     if (name == kanban)

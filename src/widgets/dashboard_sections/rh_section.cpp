@@ -19,6 +19,7 @@
 #include "widgets/dashboard_sections/noticias_section/notice_list_view.h"
 #include "widgets/dashboard_sections/rh_section/add_poll_dialog.h"
 #include "widgets/dashboard_sections/rh_section/add_score_dialog.h"
+#include "widgets/dashboard_sections/rh_section/polls_strip.h"
 #include "widgets/dashboard_sections/rh_section/ranking_section.h"
 #include "widgets/dashboard_sections/rh_section/rh_forms.h"
 #include "widgets/dashboard_sections/rh_section/rh_request_cards.h"
@@ -112,6 +113,8 @@ RhSection::RhSection(UserProfileProvider *profiles, RhBadgeProvider *rhBadge, QW
     m_pollsPlace = new QVBoxLayout;
     m_pollsPlace->setContentsMargins(0, 0, 0, 0);
     m_pollsPlace->setSpacing(0);
+    m_pollsStrip = new PollsStrip(profiles);
+    m_pollsPlace->addWidget(m_pollsStrip);
     layout->addLayout(m_pollsPlace);
     layout->addSpacing(40);
 
@@ -236,7 +239,8 @@ QList<SectionAction> RhSection::addActions()
          [this] { showAddRhNoticeDialog(); }},
         {Glyphs::insertChartOutlined, QStringLiteral("Criar Enquete"), SectionAction::Gate::canPostNotice,
          [this] {
-             reloadOnAccept(new AddPollDialog(dialogParent()), QStringLiteral("Enquete criada com sucesso!"));
+             reloadOnAccept(new AddPollDialog(m_profiles, std::nullopt, dialogParent()),
+                            QStringLiteral("Enquete criada com sucesso!"));
          }},
         {Glyphs::star, QStringLiteral("Atribuir Pontuação"), SectionAction::Gate::canPostNotice,
          [this] { showAddScoreDialog(); }},

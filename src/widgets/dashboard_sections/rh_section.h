@@ -17,6 +17,7 @@ class ShiftSwapFormController;
 class UserProfileProvider;
 
 class NoticeListView;
+class PollsStrip;
 class QDialog;
 class QLabel;
 class QToolButton;
@@ -62,6 +63,7 @@ public:
     ShiftSwapFormController *swapForm() const { return m_swap; }
     // Where the polls strip stands, between the tiles and the notices.
     QVBoxLayout *pollsPlace() const { return m_pollsPlace; }
+    PollsStrip *pollsStrip() const { return m_pollsStrip; }
 
     NoticeBoardController *notices() const { return m_board; }
     NoticeListView *noticeList() const { return m_list; }
@@ -115,6 +117,7 @@ private:
     RhDocumentsCard *m_documents = nullptr;
     QVariantAnimation *m_pulse = nullptr;
     QVBoxLayout *m_pollsPlace = nullptr;
+    PollsStrip *m_pollsStrip = nullptr;
     SectionState *m_noticesState = nullptr;
     NoticeListView *m_list = nullptr;
     QWidget *m_pager = nullptr;
