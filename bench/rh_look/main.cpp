@@ -1,5 +1,5 @@
 // The HR page fed by the development backend, at 500, 1000 and 1500 px of
-// window width: as the HR manager (with the approval badge) and as a
+// window width (the polls at 1500): as the HR manager (with the approval badge) and as a
 // colaborador, top and notices; the shift-swap form in one and two columns
 // and with a failed colleague list; the picture viewer zoomed. Each picture
 // is saved as a PNG in the folder given as the first argument (default
@@ -13,6 +13,9 @@
 #include "app/app_setup.h"
 #include "app/my_app.h"
 #include "controllers/notice_board_controller.h"
+#include "controllers/poll_card_controller.h"
+#include "controllers/poll_editor_controller.h"
+#include "controllers/poll_strip_controller.h"
 #include "controllers/shift_swap_form_controller.h"
 #include "providers/user_profile_provider.h"
 #include "screens/dashboard_screen.h"
@@ -21,6 +24,10 @@
 #include "widgets/dashboard_sections/noticias_section/notice_image_dialog.h"
 #include "widgets/dashboard_sections/noticias_section/notice_list_view.h"
 #include "widgets/dashboard_sections/rh_section.h"
+#include "widgets/common/route_names.h"
+#include "widgets/dashboard_sections/rh_section/add_poll_dialog.h"
+#include "widgets/dashboard_sections/rh_section/poll_card.h"
+#include "widgets/dashboard_sections/rh_section/polls_strip.h"
 #include "widgets/dashboard_sections/rh_section/shift_swap_dialog.h"
 
 #include <QApplication>
@@ -28,6 +35,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -172,6 +180,57 @@ int main(int argc, char **argv)
             shootWindow(look, &window, QStringLiteral("picture_zoomed"), network);
             viewer->reject();
         }
+    }
+    // The polls: the strip (unvoted, voted), a card mid-confetti, the voters
+    // dialog, the editor in both modes and the archived polls screen.
+    look.signIn(QStringLiteral("fernanda.ribeiro@varena.com.br"), QStringLiteral("gerente123"));
+    {
+        MyApp window;
+        RhSection *rh = openRhPage(window, 1500);
+        if (!rh)
+            return 1;
+        PollsStrip *strip = rh->pollsStrip();
+        expect(QTest::qWaitFor([&] { return strip->polls()->state() != PollStripController::State::Loading; }, 20000),
+               "polls loaded");
+        scrollTo(&window, strip);
+        shootWindow(look, &window, QStringLiteral("polls_strip"), network);
+        PollCard *unvoted = nullptr;
+        for (PollCard *card : strip->cards())
+            if (!unvoted && !card->controller()->poll().votedOptionId && card->controller()->canVote())
+                unvoted = card;
+        if (unvoted) {
+            unvoted->optionButtons().constFirst()->click();
+            QTest::qWait(350);
+            const QRect frame(window.mapToGlobal(QPoint(0, 0)), window.size());
+            window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                .save(look.folder() + QStringLiteral("/polls_confetti.png"));
+            shootWindow(look, &window, QStringLiteral("polls_voted"), network);
+            unvoted->showVotersDialog();
+            shootWindow(look, &window, QStringLiteral("polls_voters"), network);
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
+                    dialog->reject();
+            for (QDialog *dialog : window.findChildren<QDialog *>())
+                if (dialog->isVisible())
+                    dialog->reject();
+            QTest::qWait(300);
+        }
+        auto *create = new AddPollDialog(window.provider<UserProfileProvider>(), std::nullopt, &window);
+        create->editor()->addOption();
+        create->show();
+        shootWindow(look, &window, QStringLiteral("poll_editor_create"), network);
+        create->reject();
+        if (!strip->cards().isEmpty()) {
+            auto *edit = new AddPollDialog(window.provider<UserProfileProvider>(), strip->cards().constLast()->controller()->poll(),
+                                           &window);
+            edit->editor()->pickExpiryDay(QDate::currentDate().addDays(2));
+            edit->show();
+            shootWindow(look, &window, QStringLiteral("poll_editor_edit"), network);
+            edit->reject();
+        }
+        QTest::qWait(300);
+        window.navigator()->pushNamed(Routes::archivedPolls);
+        shootWindow(look, &window, QStringLiteral("polls_archived"), network);
     }
     look.stop();
     return 0;

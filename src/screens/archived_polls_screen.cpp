@@ -72,8 +72,11 @@ void ArchivedPollsScreen::redraw()
     m_state->setVisible(!listed);
 
     while (QLayoutItem *item = m_list->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        // Hidden at once: it must not be drawn until it is deleted.
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     if (!listed)

@@ -20,6 +20,15 @@
 
 namespace {
 
+// A button drawn by its own row of widgets, as tall as that row (a push
+// button's own size ignores its layout).
+class RowButton : public QPushButton {
+public:
+    RowButton() { setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed); }
+    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QPushButton::sizeHint(); }
+    QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QPushButton::minimumSizeHint(); }
+};
+
 QPushButton *textButton(const QString &text)
 {
     auto *button = new QPushButton(text);
@@ -85,7 +94,7 @@ void AddPollDialog::buildForm(QWidget *content)
     column->addWidget(m_question);
 
     // The expiry row: a tap picks the day; the button at its end removes it.
-    auto *expiry = new QPushButton;
+    auto *expiry = new RowButton;
     expiry->setObjectName(QStringLiteral("pollExpiryRow"));
     expiry->setCursor(Qt::PointingHandCursor);
     expiry->setAutoDefault(false);
@@ -113,7 +122,6 @@ void AddPollDialog::buildForm(QWidget *content)
     m_clearExpiry->setIcon(IconFont::icon(Glyphs::close, Theme::greyDark, 20));
     connect(m_clearExpiry, &QToolButton::clicked, m_editor, &PollEditorController::clearExpiry);
     row->addWidget(m_clearExpiry);
-    expiry->setMinimumHeight(row->sizeHint().height());
     connect(expiry, &QPushButton::clicked, this, &AddPollDialog::selectExpirationDate);
     column->addWidget(expiry);
 
@@ -132,8 +140,11 @@ void AddPollDialog::buildForm(QWidget *content)
 void AddPollDialog::rebuildOptions()
 {
     while (QLayoutItem *item = m_optionRows->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        // Hidden at once: it must not be drawn until it is deleted.
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     m_optionFields.clear();

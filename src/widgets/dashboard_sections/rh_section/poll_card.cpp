@@ -159,8 +159,11 @@ void PollCard::redraw()
     m_answer = nullptr;
     m_sendAnswer = nullptr;
     while (QLayoutItem *item = m_list->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        // Hidden at once: it must not be drawn until it is deleted.
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     const int total = m_card->totalVotes();
