@@ -32,13 +32,14 @@ class Session {
 public:
     // The folder is the first argument, `fallback` without one; it is made
     // if missing.
-    Session(int argc, char **argv, const QString &fallback)
-        : m_folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : fallback)
+    Session(int argc, char **argv, const QString &fallback, DevServerProcess::Options options = {})
+        : m_folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : fallback), m_server(options)
     {
         QDir().mkpath(m_folder);
     }
 
     QString folder() const { return m_folder; }
+    QString baseUrl() const { return m_server.baseUrl(); }
 
     // Starts the development backend, points the client at it and installs
     // the in-memory stores; false (with the reason printed) when it fails.

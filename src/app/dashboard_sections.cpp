@@ -4,6 +4,7 @@
 #include "providers/calendar_provider.h"
 #include "providers/holder_registry.h"
 #include "providers/pensamentos_provider.h"
+#include "providers/rh_badge_provider.h"
 #include "providers/user_profile_provider.h"
 #include "screens/admin/admin_section.h"
 #include "widgets/dashboard_sections/chat_section.h"
@@ -38,7 +39,7 @@ DashboardScreen::SectionFactory factory(HolderRegistry &holders)
         case DashboardScreen::chat:
             return new ChatSection(profiles, context.chatContact);
         case DashboardScreen::rh:
-            return new RhSection(profiles);
+            return new RhSection(profiles, holders.get<RhBadgeProvider>());
         case DashboardScreen::medicos:
             return new MedicosSectionRefactored(profiles, context.references);
         case DashboardScreen::procedimentos:

@@ -14,6 +14,7 @@
 #include "screens/admin/unidades/unidades_admin_screen.h"
 #include "screens/admin/user_management_screen.h"
 #include "screens/archived_notices_screen.h"
+#include "screens/archived_polls_screen.h"
 #include "screens/cadastro_screen.h"
 #include "screens/convenio_details_screen.h"
 #include "screens/convenio_password_manager_screen.h"
@@ -80,6 +81,8 @@ QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &arg
         return new ListaDaVezScreen;
     if (name == archivedNotices)
         return new ArchivedNoticesScreen(profiles);
+    if (name == archivedPolls)
+        return new ArchivedPollsScreen(profiles);
     if (name == headsetControl)
         return new HeadsetControlScreen;
     if (name == kanban)

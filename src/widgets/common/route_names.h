@@ -24,6 +24,7 @@
 //   "/escala-admin"           EscalaMedicaAdminScreen (the schedule editor)
 //   "/lista-da-vez"           ListaDaVezScreen (the reception's turn list)
 //   "/archived-notices"       ArchivedNoticesScreen (the news board's archive)
+//   "/archived-polls"         ArchivedPollsScreen (polls archived or past their date)
 //   "/headset-control"        HeadsetControlScreen (the headset rotation timer)
 //   "/kanban"                 KanbanScreen (the task board)
 //   "/vacation-control"       VacationControlScreen
@@ -54,6 +55,7 @@ inline const QString scheduleConfirmation = QStringLiteral("/schedule-confirmati
 inline const QString escalaAdmin = QStringLiteral("/escala-admin");
 inline const QString listaDaVez = QStringLiteral("/lista-da-vez");
 inline const QString archivedNotices = QStringLiteral("/archived-notices");
+inline const QString archivedPolls = QStringLiteral("/archived-polls");
 inline const QString headsetControl = QStringLiteral("/headset-control");
 inline const QString kanban = QStringLiteral("/kanban");
 inline const QString vacationControl = QStringLiteral("/vacation-control");
