@@ -108,6 +108,7 @@ inline constexpr Glyph notificationsOff{Style::MaterialOutlined, 0xE7F6};
 inline constexpr Glyph openInNew{Style::MaterialOutlined, 0xE89E};
 inline constexpr Glyph person{Style::MaterialOutlined, 0xE7FD};
 inline constexpr Glyph personAdd{Style::MaterialOutlined, 0xE7FE};
+inline constexpr Glyph personOff{Style::MaterialOutlined, 0xE510};
 inline constexpr Glyph personOutline{Style::MaterialOutlined, 0xE7FF};
 inline constexpr Glyph personPin{Style::MaterialOutlined, 0xE55A};
 inline constexpr Glyph personSearch{Style::MaterialOutlined, 0xF106};

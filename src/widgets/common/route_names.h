@@ -26,6 +26,7 @@
 //   "/archived-notices"       ArchivedNoticesScreen (the news board's archive)
 //   "/headset-control"        HeadsetControlScreen (the headset rotation timer)
 //   "/kanban"                 KanbanScreen (the task board)
+//   "/archived-tasks"         ArchivedTasksScreen (the task board's archive)
 //   "/vacation-control"       VacationControlScreen
 //   "/convenio-passwords"     ConvenioPasswordManagerScreen (portal logins)
 //   "/horarios-admin"         HorariosAdminScreen; the value is the units (QList<Unidade>)
@@ -51,6 +52,7 @@ inline const QString listaDaVez = QStringLiteral("/lista-da-vez");
 inline const QString archivedNotices = QStringLiteral("/archived-notices");
 inline const QString headsetControl = QStringLiteral("/headset-control");
 inline const QString kanban = QStringLiteral("/kanban");
+inline const QString archivedTasks = QStringLiteral("/archived-tasks");
 inline const QString vacationControl = QStringLiteral("/vacation-control");
 inline const QString convenioPasswords = QStringLiteral("/convenio-passwords");
 inline const QString horariosAdmin = QStringLiteral("/horarios-admin");
