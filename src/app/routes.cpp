@@ -5,6 +5,7 @@
 #include "models/convenio.h"
 #include "models/medico_model.h"
 #include "models/unidade_model.h"
+#include "providers/headset_timer_provider.h"
 #include "providers/holder_registry.h"
 #include "providers/rh_badge_provider.h"
 #include "providers/user_profile_provider.h"
@@ -78,7 +79,7 @@ QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &arg
     if (name == archivedNotices)
         return new ArchivedNoticesScreen(profiles);
     if (name == headsetControl)
-        return new HeadsetControlScreen;
+        return new HeadsetControlScreen(holders.get<HeadsetTimerProvider>());
     if (name == kanban)
         return new KanbanScreen;
     if (name == archivedTasks)
