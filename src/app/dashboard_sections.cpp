@@ -33,7 +33,7 @@ DashboardScreen::SectionFactory factory(HolderRegistry &holders)
             return new InitialSection({profiles, holders.get<AvisosProvider>(), holders.get<PensamentoProvider>(),
                                        holders.get<CalendarProvider>()});
         case DashboardScreen::ferramentas:
-            return new ToolsSection([&holders] { return holders.get<HeadsetTimerProvider>(); });
+            return new ToolsSection(profiles, [&holders] { return holders.get<HeadsetTimerProvider>(); });
         case DashboardScreen::atualizacoes:
             return new UpdatesSection(profiles);
         case DashboardScreen::chat:

@@ -11,6 +11,7 @@
 #include "providers/user_profile_provider.h"
 #include "screens/admin/horarios/horarios_admin_screen.h"
 #include "screens/archived_notices_screen.h"
+#include "screens/anki_screen.h"
 #include "screens/archived_tasks_screen.h"
 #include "screens/cadastro_screen.h"
 #include "screens/convenio_details_screen.h"
@@ -84,6 +85,8 @@ QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &arg
         return new KanbanScreen;
     if (name == archivedTasks)
         return new ArchivedTasksScreen;
+    if (name == anki)
+        return new AnkiScreen;
     if (name == vacationControl)
         return new VacationControlScreen;
     if (name == convenioPasswords)
