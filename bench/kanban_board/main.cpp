@@ -111,8 +111,10 @@ int main(int argc, char **argv)
             screen->repaint();
             painted = ms(network.sinceReply);
         });
-        if (!QTest::qWaitFor([&] { return painted >= 0; }, 30000) || screen->controller()->tasks().size() != 1000)
-            std::abort();
+        if (!QTest::qWaitFor([&] { return painted >= 0; }, 30000) || screen->controller()->tasks().size() != 1000) {
+            std::fprintf(stderr, "the board did not load: %s\n", qPrintable(screen->controller()->loadError()));
+            return 1;
+        }
         fromReply.push_back(painted);
         fromLoad.push_back(ms(total));
 
@@ -120,14 +122,19 @@ int main(int argc, char **argv)
         const KanbanTask card = *screen->controller()->task(QStringLiteral("1"));
         QMimeData mime;
         mime.setData(KanbanController::dragMimeType, KanbanController::encodeDrag(card));
+        // The column has seen the card come in, as in a real drag.
+        QDragEnterEvent enter(done->rect().center(), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(done, &enter);
         QElapsedTimer dropTimer;
         dropTimer.start();
         QDropEvent event(QPointF(done->rect().center()), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(done, &event);
         screen->repaint();
         drop.push_back(ms(dropTimer));
-        if (screen->controller()->task(QStringLiteral("1"))->status != KanbanStatus::done)
-            std::abort();
+        if (screen->controller()->task(QStringLiteral("1"))->status != KanbanStatus::done) {
+            std::fprintf(stderr, "the drop did not move the card\n");
+            return 1;
+        }
         delete screen;
         QTest::qWait(50);
     }
