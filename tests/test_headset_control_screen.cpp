@@ -11,7 +11,6 @@
 #include "screens/headset_control_screen.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/top_layer.h"
-#include "widgets/dashboard_sections/tools_section.h"
 #include "widgets/headset/floating_headset_control.h"
 #include "widgets/headset/headset_control_content.h"
 
@@ -154,27 +153,24 @@ private Q_SLOTS:
         QCOMPARE(panel->ring()->timeLabel()->text(), u"01:00:00"_qs);
     }
 
-    // The tools' entry toggles the window's one control; closed by its own
-    // button or moved and toggled again, a new one stands at (50, 100).
+    // A toggle shows and hides the window's one control; closed by its own
+    // button, or moved and toggled again, a new one stands at (50, 100).
     void theFloatingControlComesAndGoes()
     {
         Window w;
         QVERIFY(w.open());
-        // The section finds the layer through the window it lies in.
-        auto *tools = new ToolsSection([&w] { return w.timer; }, w.app->navigator()->top());
-        auto *toggle = tools->findChild<QPushButton *>(u"toggleHeadsetControl"_qs);
-        QVERIFY(toggle);
-        toggle->click();
+        const auto toggle = [&w] { FloatingHeadsetControl::toggleIn(w.layer(), w.timer); };
+        toggle();
         FloatingHeadsetControl *control = w.control();
         QVERIFY(control);
         QTRY_VERIFY(control->isVisible());
         QCOMPARE(control->cardPosition(), QPoint(50, 100));
         QCOMPARE(control->cardRect().width(), 380);
-        toggle->click();
-        QTRY_VERIFY(!w.control());
-        QVERIFY(!w.layer()->isVisible());
+        toggle();
+        QVERIFY(!w.control());
+        QTRY_VERIFY(!w.layer()->isVisible());
 
-        toggle->click();
+        toggle();
         control = w.control();
         QVERIFY(control);
         // Let go partly outside the window: it stays there.
@@ -182,8 +178,8 @@ private Q_SLOTS:
         control->dropAt(w.app->mapToGlobal(QPoint(-60, 400)) + grab, grab);
         QCOMPARE(control->pos(), QPoint(-60, 400));
         control->closeButton()->click();
-        QTRY_VERIFY(!w.control());
-        toggle->click();
+        QVERIFY(!w.control());
+        toggle();
         QVERIFY(w.control());
         QCOMPARE(w.control()->cardPosition(), QPoint(50, 100));
     }

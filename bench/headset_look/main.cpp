@@ -128,7 +128,7 @@ int main(int argc, char **argv)
 
     // The floating control from the tools, over the task board.
     dashboard->navigateToSection(DashboardScreen::ferramentas);
-    if (QAbstractButton *toggle = buttonNamed(&window, QString(), QStringLiteral("toggleHeadsetControl")))
+    if (QAbstractButton *toggle = buttonNamed(&window, QStringLiteral("Controle de Fone"), QStringLiteral("toolCard")))
         toggle->click();
     window.navigator()->pushNamed(QStringLiteral("/kanban"));
     shootWindow(look, &window, QStringLiteral("04_floating"), network);
