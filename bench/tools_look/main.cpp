@@ -42,15 +42,6 @@ void shootWindow(const Look::Session &look, QWidget *window, const QString &name
     std::printf("%s\n", qPrintable(path));
 }
 
-void closeDialogs()
-{
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
-            dialog->reject();
-    }
-    QTest::qWait(400);
-}
-
 DashboardScreen *dashboardOf(MyApp &window)
 {
     DashboardScreen *found = nullptr;
