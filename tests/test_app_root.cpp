@@ -135,6 +135,8 @@ private Q_SLOTS:
         QTest::newRow("notice archive") << "/archived-notices" << QVariant() << "ArchivedNoticesScreen";
         QTest::newRow("headset control") << "/headset-control" << QVariant() << "HeadsetControlScreen";
         QTest::newRow("kanban") << "/kanban" << QVariant() << "KanbanScreen";
+        QTest::newRow("task archive") << "/archived-tasks" << QVariant() << "ArchivedTasksScreen";
+        QTest::newRow("flash cards") << "/anki" << QVariant() << "AnkiScreen";
         QTest::newRow("vacation control") << "/vacation-control" << QVariant() << "VacationControlScreen";
         QTest::newRow("portal logins") << "/convenio-passwords" << QVariant() << "ConvenioPasswordManagerScreen";
         Unidade centro;

@@ -2,6 +2,7 @@
 
 #include "providers/avisos_provider.h"
 #include "providers/calendar_provider.h"
+#include "providers/headset_timer_provider.h"
 #include "providers/holder_registry.h"
 #include "providers/pensamentos_provider.h"
 #include "providers/rh_badge_provider.h"
@@ -33,7 +34,7 @@ DashboardScreen::SectionFactory factory(HolderRegistry &holders)
             return new InitialSection({profiles, holders.get<AvisosProvider>(), holders.get<PensamentoProvider>(),
                                        holders.get<CalendarProvider>()});
         case DashboardScreen::ferramentas:
-            return new ToolsSection;
+            return new ToolsSection(profiles, [&holders] { return holders.get<HeadsetTimerProvider>(); });
         case DashboardScreen::atualizacoes:
             return new UpdatesSection(profiles);
         case DashboardScreen::chat:

@@ -5,6 +5,7 @@
 #include "models/convenio.h"
 #include "models/medico_model.h"
 #include "models/unidade_model.h"
+#include "providers/headset_timer_provider.h"
 #include "providers/holder_registry.h"
 #include "providers/rh_badge_provider.h"
 #include "providers/user_profile_provider.h"
@@ -15,6 +16,8 @@
 #include "screens/admin/user_management_screen.h"
 #include "screens/archived_notices_screen.h"
 #include "screens/archived_polls_screen.h"
+#include "screens/anki_screen.h"
+#include "screens/archived_tasks_screen.h"
 #include "screens/cadastro_screen.h"
 #include "screens/convenio_details_screen.h"
 #include "screens/convenio_password_manager_screen.h"
@@ -84,9 +87,13 @@ QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &arg
     if (name == archivedPolls)
         return new ArchivedPollsScreen(profiles);
     if (name == headsetControl)
-        return new HeadsetControlScreen;
+        return new HeadsetControlScreen(holders.get<HeadsetTimerProvider>());
     if (name == kanban)
         return new KanbanScreen;
+    if (name == archivedTasks)
+        return new ArchivedTasksScreen;
+    if (name == anki)
+        return new AnkiScreen;
     if (name == vacationControl)
         return new VacationControlScreen;
     if (name == convenioPasswords)

@@ -27,6 +27,8 @@
 //   "/archived-polls"         ArchivedPollsScreen (polls archived or past their date)
 //   "/headset-control"        HeadsetControlScreen (the headset rotation timer)
 //   "/kanban"                 KanbanScreen (the task board)
+//   "/archived-tasks"         ArchivedTasksScreen (the task board's archive)
+//   "/anki"                   AnkiScreen (the flash cards)
 //   "/vacation-control"       VacationControlScreen
 //   "/convenio-passwords"     ConvenioPasswordManagerScreen (portal logins)
 //   "/horarios-admin"         HorariosAdminScreen; the value is the units (QList<Unidade>)
@@ -58,6 +60,8 @@ inline const QString archivedNotices = QStringLiteral("/archived-notices");
 inline const QString archivedPolls = QStringLiteral("/archived-polls");
 inline const QString headsetControl = QStringLiteral("/headset-control");
 inline const QString kanban = QStringLiteral("/kanban");
+inline const QString archivedTasks = QStringLiteral("/archived-tasks");
+inline const QString anki = QStringLiteral("/anki");
 inline const QString vacationControl = QStringLiteral("/vacation-control");
 inline const QString convenioPasswords = QStringLiteral("/convenio-passwords");
 inline const QString horariosAdmin = QStringLiteral("/horarios-admin");
