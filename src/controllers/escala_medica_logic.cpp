@@ -83,8 +83,9 @@ QList<DoctorHits> searchDoctors(const ScheduleSet &schedules, const QString &tex
                     doctors.append(DoctorHits{doctor.name, {}});
                     byName = doctors.end() - 1;
                 }
+                const QString &unitTitle = unit.title;
                 auto byUnit = std::find_if(byName->units.begin(), byName->units.end(),
-                                           [&](const UnitHits &u) { return u.unitTitle == unit.title; });
+                                           [&](const UnitHits &u) { return u.unitTitle == unitTitle; });
                 if (byUnit == byName->units.end()) {
                     byName->units.append(UnitHits{unit.title, {}});
                     byUnit = byName->units.end() - 1;
