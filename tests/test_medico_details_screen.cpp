@@ -227,6 +227,48 @@ private Q_SLOTS:
         QVERIFY(shown.at(0).contains(u'B') && shown.at(1).contains(u'A'));
     }
 
+    // A card keeps its folding while it stays in the list (a search that
+    // keeps it); one that left the list (hidden by a search, or the list
+    // reloaded) comes back folded.
+    void foldingLastsWhileTheCardStaysListed()
+    {
+        Details d;
+        QVERIFY(d.open(QStringLiteral("colaborador")));
+        const auto cardA = [&]() -> InfoItemWidget * {
+            for (InfoItemWidget *card : d.screen->findChildren<InfoItemWidget *>())
+                if (card->isVisible() && InfoItems::title(card->item()) == u"A"_qs)
+                    return card;
+            return nullptr;
+        };
+        const auto unfoldA = [&] {
+            QTRY_VERIFY(cardA());
+            QTest::mouseClick(cardA(), Qt::LeftButton, {}, QPoint(20, 20));
+            QVERIFY(cardA()->isExpanded());
+        };
+        const auto search = [&](const QString &text) {
+            d.screen->searchField()->setText(text);
+            QTRY_COMPARE(d.screen->controller()->searchText(), text);
+        };
+
+        unfoldA();
+        search(u"a"_qs);
+        QTRY_VERIFY(cardA() && cardA()->isExpanded());
+        search(QString());
+        QTRY_VERIFY(cardA() && cardA()->isExpanded());
+
+        search(u"b"_qs);
+        QTRY_VERIFY(!cardA());
+        search(QString());
+        QTRY_VERIFY(cardA());
+        QVERIFY(!cardA()->isExpanded());
+
+        unfoldA();
+        d.screen->controller()->reloadItems();
+        QTRY_COMPARE(d.screen->controller()->itemsState(), MedicoDetailsController::ItemsState::Loaded);
+        QTRY_VERIFY(cardA());
+        QVERIFY(!cardA()->isExpanded());
+    }
+
     // A backend path gets the backend's address; an address the system does
     // not open is named in the message.
     void addressesOpenOutside()
