@@ -116,6 +116,8 @@ QCoro::Task<> NoticeBoardController::fetchPage(int page)
     Q_EMIT changed();
     if (outcome->failed())
         Q_EMIT feedback({QStringLiteral("Erro ao carregar notícias: ") + outcome->error, Feedback::Error});
+    else
+        Q_EMIT pageArrived();
 }
 
 void NoticeBoardController::togglePin(const Notice &notice) { sendPin(notice); }
