@@ -21,20 +21,16 @@
 #include "widgets/dashboard_sections/inicial_section.h"
 #include "widgets/dashboard_sections/inicial_section/assistant_card.h"
 #include "widgets/dashboard_sections/inicial_section/calendar_card.h"
-#include "widgets/dashboard_sections/inicial_section/stats_card.h"
 #include "widgets/dashboard_sections/inicial_section/thought_card.h"
 #include "widgets/dashboard_sections/inicial_section/today_duty_card.h"
 #include "widgets/notice_card_content.h"
 #include "widgets/pinned_notices_carousel_dialog.h"
-#include "widgets/theme/theme.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QPointer>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -131,12 +127,6 @@ private Q_SLOTS:
         [[maybe_unused]] TestStores stores = TestStores::install();
         FakeBackend backend;
         QVERIFY(backend.start());
-        // The text size of a window whose home tab is that wide (24 px on
-        // each side).
-        struct Factor {
-            explicit Factor(int width) { Theme::setTextFactor(Theme::factorForWidth(width + 48)); }
-            ~Factor() { Theme::setTextFactor(1.0); }
-        } factor(width);
         InitialSection home({});
         home.resize(width, 3000);
         home.show();
@@ -155,11 +145,9 @@ private Q_SLOTS:
         // The second card stands beside the first one only with two columns or more.
         QCOMPARE(duty.x() > 0, cardColumns > 1);
 
-        // The statistics card's three figures fit in it under its title,
-        // whole and without scrolling (the shortest cards give the title one
-        // line).
-        auto *stats = qobject_cast<StatsCard *>(home.topGrid()->itemAt(0)->widget());
-        QVERIFY(stats);
+        // The statistics card's title and figures never overlap (that they
+        // fit it, in the application's text face, is test_stats_card's).
+        QWidget *stats = home.topGrid()->itemAt(0)->widget();
         auto *title = stats->findChild<QWidget *>(u"statsTitle"_qs);
         int above = title->mapTo(stats, QPoint(0, title->height())).y();
         const auto figures = stats->findChildren<QWidget *>(u"statFigure"_qs);
@@ -169,8 +157,6 @@ private Q_SLOTS:
             QVERIFY(figure->mapTo(stats, QPoint()).y() >= above);
             above = figure->mapTo(stats, QPoint(0, figure->height())).y();
         }
-        QVERIFY(above <= stats->height());
-        QCOMPARE(stats->findChild<QScrollArea *>(u"statFigures"_qs)->verticalScrollBar()->maximum(), 0);
     }
 
     // The pinned notices come up over the tab once it is drawn; with none

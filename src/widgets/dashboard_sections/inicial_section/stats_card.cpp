@@ -72,7 +72,7 @@ StatsCard::StatsCard(QWidget *parent)
     : BaseCard(parent), m_category(QStringLiteral("Telefonia")), m_box(new CategoryBox), m_figures(new QWidget),
       m_figuresLayout(new QVBoxLayout(m_figures)), m_title(new ClampedText(QStringLiteral("Estatísticas de Atendimento"), 2))
 {
-    column()->setContentsMargins(20, 20, 20, 20);
+    column()->setContentsMargins(20, 16, 20, 16);
     auto *header = new QHBoxLayout;
     m_title->setObjectName(QStringLiteral("statsTitle"));
     m_title->setColor(Theme::darkGrey);
@@ -81,7 +81,8 @@ StatsCard::StatsCard(QWidget *parent)
     m_box->setObjectName(QStringLiteral("statsCategory"));
     m_box->addItems(categories());
     // No underline; a brand-red arrow.
-    m_box->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; padding-left: 4px; }"
+    // It has no box to pad, so it is no taller than its text.
+    m_box->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; padding: 2px 40px 2px 4px; }"
                                         " QComboBox::down-arrow { image: url(:/assets/icons/arrow_down_brand.svg); }"));
     header->addWidget(m_box);
     column()->addLayout(header);
