@@ -243,6 +243,38 @@ private Q_SLOTS:
         QVERIFY(app.provider<UserProfileProvider>()->status() == AuthStatus::authenticated);
     }
 
+    // The holders outlive a session: signing in again reloads what they
+    // show, so the alerts card does not keep the last session's error.
+    void aNewSignInReloadsTheHolders()
+    {
+        TestStores stores = TestStores::install();
+        stores.credentials->values.insert(AuthService::tokenKey, tokenFor(R"({"user_id":7})"));
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        backend.on("GET", "/user/7", FakeReply::json(200, R"({"id":7,"nome":"Ana","cargo":"colaborador"})"));
+        backend.on("GET", "/api/avisos", FakeReply::json(500, "{}"));
+        MyApp app;
+        app.show();
+        QTRY_VERIFY(qobject_cast<DashboardScreen *>(wrapperOf(app)->currentScreen()));
+        auto *avisos = app.provider<AvisosProvider>();
+        QTRY_VERIFY(avisos->errorText().has_value());
+        QCOMPARE(backend.requestCount("GET", "/api/avisos"), 1);
+        const int calendarLoads = backend.requestCount("GET", "/api/calendar-events");
+
+        auto *dashboard = qobject_cast<DashboardScreen *>(wrapperOf(app)->currentScreen());
+        dashboard->header()->onMenuSelected(DashboardHeader::logoutEntry);
+        QTRY_VERIFY(qobject_cast<LoginScreen *>(app.navigator()->top()));
+        backend.on("GET", "/api/avisos",
+                   FakeReply::json(200, R"([{"id":1,"title":"Plantão","subtitle":"Sábado","type":"info",)"
+                                        R"("created_at":"2026-03-02T10:00:00Z","notice_id":null,"author_name":null}])"));
+        // What the login form does once the sign-in succeeded.
+        app.navigator()->replaceNamed(Routes::dashboard, 7);
+        QTRY_VERIFY(qobject_cast<DashboardScreen *>(app.navigator()->top()));
+        QTRY_VERIFY(!avisos->isLoading() && !avisos->errorText() && avisos->avisos().size() == 1);
+        QCOMPARE(backend.requestCount("GET", "/api/avisos"), 2);
+        QTRY_COMPARE(backend.requestCount("GET", "/api/calendar-events"), calendarLoads + 1);
+    }
+
     void textFactorFollowsTheWindowWidth()
     {
         TestStores::install();

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -39,6 +40,7 @@ QByteArray pageJson(int page, int total, int count = 10)
 
 struct Board : SignedInWindow {
     UpdatesSection *section = nullptr;
+    QScrollArea *page = nullptr;
     bool failPages = false;
 
     bool open(const QString &cargo, int width = 1400)
@@ -54,7 +56,7 @@ struct Board : SignedInWindow {
         backend.on("GET", kNotices + "/archived", FakeReply::json(200, "[]"));
         if (!start(SignedIn::profile(cargo), QSize(width, 900)))
             return false;
-        auto *page = new QScrollArea;
+        page = new QScrollArea;
         page->setWidgetResizable(true);
         section = new UpdatesSection(profiles());
         page->setWidget(section);
@@ -124,6 +126,28 @@ private Q_SLOTS:
         s->archiveButton()->click();
         QTRY_VERIFY(qobject_cast<ArchivedNoticesScreen *>(b.app->navigator()->currentWidget()));
         QVERIFY(b.settled());
+    }
+
+    // A new page is shown from its first card: the pager, pressed at the
+    // foot of the list, takes the page back up to it.
+    void aNewPageIsShownFromItsFirstCard()
+    {
+        Board b;
+        QVERIFY(b.open(u"admin"_qs));
+        QScrollBar *bar = b.page->verticalScrollBar();
+        const auto firstCardTop = [&] { return b.section->list()->card(0)->mapTo(b.page->widget(), QPoint(0, 0)).y(); };
+        QTRY_VERIFY(bar->maximum() > firstCardTop() + 100);
+        const struct {
+            QPushButton *button;
+            const char *page;
+        } steps[] = {{b.section->nextButton(), "Página 2 de 3"}, {b.section->previousButton(), "Página 1 de 3"}};
+        for (const auto &step : steps) {
+            bar->setValue(bar->maximum());
+            QTest::mouseClick(step.button, Qt::LeftButton);
+            QVERIFY(b.settled());
+            QCOMPARE(b.section->pageLabel()->text(), QString::fromUtf8(step.page));
+            QTRY_COMPARE(bar->value(), firstCardTop() - 16);
+        }
     }
 
     void someoneWhoMayNotPostSeesNoManagement()

@@ -2,6 +2,7 @@
 
 #include "app/auth_wrapper.h"
 #include "app/dashboard_sections.h"
+#include "app/holders.h"
 #include "models/convenio.h"
 #include "models/medico_model.h"
 #include "models/unidade_model.h"
@@ -59,11 +60,14 @@ QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &arg
             return nullptr;
         return new ResetPasswordScreen(query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded));
     }
-    if (name == dashboard)
-        return argument.typeId() == QMetaType::Int
-                   ? new DashboardScreen(argument.toInt(), profiles, holders.get<RhBadgeProvider>(),
-                                         DashboardSections::factory(holders))
-                   : nullptr;
+    if (name == dashboard) {
+        if (argument.typeId() != QMetaType::Int)
+            return nullptr;
+        // Each dashboard starts a session.
+        reloadSessionHolders(holders);
+        return new DashboardScreen(argument.toInt(), profiles, holders.get<RhBadgeProvider>(),
+                                   DashboardSections::factory(holders));
+    }
     if (name == shiftChangeRequests)
         return new ShiftChangeRequestsScreen(profiles);
     if (name == rhShiftChange)

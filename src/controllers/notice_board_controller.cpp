@@ -173,8 +173,12 @@ QCoro::Task<> NoticeBoardController::fetchPage(int page)
     }
     m_loading = false;
     Q_EMIT changed();
-    if (outcome->failed() && !m_options.turnsAtOnce)
-        Q_EMIT feedback({m_options.failurePrefix + outcome->error, Feedback::Error});
+    if (outcome->failed()) {
+        if (!m_options.turnsAtOnce)
+            Q_EMIT feedback({m_options.failurePrefix + outcome->error, Feedback::Error});
+    } else {
+        Q_EMIT pageArrived();
+    }
 }
 
 void NoticeBoardController::togglePin(const Notice &notice) { sendPin(notice); }

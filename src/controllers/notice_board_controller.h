@@ -116,6 +116,8 @@ Q_SIGNALS:
     // Anything the board draws changed.
     void changed();
     void feedback(const Feedback &message);
+    // A page arrived (after changed()): the board shows it from its first card.
+    void pageArrived();
 
 private:
     QCoro::Task<> loadTags();

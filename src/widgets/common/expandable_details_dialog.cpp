@@ -58,7 +58,6 @@ ExpandableDetailsDialog::ExpandableDetailsDialog(QWidget *parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Theme::makeTransparent(m_scroll);
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("detailsPage"));
     m_body = new QVBoxLayout(page);
@@ -66,6 +65,9 @@ ExpandableDetailsDialog::ExpandableDetailsDialog(QWidget *parent)
     m_body->setContentsMargins(bodyMargin, expandedHeaderHeight + bodyMargin, bodyMargin, bodyMargin);
     m_body->setSpacing(bodyMargin);
     m_scroll->setWidget(page);
+    // After setWidget, which makes the page paint its own (white) background:
+    // the box's grey shows through, under the white cards.
+    Theme::makeTransparent(m_scroll);
     outer->addWidget(m_scroll);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { layoutHeader(); });
 
