@@ -1,6 +1,6 @@
 #include "screens/settings_page.h"
 
-#include "platform/glyphs_organisation.h"
+#include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/app_bar.h"

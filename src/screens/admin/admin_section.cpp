@@ -1,7 +1,7 @@
 #include "screens/admin/admin_section.h"
 
 #include "controllers/admin_panel_controller.h"
-#include "platform/glyphs_organisation.h"
+#include "platform/glyphs.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/navigator.h"

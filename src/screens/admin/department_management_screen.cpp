@@ -1,6 +1,6 @@
 #include "screens/admin/department_management_screen.h"
 
-#include "platform/glyphs_organisation.h"
+#include "platform/glyphs.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/clear_layout.h"

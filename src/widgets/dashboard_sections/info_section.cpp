@@ -1,6 +1,6 @@
 #include "widgets/dashboard_sections/info_section.h"
 
-#include "platform/glyphs_organisation.h"
+#include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/dashboard_sections/info_section/contacts_card.h"
 #include "widgets/dashboard_sections/info_section/info_widgets.h"

@@ -33,10 +33,6 @@ QColor withAlpha(QColor color, qreal alpha)
 
 const QColor nearBlack{0x21, 0x21, 0x21};
 
-// TODO(glyphs): move into the catalogue
-constexpr IconFont::Glyph brokenImageGlyph{IconFont::Style::MaterialOutlined, 0xE3AD};
-constexpr IconFont::Glyph descriptionGlyph{IconFont::Style::MaterialOutlined, 0xE873};
-constexpr IconFont::Glyph doneAllGlyph{IconFont::Style::MaterialOutlined, 0xE877};
 
 void paintGlyph(QPainter &p, const QRect &area, const IconFont::Glyph &glyph, const QColor &color)
 {
@@ -313,7 +309,7 @@ void ChatMessageDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
             p->drawPixmap(l.content, entry.picture);
         } else if (entry.state == ChatPictureCache::State::Failed) {
             p->fillRect(l.content, Theme::grey200);
-            paintGlyph(*p, QRect(l.content.center() - QPoint(24, 24), QSize(48, 48)), brokenImageGlyph,
+            paintGlyph(*p, QRect(l.content.center() - QPoint(24, 24), QSize(48, 48)), Glyphs::brokenImage,
                             Theme::grey);
         } else {
             p->fillRect(l.content, Theme::grey200);
@@ -331,7 +327,7 @@ void ChatMessageDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         p->drawPath(box);
         const QColor ink = own ? QColor(Qt::white) : Theme::darkGrey;
         const QRect icon(l.content.left() + 12, l.content.center().y() - 12, 24, 24);
-        paintGlyph(*p, icon, descriptionGlyph, ink);
+        paintGlyph(*p, icon, Glyphs::description, ink);
         const QRect nameArea(icon.right() + 8, l.content.top(), l.content.right() - 12 - icon.right() - 8,
                              l.content.height());
         const QFont font = fontOf(14);
@@ -354,7 +350,7 @@ void ChatMessageDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     const int timeWidth = QFontMetrics(timeFont).horizontalAdvance(time);
     if (own) {
         const QRect ticks(l.timeLine.right() - 14, l.timeLine.center().y() - 7, 14, 14);
-        paintGlyph(*p, ticks, doneAllGlyph, message.isRead ? Theme::brandRed : Theme::grey);
+        paintGlyph(*p, ticks, Glyphs::doneAll, message.isRead ? Theme::brandRed : Theme::grey);
         p->drawText(QRect(ticks.left() - 4 - timeWidth, l.timeLine.top(), timeWidth, l.timeLine.height()),
                     Qt::AlignRight | Qt::AlignVCenter, time);
     } else {

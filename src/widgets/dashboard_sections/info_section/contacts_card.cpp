@@ -1,7 +1,7 @@
 #include "widgets/dashboard_sections/info_section/contacts_card.h"
 
 #include "platform/clipboard.h"
-#include "platform/glyphs_organisation.h"
+#include "platform/glyphs.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/snack_bar.h"

@@ -1,6 +1,6 @@
 #include "widgets/dashboard_sections/info_section/link_list.h"
 
-#include "platform/glyphs_organisation.h"
+#include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/clear_layout.h"
