@@ -1,0 +1,287 @@
+// The discounted price table as a person sees it: the rows and their
+// texts, what posters and others are offered, ticking rows, filtering to
+// nothing and back, sorting by a heading, deleting a row and the editor's
+// saved row coming back into the table.
+
+#include "support/signed_in.h"
+
+#include "controllers/tabela_precos_desconto_controller.h"
+#include "widgets/common/alert_dialog.h"
+#include "widgets/common/section_state.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/dashboard_sections/convenios_section/tabela_precos_desconto.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+using PriceRows::Column;
+
+const QString kRows = QStringLiteral("/api/procedimentos-desconto");
+
+const QByteArray kFixture = R"([
+  {"id":1,"codigo":"9","procedimento_nome":"Consulta","origem_tabela":"UNIMED","plano":"Unimed Estilo",
+   "preco_avista_pix":1234.5,"preco_cartao":110,"condicoes_pagamento":"Pix","data_vigencia":"2025-03-01"},
+  {"id":2,"codigo":"10","procedimento_nome":"Audiometria","origem_tabela":"Saúde Vitória","plano":"Clássico",
+   "preco_avista_pix":"80.5","preco_cartao":90,"condicoes_pagamento":"Cartão"},
+  {"id":3,"codigo":"Zeta","procedimento_nome":"Exame de Retorno","origem_tabela":"UNIMED","plano":"Particular",
+   "preco_avista_pix":50,"preco_cartao":55,"condicoes_pagamento":"À vista","data_vigencia":"Mon, 03 Feb 2025 00:00:00 GMT"}
+])";
+
+struct Fixture {
+    SignedInWindow w;
+    TabelaPrecosDesconto *table = nullptr;
+
+    bool open(const QString &role, FakeReply rows = FakeReply::json(200, kFixture))
+    {
+        w.backend.on("GET", kRows, std::move(rows));
+        if (!w.start(SignedIn::profile(role), QSize(1400, 900)))
+            return false;
+        auto *page = new QScrollArea;
+        page->setWidgetResizable(true);
+        table = new TabelaPrecosDesconto(w.profiles());
+        page->setWidget(table);
+        w.app->navigator()->push(page);
+        return QTest::qWaitFor([this] {
+            return table->controller()->state() != TabelaPrecosDescontoController::State::Loading;
+        });
+    }
+    QTableView *view() const { return table->table(); }
+    QString cell(int row, int column) const
+    {
+        return view()->model()->index(row, column).data().toString();
+    }
+    // The codes of the table's rows from top to bottom (the filter row left out).
+    QStringList codes() const
+    {
+        QStringList out;
+        for (int row = 1; row < view()->model()->rowCount(); ++row)
+            out << cell(row, Column::Codigo);
+        return out;
+    }
+    void clickCell(int row, int column, QPoint offset = {}) const
+    {
+        const QRect rect = view()->visualRect(view()->model()->index(row, column));
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, (offset.isNull() ? rect.center() : rect.topLeft() + offset));
+    }
+    void clickAction(int row, PriceRows::Delegate::Action action) const
+    {
+        const QRect rect = view()->visualRect(view()->model()->index(row, Column::Acoes));
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {},
+                          PriceRows::Delegate::buttonRect(rect, action).center());
+    }
+    void clickHeading(int column) const
+    {
+        QHeaderView *header = view()->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 12, header->height() / 2));
+    }
+    bool buttonShown(const char *name) const { return table->headerButton(QLatin1String(name))->isVisibleTo(table); }
+};
+
+} // namespace
+
+class TabelaPrecosDescontoTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SignedIn::useClinicClock(); }
+
+    void rowsAsWritten()
+    {
+        Fixture f;
+        QVERIFY(f.open(QStringLiteral("admin")));
+        QVERIFY(f.view()->isVisibleTo(f.table));
+        // The backend's order until the first filter or heading tap.
+        QCOMPARE(f.codes(), (QStringList{"9", "10", "Zeta"}));
+        QCOMPARE(f.cell(1, Column::Pix), u"R$\u00a01.234,50"_qs);
+        QCOMPARE(f.cell(2, Column::Pix), u"R$\u00a080,50"_qs);
+        QCOMPARE(f.cell(2, Column::Vigencia), u"N/A"_qs);
+        QCOMPARE(f.cell(3, Column::Vigencia), u"03/02/2025"_qs);
+        QCOMPARE(f.view()->model()->index(2, Column::Nome).data(Qt::ToolTipRole).toString(),
+                 u"Pix: R$\u00a080,50\nCartão: R$\u00a090,00\nPagamento: Cartão"_qs);
+        QCOMPARE(f.view()->model()->index(1, Column::Pix).data(Qt::TextAlignmentRole).toInt(),
+                 int(Qt::AlignRight | Qt::AlignVCenter));
+        // The filter row: fields under código, name, origin and plano.
+        QCOMPARE(f.table->filterField(Column::Nome)->placeholderText(), u"Filtrar..."_qs);
+        QCOMPARE(f.table->origemField()->placeholderText(), u"Filtrar..."_qs);
+        QCOMPARE(f.table->origemField()->count(), 3);   // "Todas", "UNIMED", "Saúde Vitória"
+        QCOMPARE(f.table->origemField()->itemText(0), u"Todas"_qs);
+        QVERIFY(!(f.view()->model()->index(0, Column::Check).flags() & Qt::ItemIsEnabled));
+    }
+
+    // Posters get "Ações" and the add buttons; the others neither, and the
+    // table follows a change of the signed-in profile.
+    void postersControlsFollowTheProfile()
+    {
+        Fixture f;
+        QVERIFY(f.open(QStringLiteral("admin")));
+        QVERIFY(f.table->showsAcoes());
+        QVERIFY(f.buttonShown("adicionarMultiplos") && f.buttonShown("adicionarNovo"));
+        QVERIFY(!f.buttonShown("verTotal") && !f.buttonShown("reajustarPrecos"));
+        f.clickCell(1, Column::Codigo);
+        QCOMPARE(f.table->headerButton(QStringLiteral("verTotal"))->text(), u"Ver Total (1)"_qs);
+        QVERIFY(f.buttonShown("verTotal") && f.buttonShown("reajustarPrecos"));
+        QVERIFY(!f.buttonShown("adicionarMultiplos") && !f.buttonShown("adicionarNovo"));
+
+        QVERIFY(SignedIn::signIn(f.w.backend, *f.w.profiles(), SignedIn::profile(QStringLiteral("colaborador"))));
+        QVERIFY(!f.table->showsAcoes());
+        QVERIFY(f.buttonShown("verTotal"));
+        QVERIFY(!f.buttonShown("reajustarPrecos"));
+        f.clickCell(1, Column::Codigo);
+        QVERIFY(!f.buttonShown("verTotal") && !f.buttonShown("adicionarNovo"));
+    }
+
+    void tickingRows()
+    {
+        Fixture f;
+        QVERIFY(f.open(QStringLiteral("colaborador")));
+        f.clickCell(2, Column::Check);
+        f.clickCell(3, Column::Nome);
+        QCOMPARE(f.table->controller()->selection(), (QList<int>{2, 3}));
+        QCOMPARE(f.view()->model()->index(2, Column::Check).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        // Hidden by a filter, still counted.
+        QTest::keyClicks(f.table->filterField(Column::Nome), QStringLiteral("consulta"));
+        QCOMPARE(f.codes(), QStringList{"9"});
+        QCOMPARE(f.table->headerButton(QStringLiteral("verTotal"))->text(), u"Ver Total (2)"_qs);
+        // The heading box ticks the shown rows, then clears them.
+        f.clickHeading(Column::Check);
+        QCOMPARE(f.table->controller()->selection(), (QList<int>{2, 3, 1}));
+        f.clickHeading(Column::Check);
+        QCOMPARE(f.table->controller()->selection(), (QList<int>{2, 3}));
+    }
+
+    void aFilterWithoutMatchAndBack()
+    {
+        Fixture f;
+        QVERIFY(f.open(QStringLiteral("admin")));
+        QTest::keyClicks(f.table->filterField(Column::Codigo), QStringLiteral("zz"));
+        QVERIFY(!f.view()->isVisibleTo(f.table));
+        QVERIFY(f.table->emptyState()->isVisibleTo(f.table));
+        auto *clear = f.table->emptyState()->findChild<QPushButton *>(QStringLiteral("limparFiltros"));
+        QCOMPARE(clear->text(), u"Limpar Filtros"_qs);
+        clear->click();
+        QVERIFY(f.view()->isVisibleTo(f.table));
+        QCOMPARE(f.table->filterField(Column::Codigo)->text(), QString());
+        QCOMPARE(f.codes(), (QStringList{"10", "9", "Zeta"}));   // sorted by code now
+    }
+
+    void theOriginPushedFromOutside()
+    {
+        Fixture f;
+        QVERIFY(f.open(QStringLiteral("admin")));
+        f.table->setOrigemFilter(QStringLiteral("UNIMED"));
+        QCOMPARE(f.table->origemField()->currentText(), u"UNIMED"_qs);
+        QCOMPARE(f.codes(), (QStringList{"9", "Zeta"}));
+        f.table->setOrigemFilter(std::nullopt);
+        QCOMPARE(f.table->origemField()->currentIndex(), -1);   // the hint again
+        QCOMPARE(f.codes().size(), 3);
+    }
+
+    void headingsSort()
+    {
+        Fixture f;
+        QVERIFY(f.open(QStringLiteral("admin")));
+        f.clickHeading(Column::Vigencia);
+        QCOMPARE(f.codes(), (QStringList{"10", "Zeta", "9"}));
+        QCOMPARE(f.view()->horizontalHeader()->sortIndicatorSection(), int(Column::Vigencia));
+        f.clickHeading(Column::Vigencia);
+        QCOMPARE(f.codes(), (QStringList{"9", "Zeta", "10"}));
+        QCOMPARE(f.view()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        // "Ações" does not sort; the arrow stays where it was.
+        f.clickHeading(Column::Acoes);
+        QCOMPARE(f.view()->horizontalHeader()->sortIndicatorSection(), int(Column::Vigencia));
+        QCOMPARE(f.codes(), (QStringList{"9", "Zeta", "10"}));
+    }
+
+    void deletingARow_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("snack");
+        QTest::newRow("deleted") << 200 << QStringList{"9", "Zeta"} << "Procedimento excluído com sucesso!";
+        QTest::newRow("refused") << 400 << QStringList{"9", "10", "Zeta"} << "Erro: Erro 400: Procedimento em uso.";
+    }
+    void deletingARow()
+    {
+        QFETCH(int, status);
+        QFETCH(QStringList, codes);
+        QFETCH(QString, snack);
+        Fixture f;
+        QVERIFY(f.open(QStringLiteral("gerente")));
+        f.w.backend.on("DELETE", kRows + QStringLiteral("/2"),
+                       FakeReply::json(status, R"({"message":"Procedimento em uso."})"));
+        // Dismissed first: nothing sent.
+        f.clickAction(2, PriceRows::Delegate::Action::Delete);
+        AppAlertDialog *question = nullptr;
+        QTRY_VERIFY((question = f.w.dialog<AppAlertDialog>(QStringLiteral("deleteProcedimentoDialog"))));
+        QStringList texts;
+        for (const QLabel *label : question->findChildren<QLabel *>())
+            texts << label->text();
+        QVERIFY2(texts.contains(u"Tem certeza que deseja excluir o procedimento \"Audiometria\"?"_qs),
+                 qPrintable(texts.join(u'|')));
+        const int started = f.w.network.started();
+        question->findChild<QPushButton *>(QStringLiteral("cancel"))->click();
+        QTRY_VERIFY(!f.w.dialog<AppAlertDialog>(QStringLiteral("deleteProcedimentoDialog")));
+        QCOMPARE(f.w.network.started(), started);
+        QVERIFY(f.table->controller()->selection().isEmpty());   // the button's press is not the row's
+
+        f.clickAction(2, PriceRows::Delegate::Action::Delete);
+        QTRY_VERIFY((question = f.w.dialog<AppAlertDialog>(QStringLiteral("deleteProcedimentoDialog"))));
+        auto *confirm = question->findChild<QPushButton *>(QStringLiteral("confirm"));
+        QCOMPARE(confirm->text(), u"EXCLUIR"_qs);
+        confirm->click();
+        QTRY_COMPARE(f.w.snackText(), snack);
+        QCOMPARE(f.codes(), codes);
+    }
+
+    // The editor behind its seam: what it is opened with, and the row it
+    // saved merged into the table.
+    void theEditorsSavedRowComesBack()
+    {
+        Fixture f;
+        QVERIFY(f.open(QStringLiteral("admin")));
+        std::optional<TabelaPrecosDesconto::RowEditorRequest> asked;
+        f.table->setRowEditor([&asked](QWidget *, const TabelaPrecosDesconto::RowEditorRequest &request,
+                                       std::function<void(const ProcedimentoDesconto &)> saved) {
+            asked = request;
+            ProcedimentoDesconto row = request.row.value_or(ProcedimentoDesconto{});
+            if (!row.id)
+                row.id = 40;
+            row.codigo = QStringLiteral("A1");
+            saved(row);
+        });
+        f.clickAction(3, PriceRows::Delegate::Action::Edit);
+        QVERIFY(asked);
+        QCOMPARE(asked->row->id, std::optional<int>(3));
+        QCOMPARE(asked->userId, 7);
+        QCOMPARE(asked->origens, (QStringList{"UNIMED", "Saúde Vitória"}));
+        QCOMPARE(asked->planos, (QStringList{"Unimed Estilo", "Clássico", "Particular"}));
+        QCOMPARE(f.w.snackText(), u"Procedimento atualizado com sucesso!"_qs);
+        QCOMPARE(f.codes(), (QStringList{"10", "9", "A1"}));
+
+        f.table->headerButton(QStringLiteral("adicionarNovo"))->click();
+        QVERIFY(!asked->row);
+        QCOMPARE(f.w.snackText(), u"Procedimento adicionado com sucesso!"_qs);
+        QCOMPARE(f.codes(), (QStringList{"10", "9", "A1", "A1"}));
+    }
+
+    void aFailedFirstLoad()
+    {
+        Fixture f;
+        QVERIFY(f.open(QStringLiteral("admin"), FakeReply::json(503, "{}")));
+        QCOMPARE(f.table->areaState()->messageLabel()->text(),
+                 u"Erro: Erro 503: Falha ao carregar procedimentos de desconto."_qs);
+        QVERIFY(!f.view()->isVisibleTo(f.table));
+        QVERIFY(f.buttonShown("adicionarNovo"));   // the header stays
+    }
+};
+
+QTEST_MAIN(TabelaPrecosDescontoTest)
+#include "test_tabela_precos_desconto.moc"
