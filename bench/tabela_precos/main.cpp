@@ -122,12 +122,12 @@ int main(int argc, char **argv)
         if (decoded != 5000)
             std::abort();
 
-        // "audiometria 1" after "audiometria ": one more letter.
+        // "tonal 1" after "tonal ": one more letter.
         QLineEdit *name = table->filterField(PriceRows::Column::Nome);
-        name->setText(QStringLiteral("audiometria "));
+        name->setText(QStringLiteral("tonal "));
         QElapsedTimer key;
         key.start();
-        name->setText(QStringLiteral("audiometria 1"));
+        name->setText(QStringLiteral("tonal 1"));
         table->table()->viewport()->repaint();
         keystroke.push_back(ms(key));
         const int rows = table->model()->rowCount() - 1;
