@@ -339,3 +339,63 @@ QCoro::Task<> TabelaPrecosDescontoController::runDelete(int id)
     applyFilters();
     Q_EMIT feedback({QStringLiteral("Procedimento excluído com sucesso!"), Feedback::Success});
 }
+
+void TabelaPrecosDescontoController::appendRows(const QList<ProcedimentoDesconto> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    for (const ProcedimentoDesconto &row : rows) {
+        m_all.append(row);
+        m_lowered.append(lowered(row));
+    }
+    Q_EMIT rowsChanged();
+    applyFilters();
+    Q_EMIT feedback({QStringLiteral("%1 procedimentos adicionados!").arg(rows.size()), Feedback::Success});
+}
+
+void TabelaPrecosDescontoController::bulkUpdate(const QString &type, double value, const QDate &vigencia)
+{
+    const std::optional<int> user = userId();
+    if (!user || m_selection.isEmpty())
+        return;
+    runBulkUpdate(*user, vigencia, m_selection, type, value);
+}
+
+QCoro::Task<> TabelaPrecosDescontoController::runBulkUpdate(int userId, QDate vigencia, QList<int> ids, QString type,
+                                                            double value)
+{
+    const ConvenioService service = client();
+    auto updating = Load::run(this, service.batchUpdatePrices(userId, vigencia, ids, type, value));
+    const auto outcome = co_await std::move(updating);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        Q_EMIT feedback({QStringLiteral("Erro ao reajustar preços: ") + outcome->error, Feedback::Error});
+        co_return;
+    }
+    reloadRows();
+    clearSelection();
+    Q_EMIT feedback({QStringLiteral("Preços reajustados com sucesso!"), Feedback::Success});
+}
+
+void TabelaPrecosDescontoController::revert(int entryId)
+{
+    if (const std::optional<int> user = userId())
+        runRevert(entryId, *user);
+}
+
+QCoro::Task<> TabelaPrecosDescontoController::runRevert(int entryId, int userId)
+{
+    const ConvenioService service = client();
+    auto reverting = Load::run(this, service.revertPriceChange(entryId, userId));
+    const auto outcome = co_await std::move(reverting);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        Q_EMIT feedback({QStringLiteral("Erro ao reverter: ") + outcome->error, Feedback::Error});
+        co_return;
+    }
+    Q_EMIT reverted();
+    reloadRows();
+    Q_EMIT feedback({QStringLiteral("Preço revertido com sucesso!"), Feedback::Success});
+}

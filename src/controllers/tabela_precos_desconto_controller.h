@@ -5,6 +5,7 @@
 #include "models/procedimentos.h"
 
 #include <QCoroTask>
+#include <QDate>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -133,6 +134,20 @@ public:
     // row with its id and drops the id from the selection; a failure leaves
     // rows and selection as they were.
     void deleteRow(const ProcedimentoDesconto &row);
+    // The rows the several-rows editor created: appended to the full list,
+    // then filtered and sorted again, with "<n> procedimentos adicionados!".
+    // Nothing for an empty list.
+    void appendRows(const QList<ProcedimentoDesconto> &rows);
+    // Adjusts the prices of every selected row, hidden ones too, in
+    // selection order: `type` "percentage" or "fixed", as the signed-in
+    // user, valid from `vigencia`. Success starts a reload nobody waits
+    // for, clears the selection and confirms; a failure keeps the selection
+    // ("Erro ao reajustar preços: <error>").
+    void bulkUpdate(const QString &type, double value, const QDate &vigencia);
+    // Puts back the prices before the history entry `entryId`, as the
+    // signed-in user. Success announces reverted(), starts a reload nobody
+    // waits for and confirms; a failure says "Erro ao reverter: <error>".
+    void revert(int entryId);
 
 Q_SIGNALS:
     // The state of the first load.
@@ -145,6 +160,8 @@ Q_SIGNALS:
     // outside): the fields show it again.
     void filtersChanged();
     void selectionChanged();
+    // A revert went through (the history that offered it closes).
+    void reverted();
     void feedback(const Feedback &message);
 
 private:
@@ -156,6 +173,8 @@ private:
 
     QCoro::Task<> runLoad(bool first);
     QCoro::Task<> runDelete(int id);
+    QCoro::Task<> runBulkUpdate(int userId, QDate vigencia, QList<int> ids, QString type, double value);
+    QCoro::Task<> runRevert(int entryId, int userId);
     void setRows(QList<ProcedimentoDesconto> rows);
     void applyFilters();
     bool passes(int index, const QString &codigo, const QString &nome, const QString &plano) const;
