@@ -7,6 +7,8 @@
 
 #include "controllers/tabela_precos_desconto_controller.h"
 #include "widgets/common/alert_dialog.h"
+#include "widgets/common/print_save_dialog.h"
+#include "widgets/dashboard_sections/convenios_section/price_totals_dialog.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/dashboard_sections/convenios_section/tabela_precos_desconto.h"
@@ -270,6 +272,39 @@ private Q_SLOTS:
         QVERIFY(!asked->row);
         QCOMPARE(f.w.snackText(), u"Procedimento adicionado com sucesso!"_qs);
         QCOMPARE(f.codes(), (QStringList{"10", "9", "A1", "A1"}));
+    }
+
+    // "Ver Total": selected rows hidden by a filter count; a chip and a
+    // comma discount change the totals; printing hands the budget over as
+    // "Document" and the totals stay open.
+    void totalsAndTheBudget()
+    {
+        Fixture f;
+        QVERIFY(f.open(QStringLiteral("colaborador")));
+        Platform::setPdfOutput(std::make_unique<RecordingPdfOutput>());
+        auto *output = static_cast<RecordingPdfOutput *>(&Platform::pdfOutput());
+        f.clickCell(2, Column::Codigo);   // 80,50 / 90,00
+        f.clickCell(3, Column::Codigo);   // 50,00 / 55,00
+        QTest::keyClicks(f.table->filterField(Column::Nome), QStringLiteral("consulta"));
+        f.table->headerButton(QStringLiteral("verTotal"))->click();
+        PriceTotalsDialog *totals = nullptr;
+        QTRY_VERIFY((totals = f.w.dialog<PriceTotalsDialog>(QStringLiteral("priceTotalsDialog"))));
+        QCOMPARE(totals->title(), u"Total de 2 procedimentos"_qs);
+        QCOMPARE(totals->shownValues(),
+                 (QStringList{u"R$\u00a0130,50"_qs, u"R$\u00a0145,00"_qs, u"2 x R$\u00a072,50"_qs}));
+        totals->chip(2)->click();
+        QCOMPARE(totals->discountField()->text(), u"50"_qs);
+        QCOMPARE(totals->shownValues().at(2), u"1 x R$\u00a072,50"_qs);
+        totals->discountField()->setText(QStringLiteral("12,5"));
+        QCOMPARE(totals->totals().discount, 12.5);
+
+        totals->printButton()->click();
+        QCOMPARE(output->presented.size(), 1);
+        QCOMPARE(output->presented.at(0).name, std::optional<QString>(u"Document"_qs));
+        QVERIFY(output->presented.at(0).pdf.startsWith("%PDF"));
+        QVERIFY(totals->isVisible());
+        QCOMPARE(f.table->controller()->selection().size(), 2);
+        Platform::setPdfOutput(nullptr);
     }
 
     void aFailedFirstLoad()

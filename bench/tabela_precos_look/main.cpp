@@ -1,7 +1,7 @@
 // The discounted price table as a person sees it, fed by the development
 // backend, as admin and as colaborador, 1000 and 1600 px wide: the table,
 // three rows ticked ("Ver Total (3)"), a filter without match, and (admin)
-// the delete dialog. Each state is saved as a PNG in the folder given as the
+// the delete dialog; the totals with the 50 % chip pressed. Each state is saved as a PNG in the folder given as the
 // first argument (default /tmp/tabela_precos_look). Run under a display:
 //
 //     xvfb-run -a -s "-screen 0 1600x1000x24" build/test/bench/tabela_precos_look/look_tabela_precos /tmp/look
@@ -11,6 +11,7 @@
 #include "app/app_setup.h"
 #include "controllers/tabela_precos_desconto_controller.h"
 #include "providers/user_profile_provider.h"
+#include "widgets/dashboard_sections/convenios_section/price_totals_dialog.h"
 #include "widgets/dashboard_sections/convenios_section/tabela_precos_desconto.h"
 #include "widgets/theme/theme.h"
 
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTableView>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using Look::expect;
@@ -63,6 +65,13 @@ void shootAs(Look::Session &look, const QString &who, const QString &credential,
         for (int i = 0; i < 3; ++i)
             table->controller()->setSelected(table->controller()->shown().at(i * 2), true);
         look.shoot(&window, name + QStringLiteral("_2_ver_total"));
+        table->showTotalsDialog();
+        if (QDialog *totals = openDialog()) {
+            if (auto *totalsDialog = qobject_cast<PriceTotalsDialog *>(totals))
+                totalsDialog->chip(2)->click();
+            look.shoot(totals, name + QStringLiteral("_2b_totals_chip"));
+            totals->reject();
+        }
         table->controller()->clearSelection();
 
         table->filterField(PriceRows::Column::Nome)->setText(QStringLiteral("nada assim"));

@@ -1,5 +1,8 @@
 #include "widgets/dashboard_sections/convenios_section/tabela_precos_desconto.h"
 
+#include "controllers/price_table_rules.h"
+#include "widgets/dashboard_sections/convenios_section/price_totals_dialog.h"
+
 #include "controllers/tabela_precos_desconto_controller.h"
 #include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
@@ -512,8 +515,11 @@ void TabelaPrecosDesconto::showDeleteConfirmationDialog(const ProcedimentoDescon
 
 void TabelaPrecosDesconto::showTotalsDialog()
 {
-    if (!m_controller->selection().isEmpty())
-        openStandIn(QStringLiteral("TotalsDialog"));
+    if (m_controller->selection().isEmpty())
+        return;
+    auto *dialog = new PriceTotalsDialog(
+        PriceRules::Selection::choose(m_controller->all(), m_controller->selection()), window());
+    DialogRunner::open(dialog, this, [](int) {});
 }
 
 void TabelaPrecosDesconto::showBulkUpdateDialog() { openStandIn(QStringLiteral("BulkUpdateDialog")); }
