@@ -8,6 +8,8 @@
 #include "controllers/tabela_precos_desconto_controller.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/print_save_dialog.h"
+#include "widgets/dashboard_sections/convenios_section/price_bulk_update_dialog.h"
+#include "widgets/dashboard_sections/convenios_section/price_history_dialog.h"
 #include "widgets/dashboard_sections/convenios_section/price_totals_dialog.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/snack_bar.h"
@@ -305,6 +307,91 @@ private Q_SLOTS:
         QVERIFY(totals->isVisible());
         QCOMPARE(f.table->controller()->selection().size(), 2);
         Platform::setPdfOutput(nullptr);
+    }
+
+    // The bulk adjustment: the value's checks keep the dialog open and send
+    // nothing; the other segment keeps the value; the selected ids go in
+    // selection order, hidden ones too; success empties the selection.
+    void bulkAdjustment()
+    {
+        Fixture f;
+        QVERIFY(f.open(QStringLiteral("admin")));
+        f.clickCell(3, Column::Codigo);
+        f.clickCell(1, Column::Codigo);
+        QTest::keyClicks(f.table->filterField(Column::Nome), QStringLiteral("exame"));
+        f.w.backend.on("POST", kRows + QStringLiteral("/batch-update"), FakeReply::json(200, "{}"));
+        f.table->headerButton(QStringLiteral("reajustarPrecos"))->click();
+        PriceBulkUpdateDialog *bulk = nullptr;
+        QTRY_VERIFY((bulk = f.w.dialog<PriceBulkUpdateDialog>(QStringLiteral("priceBulkUpdateDialog"))));
+        const int started = f.w.network.started();
+        for (auto [typed, why] : {std::pair{QString(), u"Valor é obrigatório"_qs},
+                                  std::pair{QStringLiteral("dez"), u"Valor inválido"_qs}}) {
+            bulk->valueField()->setText(typed);
+            bulk->applyButton()->click();
+            QCOMPARE(bulk->checkLabel()->text(), why);
+            QVERIFY(bulk->isVisible());
+        }
+        QCOMPARE(f.w.network.started(), started);
+        bulk->valueField()->setText(QStringLiteral("7,5"));
+        bulk->segment(1)->click();
+        QCOMPARE(bulk->valueLabel()->text(), u"Valor a Adicionar"_qs);
+        QCOMPARE(bulk->valueField()->text(), u"7,5"_qs);
+        bulk->applyButton()->click();
+        QTRY_COMPARE(f.w.snackText(), u"Preços reajustados com sucesso!"_qs);
+        const Json body = parseJson(f.w.backend.requests().at(
+            [&] {
+                int at = 0;
+                for (int i = 0; i < f.w.backend.requests().size(); ++i)
+                    if (f.w.backend.requests().at(i).path.endsWith(QStringLiteral("/batch-update")))
+                        at = i;
+                return at;
+            }()).body);
+        QCOMPARE(body.at("ids").dump(), std::string("[3,1]"));
+        QCOMPARE(body.at("update_type").get<std::string>(), std::string("fixed"));
+        QCOMPARE(body.at("value").get<double>(), 7.5);
+        QVERIFY(f.table->controller()->selection().isEmpty());
+        QVERIFY(f.buttonShown("adicionarNovo"));
+    }
+
+    // The history of a row: its cards, a failed revert keeps it open, a
+    // revert that goes through closes it.
+    void historyAndRevert()
+    {
+        Fixture f;
+        QVERIFY(f.open(QStringLiteral("admin")));
+        f.w.backend.on("GET", kRows + QStringLiteral("/2/history"), FakeReply::json(200, R"([
+          {"id":9,"changed_at":"2025-03-10T15:30:00Z","old_preco_avista_pix":"80.00","new_preco_avista_pix":"86.00",
+           "old_preco_cartao":"90.00","new_preco_cartao":"96.75","change_type":"manual","change_value":null}])"));
+        f.w.backend.on("POST", kRows + QStringLiteral("/history/9/revert"), FakeReply::json(400, R"({"message":"Não."})"));
+        f.clickAction(2, PriceRows::Delegate::Action::History);
+        PriceHistoryDialog *history = nullptr;
+        QTRY_VERIFY((history = f.w.dialog<PriceHistoryDialog>(QStringLiteral("priceHistoryDialog"))));
+        QCOMPARE(history->title(), u"Histórico de Preços: Audiometria"_qs);
+        QPushButton *revert = nullptr;
+        QTRY_VERIFY((revert = history->findChild<QPushButton *>(QStringLiteral("reverter"))));
+        QStringList texts;
+        for (const QLabel *label : history->findChildren<QLabel *>())
+            texts << label->text();
+        QVERIFY2(texts.contains(u"Alterado por: Desconhecido"_qs) && texts.contains(u"Data: 10/03/2025 12:30"_qs)
+                     && texts.contains(u"Cartão: R$\u00a090,00 -> R$\u00a096,75"_qs),
+                 qPrintable(texts.join(u'|')));
+        QVERIFY(!texts.join(u'|').contains(u"Tipo de Reajuste"_qs));
+
+        for (int status : {400, 200}) {
+            f.w.backend.on("POST", kRows + QStringLiteral("/history/9/revert"),
+                           FakeReply::json(status, R"({"message":"Não."})"));
+            revert->click();
+            AppAlertDialog *question = nullptr;
+            QTRY_VERIFY((question = f.w.dialog<AppAlertDialog>(QStringLiteral("confirmRevertDialog"))));
+            question->findChild<QPushButton *>(QStringLiteral("confirm"))->click();
+            if (status == 400) {
+                QTRY_COMPARE(f.w.snackText(), u"Erro ao reverter: Erro 400: Não."_qs);
+                QVERIFY(history->isVisible());
+            } else {
+                QTRY_COMPARE(f.w.snackText(), u"Preço revertido com sucesso!"_qs);
+                QTRY_VERIFY(!f.w.dialog<PriceHistoryDialog>(QStringLiteral("priceHistoryDialog")));
+            }
+        }
     }
 
     void aFailedFirstLoad()

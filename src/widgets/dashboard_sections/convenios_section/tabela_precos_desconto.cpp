@@ -1,6 +1,8 @@
 #include "widgets/dashboard_sections/convenios_section/tabela_precos_desconto.h"
 
 #include "controllers/price_table_rules.h"
+#include "widgets/dashboard_sections/convenios_section/price_bulk_update_dialog.h"
+#include "widgets/dashboard_sections/convenios_section/price_history_dialog.h"
 #include "widgets/dashboard_sections/convenios_section/price_totals_dialog.h"
 
 #include "controllers/tabela_precos_desconto_controller.h"
@@ -522,7 +524,18 @@ void TabelaPrecosDesconto::showTotalsDialog()
     DialogRunner::open(dialog, this, [](int) {});
 }
 
-void TabelaPrecosDesconto::showBulkUpdateDialog() { openStandIn(QStringLiteral("BulkUpdateDialog")); }
+void TabelaPrecosDesconto::showBulkUpdateDialog()
+{
+    if (m_controller->selection().isEmpty() || !m_controller->userId())
+        return;
+    auto *dialog = new PriceBulkUpdateDialog(int(m_controller->selection().size()), window());
+    QPointer<PriceBulkUpdateDialog> asked(dialog);
+    QPointer<TabelaPrecosDescontoController> controller(m_controller);
+    DialogRunner::open(dialog, this, [asked, controller](int result) {
+        if (result == QDialog::Accepted && asked && controller)
+            controller->bulkUpdate(asked->updateType(), asked->value(), asked->vigencia());
+    });
+}
 
 void TabelaPrecosDesconto::showAddMultipleDialog()
 {
@@ -532,8 +545,31 @@ void TabelaPrecosDesconto::showAddMultipleDialog()
 
 void TabelaPrecosDesconto::showPriceHistoryDialog(const ProcedimentoDesconto &row)
 {
-    Q_UNUSED(row);
-    openStandIn(QStringLiteral("PriceHistoryDialog"));
+    QPointer<TabelaPrecosDesconto> self(this);
+    auto *history = new PriceHistoryDialog(row.procedimentoNome, row.id, m_controller->canEdit(),
+                                           [self](int entryId) {
+                                               if (self)
+                                                   self->confirmAndRevert(entryId);
+                                           },
+                                           window());
+    // A revert that went through closes the history it came from.
+    connect(m_controller, &TabelaPrecosDescontoController::reverted, history, &QDialog::accept);
+    DialogRunner::open(history, this, [](int) {});
+}
+
+void TabelaPrecosDesconto::confirmAndRevert(int entryId)
+{
+    auto *question = AppAlertDialog::confirmation(
+        QStringLiteral("Confirmar Reversão"),
+        QStringLiteral("Tem certeza que deseja reverter esta alteração de preço? O preço atual será substituído pelo "
+                       "valor antigo deste registro."),
+        QStringLiteral("REVERTER"), QColor(0xF5, 0x7C, 0x00), window(), QStringLiteral("CANCELAR"));
+    question->setObjectName(QStringLiteral("confirmRevertDialog"));
+    QPointer<TabelaPrecosDescontoController> controller(m_controller);
+    DialogRunner::open(question, this, [controller, entryId](int result) {
+        if (result == QDialog::Accepted && controller)
+            controller->revert(entryId);
+    });
 }
 
 void TabelaPrecosDesconto::openStandIn(const QString &name)

@@ -72,6 +72,8 @@ public:
     void showBulkUpdateDialog();
     void showAddMultipleDialog();
     void showPriceHistoryDialog(const ProcedimentoDesconto &row);
+    // Asks "Confirmar Reversão" and reverts the history entry on yes.
+    void confirmAndRevert(int entryId);
 
     // --- what is on screen
 
