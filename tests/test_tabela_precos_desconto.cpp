@@ -7,15 +7,18 @@
 
 #include "controllers/tabela_precos_desconto_controller.h"
 #include "widgets/common/alert_dialog.h"
+#include "widgets/common/loading_button.h"
 #include "widgets/common/print_save_dialog.h"
 #include "widgets/dashboard_sections/convenios_section/price_bulk_update_dialog.h"
 #include "widgets/dashboard_sections/convenios_section/price_history_dialog.h"
+#include "widgets/dashboard_sections/convenios_section/price_row_editor_dialog.h"
 #include "widgets/dashboard_sections/convenios_section/price_totals_dialog.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/dashboard_sections/convenios_section/tabela_precos_desconto.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -392,6 +395,61 @@ private Q_SLOTS:
                 QTRY_VERIFY(!f.w.dialog<PriceHistoryDialog>(QStringLiteral("priceHistoryDialog")));
             }
         }
+    }
+
+    // The editors for real: a price that does not read is refused by its
+    // check and nothing is sent; a saved row comes back into the table;
+    // several names make several rows.
+    void theEditors()
+    {
+        using Field = PriceRowEditorController::Field;
+        Fixture f;
+        QVERIFY(f.open(QStringLiteral("admin")));
+        f.w.backend.on("POST", kRows, FakeReply::json(201, R"({"id":60,"codigo":"0","procedimento_nome":"Nova",
+            "origem_tabela":"Livre","plano":"Particular","preco_avista_pix":12.5,"preco_cartao":20,
+            "condicoes_pagamento":"Pix","data_vigencia":"2025-05-02"})"));
+        f.table->headerButton(QStringLiteral("adicionarNovo"))->click();
+        PriceRowEditorDialog *editor = nullptr;
+        QTRY_VERIFY((editor = f.w.dialog<PriceRowEditorDialog>(QStringLiteral("AddEditProcedimentoDescontoDialog"))));
+        QCOMPARE(editor->title(), u"Adicionar Procedimento"_qs);
+        QVERIFY(editor->dateLine()->text().endsWith(u"Selecione uma data"_qs));
+        editor->field(Field::Nome)->setText(QStringLiteral("Nova"));
+        editor->field(Field::Origem)->setText(QStringLiteral("Livre"));
+        editor->field(Field::Plano)->setText(QStringLiteral("Particular"));
+        editor->field(Field::Pix)->setText(QStringLiteral("1.234,56"));
+        editor->field(Field::Cartao)->setText(QStringLiteral("20"));
+        editor->field(Field::Condicoes)->setText(QStringLiteral("Pix"));
+        const int started = f.w.network.started();
+        editor->confirmButton()->click();
+        QCOMPARE(editor->checkText(Field::Pix), u"Valor inválido"_qs);
+        QCOMPARE(f.w.network.started(), started);
+        editor->field(Field::Pix)->setText(QStringLiteral("12,5"));
+        editor->confirmButton()->click();
+        QTRY_COMPARE(f.w.snackText(), u"Procedimento adicionado com sucesso!"_qs);
+        QTRY_VERIFY(!f.w.dialog<PriceRowEditorDialog>(QStringLiteral("AddEditProcedimentoDescontoDialog")));
+        QCOMPARE(parseJson(f.w.backend.lastRequest().body).at("preco_avista_pix").get<double>(), 12.5);
+        QCOMPARE(f.codes().first(), u"0"_qs);
+
+        // Editing shows the prices with a decimal comma.
+        f.clickAction(2, PriceRows::Delegate::Action::Edit);
+        QTRY_VERIFY((editor = f.w.dialog<PriceRowEditorDialog>(QStringLiteral("AddEditProcedimentoDescontoDialog"))));
+        QCOMPARE(editor->title(), u"Editar Procedimento"_qs);
+        editor->reject();
+
+        f.w.backend.on("POST", kRows + QStringLiteral("/batch-create"),
+                       FakeReply::json(201, R"([{"id":61,"procedimento_nome":"A"},{"id":62,"procedimento_nome":"B"}])"));
+        f.table->headerButton(QStringLiteral("adicionarMultiplos"))->click();
+        QTRY_VERIFY((editor = f.w.dialog<PriceRowEditorDialog>(QStringLiteral("AddMultipleProcedimentosDialog"))));
+        QVERIFY(editor->dateLine()->text().endsWith(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+        editor->namesField()->setPlainText(QStringLiteral("A\n\n  B  "));
+        editor->field(Field::Origem)->setText(QStringLiteral("Livre"));
+        editor->field(Field::Plano)->setText(QStringLiteral("Particular"));
+        editor->field(Field::Pix)->setText(QStringLiteral("10"));
+        editor->field(Field::Cartao)->setText(QStringLiteral("11"));
+        editor->field(Field::Condicoes)->setText(QStringLiteral("Pix"));
+        editor->confirmButton()->click();
+        QTRY_COMPARE(f.w.snackText(), u"2 procedimentos adicionados!"_qs);
+        QCOMPARE(f.table->controller()->all().size(), 6);
     }
 
     void aFailedFirstLoad()

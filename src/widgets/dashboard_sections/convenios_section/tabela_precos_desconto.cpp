@@ -3,6 +3,7 @@
 #include "controllers/price_table_rules.h"
 #include "widgets/dashboard_sections/convenios_section/price_bulk_update_dialog.h"
 #include "widgets/dashboard_sections/convenios_section/price_history_dialog.h"
+#include "widgets/dashboard_sections/convenios_section/price_row_editor_dialog.h"
 #include "widgets/dashboard_sections/convenios_section/price_totals_dialog.h"
 
 #include "controllers/tabela_precos_desconto_controller.h"
@@ -14,7 +15,6 @@
 #include "widgets/common/scroll_behavior.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/snack_bar.h"
-#include "widgets/common/under_construction.h"
 #include "widgets/theme/theme.h"
 
 #include <QComboBox>
@@ -498,7 +498,9 @@ void TabelaPrecosDesconto::openRowEditor(std::optional<ProcedimentoDesconto> row
         m_rowEditor(window(), request, std::move(saved));
         return;
     }
-    openStandIn(QStringLiteral("AddEditProcedimentoDescontoDialog"));
+    auto *editor = new PriceRowEditorDialog(request.row, request.userId, request.origens, request.planos, window());
+    connect(editor, &PriceRowEditorDialog::savedRow, this, saved);
+    DialogRunner::open(editor, this, [](int) {});
 }
 
 void TabelaPrecosDesconto::showDeleteConfirmationDialog(const ProcedimentoDesconto &row)
@@ -539,8 +541,11 @@ void TabelaPrecosDesconto::showBulkUpdateDialog()
 
 void TabelaPrecosDesconto::showAddMultipleDialog()
 {
-    if (m_controller->userId())
-        openStandIn(QStringLiteral("AddMultipleProcedimentosDialog"));
+    if (!m_controller->userId())
+        return;
+    auto *editor = new PriceRowEditorDialog(m_controller->getUniqueOrigens(), m_controller->uniquePlanos(), window());
+    connect(editor, &PriceRowEditorDialog::savedRows, m_controller, &TabelaPrecosDescontoController::appendRows);
+    DialogRunner::open(editor, this, [](int) {});
 }
 
 void TabelaPrecosDesconto::showPriceHistoryDialog(const ProcedimentoDesconto &row)
@@ -572,8 +577,3 @@ void TabelaPrecosDesconto::confirmAndRevert(int entryId)
     });
 }
 
-void TabelaPrecosDesconto::openStandIn(const QString &name)
-{
-    auto *dialog = new UnderConstructionDialog(name, window());
-    DialogRunner::open(dialog, this, [](int) {});
-}

@@ -112,7 +112,6 @@ private:
     void onActionPressed(int modelRow, PriceRows::Delegate::Action action);
     void onHeadingClicked(int column);
     void openRowEditor(std::optional<ProcedimentoDesconto> row);
-    void openStandIn(const QString &name);
 
     QPointer<UserProfileProvider> m_profiles;
     TabelaPrecosDescontoController *m_controller;
