@@ -376,7 +376,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("section");
         QTest::addColumn<QString>("dialog");
         QTest::newRow("procedures") << 6 << "AddEditProcedimentoDialog";
-        QTest::newRow("price table") << 7 << "TabelaPrecosDesconto";
+        QTest::newRow("price table") << 7 << "AddEditProcedimentoDescontoDialog";
     }
     void theTwoProcedureActionsOpenDifferentDialogs()
     {

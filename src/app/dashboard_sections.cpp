@@ -46,7 +46,7 @@ DashboardScreen::SectionFactory factory(HolderRegistry &holders)
         case DashboardScreen::procedimentos:
             return new ProcedimentosSection;
         case DashboardScreen::convenios:
-            return new ConveniosSection;
+            return new ConveniosSection(profiles);
         case DashboardScreen::educacional:
             return new EducacionalSection;
         case DashboardScreen::informacoes:
