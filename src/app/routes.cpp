@@ -83,7 +83,7 @@ QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &arg
     if (name == vacationControl)
         return new VacationControlScreen;
     if (name == convenioPasswords)
-        return new ConvenioPasswordManagerScreen;
+        return new ConvenioPasswordManagerScreen(profiles);
     if (name == horariosAdmin)
         return argument.metaType() == QMetaType::fromType<QList<Unidade>>()
                    ? new HorariosAdminScreen(argument.value<QList<Unidade>>())
