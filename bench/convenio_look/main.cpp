@@ -11,7 +11,9 @@
 
 #include "app/app_setup.h"
 #include "app/my_app.h"
+#include "screens/convenio_details_screen.h"
 #include "screens/convenio_password_manager_screen.h"
+#include "services/convenio_service.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
 
@@ -84,6 +86,22 @@ int main(int argc, char **argv)
     window.show();
     expect(QTest::qWaitForWindowExposed(&window), "window shown");
     closePinnedNotices();
+
+    // The plan details of the first plan whose name holds "unimed", framed.
+    const QList<Convenio> plans = awaitTask(ConvenioService(ApiConstants::baseUrl()).fetchConvenios());
+    for (const Convenio &plan : plans) {
+        if (!plan.name.contains(QStringLiteral("unimed"), Qt::CaseInsensitive))
+            continue;
+        if (auto *details = qobject_cast<QDialog *>(
+                window.navigator()->buildNamed(Routes::convenioDetails, QVariant::fromValue(plan)))) {
+            details->setParent(&window, details->windowFlags());
+            details->show();
+            shootWindow(look, &window, who + QStringLiteral("_plan_details"), network);
+            details->close();
+            details->deleteLater();
+        }
+        break;
+    }
 
     // The portal logins' manager.
     window.navigator()->pushNamed(Routes::convenioPasswords);

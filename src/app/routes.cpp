@@ -66,7 +66,7 @@ QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &arg
                    : nullptr;
     if (name == convenioDetails)
         return argument.metaType() == QMetaType::fromType<Convenio>()
-                   ? new ConvenioDetailsScreen(argument.value<Convenio>())
+                   ? new ConvenioDetailsScreen(argument.value<Convenio>(), profiles)
                    : nullptr;
     if (name == scheduleConfirmation)
         return new ScheduleConfirmationScreen(profiles);
