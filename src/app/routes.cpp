@@ -78,7 +78,7 @@ QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &arg
                    : nullptr;
     if (name == convenioDetails)
         return argument.metaType() == QMetaType::fromType<Convenio>()
-                   ? new ConvenioDetailsScreen(argument.value<Convenio>())
+                   ? new ConvenioDetailsScreen(argument.value<Convenio>(), profiles)
                    : nullptr;
     if (name == scheduleConfirmation)
         return new ScheduleConfirmationScreen(profiles);
@@ -101,7 +101,7 @@ QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &arg
     if (name == vacationControl)
         return new VacationControlScreen;
     if (name == convenioPasswords)
-        return new ConvenioPasswordManagerScreen;
+        return new ConvenioPasswordManagerScreen(profiles);
     if (name == horariosAdmin)
         return argument.metaType() == QMetaType::fromType<QList<Unidade>>()
                    ? new HorariosAdminScreen(argument.value<QList<Unidade>>())

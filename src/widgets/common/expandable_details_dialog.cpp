@@ -74,7 +74,11 @@ ExpandableDetailsDialog::ExpandableDetailsDialog(QWidget *parent)
     // The header: title and lines on the left, actions at the top right.
     m_header->setObjectName(QStringLiteral("detailsHeader"));
     m_header->setAttribute(Qt::WA_StyledBackground);
-    auto *row = new QHBoxLayout(m_header);
+    auto *headerColumn = new QVBoxLayout(m_header);
+    headerColumn->setContentsMargins(0, 0, 0, 0);
+    headerColumn->setSpacing(0);
+    auto *row = new QHBoxLayout;
+    headerColumn->addLayout(row, 1);
     row->setContentsMargins(20, 8, 8, 8);
     row->setSpacing(8);
     auto *texts = new QVBoxLayout;
@@ -159,6 +163,15 @@ QToolButton *ExpandableDetailsDialog::addHeaderAction(const IconFont::Glyph &gly
     QToolButton *button = headerButton(glyph, tooltip);
     m_actions->insertWidget(m_actions->indexOf(m_fullScreenButton), button);
     return button;
+}
+
+void ExpandableDetailsDialog::setHeaderBottom(QWidget *row)
+{
+    m_bottomHeight = row->sizeHint().height();
+    row->setFixedHeight(m_bottomHeight);
+    static_cast<QVBoxLayout *>(m_header->layout())->addWidget(row);
+    m_body->setContentsMargins(bodyMargin, expandedHeaderHeight + m_bottomHeight + bodyMargin, bodyMargin, bodyMargin);
+    layoutHeader();
 }
 
 void ExpandableDetailsDialog::setFullScreenMode(bool fullScreen)
@@ -273,7 +286,7 @@ bool ExpandableDetailsDialog::eventFilter(QObject *watched, QEvent *event)
 void ExpandableDetailsDialog::layoutHeader()
 {
     const int height = headerHeightFor(m_scroll->verticalScrollBar()->value());
-    m_header->setGeometry(0, 0, surface()->width(), height);
+    m_header->setGeometry(0, 0, surface()->width(), height + m_bottomHeight);
     const qreal opacity = lineOpacityFor(height);
     m_linesOpacity->setOpacity(opacity);
     m_lines->setVisible(opacity > 0);

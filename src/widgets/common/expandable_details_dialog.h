@@ -48,6 +48,9 @@ public:
     void addHeaderLine(const IconFont::Glyph &glyph, const QString &text);
     // A white icon button, placed before "Tela Cheia" and "Fechar".
     QToolButton *addHeaderAction(const IconFont::Glyph &glyph, const QString &tooltip);
+    // A row along the header's bottom edge (tabs), below its title and
+    // actions: the header grows by the row's height, expanded and collapsed.
+    void setHeaderBottom(QWidget *row);
     // The page's content, below the header, inside 24 px of margin.
     QVBoxLayout *body() const { return m_body; }
     QScrollArea *page() const { return m_scroll; }
@@ -104,4 +107,5 @@ private:
     bool m_fullScreen = false;
     qreal m_progress = 0;   // 0 framed, 1 full screen
     int m_lastBodyWidth = -1;
+    int m_bottomHeight = 0;   // of the row along the header's bottom edge
 };
