@@ -2,6 +2,8 @@
 // over value fields and calendars, "more" menu buttons, snack bars above
 // modal dialogs, Qt's own texts in pt-BR.
 
+#include "support/wheel.h"
+
 #include "app/app_setup.h"
 #include "widgets/theme/theme.h"
 #include "widgets/common/file_dialog.h"
@@ -125,6 +127,56 @@ private Q_SLOTS:
             QVERIFY(page.verticalScrollBar()->value() > 0);
             QVERIFY(!field->hasFocus());
         }
+    }
+
+    // A focused drop-down lower on the page: a scroll that brings it under
+    // the resting pointer goes on scrolling the page, also after a pause;
+    // once the pointer moves onto it, the wheel steps it.
+    void pageScrollPassesOverAFocusedField()
+    {
+        QScrollArea page;
+        auto *above = new QWidget;
+        above->setFixedHeight(400);
+        auto *combo = static_cast<QComboBox *>(makeField(u"combo"_qs));
+        showPage(page, {above, combo});
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        combo->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(combo->hasFocus());
+        QScrollBar *scroll = page.verticalScrollBar();
+        const QPoint pointer(page.width() / 2, 40);
+        const auto underPointer = [&] { return combo->rect().contains(combo->mapFrom(&page, pointer)); };
+
+        Wheel wheel;
+        wheel.pause();
+        int turns = 0;
+        for (; !underPointer() && turns < 40; ++turns)
+            wheel.turn(&page, pointer, -Wheel::notch);
+        QVERIFY(underPointer());
+        // The same gesture turns on over the field.
+        int scrolled = scroll->value();
+        wheel.gesture(&page, pointer, -1);
+        QCOMPARE(combo->currentIndex(), 5);
+        QVERIFY(scroll->value() > scrolled);
+
+        // After a pause, the pointer still resting where the page put the field.
+        scroll->setValue(scroll->value() + combo->mapTo(&page, combo->rect().center()).y() - pointer.y());
+        QVERIFY(underPointer());
+        scrolled = scroll->value();
+        wheel.pause();
+        wheel.gesture(&page, pointer, -1);
+        QCOMPARE(combo->currentIndex(), 5);
+        QVERIFY(scroll->value() > scrolled);
+
+        // The person moves onto the field and turns: it steps, the page stays.
+        scroll->setValue(scroll->value() + combo->mapTo(&page, combo->rect().center()).y() - 150);
+        scrolled = scroll->value();
+        const QPoint onField = combo->mapTo(&page, combo->rect().center());
+        QVERIFY(onField != pointer);
+        QTest::mouseMove(&page, onField);
+        wheel.pause();
+        wheel.gesture(&page, onField, -1);
+        QCOMPARE(combo->currentIndex(), 6);
+        QCOMPARE(scroll->value(), scrolled);
     }
 
     // A month calendar on a page: the wheel over its days scrolls the page
