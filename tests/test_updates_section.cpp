@@ -4,6 +4,7 @@
 // archive, and pulling to refresh.
 
 #include "support/signed_in.h"
+#include "support/wheel.h"
 
 #include "controllers/notice_board_controller.h"
 #include "widgets/common/navigator.h"
@@ -23,7 +24,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
-#include <QWheelEvent>
 
 namespace {
 
@@ -220,14 +220,22 @@ private Q_SLOTS:
         b.section->nextButton()->click();
         QVERIFY(b.settled());
         const int loads = b.pageLoads();
-        const QPointF at(20, 20);
-        for (int turned = 0; turned < PullToRefresh::overscrollToRefresh; turned += 120) {
-            QWheelEvent wheel(at, b.section->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                              Qt::NoScrollPhase, false);
-            QApplication::sendEvent(b.section, &wheel);
+        const QPoint at(20, 20);
+        Wheel wheel;
+        // Wheel steps at the top, each on its own, only scroll: page 2 stays.
+        for (int step = 0; step < 4; ++step) {
+            wheel.pause();
+            wheel.turn(b.section, at, Wheel::notch);
+            QVERIFY(!b.section->board()->isLoading());
         }
+        QCOMPARE(b.section->pageLabel()->text(), u"Página 2 de 3"_qs);
+
+        // A pull: one gesture beyond the top loads page 1 once, however long.
+        wheel.pause();
+        wheel.gesture(b.section, at, 3 * PullToRefresh::overscrollToRefresh / Wheel::notch);
         QTRY_COMPARE(b.pageLoads(), loads + 1);
         QVERIFY(b.settled());
+        QCOMPARE(b.pageLoads(), loads + 1);
         QCOMPARE(b.section->pageLabel()->text(), u"Página 1 de 3"_qs);
 
         b.section->searchField()->setFocus();

@@ -123,11 +123,7 @@ ExpandableDetailsDialog::ExpandableDetailsDialog(QWidget *parent)
     applyProgress(0);
 }
 
-ExpandableDetailsDialog::~ExpandableDetailsDialog()
-{
-    if (m_watchedHost)
-        m_watchedHost->removeEventFilter(this);
-}
+ExpandableDetailsDialog::~ExpandableDetailsDialog() = default;
 
 void ExpandableDetailsDialog::setTitle(const QString &title)
 {
@@ -251,10 +247,6 @@ void ExpandableDetailsDialog::place()
 
 void ExpandableDetailsDialog::showEvent(QShowEvent *event)
 {
-    if (QWidget *host = parentWidget(); host && host != m_watchedHost) {
-        host->installEventFilter(this);
-        m_watchedHost = host;
-    }
     RoundedDialog::showEvent(event);
     layoutHeader();
 }
@@ -274,13 +266,6 @@ void ExpandableDetailsDialog::resizeEvent(QResizeEvent *event)
         m_lastBodyWidth = width;
         Q_EMIT bodyWidthChanged(width);
     }
-}
-
-bool ExpandableDetailsDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_watchedHost && isVisible() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        place();
-    return RoundedDialog::eventFilter(watched, event);
 }
 
 void ExpandableDetailsDialog::layoutHeader()

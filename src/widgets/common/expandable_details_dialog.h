@@ -3,7 +3,6 @@
 #include "platform/icon_font.h"
 #include "widgets/common/rounded_dialog.h"
 
-#include <QPointer>
 #include <QRect>
 
 class ClampedText;
@@ -85,7 +84,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applyProgress(qreal progress);
@@ -103,7 +101,6 @@ private:
     QToolButton *m_fullScreenButton;
     QToolButton *m_closeButton;
     QVariantAnimation *m_animation;
-    QPointer<QWidget> m_watchedHost;
     bool m_fullScreen = false;
     qreal m_progress = 0;   // 0 framed, 1 full screen
     int m_lastBodyWidth = -1;
