@@ -308,9 +308,16 @@ private Q_SLOTS:
         ShiftSwapDialog *form = p.openSwapForm();
         QVERIFY(form);
         for (int width : {599, 600, 599}) {
-            // The scroll bar may come or go with the arrangement: aim again
-            // until the fields have that width.
-            QTRY_VERIFY_WITH_TIMEOUT(form->fields()->width() == width || (form->resize(form->width() + width - form->fields()->width(), form->height()), false), 3000);
+            // The dialog sizes itself within its widest allowed width, and the
+            // scroll bar may come or go with the arrangement: aim the widest
+            // width again until the fields have that width.
+            const auto aim = [&] {
+                const int delta = width - form->fields()->width();
+                form->setMaximumDialogWidth(form->maximumDialogWidth() + delta);
+                form->resize(form->width() + delta, form->height());
+                return false;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(form->fields()->width() == width || aim(), 10000);
             QCOMPARE(form->isTwoColumns(), width >= 600);
             const QLineEdit *oldDate = form->oldDateField();
             const QLineEdit *newDate = form->newDateField();
