@@ -26,17 +26,6 @@ using Look::expect;
 
 namespace {
 
-void shootWindow(const Look::Session &look, QWidget *window, const QString &name, NetworkWatch &network)
-{
-    expect(network.settle(20000, 400), "loads settled");
-    QTest::qWait(1200);
-    const QRect frame(window->mapToGlobal(QPoint(0, 0)), window->size());
-    const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    const QString path = look.folder() + QLatin1Char('/') + name + QStringLiteral(".png");
-    shot.save(path);
-    std::printf("%s\n", qPrintable(path));
-}
-
 template<typename T>
 T *waitFor(const std::function<T *()> &find)
 {
@@ -96,7 +85,7 @@ int main(int argc, char **argv)
                 window.navigator()->buildNamed(Routes::convenioDetails, QVariant::fromValue(plan)))) {
             details->setParent(&window, details->windowFlags());
             details->show();
-            shootWindow(look, &window, who + QStringLiteral("_plan_details"), network);
+            look.shootWindow(&window, who + QStringLiteral("_plan_details"), network);
             details->close();
             details->deleteLater();
         }
@@ -108,17 +97,17 @@ int main(int argc, char **argv)
     auto *manager = waitFor<ConvenioPasswordManagerScreen>(
         [&] { return window.findChild<ConvenioPasswordManagerScreen *>(); });
     if (manager) {
-        shootWindow(look, &window, who + QStringLiteral("_logins_hidden"), network);
+        look.shootWindow(&window, who + QStringLiteral("_logins_hidden"), network);
         manager->eyeButton()->click();
-        shootWindow(look, &window, who + QStringLiteral("_logins_shown"), network);
+        look.shootWindow(&window, who + QStringLiteral("_logins_shown"), network);
         manager->addButton()->click();
-        shootWindow(look, &window, who + QStringLiteral("_logins_add"), network);
+        look.shootWindow(&window, who + QStringLiteral("_logins_add"), network);
         if (QDialog *add = topDialog("AddPasswordDialog"))
             add->reject();
         QTest::qWait(400);
         look.stop();
         manager->refreshButton()->click();
-        shootWindow(look, &window, who + QStringLiteral("_logins_no_backend"), network);
+        look.shootWindow(&window, who + QStringLiteral("_logins_no_backend"), network);
     }
     return 0;
 }

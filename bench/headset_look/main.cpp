@@ -30,17 +30,6 @@ using Look::expect;
 
 namespace {
 
-void shootWindow(const Look::Session &look, QWidget *window, const QString &name, NetworkWatch &network)
-{
-    expect(network.settle(20000, 400), "loads settled");
-    QTest::qWait(1000);
-    const QRect frame(window->mapToGlobal(QPoint(0, 0)), window->size());
-    const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    const QString path = look.folder() + QLatin1Char('/') + name + QStringLiteral(".png");
-    shot.save(path);
-    std::printf("%s\n", qPrintable(path));
-}
-
 template<typename T>
 T *waitFor(QWidget *root)
 {
@@ -79,6 +68,7 @@ int main(int argc, char **argv)
     Q_INIT_RESOURCE(varena_assets);
     AppSetup::initialize(app);
     Look::Session look(argc, argv, QStringLiteral("/tmp/headset_look"));
+    look.setSettleMs(1000);
     if (!look.start())
         return 1;
     NetworkWatch network;
@@ -113,15 +103,15 @@ int main(int argc, char **argv)
         return 1;
     HeadsetTimerProvider *timer = window.provider<HeadsetTimerProvider>();
     timer->resetTimer();
-    shootWindow(look, &window, QStringLiteral("01_stopped"), network);
+    look.shootWindow(&window, QStringLiteral("01_stopped"), network);
     screen->content()->startPauseButton()->click();
     QTest::qWait(2500);
-    shootWindow(look, &window, QStringLiteral("02_running"), network);
+    look.shootWindow(&window, QStringLiteral("02_running"), network);
 
     // The end of a round, as the timer announces it.
     timer->stopTimer();
     Q_EMIT timer->showAlertDialog(HeadsetTimerProvider::rightSide);
-    shootWindow(look, &window, QStringLiteral("03_prompt"), network);
+    look.shootWindow(&window, QStringLiteral("03_prompt"), network);
     closeDialogs();
     window.navigator()->pop();
     QTest::qWait(500);
@@ -131,16 +121,16 @@ int main(int argc, char **argv)
     if (QAbstractButton *toggle = buttonNamed(&window, QStringLiteral("Controle de Fone"), QStringLiteral("toolCard")))
         toggle->click();
     window.navigator()->pushNamed(QStringLiteral("/kanban"));
-    shootWindow(look, &window, QStringLiteral("04_floating"), network);
+    look.shootWindow(&window, QStringLiteral("04_floating"), network);
     if (FloatingHeadsetControl *control = FloatingHeadsetControl::current(TopLayer::of(&window))) {
         const QString carried = look.folder() + QStringLiteral("/05_drag_picture.png");
         control->dragPicture().save(carried);
         std::printf("%s\n", qPrintable(carried));
         control->setDragged(true);
-        shootWindow(look, &window, QStringLiteral("05_dragged"), network);
+        look.shootWindow(&window, QStringLiteral("05_dragged"), network);
         control->setDragged(false);
         control->moveCard(QPoint(820, 380));
-        shootWindow(look, &window, QStringLiteral("06_moved"), network);
+        look.shootWindow(&window, QStringLiteral("06_moved"), network);
     }
 
     look.stop();

@@ -31,18 +31,6 @@ using Look::expect;
 
 namespace {
 
-// The whole screen (dialogs included), cut to the window's frame.
-void shootWindow(const Look::Session &look, QWidget *window, const QString &name, NetworkWatch &network)
-{
-    expect(network.settle(20000, 400), "loads settled");
-    QTest::qWait(1000);
-    const QRect frame(window->mapToGlobal(QPoint(0, 0)), window->size());
-    const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    const QString path = look.folder() + QLatin1Char('/') + name + QStringLiteral(".png");
-    shot.save(path);
-    std::printf("%s\n", qPrintable(path));
-}
-
 template<typename T>
 T *waitFor(QWidget *root)
 {
@@ -69,6 +57,7 @@ int main(int argc, char **argv)
     Q_INIT_RESOURCE(varena_assets);
     AppSetup::initialize(app);
     Look::Session look(argc, argv, QStringLiteral("/tmp/kanban_look"));
+    look.setSettleMs(1000);
     if (!look.start())
         return 1;
     NetworkWatch network;
@@ -103,14 +92,14 @@ int main(int argc, char **argv)
     }, 20000), "quick access item shown");
     if (!shortcut)
         return 1;
-    shootWindow(look, &window, QStringLiteral("01_home"), network);
+    look.shootWindow(&window, QStringLiteral("01_home"), network);
     shortcut->click();
     auto *board = waitFor<KanbanScreen>(&window);
     if (!board)
         return 1;
     expect(QTest::qWaitFor([&] { return board->controller()->state() == KanbanController::State::Loaded; }, 20000),
            "board loaded");
-    shootWindow(look, &window, QStringLiteral("02_board"), network);
+    look.shootWindow(&window, QStringLiteral("02_board"), network);
 
     // A card of "A Fazer" held over "Em Andamento".
     const QList<KanbanTask> todo = board->controller()->column(KanbanStatus::todo);
@@ -124,7 +113,7 @@ int main(int argc, char **argv)
         KanbanBoard::Column *over = board->column(KanbanStatus::inProgress);
         QDragEnterEvent enter(over->rect().center(), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(over, &enter);
-        shootWindow(look, &window, QStringLiteral("03_drag_over"), network);
+        look.shootWindow(&window, QStringLiteral("03_drag_over"), network);
         const QString carried = look.folder() + QStringLiteral("/03_drag_picture.png");
         KanbanBoard::CardDelegate::dragImage(card, 1.0).save(carried);
         std::printf("%s\n", qPrintable(carried));
@@ -142,7 +131,7 @@ int main(int argc, char **argv)
         const KanbanTask task = list->cards()->tasks().first();
         const QRect chip = KanbanBoard::CardDelegate::assigneeRect(list->cardRectOf(task.id), task);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, chip.center());
-        shootWindow(look, &window, QStringLiteral("04_assign"), network);
+        look.shootWindow(&window, QStringLiteral("04_assign"), network);
         closeDialogs();
         break;
     }
@@ -152,9 +141,9 @@ int main(int argc, char **argv)
         expect(QTest::qWaitFor([&] {
             return archive->controller()->state() == ArchivedTasksController::State::Loaded;
         }, 20000), "archive loaded");
-        shootWindow(look, &window, QStringLiteral("05_archive"), network);
+        look.shootWindow(&window, QStringLiteral("05_archive"), network);
         window.navigator()->pop();
-        shootWindow(look, &window, QStringLiteral("06_board_again"), network);
+        look.shootWindow(&window, QStringLiteral("06_board_again"), network);
     }
 
     look.stop();

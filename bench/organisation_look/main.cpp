@@ -50,17 +50,6 @@ using Look::expect;
 
 namespace {
 
-void shootWindow(const Look::Session &look, QWidget *window, const QString &name, NetworkWatch &network)
-{
-    expect(network.settle(20000, 400), "loads settled");
-    QTest::qWait(900);
-    const QRect frame(window->mapToGlobal(QPoint(0, 0)), window->size());
-    const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    const QString path = look.folder() + QLatin1Char('/') + name + QStringLiteral(".png");
-    shot.save(path);
-    std::printf("%s\n", qPrintable(path));
-}
-
 template<typename T>
 T *waitFor(QWidget *root)
 {
@@ -108,17 +97,17 @@ void userAdministration(Look::Session &look, NetworkWatch &network)
     auto window = openWindow(look, QStringLiteral("admin@varena.com.br"), QStringLiteral("varena123"), {1280, 860});
     Navigator *navigator = window->navigator();
     navigator->pushNamed(Routes::settings);
-    shootWindow(look, window.get(), QStringLiteral("10_settings_admin"), network);
+    look.shootWindow(window.get(), QStringLiteral("10_settings_admin"), network);
     navigator->pushNamed(Routes::userManagement);
     auto *users = waitFor<UserManagementScreen>(window.get());
-    shootWindow(look, window.get(), QStringLiteral("11_users_page1"), network);
+    look.shootWindow(window.get(), QStringLiteral("11_users_page1"), network);
     users->controller()->fetchUsers(3);
-    shootWindow(look, window.get(), QStringLiteral("12_users_page3"), network);
+    look.shootWindow(window.get(), QStringLiteral("12_users_page3"), network);
     users->controller()->fetchUsers(1);
     expect(network.settle(20000, 400), "page 1");
     users->searchField()->setFocus();
     QTest::keyClicks(users->searchField(), QStringLiteral("fabio"));
-    shootWindow(look, window.get(), QStringLiteral("13_users_search"), network);
+    look.shootWindow(window.get(), QStringLiteral("13_users_search"), network);
     users->searchField()->clear();
 
     // A colleague whose password the later pictures do not need.
@@ -128,7 +117,7 @@ void userAdministration(Look::Session &look, NetworkWatch &network)
             first = user;
     users->showEditRoleDialog(first);
     QDialog *role = visibleDialog(window.get(), QStringLiteral("editRoleDialog"));
-    shootWindow(look, window.get(), QStringLiteral("14_role_dialog"), network);
+    look.shootWindow(window.get(), QStringLiteral("14_role_dialog"), network);
     if (role)
         role->reject();
     QTest::qWait(400);
@@ -139,14 +128,14 @@ void userAdministration(Look::Session &look, NetworkWatch &network)
         assign->departamentoField()->setCurrentIndex(0);
         Q_EMIT assign->departamentoField()->activated(0);
         expect(network.settle(20000, 400), "functions");
-        shootWindow(look, window.get(), QStringLiteral("15_function_dialog"), network);
+        look.shootWindow(window.get(), QStringLiteral("15_function_dialog"), network);
         assign->reject();
         QTest::qWait(400);
     }
 
     users->controller()->resetPassword(first);
     visibleDialog(window.get(), QStringLiteral("newPasswordDialog"));
-    shootWindow(look, window.get(), QStringLiteral("16_password_dialog"), network);
+    look.shootWindow(window.get(), QStringLiteral("16_password_dialog"), network);
     if (QDialog *d = visibleDialog(window.get(), QStringLiteral("newPasswordDialog")))
         d->accept();
     QTest::qWait(400);
@@ -159,7 +148,7 @@ void administration(Look::Session &look, NetworkWatch &network)
         auto *dashboard = window->findChild<DashboardScreen *>();
         dashboard->navigateToSection(DashboardScreen::admin);
         waitFor<AdminSection>(window.get());
-        shootWindow(look, window.get(), QStringLiteral("30_admin_panel_%1").arg(width), network);
+        look.shootWindow(window.get(), QStringLiteral("30_admin_panel_%1").arg(width), network);
         if (width != 1500)
             continue;
         Navigator *navigator = window->navigator();
@@ -168,26 +157,26 @@ void administration(Look::Session &look, NetworkWatch &network)
         expect(network.settle(20000, 400), "departments");
         if (!departments->tiles().isEmpty())
             departments->setOpen(departments->tiles().first(), true);
-        shootWindow(look, window.get(), QStringLiteral("31_departments"), network);
+        look.shootWindow(window.get(), QStringLiteral("31_departments"), network);
         navigator->pop();
         navigator->pushNamed(Routes::roleManagement);
         auto *roles = waitFor<RoleManagementScreen>(window.get());
-        shootWindow(look, window.get(), QStringLiteral("32_roles"), network);
+        look.shootWindow(window.get(), QStringLiteral("32_roles"), network);
         roles->showRoleDialog();
         if (QDialog *dialog = visibleDialog(window.get(), QStringLiteral("roleDialog"))) {
             if (auto *save = dialog->findChild<QPushButton *>(QStringLiteral("save")))
                 save->click();
-            shootWindow(look, window.get(), QStringLiteral("33_role_dialog"), network);
+            look.shootWindow(window.get(), QStringLiteral("33_role_dialog"), network);
             dialog->reject();
         }
         navigator->pop();
         navigator->pushNamed(Routes::unidadesAdmin);
         auto *units = waitFor<UnidadesAdminScreen>(window.get());
-        shootWindow(look, window.get(), QStringLiteral("34_units_admin"), network);
+        look.shootWindow(window.get(), QStringLiteral("34_units_admin"), network);
         if (!units->controller()->units().isEmpty())
             units->showAddEditDialog(units->controller()->units().first());
         visibleDialog(window.get(), QStringLiteral("adminUnidadeDialog"));
-        shootWindow(look, window.get(), QStringLiteral("35_units_admin_dialog"), network);
+        look.shootWindow(window.get(), QStringLiteral("35_units_admin_dialog"), network);
     }
 }
 
@@ -195,7 +184,7 @@ void masterSettings(Look::Session &look, NetworkWatch &network)
 {
     auto window = openWindow(look, QStringLiteral("master@varena.com.br"), QStringLiteral("master123"), {1280, 860});
     window->navigator()->pushNamed(Routes::settings);
-    shootWindow(look, window.get(), QStringLiteral("17_settings_master"), network);
+    look.shootWindow(window.get(), QStringLiteral("17_settings_master"), network);
 }
 
 void information(Look::Session &look, NetworkWatch &network, const QString &who, const QString &credential,
@@ -207,7 +196,7 @@ void information(Look::Session &look, NetworkWatch &network, const QString &who,
         dashboard->navigateToSection(DashboardScreen::informacoes);
         auto *info = waitFor<InfoSection>(window.get());
         const QString stem = QStringLiteral("2%1_info_%2_%3").arg(width == 1600 ? 0 : width == 1000 ? 1 : 2).arg(who).arg(width);
-        shootWindow(look, window.get(), stem, network);
+        look.shootWindow(window.get(), stem, network);
         if (width != 1600)
             continue;
         // A unit opened on both telephones, and an accented search.
@@ -216,13 +205,13 @@ void information(Look::Session &look, NetworkWatch &network, const QString &who,
         for (auto *tile : info->contactsCard()->groupTiles())
             tile->setExpanded(false);
         info->contactsCard()->searchField()->setText(QStringLiteral("Conceição"));
-        shootWindow(look, window.get(), stem + QStringLiteral("_open"), network);
+        look.shootWindow(window.get(), stem + QStringLiteral("_open"), network);
         if (who == QLatin1String("gerente")) {
             info->unitsList()->showAddEditDialog();
             if (QDialog *editor = visibleDialog(window.get(), QStringLiteral("infoUnidadeDialog"))) {
                 if (auto *save = editor->findChild<QPushButton *>(QStringLiteral("save")))
                     save->click();
-                shootWindow(look, window.get(), stem + QStringLiteral("_editor"), network);
+                look.shootWindow(window.get(), stem + QStringLiteral("_editor"), network);
                 editor->reject();
             }
         }
@@ -237,6 +226,7 @@ int main(int argc, char **argv)
     Q_INIT_RESOURCE(varena_assets);
     AppSetup::initialize(app);
     Look::Session look(argc, argv, QStringLiteral("/tmp/organisation_look"));
+    look.setSettleMs(900);
     if (!look.start())
         return 1;
     NetworkWatch network;

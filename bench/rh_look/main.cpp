@@ -44,18 +44,6 @@ using Look::expect;
 
 namespace {
 
-// The whole screen (dialogs included), cut to the window's frame.
-void shootWindow(const Look::Session &look, QWidget *window, const QString &name, NetworkWatch &network)
-{
-    expect(network.settle(20000, 400), "loads settled");
-    QTest::qWait(1200);
-    const QRect frame(window->mapToGlobal(QPoint(0, 0)), window->size());
-    const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    const QString path = look.folder() + QLatin1Char('/') + name + QStringLiteral(".png");
-    shot.save(path);
-    std::printf("%s\n", qPrintable(path));
-}
-
 // The dashboard of a new window, its pinned-notices carousel closed, on the
 // HR page.
 RhSection *openRhPage(MyApp &window, int width)
@@ -126,9 +114,9 @@ int main(int argc, char **argv)
             if (!rh)
                 return 1;
             const QString stem = QStringLiteral("%1_%2").arg(QLatin1String(person.who)).arg(width);
-            shootWindow(look, &window, stem + QStringLiteral("_top"), network);
+            look.shootWindow(&window, stem + QStringLiteral("_top"), network);
             scrollTo(&window, rh->pager());
-            shootWindow(look, &window, stem + QStringLiteral("_notices"), network);
+            look.shootWindow(&window, stem + QStringLiteral("_notices"), network);
             if (QLatin1String(person.who) != QLatin1String("rh"))
                 continue;
             // The swap form, half filled in.
@@ -138,12 +126,12 @@ int main(int argc, char **argv)
             form->setTime(ShiftSwapFormController::OldShiftEnd, QTime(13, 0));
             form->chooseColleague(3);
             rh->openRequest(3);
-            shootWindow(look, &window, QStringLiteral("swap_%1").arg(width), network);
+            look.shootWindow(&window, QStringLiteral("swap_%1").arg(width), network);
             if (width == 1000) {
                 // Sent without the new date: the checks' texts.
                 if (auto *dialog = window.findChild<ShiftSwapDialog *>())
                     dialog->findChild<QPushButton *>(QStringLiteral("sendSwapRequest"))->click();
-                shootWindow(look, &window, QStringLiteral("swap_1000_checked"), network);
+                look.shootWindow(&window, QStringLiteral("swap_1000_checked"), network);
             }
             if (auto *dialog = window.findChild<ShiftSwapDialog *>())
                 dialog->reject();
@@ -160,7 +148,7 @@ int main(int argc, char **argv)
         if (!rh)
             return 1;
         rh->openRequest(3);
-        shootWindow(look, &window, QStringLiteral("swap_users_failed"), network);
+        look.shootWindow(&window, QStringLiteral("swap_users_failed"), network);
         if (auto *dialog = window.findChild<ShiftSwapDialog *>())
             dialog->reject();
         QTest::qWait(300);
@@ -177,7 +165,7 @@ int main(int argc, char **argv)
                                    10000),
                    "picture loaded");
             viewer->pictureView()->setScale(2.0);
-            shootWindow(look, &window, QStringLiteral("picture_zoomed"), network);
+            look.shootWindow(&window, QStringLiteral("picture_zoomed"), network);
             viewer->reject();
         }
     }
@@ -193,7 +181,7 @@ int main(int argc, char **argv)
         expect(QTest::qWaitFor([&] { return strip->polls()->state() != PollStripController::State::Loading; }, 20000),
                "polls loaded");
         scrollTo(&window, strip);
-        shootWindow(look, &window, QStringLiteral("polls_strip"), network);
+        look.shootWindow(&window, QStringLiteral("polls_strip"), network);
         PollCard *unvoted = nullptr;
         for (PollCard *card : strip->cards())
             if (!unvoted && !card->controller()->poll().votedOptionId && card->controller()->canVote())
@@ -204,9 +192,9 @@ int main(int argc, char **argv)
             const QRect frame(window.mapToGlobal(QPoint(0, 0)), window.size());
             window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
                 .save(look.folder() + QStringLiteral("/polls_confetti.png"));
-            shootWindow(look, &window, QStringLiteral("polls_voted"), network);
+            look.shootWindow(&window, QStringLiteral("polls_voted"), network);
             unvoted->showVotersDialog();
-            shootWindow(look, &window, QStringLiteral("polls_voters"), network);
+            look.shootWindow(&window, QStringLiteral("polls_voters"), network);
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
                     dialog->reject();
@@ -218,19 +206,19 @@ int main(int argc, char **argv)
         auto *create = new AddPollDialog(window.provider<UserProfileProvider>(), std::nullopt, &window);
         create->editor()->addOption();
         create->show();
-        shootWindow(look, &window, QStringLiteral("poll_editor_create"), network);
+        look.shootWindow(&window, QStringLiteral("poll_editor_create"), network);
         create->reject();
         if (!strip->cards().isEmpty()) {
             auto *edit = new AddPollDialog(window.provider<UserProfileProvider>(), strip->cards().constLast()->controller()->poll(),
                                            &window);
             edit->editor()->pickExpiryDay(QDate::currentDate().addDays(2));
             edit->show();
-            shootWindow(look, &window, QStringLiteral("poll_editor_edit"), network);
+            look.shootWindow(&window, QStringLiteral("poll_editor_edit"), network);
             edit->reject();
         }
         QTest::qWait(300);
         window.navigator()->pushNamed(Routes::archivedPolls);
-        shootWindow(look, &window, QStringLiteral("polls_archived"), network);
+        look.shootWindow(&window, QStringLiteral("polls_archived"), network);
     }
     look.stop();
     return 0;

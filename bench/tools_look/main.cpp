@@ -31,17 +31,6 @@ using Look::expect;
 
 namespace {
 
-void shootWindow(const Look::Session &look, QWidget *window, const QString &name, NetworkWatch &network)
-{
-    expect(network.settle(20000, 400), "loads settled");
-    QTest::qWait(900);
-    const QRect frame(window->mapToGlobal(QPoint(0, 0)), window->size());
-    const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    const QString path = look.folder() + QLatin1Char('/') + name + QStringLiteral(".png");
-    shot.save(path);
-    std::printf("%s\n", qPrintable(path));
-}
-
 DashboardScreen *dashboardOf(MyApp &window)
 {
     DashboardScreen *found = nullptr;
@@ -59,6 +48,7 @@ int main(int argc, char **argv)
     Q_INIT_RESOURCE(varena_assets);
     AppSetup::initialize(app);
     Look::Session look(argc, argv, QStringLiteral("/tmp/tools_look"));
+    look.setSettleMs(900);
     if (!look.start())
         return 1;
     NetworkWatch network;
@@ -96,7 +86,7 @@ int main(int argc, char **argv)
         for (int width : {599, 899, 1200}) {
             window.resize(width, 800);
             QTest::qWait(300);
-            shootWindow(look, &window, QStringLiteral("tools_%1_%2").arg(QLatin1String(person.name)).arg(width), network);
+            look.shootWindow(&window, QStringLiteral("tools_%1_%2").arg(QLatin1String(person.name)).arg(width), network);
         }
         window.resize(1200, 900);
         if (!educationShot) {
@@ -105,23 +95,23 @@ int main(int argc, char **argv)
             if (auto *education = window.findChild<EducacionalSection *>()) {
                 for (int i = 0; i < education->tabs()->count(); ++i) {
                     education->tabs()->setCurrentIndex(i);
-                    shootWindow(look, &window, QStringLiteral("education_%1").arg(i + 1), network);
+                    look.shootWindow(&window, QStringLiteral("education_%1").arg(i + 1), network);
                 }
                 education->tabs()->setCurrentIndex(0);
                 if (auto *page = qobject_cast<QScrollArea *>(education->pages()->widget(0))) {
                     page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
-                    shootWindow(look, &window, QStringLiteral("education_1_resources"), network);
+                    look.shootWindow(&window, QStringLiteral("education_1_resources"), network);
                 }
             }
             window.navigator()->pushNamed(QStringLiteral("/anki"));
             auto *cards = qobject_cast<AnkiScreen *>(window.navigator()->top());
             if (cards) {
                 expect(QTest::qWaitFor([&] { return cards->controller()->hasCards(); }, 20000), "cards loaded");
-                shootWindow(look, &window, QStringLiteral("anki_front"), network);
+                look.shootWindow(&window, QStringLiteral("anki_front"), network);
                 cards->showAnswerButton()->click();
-                shootWindow(look, &window, QStringLiteral("anki_back"), network);
+                look.shootWindow(&window, QStringLiteral("anki_back"), network);
                 window.resize(560, 900);
-                shootWindow(look, &window, QStringLiteral("anki_back_narrow"), network);
+                look.shootWindow(&window, QStringLiteral("anki_back_narrow"), network);
             }
         }
     }
