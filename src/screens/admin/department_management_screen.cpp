@@ -2,13 +2,11 @@
 
 #include "platform/glyphs.h"
 #include "widgets/common/alert_dialog.h"
-#include "widgets/common/app_bar.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/floating_add_button.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/progress_ring.h"
-#include "widgets/common/section_state.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
 #include "widgets/dashboard_sections/info_section/info_widgets.h"
@@ -18,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,58 +24,17 @@ using Kind = DepartmentCatalogueController::Kind;
 
 namespace {
 
-QToolButton *iconButton(const IconFont::Glyph &glyph, const QColor &color, const QString &tooltip,
-                        const QString &objectName)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(objectName);
-    button->setIcon(IconFont::icon(glyph, color, 20));
-    button->setIconSize(QSize(20, 20));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setToolTip(tooltip);
-    return button;
-}
-
 QString quoted(const QString &nome) { return QLatin1Char('"') + nome + QLatin1Char('"'); }
 
 } // namespace
 
 DepartmentManagementScreen::DepartmentManagementScreen(QWidget *parent)
-    : QWidget(parent), m_controller(new DepartmentCatalogueController(this)),
-      m_state(new SectionState(Theme::brandRed)), m_list(new QWidget), m_listLayout(new QVBoxLayout(m_list))
+    : CatalogueScreen({QStringLiteral("departmentManagementScreen"), QStringLiteral("departmentManagementBar"),
+                       QStringLiteral("Departamentos e Funções"), QStringLiteral("Adicionar Departamento"), 16, 16},
+                      parent),
+      m_controller(new DepartmentCatalogueController(this))
 {
-    setObjectName(QStringLiteral("departmentManagementScreen"));
-    setAttribute(Qt::WA_StyledBackground);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto *bar = new AppBar(QStringLiteral("departmentManagementBar"), QStringLiteral("Departamentos e Funções"),
-                           AppBar::brand());
-    bar->addBackButton(this);
-    layout->addWidget(bar);
-
-    auto *body = new QWidget;
-    auto *bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Theme::makeTransparent(scroll);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16 + 72);   // room for the floating button
-    column->setSpacing(0);
-    column->addWidget(m_state);
-    m_listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listLayout->setSpacing(16);
-    column->addWidget(m_list);
-    column->addStretch(1);
-    scroll->setWidget(content);
-    bodyLayout->addWidget(scroll);
-    layout->addWidget(body, 1);
-    m_add = new FloatingAddButton(body, QStringLiteral("Adicionar Departamento"));
-    connect(m_add, &QToolButton::clicked, this, [this] {
+    connect(addButton(), &QToolButton::clicked, this, [this] {
         showEditDialog(QStringLiteral("Novo Departamento"), std::nullopt,
                        [this](const QString &nome) { m_controller->save(Kind::Departamento, std::nullopt, nome); }, true);
     });
@@ -93,18 +49,6 @@ DepartmentManagementScreen::DepartmentManagementScreen(QWidget *parent)
     connect(m_controller, &DepartmentCatalogueController::feedback, this,
             [this](const Feedback &message) { SnackBar::show(this, message); });
     m_controller->reload();
-}
-
-QList<QWidget *> DepartmentManagementScreen::tiles() const
-{
-    QList<QWidget *> out;
-    if (!m_list->isVisibleTo(this))
-        return out;
-    for (int i = 0; i < m_listLayout->count(); ++i) {
-        if (QWidget *t = m_listLayout->itemAt(i)->widget())
-            out.append(t);
-    }
-    return out;
 }
 
 bool DepartmentManagementScreen::isOpen(QWidget *tile) const
@@ -123,33 +67,27 @@ void DepartmentManagementScreen::redraw()
 {
     using State = DepartmentCatalogueController::State;
     m_bodies.clear();
-    clearLayout(m_listLayout);
+    clearList();
     const State state = m_controller->state();
-    const bool hasRows = state == State::Loaded && !m_controller->departamentos().isEmpty();
-    m_state->setVisible(!hasRows);
-    m_list->setVisible(hasRows);
-    if (state == State::Loading)
-        m_state->showLoading();
-    else if (state == State::Failed)
-        m_state->showMessage(QStringLiteral("Erro: ") + m_controller->error(), Theme::textPrimary);
-    else if (!hasRows)
-        m_state->showMessage(QStringLiteral("Nenhum departamento encontrado."));
-    if (!hasRows)
-        return;
-    for (const CatalogueEntry &departamento : m_controller->departamentos())
-        m_listLayout->addWidget(tile(departamento));
+    if (state == State::Loading) {
+        showLoading();
+    } else if (state == State::Failed) {
+        showMessage(QStringLiteral("Erro: ") + m_controller->error(), Theme::textPrimary);
+    } else if (m_controller->departamentos().isEmpty()) {
+        showMessage(QStringLiteral("Nenhum departamento encontrado."));
+    } else {
+        showList();
+        for (const CatalogueEntry &departamento : m_controller->departamentos())
+            listLayout()->addWidget(tile(departamento));
+    }
 }
 
 QWidget *DepartmentManagementScreen::tile(const CatalogueEntry &departamento)
 {
     const int id = CatalogueEntries::id(departamento);
     const QString nome = CatalogueEntries::nome(departamento);
-    auto *card = new QFrame;
-    card->setObjectName(QStringLiteral("departmentTile"));
+    QFrame *card = CatalogueScreen::card(QStringLiteral("departmentTile"));
     card->setProperty("departamentoId", id);
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#departmentTile { background: white; border-radius: 12px; }"));
-    Theme::addShadow(card, 4, QColor(0, 0, 0, 40), QPointF(0, 1));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -163,9 +101,10 @@ QWidget *DepartmentManagementScreen::tile(const CatalogueEntry &departamento)
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     row->addWidget(title, 1);
-    auto *edit = iconButton(Glyphs::edit, Theme::greyDark, QStringLiteral("Editar"), QStringLiteral("editDepartment"));
+    auto *edit =
+        iconButton(Glyphs::edit, Theme::greyDark, QStringLiteral("Editar"), QStringLiteral("editDepartment"), 20);
     auto *remove = iconButton(Glyphs::deleteIcon, Theme::red700, QStringLiteral("Excluir"),
-                              QStringLiteral("deleteDepartment"));
+                              QStringLiteral("deleteDepartment"), 20);
     auto *arrow = new QLabel;
     IconFont::setGlyph(arrow, Glyphs::keyboardArrowDown, Theme::greyDark, 24);
     row->addWidget(edit);
@@ -230,9 +169,10 @@ void DepartmentManagementScreen::fillFunctions(QWidget *area, int departamentoId
         name->setObjectName(QStringLiteral("functionName"));
         name->setTextFormat(Qt::PlainText);
         rowLayout->addWidget(name, 1);
-        auto *edit = iconButton(Glyphs::edit, Theme::greyDark, QStringLiteral("Editar"), QStringLiteral("editFunction"));
+        auto *edit =
+            iconButton(Glyphs::edit, Theme::greyDark, QStringLiteral("Editar"), QStringLiteral("editFunction"), 20);
         auto *remove = iconButton(Glyphs::deleteIcon, Theme::red700, QStringLiteral("Excluir"),
-                                  QStringLiteral("deleteFunction"));
+                                  QStringLiteral("deleteFunction"), 20);
         rowLayout->addWidget(edit);
         rowLayout->addWidget(remove);
         connect(edit, &QToolButton::clicked, this, [this, id, nome] {
@@ -267,30 +207,18 @@ void DepartmentManagementScreen::fillFunctions(QWidget *area, int departamentoId
 void DepartmentManagementScreen::showEditDialog(const QString &title, const std::optional<QString> &initialValue,
                                                 std::function<void(const QString &)> save, bool creates)
 {
-    auto *field = new TextField(QStringLiteral("Nome"));
-    field->setObjectName(QStringLiteral("nameField"));
-    field->setValidator(&DepartmentCatalogueController::nameError);
-    field->setText(initialValue.value_or(QString()));
-    field->setMinimumWidth(320);
-    QPushButton *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
-    cancel->setObjectName(QStringLiteral("cancel"));
-    QPushButton *saveButton = AppAlertDialog::textButton(QStringLiteral("Salvar"));
-    saveButton->setObjectName(QStringLiteral("save"));
-    auto *dialog = new AppAlertDialog(title, QString(), field, {cancel, saveButton}, this);
-    dialog->setObjectName(QStringLiteral("nameDialog"));
-    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(saveButton, &QPushButton::clicked, dialog, [field, save] {
-        if (field->validate())
-            save(field->text());
-    });
+    const NameDialog d = nameDialog(title, QStringLiteral("Nome"), &DepartmentCatalogueController::nameError,
+                                    initialValue.value_or(QString()), std::move(save));
+    d.field->setObjectName(QStringLiteral("nameField"));
+    d.dialog->setObjectName(QStringLiteral("nameDialog"));
     // A new entry is sent once: "Salvar" waits while it is on its way.
     if (creates) {
-        saveButton->setEnabled(!m_controller->isCreating());
-        connect(m_controller, &DepartmentCatalogueController::creatingChanged, saveButton,
-                [saveButton](bool creating) { saveButton->setEnabled(!creating); });
+        d.save->setEnabled(!m_controller->isCreating());
+        connect(m_controller, &DepartmentCatalogueController::creatingChanged, d.save,
+                [save = d.save](bool creating) { save->setEnabled(!creating); });
     }
-    connect(m_controller, &DepartmentCatalogueController::saved, dialog, &QDialog::accept);
-    DialogRunner::open(dialog, this, [](int) {}, true);
+    connect(m_controller, &DepartmentCatalogueController::saved, d.dialog, &QDialog::accept);
+    DialogRunner::open(d.dialog, this, [](int) {}, true);
 }
 
 void DepartmentManagementScreen::showDeleteConfirmation(const QString &title, const QString &message,

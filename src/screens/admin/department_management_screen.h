@@ -1,17 +1,13 @@
 #pragma once
 
 #include "controllers/department_catalogue_controller.h"
+#include "widgets/common/catalogue_screen.h"
 
 #include <QHash>
 #include <QList>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
-
-class FloatingAddButton;
-class QVBoxLayout;
-class SectionState;
 
 // "Departamentos e Funções": a tile per department (its name in bold, a
 // pencil, a red bin and a fixed down arrow) that opens on the department's
@@ -21,16 +17,14 @@ class SectionState;
 // from the admin panel; takes nothing.
 //
 //     Navigator::of(this)->pushNamed(Routes::departmentManagement);
-class DepartmentManagementScreen : public QWidget {
+class DepartmentManagementScreen : public CatalogueScreen {
     Q_OBJECT
 public:
     explicit DepartmentManagementScreen(QWidget *parent = nullptr);
 
     DepartmentCatalogueController *controller() const { return m_controller; }
-    SectionState *stateView() const { return m_state; }
-    FloatingAddButton *addButton() const { return m_add; }
     // The department tiles shown, in order (property "departamentoId").
-    QList<QWidget *> tiles() const;
+    QList<QWidget *> tiles() const { return listedCards(); }
     bool isOpen(QWidget *tile) const;
     void setOpen(QWidget *tile, bool open);
 
@@ -47,9 +41,5 @@ private:
     void fillFunctions(QWidget *area, int departamentoId);
 
     DepartmentCatalogueController *m_controller;
-    SectionState *m_state;
-    QWidget *m_list;
-    QVBoxLayout *m_listLayout;
-    FloatingAddButton *m_add;
     QHash<QWidget *, QWidget *> m_bodies;   // tile → its functions area
 };

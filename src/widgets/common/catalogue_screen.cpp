@@ -1,0 +1,129 @@
+#include "widgets/common/catalogue_screen.h"
+
+#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_bar.h"
+#include "widgets/common/clear_layout.h"
+#include "widgets/common/floating_add_button.h"
+#include "widgets/common/section_state.h"
+#include "widgets/common/text_field.h"
+#include "widgets/theme/theme.h"
+
+#include <QFrame>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+CatalogueScreen::CatalogueScreen(const Frame &frame, QWidget *parent)
+    : QWidget(parent), m_state(new SectionState(Theme::brandRed)), m_list(new QWidget),
+      m_listLayout(new QVBoxLayout(m_list))
+{
+    setObjectName(frame.objectName);
+    setAttribute(Qt::WA_StyledBackground);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *bar = new AppBar(frame.barName, frame.title, AppBar::brand());
+    bar->addBackButton(this);
+    layout->addWidget(bar);
+
+    auto *body = new QWidget;
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Theme::makeTransparent(scroll);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(frame.margin, frame.margin, frame.margin, frame.margin + 72);   // room for the button
+    column->setSpacing(0);
+    column->addWidget(m_state);
+    m_listLayout->setContentsMargins(0, 0, 0, 0);
+    m_listLayout->setSpacing(frame.spacing);
+    column->addWidget(m_list);
+    column->addStretch(1);
+    scroll->setWidget(content);
+    bodyLayout->addWidget(scroll);
+    layout->addWidget(body, 1);
+    m_add = new FloatingAddButton(body, frame.addLabel);
+}
+
+QList<QWidget *> CatalogueScreen::listedCards() const
+{
+    QList<QWidget *> out;
+    if (!m_list->isVisibleTo(this))
+        return out;
+    for (int i = 0; i < m_listLayout->count(); ++i) {
+        if (QWidget *card = m_listLayout->itemAt(i)->widget())
+            out.append(card);
+    }
+    return out;
+}
+
+void CatalogueScreen::clearList() { clearLayout(m_listLayout); }
+
+void CatalogueScreen::showState(bool state)
+{
+    m_state->setVisible(state);
+    m_list->setVisible(!state);
+}
+
+void CatalogueScreen::showLoading()
+{
+    showState(true);
+    m_state->showLoading();
+}
+
+void CatalogueScreen::showMessage(const QString &text, const QColor &color)
+{
+    showState(true);
+    m_state->showMessage(text, color);
+}
+
+void CatalogueScreen::showList() { showState(false); }
+
+QFrame *CatalogueScreen::card(const QString &objectName)
+{
+    auto *card = new QFrame;
+    card->setObjectName(objectName);
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QLatin1Char('#') + objectName + QStringLiteral(" { background: white; border-radius: 12px; }"));
+    Theme::addShadow(card, 4, QColor(0, 0, 0, 40), QPointF(0, 1));
+    return card;
+}
+
+QToolButton *CatalogueScreen::iconButton(const IconFont::Glyph &glyph, const QColor &color, const QString &tooltip,
+                                         const QString &objectName, int size)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(objectName);
+    button->setIcon(IconFont::icon(glyph, color, size));
+    button->setIconSize(QSize(size, size));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolTip(tooltip);
+    return button;
+}
+
+CatalogueScreen::NameDialog CatalogueScreen::nameDialog(const QString &title, const QString &label,
+                                                        std::function<QString(const QString &)> check,
+                                                        const QString &initial,
+                                                        std::function<void(const QString &)> save)
+{
+    auto *field = new TextField(label);
+    field->setValidator(std::move(check));
+    field->setText(initial);
+    field->setMinimumWidth(320);
+    QPushButton *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    QPushButton *saveButton = AppAlertDialog::textButton(QStringLiteral("Salvar"));
+    saveButton->setObjectName(QStringLiteral("save"));
+    auto *dialog = new AppAlertDialog(title, QString(), field, {cancel, saveButton}, this);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(saveButton, &QPushButton::clicked, dialog, [field, save = std::move(save)] {
+        if (field->validate())
+            save(field->text());
+    });
+    return {dialog, field, saveButton};
+}
