@@ -9,10 +9,14 @@
 #include "support/network_watch.h"
 #include "support/test_env.h"
 
+#include "screens/dashboard_screen.h"
 #include "services/api_helper.h"
 #include "services/http_client.h"
 #include "utils/api_constants.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QPixmap>
 #include <QProcess>
@@ -29,6 +33,76 @@ inline void expect(bool ok, const char *what)
 {
     if (!ok)
         std::fprintf(stderr, "not reached: %s\n", what);
+}
+
+// The first visible child of `root` of that type, waited for (20 s).
+template<typename T>
+T *waitFor(QWidget *root, const char *what = "widget shown")
+{
+    T *found = nullptr;
+    expect(QTest::qWaitFor([&] { return (found = root->findChild<T *>()) != nullptr && found->isVisible(); }, 20000),
+           what);
+    return found;
+}
+
+// The visible top-level dialog of that class, or none.
+inline QDialog *topDialog(const char *className)
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->inherits(className))
+            return qobject_cast<QDialog *>(top);
+    return nullptr;
+}
+
+// The pinned notices come up over the home tab once and turn by
+// themselves: waited for and closed before the pictures.
+inline void closePinnedNotices(int ms = 20000)
+{
+    QDialog *carousel = nullptr;
+    expect(QTest::qWaitFor([&] { return (carousel = topDialog("PinnedNoticesCarouselDialog")) != nullptr; }, ms),
+           "pinned notices shown");
+    if (carousel)
+        carousel->reject();
+}
+
+// Every visible top-level dialog rejected, and their closing settled.
+inline void closeDialogs()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
+            dialog->reject();
+    }
+    QTest::qWait(400);
+}
+
+// The visible button of `root` with that object name (and accessible name,
+// unless empty), waited for.
+inline QAbstractButton *buttonNamed(QWidget *root, const QString &accessibleName, const QString &objectName)
+{
+    QAbstractButton *found = nullptr;
+    expect(QTest::qWaitFor([&] {
+        for (auto *b : root->findChildren<QAbstractButton *>(objectName))
+            if ((accessibleName.isEmpty() || b->accessibleName() == accessibleName) && b->isVisible())
+                found = b;
+        return found != nullptr;
+    }, 20000), "button shown");
+    return found;
+}
+
+// `window` shown at `size` in the screen's corner, on its dashboard, the
+// pinned notices closed; the dashboard, or none when it did not come.
+inline DashboardScreen *openDashboard(QWidget *window, QSize size)
+{
+    window->resize(size);
+    window->move(0, 0);
+    window->show();
+    expect(QTest::qWaitForWindowExposed(window), "window shown");
+    DashboardScreen *dashboard = waitFor<DashboardScreen>(window, "dashboard shown");
+    if (dashboard) {
+        closePinnedNotices();
+        QTest::qWait(400);
+    }
+    return dashboard;
 }
 
 class Session {

@@ -23,6 +23,7 @@
 #include <QToolButton>
 
 using Look::expect;
+using Look::topDialog;
 
 namespace {
 
@@ -32,23 +33,6 @@ T *waitFor(const std::function<T *()> &find)
     T *found = nullptr;
     expect(QTest::qWaitFor([&] { return (found = find()) != nullptr && found->isVisible(); }, 20000), "shown");
     return found;
-}
-
-QDialog *topDialog(const char *className)
-{
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->inherits(className))
-            return qobject_cast<QDialog *>(top);
-    return nullptr;
-}
-
-void closePinnedNotices()
-{
-    QDialog *carousel = nullptr;
-    expect(QTest::qWaitFor([&] { return (carousel = topDialog("PinnedNoticesCarouselDialog")) != nullptr; }, 8000),
-           "pinned notices shown");
-    if (carousel)
-        carousel->reject();
 }
 
 } // namespace
@@ -70,11 +54,7 @@ int main(int argc, char **argv)
     const QString who = QString::fromLocal8Bit(argv[2]).section(QLatin1Char('@'), 0, 0).section(QLatin1Char('.'), 0, 0);
 
     MyApp window;
-    window.resize(1280, 800);
-    window.move(0, 0);
-    window.show();
-    expect(QTest::qWaitForWindowExposed(&window), "window shown");
-    closePinnedNotices();
+    Look::openDashboard(&window, {1280, 800});
 
     // The plan details of the first plan whose name holds "unimed", framed.
     const QList<Convenio> plans = awaitTask(ConvenioService(ApiConstants::baseUrl()).fetchConvenios());

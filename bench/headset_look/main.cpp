@@ -26,41 +26,10 @@
 #include <QPushButton>
 #include <QScreen>
 
+using Look::buttonNamed;
+using Look::closeDialogs;
 using Look::expect;
-
-namespace {
-
-template<typename T>
-T *waitFor(QWidget *root)
-{
-    T *found = nullptr;
-    expect(QTest::qWaitFor([&] { return (found = root->findChild<T *>()) != nullptr && found->isVisible(); }, 20000),
-           "screen shown");
-    return found;
-}
-
-void closeDialogs()
-{
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
-            dialog->reject();
-    }
-    QTest::qWait(400);
-}
-
-QAbstractButton *buttonNamed(QWidget *root, const QString &accessibleName, const QString &objectName)
-{
-    QAbstractButton *found = nullptr;
-    expect(QTest::qWaitFor([&] {
-        for (auto *b : root->findChildren<QAbstractButton *>(objectName))
-            if ((accessibleName.isEmpty() || b->accessibleName() == accessibleName) && b->isVisible())
-                found = b;
-        return found != nullptr;
-    }, 20000), "button shown");
-    return found;
-}
-
-} // namespace
+using Look::waitFor;
 
 int main(int argc, char **argv)
 {
@@ -75,24 +44,9 @@ int main(int argc, char **argv)
     look.signIn(QStringLiteral("patricia.silva@varena.com.br"), QStringLiteral("colab123"));
 
     MyApp window;
-    window.resize(1280, 800);
-    window.move(0, 0);
-    window.show();
-    expect(QTest::qWaitForWindowExposed(&window), "window shown");
-    auto *dashboard = waitFor<DashboardScreen>(&window);
+    auto *dashboard = Look::openDashboard(&window, {1280, 800});
     if (!dashboard)
         return 1;
-    // The pinned notices come up over the home tab once: closed first.
-    QDialog *carousel = nullptr;
-    expect(QTest::qWaitFor([&] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (top->isVisible() && top->inherits("PinnedNoticesCarouselDialog"))
-                carousel = qobject_cast<QDialog *>(top);
-        return carousel != nullptr;
-    }, 20000), "pinned notices shown");
-    if (carousel)
-        carousel->reject();
-    QTest::qWait(400);
 
     QAbstractButton *shortcut = buttonNamed(&window, QStringLiteral("Controle de Fone"), QStringLiteral("quickAccessItem"));
     if (!shortcut)

@@ -27,29 +27,9 @@
 #include <QScreen>
 #include <QToolButton>
 
+using Look::closeDialogs;
 using Look::expect;
-
-namespace {
-
-template<typename T>
-T *waitFor(QWidget *root)
-{
-    T *found = nullptr;
-    expect(QTest::qWaitFor([&] { return (found = root->findChild<T *>()) != nullptr && found->isVisible(); }, 20000),
-           "screen shown");
-    return found;
-}
-
-void closeDialogs()
-{
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
-            dialog->reject();
-    }
-    QTest::qWait(400);
-}
-
-} // namespace
+using Look::waitFor;
 
 int main(int argc, char **argv)
 {
@@ -65,23 +45,8 @@ int main(int argc, char **argv)
     look.signIn(QStringLiteral("patricia.silva@varena.com.br"), QStringLiteral("colab123"));
 
     MyApp window;
-    window.resize(1280, 800);
-    window.move(0, 0);
-    window.show();
-    expect(QTest::qWaitForWindowExposed(&window), "window shown");
-    if (!waitFor<DashboardScreen>(&window))
+    if (!Look::openDashboard(&window, {1280, 800}))
         return 1;
-    // The pinned notices come up over the home tab once: closed first.
-    QDialog *carousel = nullptr;
-    expect(QTest::qWaitFor([&] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (top->isVisible() && top->inherits("PinnedNoticesCarouselDialog"))
-                carousel = qobject_cast<QDialog *>(top);
-        return carousel != nullptr;
-    }, 20000), "pinned notices shown");
-    if (carousel)
-        carousel->reject();
-    QTest::qWait(400);
 
     QAbstractButton *shortcut = nullptr;
     expect(QTest::qWaitFor([&] {

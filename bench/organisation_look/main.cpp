@@ -47,17 +47,9 @@
 #include <memory>
 
 using Look::expect;
+using Look::waitFor;
 
 namespace {
-
-template<typename T>
-T *waitFor(QWidget *root)
-{
-    T *found = nullptr;
-    expect(QTest::qWaitFor([&] { return (found = root->findChild<T *>()) != nullptr && found->isVisible(); }, 20000),
-           "widget shown");
-    return found;
-}
 
 QDialog *visibleDialog(QWidget *root, const QString &name)
 {
@@ -76,19 +68,7 @@ std::unique_ptr<MyApp> openWindow(Look::Session &look, const QString &credential
 {
     look.signIn(credential, password);
     auto window = std::make_unique<MyApp>();
-    window->resize(size);
-    window->move(0, 0);
-    window->show();
-    expect(QTest::qWaitForWindowExposed(window.get()), "window shown");
-    waitFor<DashboardScreen>(window.get());
-    // The pinned notices come up once over the home tab.
-    QTest::qWait(1500);
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->inherits("PinnedNoticesCarouselDialog"))
-            qobject_cast<QDialog *>(top)->reject();
-    for (QDialog *d : window->findChildren<QDialog *>())
-        if (d->isVisible() && d->inherits("PinnedNoticesCarouselDialog"))
-            d->reject();
+    Look::openDashboard(window.get(), size);
     return window;
 }
 

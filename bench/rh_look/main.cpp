@@ -48,24 +48,9 @@ namespace {
 // HR page.
 RhSection *openRhPage(MyApp &window, int width)
 {
-    window.resize(width, 900);
-    window.move(0, 0);
-    window.show();
-    expect(QTest::qWaitForWindowExposed(&window), "window shown");
-    DashboardScreen *dashboard = nullptr;
-    expect(QTest::qWaitFor([&] { return (dashboard = window.findChild<DashboardScreen *>()) != nullptr; }, 20000),
-           "dashboard shown");
+    DashboardScreen *dashboard = Look::openDashboard(&window, {width, 900});
     if (!dashboard)
         return nullptr;
-    QDialog *carousel = nullptr;
-    const bool carouselShown = QTest::qWaitFor([&] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (top->isVisible() && top->inherits("PinnedNoticesCarouselDialog"))
-                carousel = qobject_cast<QDialog *>(top);
-        return carousel != nullptr;
-    }, 8000);
-    if (carouselShown && carousel)
-        carousel->reject();
     dashboard->navigateToSection(DashboardScreen::rh);
     auto *rh = qobject_cast<RhSection *>(dashboard->section(DashboardScreen::rh));
     expect(QTest::qWaitFor([&] { return rh && !rh->notices()->isLoading(); }, 20000), "notices loaded");

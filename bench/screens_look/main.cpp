@@ -31,18 +31,7 @@
 #include <QScrollBar>
 
 using Look::expect;
-
-namespace {
-
-template<typename T>
-T *waitFor(QWidget *root)
-{
-    T *found = nullptr;
-    expect(QTest::qWaitFor([&] { return (found = root->findChild<T *>()) != nullptr && found->isVisible(); }, 20000), "screen shown");
-    return found;
-}
-
-} // namespace
+using Look::waitFor;
 
 int main(int argc, char **argv)
 {
@@ -56,27 +45,12 @@ int main(int argc, char **argv)
     look.signIn(QStringLiteral("admin@varena.com.br"), QStringLiteral("varena123"));
 
     MyApp window;
-    window.resize(1280, 800);
-    window.move(0, 0);
-    window.show();
-    expect(QTest::qWaitForWindowExposed(&window), "window shown");
-    DashboardScreen *dashboard = waitFor<DashboardScreen>(&window);
+    DashboardScreen *dashboard = Look::openDashboard(&window, {1280, 800});
     if (!dashboard) {
         std::fprintf(stderr, "no dashboard\n");
         return 1;
     }
     Navigator *navigator = window.navigator();
-    // The pinned notices come up over the home tab once; their carousel
-    // turns by itself, so it is closed before the pictures.
-    QDialog *carousel = nullptr;
-    expect(QTest::qWaitFor([&] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (top->isVisible() && top->inherits("PinnedNoticesCarouselDialog"))
-                carousel = qobject_cast<QDialog *>(top);
-        return carousel != nullptr;
-    }, 20000), "pinned notices shown");
-    if (carousel)
-        carousel->reject();
     look.shootWindow(&window, QStringLiteral("01_home"), network);
 
     // Every section, and its add menu where it has one.

@@ -29,19 +29,6 @@
 
 using Look::expect;
 
-namespace {
-
-DashboardScreen *dashboardOf(MyApp &window)
-{
-    DashboardScreen *found = nullptr;
-    expect(QTest::qWaitFor([&] { return (found = window.findChild<DashboardScreen *>()) && found->isVisible(); },
-                           20000),
-           "dashboard shown");
-    return found;
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -64,24 +51,9 @@ int main(int argc, char **argv)
     for (const auto &person : people) {
         look.signIn(QString::fromLatin1(person.email), QString::fromLatin1(person.password));
         MyApp window;
-        window.resize(1200, 800);
-        window.move(0, 0);
-        window.show();
-        expect(QTest::qWaitForWindowExposed(&window), "window shown");
-        DashboardScreen *dashboard = dashboardOf(window);
+        DashboardScreen *dashboard = Look::openDashboard(&window, {1200, 800});
         if (!dashboard)
             return 1;
-        // The pinned notices come up over the home tab once: closed first.
-        QDialog *carousel = nullptr;
-        expect(QTest::qWaitFor([&] {
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (top->isVisible() && top->inherits("PinnedNoticesCarouselDialog"))
-                    carousel = qobject_cast<QDialog *>(top);
-            return carousel != nullptr;
-        }, 20000), "pinned notices shown");
-        if (carousel)
-            carousel->reject();
-        QTest::qWait(400);
         dashboard->navigateToSection(DashboardScreen::ferramentas);
         for (int width : {599, 899, 1200}) {
             window.resize(width, 800);
