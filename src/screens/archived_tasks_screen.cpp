@@ -24,13 +24,7 @@ constexpr int kPad = 16;
 constexpr int kButtonGap = 16;
 const QString kUnarchive = QStringLiteral("DESARQUIVAR");
 
-QFont font(qreal px, int weight)
-{
-    QFont f(Theme::fontFamily());
-    f.setPixelSize(Theme::scaled(px));
-    f.setWeight(QFont::Weight(weight));
-    return f;
-}
+using Theme::font;
 
 QFont titleFont() { return font(16, QFont::Bold); }
 QFont descriptionFont() { return font(14, QFont::Normal); }

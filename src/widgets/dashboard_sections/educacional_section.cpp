@@ -4,6 +4,7 @@
 #include "platform/icon_font.h"
 #include "platform/platform_services.h"
 #include "platform/url_opener.h"
+#include "widgets/common/centred_column.h"
 #include "widgets/theme/theme.h"
 
 #include <QButtonGroup>
@@ -378,14 +379,7 @@ EducacionalSection::EducacionalSection(QWidget *parent)
     : QWidget(parent), DashboardSection(this), m_tabs(new GuideTabBar), m_pages(new QStackedWidget)
 {
     setObjectName(QStringLiteral("educacionalSection"));
-    auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *content = new QWidget;
-    content->setMaximumWidth(kMaxWidth);
-    outer->addWidget(content, 1);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = centredColumn(this, kMaxWidth);
     column->addWidget(Theme::label(QStringLiteral("Seção Educacional"), 24, QFont::Bold, Theme::darkGrey));
     column->addSpacing(8);
     column->addWidget(Theme::label(

@@ -2,6 +2,7 @@
 
 #include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
+#include "widgets/common/centred_column.h"
 #include "widgets/dashboard_sections/info_section/contacts_card.h"
 #include "widgets/dashboard_sections/info_section/info_widgets.h"
 #include "widgets/dashboard_sections/info_section/link_list.h"
@@ -121,15 +122,7 @@ InfoSection::InfoSection(UserProfileProvider *profiles, QWidget *parent)
       m_unitsCard(new InfoCard(QStringLiteral("unitsCard"), QStringLiteral("Unidades"))), m_columns(new CardColumns)
 {
     setObjectName(QStringLiteral("infoSection"));
-    auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *content = new QWidget;
-    content->setMaximumWidth(kMaxWidth);
-    outer->addWidget(content, 1);
-
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = centredColumn(this, kMaxWidth);
     auto *heading = Theme::label(QStringLiteral("Informações Gerais"), 24, QFont::Bold, Theme::textPrimary);
     heading->setObjectName(QStringLiteral("infoHeading"));
     column->addWidget(heading);

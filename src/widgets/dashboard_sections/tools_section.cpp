@@ -3,6 +3,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/alert_dialog.h"
+#include "widgets/common/centred_column.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/ratio_grid_layout.h"
@@ -123,14 +124,7 @@ ToolsSection::ToolsSection(UserProfileProvider *profiles, HeadsetTimer headsetTi
                                  kGap))
 {
     setObjectName(QStringLiteral("toolsSection"));
-    auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *content = new QWidget;
-    content->setMaximumWidth(kMaxWidth);
-    outer->addWidget(content, 1);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = centredColumn(this, kMaxWidth);
     column->addWidget(Theme::label(QStringLiteral("Ferramentas e Utilitários"), 24, QFont::Bold, Theme::darkGrey));
     column->addSpacing(8);
     column->addWidget(Theme::label(QStringLiteral("Acesse ferramentas que auxiliam no seu dia a dia de trabalho."), 16,

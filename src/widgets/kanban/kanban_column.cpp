@@ -39,13 +39,7 @@ constexpr int kDescriptionGap = 6;
 constexpr int kChipGap = 10;
 constexpr int kShadow = 8;    // room around the carried picture for its shadow
 
-QFont font(qreal px, int weight)
-{
-    QFont f(Theme::fontFamily());
-    f.setPixelSize(Theme::scaled(px));
-    f.setWeight(QFont::Weight(weight));
-    return f;
-}
+using Theme::font;
 
 QFont titleFont() { return font(15, QFont::Bold); }
 QFont descriptionFont() { return font(14, QFont::Normal); }

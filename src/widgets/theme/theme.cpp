@@ -59,6 +59,14 @@ QString fontFamily()
     return family;
 }
 
+QFont font(qreal px, int weight)
+{
+    QFont f(fontFamily());
+    f.setPixelSize(scaled(px));
+    f.setWeight(QFont::Weight(weight));
+    return f;
+}
+
 QPalette palette()
 {
     QPalette p;

@@ -78,6 +78,8 @@ QPalette palette();
 QString styleSheet(qreal factor);
 // "Poppins" when the face from the assets is loaded, else the default family.
 QString fontFamily();
+// That face at `px` (times the text factor) and `weight`, for painted text.
+QFont font(qreal px, int weight);
 
 // Gives `widget` the text size `px` (at full size) and weight, and keeps it
 // scaled when the factor changes.

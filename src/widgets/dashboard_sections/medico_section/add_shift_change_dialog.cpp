@@ -4,6 +4,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/alert_dialog.h"
+#include "widgets/common/click_filter.h"
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/loading_button.h"
@@ -59,23 +60,6 @@ std::optional<int> idOfName(const QList<Medico> &doctors, const QString &name)
     }
     return std::nullopt;
 }
-
-// Watches the read-only date field: a click anywhere in it opens the picker.
-class ClickFilter : public QObject {
-public:
-    ClickFilter(QObject *parent, std::function<void()> onClick) : QObject(parent), m_onClick(std::move(onClick)) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease)
-            m_onClick();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
 
 } // namespace
 

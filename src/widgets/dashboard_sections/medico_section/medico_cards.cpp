@@ -18,16 +18,7 @@ namespace {
 
 using IconFont::Glyph;
 using IconFont::Style;
-
-
-
-QFont font(qreal px, int weight)
-{
-    QFont f(Theme::fontFamily());
-    f.setPixelSize(Theme::scaled(px));
-    f.setWeight(QFont::Weight(weight));
-    return f;
-}
+using Theme::font;
 
 QColor withAlpha(QColor color, qreal opacity)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/common/click_filter.h"
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/thin_progress_bar.h"
@@ -23,23 +24,6 @@ namespace {
 
 const QDate kFirstDay(2024, 1, 1);
 const QDate kLastDay(2100, 1, 1);
-
-// A click anywhere in a read-only field opens its picker.
-class ClickFilter : public QObject {
-public:
-    ClickFilter(QObject *parent, std::function<void()> onClick) : QObject(parent), m_onClick(std::move(onClick)) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease)
-            m_onClick();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
 
 // A time box: its caption over its time, as tall as the two (a push
 // button's own size ignores its layout).

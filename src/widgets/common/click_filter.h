@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QEvent>
+#include <QObject>
+
+#include <functional>
+#include <utility>
+
+// Runs an action when the watched widget is clicked (on the release),
+// whatever the widget does with the click itself: a read-only date field
+// opens its picker from anywhere in it.
+//
+//     field->installEventFilter(new ClickFilter(field, [this] { pickDate(); }));
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QObject *parent, std::function<void()> onClick) : QObject(parent), m_onClick(std::move(onClick)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            m_onClick();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
