@@ -336,7 +336,7 @@ private Q_SLOTS:
         if (label == u"Adicionar Aviso")
             QTRY_COMPARE(avisoLoads, 2);   // the home tab's alerts load again
         if (label == u"Adicionar Convênio")
-            QCOMPARE(qobject_cast<ConveniosSection *>(d.screen->section(7))->loadCount(), 2);
+            QTRY_COMPARE(d.requestsTo("GET", QStringLiteral("/api/convenios")), 2);   // the plans load again
     }
 
     void onlyTheScoreDialogClosesOnAPressOutside_data()
