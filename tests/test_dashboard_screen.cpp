@@ -383,8 +383,12 @@ private Q_SLOTS:
         QFETCH(int, section);
         QFETCH(QString, dialog);
         Dashboard d;
+        // The price table stands under the plans only while a plan is shown.
+        d.backend.on("GET", "/api/convenios", FakeReply::json(200, R"([{"id":"plano","name":"Plano"}])"));
         QVERIFY(d.openAs(QStringLiteral("coordenador")));
         d.screen->navigateToSection(section);
+        if (auto *plans = qobject_cast<ConveniosSection *>(d.screen->section(section)))
+            QTRY_VERIFY(plans->priceTable());
         QVERIFY(d.chooseAddAction(QStringLiteral("Adicionar Procedimento")));
         QTRY_VERIFY(shownDialog(dialog));
     }

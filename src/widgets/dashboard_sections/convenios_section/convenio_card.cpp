@@ -76,6 +76,10 @@ ConvenioCard::ConvenioCard(Convenio convenio, UserProfileProvider *profiles, std
         m_logo->setFit(NetworkImageLabel::Fit::Cover);
         // An address without a scheme is the backend's: resolved against its base.
         m_logo->setAddress(m_convenio.avatarUrl);
+        // A logo that cannot be loaded leaves the coloured circle, nothing more.
+        connect(m_logo, &NetworkImageLabel::stateChanged, m_logo, [logo = m_logo](NetworkImageLabel::State state) {
+            logo->setVisible(state != NetworkImageLabel::State::Failed);
+        });
         avatarLayout->addWidget(m_logo);
     } else {
         m_initial = new QLabel(m_convenio.initial());
@@ -248,7 +252,8 @@ void ConvenioCard::drawPermission()
             m_menu, [this] { if (m_onEdit) m_onEdit(); }, [this] { if (m_onDelete) m_onDelete(); },
             EditDeleteMenu::Look::IconsRedDelete);
     });
-    static_cast<QHBoxLayout *>(m_header->layout())->addWidget(m_menu, 0, Qt::AlignTop);
+    // Below the status badge, which lies over the card's top right corner.
+    static_cast<QHBoxLayout *>(m_header->layout())->addWidget(m_menu, 0, m_badge ? Qt::AlignBottom : Qt::AlignVCenter);
 }
 
 void ConvenioCard::placeBadge()
