@@ -336,7 +336,7 @@ private Q_SLOTS:
         if (label == u"Adicionar Aviso")
             QTRY_COMPARE(avisoLoads, 2);   // the home tab's alerts load again
         if (label == u"Adicionar Convênio")
-            QCOMPARE(qobject_cast<ConveniosSection *>(d.screen->section(7))->loadCount(), 2);
+            QTRY_COMPARE(d.requestsTo("GET", QStringLiteral("/api/convenios")), 2);   // the plans load again
     }
 
     void onlyTheScoreDialogClosesOnAPressOutside_data()
@@ -383,8 +383,12 @@ private Q_SLOTS:
         QFETCH(int, section);
         QFETCH(QString, dialog);
         Dashboard d;
+        // The price table stands under the plans only while a plan is shown.
+        d.backend.on("GET", "/api/convenios", FakeReply::json(200, R"([{"id":"plano","name":"Plano"}])"));
         QVERIFY(d.openAs(QStringLiteral("coordenador")));
         d.screen->navigateToSection(section);
+        if (auto *plans = qobject_cast<ConveniosSection *>(d.screen->section(section)))
+            QTRY_VERIFY(plans->priceTable());
         QVERIFY(d.chooseAddAction(QStringLiteral("Adicionar Procedimento")));
         QTRY_VERIFY(shownDialog(dialog));
     }

@@ -1,30 +1,51 @@
 #include "controllers/convenio_details_controller.h"
 
-#include "controllers/item_order.h"
 #include "controllers/portal_login_rules.h"
 #include "providers/user_profile_provider.h"
 #include "services/convenio_details_service.h"
 #include "services/convenio_password_service.h"
-#include "services/send_queue.h"
 
 namespace {
+
+QCoro::Task<QList<InfoItem>> fetchItems(QString convenioId)
+{
+    const ConvenioDetailsService service;
+    auto loading = service.getConvenioItems(std::move(convenioId));
+    co_return co_await std::move(loading);
+}
 
 QCoro::Task<void> sendOrder(QList<std::pair<qint64, int>> positions)
 {
     const ConvenioDetailsService service;
-    co_await service.updateItemsOrder(std::move(positions));
+    auto sending = service.updateItemsOrder(std::move(positions));
+    co_await std::move(sending);
+}
+
+QCoro::Task<void> removeItem(qint64 id)
+{
+    const ConvenioDetailsService service;
+    auto deleting = service.deleteConvenioItem(id);
+    co_await std::move(deleting);
 }
 
 } // namespace
 
 ConvenioDetailsController::ConvenioDetailsController(Convenio convenio, UserProfileProvider *profiles,
                                                      QObject *parent)
-    : QObject(parent), m_convenio(std::move(convenio)), m_profiles(profiles), m_orders(SendQueue::create())
+    : QObject(parent), m_convenio(std::move(convenio)), m_profiles(profiles)
 {
     std::optional<UserRole> role;
     if (profiles && profiles->userProfile())
         role = profiles->userProfile()->cargo;
     m_authorized = isAuthorizedRole(role);
+    // The plan keeps its media first, then its texts in the order dragged.
+    const QString id = m_convenio.id;
+    InfoItemList::Backend calls{[id] { return fetchItems(id); }, &sendOrder, &removeItem};
+    m_items = new InfoItemList(std::move(calls), InfoItemList::Order::MediaFirst,
+                               {QString(), QStringLiteral("Item excluído com sucesso!")}, this);
+    m_items->setReorderAllowed(m_authorized);
+    connect(m_items, &InfoItemList::changed, this, &ConvenioDetailsController::itemsChanged);
+    connect(m_items, &InfoItemList::feedback, this, &ConvenioDetailsController::feedback);
     if (isPackagePlan())
         m_shownExams = unimedExams();
 }
@@ -87,118 +108,9 @@ QStringList ConvenioDetailsController::filterUnimedExams(const QString &query)
     return out;
 }
 
-bool ConvenioDetailsController::passes(const InfoItem &item, const QString &search)
-{
-    if (search.isEmpty())
-        return true;
-    const QString query = search.toLower();
-    return InfoItems::title(item).value_or(QString()).toLower().contains(query)
-        || InfoItems::content(item).value_or(QString()).toLower().contains(query);
-}
-
 void ConvenioDetailsController::start()
 {
     reloadPasswords();
-    reloadItems();
-}
-
-// ------------------------------------------------------------ items
-
-void ConvenioDetailsController::reloadItems() { loadItems(); }
-
-QCoro::Task<> ConvenioDetailsController::loadItems()
-{
-    m_itemsState = LoadState::Loading;
-    m_itemsError.clear();
-    Q_EMIT itemsChanged();
-    const ConvenioDetailsService service;
-    auto loading = Load::latest(this, m_itemLoads, service.getConvenioItems(m_convenio.id));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
-        co_return;
-    if (outcome->failed()) {
-        m_itemsError = outcome->error;
-        m_itemsState = LoadState::Failed;
-    } else {
-        m_items = std::move(*outcome->value);
-        m_itemsState = LoadState::Loaded;
-    }
-    Q_EMIT itemsChanged();
-}
-
-void ConvenioDetailsController::setSearchText(const QString &text)
-{
-    if (text == m_search)
-        return;
-    m_search = text;
-    Q_EMIT itemsChanged();
-}
-
-QList<InfoItem> ConvenioDetailsController::shownMedia() const
-{
-    QList<InfoItem> out;
-    for (const InfoItem &item : m_items)
-        if (InfoItems::isMedia(item) && passes(item, m_search))
-            out.append(item);
-    return out;
-}
-
-QList<InfoItem> ConvenioDetailsController::shownTexts() const
-{
-    QList<InfoItem> out;
-    for (const InfoItem &item : m_items)
-        if (!InfoItems::isMedia(item) && passes(item, m_search))
-            out.append(item);
-    return out;
-}
-
-void ConvenioDetailsController::reorder(int from, int drop)
-{
-    if (!isReorderable() || m_itemsState != LoadState::Loaded)
-        return;
-    std::optional<QList<InfoItem>> moved = ItemOrder::moveShownLast(m_items, shownTexts(), from, drop);
-    if (!moved)
-        return;
-    m_items = std::move(*moved);
-    Q_EMIT itemsChanged();
-    // Each order goes out after the reply to the one before, so the backend
-    // ends with the order shown last.
-    QList<std::pair<qint64, int>> positions = ItemOrder::positions(m_items);
-    m_orders->push([positions] { return sendOrder(positions); }, this,
-                   [this](std::exception_ptr failure) { orderSent(failure); });
-}
-
-void ConvenioDetailsController::orderSent(std::exception_ptr failure)
-{
-    if (!failure)
-        return;
-    QString text;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &e) {
-        text = errorText(e);
-    } catch (...) {
-    }
-    Q_EMIT feedback({QStringLiteral("Erro ao salvar a nova ordem: ") + text, Feedback::Error});
-    // The backend's order comes back.
-    reloadItems();
-}
-
-void ConvenioDetailsController::deleteItem(qint64 id) { runDelete(id); }
-
-QCoro::Task<> ConvenioDetailsController::runDelete(qint64 id)
-{
-    const ConvenioDetailsService service;
-    auto deleting = Load::run(this, service.deleteConvenioItem(id));
-    const auto outcome = co_await std::move(deleting);
-    if (!outcome)
-        co_return;
-    if (outcome->failed()) {
-        // The items stay.
-        Q_EMIT feedback({QStringLiteral("Erro ao excluir: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
-    Q_EMIT feedback({QStringLiteral("Item excluído com sucesso!"), Feedback::Success});
     reloadItems();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
+#include "controllers/info_item_list.h"
 #include "controllers/load.h"
 #include "models/convenio.h"
 #include "models/convenio_password.h"
@@ -13,11 +14,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <exception>
-#include <memory>
 #include <optional>
 
-class SendQueue;
 class UserProfileProvider;
 
 // The plan details' state: the plan's info items with their load, search,
@@ -50,7 +48,7 @@ public:
     static QStringList filterUnimedExams(const QString &query);
     // The item's title or content (absent: "") in lower case holds the
     // search text in lower case; an empty search lets every item pass.
-    static bool passes(const InfoItem &item, const QString &search);
+    static bool passes(const InfoItem &item, const QString &search) { return InfoItemList::passes(item, search); }
 
     const Convenio &convenio() const { return m_convenio; }
     // By the role read when the screen opened.
@@ -61,25 +59,27 @@ public:
     void start();
 
     // --- items
-    void reloadItems();
-    LoadState itemsState() const { return m_itemsState; }
-    QString itemsError() const { return m_itemsError; }
-    const QList<InfoItem> &items() const { return m_items; }
-    QString searchText() const { return m_search; }
-    void setSearchText(const QString &text);
+    // The items' state, as the shared items view draws it.
+    const InfoItemList &itemList() const { return *m_items; }
+    void reloadItems() { m_items->reload(); }
+    LoadState itemsState() const { return static_cast<LoadState>(m_items->state()); }
+    QString itemsError() const { return m_items->error(); }
+    const QList<InfoItem> &items() const { return m_items->items(); }
+    QString searchText() const { return m_items->searchText(); }
+    void setSearchText(const QString &text) { m_items->setSearchText(text); }
     // The items that pass the search: pictures and PDFs, and every other type.
-    QList<InfoItem> shownMedia() const;
-    QList<InfoItem> shownTexts() const;
+    QList<InfoItem> shownMedia() const { return m_items->shownMedia(); }
+    QList<InfoItem> shownTexts() const { return m_items->shownTexts(); }
     // The texts are dragged: an authorised user, no search.
-    bool isReorderable() const { return m_authorized && m_search.isEmpty(); }
+    bool isReorderable() const { return m_items->isReorderable(); }
     // The shown text at `from` dropped at `drop` (counted before it was
     // taken out): the list becomes the media items, then the texts in their
     // new order; shown at once and sent after the orders before it. A
     // refusal says so and loads the items again.
-    void reorder(int from, int drop);
+    void reorder(int from, int drop) { m_items->reorder(from, drop); }
     // Deletes the item: green "Item excluído com sucesso!" and a reload, or
     // red "Erro ao excluir: <erro>".
-    void deleteItem(qint64 id);
+    void deleteItem(qint64 id) { m_items->deleteItem(id); }
 
     // --- portal logins
     void reloadPasswords();
@@ -107,21 +107,12 @@ Q_SIGNALS:
     void feedback(const Feedback &message);
 
 private:
-    QCoro::Task<> loadItems();
     QCoro::Task<> loadPasswords();
-    QCoro::Task<> runDelete(qint64 id);
-    void orderSent(std::exception_ptr failure);
 
     Convenio m_convenio;
     UserProfileProvider *m_profiles;
     bool m_authorized = false;
-    std::shared_ptr<SendQueue> m_orders;
-
-    LoadState m_itemsState = LoadState::Loading;
-    QString m_itemsError;
-    QList<InfoItem> m_items;
-    QString m_search;
-    Load::Generations m_itemLoads;
+    InfoItemList *m_items;
 
     LoadState m_passwordsState = LoadState::Loading;
     QList<ConvenioPassword> m_logins;

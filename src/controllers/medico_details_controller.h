@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/info_item_list.h"
 #include "models/info_item.h"
 #include "models/medico_model.h"
 #include "models/usuario_cargo.h"
@@ -13,12 +13,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <exception>
-#include <memory>
 #include <optional>
 
 class ReferenceData;
-class SendQueue;
 class UserProfileProvider;
 
 // The doctor details' state: the doctor's info items with their load, the
@@ -49,7 +46,7 @@ public:
     static QString registrosText(const Medico &medico);
     // Whether the item's title or content holds the search text, without
     // regard to case (accents count); an empty search lets every item pass.
-    static bool passes(const InfoItem &item, const QString &search);
+    static bool passes(const InfoItem &item, const QString &search) { return InfoItemList::passes(item, search); }
 
     const Medico &medico() const { return m_medico; }
     // The role as read when the screen opened.
@@ -58,25 +55,27 @@ public:
     // Loads the items and the units.
     void start();
     // Loads the items anew (after an add, an edit or a failed reorder).
-    void reloadItems();
-    ItemsState itemsState() const { return m_state; }
-    QString itemsError() const { return m_error; }
-    const QList<InfoItem> &items() const { return m_items; }
+    // The items' state, as the shared items view draws it.
+    const InfoItemList &itemList() const { return *m_items; }
+    void reloadItems() { m_items->reload(); }
+    ItemsState itemsState() const { return static_cast<ItemsState>(m_items->state()); }
+    QString itemsError() const { return m_items->error(); }
+    const QList<InfoItem> &items() const { return m_items->items(); }
 
-    QString searchText() const { return m_search; }
-    void setSearchText(const QString &text);
+    QString searchText() const { return m_items->searchText(); }
+    void setSearchText(const QString &text) { m_items->setSearchText(text); }
     // The items that pass the search, split into pictures and PDFs and the rest.
-    QList<InfoItem> shownMedia() const;
-    QList<InfoItem> shownTexts() const;
+    QList<InfoItem> shownMedia() const { return m_items->shownMedia(); }
+    QList<InfoItem> shownTexts() const { return m_items->shownTexts(); }
     // The text items are offered for dragging (authorised, no search).
-    bool isReorderable() const { return m_authorized && m_search.isEmpty(); }
+    bool isReorderable() const { return m_items->isReorderable(); }
 
     // The shown text item at `from` dropped at `drop` (counted before it was
     // taken out): the new order is shown at once and sent after the earlier
     // ones; a refusal reloads the items.
-    void reorder(int from, int drop);
+    void reorder(int from, int drop) { m_items->reorder(from, drop); }
     // Deletes the item, then loads the items anew.
-    void deleteItem(qint64 id);
+    void deleteItem(qint64 id) { m_items->deleteItem(id); }
 
     ReferenceData *references() const { return m_references; }
 
@@ -86,17 +85,8 @@ Q_SIGNALS:
     void feedback(const Feedback &message);
 
 private:
-    QCoro::Task<> loadItems();
-    QCoro::Task<> runDelete(qint64 id);
-    void orderSent(std::exception_ptr failure);
-
     Medico m_medico;
     bool m_authorized = false;
     ReferenceData *m_references;
-    std::shared_ptr<SendQueue> m_orders;
-    ItemsState m_state = ItemsState::Loading;
-    QString m_error;
-    QList<InfoItem> m_items;
-    QString m_search;
-    Load::Generations m_loads;
+    InfoItemList *m_items;
 };

@@ -4,19 +4,15 @@
 #include "controllers/medico_details_controller.h"
 #include "platform/clipboard.h"
 #include "platform/glyphs.h"
-#include "platform/url_opener.h"
 #include "providers/user_profile_provider.h"
-#include "utils/file_address.h"
 #include "widgets/common/add_edit_info_dialog.h"
-#include "widgets/common/alert_dialog.h"
 #include "widgets/common/base_card.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/info_item_widget.h"
+#include "widgets/common/info_items_view.h"
 #include "widgets/common/reorderable_list.h"
-#include "widgets/common/scroll_behavior.h"
-#include "widgets/common/section_state.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/wrapped_label.h"
 #include "widgets/dashboard_sections/medico_section/add_medico_dialog.h"
@@ -29,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -80,17 +75,6 @@ QWidget *detailRow(const Glyph &glyph, const QString &label, const QString &valu
         layout->addWidget(copy, 0, Qt::AlignTop);
     }
     return row;
-}
-
-QWidget *centredMessage(const QString &text)
-{
-    auto *label = new WrappedLabel(text);
-    label->setObjectName(QStringLiteral("itemsMessage"));
-    label->setAlignment(Qt::AlignCenter);
-    Theme::setTextStyle(label, 14);
-    Theme::setTextColor(label, Theme::textSecondary);
-    label->setContentsMargins(0, 16, 0, 16);
-    return label;
 }
 
 } // namespace
@@ -237,15 +221,10 @@ QWidget *MedicoDetailsScreen::buildInfoCard()
 void MedicoDetailsScreen::drawItems()
 {
     // The old items go at once but are deleted later: the drop or the tap
-    // that led here may come from one of them.
+    // that led here may come from one of them. A text keeps its folding
+    // while it stays in the list.
     if (m_items) {
-        // A card keeps its folding while it stays in the list; one that
-        // leaves it (a reload passes through the ring, a search hides it)
-        // comes back folded.
-        m_unfolded.clear();
-        for (const InfoItemWidget *card : m_items->findChildren<InfoItemWidget *>())
-            if (const auto id = InfoItems::id(card->item()))
-                m_unfolded.insert(*id, card->isExpanded());
+        InfoItemsView::rememberFolding(m_items, m_unfolded);
         m_itemsArea->removeWidget(m_items);
         m_items->hide();
         m_items->deleteLater();
@@ -256,107 +235,22 @@ void MedicoDetailsScreen::drawItems()
 
 QWidget *MedicoDetailsScreen::buildItems()
 {
-    m_reorderable = nullptr;
-    switch (m_controller->itemsState()) {
-    case MedicoDetailsController::ItemsState::Loading: {
-        auto *state = new SectionState(Theme::brandRed, QMargins(0, 16, 0, 16));
-        state->setObjectName(QStringLiteral("itemsLoading"));
-        return state;
-    }
-    case MedicoDetailsController::ItemsState::Failed:
-        return centredMessage(QStringLiteral("Erro: ") + m_controller->itemsError());
-    case MedicoDetailsController::ItemsState::Loaded:
-        break;
-    }
-    if (m_controller->items().isEmpty())
-        return centredMessage(QStringLiteral("Nenhuma informação adicional."));
-    const QList<InfoItem> media = m_controller->shownMedia();
-    const QList<InfoItem> texts = m_controller->shownTexts();
-    if (media.isEmpty() && texts.isEmpty())
-        return centredMessage(QStringLiteral("Nenhum resultado encontrado."));
-
-    const bool authorized = m_controller->isAuthorized();
-    auto *box = new QWidget;
-    box->setObjectName(QStringLiteral("itemsBox"));
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    if (!media.isEmpty()) {
-        column->addWidget(heading(QStringLiteral("Arquivos e Mídia"), 16));
-        auto *strip = new QScrollArea;
-        strip->setObjectName(QStringLiteral("mediaStrip"));
-        strip->setFixedHeight(120);
-        strip->setFrameShape(QFrame::NoFrame);
-        strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        strip->setWidgetResizable(true);
-        Theme::makeTransparent(strip);
-        auto *cards = new QWidget;
-        auto *row = new QHBoxLayout(cards);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(12);
-        for (const InfoItem &item : media) {
-            const QString content = InfoItems::content(item).value_or(QString());
-            MedicoDetails::MediaItemCard::Action onEdit;
-            MedicoDetails::MediaItemCard::Action onDelete;
-            if (authorized) {
-                onEdit = [this, item] { showItemDialog(item); };
-                const qint64 id = InfoItems::id(item).value_or(0);
-                onDelete = [this, id] { confirmDeleteItem(id); };
-            }
-            row->addWidget(new MedicoDetails::MediaItemCard(
-                item, [this, content] { launchUrl(content); }, onEdit, onDelete));
-        }
-        row->addStretch(1);
-        strip->setWidget(cards);
-        MyCustomScrollBehavior::apply(strip);
-        column->addWidget(strip);
-    }
-    if (texts.isEmpty())
-        return box;
-
-    // Folding is kept across redraws (a new search, a new order).
-    auto rememberFolding = [this](InfoItemWidget *card, const InfoItem &item) {
-        card->setExpanded(m_unfolded.value(InfoItems::id(item).value_or(0)));
-        connect(card, &InfoItemWidget::openRequested, this, &MedicoDetailsScreen::launchUrl);
+    InfoItemsView::Hooks hooks;
+    hooks.context = this;
+    hooks.authorized = m_controller->isAuthorized();
+    hooks.mediaSpacing = 12;
+    hooks.mediaCard = [](const InfoItem &item, std::function<void()> open, std::function<void()> edit,
+                         std::function<void()> remove) -> QWidget * {
+        return new MedicoDetails::MediaItemCard(item, std::move(open), std::move(edit), std::move(remove));
     };
-    if (m_controller->isReorderable()) {
-        auto *list = new ReorderableList;
-        list->setObjectName(QStringLiteral("reorderableItems"));
-        list->setSpacing(12);
-        for (const InfoItem &item : texts) {
-            auto *card = new InfoItemWidget(item, true);
-            rememberFolding(card, item);
-            const qint64 id = InfoItems::id(item).value_or(0);
-            connect(card, &InfoItemWidget::editRequested, this, [this, item] { showItemDialog(item); });
-            connect(card, &InfoItemWidget::deleteRequested, this, [this, id] { confirmDeleteItem(id); });
-            list->addRow(card);
-        }
-        connect(list, &ReorderableList::rowDropped, m_controller, &MedicoDetailsController::reorder);
-        m_reorderable = list;
-        column->addWidget(list);
-    } else {
-        auto *list = new QWidget;
-        list->setObjectName(QStringLiteral("staticItems"));
-        auto *rows = new QVBoxLayout(list);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(12);
-        for (const InfoItem &item : texts) {
-            auto *card = new InfoItemWidget(item, false);
-            card->setSearchQuery(m_controller->searchText());
-            rememberFolding(card, item);
-            rows->addWidget(card);
-        }
-        column->addWidget(list);
-    }
-    return box;
+    hooks.open = [this](const QString &address) { launchUrl(address); };
+    hooks.edit = [this](const InfoItem &item) { showItemDialog(item); };
+    hooks.remove = [this](qint64 id) { confirmDeleteItem(id); };
+    hooks.reorder = [this](int from, int drop) { m_controller->reorder(from, drop); };
+    return InfoItemsView::build(m_controller->itemList(), hooks, m_unfolded, m_reorderable);
 }
 
-void MedicoDetailsScreen::launchUrl(const QString &address)
-{
-    const QUrl url = FileAddress::resolve(address);
-    if (Platform::urlOpener().open(url))
-        SnackBar::show(this, QStringLiteral("Não foi possível abrir o link: ") + url.toString());
-}
+void MedicoDetailsScreen::launchUrl(const QString &address) { InfoItemsView::launch(this, address); }
 
 void MedicoDetailsScreen::showItemDialog(std::optional<InfoItem> item)
 {
@@ -369,17 +263,7 @@ void MedicoDetailsScreen::showItemDialog(std::optional<InfoItem> item)
 
 void MedicoDetailsScreen::confirmDeleteItem(qint64 id)
 {
-    auto *question = AppAlertDialog::confirmation(QStringLiteral("Confirmar Exclusão"),
-                                                  QStringLiteral("Você tem certeza que deseja excluir este item?"),
-                                                  QStringLiteral("Excluir"), Theme::failure, this);
-    question->setObjectName(QStringLiteral("deleteItemDialog"));
-    DialogRunner::open(
-        question, this,
-        [this, id](int result) {
-            if (result == QDialog::Accepted)
-                m_controller->deleteItem(id);
-        },
-        true);
+    InfoItemsView::confirmDelete(this, [this, id] { m_controller->deleteItem(id); });
 }
 
 void MedicoDetailsScreen::showEditMedicoDialog()

@@ -3,15 +3,9 @@
 #include "models/info_item.h"
 #include "models/procedimentos.h"
 #include "platform/icon_font.h"
+#include "widgets/common/media_card_frame.h"
 
 #include <QColor>
-#include <QFrame>
-
-#include <functional>
-
-class QLabel;
-class QMenu;
-class QToolButton;
 
 namespace ConvenioDetails {
 
@@ -27,13 +21,11 @@ namespace ConvenioDetails {
 // The two kinds of item are read differently: a plan's item (a JSON object)
 // is of its "type" ("file" without one) and shows its "title" whenever it
 // has one, even an empty one; a procedure's DetailItem shows its title, or
-// the kind's label when the title is empty. (The doctor details have a card
-// of their own.)
-class MediaItemCard : public QFrame {
+// the kind's label when the title is empty. (The doctor details' card shares
+// its frame, MediaCardFrame.)
+class MediaItemCard : public MediaCardFrame {
     Q_OBJECT
 public:
-    using Action = std::function<void()>;
-
     struct Kind {
         QString label;
         IconFont::Glyph glyph;
@@ -52,27 +44,9 @@ public:
     MediaItemCard(const DetailItem &item, Action onOpen, Action onEdit = {}, Action onDelete = {},
                   QWidget *parent = nullptr);
 
-    QLabel *titleLabel() const { return m_title; }
-    QLabel *iconLabel() const { return m_icon; }
-    // Null without both an edit and a delete action.
-    QToolButton *menuButton() const { return m_menu; }
-    // Opens the "Editar" / "Excluir" menu (null without it).
-    QMenu *openMenu();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     MediaItemCard(const QString &type, const QString &title, Action onOpen, Action onEdit, Action onDelete,
                   QWidget *parent);
-
-    Action m_onOpen;
-    Action m_onEdit;
-    Action m_onDelete;
-    QLabel *m_icon;
-    QLabel *m_title;
-    QToolButton *m_menu = nullptr;
 };
 
 } // namespace ConvenioDetails

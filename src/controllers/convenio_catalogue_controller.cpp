@@ -1,0 +1,85 @@
+#include "controllers/convenio_catalogue_controller.h"
+
+#include "controllers/tabela_precos_desconto_controller.h"
+#include "services/convenio_service.h"
+#include "utils/api_constants.h"
+#include "utils/string_extensions.h"
+
+ConvenioCatalogueController::ConvenioCatalogueController(QObject *parent) : QObject(parent) { refresh(); }
+
+QString ConvenioCatalogueController::searchForm(const QString &text) { return withoutDiacritics(text.toLower()); }
+
+void ConvenioCatalogueController::refresh() { runLoad(); }
+
+QCoro::Task<> ConvenioCatalogueController::runLoad()
+{
+    m_state = State::Loading;
+    m_error.clear();
+    Q_EMIT stateChanged();
+    const ConvenioService service(ApiConstants::baseUrl());
+    auto loading = Load::latest(this, m_loads, service.fetchConvenios());
+    const auto outcome = co_await std::move(loading);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        // The lists stay as they were; the error stands until the next load.
+        m_state = State::Failed;
+        m_error = QStringLiteral("Erro ao carregar dados: ") + outcome->error;
+    } else {
+        // Every plan is shown: the search text applies again at its next change.
+        m_all = *outcome->value;
+        m_shown = m_all;
+        m_state = State::Loaded;
+    }
+    Q_EMIT stateChanged();
+}
+
+void ConvenioCatalogueController::setSearchText(const QString &text)
+{
+    m_search = text;
+    const QString query = searchForm(text);
+    m_shown.clear();
+    for (const Convenio &plan : std::as_const(m_all)) {
+        if (searchForm(plan.name).contains(query))
+            m_shown.append(plan);
+    }
+    Q_EMIT stateChanged();
+    pushOrigin(query);
+}
+
+void ConvenioCatalogueController::pushOrigin(const QString &query)
+{
+    if (!m_table)
+        return;
+    std::optional<QString> match;
+    if (!query.isEmpty()) {
+        // The origin keeps its own accents: only its case is folded.
+        const QStringList origens = m_table->getUniqueOrigens();
+        for (const QString &origem : origens) {
+            if (origem.toLower() == query) {
+                match = origem;
+                break;
+            }
+        }
+    }
+    m_table->setOrigemFilter(match);
+}
+
+void ConvenioCatalogueController::setPriceTable(TabelaPrecosDescontoController *table) { m_table = table; }
+
+void ConvenioCatalogueController::deleteConvenio(const Convenio &convenio) { runDelete(convenio.id); }
+
+QCoro::Task<> ConvenioCatalogueController::runDelete(QString id)
+{
+    const ConvenioService service(ApiConstants::baseUrl());
+    auto deleting = Load::run(this, service.deleteConvenio(std::move(id)));
+    const auto outcome = co_await std::move(deleting);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        Q_EMIT feedback({QStringLiteral("Falha ao excluir: ") + outcome->error, Feedback::Error});
+        co_return;
+    }
+    refresh();
+    Q_EMIT feedback({QStringLiteral("Convênio excluído com sucesso!"), Feedback::Success});
+}

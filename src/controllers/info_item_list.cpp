@@ -1,0 +1,125 @@
+#include "controllers/info_item_list.h"
+
+#include "controllers/item_order.h"
+#include "services/errors.h"
+#include "services/send_queue.h"
+
+InfoItemList::InfoItemList(Backend backend, Order order, Messages messages, QObject *parent)
+    : QObject(parent), m_backend(std::move(backend)), m_order(order), m_messages(std::move(messages)),
+      m_orders(SendQueue::create())
+{
+}
+
+InfoItemList::~InfoItemList() = default;
+
+bool InfoItemList::passes(const InfoItem &item, const QString &search)
+{
+    if (search.isEmpty())
+        return true;
+    const QString query = search.toLower();
+    return InfoItems::title(item).value_or(QString()).toLower().contains(query)
+        || InfoItems::content(item).value_or(QString()).toLower().contains(query);
+}
+
+void InfoItemList::reload() { load(); }
+
+QCoro::Task<> InfoItemList::load()
+{
+    m_state = State::Loading;
+    m_error.clear();
+    Q_EMIT changed();
+    auto loading = Load::latest(this, m_loads, m_backend.load());
+    auto outcome = co_await std::move(loading);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        m_error = outcome->error;
+        m_state = State::Failed;
+    } else {
+        m_items = std::move(*outcome->value);
+        m_state = State::Loaded;
+    }
+    Q_EMIT changed();
+}
+
+void InfoItemList::setSearchText(const QString &text)
+{
+    if (text == m_search)
+        return;
+    m_search = text;
+    Q_EMIT changed();
+}
+
+QList<InfoItem> InfoItemList::shownMedia() const
+{
+    QList<InfoItem> out;
+    for (const InfoItem &item : m_items)
+        if (InfoItems::isMedia(item) && passes(item, m_search))
+            out.append(item);
+    return out;
+}
+
+QList<InfoItem> InfoItemList::shownTexts() const
+{
+    QList<InfoItem> out;
+    for (const InfoItem &item : m_items)
+        if (!InfoItems::isMedia(item) && passes(item, m_search))
+            out.append(item);
+    return out;
+}
+
+void InfoItemList::reorder(int from, int drop)
+{
+    if (!isReorderable() || m_state != State::Loaded)
+        return;
+    std::optional<QList<InfoItem>> moved = m_order == Order::MediaFirst
+                                               ? ItemOrder::moveShownLast(m_items, shownTexts(), from, drop)
+                                               : ItemOrder::move(m_items, shownTexts(), from, drop);
+    if (!moved)
+        return;
+    m_items = std::move(*moved);
+    Q_EMIT changed();
+    // Each order goes out after the reply to the one before, so the backend
+    // ends with the order shown last.
+    QList<std::pair<qint64, int>> positions = ItemOrder::positions(m_items);
+    auto send = m_backend.sendOrder;
+    m_orders->push([send, positions] { return send(positions); }, this,
+                   [this](std::exception_ptr failure) { orderSent(failure); });
+}
+
+void InfoItemList::orderSent(std::exception_ptr failure)
+{
+    if (!failure) {
+        if (!m_messages.orderSaved.isEmpty())
+            Q_EMIT feedback({m_messages.orderSaved, Feedback::Success});
+        return;
+    }
+    QString text;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        text = errorText(e);
+    } catch (...) {
+    }
+    Q_EMIT feedback({QStringLiteral("Erro ao salvar a nova ordem: ") + text, Feedback::Error});
+    // The backend's order comes back.
+    reload();
+}
+
+void InfoItemList::deleteItem(qint64 id) { runDelete(id); }
+
+QCoro::Task<> InfoItemList::runDelete(qint64 id)
+{
+    auto deleting = Load::run(this, m_backend.remove(id));
+    const auto outcome = co_await std::move(deleting);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        // The items stay; the person learns why.
+        Q_EMIT feedback({QStringLiteral("Erro ao excluir: ") + outcome->error, Feedback::Error});
+        co_return;
+    }
+    if (!m_messages.deleted.isEmpty())
+        Q_EMIT feedback({m_messages.deleted, Feedback::Success});
+    reload();
+}

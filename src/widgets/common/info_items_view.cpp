@@ -1,0 +1,184 @@
+#include "widgets/common/info_items_view.h"
+
+#include "platform/url_opener.h"
+#include "utils/file_address.h"
+#include "widgets/common/alert_dialog.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/info_item_widget.h"
+#include "widgets/common/reorderable_list.h"
+#include "widgets/common/scroll_behavior.h"
+#include "widgets/common/section_state.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/common/wrapped_label.h"
+#include "widgets/theme/theme.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace InfoItemsView {
+
+namespace {
+
+QWidget *centredMessage(const QString &text)
+{
+    auto *label = new WrappedLabel(text);
+    label->setObjectName(QStringLiteral("itemsMessage"));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    Theme::setTextStyle(label, 14);
+    Theme::setTextColor(label, Theme::textSecondary);
+    label->setContentsMargins(0, 16, 0, 16);
+    return label;
+}
+
+QWidget *mediaStrip(const QList<InfoItem> &media, const Hooks &hooks)
+{
+    auto *strip = new QScrollArea;
+    strip->setObjectName(QStringLiteral("mediaStrip"));
+    strip->setFixedHeight(120);
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setWidgetResizable(true);
+    Theme::makeTransparent(strip);
+    auto *cards = new QWidget;
+    auto *row = new QHBoxLayout(cards);
+    row->setContentsMargins(0, 0, 0, 6);
+    row->setSpacing(12);
+    for (const InfoItem &item : media) {
+        std::function<void()> open;
+        // An item without content has nothing to open.
+        if (const std::optional<QString> content = InfoItems::content(item))
+            open = [hooks, address = *content] { hooks.open(address); };
+        std::function<void()> edit;
+        std::function<void()> remove;
+        if (hooks.authorized) {
+            edit = [hooks, item] { hooks.edit(item); };
+            remove = [hooks, id = InfoItems::id(item).value_or(0)] { hooks.remove(id); };
+        }
+        row->addWidget(hooks.mediaCard(item, open, edit, remove));
+    }
+    row->addStretch(1);
+    strip->setWidget(cards);
+    MyCustomScrollBehavior::apply(strip);
+    return strip;
+}
+
+InfoItemWidget *textView(const InfoItem &item, bool editable, const Hooks &hooks, const QHash<qint64, bool> &unfolded)
+{
+    auto *card = new InfoItemWidget(item, editable);
+    card->setExpanded(unfolded.value(InfoItems::id(item).value_or(0)));
+    auto open = hooks.open;
+    QObject::connect(card, &InfoItemWidget::openRequested, hooks.context, [open](const QString &address) {
+        open(address);
+    });
+    return card;
+}
+
+} // namespace
+
+QWidget *build(const InfoItemList &items, const Hooks &hooks, const QHash<qint64, bool> &unfolded,
+               QPointer<ReorderableList> &reorderable)
+{
+    reorderable = nullptr;
+    switch (items.state()) {
+    case InfoItemList::State::Loading: {
+        auto *state = new SectionState(Theme::brandRed, QMargins(0, 16, 0, 16));
+        state->setObjectName(QStringLiteral("itemsLoading"));
+        return state;
+    }
+    case InfoItemList::State::Failed:
+        return centredMessage(QStringLiteral("Erro: ") + items.error());
+    case InfoItemList::State::Loaded:
+        break;
+    }
+    if (items.items().isEmpty())
+        return centredMessage(QStringLiteral("Nenhuma informação adicional."));
+    const QList<InfoItem> media = items.shownMedia();
+    const QList<InfoItem> texts = items.shownTexts();
+    if (media.isEmpty() && texts.isEmpty())
+        return centredMessage(QStringLiteral("Nenhum resultado encontrado."));
+
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("itemsBox"));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (!media.isEmpty()) {
+        column->addWidget(Theme::label(QStringLiteral("Arquivos e Mídia"), 16, QFont::DemiBold, Theme::darkGrey));
+        column->addSpacing(12);
+        column->addWidget(mediaStrip(media, hooks));
+        if (!texts.isEmpty())
+            column->addSpacing(hooks.mediaSpacing);
+    }
+    if (texts.isEmpty())
+        return box;
+
+    if (items.isReorderable()) {
+        auto *list = new ReorderableList;
+        list->setObjectName(QStringLiteral("reorderableItems"));
+        list->setSpacing(12);
+        for (const InfoItem &item : texts) {
+            InfoItemWidget *card = textView(item, true, hooks, unfolded);
+            const qint64 id = InfoItems::id(item).value_or(0);
+            auto edit = hooks.edit;
+            auto remove = hooks.remove;
+            QObject::connect(card, &InfoItemWidget::editRequested, hooks.context, [edit, item] { edit(item); });
+            QObject::connect(card, &InfoItemWidget::deleteRequested, hooks.context, [remove, id] { remove(id); });
+            list->addRow(card);
+        }
+        auto reorder = hooks.reorder;
+        QObject::connect(list, &ReorderableList::rowDropped, hooks.context,
+                         [reorder](int from, int drop) { reorder(from, drop); });
+        reorderable = list;
+        column->addWidget(list);
+    } else {
+        auto *list = new QWidget;
+        list->setObjectName(QStringLiteral("staticItems"));
+        auto *rows = new QVBoxLayout(list);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(12);
+        for (const InfoItem &item : texts) {
+            InfoItemWidget *card = textView(item, false, hooks, unfolded);
+            card->setSearchQuery(items.searchText());
+            rows->addWidget(card);
+        }
+        column->addWidget(list);
+    }
+    return box;
+}
+
+void rememberFolding(const QWidget *area, QHash<qint64, bool> &unfolded)
+{
+    unfolded.clear();
+    if (!area)
+        return;
+    for (const InfoItemWidget *card : area->findChildren<InfoItemWidget *>())
+        if (const auto id = InfoItems::id(card->item()))
+            unfolded.insert(*id, card->isExpanded());
+}
+
+void launch(QWidget *context, const QString &address)
+{
+    const QUrl url = FileAddress::resolve(address);
+    if (Platform::urlOpener().open(url))
+        SnackBar::show(context, QStringLiteral("Não foi possível abrir o link: ") + url.toString());
+}
+
+void confirmDelete(QWidget *context, std::function<void()> onConfirmed)
+{
+    auto *question = AppAlertDialog::confirmation(QStringLiteral("Confirmar Exclusão"),
+                                                  QStringLiteral("Você tem certeza que deseja excluir este item?"),
+                                                  QStringLiteral("Excluir"), Theme::failure, context);
+    question->setObjectName(QStringLiteral("deleteItemDialog"));
+    DialogRunner::open(
+        question, context,
+        [onConfirmed](int result) {
+            if (result == QDialog::Accepted)
+                onConfirmed();
+        },
+        true);
+}
+
+} // namespace InfoItemsView

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "controllers/info_item_list.h"
+#include "models/info_item.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+class ReorderableList;
+
+// The items area of a details screen (a doctor's, a plan's), drawn from its
+// InfoItemList: the ring while loading, "Erro: <erro>", "Nenhuma informação
+// adicional.", "Nenhum resultado encontrado.", or the heading "Arquivos e
+// Mídia" over a sideways strip of media cards and the text items under it,
+// dragged in a ReorderableList while the list may be reordered and a static
+// column marking the search otherwise. Each screen gives its own media card
+// and what the clicks do.
+//
+//     m_items = InfoItemsView::build(m_controller->list(), hooks, m_unfolded, m_reorderable);
+//
+// The text views keep their folding across redraws through `unfolded`
+// (rememberFolding() before the old area goes).
+namespace InfoItemsView {
+
+struct Hooks {
+    // The card of a picture or PDF; `open` is empty for an item without
+    // content, `edit` and `remove` empty for a user who may not change it.
+    std::function<QWidget *(const InfoItem &item, std::function<void()> open, std::function<void()> edit,
+                            std::function<void()> remove)>
+        mediaCard;
+    QObject *context = nullptr;   // the screen: the clicks' receiver
+    bool authorized = false;      // edit and delete offered on the items
+    std::function<void(const QString &address)> open;
+    std::function<void(const InfoItem &item)> edit;
+    std::function<void(qint64 id)> remove;
+    std::function<void(int from, int drop)> reorder;
+    int mediaSpacing = 12;   // between the strip and the texts
+};
+
+QWidget *build(const InfoItemList &items, const Hooks &hooks, const QHash<qint64, bool> &unfolded,
+               QPointer<ReorderableList> &reorderable);
+
+// Which text views under `area` are unfolded, by item id (the map is
+// replaced: a view that left the list comes back folded).
+void rememberFolding(const QWidget *area, QHash<qint64, bool> &unfolded);
+
+// Opens an item's address (a backend path gets the backend's address in
+// front) through the opener; "Não foi possível abrir o link: <endereço>"
+// when it cannot.
+void launch(QWidget *context, const QString &address);
+
+// Asks "Você tem certeza que deseja excluir este item?" ("Excluir" in red;
+// a press outside dismisses) and runs `onConfirmed` on yes, while `context`
+// is still shown.
+void confirmDelete(QWidget *context, std::function<void()> onConfirmed);
+
+} // namespace InfoItemsView

@@ -1,0 +1,208 @@
+// The plan details dialog as a person sees it: the first-layout check and
+// the columns by width, the package tab of Unimed plans with its marked
+// search, the portal logins by role with a masked password copied whole,
+// and the media cards' titles and menus.
+
+#include "support/signed_in.h"
+
+#include "controllers/convenio_details_controller.h"
+#include "models/procedimentos.h"
+#include "screens/convenio_details_screen.h"
+#include "widgets/common/convenio_media_item_card.h"
+#include "widgets/common/reorderable_list.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QByteArray kItemReply = R"([
+  {"id":1,"type":"text","title":"Carência","content":"30 dias"},
+  {"id":2,"type":"image","title":"Carteirinha","content":"uploads/convenio_items/c.png"},
+  {"id":3,"type":"pdf","title":"Guia","content":"/uploads/convenio_items/g.pdf"}
+])";
+
+const QByteArray kPublicAndPrivate = R"([
+  {"id":10,"convenio_id":"p","convenio_name":"Plano","login":"recepcao","password":"s3nh4-longa","description":"Recepção"},
+  {"id":11,"convenio_id":"p","convenio_name":"Plano","login":"ana","password":"x","user_id":7}
+])";
+
+const QByteArray kOnlyPrivate = R"([
+  {"id":11,"convenio_id":"p","convenio_name":"Plano","login":"ana","password":"x","user_id":7}
+])";
+
+struct Details : SignedInWindow {
+    QPointer<ConvenioDetailsScreen> screen;
+
+    bool open(const QString &role, const QString &name = QStringLiteral("Plano Ouro"), QSize size = QSize(1400, 900),
+              const QByteArray &logins = kPublicAndPrivate)
+    {
+        backend.on("GET", u"/api/convenios/p/items"_qs, FakeReply::json(200, kItemReply));
+        backend.on("GET", u"/api/convenios/p/passwords"_qs, FakeReply::json(200, logins));
+        if (!start(SignedIn::profile(role), size))
+            return false;
+        Convenio plan{QStringLiteral("p"), name};
+        plan.phones = {QStringLiteral("(21) 3311-4500")};
+        screen = build<ConvenioDetailsScreen>(Routes::convenioDetails, QVariant::fromValue(plan));
+        if (!screen)
+            return false;
+        screen->setParent(app.get(), screen->windowFlags());
+        screen->open();
+        return QTest::qWaitForWindowExposed(screen.data()) && QTest::qWaitFor([&] {
+                   return screen->controller()->itemsState() == ConvenioDetailsController::LoadState::Loaded
+                       && screen->controller()->passwordsState() == ConvenioDetailsController::LoadState::Loaded;
+               });
+    }
+};
+
+} // namespace
+
+class ConvenioDetailsScreenTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Below 900 px of window the details fill it, once: a later resize does
+    // not switch them; a framed box under 900 px inside shows one column.
+    void firstLayoutCheck_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("fullScreen");
+        QTest::newRow("899") << 899 << true;
+        QTest::newRow("900") << 900 << false;
+    }
+    void firstLayoutCheck()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, fullScreen);
+        Details d;
+        QVERIFY(d.open(QStringLiteral("colaborador"), QStringLiteral("Plano Ouro"), QSize(width, 800)));
+        QCOMPARE(d.screen->isFullScreenMode(), fullScreen);
+        QTRY_VERIFY(!d.screen->isAnimating());
+        QVERIFY(d.screen->bodyWidth() < ConvenioDetailsScreen::twoColumnWidth);
+        QTRY_VERIFY(!d.screen->showsTwoColumns());
+
+        d.app->resize(fullScreen ? 1400 : 800, 800);
+        QTRY_COMPARE(d.app->width(), fullScreen ? 1400 : 800);
+        QCOMPARE(d.screen->isFullScreenMode(), fullScreen);
+    }
+
+    void wideWindowsGetTwoColumns()
+    {
+        Details d;
+        QVERIFY(d.open(QStringLiteral("colaborador")));
+        QTRY_VERIFY(d.screen->showsTwoColumns());
+    }
+
+    void packageTabForUnimedPlans_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("tabs");
+        QTest::newRow("capitals") << "UNIMED" << true;
+        QTest::newRow("capitalised in a longer name") << "Unimed Saúde" << true;
+        QTest::newRow("another plan") << "Plano Ouro" << false;
+    }
+    void packageTabForUnimedPlans()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, tabs);
+        Details d;
+        QVERIFY(d.open(QStringLiteral("colaborador"), name));
+        QCOMPARE(d.screen->tabBar() != nullptr, tabs);
+        if (!tabs) {
+            QVERIFY(!d.screen->examSearchField());
+            return;
+        }
+        QCOMPARE(d.screen->tabBar()->tabText(1), u"Pacote de Consulta"_qs);
+        d.screen->tabBar()->setCurrentIndex(1);
+        QCOMPARE(d.screen->examRows().size(), 27);
+        QTest::keyClicks(d.screen->examSearchField(), u"audiometria"_qs);
+        QTRY_COMPARE(d.screen->examRows().size(), 4);
+        for (QLabel *row : d.screen->examRows())
+            QVERIFY2(row->text().contains(u">Audiometria</span>"_qs), qPrintable(row->text()));
+        d.screen->examSearchField()->setText(u"rigida"_qs);
+        QTRY_VERIFY(d.screen->examRows().isEmpty());
+        QVERIFY(d.screen->findChild<QLabel *>(u"examsMessage"_qs));
+    }
+
+    void aOneLetterQueryMarksEachOccurrence()
+    {
+        const QString html = ConvenioDetailsScreen::highlightedHtml(u"Aa<b"_qs, u"a"_qs);
+        QCOMPARE(html.count(u"<span"_qs), 2);
+        QVERIFY(html.contains(u"&lt;b"_qs));   // the text stays text
+    }
+
+    void loginsByRole_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("manages");
+        QTest::newRow("master") << "master" << true;
+        QTest::newRow("colaborador") << "colaborador" << false;
+    }
+    void loginsByRole()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, manages);
+        Details d;
+        QVERIFY(d.open(role));
+        QWidget *section = nullptr;
+        QTRY_VERIFY((section = d.screen->passwordsSection()));
+        QCOMPARE(section->findChildren<QWidget *>(u"passwordItem"_qs).size(), 1);   // the public one only
+        QCOMPARE(section->findChild<QPushButton *>(u"addPassword"_qs) != nullptr, manages);
+        QCOMPARE(section->findChild<QPushButton *>(u"editPassword"_qs) != nullptr, manages);
+        QCOMPARE(d.screen->addItemButton() != nullptr, manages);
+        QCOMPARE(d.screen->reorderableList() != nullptr, manages);
+        for (auto *card : d.screen->findChildren<ConvenioDetails::MediaItemCard *>())
+            QCOMPARE(card->menuButton() != nullptr, manages);
+
+        // The masked password is copied whole.
+        QWidget *password = nullptr;
+        for (QWidget *row : section->findChildren<QWidget *>(u"detailItem"_qs))
+            if (row->property("label").toString() == u"Senha")
+                password = row;
+        QVERIFY(password);
+        QCOMPARE(password->findChild<QLabel *>(u"detailValue"_qs)->text(), u"••••••••"_qs);
+        QTest::mouseClick(password->findChild<QToolButton *>(u"copyButton"_qs), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"s3nh4-longa"_qs);
+        QTRY_COMPARE(d.snackText(), u"Senha copiado!"_qs);
+    }
+
+    void noSectionWithoutAPublicLogin()
+    {
+        Details d;
+        QVERIFY(d.open(QStringLiteral("master"), QStringLiteral("Plano Ouro"), QSize(1400, 900), kOnlyPrivate));
+        QTRY_VERIFY(d.network.idle());
+        QVERIFY(!d.screen->passwordsSection());
+        QVERIFY(!d.screen->findChild<QPushButton *>(u"addPassword"_qs));
+    }
+
+    // ---------------------------------------------------------------- media cards
+
+    void mediaCardTitles()
+    {
+        InfoItem untyped;
+        untyped["id"] = 1;
+        untyped["content"] = "uploads/x.bin";
+        QCOMPARE(ConvenioDetails::MediaItemCard::shownTitle(untyped), u"Arquivo"_qs);
+        InfoItem emptyTitle = untyped;
+        emptyTitle["type"] = "pdf";
+        emptyTitle["title"] = "";
+        QCOMPARE(ConvenioDetails::MediaItemCard::shownTitle(emptyTitle), QString());
+
+        DetailItem detail;
+        detail.type = QStringLiteral("image");
+        QCOMPARE(ConvenioDetails::MediaItemCard::shownTitle(detail), u"Imagem"_qs);
+
+        ConvenioDetails::MediaItemCard editOnly(emptyTitle, [] {}, [] {}, {});
+        QVERIFY(!editOnly.menuButton());
+        ConvenioDetails::MediaItemCard both(emptyTitle, [] {}, [] {}, [] {});
+        QVERIFY(both.menuButton());
+    }
+};
+
+QTEST_MAIN(ConvenioDetailsScreenTest)
+#include "test_convenio_details_screen.moc"
