@@ -815,23 +815,58 @@ private Q_SLOTS:
         QVERIFY(add->mapTo(d.screen, QPoint(0, add->height())).y() <= (compact ? barTop : d.screen->height()));
     }
 
-    void switchingSectionsKeepsTheScrollOffset()
+    // Each section scrolls over its own height at the width it has now, and
+    // opens at the offset it was left at (at its top the first time).
+    void eachSectionScrollsItsOwnHeightFromItsOwnOffset()
     {
         Dashboard d;
-        QVERIFY(d.openAs(QStringLiteral("colaborador")));
-        // A long section: the stack is as tall as it.
-        auto *tall = new QLabel(QStringLiteral("longo"));
-        tall->setMinimumHeight(3000);
-        d.screen->section(DashboardScreen::informacoes)->layout()->addWidget(tall);
-        QScrollBar *bar = d.screen->scrollArea()->verticalScrollBar();
-        d.screen->navigateToSection(DashboardScreen::informacoes);
-        QTRY_VERIFY(bar->maximum() > 2000);
+        QVERIFY(d.openAs(QStringLiteral("colaborador"), 800));
+        QScrollArea *area = d.screen->scrollArea();
+        QScrollBar *bar = area->verticalScrollBar();
+        // The page is the shown section with the margins around it, or the
+        // viewport when that is taller: no blank left by another section.
+        const auto pageFitsTheSection = [&] {
+            QWidget *shown = d.screen->currentSection();
+            const QMargins margins = area->widget()->layout()->contentsMargins();
+            const int width = area->viewport()->width() - margins.left() - margins.right();
+            const int needed = shown->hasHeightForWidth() ? shown->heightForWidth(width) : shown->sizeHint().height();
+            const int page = std::max(area->viewport()->height(), needed + margins.top() + margins.bottom());
+            return area->widget()->height() == page && bar->maximum() == page - area->viewport()->height();
+        };
+        QCOMPARE(d.screen->selectedSection(), int(DashboardScreen::inicial));
+        QTRY_VERIFY(pageFitsTheSection());
+        QVERIFY(bar->maximum() > 2000);   // one card to a row at 800 px
         bar->setValue(1500);
-        d.screen->navigateToSection(DashboardScreen::ferramentas);
-        QTest::qWait(20);
-        QVERIFY(bar->maximum() > 2000);
+
+        // The empty board: its own short page, from its top.
+        d.screen->onNavItemTapped(DashboardScreen::atualizacoes);
+        QVERIFY(pageFitsTheSection());
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(bar->maximum() < 400);
+
+        // Back home, where it was left.
+        d.screen->onNavItemTapped(DashboardScreen::inicial);
+        QVERIFY(pageFitsTheSection());
         QCOMPARE(bar->value(), 1500);
+
+        // Wider, the cards go four to a row: the page shrinks with them, and
+        // grows again when the window narrows.
+        const int narrowPage = area->widget()->height();
+        d.app->resize(1600, 800);
+        QTRY_VERIFY(area->widget()->height() < narrowPage / 2);
+        QTRY_VERIFY(pageFitsTheSection());
+        d.app->resize(800, 800);
+        QTRY_COMPARE(area->widget()->height(), narrowPage);
+        QVERIFY(pageFitsTheSection());
+
+        // A section built anew starts at its top.
+        QVERIFY(bar->value() > 0);
+        d.screen->onNavItemTapped(DashboardScreen::atualizacoes);
+        d.screen->rebuildSection(dynamic_cast<DashboardSection *>(d.screen->section(DashboardScreen::inicial)));
+        d.screen->onNavItemTapped(DashboardScreen::inicial);
+        QCOMPARE(bar->value(), 0);
     }
+
 };
 
 QTEST_MAIN(DashboardScreenTest)
