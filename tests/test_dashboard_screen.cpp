@@ -867,6 +867,52 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), 0);
     }
 
+    // Scrolled to its end, a section leaves room below its last controls
+    // for the add button, which then covers none of them.
+    void addButtonLeavesTheLastControlsFree_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("width");
+        for (const int width : {800, 1600}) {
+            QTest::addRow("board pager, %d", width) << int(DashboardScreen::atualizacoes) << u"nextPage"_qs << width;
+            QTest::addRow("suggestion, %d", width) << int(DashboardScreen::inicial) << u"sendSuggestionButton"_qs << width;
+        }
+    }
+    void addButtonLeavesTheLastControlsFree()
+    {
+        QFETCH(int, section);
+        QFETCH(QString, control);
+        QFETCH(int, width);
+        Dashboard d;
+        QVERIFY(d.start(profileJson(QStringLiteral("gerente"))));
+        // A full page of notices, and a next one.
+        Json notices = Json::array();
+        for (int id = 1; id <= 10; ++id)
+            notices.push_back({{"id", id}, {"title", "Aviso " + std::to_string(id)}, {"tag", "RH"}});
+        d.backend.on("GET", "/api/notices",
+                     FakeReply::json(200, QByteArray::fromStdString(Json{{"notices", notices}, {"total_pages", 2}}.dump())));
+        QVERIFY(d.show(width));
+        d.screen->onNavItemTapped(section);
+        QAbstractButton *add = d.screen->addButton()->mainButton();
+        QTRY_VERIFY(add->isVisible());
+        QScrollArea *area = d.screen->scrollArea();
+        QWidget *target = d.screen->currentSection()->findChild<QWidget *>(control);
+        QVERIFY(target);
+        const auto inDashboard = [&](QWidget *w) { return QRect(w->mapTo(d.screen, QPoint(0, 0)), w->size()); };
+        // Scrolled to the end of a page longer than the window.
+        const auto atTheEnd = [&] {
+            QScrollBar *bar = area->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            return bar->maximum() > 0 && target->isVisible()
+                && inDashboard(area->viewport()).contains(inDashboard(target));
+        };
+        QTRY_VERIFY(atTheEnd());
+        QWidget *shown = d.screen->currentSection();
+        QVERIFY(inDashboard(shown).bottom() < inDashboard(add).top());
+        QVERIFY2(!inDashboard(target).intersects(inDashboard(add)),
+                 qPrintable(QStringLiteral("%1 under the add button").arg(control)));
+    }
 };
 
 QTEST_MAIN(DashboardScreenTest)

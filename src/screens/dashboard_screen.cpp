@@ -49,8 +49,10 @@ const QList<Glyph> kNavIcons{
     Glyphs::info,   // info
 };
 
-// Around the sections.
+// Around the sections; below them, while the add button shows, its height
+// and its margins.
 constexpr int kPageMargin = 24;
+constexpr int kAddButtonRoom = SpeedDial::buttonSize + 2 * SpeedDial::margin;
 
 // The page the dashboard scrolls. Never shorter than its size hint; but
 // for a section whose height follows its width, Qt takes the hint's height
@@ -296,6 +298,8 @@ void DashboardScreen::onSubNavItemTapped(int index)
 void DashboardScreen::redraw()
 {
     syncAdminSection();
+    // The add button first: the room it takes below the page counts for
+    // the offset the section opens at.
     updateAddButton();
     if (m_selected >= 0 && m_selected < m_stack->count()) {
         showInStack(m_selected);
@@ -402,6 +406,12 @@ void DashboardScreen::updateAddButton()
         return;
     m_addActionsFor = wanted;
     m_addActionLabels = labels;
+    // While the button shows, the page ends with room for it below the
+    // section, so that scrolled to its end the button covers none of the
+    // section's controls.
+    const QMargins margins = m_contentLayout->contentsMargins();
+    m_contentLayout->setContentsMargins(margins.left(), margins.top(), margins.right(),
+                                        offered.isEmpty() ? kPageMargin : kAddButtonRoom);
     QList<SpeedDialAction> actions;
     for (const SectionAction &action : std::as_const(offered)) {
         // An entry does nothing once its section has gone.

@@ -32,7 +32,9 @@ class UserProfileProvider;
 // navigation only chooses which one is shown. The scrolling area is as tall
 // as the shown section alone, at the width it has now, and each section
 // keeps its own scroll offset: a section opens where it was left, at its top
-// the first time. A section is reloaded "by identity": it is destroyed and built anew, which
+// the first time. While the add button shows, the page ends with room for it
+// below the section, so it never covers the section's last controls. A
+// section is reloaded "by identity": it is destroyed and built anew, which
 // runs its first load again, at its top.
 //
 // Sections by index: 0 InitialSection, 1 ToolsSection, 2 UpdatesSection,
