@@ -1,4 +1,5 @@
 #include "support/signed_in.h"
+#include "support/wheel.h"
 
 #include "app/my_app.h"
 #include "providers/avisos_provider.h"
@@ -912,6 +913,46 @@ private Q_SLOTS:
         QVERIFY(inDashboard(shown).bottom() < inDashboard(add).top());
         QVERIFY2(!inDashboard(target).intersects(inDashboard(add)),
                  qPrintable(QStringLiteral("%1 under the add button").arg(control)));
+    }
+
+    // Wider than an 800 px window, the strip scrolls sideways under the
+    // mouse wheel turned over its buttons until its last entry shows whole
+    // inside the window; where it fits, the row is centred.
+    void navStripReachesEveryEntryByTheWheel()
+    {
+        Dashboard d;
+        QVERIFY(d.openAs(QStringLiteral("colaborador"), 800));
+        DashboardNavBar *bar = d.screen->navBar();
+        QScrollArea *strip = bar->strip();
+        QScrollBar *sideways = strip->horizontalScrollBar();
+        const auto inStrip = [&](int position) {
+            QAbstractButton *button = bar->button(position);
+            return QRect(button->mapTo(strip->viewport(), QPoint(0, 0)), button->size());
+        };
+        const auto shownWhole = [&](int position) {
+            const QRect inWindow(bar->button(position)->mapTo(d.app.get(), QPoint(0, 0)), bar->button(position)->size());
+            return strip->viewport()->rect().contains(inStrip(position)) && d.app->rect().contains(inWindow);
+        };
+        QTRY_VERIFY(sideways->maximum() > 0);
+        QVERIFY(shownWhole(0));
+        QVERIFY(!shownWhole(9));
+
+        Wheel wheel;
+        const QPoint overButtons = strip->viewport()->rect().center();
+        QVERIFY(qobject_cast<QAbstractButton *>(strip->viewport()->childAt(overButtons)));
+        for (int turn = 0; turn < 40 && !shownWhole(9); ++turn)
+            wheel.turn(strip->viewport(), overButtons, -Wheel::notch);
+        QVERIFY(sideways->value() > 0);
+        QVERIFY(shownWhole(9));
+        // And back to the first.
+        for (int turn = 0; turn < 40 && !shownWhole(0); ++turn)
+            wheel.turn(strip->viewport(), overButtons, Wheel::notch);
+        QCOMPARE(sideways->value(), 0);
+
+        d.app->resize(1600, 800);
+        QTRY_COMPARE(sideways->maximum(), 0);
+        QTRY_VERIFY(shownWhole(0) && shownWhole(9)
+                    && std::abs(inStrip(0).left() - (strip->viewport()->width() - inStrip(9).right() - 1)) <= 1);
     }
 };
 
