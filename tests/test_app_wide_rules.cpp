@@ -1,6 +1,6 @@
 // Rules every screen inherits from the application's set-up: the mouse wheel
-// over value fields and calendars, "more" menu buttons, snack bars above
-// dialogs, Qt's own texts in pt-BR.
+// over value fields and calendars, open drop-down lists, "more" menu buttons,
+// snack bars above dialogs, Qt's own texts in pt-BR.
 
 #include "support/wheel.h"
 
@@ -12,6 +12,7 @@
 #include "widgets/common/snack_bar.h"
 
 #include <QAbstractFileIconProvider>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
@@ -208,6 +210,60 @@ private Q_SLOTS:
         QCOMPARE(calendar->title(), QStringLiteral("junho de 2025"));
         QCOMPARE(calendar->grid()->monthShown(), 6);
         QVERIFY(page.verticalScrollBar()->value() > 0);
+    }
+
+    // An open drop-down list shows whole entries: all of them where the
+    // screen has room (above the field when below it has none), else as many
+    // whole ones as the screen's edge leaves, the rest scrolled to.
+    void openListShowsWholeEntries_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<bool>("low");
+        QTest::newRow("longer than the screen") << 80 << false;
+        QTest::newRow("two entries, field at the screen's bottom") << 2 << true;
+        QTest::newRow("many entries, field at the screen's bottom") << 12 << true;
+    }
+    void openListShowsWholeEntries()
+    {
+        QFETCH(int, entries);
+        QFETCH(bool, low);
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *combo = new QComboBox;
+        for (int i = 1; i <= entries; ++i)
+            combo->addItem(QStringLiteral("Posto de Coleta %1").arg(i));
+        // A list allowed to be taller than the screen: the screen's edge cuts it.
+        combo->setMaxVisibleItems(entries);
+        column->addWidget(combo);
+        window.resize(400, 80);
+        const QRect screen = window.screen()->availableGeometry();
+        window.move(screen.left(), low ? screen.bottom() - 70 : screen.top());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        combo->showPopup();
+        QAbstractItemView *view = combo->view();
+        QTRY_VERIFY(view->isVisible());
+        // The entries shown, each whole; -1 when one shows only in part.
+        const auto wholeEntries = [&] {
+            const QRect shown = view->viewport()->rect();
+            int whole = 0;
+            for (int i = 0; i < entries; ++i) {
+                const QRect entry = view->visualRect(combo->model()->index(i, 0));
+                if (shown.contains(entry))
+                    ++whole;
+                else if (shown.intersects(entry))
+                    return -1;
+            }
+            return whole;
+        };
+        const int rowHeight = view->visualRect(combo->model()->index(0, 0)).height();
+        if (entries * rowHeight < screen.height() / 2)
+            QTRY_COMPARE(wholeEntries(), entries);
+        else
+            QTRY_VERIFY(wholeEntries() > 0);
+        QVERIFY(screen.contains(view->window()->geometry()));
+        combo->hidePopup();
     }
 
     // A "more" button that opens its menu at once shows its icon alone: no

@@ -1,4 +1,5 @@
 #include "support/signed_in.h"
+#include "support/wheel.h"
 
 #include "app/my_app.h"
 #include "providers/avisos_provider.h"
@@ -819,22 +820,143 @@ private Q_SLOTS:
         QVERIFY(add->mapTo(d.screen, QPoint(0, add->height())).y() <= (compact ? barTop : d.screen->height()));
     }
 
-    void switchingSectionsKeepsTheScrollOffset()
+    // Each section scrolls over its own height at the width it has now, and
+    // opens at the offset it was left at (at its top the first time).
+    void eachSectionScrollsItsOwnHeightFromItsOwnOffset()
     {
         Dashboard d;
-        QVERIFY(d.openAs(QStringLiteral("colaborador")));
-        // A long section: the stack is as tall as it.
-        auto *tall = new QLabel(QStringLiteral("longo"));
-        tall->setMinimumHeight(3000);
-        d.screen->section(DashboardScreen::informacoes)->layout()->addWidget(tall);
-        QScrollBar *bar = d.screen->scrollArea()->verticalScrollBar();
-        d.screen->navigateToSection(DashboardScreen::informacoes);
-        QTRY_VERIFY(bar->maximum() > 2000);
+        QVERIFY(d.openAs(QStringLiteral("colaborador"), 800));
+        QScrollArea *area = d.screen->scrollArea();
+        QScrollBar *bar = area->verticalScrollBar();
+        // The page is the shown section with the margins around it, or the
+        // viewport when that is taller: no blank left by another section.
+        const auto pageFitsTheSection = [&] {
+            QWidget *shown = d.screen->currentSection();
+            const QMargins margins = area->widget()->layout()->contentsMargins();
+            const int width = area->viewport()->width() - margins.left() - margins.right();
+            const int needed = shown->hasHeightForWidth() ? shown->heightForWidth(width) : shown->sizeHint().height();
+            const int page = std::max(area->viewport()->height(), needed + margins.top() + margins.bottom());
+            return area->widget()->height() == page && bar->maximum() == page - area->viewport()->height();
+        };
+        QCOMPARE(d.screen->selectedSection(), int(DashboardScreen::inicial));
+        QTRY_VERIFY(pageFitsTheSection());
+        QVERIFY(bar->maximum() > 2000);   // one card to a row at 800 px
         bar->setValue(1500);
-        d.screen->navigateToSection(DashboardScreen::ferramentas);
-        QTest::qWait(20);
-        QVERIFY(bar->maximum() > 2000);
+
+        // The empty board: its own short page, from its top.
+        d.screen->onNavItemTapped(DashboardScreen::atualizacoes);
+        QVERIFY(pageFitsTheSection());
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(bar->maximum() < 400);
+
+        // Back home, where it was left.
+        d.screen->onNavItemTapped(DashboardScreen::inicial);
+        QVERIFY(pageFitsTheSection());
         QCOMPARE(bar->value(), 1500);
+
+        // Wider, the cards go four to a row: the page shrinks with them, and
+        // grows again when the window narrows.
+        const int narrowPage = area->widget()->height();
+        d.app->resize(1600, 800);
+        QTRY_VERIFY(area->widget()->height() < narrowPage / 2);
+        QTRY_VERIFY(pageFitsTheSection());
+        d.app->resize(800, 800);
+        QTRY_COMPARE(area->widget()->height(), narrowPage);
+        QVERIFY(pageFitsTheSection());
+
+        // A section built anew starts at its top.
+        QVERIFY(bar->value() > 0);
+        d.screen->onNavItemTapped(DashboardScreen::atualizacoes);
+        d.screen->rebuildSection(dynamic_cast<DashboardSection *>(d.screen->section(DashboardScreen::inicial)));
+        d.screen->onNavItemTapped(DashboardScreen::inicial);
+        QCOMPARE(bar->value(), 0);
+    }
+
+    // Scrolled to its end, a section leaves room below its last controls
+    // for the add button, which then covers none of them.
+    void addButtonLeavesTheLastControlsFree_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("width");
+        for (const int width : {800, 1600}) {
+            QTest::addRow("board pager, %d", width) << int(DashboardScreen::atualizacoes) << u"nextPage"_qs << width;
+            QTest::addRow("suggestion, %d", width) << int(DashboardScreen::inicial) << u"sendSuggestionButton"_qs << width;
+        }
+    }
+    void addButtonLeavesTheLastControlsFree()
+    {
+        QFETCH(int, section);
+        QFETCH(QString, control);
+        QFETCH(int, width);
+        Dashboard d;
+        QVERIFY(d.start(profileJson(QStringLiteral("gerente"))));
+        // A full page of notices, and a next one.
+        Json notices = Json::array();
+        for (int id = 1; id <= 10; ++id)
+            notices.push_back({{"id", id}, {"title", "Aviso " + std::to_string(id)}, {"tag", "RH"}});
+        d.backend.on("GET", "/api/notices",
+                     FakeReply::json(200, QByteArray::fromStdString(Json{{"notices", notices}, {"total_pages", 2}}.dump())));
+        QVERIFY(d.show(width));
+        d.screen->onNavItemTapped(section);
+        QAbstractButton *add = d.screen->addButton()->mainButton();
+        QTRY_VERIFY(add->isVisible());
+        QScrollArea *area = d.screen->scrollArea();
+        QWidget *target = d.screen->currentSection()->findChild<QWidget *>(control);
+        QVERIFY(target);
+        const auto inDashboard = [&](QWidget *w) { return QRect(w->mapTo(d.screen, QPoint(0, 0)), w->size()); };
+        // Scrolled to the end of a page longer than the window.
+        const auto atTheEnd = [&] {
+            QScrollBar *bar = area->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            return bar->maximum() > 0 && target->isVisible()
+                && inDashboard(area->viewport()).contains(inDashboard(target));
+        };
+        QTRY_VERIFY(atTheEnd());
+        QWidget *shown = d.screen->currentSection();
+        QVERIFY(inDashboard(shown).bottom() < inDashboard(add).top());
+        QVERIFY2(!inDashboard(target).intersects(inDashboard(add)),
+                 qPrintable(QStringLiteral("%1 under the add button").arg(control)));
+    }
+
+    // Wider than an 800 px window, the strip scrolls sideways under the
+    // mouse wheel turned over its buttons until its last entry shows whole
+    // inside the window; where it fits, the row is centred.
+    void navStripReachesEveryEntryByTheWheel()
+    {
+        Dashboard d;
+        QVERIFY(d.openAs(QStringLiteral("colaborador"), 800));
+        DashboardNavBar *bar = d.screen->navBar();
+        QScrollArea *strip = bar->strip();
+        QScrollBar *sideways = strip->horizontalScrollBar();
+        const auto inStrip = [&](int position) {
+            QAbstractButton *button = bar->button(position);
+            return QRect(button->mapTo(strip->viewport(), QPoint(0, 0)), button->size());
+        };
+        const auto shownWhole = [&](int position) {
+            const QRect inWindow(bar->button(position)->mapTo(d.app.get(), QPoint(0, 0)), bar->button(position)->size());
+            return strip->viewport()->rect().contains(inStrip(position)) && d.app->rect().contains(inWindow);
+        };
+        QTRY_VERIFY(sideways->maximum() > 0);
+        QVERIFY(shownWhole(0));
+        QVERIFY(!shownWhole(9));
+
+        Wheel wheel;
+        const QPoint overButtons = strip->viewport()->rect().center();
+        QVERIFY(qobject_cast<QAbstractButton *>(strip->viewport()->childAt(overButtons)));
+        for (int turn = 0; turn < 40 && !shownWhole(9); ++turn)
+            wheel.turn(strip->viewport(), overButtons, -Wheel::notch);
+        QVERIFY(sideways->value() > 0);
+        QVERIFY(shownWhole(9));
+        // And back to the first.
+        for (int turn = 0; turn < 40 && !shownWhole(0); ++turn)
+            wheel.turn(strip->viewport(), overButtons, Wheel::notch);
+        QCOMPARE(sideways->value(), 0);
+
+        d.app->resize(1600, 800);
+        QTRY_COMPARE(sideways->maximum(), 0);
+        QTRY_VERIFY(shownWhole(0) && shownWhole(9)
+                    && std::abs(inStrip(0).left() - (strip->viewport()->width() - inStrip(9).right() - 1)) <= 1);
     }
 };
 

@@ -13,7 +13,9 @@
 #include "widgets/notification_icon.h"
 #include "widgets/theme/theme.h"
 
+#include <QCoreApplication>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -47,7 +49,52 @@ const QList<Glyph> kNavIcons{
     Glyphs::info,   // info
 };
 
+// Around the sections; below them, while the add button shows, its height
+// and its margins.
+constexpr int kPageMargin = 24;
+constexpr int kAddButtonRoom = SpeedDial::buttonSize + 2 * SpeedDial::margin;
+
+// The page the dashboard scrolls. Never shorter than its size hint; but
+// for a section whose height follows its width, Qt takes the hint's height
+// at the hint's width, the width the section had when it was last laid
+// out, which holds the page at a height of another width (a window just
+// resized, a scroll bar just shown). Such a page takes its height from
+// heightForWidth at the viewport's width alone.
+class SectionPage : public QWidget {
+public:
+    QSize sizeHint() const override
+    {
+        QSize hint = QWidget::sizeHint();
+        if (layout() && layout()->hasHeightForWidth())
+            hint.setHeight(minimumSizeHint().height());
+        return hint;
+    }
+};
+
 bool isAdminRole(UserRole role) { return role == UserRole::admin || role == UserRole::master; }
+
+// The sections' stack, as large as the section it shows: a hidden section
+// neither lengthens the page nor leaves the height it had at another width.
+class ShownSectionStack : public QStackedLayout {
+public:
+    using QStackedLayout::QStackedLayout;
+
+    QSize sizeHint() const override { return shown() ? shown()->sizeHint() : QSize(0, 0); }
+    QSize minimumSize() const override { return shown() ? shown()->minimumSize() : QSize(0, 0); }
+    bool hasHeightForWidth() const override { return shown() && shown()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override
+    {
+        const int height = shown() ? shown()->heightForWidth(width) : -1;
+        return height < 0 ? sizeHint().height() : height;
+    }
+
+private:
+    QLayoutItem *shown() const
+    {
+        QLayoutItem *item = itemAt(currentIndex());
+        return item && item->widget() && !item->widget()->isHidden() ? item : nullptr;
+    }
+};
 
 } // namespace
 
@@ -79,15 +126,15 @@ DashboardScreen::DashboardScreen(int userId, UserProfileProvider *profiles, RhBa
     m_header->raise();
 
     // One vertically scrolling area; 24 logical pixels around the stack.
-    auto *content = new QWidget;
+    auto *content = new SectionPage;
     content->setObjectName(QStringLiteral("dashboardContent"));
     content->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(24, 24, 24, 24);
-    auto *stackHost = new QWidget;
-    m_stack = new QStackedLayout(stackHost);
+    m_contentLayout = new QVBoxLayout(content);
+    m_contentLayout->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
+    m_stackHost = new QWidget;
+    m_stack = new ShownSectionStack(m_stackHost);
     m_stack->setContentsMargins(0, 0, 0, 0);
-    contentLayout->addWidget(stackHost);
+    m_contentLayout->addWidget(m_stackHost);
     m_scroll->setWidget(content);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -149,19 +196,13 @@ void DashboardScreen::buildSections()
         m_stack->addWidget(section);
     }
     syncAdminSection();
-    m_stack->setCurrentIndex(m_selected);
+    showInStack(m_selected);
 }
 
 QWidget *DashboardScreen::buildSection(int index)
 {
     QWidget *section = m_factory ? m_factory(index, SectionContext{m_userId, m_references, m_pendingChatContact}) : nullptr;
-    if (!section)
-        section = new QWidget;
-    // A hidden section still counts for the height of the stack.
-    QSizePolicy policy = section->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    section->setSizePolicy(policy);
-    return section;
+    return section ? section : new QWidget;
 }
 
 void DashboardScreen::rebuildSection(int index)
@@ -175,11 +216,13 @@ void DashboardScreen::rebuildSection(int index)
     }
     QWidget *section = buildSection(index);
     m_sections[index] = section;
+    // A section built anew starts at its top.
+    m_offsets.remove(index);
     m_stack->insertWidget(index, section);
-    if (m_selected < m_stack->count())
-        m_stack->setCurrentIndex(m_selected);
     // The add menu's entries belong to the section they came from.
     updateAddButton();
+    if (m_selected < m_stack->count())
+        showInStack(m_selected);
 }
 
 void DashboardScreen::rebuildSection(DashboardSection *section)
@@ -207,6 +250,7 @@ void DashboardScreen::syncAdminSection()
         m_stack->addWidget(section);
     } else if (!wanted && present) {
         QWidget *section = m_sections.takeLast();
+        m_offsets.remove(admin);
         if (section) {
             m_stack->removeWidget(section);
             section->hide();
@@ -254,10 +298,11 @@ void DashboardScreen::onSubNavItemTapped(int index)
 void DashboardScreen::redraw()
 {
     syncAdminSection();
+    // The add button first: the room it takes below the page counts for
+    // the offset the section opens at.
+    updateAddButton();
     if (m_selected >= 0 && m_selected < m_stack->count()) {
-        m_stack->setCurrentIndex(m_selected);
-        if (QWidget *shown = m_stack->currentWidget())
-            shown->show();
+        showInStack(m_selected);
     } else if (QWidget *shown = m_stack->currentWidget()) {
         // Nothing stands at that index (the admin area without the role).
         shown->hide();
@@ -265,10 +310,44 @@ void DashboardScreen::redraw()
     if (auto *chatSection = dynamic_cast<DashboardSection *>(section(chat)))
         chatSection->setRelatedId(m_pendingChatContact);
     m_navBar->setSelectedIndex(m_selected);
-    updateAddButton();
 }
 
 // ------------------------------------------------------------------- layout
+
+void DashboardScreen::showInStack(int index)
+{
+    QWidget *next = m_stack->widget(index);
+    if (!next || (next == m_shownSection && next == m_stack->currentWidget() && !next->isHidden()))
+        return;
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    // The offset belongs to the section the bar was showing, unless that one
+    // has been replaced or removed meanwhile.
+    if (const qsizetype left = m_shownSection ? m_sections.indexOf(m_shownSection) : -1; left >= 0)
+        m_offsets.insert(int(left), bar->value());
+    m_stack->setCurrentIndex(index);
+    next->show();
+    m_shownSection = next;
+    fitScrollToSection();
+    bar->setValue(m_offsets.value(index, 0));
+}
+
+void DashboardScreen::fitScrollToSection()
+{
+    m_stack->invalidate();
+    m_stackHost->updateGeometry();
+    m_contentLayout->activate();
+    // The scroll area sizes the page for its viewport, then shows or hides
+    // its bar (a queued call, made here); when that changed the viewport's
+    // width, the page is sized once more for it.
+    for (int pass = 0; pass < 2; ++pass) {
+        const int width = m_scroll->viewport()->width();
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(m_scroll, &request);
+        QCoreApplication::sendPostedEvents(m_scroll, QEvent::MetaCall);
+        if (m_scroll->viewport()->width() == width)
+            break;
+    }
+}
 
 void DashboardScreen::updateArrangement()
 {
@@ -327,6 +406,12 @@ void DashboardScreen::updateAddButton()
         return;
     m_addActionsFor = wanted;
     m_addActionLabels = labels;
+    // While the button shows, the page ends with room for it below the
+    // section, so that scrolled to its end the button covers none of the
+    // section's controls.
+    const QMargins margins = m_contentLayout->contentsMargins();
+    m_contentLayout->setContentsMargins(margins.left(), margins.top(), margins.right(),
+                                        offered.isEmpty() ? kPageMargin : kAddButtonRoom);
     QList<SpeedDialAction> actions;
     for (const SectionAction &action : std::as_const(offered)) {
         // An entry does nothing once its section has gone.

@@ -2,6 +2,7 @@
 
 #include "widgets/dashboard_sections/dashboard_section.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
@@ -27,10 +28,14 @@ class UserProfileProvider;
 //
 // Every section is built when the dashboard is built, by the section factory
 // it is handed (the composition root knows the sections' classes, the
-// dashboard only hosts them), and stays alive beside the others; the navigation only chooses which one is shown. The stack is as
-// tall as its tallest section, so the scroll offset stays where it is when
-// another section is chosen. A section is reloaded "by identity": it is
-// destroyed and built anew, which runs its first load again.
+// dashboard only hosts them), and stays alive beside the others; the
+// navigation only chooses which one is shown. The scrolling area is as tall
+// as the shown section alone, at the width it has now, and each section
+// keeps its own scroll offset: a section opens where it was left, at its top
+// the first time. While the add button shows, the page ends with room for it
+// below the section, so it never covers the section's last controls. A
+// section is reloaded "by identity": it is destroyed and built anew, which
+// runs its first load again, at its top.
 //
 // Sections by index: 0 InitialSection, 1 ToolsSection, 2 UpdatesSection,
 // 3 ChatSection, 4 RhSection, 5 MedicosSectionRefactored, 6
@@ -125,6 +130,12 @@ private:
     // Destroys the section at `index` and builds it anew in the same place.
     void rebuildSection(int index);
     void syncAdminSection();
+    // Shows the section at `index` in the stack, keeping the offset of the
+    // one it replaces and giving the new one its own.
+    void showInStack(int index);
+    // The scrolling area takes the height of the shown section now, not at
+    // its next layout pass.
+    void fitScrollToSection();
     void redraw();
     void updateArrangement();
     void updateAddButton();
@@ -147,8 +158,14 @@ private:
     DashboardHeader *m_header;
     DashboardNavBar *m_navBar;
     QScrollArea *m_scroll;
+    QVBoxLayout *m_contentLayout;
+    QWidget *m_stackHost;
     QStackedLayout *m_stack;
     QList<QPointer<QWidget>> m_sections;
+    // The scroll offset each section was left at, by index, and the section
+    // the scroll bar shows now.
+    QHash<int, int> m_offsets;
+    QPointer<QWidget> m_shownSection;
     // The units for the add-doctor form, requested once when the dashboard
     // was built.
     ReferenceData *m_references;

@@ -201,6 +201,7 @@ DashboardNavBar::DashboardNavBar(const QStringList &labels, const QList<IconFont
     // below. A mouse press never drags it.
     QScroller::grabGesture(m_strip->viewport(), QScroller::TouchGesture);
     m_strip->viewport()->installEventFilter(this);
+    m_row->installEventFilter(this);
     m_outer->addWidget(m_strip);
     m_rowLayout->setSpacing(0);
     m_rowLayout->setContentsMargins(0, 0, 0, 0);
@@ -257,17 +258,28 @@ void DashboardNavBar::applyLook()
     for (int i = 0; i < m_buttons.size(); ++i)
         m_buttons.at(i)->setState(isHighlighted(i), m_compact);
 
-    if (m_compact) {
+    if (m_compact)
         m_outer->setContentsMargins(8, 4, 8, 4);
-        setFixedHeight(compactHeight);
-    } else {
+    else
         m_outer->setContentsMargins(20, 12, 20, 12);
-        const int rowHeight = m_buttons.isEmpty() ? 0 : m_buttons.first()->sizeHint().height();
-        setFixedHeight(rowHeight + 24);
-    }
-    m_strip->setFixedHeight(height() - m_outer->contentsMargins().top() - m_outer->contentsMargins().bottom());
-    updateGeometry();
+    fitHeight();
     update();
+}
+
+void DashboardNavBar::fitHeight()
+{
+    // Compact, a bar of fixed height; wide, the strip as tall as its row,
+    // whose buttons follow the text face and size (a change of either asks
+    // the row for a new layout, and the strip follows it here).
+    const QMargins margins = m_outer->contentsMargins();
+    const int strip = m_compact ? compactHeight - margins.top() - margins.bottom()
+                                : (m_buttons.isEmpty() ? 0 : m_rowLayout->sizeHint().height());
+    if (strip == m_strip->minimumHeight() && strip == m_strip->maximumHeight()
+        && height() == strip + margins.top() + margins.bottom())
+        return;
+    m_strip->setFixedHeight(strip);
+    setFixedHeight(strip + margins.top() + margins.bottom());
+    updateGeometry();
 }
 
 void DashboardNavBar::setSelectedIndex(int index)
@@ -378,6 +390,8 @@ void DashboardNavBar::paintEvent(QPaintEvent *)
 
 bool DashboardNavBar::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_row && event->type() == QEvent::LayoutRequest)
+        fitHeight();
     if (watched == m_strip->viewport() && event->type() == QEvent::Wheel) {
         // An upright wheel moves the row sideways, as trackpads do.
         auto *wheel = static_cast<QWheelEvent *>(event);

@@ -72,6 +72,7 @@ private:
 
     void rebuildButtons();
     void applyLook();
+    void fitHeight();
     void openDoctorsMenu(QAbstractButton *anchor);
     void scrollSelectedIntoView();
 

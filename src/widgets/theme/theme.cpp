@@ -1,6 +1,7 @@
 #include "widgets/theme/theme.h"
 
 #include "widgets/theme/wheel_guard.h"
+#include "widgets/theme/whole_rows.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -129,9 +130,15 @@ QString styleSheet(qreal factor)
                "QLineEdit[bare=\"true\"][readOnly=\"true\"] { color: rgba(0,0,0,138); }")
                .arg(px(16), rgba(textPrimary), red);
     // The flat field look leaves no native arrows: drop-downs and spin boxes
-    // get drawn ones at their end, with the text kept clear of them.
+    // get drawn ones at their end, with the text kept clear of them. A
+    // drop-down opens its list below the field (above it where below has no
+    // room), as tall as its entries up to ten and then scrolling: the
+    // menu-like list that opens over the field measured itself without the
+    // scroll arrows it then showed, cutting entries (WholeRows handles the
+    // screen's edge).
     css += QStringLiteral(
-        "QComboBox { padding-right: 40px; }"
+        "QComboBox { padding-right: 40px; combobox-popup: 0; }"
+        "QComboBox QAbstractItemView::item { padding: 4px 12px; }"
         "QComboBox:focus { padding-right: 39px; }"
         "QComboBox::drop-down { subcontrol-origin: border; subcontrol-position: center right; width: 36px;"
         " border: none; background: transparent; }"
@@ -204,6 +211,7 @@ void apply(QApplication &app)
     app.setFont(scaledFont(14, QFont::Normal));
     app.setStyleSheet(styleSheet(currentFactor()));
     WheelGuard::install();
+    WholeRows::install();
 }
 
 void setTextFactor(qreal factor)

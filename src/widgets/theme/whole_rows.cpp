@@ -1,0 +1,73 @@
+#include "widgets/theme/whole_rows.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QListView>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+// The window Qt opens a drop-down's list in.
+bool isListPopup(const QObject *object) { return object->inherits("QComboBoxPrivateContainer"); }
+
+} // namespace
+
+void WholeRows::install()
+{
+    static QPointer<WholeRows> installed;
+    auto *app = QCoreApplication::instance();
+    if (!app || installed)
+        return;
+    installed = new WholeRows(app);
+    app->installEventFilter(installed);
+}
+
+void WholeRows::trim(QWidget *popup)
+{
+    auto *view = popup->findChild<QListView *>();
+    if (!view || !view->model())
+        return;
+    const QModelIndex first = view->indexAt(QPoint(1, 0));
+    if (!first.isValid())
+        return;
+    // The bottom of the last entry that shows whole, from the first one shown.
+    const int room = view->viewport()->height();
+    int whole = view->visualRect(first).top();
+    if (whole < 0)
+        return;
+    const int rows = view->model()->rowCount(view->rootIndex());
+    int row = first.row();
+    for (; row < rows; ++row) {
+        const QRect entry = view->visualRect(view->model()->index(row, view->modelColumn(), view->rootIndex()));
+        if (view->isRowHidden(row))
+            continue;
+        if (entry.bottom() >= room)
+            break;
+        whole = entry.bottom() + 1;
+    }
+    if (row >= rows || whole <= 0 || whole >= room)
+        return;
+    const int cut = room - whole;
+    QRect placed = popup->geometry();
+    placed.setHeight(placed.height() - cut);
+    // A list opened above its field keeps touching it.
+    if (const QWidget *field = popup->parentWidget(); field && placed.bottom() < field->mapToGlobal(QPoint(0, 0)).y())
+        placed.translate(0, cut);
+    popup->setGeometry(placed);
+    view->scrollTo(view->currentIndex());
+}
+
+bool WholeRows::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && isListPopup(watched)) {
+        // Qt places and lays out the list once it is shown.
+        QPointer<QWidget> popup = static_cast<QWidget *>(watched);
+        QTimer::singleShot(0, popup, [popup] {
+            if (popup && popup->isVisible())
+                trim(popup);
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
