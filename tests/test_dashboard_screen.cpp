@@ -190,6 +190,40 @@ private Q_SLOTS:
         }
     }
 
+    void theSectionOnScreenComesFirstAndTheHiddenOnesFollow()
+    {
+        Dashboard d;
+        QVERIFY(d.start(profileJson(QStringLiteral("admin"))));
+        auto *screen = qobject_cast<DashboardScreen *>(d.app->navigator()->buildNamed(Routes::dashboard, 7));
+        QVERIFY(screen);
+        // Built, before any turn of the event loop: the home tab alone.
+        QCOMPARE(screen->sectionCount(), 12);
+        QVERIFY(screen->isSectionBuilt(DashboardScreen::inicial));
+        for (int i = 1; i < screen->sectionCount(); ++i)
+            QVERIFY2(!screen->isSectionBuilt(i), qPrintable(QString::number(i)));
+        d.app->navigator()->replace(screen);
+        // The others follow on their own, each starting its first load
+        // though nobody shows it: the news board asks for its first page.
+        QTRY_VERIFY(screen->isSectionBuilt(screen->sectionCount() - 1));
+        for (int i = 0; i < screen->sectionCount(); ++i)
+            QVERIFY2(screen->isSectionBuilt(i), qPrintable(QString::number(i)));
+        QTRY_COMPARE(d.backend.requestCount("GET", u"/api/notices"_qs), 1);
+        QCOMPARE(screen->currentSection(), screen->section(DashboardScreen::inicial));
+        QCOMPARE(QString::fromLatin1(screen->section(DashboardScreen::admin)->metaObject()->className()),
+                 u"AdminSection"_qs);
+
+        // A section chosen before its turn is built at once, in its place.
+        auto *again = qobject_cast<DashboardScreen *>(d.app->navigator()->buildNamed(Routes::dashboard, 7));
+        again->navigateToSection(DashboardScreen::escalaMedica);
+        QVERIFY(again->isSectionBuilt(DashboardScreen::escalaMedica));
+        QVERIFY(!again->isSectionBuilt(DashboardScreen::medicos));
+        QCOMPARE(QString::fromLatin1(again->currentSection()->metaObject()->className()), u"EscalaMedicaSection"_qs);
+        d.app->navigator()->replace(again);
+        QTRY_VERIFY(again->isSectionBuilt(DashboardScreen::medicos));
+        QCOMPARE(again->currentSection(), again->section(DashboardScreen::escalaMedica));
+        QVERIFY(again->currentSection()->isVisible());
+    }
+
     void theAdminAreaBelongsToAdminAndMaster_data()
     {
         QTest::addColumn<QString>("cargo");

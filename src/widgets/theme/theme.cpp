@@ -1,10 +1,10 @@
 #include "widgets/theme/theme.h"
 
+#include "widgets/theme/shadow_effect.h"
 #include "widgets/theme/wheel_guard.h"
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -243,11 +243,7 @@ QString cssColor(const QColor &color) { return rgba(color); }
 
 void addShadow(QWidget *widget, qreal blur, const QColor &color, QPointF offset)
 {
-    auto *shadow = new QGraphicsDropShadowEffect(widget);
-    shadow->setBlurRadius(blur);
-    shadow->setColor(color);
-    shadow->setOffset(offset);
-    widget->setGraphicsEffect(shadow);
+    widget->setGraphicsEffect(new ShadowEffect(blur, color, offset, widget));
 }
 
 void makeTransparent(QScrollArea *area)
