@@ -18,7 +18,13 @@
 // way the login screen builds it, and a network manager that counts the
 // requests it starts and finishes; the load ends when the last one finishes.
 //
-//   bench_startup [runs]       (default 5; needs node and devserver/node_modules)
+// It also prints the requests of the last run of (c) with their times, the
+// slowest single request of each run beside (c), and each section built
+// alone in a host as wide as the dashboard's stack: its constructor, the
+// longest stall until its first loads are answered, the memory it added and
+// its requests (the figure a new section or card reports).
+//
+//   bench_startup [runs] [--no-sections]   (default 5; needs node and devserver/node_modules)
 
 #include "app/app_setup.h"
 #include "app/dashboard_sections.h"
