@@ -6,6 +6,7 @@
 
 #include "support/await_task.h"
 #include "support/devserver_process.h"
+#include "support/network_watch.h"
 #include "support/test_env.h"
 
 #include "services/api_helper.h"
@@ -13,7 +14,9 @@
 #include "utils/api_constants.h"
 
 #include <QDir>
+#include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -32,13 +35,14 @@ class Session {
 public:
     // The folder is the first argument, `fallback` without one; it is made
     // if missing.
-    Session(int argc, char **argv, const QString &fallback)
-        : m_folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : fallback)
+    Session(int argc, char **argv, const QString &fallback, DevServerProcess::Options options = {})
+        : m_folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : fallback), m_server(options)
     {
         QDir().mkpath(m_folder);
     }
 
     QString folder() const { return m_folder; }
+    QString baseUrl() const { return m_server.baseUrl(); }
 
     // Starts the development backend, points the client at it and installs
     // the in-memory stores; false (with the reason printed) when it fails.
@@ -77,6 +81,23 @@ public:
         std::printf("%s\n", qPrintable(path));
     }
 
+    // How long a picture waits, once the loads settled, for animations and
+    // pictures (1200 ms unless a program says otherwise).
+    void setSettleMs(int ms) { m_settleMs = ms; }
+
+    // The whole screen (popups and dialogs included), cut to the window's
+    // frame, once the loads settled.
+    void shootWindow(QWidget *window, const QString &name, NetworkWatch &network) const
+    {
+        expect(network.settle(20000, 400), "loads settled");
+        QTest::qWait(m_settleMs);
+        const QRect frame(window->mapToGlobal(QPoint(0, 0)), window->size());
+        const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        const QString path = pathOf(name);
+        shot.save(path);
+        std::printf("%s\n", qPrintable(path));
+    }
+
     // The whole screen, so popups are in the picture too.
     void shootScreen(const QString &name) const
     {
@@ -99,6 +120,7 @@ private:
     }
 
     QString m_folder;
+    int m_settleMs = 1200;
     DevServerProcess m_server;
     TestStores m_stores{};
 };

@@ -135,6 +135,8 @@ private Q_SLOTS:
         QTest::newRow("notice archive") << "/archived-notices" << QVariant() << "ArchivedNoticesScreen";
         QTest::newRow("headset control") << "/headset-control" << QVariant() << "HeadsetControlScreen";
         QTest::newRow("kanban") << "/kanban" << QVariant() << "KanbanScreen";
+        QTest::newRow("task archive") << "/archived-tasks" << QVariant() << "ArchivedTasksScreen";
+        QTest::newRow("flash cards") << "/anki" << QVariant() << "AnkiScreen";
         QTest::newRow("vacation control") << "/vacation-control" << QVariant() << "VacationControlScreen";
         QTest::newRow("portal logins") << "/convenio-passwords" << QVariant() << "ConvenioPasswordManagerScreen";
         Unidade centro;
@@ -146,6 +148,10 @@ private Q_SLOTS:
         QTest::newRow("own profile") << "/my-profile" << QVariant(7) << "MyProfileScreen";
         QTest::newRow("own profile without a user") << "/my-profile" << QVariant() << QString();
         QTest::newRow("settings") << "/settings" << QVariant() << "SettingsPage";
+        QTest::newRow("user list") << "/user-management" << QVariant() << "UserManagementScreen";
+        QTest::newRow("role catalogue") << "/role-management" << QVariant() << "RoleManagementScreen";
+        QTest::newRow("units administration") << "/unidades-admin" << QVariant() << "UnidadesAdminScreen";
+        QTest::newRow("departments") << "/department-management" << QVariant() << "DepartmentManagementScreen";
     }
     void routesThatTakeAValue()
     {
@@ -235,6 +241,38 @@ private Q_SLOTS:
         QCOMPARE(stores.preferences->getBool(QStringLiteral("rememberMe")), std::optional<bool>(true));
         // The signed-in state is left as it was.
         QVERIFY(app.provider<UserProfileProvider>()->status() == AuthStatus::authenticated);
+    }
+
+    // The holders outlive a session: signing in again reloads what they
+    // show, so the alerts card does not keep the last session's error.
+    void aNewSignInReloadsTheHolders()
+    {
+        TestStores stores = TestStores::install();
+        stores.credentials->values.insert(AuthService::tokenKey, tokenFor(R"({"user_id":7})"));
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        backend.on("GET", "/user/7", FakeReply::json(200, R"({"id":7,"nome":"Ana","cargo":"colaborador"})"));
+        backend.on("GET", "/api/avisos", FakeReply::json(500, "{}"));
+        MyApp app;
+        app.show();
+        QTRY_VERIFY(qobject_cast<DashboardScreen *>(wrapperOf(app)->currentScreen()));
+        auto *avisos = app.provider<AvisosProvider>();
+        QTRY_VERIFY(avisos->errorText().has_value());
+        QCOMPARE(backend.requestCount("GET", "/api/avisos"), 1);
+        const int calendarLoads = backend.requestCount("GET", "/api/calendar-events");
+
+        auto *dashboard = qobject_cast<DashboardScreen *>(wrapperOf(app)->currentScreen());
+        dashboard->header()->onMenuSelected(DashboardHeader::logoutEntry);
+        QTRY_VERIFY(qobject_cast<LoginScreen *>(app.navigator()->top()));
+        backend.on("GET", "/api/avisos",
+                   FakeReply::json(200, R"([{"id":1,"title":"Plantão","subtitle":"Sábado","type":"info",)"
+                                        R"("created_at":"2026-03-02T10:00:00Z","notice_id":null,"author_name":null}])"));
+        // What the login form does once the sign-in succeeded.
+        app.navigator()->replaceNamed(Routes::dashboard, 7);
+        QTRY_VERIFY(qobject_cast<DashboardScreen *>(app.navigator()->top()));
+        QTRY_VERIFY(!avisos->isLoading() && !avisos->errorText() && avisos->avisos().size() == 1);
+        QCOMPARE(backend.requestCount("GET", "/api/avisos"), 2);
+        QTRY_COMPARE(backend.requestCount("GET", "/api/calendar-events"), calendarLoads + 1);
     }
 
     void textFactorFollowsTheWindowWidth()

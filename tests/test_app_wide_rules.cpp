@@ -1,9 +1,12 @@
 // Rules every screen inherits from the application's set-up: the mouse wheel
 // over value fields and calendars, "more" menu buttons, snack bars above
-// modal dialogs, Qt's own texts in pt-BR.
+// dialogs, Qt's own texts in pt-BR.
+
+#include "support/wheel.h"
 
 #include "app/app_setup.h"
 #include "widgets/theme/theme.h"
+#include "widgets/common/dialog_runner.h"
 #include "widgets/common/file_dialog.h"
 #include "widgets/common/month_calendar.h"
 #include "widgets/common/snack_bar.h"
@@ -127,6 +130,56 @@ private Q_SLOTS:
         }
     }
 
+    // A focused drop-down lower on the page: a scroll that brings it under
+    // the resting pointer goes on scrolling the page, also after a pause;
+    // once the pointer moves onto it, the wheel steps it.
+    void pageScrollPassesOverAFocusedField()
+    {
+        QScrollArea page;
+        auto *above = new QWidget;
+        above->setFixedHeight(400);
+        auto *combo = static_cast<QComboBox *>(makeField(u"combo"_qs));
+        showPage(page, {above, combo});
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        combo->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(combo->hasFocus());
+        QScrollBar *scroll = page.verticalScrollBar();
+        const QPoint pointer(page.width() / 2, 40);
+        const auto underPointer = [&] { return combo->rect().contains(combo->mapFrom(&page, pointer)); };
+
+        Wheel wheel;
+        wheel.pause();
+        int turns = 0;
+        for (; !underPointer() && turns < 40; ++turns)
+            wheel.turn(&page, pointer, -Wheel::notch);
+        QVERIFY(underPointer());
+        // The same gesture turns on over the field.
+        int scrolled = scroll->value();
+        wheel.gesture(&page, pointer, -1);
+        QCOMPARE(combo->currentIndex(), 5);
+        QVERIFY(scroll->value() > scrolled);
+
+        // After a pause, the pointer still resting where the page put the field.
+        scroll->setValue(scroll->value() + combo->mapTo(&page, combo->rect().center()).y() - pointer.y());
+        QVERIFY(underPointer());
+        scrolled = scroll->value();
+        wheel.pause();
+        wheel.gesture(&page, pointer, -1);
+        QCOMPARE(combo->currentIndex(), 5);
+        QVERIFY(scroll->value() > scrolled);
+
+        // The person moves onto the field and turns: it steps, the page stays.
+        scroll->setValue(scroll->value() + combo->mapTo(&page, combo->rect().center()).y() - 150);
+        scrolled = scroll->value();
+        const QPoint onField = combo->mapTo(&page, combo->rect().center());
+        QVERIFY(onField != pointer);
+        QTest::mouseMove(&page, onField);
+        wheel.pause();
+        wheel.gesture(&page, onField, -1);
+        QCOMPARE(combo->currentIndex(), 6);
+        QCOMPARE(scroll->value(), scrolled);
+    }
+
     // A month calendar on a page: the wheel over its days scrolls the page
     // and never turns the month, even after a day was clicked.
     void wheelOverACalendarScrollsThePage_data()
@@ -213,6 +266,46 @@ private Q_SLOTS:
         QCOMPARE(landed->text(), u"Por favor, preencha todos os campos."_qs);
         QCOMPARE(landed->kind(), SnackBar::Kind::Error);
         QVERIFY(window.rect().contains(landed->geometry()));
+    }
+
+    // A dialog that a press outside closes is not modal, and it may fill the
+    // window (a details dialog in full screen): a message raised from it, or
+    // about it from the window, still floats above it, whole.
+    void snackBarRisesAboveADialogAPressOutsideCloses_data()
+    {
+        QTest::addColumn<bool>("fromDialog");
+        QTest::newRow("raised in the dialog") << true;
+        QTest::newRow("raised in the window") << false;
+    }
+    void snackBarRisesAboveADialogAPressOutsideCloses()
+    {
+        QFETCH(bool, fromDialog);
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *dialog = new QDialog(&window, Qt::Dialog | Qt::FramelessWindowHint);
+        auto *field = new QLineEdit(dialog);
+        dialog->setGeometry(QRect(window.mapToGlobal(QPoint(0, 0)), window.size()));
+        QPointer<QDialog> open(dialog);
+        DialogRunner::open(dialog, &window, {}, true);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(!dialog->isModal());
+        QTRY_COMPARE(QApplication::activeWindow(), dialog);
+
+        SnackBar *bar = SnackBar::show(fromDialog ? static_cast<QWidget *>(field) : &window,
+                                       QStringLiteral("LINK copiado!"), SnackBar::Kind::Success);
+        QVERIFY(bar->isWindow());
+        QCOMPARE(bar->parentWidget(), dialog);
+        QVERIFY(bar->isVisible());
+        const QRect windowArea(window.mapToGlobal(QPoint(0, 0)), window.size());
+        QVERIFY(windowArea.contains(bar->frameGeometry()));
+        QCOMPARE(bar->height(), bar->heightForWidth(bar->width()));
+
+        dialog->reject();
+        QTRY_VERIFY(!open);
+        QTRY_VERIFY(SnackBar::current(&window) && !SnackBar::current(&window)->isWindow());
+        QCOMPARE(SnackBar::current(&window)->text(), u"LINK copiado!"_qs);
     }
 
     void windowClosingWithItsDialogTakesTheMessageAlong()

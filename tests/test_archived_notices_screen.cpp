@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
@@ -89,6 +91,32 @@ private Q_SLOTS:
         QVERIFY(a.settled());
         QCOMPARE(s->emptyLabel()->text(), u"Nenhum resultado encontrado para sua busca."_qs);
         QVERIFY(s->emptyState()->isVisible() && s->searchField()->isVisible());
+    }
+
+    // "Desarquivar" leaves the page where it was; a new page is shown from
+    // its top.
+    void thePageKeepsItsPlaceUntilAnotherPageComes()
+    {
+        ArchivePage a;
+        a.count = 25;
+        QVERIFY(a.open());
+        a.backend.on("POST", u"/api/notices/4/unarchive"_qs, FakeReply::json(200, "{}"));
+        auto *scroll = a.screen->findChild<QScrollArea *>(u"archivedNoticesScroll"_qs);
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 400);
+        QPushButton *unarchive = a.screen->list()->card(3)->findChild<QPushButton *>(u"unarchiveButton"_qs);
+        bar->setValue(unarchive->mapTo(scroll->widget(), QPoint(0, 0)).y() - 100);
+        const int place = bar->value();
+        QTest::mouseClick(unarchive, Qt::LeftButton);
+        QTRY_COMPARE(a.snackText(), u"Notícia desarquivada com sucesso!"_qs);
+        QCOMPARE(a.screen->list()->notices().size(), 9);
+        QCOMPARE(bar->value(), place);
+
+        bar->setValue(bar->maximum());
+        QTest::mouseClick(a.screen->nextButton(), Qt::LeftButton);
+        QVERIFY(a.settled());
+        QCOMPARE(a.screen->pageLabel()->text(), u"Página 2"_qs);
+        QTRY_COMPARE(bar->value(), 0);
     }
 
     void unarchiveAndDeleteLeaveThePage()

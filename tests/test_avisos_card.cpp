@@ -149,6 +149,18 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog->noticeField()->isVisible());   // the failed load leaves an empty picker
         QCOMPARE(dialog->noticeField()->comboBox()->count(), 0);
         QCOMPARE(dialog->typeField()->value(), std::optional<QString>(u"info"_qs));
+        // The link picker is outlined, the type field above it filled: the
+        // edge of a box against the fill just inside it.
+        const auto edgeAndFill = [](QWidget *box) {
+            const QImage shot = box->grab().toImage();
+            const int y = shot.height() / 2;
+            return std::pair(QColor(shot.pixel(0, y)).name(), QColor(shot.pixel(4, y)).name());
+        };
+        const auto [linkEdge, linkFill] = edgeAndFill(dialog->noticeField()->comboBox());
+        QCOMPARE(linkFill, u"#ffffff"_qs);
+        QVERIFY2(QColor(linkEdge).lightness() < 200, qPrintable(linkEdge));
+        const auto [typeEdge, typeFill] = edgeAndFill(dialog->typeField()->comboBox());
+        QCOMPARE(typeEdge, typeFill);
 
         // An empty subtitle: its message, nothing sent.
         QTest::keyClicks(dialog->titleField()->lineEdit(), "Novo");

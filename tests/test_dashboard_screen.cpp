@@ -410,7 +410,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("section");
         QTest::addColumn<QString>("dialog");
         QTest::newRow("procedures") << 6 << "AddEditProcedimentoDialog";
-        QTest::newRow("price table") << 7 << "TabelaPrecosDesconto";
+        QTest::newRow("price table") << 7 << "AddEditProcedimentoDescontoDialog";
     }
     void theTwoProcedureActionsOpenDifferentDialogs()
     {
@@ -441,15 +441,18 @@ private Q_SLOTS:
         // The backend holds its answer on the units until the test lets it go.
         d.backend.on("GET", "/api/unidades", FakeReply::json(status, units));
         d.backend.hold("GET", "/api/unidades");
-        const auto requests = [&d] { return d.backend.requestCount("GET", "/api/unidades"); };
+        // The information tab reads the units for its own list, once, at the
+        // dashboard's start: the directory's reads are the others.
+        const auto requests = [&d] { return d.backend.requestCount("GET", "/api/unidades") - 1; };
         QVERIFY(d.open(profileJson(QStringLiteral("gerente"))));
         d.screen->navigateToSection(DashboardScreen::medicos);
         QPointer<QWidget> directory = d.screen->section(DashboardScreen::medicos);
         QVERIFY(d.chooseAddAction(QStringLiteral("Adicionar Médico")));
         QTRY_VERIFY(shownDialog(QStringLiteral("unidadesWaitingDialog")));
         QTRY_COMPARE(requests(), 1);
-        QCOMPARE(d.backend.heldCount(), 1);
+        QCOMPARE(d.backend.heldCount(), 2);
         QVERIFY(!shownDialog<AddMedicoDialog>());
+        d.backend.release();
         d.backend.release();
         QTRY_VERIFY(!shownDialog(QStringLiteral("unidadesWaitingDialog")));
         if (!opensForm) {

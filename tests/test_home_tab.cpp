@@ -145,8 +145,8 @@ private Q_SLOTS:
         // The second card stands beside the first one only with two columns or more.
         QCOMPARE(duty.x() > 0, cardColumns > 1);
 
-        // The statistics card's title and figures never overlap: the
-        // figures scroll inside the card where it is too short for them.
+        // The statistics card's title and figures never overlap (that they
+        // fit it, in the application's text face, is test_stats_card's).
         QWidget *stats = home.topGrid()->itemAt(0)->widget();
         auto *title = stats->findChild<QWidget *>(u"statsTitle"_qs);
         int above = title->mapTo(stats, QPoint(0, title->height())).y();

@@ -1,7 +1,8 @@
 // The dashboard against a misbehaving development backend: under each fault
 // every section is built and shown, the application neither crashes nor
-// hangs, the doctors' schedule shows its error text where the load fails, and
-// once the fault is removed a reload shows the data again.
+// hangs, the doctors' schedule, the HR page's notices and its polls show their
+// error texts where the load fails, and once the fault is removed a reload shows
+// the data again.
 
 #include "support/await_task.h"
 #include "support/devserver_process.h"
@@ -9,6 +10,8 @@
 #include "support/test_env.h"
 
 #include "app/my_app.h"
+#include "controllers/notice_board_controller.h"
+#include "controllers/poll_strip_controller.h"
 #include "platform/platform_services.h"
 #include "providers/user_profile_provider.h"
 #include "screens/dashboard_screen.h"
@@ -17,7 +20,10 @@
 #include "utils/api_constants.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
+#include "widgets/common/section_state.h"
 #include "widgets/dashboard_sections/medico_section/escala_medica_view.h"
+#include "widgets/dashboard_sections/rh_section.h"
+#include "widgets/dashboard_sections/rh_section/polls_strip.h"
 #include "widgets/theme/theme.h"
 
 #include <QApplication>
@@ -68,6 +74,8 @@ private Q_SLOTS:
         awaitTask(m_app->provider<UserProfileProvider>()->fetchUserProfile(m_userId));
         QVERIFY(openDashboard());
         QCOMPARE(scheduleErrors(), 0);
+        QCOMPARE(rhNoticesError(), QString());
+        QCOMPARE(pollsError(), QString());
     }
     void cleanupTestCase()
     {
@@ -82,7 +90,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("fails");
-        const QString all = QStringLiteral("/api/") + u'*';
+        const QString all = allRoutes();
         QTest::newRow("slow") << all << QStringLiteral("slow") << false;
         QTest::newRow("500") << all << QStringLiteral("500") << true;
         QTest::newRow("malformed") << all << QStringLiteral("malformed") << true;
@@ -103,13 +111,26 @@ private Q_SLOTS:
         QVERIFY(devserver("POST", encodeJson(fault)));
         QVERIFY(openDashboard());
         QCOMPARE(scheduleErrors(), fails ? 1 : 0);
+        const QString rhError = rhNoticesError();
+        const QString pollError = pollsError();
+        if (fails && route == allRoutes()) {
+            QVERIFY2(rhError.startsWith(u"Erro ao carregar comunicados do RH: "_qs), qPrintable(rhError));
+            QVERIFY2(pollError.startsWith(u"Erro ao carregar enquetes: "_qs), qPrintable(pollError));
+        } else {
+            QCOMPARE(rhError, QString());
+            QCOMPARE(pollError, QString());
+        }
 
         QVERIFY(devserver("DELETE", {}));
         QVERIFY(openDashboard());
         QCOMPARE(scheduleErrors(), 0);
+        QCOMPARE(rhNoticesError(), QString());
+        QCOMPARE(pollsError(), QString());
     }
 
 private:
+    static QString allRoutes() { return QStringLiteral("/api/") + u'*'; }
+
     // Builds a new dashboard in the window, shows every section in turn and
     // ends on the doctors' schedule once every load has finished.
     bool openDashboard()
@@ -157,6 +178,32 @@ private:
         if (const std::optional<QString> error = view()->errorText())
             qWarning("the schedule shows: %s", qPrintable(*error));
         return visibleLabelsWith(m_screen, kLoadError);
+    }
+
+    // The text the HR page shows in place of its notices once their load is
+    // over: their error, or an empty text when they loaded.
+    QString rhNoticesError()
+    {
+        auto *rh = m_screen ? qobject_cast<RhSection *>(m_screen->section(DashboardScreen::rh)) : nullptr;
+        if (!rh || !QTest::qWaitFor([&] { return !rh->notices()->isLoading(); }, kSettleMs))
+            return QStringLiteral("(no HR page, or its notices never loaded)");
+        const QString error = rh->notices()->loadError();
+        if (!error.isEmpty() && (!rh->noticesState()->isVisibleTo(rh) || rh->noticesState()->messageLabel()->text() != error))
+            return QStringLiteral("(the error is not shown)");
+        return error;
+    }
+
+    // The same for the HR page's polls strip.
+    QString pollsError()
+    {
+        auto *rh = m_screen ? qobject_cast<RhSection *>(m_screen->section(DashboardScreen::rh)) : nullptr;
+        PollsStrip *strip = rh ? rh->pollsStrip() : nullptr;
+        if (!strip || !QTest::qWaitFor([&] { return strip->polls()->state() != PollStripController::State::Loading; }, kSettleMs))
+            return QStringLiteral("(no polls strip, or its polls never loaded)");
+        const QString error = strip->polls()->error();
+        if (!error.isEmpty() && (!strip->state()->isVisibleTo(rh) || strip->state()->messageLabel()->text() != error))
+            return QStringLiteral("(the error is not shown)");
+        return error;
     }
 
     // A request to the devserver's fault routes, outside the application.

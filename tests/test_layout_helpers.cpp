@@ -1,3 +1,4 @@
+#include "widgets/common/alert_dialog.h"
 #include "widgets/common/digit_mask.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/scroll_behavior.h"
@@ -279,12 +280,13 @@ private Q_SLOTS:
         QCOMPARE(first->text(), u"Aviso criado com sucesso!"_qs);
         QVERIFY(first->geometry().bottom() < window.height());
 
-        // From inside a dialog it still lands in the window below.
+        // From inside a dialog it still belongs to the window below (floating
+        // above the dialog while that is open).
         QDialog dialog(&window);
         auto *field = new QLineEdit(&dialog);
         dialog.show();
         SnackBar *second = SnackBar::show(field, QStringLiteral("Erro ao salvar: x"), SnackBar::Kind::Error, 50);
-        QCOMPARE(second->parentWidget(), &window);
+        QCOMPARE(second->parentWidget(), &dialog);
         QCOMPARE(SnackBar::current(&window), second);
         QTRY_VERIFY(!SnackBar::current(&window));
 
@@ -351,6 +353,63 @@ private Q_SLOTS:
         QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(!dialog.isVisible());
+    }
+
+    // A dialog is as tall as its content while the content changes (an
+    // error text comes and goes, a list arrives), and stays centred inside
+    // its window when the window shrinks.
+    void dialogFollowsItsContentAndItsWindow_data()
+    {
+        QTest::addColumn<bool>("scrolling");
+        QTest::newRow("form dialog, scrolling body") << true;
+        QTest::newRow("alert dialog") << false;
+    }
+    void dialogFollowsItsContentAndItsWindow()
+    {
+        QFETCH(bool, scrolling);
+        QWidget window;
+        window.resize(1200, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(new QLineEdit);
+        auto *error = new QLabel(QStringLiteral("Campo obrigatório"));
+        error->setFixedHeight(200);
+        error->hide();
+        column->addWidget(error);
+        auto *ok = new QPushButton(QStringLiteral("OK"));
+        std::unique_ptr<RoundedDialog> dialog;
+        if (scrolling)
+            dialog = std::make_unique<StandardDialog>(QStringLiteral("Editar"), content, QList<QWidget *>{ok}, 500,
+                                                      true, &window);
+        else
+            dialog = std::make_unique<AppAlertDialog>(QStringLiteral("Editar"), QString(), content,
+                                                      QList<QWidget *>{ok}, &window);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        const int closed = dialog->height();
+        const auto centred = [&] {
+            const QRect area = window.geometry();
+            return area.contains(dialog->geometry())
+                && (dialog->geometry().center() - area.center()).manhattanLength() <= 2;
+        };
+        QVERIFY(centred());
+
+        error->show();
+        QTRY_VERIFY(dialog->height() >= closed + 200 && centred());
+        error->hide();
+        QTRY_VERIFY(dialog->height() == closed && centred());
+
+        // A scrolling body lets the dialog be shorter than its content.
+        const int shrunk = scrolling ? 300 : 520;
+        error->show();
+        window.resize(600, shrunk);
+        QTRY_VERIFY(centred());
+        QVERIFY(dialog->height() <= shrunk);
+        window.resize(1200, 800);
+        QTRY_VERIFY(dialog->height() >= closed + 200 && centred());
     }
 
     void mouseDragScrollsAStripWithoutClicking()

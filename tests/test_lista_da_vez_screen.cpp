@@ -157,6 +157,36 @@ private Q_SLOTS:
         QVERIFY(f.card("tarde")->x() > f.card("manha")->x());
     }
 
+    // Stacked, each card is as tall as its content (the empty ones too), 16
+    // apart; "Nenhum paciente na lista." stays grey italic when the text
+    // size changes with the window's width.
+    void stackedCardsAreAsTallAsTheirContent()
+    {
+        Fixture f;
+        QVERIFY(f.start());
+        QVERIFY(f.setCardsWidth(700));
+        const auto wanted = [](QWidget *card) {
+            return card->hasHeightForWidth() ? card->heightForWidth(card->width()) : card->sizeHint().height();
+        };
+        const QStringList periods{"manha", "tarde", "noite"};
+        for (const QString &period : periods)
+            QTRY_COMPARE(f.card(period)->height(), wanted(f.card(period)));
+        QCOMPARE(f.card("tarde")->y(), f.card("manha")->geometry().bottom() + 1 + 16);
+        QCOMPARE(f.card("noite")->y(), f.card("tarde")->geometry().bottom() + 1 + 16);
+
+        QLabel *none = f.row(8)->findChild<QLabel *>("noPatients");
+        const QColor grey = none->palette().color(QPalette::WindowText);
+        QList<int> sizes;
+        for (const int width : {1500, 700}) {
+            f.w.app->resize(width, f.w.app->height());
+            QTRY_COMPARE(f.w.app->width(), width);
+            QVERIFY(none->font().italic());
+            QCOMPARE(none->palette().color(QPalette::WindowText), grey);
+            sizes << none->font().pixelSize();
+        }
+        QVERIFY(sizes.first() > sizes.last());   // the text size did change
+    }
+
     void failedLoadShowsTheErrorAndTheArrowsStayUsable()
     {
         Fixture f;

@@ -9,6 +9,7 @@
 #include "screens/medico_details_screen.h"
 #include "controllers/medico_details_controller.h"
 #include "utils/api_constants.h"
+#include "widgets/common/base_card.h"
 #include "widgets/common/info_item_widget.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/reorderable_list.h"
@@ -105,6 +106,23 @@ private Q_SLOTS:
         QTest::mouseClick(d.screen->fullScreenButton(), Qt::LeftButton);
         QTRY_COMPARE(d.screen->surface()->width(), std::min(width, 1100));
         QCOMPARE(d.screen->showsTwoColumns(), twoColumns);
+    }
+
+    // The page is the box's grey, so the two white cards stand out on it.
+    void whiteCardsOnAGreyBody()
+    {
+        Details d;
+        QVERIFY(d.open(QStringLiteral("colaborador")));
+        const QImage shot = d.screen->surface()->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        const auto colourAt = [&](QPoint p) { return QColor(shot.pixel((QPointF(p) * ratio).toPoint())).name(); };
+        const QList<BaseCard *> cards = d.screen->findChildren<BaseCard *>();
+        QCOMPARE(cards.size(), 2);
+        for (BaseCard *card : cards) {
+            const QPoint corner = card->mapTo(d.screen->surface(), QPoint(0, 0));
+            QCOMPARE(colourAt(corner + QPoint(12, 12)), u"#ffffff"_qs);
+            QCOMPARE(colourAt(corner + QPoint(card->width() / 2, -12)), u"#f5f5f5"_qs);   // the body above it
+        }
     }
 
     // The header shrinks from 150 to 56 as the page scrolls, its lines
@@ -207,6 +225,48 @@ private Q_SLOTS:
             shown << static_cast<InfoItemWidget *>(row)->titleLabel()->text();
         QCOMPARE(shown.size(), 3);
         QVERIFY(shown.at(0).contains(u'B') && shown.at(1).contains(u'A'));
+    }
+
+    // A card keeps its folding while it stays in the list (a search that
+    // keeps it); one that left the list (hidden by a search, or the list
+    // reloaded) comes back folded.
+    void foldingLastsWhileTheCardStaysListed()
+    {
+        Details d;
+        QVERIFY(d.open(QStringLiteral("colaborador")));
+        const auto cardA = [&]() -> InfoItemWidget * {
+            for (InfoItemWidget *card : d.screen->findChildren<InfoItemWidget *>())
+                if (card->isVisible() && InfoItems::title(card->item()) == u"A"_qs)
+                    return card;
+            return nullptr;
+        };
+        const auto unfoldA = [&] {
+            QTRY_VERIFY(cardA());
+            QTest::mouseClick(cardA(), Qt::LeftButton, {}, QPoint(20, 20));
+            QVERIFY(cardA()->isExpanded());
+        };
+        const auto search = [&](const QString &text) {
+            d.screen->searchField()->setText(text);
+            QTRY_COMPARE(d.screen->controller()->searchText(), text);
+        };
+
+        unfoldA();
+        search(u"a"_qs);
+        QTRY_VERIFY(cardA() && cardA()->isExpanded());
+        search(QString());
+        QTRY_VERIFY(cardA() && cardA()->isExpanded());
+
+        search(u"b"_qs);
+        QTRY_VERIFY(!cardA());
+        search(QString());
+        QTRY_VERIFY(cardA());
+        QVERIFY(!cardA()->isExpanded());
+
+        unfoldA();
+        d.screen->controller()->reloadItems();
+        QTRY_COMPARE(d.screen->controller()->itemsState(), MedicoDetailsController::ItemsState::Loaded);
+        QTRY_VERIFY(cardA());
+        QVERIFY(!cardA()->isExpanded());
     }
 
     // A backend path gets the backend's address; an address the system does

@@ -67,6 +67,47 @@ struct Board : SignedInProfile {
     }
 };
 
+// The HR page's board: seven notices tagged "RH" to a page (ids page*100 + 1 ...).
+struct RhBoard : SignedInProfile {
+    NetworkWatch network;
+    std::unique_ptr<NoticeBoardController> controller;
+    QList<Feedback> messages;
+    int total = 3;
+    QList<int> failingPages;
+
+    bool start()
+    {
+        backend.on("GET", kNotices, [this](const RecordedRequest &r) {
+            const int page = r.query.queryItemValue(u"page"_qs).toInt();
+            if (failingPages.contains(page))
+                return FakeReply::json(500, R"({"message":"falhou"})");
+            Json notices = Json::array();
+            for (int i = 1; i <= 7; ++i)
+                notices.push_back({{"id", page * 100 + i}, {"title", "Comunicado " + std::to_string(i)}, {"tag", "RH"}});
+            return FakeReply::json(200, QByteArray::fromStdString(Json{{"notices", notices}, {"total_pages", total}}.dump()));
+        });
+        if (!SignedInProfile::start(SignedIn::profile(u"gerente"_qs)))
+            return false;
+        controller = std::make_unique<NoticeBoardController>(&profiles, NoticeBoardController::rhNotices());
+        QObject::connect(controller.get(), &NoticeBoardController::feedback,
+                         [this](const Feedback &m) { messages.append(m); });
+        controller->start();
+        return settled();
+    }
+    bool settled()
+    {
+        return QTest::qWaitFor([this] { return !controller->isLoading(); });
+    }
+    QStringList queries() const
+    {
+        QStringList found;
+        for (const RecordedRequest &r : backend.requests())
+            if (r.method == "GET" && r.path.startsWith(kNotices))
+                found.append(r.path.mid(kNotices.size()) + u'?' + r.query.toString());
+        return found;
+    }
+};
+
 } // namespace
 
 class NoticeBoardControllerTest : public QObject {
@@ -329,6 +370,144 @@ private Q_SLOTS:
             QCOMPARE(b.controller->notices().at(2).id, 203);
             QCOMPARE(b.controller->expandedIndex(), std::optional<int>(1));
         }
+    }
+
+    // The HR page: page 1 of "RH", seven to a page, without the tag list;
+    // a search or another tag changes nothing.
+    void anRhBoardAsksForItsTagSevenToAPage()
+    {
+        RhBoard b;
+        QVERIFY(b.start());
+        QCOMPARE(b.queries(), QStringList{u"?page=1&limit=7&tag=RH"_qs});
+        QCOMPARE(b.controller->notices().size(), 7);
+        QCOMPARE(b.controller->currentPage(), 1);
+        QCOMPARE(b.controller->totalPages(), 3);
+        b.controller->setSearchText(u"férias"_qs);
+        b.controller->selectTag(u"TI"_qs);
+        QTest::qWait(NoticeBoardController::quietMs + 100);
+        QCOMPARE(b.queries().size(), 1);
+    }
+
+    // The page turns at once, emptied until it arrives; the arrows follow
+    // the page asked for and the total.
+    void anRhPagerTurnsAtOnce_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("turns");
+        QTest::addColumn<bool>("canBack");
+        QTest::addColumn<bool>("canForward");
+        QTest::newRow("1 of 1") << 1 << 0 << false << false;
+        QTest::newRow("1 of 3") << 3 << 0 << false << true;
+        QTest::newRow("3 of 3") << 3 << 2 << true << false;
+    }
+    void anRhPagerTurnsAtOnce()
+    {
+        QFETCH(int, total);
+        QFETCH(int, turns);
+        QFETCH(bool, canBack);
+        QFETCH(bool, canForward);
+        RhBoard b;
+        b.total = total;
+        QVERIFY(b.start());
+        for (int i = 0; i < turns; ++i) {
+            b.controller->nextPage();
+            QCOMPARE(b.controller->currentPage(), 2 + i);
+            QVERIFY(b.controller->isLoading());
+            QVERIFY(b.controller->notices().isEmpty());
+            QVERIFY(b.settled());
+        }
+        QCOMPARE(b.controller->currentPage(), 1 + turns);
+        QCOMPARE(b.controller->notices().constFirst().id, (1 + turns) * 100 + 1);
+        QCOMPARE(b.controller->canGoBack(), canBack);
+        QCOMPARE(b.controller->canGoForward(), canForward);
+    }
+
+    // Two quick turns each ask for their page; the first reply comes last
+    // and changes nothing.
+    void twoQuickRhTurnsShowTheLaterPage()
+    {
+        RhBoard b;
+        QVERIFY(b.start());
+        b.backend.hold("GET", kNotices);
+        b.controller->nextPage();
+        QTRY_COMPARE(b.backend.heldCount(), 1);
+        b.controller->nextPage();
+        QTRY_COMPARE(b.backend.heldCount(), 2);
+        QCOMPARE(b.controller->currentPage(), 3);
+        b.backend.release(1);
+        QVERIFY(b.settled());
+        QCOMPARE(b.controller->notices().constFirst().id, 301);
+        b.backend.release(0);
+        QTRY_COMPARE(b.backend.heldCount(), 0);
+        QTRY_VERIFY(b.network.idle());
+        QCOMPARE(b.controller->currentPage(), 3);
+        QCOMPARE(b.controller->notices().constFirst().id, 301);
+        QVERIFY(!b.controller->isLoading());
+    }
+
+    // A failed page is kept as the text shown in its place; the pager stays
+    // on it, so the person can turn back. No snack bar.
+    void aFailedRhPageIsShownInPlace()
+    {
+        RhBoard b;
+        QVERIFY(b.start());
+        b.failingPages = {2};
+        b.controller->nextPage();
+        QVERIFY(b.settled());
+        QCOMPARE(b.controller->currentPage(), 2);
+        QCOMPARE(b.controller->totalPages(), 3);
+        QVERIFY(b.controller->notices().isEmpty());
+        QCOMPARE(b.controller->loadError(),
+                 u"Erro ao carregar comunicados do RH: Erro 500: Falha ao carregar notícias"_qs);
+        QVERIFY(b.messages.isEmpty());
+        QVERIFY(b.controller->canGoBack());
+        b.controller->previousPage();
+        QVERIFY(b.controller->loadError().isEmpty());
+        QVERIFY(b.settled());
+        QCOMPARE(b.controller->currentPage(), 1);
+        QCOMPARE(b.controller->notices().size(), 7);
+    }
+
+    // After a write the current page loads again, emptied first, with the
+    // open card kept.
+    void rhWritesReloadTheCurrentPage_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("pin") << u"pin"_qs << u"Notícia fixada com sucesso!"_qs;
+        QTest::newRow("archive") << u"archive"_qs << u"Notícia \"Comunicado 3\" arquivada com sucesso."_qs;
+        QTest::newRow("delete") << u"delete"_qs << u"Notícia \"Comunicado 3\" excluída com sucesso."_qs;
+        QTest::newRow("refresh") << u"refresh"_qs << QString();
+    }
+    void rhWritesReloadTheCurrentPage()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, text);
+        RhBoard b;
+        QVERIFY(b.start());
+        b.controller->nextPage();
+        QVERIFY(b.settled());
+        b.controller->toggleExpanded(2);
+        b.backend.on("POST", kNotices + "/203/pin", FakeReply::json(200, "{}"));
+        b.backend.on("POST", kNotices + "/203/archive", FakeReply::json(200, "{}"));
+        b.backend.on("DELETE", kNotices + "/203", FakeReply::json(200, "{}"));
+        const Notice notice = b.controller->notices().at(2);
+        const qsizetype loads = b.queries().size();
+        if (write == u"pin")
+            b.controller->togglePin(notice);
+        else if (write == u"archive")
+            b.controller->archive(notice);
+        else if (write == u"delete")
+            b.controller->deleteNotice(notice);
+        else
+            b.controller->refresh();
+        QTRY_COMPARE(b.queries().size(), loads + 1);
+        QVERIFY(b.settled());
+        QCOMPARE(b.queries().constLast(), u"?page=2&limit=7&tag=RH"_qs);
+        QCOMPARE(b.controller->currentPage(), 2);
+        QCOMPARE(b.controller->expandedIndex(), std::optional<int>(2));
+        if (!text.isEmpty())
+            QCOMPARE(b.messages, (QList<Feedback>{{text, Feedback::Success}}));
     }
 };
 

@@ -403,6 +403,36 @@ private Q_SLOTS:
         QVERIFY(!e.dialog->imagePreview()->isVisible());
     }
 
+    // Typing an address asks for its picture once typing pauses: no request
+    // (and no error box) for the partial addresses on the way.
+    void aTypedAddressIsLoadedOnceTypingPauses()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        e.w.backend.on("GET", u"/uploads/noticias/mural.png"_qs, FakeReply::raw(200, pngBytes(), "image/png"));
+        QVERIFY(e.open());
+        // What the editor asks for from here on (the profile and the tags are in).
+        QTRY_VERIFY(e.w.network.idle());
+        const qsizetype before = e.w.backend.requests().size();
+        const auto loadsSince = [&] { return int(e.w.backend.requests().size() - before); };
+        bool errorShown = false;
+        connect(e.dialog->networkImage(), &NetworkImageLabel::stateChanged, e.dialog,
+                [&] { errorShown = errorShown || e.dialog->imageError()->isVisible(); });
+
+        QTest::keyClicks(e.dialog->imageField()->lineEdit(), u"/uploads/noticias/mural.png"_qs);
+        QVERIFY(!e.dialog->imageError()->isVisible());
+        QTRY_COMPARE(e.dialog->networkImage()->state(), NetworkImageLabel::State::Loaded);
+        QVERIFY(e.dialog->networkImage()->isVisible());
+        QCOMPARE(loadsSince(), 1);
+        QCOMPARE(e.w.backend.requestCount("GET", u"/uploads/noticias/mural.png"_qs), 1);
+        QVERIFY(!errorShown);
+
+        // Emptying the field drops the preview at once.
+        e.dialog->imageField()->lineEdit()->selectAll();
+        QTest::keyClick(e.dialog->imageField()->lineEdit(), Qt::Key_Backspace);
+        QVERIFY(!e.dialog->imagePreview()->isVisible());
+    }
+
     void failures_data()
     {
         QTest::addColumn<QString>("route");

@@ -3,6 +3,7 @@
 // again, marking all read, deleting all, refreshing and closing.
 
 #include "support/signed_in.h"
+#include "support/wheel.h"
 
 #include "app/my_app.h"
 #include "providers/user_profile_provider.h"
@@ -15,6 +16,7 @@
 #include "widgets/common/count_badge.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/print_save_dialog.h"
+#include "widgets/common/pull_to_refresh.h"
 #include "widgets/common/route_names.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/dashboard_header.h"
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -488,14 +491,54 @@ private Q_SLOTS:
         f.backend.on("GET", "/api/notifications/7", FakeReply::json(500, "{}"));
         f.backend.clearRequests();
         QWidget *viewport = view->listArea()->viewport();
-        for (int i = 0; i < 3; ++i) {
-            QWheelEvent wheel(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(viewport, &wheel);
-        }
+        QTRY_VERIFY(viewport->window()->rect().contains(viewport->mapTo(viewport->window(), QPoint(10, 10))));
+        Wheel wheel;
+        wheel.pause();
+        wheel.gesture(viewport, QPoint(10, 10), 3);
         QTRY_VERIFY(f.requestLines().contains(u"GET /api/notifications/7"_qs));
         QTRY_VERIFY(!f.bell->controller()->isLoading());
         QCOMPARE(idsOf(view), QList<int>{9});
+    }
+
+    // A pull is a gesture of its own that begins at the top: a gesture that
+    // scrolled the list up to its top and turned on, or single steps with
+    // pauses between them, load nothing.
+    void pullIsAGestureBegunAtTheTop()
+    {
+        BellFixture f;
+        f.list = "[";
+        for (int id = 1; id <= 40; ++id)
+            f.list += (id > 1 ? "," : "") + item(id, "\"poll\"", "null", "Enquete " + QByteArray::number(id), true);
+        f.list += "]";
+        QVERIFY(f.start());
+        NotificationListView *view = f.open();
+        QVERIFY(view);
+        QTRY_COMPARE(view->tiles().size(), 40);
+        QScrollBar *scroll = view->listArea()->verticalScrollBar();
+        QTRY_VERIFY(scroll->maximum() >= 2 * Wheel::notch);
+        scroll->setValue(2 * Wheel::notch);
+        f.backend.clearRequests();
+        QWidget *viewport = view->listArea()->viewport();
+        const QPoint at(10, 10);
+
+        Wheel wheel;
+        // The page has slid in: the pointer is over its list.
+        QTRY_VERIFY(viewport->window()->rect().contains(viewport->mapTo(viewport->window(), at)));
+        wheel.pause();
+        wheel.gesture(viewport, at, 4 * PullToRefresh::overscrollToRefresh / Wheel::notch);
+        QCOMPARE(scroll->value(), 0);
+        for (int step = 0; step < 4; ++step) {
+            wheel.pause();
+            wheel.turn(viewport, at, Wheel::notch);
+        }
+        QVERIFY(!f.bell->controller()->isLoading());
+        QVERIFY(f.requestLines().isEmpty());
+
+        wheel.pause();
+        wheel.gesture(viewport, at, PullToRefresh::overscrollToRefresh / Wheel::notch);
+        QVERIFY(f.bell->controller()->isLoading());
+        QTRY_VERIFY(!f.bell->controller()->isLoading());
+        QCOMPARE(f.requestLines(), QStringList{"GET /api/notifications/7"});
     }
 
     void closingThePageCountsAgain()

@@ -17,6 +17,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -315,6 +317,56 @@ private Q_SLOTS:
         QCOMPARE(f.snack()->kind(), SnackBar::Kind::Success);
         QTRY_COMPARE(f.sent("GET"), loads + 1);
         QCOMPARE(f.toList().constLast().method, QByteArray("GET"));
+    }
+
+    // The day picker offers the days from tomorrow: today and the days
+    // before it are drawn in the disabled grey, tomorrow in ink.
+    void thePickerGreysTheDaysItRefuses()
+    {
+        Fixture f;
+        QVERIFY(f.start(FakeReply::json(200, "[]")));
+        QTRY_VERIFY(!f.list->isLoading());
+        f.list->showAddPatientDialog();
+        QTRY_VERIFY(f.dialog());
+        const QDate today = QDate::currentDate();
+        // The darkest channel of each day's cell (the ink's: black, red or a
+        // red fill), read while the picker is open; then it is closed
+        // without a choice.
+        QMap<QDate, int> darkest;
+        QTimer::singleShot(0, [&] {
+            auto *picker = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!picker)
+                return;
+            auto *calendar = picker->findChild<QCalendarWidget *>();
+            auto *view = calendar->findChild<QTableView *>();
+            const QDate firstOfPage(calendar->yearShown(), calendar->monthShown(), 1);
+            for (int row = 1; row < view->model()->rowCount(); ++row) {
+                for (int column = 0; column < view->model()->columnCount(); ++column) {
+                    const QModelIndex index = view->model()->index(row, column);
+                    const int day = index.data().toInt();
+                    const int month = row <= 2 && day > 20 ? -1 : row >= 4 && day < 15 ? 1 : 0;
+                    const QDate date = firstOfPage.addMonths(month).addDays(day - 1);
+                    const QImage cell = view->viewport()->grab(view->visualRect(index)).toImage();
+                    int ink = 255;
+                    for (int y = 0; y < cell.height(); ++y)
+                        for (int x = 0; x < cell.width(); ++x) {
+                            const QRgb p = cell.pixel(x, y);
+                            ink = std::min({ink, qRed(p), qGreen(p), qBlue(p)});
+                        }
+                    darkest.insert(date, ink);
+                }
+            }
+            picker->reject();
+        });
+        f.field<TextField>("patientDayField")->lineEdit()->actions().constLast()->trigger();
+        QVERIFY(darkest.contains(today) && darkest.contains(today.addDays(1)));
+        for (auto it = darkest.cbegin(); it != darkest.cend(); ++it) {
+            if (it.key() <= today)
+                QVERIFY2(it.value() >= 180, qPrintable(it.key().toString(Qt::ISODate)));   // grey 400 at darkest
+            else
+                QVERIFY2(it.value() <= 100, qPrintable(it.key().toString(Qt::ISODate)));   // ink, red, or the red fill
+        }
+        QCOMPARE(f.field<TextField>("patientDayField")->text(), QString());
     }
 
     // Cancelled while the patient is on its way: the answer, taken or

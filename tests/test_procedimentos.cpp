@@ -147,6 +147,8 @@ private Q_SLOTS:
         QTest::newRow("zero") << 0.0 << u"R$\u00a00,00"_qs;
         QTest::newRow("millions") << 1000000.0 << u"R$\u00a01.000.000,00"_qs;
         QTest::newRow("rounded to cents") << 49.999 << u"R$\u00a050,00"_qs;
+        QTest::newRow("negative: the sign first") << -75.0 << u"-R$\u00a075,00"_qs;
+        QTest::newRow("negative rounding to zero") << -0.001 << u"R$\u00a00,00"_qs;
     }
     void money()
     {

@@ -434,15 +434,19 @@ private Q_SLOTS:
         QVERIFY(f.cards().isEmpty());
     }
 
-    void theToolsPlaceholderOpensTheScreen()
+    // The tools' card reaches the checklist for a telephone operator.
+    void theToolsCardOpensTheScreen()
     {
         Fixture f;
         QVERIFY(f.start());
-        auto *tools = new ToolsSection;
+        QVERIFY(SignedIn::signIn(f.backend, *f.profiles(), SignedIn::profile(u"colaborador"_qs, u"Telefonista"_qs)));
+        auto *tools = new ToolsSection(f.profiles(), {});
         f.app->navigator()->push(tools);
-        auto *entry = tools->findChild<QAbstractButton *>(QStringLiteral("openScheduleConfirmation"));
+        QAbstractButton *entry = nullptr;
+        for (QAbstractButton *card : tools->cards())
+            if (card->accessibleName() == u"Confirmação de Agenda")
+                entry = card;
         QVERIFY(entry);
-        QCOMPARE(entry->text(), u"Confirmação de Agenda"_qs);
         QTest::mouseClick(entry, Qt::LeftButton);
         auto *opened = qobject_cast<ScheduleConfirmationScreen *>(f.app->navigator()->top());
         QVERIFY(opened);

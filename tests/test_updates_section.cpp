@@ -4,6 +4,7 @@
 // archive, and pulling to refresh.
 
 #include "support/signed_in.h"
+#include "support/wheel.h"
 
 #include "controllers/notice_board_controller.h"
 #include "widgets/common/navigator.h"
@@ -21,8 +22,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
-#include <QWheelEvent>
 
 namespace {
 
@@ -39,6 +40,7 @@ QByteArray pageJson(int page, int total, int count = 10)
 
 struct Board : SignedInWindow {
     UpdatesSection *section = nullptr;
+    QScrollArea *page = nullptr;
     bool failPages = false;
 
     bool open(const QString &cargo, int width = 1400)
@@ -54,7 +56,7 @@ struct Board : SignedInWindow {
         backend.on("GET", kNotices + "/archived", FakeReply::json(200, "[]"));
         if (!start(SignedIn::profile(cargo), QSize(width, 900)))
             return false;
-        auto *page = new QScrollArea;
+        page = new QScrollArea;
         page->setWidgetResizable(true);
         section = new UpdatesSection(profiles());
         page->setWidget(section);
@@ -124,6 +126,28 @@ private Q_SLOTS:
         s->archiveButton()->click();
         QTRY_VERIFY(qobject_cast<ArchivedNoticesScreen *>(b.app->navigator()->currentWidget()));
         QVERIFY(b.settled());
+    }
+
+    // A new page is shown from its first card: the pager, pressed at the
+    // foot of the list, takes the page back up to it.
+    void aNewPageIsShownFromItsFirstCard()
+    {
+        Board b;
+        QVERIFY(b.open(u"admin"_qs));
+        QScrollBar *bar = b.page->verticalScrollBar();
+        const auto firstCardTop = [&] { return b.section->list()->card(0)->mapTo(b.page->widget(), QPoint(0, 0)).y(); };
+        QTRY_VERIFY(bar->maximum() > firstCardTop() + 100);
+        const struct {
+            QPushButton *button;
+            const char *page;
+        } steps[] = {{b.section->nextButton(), "Página 2 de 3"}, {b.section->previousButton(), "Página 1 de 3"}};
+        for (const auto &step : steps) {
+            bar->setValue(bar->maximum());
+            QTest::mouseClick(step.button, Qt::LeftButton);
+            QVERIFY(b.settled());
+            QCOMPARE(b.section->pageLabel()->text(), QString::fromUtf8(step.page));
+            QTRY_COMPARE(bar->value(), firstCardTop() - 16);
+        }
     }
 
     void someoneWhoMayNotPostSeesNoManagement()
@@ -196,14 +220,22 @@ private Q_SLOTS:
         b.section->nextButton()->click();
         QVERIFY(b.settled());
         const int loads = b.pageLoads();
-        const QPointF at(20, 20);
-        for (int turned = 0; turned < PullToRefresh::overscrollToRefresh; turned += 120) {
-            QWheelEvent wheel(at, b.section->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                              Qt::NoScrollPhase, false);
-            QApplication::sendEvent(b.section, &wheel);
+        const QPoint at(20, 20);
+        Wheel wheel;
+        // Wheel steps at the top, each on its own, only scroll: page 2 stays.
+        for (int step = 0; step < 4; ++step) {
+            wheel.pause();
+            wheel.turn(b.section, at, Wheel::notch);
+            QVERIFY(!b.section->board()->isLoading());
         }
+        QCOMPARE(b.section->pageLabel()->text(), u"Página 2 de 3"_qs);
+
+        // A pull: one gesture beyond the top loads page 1 once, however long.
+        wheel.pause();
+        wheel.gesture(b.section, at, 3 * PullToRefresh::overscrollToRefresh / Wheel::notch);
         QTRY_COMPARE(b.pageLoads(), loads + 1);
         QVERIFY(b.settled());
+        QCOMPARE(b.pageLoads(), loads + 1);
         QCOMPARE(b.section->pageLabel()->text(), u"Página 1 de 3"_qs);
 
         b.section->searchField()->setFocus();

@@ -34,18 +34,6 @@ using Look::expect;
 
 namespace {
 
-// The whole screen (popups and dialogs included), cut to the window's frame.
-void shootWindow(const Look::Session &look, QWidget *window, const QString &name, NetworkWatch &network)
-{
-    expect(network.settle(20000, 400), "loads settled");
-    QTest::qWait(1200);
-    const QRect frame(window->mapToGlobal(QPoint(0, 0)), window->size());
-    const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    const QString path = look.folder() + QLatin1Char('/') + name + QStringLiteral(".png");
-    shot.save(path);
-    std::printf("%s\n", qPrintable(path));
-}
-
 template<typename T>
 T *waitFor(QWidget *root)
 {
@@ -89,7 +77,7 @@ int main(int argc, char **argv)
     }, 20000), "pinned notices shown");
     if (carousel)
         carousel->reject();
-    shootWindow(look, &window, QStringLiteral("01_home"), network);
+    look.shootWindow(&window, QStringLiteral("01_home"), network);
 
     // Every section, and its add menu where it has one.
     const struct {
@@ -107,11 +95,11 @@ int main(int argc, char **argv)
         dashboard->navigateToSection(section.index);
         dashboard->scrollArea()->verticalScrollBar()->setValue(0);
         const QString stem = QStringLiteral("%1_").arg(n++, 2, 10, QLatin1Char('0')) + QLatin1String(section.name);
-        shootWindow(look, &window, stem, network);
+        look.shootWindow(&window, stem, network);
         QAbstractButton *add = dashboard->findChild<SpeedDial *>() ? dashboard->findChild<SpeedDial *>()->mainButton() : nullptr;
         if (add && add->isVisible()) {
             add->click();
-            shootWindow(look, &window, stem + QStringLiteral("_add"), network);
+            look.shootWindow(&window, stem + QStringLiteral("_add"), network);
             add->click();
             QTest::qWait(600);
         }
@@ -129,21 +117,21 @@ int main(int argc, char **argv)
     };
     for (const auto &route : routes) {
         navigator->pushNamed(QString::fromLatin1(route.route));
-        shootWindow(look, &window, QStringLiteral("%1_").arg(n++, 2, 10, QLatin1Char('0')) + QLatin1String(route.name), network);
+        look.shootWindow(&window, QStringLiteral("%1_").arg(n++, 2, 10, QLatin1Char('0')) + QLatin1String(route.name), network);
         navigator->pop();
         QTest::qWait(300);
     }
 
     // The own profile, from the avatar's menu.
     dashboard->header()->onMenuSelected(DashboardHeader::profileEntry);
-    shootWindow(look, &window, QStringLiteral("%1_profile").arg(n++, 2, 10, QLatin1Char('0')), network);
+    look.shootWindow(&window, QStringLiteral("%1_profile").arg(n++, 2, 10, QLatin1Char('0')), network);
     navigator->pop();
     QTest::qWait(300);
 
     // The notifications, from the bell.
     if (auto *bell = qobject_cast<NotificationIcon *>(dashboard->header()->notificationBell())) {
         bell->openPage();
-        shootWindow(look, &window, QStringLiteral("%1_notifications").arg(n++, 2, 10, QLatin1Char('0')), network);
+        look.shootWindow(&window, QStringLiteral("%1_notifications").arg(n++, 2, 10, QLatin1Char('0')), network);
         navigator->pop();
         QTest::qWait(300);
     }
@@ -155,7 +143,7 @@ int main(int argc, char **argv)
                                                                            QVariant::fromValue(medicos.first())))) {
             details->setParent(&window, details->windowFlags());
             details->show();
-            shootWindow(look, &window, QStringLiteral("%1_doctor_details").arg(n++, 2, 10, QLatin1Char('0')), network);
+            look.shootWindow(&window, QStringLiteral("%1_doctor_details").arg(n++, 2, 10, QLatin1Char('0')), network);
             details->close();
             details->deleteLater();
         }

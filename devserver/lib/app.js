@@ -40,6 +40,7 @@ const ROUTE_AREAS = [
   'listaDaVez',
   'chat',
   'kanban',
+  'polls',
   'anki',
   'uploads',
 ];

@@ -86,7 +86,9 @@ function registerChatChannel(io, ctx) {
         type,
         file_name: fileName,
       });
-      const reply = chat.messageReply(message);
+      // The live event also says what the recipient is, so that a client
+      // tells a message to a person from one to a group with the same id.
+      const reply = { ...chat.messageReply(message), recipient_type: recipientType };
       for (const id of new Set(targets)) nsp.to(userRoom(id)).emit('receive_message', reply);
 
       const sender = ctx.store.findById('users', userId);

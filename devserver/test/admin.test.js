@@ -109,3 +109,32 @@ test('departments and functions: create, rename, list by department, guarded del
   assert.equal((await admin('DELETE', `/api/departamentos/${dep.body.id}`)).status, 200);
   assert.equal((await admin('DELETE', `/api/departamentos/${dep.body.id}`)).status, 404);
 });
+
+test('seeded users fill three pages of fifteen, some inactive or without a function; Qualidade has no functions', async () => {
+  const admin = (path) => server.request('GET', path, { token: tokens.admin });
+  const { body: third } = await admin('/api/users?page=3&limit=15');
+  assert.ok(third.total_count >= 31, `total ${third.total_count}`);
+  assert.ok(third.users.length >= 1);
+
+  const { body: all } = await admin('/api/users?limit=1000');
+  assert.ok(all.users.filter((u) => u.is_active === false).length >= 3);
+  assert.ok(all.users.filter((u) => u.funcao_nome === undefined || u.funcao_nome === null).length >= 3);
+
+  const { body: departamentos } = await admin('/api/departamentos');
+  const qualidade = departamentos.find((d) => d.nome === 'Qualidade');
+  assert.ok(qualidade);
+  assert.deepEqual((await admin(`/api/funcoes?departamento_id=${qualidade.id}`)).body, []);
+});
+
+test('a temporary password is returned once and kept only as a hash', async () => {
+  const id = SAMPLE.colega.id;
+  const reset = await server.request('POST', `/api/users/${id}/reset-password`, { token: tokens.master });
+  assert.equal(reset.status, 200);
+  const password = reset.body.temporary_password;
+  assert.match(password, /^[A-Za-z2-9]{10}$/);
+  const stored = server.store.findById('users', id).senha_hash;
+  assert.ok(stored.startsWith('scrypt$'));
+  assert.ok(!stored.includes(password));
+  const { body } = await server.request('GET', '/api/users?limit=1000', { token: tokens.admin });
+  assert.ok(!JSON.stringify(body).includes(password));
+});

@@ -156,6 +156,21 @@ test('units: editors create, rename and delete; a unit with doctors is kept', as
   assert.equal((await write('DELETE', `/api/unidades/${created.body.id}`)).status, 200);
 });
 
+test('seeded units: one without address or hours, one with an empty address, both deletable', async () => {
+  const { body: unidades } = await as('colaborador')('GET', '/api/unidades');
+  const bare = unidades.find((u) => u.id === 40);
+  const empty = unidades.find((u) => u.id === 41);
+  assert.ok(bare && empty);
+  assert.ok(bare.endereco === undefined || bare.endereco === null);
+  assert.ok(bare.horario === undefined || bare.horario === null);
+  assert.equal(empty.endereco, '');
+  const phones = unidades.flatMap((u) => [u.telefone1, u.telefone2]).filter((t) => t);
+  const digits = new Set(phones.map((t) => t.replace(/\D/g, '').length));
+  assert.ok(digits.has(10) && digits.has(11));
+  assert.ok(unidades.some((u) => u.telefone2 === undefined || u.telefone2 === null));
+  for (const id of [40, 41]) assert.equal((await as('gerente')('DELETE', `/api/unidades/${id}`)).status, 200);
+});
+
 test('manuals and useful links: editors add and delete web addresses', async () => {
   const lists = [
     ['/api/manuals', 'file_url'],

@@ -121,6 +121,7 @@ test('sender, typist and reader are the token\'s, never the payload\'s', async (
   const [received] = await b.next('receive_message');
   assert.equal(received.sender_id, 7);
   assert.equal(received.recipient_id, 8);
+  assert.equal(received.recipient_type, 'user');
   assert.equal(received.text, 'Pode me ligar?');
   assert.equal(received.is_read, false);
   const notes = (await get('/api/notifications/8', patricia)).body;
@@ -132,6 +133,7 @@ test('sender, typist and reader are the token\'s, never the payload\'s', async (
   const [inGroupB] = await b.next('receive_message');
   assert.deepEqual(inGroupA, inGroupB);
   assert.equal(inGroupA.recipient_id, 7);
+  assert.equal(inGroupA.recipient_type, 'group');
   assert.equal(inGroupA.sender_id, 7);
   // Malformed or foreign messages are dropped: not a member, a bad type.
   b.emit('send_message', { recipient_id: 2, recipient_type: 'group', text: 'intrusa', type: 'text', file_name: null });

@@ -36,9 +36,10 @@ function assertDoctor(entry) {
 test('every unit has a schedule, in an order that is not alphabetical', async () => {
   const all = await schedules();
   const keys = Object.keys(all);
-  assert.deepEqual(keys, ['zona_sul', 'centro', 'tijuca', 'barra']);
+  // The seeded units without doctors (40, 41) come last.
+  assert.deepEqual(keys, ['zona_sul', 'centro', 'tijuca', 'barra', 'unidade_40', 'unidade_41']);
   const doctors = new Set((await as('colaborador')('GET', '/api/medicos?limit=1000')).body.medicos.map((m) => m.name));
-  for (const unit of Object.values(all)) {
+  for (const [unitKey, unit] of Object.entries(all)) {
     assert.ok(Number.isInteger(unit.id) && isText(unit.title));
     assert.deepEqual(unit.weekdays, ['Segunda', 'Terça', 'Quarta', 'Quinta', 'Sexta']);
     assert.ok(unit.timeSlots.every((s) => /^\d\dh\d\d-\d\dh\d\d$/.test(s)));
@@ -51,6 +52,8 @@ test('every unit has a schedule, in an order that is not alphabetical', async ()
       for (const entry of cell) assert.ok(doctors.has(entry.name), entry.name);
     }
     const weekend = unit.weekendSchedule;
+    // A unit nobody works at yet has no weekend rows.
+    if (unitKey.startsWith('unidade_')) continue;
     assert.ok(weekend, unit.title);
     assert.deepEqual(weekend.headers, ['Semana', 'Sábado', 'Domingo']);
     for (const [label, saturday, sunday] of weekend.rows) {
@@ -178,7 +181,9 @@ test("today's schedule and duty statuses", async () => {
   // The rows made from the clock: a shift spanning the current hour, a night
   // shift and an on-call duty known by its details.
   const hour = new Date().getHours();
-  const running = rows.find((r) => /^\d\dh00-\d\dh\d\d$/.test(r.shift_time) && Number(r.shift_time.slice(0, 2)) === hour);
+  // The clock's own row comes after the schedule's, which may also start at
+  // this hour (08h00-13h00 between eight and nine).
+  const running = rows.findLast((r) => /^\d\dh00-\d\dh\d\d$/.test(r.shift_time) && Number(r.shift_time.slice(0, 2)) === hour);
   assert.ok(running, JSON.stringify(rows));
   assert.ok(rows.some((r) => r.shift_time === '22h00-07h00'));
   const onCall = rows.find((r) => r.shift_time === '' && r.details);

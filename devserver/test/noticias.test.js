@@ -23,10 +23,10 @@ test('pages of active notices, pinned first, with total_pages', async () => {
   const first = await get(`${BASE}?page=1&limit=10`);
   assert.equal(first.status, 200);
   assert.deepEqual(Object.keys(first.body), ['notices', 'total_pages']);
-  assert.equal(first.body.total_pages, 3);
+  assert.equal(first.body.total_pages, 4);
   assert.equal(first.body.notices.length, 10);
   assert.ok(first.body.notices.slice(0, 3).every((n) => n.is_pinned));
-  const last = await get(`${BASE}?page=3&limit=10`);
+  const last = await get(`${BASE}?page=4&limit=10`);
   assert.equal(last.body.notices.length, 5);
   const ids = new Set([...first.body.notices, ...last.body.notices].map((n) => n.id));
   assert.equal(ids.size, 15);
@@ -44,8 +44,14 @@ test('title search ignores case, the tag is exact, a space may come as "+"', asy
   const spaced = await get(`${BASE}?page=1&limit=10&search=pol%C3%ADtica+de+f%C3%A9rias`);
   assert.deepEqual(spaced.body.notices.map((n) => n.title), ['Nova política de férias']);
   const rh = await get(`${BASE}?page=1&limit=7&tag=RH`);
-  assert.ok(rh.body.notices.length >= 5);
+  assert.equal(rh.body.notices.length, 7);
+  assert.equal(rh.body.total_pages, 3);
   assert.ok(rh.body.notices.every((n) => n.tag === 'RH'));
+  const rhPages = await Promise.all([2, 3].map((page) => get(`${BASE}?page=${page}&limit=7&tag=RH`)));
+  const rhNotices = [rh, ...rhPages].flatMap((reply) => reply.body.notices);
+  assert.ok(rhNotices.length >= 15);
+  assert.ok(rhNotices.some((n) => n.is_pinned));
+  assert.ok(rhNotices.some((n) => n.image_url && n.pdf_url));
   assert.equal((await get(`${BASE}?tag=rh`)).body.notices.length, 0);
   const none = await get(`${BASE}?search=inexistente`);
   assert.deepEqual(none.body, { notices: [], total_pages: 1 });

@@ -73,7 +73,7 @@ test('each user reads the requests they filed or are asked to take; HR reads all
 });
 
 test('only HR reads the pending count', async () => {
-  assert.deepEqual((await as('coordenador')('GET', `${BASE}/pending-hr-count`)).body, { count: 1 });
+  assert.deepEqual((await as('coordenador')('GET', `${BASE}/pending-hr-count`)).body, { count: 3 });
   assert.equal((await as('colaborador')('GET', `${BASE}/pending-hr-count`)).status, 403);
 });
 
@@ -104,7 +104,7 @@ test('the colleague answers, then HR decides; each step is refused to everyone e
   assert.equal((await status('colega', { status: 'approved' })).status, 409);
   assert.equal((await status('colega', { status: 'pending_hr_approval' })).status, 200);
   assert.equal((await current()).status, 'pending_hr_approval');
-  assert.deepEqual((await as('gerente')('GET', `${BASE}/pending-hr-count`)).body, { count: 2 });
+  assert.deepEqual((await as('gerente')('GET', `${BASE}/pending-hr-count`)).body, { count: 4 });
 
   assert.equal((await status('colega', { status: 'approved' })).status, 403);
   assert.equal((await status('gerente', { status: 'denied', user_id: SAMPLE.gerente.id })).status, 400);

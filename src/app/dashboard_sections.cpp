@@ -2,8 +2,10 @@
 
 #include "providers/avisos_provider.h"
 #include "providers/calendar_provider.h"
+#include "providers/headset_timer_provider.h"
 #include "providers/holder_registry.h"
 #include "providers/pensamentos_provider.h"
+#include "providers/rh_badge_provider.h"
 #include "providers/user_profile_provider.h"
 #include "screens/admin/admin_section.h"
 #include "widgets/dashboard_sections/chat_section.h"
@@ -32,23 +34,23 @@ DashboardScreen::SectionFactory factory(HolderRegistry &holders)
             return new InitialSection({profiles, holders.get<AvisosProvider>(), holders.get<PensamentoProvider>(),
                                        holders.get<CalendarProvider>()});
         case DashboardScreen::ferramentas:
-            return new ToolsSection;
+            return new ToolsSection(profiles, [&holders] { return holders.get<HeadsetTimerProvider>(); });
         case DashboardScreen::atualizacoes:
             return new UpdatesSection(profiles);
         case DashboardScreen::chat:
-            return new ChatSection(context.chatContact);
+            return new ChatSection(profiles, context.chatContact);
         case DashboardScreen::rh:
-            return new RhSection(profiles);
+            return new RhSection(profiles, holders.get<RhBadgeProvider>());
         case DashboardScreen::medicos:
             return new MedicosSectionRefactored(profiles, context.references);
         case DashboardScreen::procedimentos:
             return new ProcedimentosSection;
         case DashboardScreen::convenios:
-            return new ConveniosSection;
+            return new ConveniosSection(profiles);
         case DashboardScreen::educacional:
             return new EducacionalSection;
         case DashboardScreen::informacoes:
-            return new InfoSection;
+            return new InfoSection(profiles);
         case DashboardScreen::escalaMedica:
             return new EscalaMedicaSection;
         case DashboardScreen::admin:

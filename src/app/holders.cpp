@@ -21,3 +21,11 @@ void registerHolders(HolderRegistry &registry)
     registry.add<CalendarProvider>();
     registry.add<HeadsetTimerProvider>();
 }
+
+void reloadSessionHolders(HolderRegistry &registry)
+{
+    if (registry.isCreated<AvisosProvider>())
+        registry.get<AvisosProvider>()->fetchAvisos();
+    if (registry.isCreated<CalendarProvider>())
+        registry.get<CalendarProvider>()->loadEvents();
+}

@@ -3,6 +3,7 @@
 #include "app/holders.h"
 #include "app/routes.h"
 #include "widgets/common/navigator.h"
+#include "widgets/common/top_layer.h"
 #include "widgets/theme/theme.h"
 
 #include <QResizeEvent>
@@ -18,6 +19,8 @@ MyApp::MyApp(QWidget *parent) : QMainWindow(parent), m_navigator(new Navigator(t
     setWindowTitle(QStringLiteral("Intranet Varena"));
     setMinimumSize(360, 480);
     setCentralWidget(m_navigator);
+    // Floating controls, above every screen.
+    new TopLayer(m_navigator, this);
     m_navigator->setRouteFactory([this](const QString &name, const QVariant &argument) {
         return Routes::build(m_holders, name, argument);
     });
@@ -27,7 +30,8 @@ MyApp::MyApp(QWidget *parent) : QMainWindow(parent), m_navigator(new Navigator(t
 
 MyApp::~MyApp()
 {
-    // Screens go before the holders they look at.
+    // Screens and floating controls go before the holders they look at.
+    delete findChild<TopLayer *>(QString(), Qt::FindDirectChildrenOnly);
     delete m_navigator;
     m_navigator = nullptr;
     if (g_instance == this)

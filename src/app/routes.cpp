@@ -2,14 +2,23 @@
 
 #include "app/auth_wrapper.h"
 #include "app/dashboard_sections.h"
+#include "app/holders.h"
 #include "models/convenio.h"
 #include "models/medico_model.h"
 #include "models/unidade_model.h"
+#include "providers/headset_timer_provider.h"
 #include "providers/holder_registry.h"
 #include "providers/rh_badge_provider.h"
 #include "providers/user_profile_provider.h"
+#include "screens/admin/department_management_screen.h"
 #include "screens/admin/horarios/horarios_admin_screen.h"
+#include "screens/admin/role_management_screen.h"
+#include "screens/admin/unidades/unidades_admin_screen.h"
+#include "screens/admin/user_management_screen.h"
 #include "screens/archived_notices_screen.h"
+#include "screens/archived_polls_screen.h"
+#include "screens/anki_screen.h"
+#include "screens/archived_tasks_screen.h"
 #include "screens/cadastro_screen.h"
 #include "screens/convenio_details_screen.h"
 #include "screens/convenio_password_manager_screen.h"
@@ -51,11 +60,14 @@ QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &arg
             return nullptr;
         return new ResetPasswordScreen(query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded));
     }
-    if (name == dashboard)
-        return argument.typeId() == QMetaType::Int
-                   ? new DashboardScreen(argument.toInt(), profiles, holders.get<RhBadgeProvider>(),
-                                         DashboardSections::factory(holders))
-                   : nullptr;
+    if (name == dashboard) {
+        if (argument.typeId() != QMetaType::Int)
+            return nullptr;
+        // Each dashboard starts a session.
+        reloadSessionHolders(holders);
+        return new DashboardScreen(argument.toInt(), profiles, holders.get<RhBadgeProvider>(),
+                                   DashboardSections::factory(holders));
+    }
     if (name == shiftChangeRequests)
         return new ShiftChangeRequestsScreen(profiles);
     if (name == rhShiftChange)
@@ -66,7 +78,7 @@ QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &arg
                    : nullptr;
     if (name == convenioDetails)
         return argument.metaType() == QMetaType::fromType<Convenio>()
-                   ? new ConvenioDetailsScreen(argument.value<Convenio>())
+                   ? new ConvenioDetailsScreen(argument.value<Convenio>(), profiles)
                    : nullptr;
     if (name == scheduleConfirmation)
         return new ScheduleConfirmationScreen(profiles);
@@ -76,14 +88,20 @@ QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &arg
         return new ListaDaVezScreen;
     if (name == archivedNotices)
         return new ArchivedNoticesScreen(profiles);
+    if (name == archivedPolls)
+        return new ArchivedPollsScreen(profiles);
     if (name == headsetControl)
-        return new HeadsetControlScreen;
+        return new HeadsetControlScreen(holders.get<HeadsetTimerProvider>());
     if (name == kanban)
         return new KanbanScreen;
+    if (name == archivedTasks)
+        return new ArchivedTasksScreen;
+    if (name == anki)
+        return new AnkiScreen;
     if (name == vacationControl)
         return new VacationControlScreen;
     if (name == convenioPasswords)
-        return new ConvenioPasswordManagerScreen;
+        return new ConvenioPasswordManagerScreen(profiles);
     if (name == horariosAdmin)
         return argument.metaType() == QMetaType::fromType<QList<Unidade>>()
                    ? new HorariosAdminScreen(argument.value<QList<Unidade>>())
@@ -91,7 +109,15 @@ QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &arg
     if (name == myProfile)
         return argument.typeId() == QMetaType::Int ? new MyProfileScreen(argument.toInt()) : nullptr;
     if (name == settings)
-        return new SettingsPage;
+        return new SettingsPage(profiles);
+    if (name == userManagement)
+        return new UserManagementScreen;
+    if (name == roleManagement)
+        return new RoleManagementScreen;
+    if (name == unidadesAdmin)
+        return new UnidadesAdminScreen;
+    if (name == departmentManagement)
+        return new DepartmentManagementScreen;
     return nullptr;
 }
 

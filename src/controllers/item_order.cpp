@@ -33,6 +33,25 @@ std::optional<QList<InfoItem>> move(const QList<InfoItem> &items, const QList<In
     return moved;
 }
 
+std::optional<QList<InfoItem>> moveShownLast(const QList<InfoItem> &items, const QList<InfoItem> &shown, int from,
+                                             int drop)
+{
+    if (from < 0 || from >= shown.size() || drop < 0 || drop > shown.size())
+        return std::nullopt;
+    const int target = drop > from ? drop - 1 : drop;
+    if (target == from)
+        return std::nullopt;
+    QList<InfoItem> reordered = shown;
+    InfoItem dragged = reordered.takeAt(from);
+    reordered.insert(target, std::move(dragged));
+    QList<InfoItem> out;
+    for (const InfoItem &item : items)
+        if (!shown.contains(item))
+            out.append(item);
+    out.append(reordered);
+    return out;
+}
+
 QList<std::pair<qint64, int>> positions(const QList<InfoItem> &items)
 {
     QList<std::pair<qint64, int>> out;

@@ -20,6 +20,13 @@ namespace ItemOrder {
 // No value when the move changes nothing or does not fit the lists.
 std::optional<QList<InfoItem>> move(const QList<InfoItem> &items, const QList<InfoItem> &shown, int from, int drop);
 
+// The list after dragging the shown item at `from` to `drop` (counted as in
+// move()), rewritten as the plan details keep it: every item that is not
+// shown, in its former order, then the shown items in their new order. No
+// value when the move does not fit the lists or changes nothing.
+std::optional<QList<InfoItem>> moveShownLast(const QList<InfoItem> &items, const QList<InfoItem> &shown, int from,
+                                             int drop);
+
 // Every item's id with its 0-based place in `items`, in list order; items
 // without an id are left out.
 QList<std::pair<qint64, int>> positions(const QList<InfoItem> &items);

@@ -13,9 +13,9 @@ struct BoardPage {
     int total = 1;
 };
 
-QCoro::Task<BoardPage> fetchBoardPage(int page, QString search, std::optional<QString> tag)
+QCoro::Task<BoardPage> fetchBoardPage(int page, int limit, QString search, std::optional<QString> tag)
 {
-    NoticePage reply = co_await NoticeService::fetchNotices(page, 10, search, tag);
+    NoticePage reply = co_await NoticeService::fetchNotices(page, limit, search, tag);
     if (!reply.total_pages.is_number_integer())
         throw DecodingError(QStringLiteral("total_pages: não é um número inteiro"));
     BoardPage read;
@@ -26,9 +26,28 @@ QCoro::Task<BoardPage> fetchBoardPage(int page, QString search, std::optional<QS
 
 } // namespace
 
-NoticeBoardController::NoticeBoardController(UserProfileProvider *profiles, QObject *parent)
-    : QObject(parent), m_profiles(profiles), m_debouncer(new Debouncer(std::chrono::milliseconds(quietMs), this))
+NoticeBoardController::Options NoticeBoardController::rhNotices()
 {
+    Options options;
+    options.pageSize = 7;
+    options.fixedTag = QStringLiteral("RH");
+    options.failurePrefix = QStringLiteral("Erro ao carregar comunicados do RH: ");
+    options.turnsAtOnce = true;
+    return options;
+}
+
+NoticeBoardController::NoticeBoardController(UserProfileProvider *profiles, QObject *parent)
+    : NoticeBoardController(profiles, Options(), parent)
+{
+}
+
+NoticeBoardController::NoticeBoardController(UserProfileProvider *profiles, Options options, QObject *parent)
+    : QObject(parent), m_profiles(profiles), m_options(std::move(options)),
+      m_debouncer(new Debouncer(std::chrono::milliseconds(quietMs), this))
+{
+    // A pager that turns at once is on page 1 before anything arrived.
+    if (m_options.turnsAtOnce)
+        m_pageCounter = 2;
     // The load reads the search text itself; the value let through is not used.
     connect(m_debouncer, &Debouncer::settled, this, [this] { resetAndFetch(); });
 }
@@ -43,7 +62,13 @@ QStringList NoticeBoardController::tagNames() const
 
 bool NoticeBoardController::canManage() const { return m_profiles && m_profiles->canPostNotice(); }
 
-void NoticeBoardController::start() { loadTags(); }
+void NoticeBoardController::start()
+{
+    if (m_options.fixedTag)
+        resetAndFetch();
+    else
+        loadTags();
+}
 
 QCoro::Task<> NoticeBoardController::loadTags()
 {
@@ -60,27 +85,55 @@ QCoro::Task<> NoticeBoardController::loadTags()
 
 void NoticeBoardController::resetAndFetch()
 {
+    m_expanded.reset();
+    if (m_options.turnsAtOnce) {
+        turnTo(1);
+        return;
+    }
     m_notices.clear();
     m_pageCounter = 1;
-    m_expanded.reset();
     fetchPage(1);
+}
+
+void NoticeBoardController::refresh()
+{
+    if (m_options.turnsAtOnce)
+        turnTo(currentPage());
+    else
+        resetAndFetch();
+}
+
+void NoticeBoardController::turnTo(int page)
+{
+    m_pageCounter = page + 1;
+    m_notices.clear();
+    fetchPage(page);
 }
 
 void NoticeBoardController::previousPage()
 {
-    if (canGoBack())
+    if (!canGoBack())
+        return;
+    if (m_options.turnsAtOnce)
+        turnTo(currentPage() - 1);
+    else
         fetchPage(currentPage() - 1);
 }
 
 void NoticeBoardController::nextPage()
 {
-    if (canGoForward())
+    if (!canGoForward())
+        return;
+    if (m_options.turnsAtOnce)
+        turnTo(currentPage() + 1);
+    else
         fetchPage(currentPage() + 1);
 }
 
 void NoticeBoardController::setSearchText(const QString &text)
 {
-    if (text == m_search)
+    // A board of one tag has no search.
+    if (m_options.fixedTag || text == m_search)
         return;
     m_search = text;
     m_debouncer->push(text);
@@ -88,6 +141,8 @@ void NoticeBoardController::setSearchText(const QString &text)
 
 void NoticeBoardController::selectTag(const std::optional<QString> &tag)
 {
+    if (m_options.fixedTag)
+        return;
     m_tag = tag;
     resetAndFetch();
 }
@@ -101,8 +156,10 @@ void NoticeBoardController::toggleExpanded(int index)
 QCoro::Task<> NoticeBoardController::fetchPage(int page)
 {
     m_loading = true;
+    m_loadError.clear();
     Q_EMIT changed();
-    auto task = fetchBoardPage(page, m_search, m_tag);
+    const std::optional<QString> tag = m_options.fixedTag ? m_options.fixedTag : m_tag;
+    auto task = fetchBoardPage(page, m_options.pageSize, m_options.fixedTag ? QString() : m_search, tag);
     auto loading = Load::latest(this, m_loads, std::move(task));
     auto outcome = co_await std::move(loading);
     if (!outcome)
@@ -111,11 +168,17 @@ QCoro::Task<> NoticeBoardController::fetchPage(int page)
         m_notices = std::move(outcome->value->notices);
         m_pageCounter = page + 1;
         m_totalPages = outcome->value->total;
+    } else if (m_options.turnsAtOnce) {
+        m_loadError = m_options.failurePrefix + outcome->error;
     }
     m_loading = false;
     Q_EMIT changed();
-    if (outcome->failed())
-        Q_EMIT feedback({QStringLiteral("Erro ao carregar notícias: ") + outcome->error, Feedback::Error});
+    if (outcome->failed()) {
+        if (!m_options.turnsAtOnce)
+            Q_EMIT feedback({m_options.failurePrefix + outcome->error, Feedback::Error});
+    } else {
+        Q_EMIT pageArrived();
+    }
 }
 
 void NoticeBoardController::togglePin(const Notice &notice) { sendPin(notice); }
@@ -134,7 +197,7 @@ QCoro::Task<> NoticeBoardController::sendPin(Notice notice)
     }
     Q_EMIT feedback({QStringLiteral("Notícia %1 com sucesso!").arg(pin ? QStringLiteral("fixada") : QStringLiteral("desafixada")),
                      Feedback::Success});
-    resetAndFetch();
+    refresh();
 }
 
 void NoticeBoardController::archive(const Notice &notice) { change(notice, false); }
@@ -156,5 +219,5 @@ QCoro::Task<> NoticeBoardController::change(Notice notice, bool remove)
     Q_EMIT feedback({QStringLiteral("Notícia \"%1\" %2 com sucesso.")
                          .arg(notice.title, remove ? QStringLiteral("excluída") : QStringLiteral("arquivada")),
                      Feedback::Success});
-    resetAndFetch();
+    refresh();
 }

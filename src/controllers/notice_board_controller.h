@@ -30,12 +30,40 @@ class UserProfileProvider;
 //     connect(board, &NoticeBoardController::changed, this, &Board::redraw);
 //     connect(board, &NoticeBoardController::feedback, this, [this](const Feedback &f) { SnackBar::show(this, f); });
 //     board->start();
+//
+// A page of one tag (the HR page's "Comunicados do RH") is the same board
+// with Options::rhNotices(): seven to a page, always the tag "RH", no tag
+// list and no search, and a pager that turns at once (see Options).
 class NoticeBoardController : public QObject {
     Q_OBJECT
 public:
     static constexpr int quietMs = 500;
 
+    struct Options {
+        int pageSize = 10;
+        // Every page asks for this tag; the board then loads no tag list
+        // and has no search.
+        std::optional<QString> fixedTag;
+        // Precedes the reason of a failed page load.
+        QString failurePrefix = QStringLiteral("Erro ao carregar notícias: ");
+        // False (the news board): a page turn keeps the cards under the
+        // spinner until the new page arrives, which only then becomes the
+        // page shown; a refresh goes back to page 1 and folds the open card;
+        // a failed load is a red feedback and the page shown stays.
+        // True (the HR page): a page turn makes that page the current one at
+        // once and empties the list until it arrives; a refresh reloads the
+        // current page the same way and keeps the open card; a failed load
+        // is kept as loadError() (shown in place of the list, the pager
+        // left on that page) instead of a feedback.
+        bool turnsAtOnce = false;
+    };
+    // The HR page's notices.
+    static Options rhNotices();
+
     explicit NoticeBoardController(UserProfileProvider *profiles, QObject *parent = nullptr);
+    NoticeBoardController(UserProfileProvider *profiles, Options options, QObject *parent = nullptr);
+
+    const Options &options() const { return m_options; }
 
     const QList<Notice> &notices() const { return m_notices; }
     // The tags as the backend lists them (each map's "tag" names it).
@@ -44,19 +72,30 @@ public:
     const std::optional<QString> &selectedTag() const { return m_tag; }
     const QString &searchText() const { return m_search; }
     bool isLoading() const { return m_loading; }
-    // The page shown (0 before the first page arrived) and the total.
+    // The page shown (0 before the first page arrived; with turnsAtOnce the
+    // page asked for last, 1 at first) and the total.
     int currentPage() const { return m_pageCounter - 1; }
     int totalPages() const { return m_totalPages; }
-    bool canGoBack() const { return !m_loading && currentPage() >= 2; }
-    bool canGoForward() const { return !m_loading && currentPage() < m_totalPages; }
+    // Nothing to turn while a load runs, except with turnsAtOnce (each turn
+    // starts its load, and the last one asked for is shown).
+    bool canGoBack() const { return (m_options.turnsAtOnce || !m_loading) && currentPage() >= 2; }
+    bool canGoForward() const { return (m_options.turnsAtOnce || !m_loading) && currentPage() < m_totalPages; }
+    // With turnsAtOnce: the failure of the last load ("<failurePrefix><erro>"),
+    // until the next load starts; empty otherwise.
+    const QString &loadError() const { return m_loadError; }
     std::optional<int> expandedIndex() const { return m_expanded; }
     // Pin, edit, archive, delete and the archive page.
     bool canManage() const;
 
-    // The tags (a failure leaves none), then page 1.
+    // The tags (a failure leaves none), then page 1; with a fixed tag,
+    // page 1 at once.
     void start();
     // Page 1 again with the search and tag kept; the list empties first.
     void resetAndFetch();
+    // What follows an edit, an archive, a delete or a pin: the news board
+    // goes back to page 1 (resetAndFetch), the HR page reloads its current
+    // page (turnsAtOnce).
+    void refresh();
     void previousPage();
     void nextPage();
     // The text typed; page 1 for it once typing has stopped for 500 ms.
@@ -65,9 +104,9 @@ public:
     void selectTag(const std::optional<QString> &tag);
     // That card shown whole, or folded again when it was the one.
     void toggleExpanded(int index);
-    // Pins an unpinned notice and unpins a pinned one, then page 1 again.
+    // Pins an unpinned notice and unpins a pinned one, then refresh().
     void togglePin(const Notice &notice);
-    // Archives the notice: a green message and page 1 again, or a red
+    // Archives the notice: a green message and refresh(), or a red
     // "Erro ao arquivar: <erro>" with the page left as it is.
     void archive(const Notice &notice);
     // The same for a permanent deletion ("Erro ao excluir: <erro>").
@@ -77,14 +116,20 @@ Q_SIGNALS:
     // Anything the board draws changed.
     void changed();
     void feedback(const Feedback &message);
+    // A page arrived (after changed()): the board shows it from its first card.
+    void pageArrived();
 
 private:
     QCoro::Task<> loadTags();
     QCoro::Task<> fetchPage(int page);
+    // turnsAtOnce: `page` becomes the current one, the list empties, then
+    // it loads.
+    void turnTo(int page);
     QCoro::Task<> sendPin(Notice notice);
     QCoro::Task<> change(Notice notice, bool remove);
 
     QPointer<UserProfileProvider> m_profiles;
+    Options m_options;
     Debouncer *m_debouncer;
     QList<Notice> m_notices;
     QList<QMap<QString, QString>> m_tags;
@@ -95,5 +140,6 @@ private:
     int m_pageCounter = 1;
     int m_totalPages = 1;
     std::optional<int> m_expanded;
+    QString m_loadError;
     Load::Generations m_loads;
 };

@@ -1,10 +1,55 @@
 #pragma once
 
-#include "widgets/common/under_construction.h"
+#include "models/kanban_model.h"
 
-// The task board. Pushed as a full page without arguments.
-class KanbanScreen : public UnderConstructionScreen {
+#include <QCoroTask>
+#include <QWidget>
+
+class KanbanController;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class SectionState;
+
+namespace KanbanBoard {
+class Column;
+}
+
+// The shared task board, "Quadro Kanban": "A Fazer", "Em Andamento" and
+// "Concluído" side by side, equal in width and 16 px apart. Cards move
+// between columns by drag and drop, are edited, given to a colleague and
+// deleted; the done ones are archived together. The red bar's archive box
+// opens "Tarefas Arquivadas", and the board loads again when it closes; the
+// round "+" at the bottom right creates a task. Pushed without arguments.
+class KanbanScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit KanbanScreen(QWidget *parent = nullptr) : UnderConstructionScreen(QStringLiteral("KanbanScreen"), parent) {}
+    explicit KanbanScreen(QWidget *parent = nullptr);
+
+    KanbanController *controller() const { return m_board; }
+    KanbanBoard::Column *column(KanbanStatus status) const;
+    SectionState *state() const { return m_state; }
+    QToolButton *archiveScreenButton() const { return m_openArchive; }
+    QPushButton *addButton() const { return m_add; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void redraw();
+    void showCreateTaskDialog();
+    void showEditTaskDialog(const KanbanTask &task);
+    void showAssignUserDialog(const KanbanTask &task);
+    void confirmDelete(const KanbanTask &task);
+    void confirmArchive();
+    QCoro::Task<> navigateToArchivedScreen();
+    void placeAddButton();
+
+    KanbanController *m_board;
+    QToolButton *m_openArchive = nullptr;
+    QStackedWidget *m_body = nullptr;
+    SectionState *m_state = nullptr;
+    QWidget *m_columns = nullptr;
+    QList<KanbanBoard::Column *> m_columnList;
+    QPushButton *m_add = nullptr;
 };

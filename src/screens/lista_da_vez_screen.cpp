@@ -315,7 +315,10 @@ ListaDaVezScreen::ListaDaVezScreen(QWidget *parent)
     m_cardsLayout->setContentsMargins(0, 0, 0, 0);
     m_cardsLayout->setSpacing(16);
     m_pages->addWidget(m_cardsArea);
-    column->addWidget(m_pages, 1);
+    // As tall as the cards need: stacked under 800 px, each card keeps its
+    // own height instead of sharing out the window's.
+    column->addWidget(m_pages);
+    column->addStretch(1);
     scroll->setWidget(content);
     layout->addWidget(scroll, 1);
     m_viewport = scroll->viewport();

@@ -239,6 +239,10 @@ void MedicoDetailsScreen::drawItems()
     // The old items go at once but are deleted later: the drop or the tap
     // that led here may come from one of them.
     if (m_items) {
+        // A card keeps its folding while it stays in the list; one that
+        // leaves it (a reload passes through the ring, a search hides it)
+        // comes back folded.
+        m_unfolded.clear();
         for (const InfoItemWidget *card : m_items->findChildren<InfoItemWidget *>())
             if (const auto id = InfoItems::id(card->item()))
                 m_unfolded.insert(*id, card->isExpanded());

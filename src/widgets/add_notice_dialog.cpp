@@ -1,6 +1,7 @@
 #include "widgets/add_notice_dialog.h"
 
 #include "controllers/notice_editor_controller.h"
+#include "platform/debouncer.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "providers/user_profile_provider.h"
@@ -37,6 +38,8 @@ using IconFont::Style;
 
 
 constexpr int kPictureSide = 150;
+// The pause in typing after which a picture address is loaded.
+constexpr std::chrono::milliseconds kAddressQuiet{500};
 
 // One of the five tag colours: a filled circle, ringed in black while it is
 // the chosen one.
@@ -241,6 +244,8 @@ AddNoticeDialog::AddNoticeDialog(Frame frame, UserProfileProvider *profiles, std
         m_title->setText(m_notice->title);
         m_content->setPlainText(m_notice->content);
         m_imageUrl->setText(m_notice->image_url.value_or(QString()));
+        // The stored picture is shown at once.
+        showImageAddress(m_imageUrl->text().trimmed());
         m_pdfUrl->setText(m_notice->pdf_url.value_or(QString()));
     }
     m_tag->setText(m_selectedTag.value_or(QString()));
@@ -387,7 +392,17 @@ QWidget *AddNoticeDialog::buildImageSection()
         if (m_controller->pickedImage())
             m_controller->setPickedImage(std::nullopt);
     });
-    connect(m_imageUrl->lineEdit(), &QLineEdit::textChanged, this, &AddNoticeDialog::refreshImagePreview);
+    // An address is loaded once typing pauses, not at every keystroke (each
+    // partial address would be a request and, mostly, an error box); an
+    // emptied field drops the preview at once.
+    m_imageTyping = new Debouncer(kAddressQuiet, this);
+    connect(m_imageUrl->lineEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_imageTyping->push(text.trimmed());
+        if (text.trimmed().isEmpty())
+            showImageAddress(QString());
+    });
+    connect(m_imageTyping, &Debouncer::settled, this,
+            [this](const QVariant &address) { showImageAddress(address.toString()); });
     connect(m_imageUpload, &QToolButton::clicked, this, &AddNoticeDialog::pickImage);
 
     // The preview: the local file, or the picture at the address (a grey box
@@ -523,7 +538,7 @@ void AddNoticeDialog::refreshImagePreview()
     m_localImage->setProperty("path", QString());
     m_localImage->clear();
     m_localImage->hide();
-    const QString address = m_imageUrl->text().trimmed();
+    const QString &address = m_previewedImage;
     showAddress(address);
     if (address.isEmpty()) {
         m_imagePreview->hide();
@@ -536,6 +551,12 @@ void AddNoticeDialog::refreshImagePreview()
     m_imageError->setVisible(failed);
     m_imageErrorText->setText(QStringLiteral("URL inválida ou não foi possível carregar a imagem."));
     m_imagePreview->show();
+}
+
+void AddNoticeDialog::showImageAddress(const QString &address)
+{
+    m_previewedImage = address;
+    refreshImagePreview();
 }
 
 void AddNoticeDialog::refreshPdfPreview()

@@ -9,6 +9,7 @@
 
 class UserProfileProvider;
 
+class Debouncer;
 class LoadingButton;
 class NetworkImageLabel;
 class NoticeContentEdit;
@@ -84,6 +85,7 @@ private:
     void refreshTags();
     void refreshColors();
     void refreshImagePreview();
+    void showImageAddress(const QString &address);
     void refreshPdfPreview();
     void showSuggestions();
     void pickImage();
@@ -109,6 +111,10 @@ private:
     NoticePreview *m_preview;
     bool m_previewPending = false;
     TextField *m_imageUrl = nullptr;
+    // The address the picture preview shows: the field's trimmed text once
+    // typing in it has paused.
+    QString m_previewedImage;
+    Debouncer *m_imageTyping = nullptr;
     QToolButton *m_imageUpload = nullptr;
     QWidget *m_imagePreview = nullptr;
     QLabel *m_localImage = nullptr;

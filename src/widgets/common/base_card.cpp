@@ -9,7 +9,9 @@ BaseCard::BaseCard(QWidget *parent) : QFrame(parent), m_column(new QVBoxLayout(t
 {
     setObjectName(QStringLiteral("baseCard"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#baseCard { background-color: white; border-radius: 16px; }"));
+    // By class, not by name: a screen may name its cards (the doctor
+    // details' "detailsCard" and "infoCard") and they stay white.
+    setStyleSheet(QStringLiteral("BaseCard { background-color: white; border-radius: 16px; }"));
     m_column->setContentsMargins(24, 24, 24, 24);
     m_column->setSpacing(0);
     // Grey at 10 %, blurred 8 and spread 2, 4 px downwards.

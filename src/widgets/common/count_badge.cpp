@@ -36,6 +36,15 @@ void CountBadge::setCount(int count)
     update();
 }
 
+void CountBadge::setLabelOpacity(qreal opacity)
+{
+    opacity = qBound(0.0, opacity, 1.0);
+    if (qAbs(opacity - m_labelOpacity) < 1e-6)
+        return;
+    m_labelOpacity = opacity;
+    update();
+}
+
 QSize CountBadge::sizeHint() const
 {
     const int textWidth = QFontMetrics(font()).horizontalAdvance(text());
@@ -66,5 +75,6 @@ void CountBadge::paintEvent(QPaintEvent *)
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     p.setPen(Qt::white);
+    p.setOpacity(m_labelOpacity);
     p.drawText(rect(), Qt::AlignCenter, text());
 }

@@ -12,6 +12,7 @@
 //     auto *badge = CountBadge::attach(bell);
 //     badge->setCount(3);                       // shows "3"
 //     badge->setCount(0);                       // hidden
+//     badge->setLabelOpacity(0.4);              // the number fades, the circle stays
 //
 // The badge is a child of the decorated widget and follows its resizes.
 class CountBadge : public QWidget {
@@ -22,6 +23,10 @@ public:
     void setCount(int count);
     int count() const { return m_count; }
     QString text() const;   // what the badge reads ("" at 0)
+    // The opacity of the number, 0 to 1 (1 at first); the circle keeps its
+    // colour. A pulsing badge sets it from its animation.
+    void setLabelOpacity(qreal opacity);
+    qreal labelOpacity() const { return m_labelOpacity; }
 
     QSize sizeHint() const override;
 
@@ -34,4 +39,5 @@ private:
     void place();
 
     int m_count = 0;
+    qreal m_labelOpacity = 1.0;
 };

@@ -1,18 +1,43 @@
 #include "widgets/common/date_picker_dialog.h"
 
 #include "widgets/common/alert_dialog.h"
+#include "widgets/theme/theme.h"
 
 #include <QCalendarWidget>
 #include <QFrame>
 #include <algorithm>
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// Days outside the range cannot be chosen, and look it: their number in the
+// disabled grey, whichever month they belong to.
+class RangeCalendar : public QCalendarWidget {
+protected:
+    void paintCell(QPainter *painter, const QRect &rect, QDate date) const override
+    {
+        if (date >= minimumDate() && date <= maximumDate()) {
+            QCalendarWidget::paintCell(painter, rect, date);
+            return;
+        }
+        painter->save();
+        painter->fillRect(rect, palette().color(QPalette::Base));
+        painter->setPen(Theme::grey400);
+        painter->setFont(font());
+        painter->drawText(rect, Qt::AlignCenter, QString::number(date.day()));
+        painter->restore();
+    }
+};
+
+} // namespace
+
 DatePickerDialog::DatePickerDialog(const QString &title, QDate first, QDate last, QDate start, QWidget *parent)
-    : RoundedDialog(parent), m_calendar(new QCalendarWidget), m_cancel(AppAlertDialog::textButton(QStringLiteral("Cancelar")))
+    : RoundedDialog(parent), m_calendar(new RangeCalendar), m_cancel(AppAlertDialog::textButton(QStringLiteral("Cancelar")))
 {
     setObjectName(QStringLiteral("datePickerDialog"));
     setWindowTitle(title);

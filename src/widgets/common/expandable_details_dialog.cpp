@@ -58,7 +58,6 @@ ExpandableDetailsDialog::ExpandableDetailsDialog(QWidget *parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Theme::makeTransparent(m_scroll);
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("detailsPage"));
     m_body = new QVBoxLayout(page);
@@ -66,13 +65,20 @@ ExpandableDetailsDialog::ExpandableDetailsDialog(QWidget *parent)
     m_body->setContentsMargins(bodyMargin, expandedHeaderHeight + bodyMargin, bodyMargin, bodyMargin);
     m_body->setSpacing(bodyMargin);
     m_scroll->setWidget(page);
+    // After setWidget, which makes the page paint its own (white) background:
+    // the box's grey shows through, under the white cards.
+    Theme::makeTransparent(m_scroll);
     outer->addWidget(m_scroll);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { layoutHeader(); });
 
     // The header: title and lines on the left, actions at the top right.
     m_header->setObjectName(QStringLiteral("detailsHeader"));
     m_header->setAttribute(Qt::WA_StyledBackground);
-    auto *row = new QHBoxLayout(m_header);
+    auto *headerColumn = new QVBoxLayout(m_header);
+    headerColumn->setContentsMargins(0, 0, 0, 0);
+    headerColumn->setSpacing(0);
+    auto *row = new QHBoxLayout;
+    headerColumn->addLayout(row, 1);
     row->setContentsMargins(20, 8, 8, 8);
     row->setSpacing(8);
     auto *texts = new QVBoxLayout;
@@ -117,11 +123,7 @@ ExpandableDetailsDialog::ExpandableDetailsDialog(QWidget *parent)
     applyProgress(0);
 }
 
-ExpandableDetailsDialog::~ExpandableDetailsDialog()
-{
-    if (m_watchedHost)
-        m_watchedHost->removeEventFilter(this);
-}
+ExpandableDetailsDialog::~ExpandableDetailsDialog() = default;
 
 void ExpandableDetailsDialog::setTitle(const QString &title)
 {
@@ -157,6 +159,15 @@ QToolButton *ExpandableDetailsDialog::addHeaderAction(const IconFont::Glyph &gly
     QToolButton *button = headerButton(glyph, tooltip);
     m_actions->insertWidget(m_actions->indexOf(m_fullScreenButton), button);
     return button;
+}
+
+void ExpandableDetailsDialog::setHeaderBottom(QWidget *row)
+{
+    m_bottomHeight = row->sizeHint().height();
+    row->setFixedHeight(m_bottomHeight);
+    static_cast<QVBoxLayout *>(m_header->layout())->addWidget(row);
+    m_body->setContentsMargins(bodyMargin, expandedHeaderHeight + m_bottomHeight + bodyMargin, bodyMargin, bodyMargin);
+    layoutHeader();
 }
 
 void ExpandableDetailsDialog::setFullScreenMode(bool fullScreen)
@@ -236,10 +247,6 @@ void ExpandableDetailsDialog::place()
 
 void ExpandableDetailsDialog::showEvent(QShowEvent *event)
 {
-    if (QWidget *host = parentWidget(); host && host != m_watchedHost) {
-        host->installEventFilter(this);
-        m_watchedHost = host;
-    }
     RoundedDialog::showEvent(event);
     layoutHeader();
 }
@@ -261,17 +268,10 @@ void ExpandableDetailsDialog::resizeEvent(QResizeEvent *event)
     }
 }
 
-bool ExpandableDetailsDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_watchedHost && isVisible() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        place();
-    return RoundedDialog::eventFilter(watched, event);
-}
-
 void ExpandableDetailsDialog::layoutHeader()
 {
     const int height = headerHeightFor(m_scroll->verticalScrollBar()->value());
-    m_header->setGeometry(0, 0, surface()->width(), height);
+    m_header->setGeometry(0, 0, surface()->width(), height + m_bottomHeight);
     const qreal opacity = lineOpacityFor(height);
     m_linesOpacity->setOpacity(opacity);
     m_lines->setVisible(opacity > 0);

@@ -3,7 +3,6 @@
 #include "platform/icon_font.h"
 #include "widgets/common/rounded_dialog.h"
 
-#include <QPointer>
 #include <QRect>
 
 class ClampedText;
@@ -48,6 +47,9 @@ public:
     void addHeaderLine(const IconFont::Glyph &glyph, const QString &text);
     // A white icon button, placed before "Tela Cheia" and "Fechar".
     QToolButton *addHeaderAction(const IconFont::Glyph &glyph, const QString &tooltip);
+    // A row along the header's bottom edge (tabs), below its title and
+    // actions: the header grows by the row's height, expanded and collapsed.
+    void setHeaderBottom(QWidget *row);
     // The page's content, below the header, inside 24 px of margin.
     QVBoxLayout *body() const { return m_body; }
     QScrollArea *page() const { return m_scroll; }
@@ -82,7 +84,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applyProgress(qreal progress);
@@ -100,8 +101,8 @@ private:
     QToolButton *m_fullScreenButton;
     QToolButton *m_closeButton;
     QVariantAnimation *m_animation;
-    QPointer<QWidget> m_watchedHost;
     bool m_fullScreen = false;
     qreal m_progress = 0;   // 0 framed, 1 full screen
     int m_lastBodyWidth = -1;
+    int m_bottomHeight = 0;   // of the row along the header's bottom edge
 };

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QScreen>
 
 namespace {
 // The columns of QFileSystemModel.
@@ -28,6 +29,17 @@ void localize(QFileDialog &dialog)
 {
     if (!dialog.proxyModel())
         dialog.setProxyModel(new LocalizedFileModel(&dialog));
+}
+
+void ready(QFileDialog &dialog)
+{
+    localize(dialog);
+    const QWidget *window = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    const QSize room = window ? window->size() : dialog.screen()->availableGeometry().size();
+    // Qt's own dialog opens at its size hint, too small for the application's
+    // roomy fields: its path and its list's columns would be cut.
+    const QSize size = roomySize.boundedTo(room * 0.9).expandedTo(dialog.minimumSizeHint());
+    dialog.resize(size);
 }
 
 } // namespace FileDialogs

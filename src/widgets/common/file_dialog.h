@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIdentityProxyModel>
+#include <QSize>
 
 class QFileDialog;
 
@@ -10,10 +11,16 @@ class QFileDialog;
 // the rest of the application; its other texts come from Qt's translations.
 // A native dialog speaks the system's language by itself.
 //
+// Readied with ready(), it is localized and also opens large enough to read
+// its path and the columns of its list: most of its window (of the screen
+// without one), at most `roomySize`.
+//
 //     QFileDialog dialog(this, QStringLiteral("Salvar PDF"));
-//     FileDialogs::localize(dialog);
+//     FileDialogs::ready(dialog);
 namespace FileDialogs {
+inline constexpr QSize roomySize{960, 640};
 void localize(QFileDialog &dialog);
+void ready(QFileDialog &dialog);
 } // namespace FileDialogs
 
 // The file list's model as the dialog shows it: sizes and modification

@@ -42,7 +42,7 @@ std::optional<PickedFile> DialogFilePicker::choose(QWidget *parent, Kind kind, c
     QFileDialog dialog(parent, title.isEmpty() ? defaultTitle(kind) : title, QString(), nameFilter(kind));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    FileDialogs::localize(dialog);
+    FileDialogs::ready(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return PickedFile::fromPath(dialog.selectedFiles().constFirst());
@@ -51,11 +51,14 @@ std::optional<PickedFile> DialogFilePicker::choose(QWidget *parent, Kind kind, c
 std::optional<QString> DialogFilePicker::chooseSaveLocation(QWidget *parent, const QString &suggestedName, Kind kind,
                                                             const QString &title)
 {
-    const QString path = QFileDialog::getSaveFileName(
-        parent, title.isEmpty() ? QStringLiteral("Salvar arquivo") : title, suggestedName, nameFilter(kind));
-    if (path.isEmpty())
+    QFileDialog dialog(parent, title.isEmpty() ? QStringLiteral("Salvar arquivo") : title, suggestedName,
+                       nameFilter(kind));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    FileDialogs::ready(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return path;
+    return dialog.selectedFiles().constFirst();
 }
 
 std::optional<PickedFile> FakeFilePicker::choose(QWidget *, Kind kind, const QString &)

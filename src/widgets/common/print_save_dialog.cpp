@@ -382,7 +382,7 @@ void PrintSaveDialog::save()
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     dialog.selectFile(m_fileName);
-    FileDialogs::localize(dialog);
+    FileDialogs::ready(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
 

@@ -4,15 +4,11 @@
 #include <QKeySequence>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QTimer>
 #include <QWheelEvent>
 
 PullToRefresh::PullToRefresh(QWidget *watched, QAbstractScrollArea *area)
-    : QObject(watched), m_watched(watched), m_area(area), m_reset(new QTimer(this))
+    : QObject(watched), m_watched(watched), m_area(area)
 {
-    m_reset->setSingleShot(true);
-    m_reset->setInterval(400);
-    connect(m_reset, &QTimer::timeout, this, [this] { m_overscroll = 0; });
     watched->installEventFilter(this);
 }
 
@@ -38,18 +34,31 @@ bool PullToRefresh::atTop() const
 
 bool PullToRefresh::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_watched && event->type() == QEvent::Wheel) {
-        const auto *wheel = static_cast<QWheelEvent *>(event);
-        if (wheel->angleDelta().y() > 0 && atTop()) {
-            m_overscroll += wheel->angleDelta().y();
-            m_reset->start();
-            if (m_overscroll >= overscrollToRefresh) {
-                m_overscroll = 0;
-                Q_EMIT triggered();
-            }
-        } else {
-            m_overscroll = 0;
+    if (watched != m_watched || event->type() != QEvent::Wheel)
+        return QObject::eventFilter(watched, event);
+    const auto *wheel = static_cast<QWheelEvent *>(event);
+    const WheelGesture::Turn turn = m_gesture.follow(*wheel);
+    if (turn == WheelGesture::Turn::Repeat)
+        return false;
+    // Seen before the list scrolls: a gesture that starts above the top
+    // scrolls it there and pulls nothing.
+    if (turn == WheelGesture::Turn::Begins) {
+        m_pulling = atTop();
+        m_overscroll = 0;
+    }
+    const int upwards = wheel->angleDelta().y();
+    if (wheel->phase() == Qt::ScrollMomentum || wheel->phase() == Qt::ScrollEnd || upwards == 0)
+        return false;
+    if (upwards < 0 || !atTop()) {
+        m_pulling = false;
+        return false;
+    }
+    if (m_pulling) {
+        m_overscroll += upwards;
+        if (m_overscroll >= overscrollToRefresh) {
+            m_pulling = false;
+            Q_EMIT triggered();
         }
     }
-    return QObject::eventFilter(watched, event);
+    return false;
 }

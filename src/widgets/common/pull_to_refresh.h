@@ -1,17 +1,22 @@
 #pragma once
 
+#include "widgets/theme/wheel_guard.h"
+
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
 
 class QAbstractScrollArea;
-class QTimer;
 class QWidget;
 
-// Pull to refresh as a desktop offers it: turning the mouse wheel further
-// up while the list is already at its top loads again, as pulling it down
-// would on a touch screen.
+// Pull to refresh as a desktop offers it: a deliberate pull, never an
+// ordinary wheel step. A wheel gesture (turns without a pause between them,
+// see WheelGesture) that begins while the list is already at its top and
+// turns on upwards past `overscrollToRefresh` loads again, once per gesture.
+// A gesture that scrolled the list up to its top, single steps with pauses
+// between them, a turn downwards and a touchpad's coasting after the finger
+// left never do. F5 and Ctrl+R load again too.
 //
 //     auto *pull = new PullToRefresh(listArea->viewport(), listArea);
 //     connect(pull, &PullToRefresh::triggered, this, &Page::reload);
@@ -25,8 +30,8 @@ class QWidget;
 class PullToRefresh : public QObject {
     Q_OBJECT
 public:
-    // Wheel steps (in eighths of a degree) beyond the top that load again,
-    // each within 400 ms of the one before.
+    // How far one gesture turns beyond the top to load again, in eighths of
+    // a degree: three notches of a common mouse wheel.
     static constexpr int overscrollToRefresh = 360;
 
     explicit PullToRefresh(QWidget *watched, QAbstractScrollArea *area = nullptr);
@@ -45,6 +50,7 @@ private:
 
     QWidget *m_watched;
     QPointer<QAbstractScrollArea> m_area;
+    WheelGesture m_gesture;
+    bool m_pulling = false;   // the gesture began at the top and has not pulled yet
     int m_overscroll = 0;
-    QTimer *m_reset;
 };

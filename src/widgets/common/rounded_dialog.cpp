@@ -2,11 +2,13 @@
 
 #include "widgets/theme/theme.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QPainterPath>
 #include <QRegion>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,7 +51,12 @@ RoundedDialog::RoundedDialog(QWidget *parent)
     outer->addWidget(m_surface);
 }
 
-RoundedDialog::~RoundedDialog() { removeScrim(); }
+RoundedDialog::~RoundedDialog()
+{
+    removeScrim();
+    if (m_watchedHost)
+        m_watchedHost->removeEventFilter(this);
+}
 
 int RoundedDialog::preferredHeight(int width) const
 {
@@ -97,9 +104,51 @@ void RoundedDialog::place()
     move(area.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
+void RoundedDialog::followContent(QWidget *content) { content->installEventFilter(this); }
+
+void RoundedDialog::placeSoon()
+{
+    if (m_placeDue)
+        return;
+    m_placeDue = true;
+    QTimer::singleShot(0, this, [this] {
+        m_placeDue = false;
+        if (isVisible())
+            place();
+    });
+}
+
+bool RoundedDialog::event(QEvent *event)
+{
+    const bool handled = QDialog::event(event);
+    // The surface's wishes changed: a widget came, went or grew.
+    if (event->type() == QEvent::LayoutRequest && isVisible())
+        placeSoon();
+    return handled;
+}
+
+bool RoundedDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == m_watchedHost && isVisible() && (type == QEvent::Resize || type == QEvent::Move)) {
+        if (m_scrim && type == QEvent::Resize)
+            m_scrim->setGeometry(m_watchedHost->rect());
+        place();
+    } else if (watched != m_watchedHost && type == QEvent::LayoutRequest && isVisible()) {
+        placeSoon();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void RoundedDialog::showEvent(QShowEvent *event)
 {
     place();
+    if (QWidget *host = parentWidget(); host && host != m_watchedHost) {
+        if (m_watchedHost)
+            m_watchedHost->removeEventFilter(this);
+        host->installEventFilter(this);
+        m_watchedHost = host;
+    }
     if (QWidget *host = parentWidget(); host && !m_scrim) {
         // Dim the window below while the dialog is open.
         m_scrim = new QWidget(host);

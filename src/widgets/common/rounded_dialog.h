@@ -10,6 +10,11 @@ class QFrame;
 // corners (radius 12), centred over the main window, which is dimmed while
 // the dialog is open. Escape closes it without a result. Subclasses put their
 // content into surface() and may cap the width with setMaximumDialogWidth.
+//
+// The dialog is as tall as its content, within the window: when the content
+// grows or shrinks while it is open (a list arrives, error texts come and
+// go) and when the window is resized or moved, it is sized and centred
+// again, so it never hangs outside the window nor keeps an empty band.
 class RoundedDialog : public QDialog {
     Q_OBJECT
 public:
@@ -25,6 +30,8 @@ public:
     void setSurfaceColor(const QColor &color);
 
 protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -37,6 +44,12 @@ protected:
     bool isTranslucent() const { return m_translucent; }
     // Room for the shadow around the surface on each side.
     int shadowMargin() const;
+    // Content whose size the dialog follows although no layout of the
+    // surface holds it directly (the inside of a scroll area).
+    void followContent(QWidget *content);
+    // Sizes and centres the dialog again once control is back in the event
+    // loop; several requests in one turn place it once.
+    void placeSoon();
 
 private:
     void removeScrim();
@@ -45,6 +58,8 @@ private:
 
     QFrame *m_surface;
     QPointer<QWidget> m_scrim;
+    QPointer<QWidget> m_watchedHost;
+    bool m_placeDue = false;
     int m_maxWidth = 560;
     int m_radius = 12;
     QColor m_surfaceColor = Qt::white;

@@ -24,13 +24,21 @@
 //   "/escala-admin"           EscalaMedicaAdminScreen (the schedule editor)
 //   "/lista-da-vez"           ListaDaVezScreen (the reception's turn list)
 //   "/archived-notices"       ArchivedNoticesScreen (the news board's archive)
+//   "/archived-polls"         ArchivedPollsScreen (polls archived or past their date)
 //   "/headset-control"        HeadsetControlScreen (the headset rotation timer)
 //   "/kanban"                 KanbanScreen (the task board)
+//   "/archived-tasks"         ArchivedTasksScreen (the task board's archive)
+//   "/anki"                   AnkiScreen (the flash cards)
 //   "/vacation-control"       VacationControlScreen
 //   "/convenio-passwords"     ConvenioPasswordManagerScreen (portal logins)
 //   "/horarios-admin"         HorariosAdminScreen; the value is the units (QList<Unidade>)
 //   "/my-profile"             MyProfileScreen; the value is the user's id (int)
 //   "/settings"               SettingsPage
+//   "/user-management"        UserManagementScreen (the administrators' user list)
+//   "/role-management"        RoleManagementScreen (the backend's catalogue of role names)
+//   "/unidades-admin"         UnidadesAdminScreen (the units administration)
+//   "/department-management"  DepartmentManagementScreen (departments and job functions)
+//   "/anonymous-suggestions"  AnonymousSuggestionsScreen
 //
 // Anything else, "/reset-password" without `token`, and a route without the
 // value it takes, has no route.
@@ -49,12 +57,20 @@ inline const QString scheduleConfirmation = QStringLiteral("/schedule-confirmati
 inline const QString escalaAdmin = QStringLiteral("/escala-admin");
 inline const QString listaDaVez = QStringLiteral("/lista-da-vez");
 inline const QString archivedNotices = QStringLiteral("/archived-notices");
+inline const QString archivedPolls = QStringLiteral("/archived-polls");
 inline const QString headsetControl = QStringLiteral("/headset-control");
 inline const QString kanban = QStringLiteral("/kanban");
+inline const QString archivedTasks = QStringLiteral("/archived-tasks");
+inline const QString anki = QStringLiteral("/anki");
 inline const QString vacationControl = QStringLiteral("/vacation-control");
 inline const QString convenioPasswords = QStringLiteral("/convenio-passwords");
 inline const QString horariosAdmin = QStringLiteral("/horarios-admin");
 inline const QString myProfile = QStringLiteral("/my-profile");
 inline const QString settings = QStringLiteral("/settings");
+inline const QString userManagement = QStringLiteral("/user-management");
+inline const QString roleManagement = QStringLiteral("/role-management");
+inline const QString unidadesAdmin = QStringLiteral("/unidades-admin");
+inline const QString departmentManagement = QStringLiteral("/department-management");
+inline const QString anonymousSuggestions = QStringLiteral("/anonymous-suggestions");
 
 } // namespace Routes

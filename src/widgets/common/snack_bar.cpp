@@ -48,13 +48,23 @@ QColor SnackBar::colorFor(Kind kind)
     return QColor(0x32, 0x32, 0x32);
 }
 
-QWidget *SnackBar::modalDialogOver(QWidget *host)
+QWidget *SnackBar::dialogOver(QWidget *host, const QWidget *context)
 {
-    QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || modal == host || !modal->isVisible())
-        return nullptr;
-    // A dialog of this window, or one without a window that blocks them all.
-    return hostWindow(modal) == host || !modal->parentWidget() ? modal : nullptr;
+    const auto over = [host](QWidget *window) {
+        // A dialog of this window, or one without a window that blocks them all.
+        return window && window != host && window->isVisible()
+            && (hostWindow(window) == host || !window->parentWidget());
+    };
+    // A modal dialog lies above everything it blocks. A dialog that a press
+    // outside closes is not modal: it is the window in use, or the one the
+    // message comes from.
+    if (QWidget *modal = QApplication::activeModalWidget(); over(modal))
+        return modal;
+    if (QWidget *active = QApplication::activeWindow(); qobject_cast<QDialog *>(active) && over(active))
+        return active;
+    if (QWidget *own = context ? context->window() : nullptr; qobject_cast<QDialog *>(own) && over(own))
+        return own;
+    return nullptr;
 }
 
 SnackBar *SnackBar::show(QWidget *context, const QString &text, Kind kind, int durationMs)
@@ -67,7 +77,7 @@ SnackBar *SnackBar::show(QWidget *context, const QString &text, Kind kind, int d
         old->deleteLater();
     }
     auto *bar = new SnackBar(host, text, kind, durationMs);
-    if (QWidget *dialog = modalDialogOver(host))
+    if (QWidget *dialog = dialogOver(host, context))
         bar->floatAbove(dialog);
     bar->place();
     bar->QFrame::show();

@@ -16,11 +16,12 @@ class QTimer;
 //     SnackBar::show(this, QStringLiteral("Erro ao salvar: ") + text, SnackBar::Kind::Error);
 //
 // Shown from a widget inside a dialog, it still appears in the main window
-// the dialog belongs to. While a modal dialog is open over that window, the
-// message floats above the dialog (a window of its own, child of the
-// dialog) at the window's usual place, so the dialog never covers it; when
-// the dialog closes, the message goes on in the window for the rest of its
-// time.
+// the dialog belongs to. While a dialog is open over that window (a modal
+// one, or one that a press outside closes), the message floats above the
+// dialog (a window of its own, child of the dialog) at the window's usual
+// place, so the dialog never covers it, not even one that fills the window;
+// when the dialog closes, the message goes on in the window for the rest of
+// its time.
 class SnackBar : public QFrame {
     Q_OBJECT
 public:
@@ -50,7 +51,8 @@ private:
     void floatAbove(QWidget *dialog);
     void land();
     static QWidget *hostWindow(const QWidget *context);
-    static QWidget *modalDialogOver(QWidget *host);
+    // The dialog open on top of `host`, if any.
+    static QWidget *dialogOver(QWidget *host, const QWidget *context);
 
     QPointer<QWidget> m_host;
     QPointer<QWidget> m_dialog;   // the modal dialog floated above, while it is open

@@ -53,6 +53,9 @@ StandardDialog::StandardDialog(const QString &title, QWidget *content, const QLi
     bodyLayout->setContentsMargins(24, 20, 24, 24);
     bodyLayout->addWidget(content);
     m_body->setWidget(bodyContent);
+    // The scroll area keeps the content's changes to itself: the dialog
+    // follows them to stay as tall as the content.
+    followContent(bodyContent);
     m_body->setWidgetResizable(true);
     m_body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Theme::makeTransparent(m_body);

@@ -1,15 +1,21 @@
 #pragma once
 
-#include "widgets/common/under_construction.h"
 #include "widgets/dashboard_sections/dashboard_section.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class TabelaPrecosDesconto;
+class UserProfileProvider;
 
 // The insurance-plan tab ("Convênios"). Its add menu offers a new plan (the
 // section then reloads through refreshData) and a new discounted procedure
-// in its price table.
-class ConveniosSection : public UnderConstructionPanel, public DashboardSection {
+// in its price table. Until the plan catalogue stands here, the tab shows
+// the price table under a stand-in for the catalogue.
+class ConveniosSection : public QWidget, public DashboardSection {
     Q_OBJECT
 public:
-    explicit ConveniosSection(QWidget *parent = nullptr);
+    explicit ConveniosSection(UserProfileProvider *profiles, QWidget *parent = nullptr);
 
     QList<SectionAction> addActions() override;
     // refreshData().
@@ -23,8 +29,12 @@ public:
 
     // How many loads were started (the first one when the section was built).
     int loadCount() const { return m_loadCount; }
+    // The price table, while it is shown.
+    TabelaPrecosDesconto *priceTable() const;
 
 private:
+    QPointer<UserProfileProvider> m_profiles;
+    QPointer<TabelaPrecosDesconto> m_table;
     int m_loadCount = 1;
 };
 

@@ -1,11 +1,67 @@
 #pragma once
 
-#include "widgets/common/under_construction.h"
 #include "widgets/dashboard_sections/dashboard_section.h"
 
-// The information tab ("Informações"), built by the dashboard without inputs.
-class InfoSection : public UnderConstructionPanel, public DashboardSection {
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class ContactsCard;
+class LinkList;
+class QToolButton;
+class UnitsList;
+class UserProfileProvider;
+
+namespace InfoWidgets {
+class InfoCard;
+}
+
+// How the section lays its four cards out for the width W its column gets.
+namespace InfoSectionLayout {
+// 4 above 1100, 2 above 700, else 1.
+int columns(qreal width);
+// (W − (n − 1) × 16) / n.
+qreal cardWidth(qreal width);
+} // namespace InfoSectionLayout
+
+// The information tab ("Informações"): the heading and four cards, the
+// manuals, the useful links, the internal contact directory and the units,
+// in 4, 2 or 1 columns as the width allows. Users who may post get an add
+// button on the manuals, links and units cards, following the signed-in
+// profile while the section is shown. Each list loads once when the section
+// is built and again only after a change made through it; typing in the
+// directory rebuilds only its card, and a profile change only the buttons.
+//
+//     auto *info = new InfoSection(profiles);
+class InfoSection : public QWidget, public DashboardSection {
     Q_OBJECT
 public:
-    explicit InfoSection(QWidget *parent = nullptr) : UnderConstructionPanel(QStringLiteral("InfoSection"), parent), DashboardSection(this) {}
+    explicit InfoSection(UserProfileProvider *profiles, QWidget *parent = nullptr);
+
+    LinkList *manualsList() const { return m_manuals; }
+    LinkList *usefulLinksList() const { return m_links; }
+    ContactsCard *contactsCard() const { return m_contacts; }
+    UnitsList *unitsList() const { return m_units; }
+    // The four cards in their order.
+    QList<QWidget *> cards() const;
+    // The columns of the last layout.
+    int columnCount() const;
+    // The add buttons of the three cards; null while the user may not post.
+    QToolButton *addManualButton() const;
+    QToolButton *addLinkButton() const;
+    QToolButton *addUnitButton() const;
+
+private:
+    void followProfile();
+
+    QPointer<UserProfileProvider> m_profiles;
+    LinkList *m_manuals;
+    LinkList *m_links;
+    ContactsCard *m_contacts;
+    UnitsList *m_units;
+    InfoWidgets::InfoCard *m_manualsCard;
+    InfoWidgets::InfoCard *m_linksCard;
+    InfoWidgets::InfoCard *m_unitsCard;
+    class CardColumns;
+    CardColumns *m_columns;
 };

@@ -1,37 +1,74 @@
 #pragma once
 
-#include "widgets/common/route_names.h"
-#include "widgets/common/navigator.h"
-#include "widgets/common/under_construction.h"
+#include "providers/user_profile_provider.h"
 #include "widgets/dashboard_sections/dashboard_section.h"
 
-#include <QBoxLayout>
-#include <QPushButton>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
 
-// The tools grid ("Ferramentas"), built by the dashboard without inputs.
-class ToolsSection : public UnderConstructionPanel, public DashboardSection {
+#include <functional>
+
+class HeadsetTimerProvider;
+class QAbstractButton;
+class RatioGridLayout;
+
+// The dashboard's "Ferramentas" tab: a grid of cards, one per tool the
+// signed-in user may use (UserProfileProvider::canViewTool), in the
+// catalogue's order, rebuilt whenever the profile changes. A card opens its
+// screen; "Controle de Fone" shows or hides the window's one floating
+// headset control, which lives in the window's top layer and so outlives
+// this section (the section keeps no hold on it).
+class ToolsSection : public QWidget, public DashboardSection {
     Q_OBJECT
 public:
-    explicit ToolsSection(QWidget *parent = nullptr) : UnderConstructionPanel(QStringLiteral("ToolsSection"), parent), DashboardSection(this)
-    {
-        // Until the grid is built: the tools that are ready.
-        auto *checklist = new QPushButton(QStringLiteral("Confirmação de Agenda"));
-        checklist->setObjectName(QStringLiteral("openScheduleConfirmation"));
-        checklist->setCursor(Qt::PointingHandCursor);
-        if (auto *column = qobject_cast<QBoxLayout *>(layout()))
-            column->insertWidget(0, checklist, 0, Qt::AlignHCenter);
-        connect(checklist, &QPushButton::clicked, this, [this] {
-            if (Navigator *navigator = Navigator::of(this))
-                navigator->pushNamed(Routes::scheduleConfirmation);
-        });
-        auto *turnList = new QPushButton(QStringLiteral("Lista da Vez"));
-        turnList->setObjectName(QStringLiteral("openListaDaVez"));
-        turnList->setCursor(Qt::PointingHandCursor);
-        if (auto *column = qobject_cast<QBoxLayout *>(layout()))
-            column->insertWidget(1, turnList, 0, Qt::AlignHCenter);
-        connect(turnList, &QPushButton::clicked, this, [this] {
-            if (Navigator *navigator = Navigator::of(this))
-                navigator->pushNamed(Routes::listaDaVez);
-        });
-    }
+    // The headset timer, made at its first use (the first toggle).
+    using HeadsetTimer = std::function<HeadsetTimerProvider *()>;
+
+    // What a card does when tapped.
+    enum class Action {
+        Kanban,
+        HeadsetControl,
+        ScheduleConfirmation,
+        ShiftChangeRequests,
+        ListaDaVez,
+        ConvenioPasswords,
+        Anki,
+        Reports,
+        VacationControl,
+        Nothing,
+    };
+    struct Tool {
+        QString title;
+        QString description;
+        IconFont::Glyph icon;
+        ToolRequirement requirement;
+        Action action;
+    };
+    // The ten tools, in the grid's order.
+    static const QList<Tool> &catalogue();
+    // One column below 600, two below 900, three from 900.
+    static int columnsFor(int width);
+
+    explicit ToolsSection(QWidget *parent = nullptr);
+    ToolsSection(UserProfileProvider *profiles, HeadsetTimer headsetTimer, QWidget *parent = nullptr);
+
+    // The cards shown, in order, and their titles.
+    QList<QAbstractButton *> cards() const;
+    QStringList shownTitles() const;
+    RatioGridLayout *grid() const { return m_grid; }
+
+    // The window's floating headset control: shown when none is, else taken away.
+    void toggleHeadsetControl();
+    void hideHeadsetControl();
+
+private:
+    void rebuild();
+    void run(Action action);
+    void showToolDialog();
+
+    QPointer<UserProfileProvider> m_profiles;
+    HeadsetTimer m_headsetTimer;
+    QWidget *m_gridHost;
+    RatioGridLayout *m_grid;
 };

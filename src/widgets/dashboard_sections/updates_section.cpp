@@ -17,6 +17,7 @@
 #include "widgets/theme/theme.h"
 
 #include <QBoxLayout>
+#include <algorithm>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -24,6 +25,8 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 namespace {
@@ -33,6 +36,8 @@ using IconFont::Style;
 
 constexpr int kMaxWidth = 1600;
 constexpr int kOneRowWidth = 600;
+// The room left above the first card when a page is shown from it.
+constexpr int kCardGap = 16;
 
 QPushButton *pagerButton(const QString &text, const Glyph &glyph, bool iconAfter)
 {
@@ -106,6 +111,7 @@ UpdatesSection::UpdatesSection(UserProfileProvider *profiles, QWidget *parent)
     column->addStretch(1);
 
     connect(m_board, &NoticeBoardController::changed, this, &UpdatesSection::redraw);
+    connect(m_board, &NoticeBoardController::pageArrived, this, &UpdatesSection::showFirstCard);
     connect(m_board, &NoticeBoardController::feedback, this,
             [this](const Feedback &message) { SnackBar::show(this, message); });
 
@@ -279,6 +285,28 @@ void UpdatesSection::redraw()
     m_pageLabel->setText(QStringLiteral("Página %1 de %2").arg(m_board->currentPage()).arg(m_board->totalPages()));
     m_previous->setEnabled(m_board->canGoBack());
     m_next->setEnabled(m_board->canGoForward());
+}
+
+void UpdatesSection::showFirstCard()
+{
+    // The page that scrolls the board (the dashboard's).
+    QScrollArea *page = nullptr;
+    for (QWidget *w = parentWidget(); w && !page; w = w->parentWidget())
+        page = qobject_cast<QScrollArea *>(w);
+    QWidget *first = m_list->card(0);
+    if (!page || !page->widget() || !first || !isVisible())
+        return;
+    // The new cards and the spinner's leaving take their places now, not
+    // on the next layout pass.
+    for (QWidget *w : {static_cast<QWidget *>(this), m_content, static_cast<QWidget *>(m_list)})
+        w->layout()->activate();
+    // Scrolled past the first card's top (by the pager below the list), the
+    // page goes back to it, with the gap above it; a page scrolled less
+    // already shows it from its start.
+    const int top = std::max(0, first->mapTo(page->widget(), QPoint(0, 0)).y() - kCardGap);
+    QScrollBar *bar = page->verticalScrollBar();
+    if (bar->value() > top)
+        bar->setValue(top);
 }
 
 void UpdatesSection::showImageDialog(const QString &address) { NoticeImageDialog::open(this, address); }

@@ -62,6 +62,7 @@ private:
     QWidget *buildPager();
     void redraw();
     void arrangeFilters();
+    void showFirstCard();
     QCoro::Task<> showAddNoticeDialog();
 
     QPointer<UserProfileProvider> m_profiles;

@@ -208,8 +208,14 @@ void setTextFactor(qreal factor)
         app->setStyleSheet(styleSheet(factor));
         for (QWidget *w : QApplication::allWidgets()) {
             const QVariant px = w->property(kTextPx);
-            if (px.isValid())
-                w->setFont(scaledFont(px.toReal(), w->property(kTextWeight).toInt()));
+            if (!px.isValid())
+                continue;
+            // Only the size follows the factor: an italic or underlined
+            // text stays so.
+            QFont font = w->font();
+            font.setPixelSize(scaled(px.toReal()));
+            font.setWeight(QFont::Weight(w->property(kTextWeight).toInt()));
+            w->setFont(font);
         }
     }
     Q_EMIT notifier()->textFactorChanged(factor);

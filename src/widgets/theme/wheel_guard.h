@@ -1,14 +1,53 @@
 #pragma once
 
 #include <QObject>
+#include <QPointF>
+#include <QPointer>
 
+#include <optional>
+
+class QWheelEvent;
 class QWidget;
 
+// The turns of a wheel that belong together. A gesture begins with the first
+// turn after a pause of more than `pauseMs`, or where a touchpad says it
+// begins; a turn that carries no time (sent by code) is a gesture of its
+// own. One turn reaches several widgets on its way up to the window, each
+// time as the same event or as a copy with the same time and position:
+// those repeats are told apart from new turns.
+//
+//     switch (m_gesture.follow(*wheel)) {
+//     case WheelGesture::Turn::Repeat: return false;   // seen already
+//     case WheelGesture::Turn::Begins: m_origin = widget; break;
+//     case WheelGesture::Turn::Continues: break;
+//     }
+class WheelGesture {
+public:
+    static constexpr int pauseMs = 400;
+    enum class Turn { Begins, Continues, Repeat };
+
+    Turn follow(const QWheelEvent &event);
+
+private:
+    bool m_seen = false;
+    bool m_ended = true;
+    quint64 m_time = 0;
+    QPointF m_position;
+    QPoint m_angle;
+    QPoint m_pixels;
+    int m_phase = 0;
+};
+
 // The mouse wheel over a value field (drop-down, spin box, date or time
-// field) steps its value only while the field has the keyboard focus, that
-// is after the person clicked or tabbed into it. Otherwise the wheel goes on
-// to what scrolls around the field, so scrolling a page never changes a
-// field on the way. The wheel alone never gives such a field the focus.
+// field) steps its value only when the person aims at it: the field has the
+// keyboard focus (clicked or tabbed into), the wheel gesture began over it,
+// and the pointer was brought there (moved or pressed since the wheel last
+// scrolled the page). Otherwise the wheel goes on to what scrolls around the
+// field, so scrolling a page never changes a field on the way, not even a
+// focused field that the page brings under the pointer while it scrolls,
+// nor when the person pauses and turns on without moving. The wheel alone
+// never gives such a field the focus. A drop-down's open list takes the
+// wheel as usual.
 //
 // One filter for the whole application, installed with the theme:
 //
@@ -30,4 +69,9 @@ protected:
 
 private:
     using QObject::QObject;
+
+    WheelGesture m_gesture;
+    QPointer<QWidget> m_origin;   // where the current gesture began
+    bool m_originSlidUnder = false;   // ... a field the page brought under a resting pointer
+    std::optional<QPointF> m_pageScrolledAt;   // the pointer's place when a turn last went to the page
 };

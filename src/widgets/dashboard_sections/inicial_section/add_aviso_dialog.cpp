@@ -75,6 +75,10 @@ AddAvisoDialog::AddAvisoDialog(Frame frame, UserProfileProvider *profiles, QWidg
     m_notice->setHint(QStringLiteral("Nenhuma notícia selecionada"));
     m_notice->comboBox()->view()->setTextElideMode(Qt::ElideRight);
     m_notice->comboBox()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // Outlined, unlike the filled fields above it.
+    m_notice->comboBox()->setStyleSheet(QStringLiteral("QComboBox { background-color: white; border: 1px solid #9E9E9E; }"
+                                                       " QComboBox:focus { border: 2px solid %1; }")
+                                            .arg(Theme::brandRed.name()));
     layout->addWidget(m_notice);
 
     m_cancel->setObjectName(QStringLiteral("cancelButton"));

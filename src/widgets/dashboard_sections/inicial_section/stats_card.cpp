@@ -8,12 +8,15 @@
 #include "widgets/theme/theme.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using IconFont::Style;
 
@@ -67,26 +70,28 @@ QList<StatsCard::Figure> StatsCard::figuresOf(const QString &category)
 
 StatsCard::StatsCard(QWidget *parent)
     : BaseCard(parent), m_category(QStringLiteral("Telefonia")), m_box(new CategoryBox), m_figures(new QWidget),
-      m_figuresLayout(new QVBoxLayout(m_figures))
+      m_figuresLayout(new QVBoxLayout(m_figures)), m_title(new ClampedText(QStringLiteral("Estatísticas de Atendimento"), 2))
 {
-    column()->setContentsMargins(20, 20, 20, 20);
+    column()->setContentsMargins(20, 16, 20, 16);
     auto *header = new QHBoxLayout;
-    auto *title = Theme::label(QStringLiteral("Estatísticas de Atendimento"), 18, QFont::DemiBold, Theme::darkGrey);
-    title->setObjectName(QStringLiteral("statsTitle"));
-    title->setWordWrap(true);
-    header->addWidget(title, 1);
+    m_title->setObjectName(QStringLiteral("statsTitle"));
+    m_title->setColor(Theme::darkGrey);
+    Theme::setTextStyle(m_title, 18, QFont::DemiBold);
+    header->addWidget(m_title, 1);
     m_box->setObjectName(QStringLiteral("statsCategory"));
     m_box->addItems(categories());
     // No underline; a brand-red arrow.
-    m_box->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; padding-left: 4px; }"
+    // It has no box to pad, so it is no taller than its text.
+    m_box->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; padding: 2px 40px 2px 4px; }"
                                         " QComboBox::down-arrow { image: url(:/assets/icons/arrow_down_brand.svg); }"));
     header->addWidget(m_box);
     column()->addLayout(header);
-    column()->addSpacing(8);
     m_figuresLayout->setContentsMargins(0, 0, 0, 0);
     m_figuresLayout->setSpacing(0);
-    // Spread over the card's height; in a card too short for the three
-    // (the narrowest two-column widths) they scroll instead of overlapping.
+    // Spread over the card's height (the stretches keep them off the
+    // header). The title gives up its second line where the three would not
+    // fit under it (see fitTitle); should they still not fit, they scroll
+    // rather than overlap.
     column()->addWidget(scrollingInside(m_figures, QStringLiteral("statFigures")), 1);
     connect(m_box, &QComboBox::currentTextChanged, this, [this](const QString &category) {
         m_category = category;
@@ -130,6 +135,28 @@ void StatsCard::showFigures()
         m_figuresLayout->addWidget(row);
         m_figuresLayout->addStretch(1);
     }
+}
+
+void StatsCard::resizeEvent(QResizeEvent *event)
+{
+    BaseCard::resizeEvent(event);
+    fitTitle();
+}
+
+void StatsCard::fitTitle()
+{
+    // Two lines of title while the three figures fit under them; in the
+    // shortest cards (two columns just above 700 px) one line, cut, and the
+    // whole title as its tooltip.
+    const QMargins margins = column()->contentsMargins();
+    const int figures = m_figuresLayout->sizeHint().height();
+    const int room = height() - margins.top() - margins.bottom() - column()->spacing() - figures;
+    const int titleWidth = m_title->width();
+    const QFontMetrics metrics(m_title->font());
+    const int wrapped = metrics.horizontalAdvance(m_title->text()) > titleWidth ? 2 : 1;
+    const int header = std::max(wrapped * metrics.lineSpacing(), m_box->sizeHint().height());
+    m_title->setMaxLines(header <= room ? 2 : 1);
+    m_title->setToolTip(m_title->isClampedAt(titleWidth) ? m_title->text() : QString());
 }
 
 QStringList StatsCard::shownFigures() const

@@ -8,6 +8,7 @@
 
 #include "platform/icon_font.h"
 
+class ClampedText;
 class QComboBox;
 class QVBoxLayout;
 
@@ -33,11 +34,19 @@ public:
     // The titles and values shown, for tests: "title=value".
     QStringList shownFigures() const;
 
+    // The title, on two lines at most (one in the shortest cards).
+    ClampedText *title() const { return m_title; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void showFigures();
+    void fitTitle();
 
     QString m_category;
     QComboBox *m_box;
     QWidget *m_figures;
     QVBoxLayout *m_figuresLayout;
+    ClampedText *m_title;
 };

@@ -10,6 +10,7 @@
 #include "widgets/common/network_image_label.h"
 #include "widgets/theme/theme.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -524,6 +525,11 @@ QWidget *NoticeListView::card(int index) const { return m_cards.value(index); }
 void NoticeListView::build()
 {
     // The press that asked for new cards may come from one of the old ones.
+    // The keyboard focus leaves them for the list first: hiding a focused
+    // card would hand it on from card to card, and the page scrolling the
+    // list would follow it to wherever it ends.
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        setFocus(Qt::OtherFocusReason);
     clearLayout(m_layout);
     m_cards.clear();
     for (int i = 0; i < m_notices.size(); ++i) {

@@ -34,7 +34,7 @@ void NoticeManagementMixin::showEditNoticeDialog(const Notice &notice)
         // The dialog is deleted on the next turn of the event loop: its
         // result is still there.
         if (board && editor && editor->savedNotice())
-            board->resetAndFetch();
+            board->refresh();
     });
 }
 

@@ -9,8 +9,8 @@ class AppAlertDialog;
 class QWidget;
 
 // The management questions of a notice card, for a page that shows its
-// board's notices in a NoticeListView: edit (the notice editor, then page 1
-// again when it saved), archive and permanent delete (each after a
+// board's notices in a NoticeListView: edit (the notice editor, then the
+// board's refresh when it saved), archive and permanent delete (each after a
 // confirmation). The answer goes to the host's NoticeBoardController, which
 // writes and reports: the host shows its feedback (the green or red snack
 // bar) and redraws from its state (the reload after a success).

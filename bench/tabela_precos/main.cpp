@@ -1,0 +1,144 @@
+// The discounted price table with 5,000 rows. Measures, as medians of
+// several runs:
+//   decode        the reply's bytes to the 5,000 rows
+//   reply→shown   from the decoded rows handed to the table until the table
+//                 holds them all and its visible part is painted
+//   load→shown    the same from the table's creation (request over loopback
+//                 and decoding included)
+//   keystroke     one more letter in the name filter: the filter over all
+//                 rows, the sort, the model and the visible part painted
+// Run by hand (QT_QPA_PLATFORM=offscreen works); never part of CTest.
+
+#include "support/fake_backend.h"
+#include "support/test_env.h"
+
+#include "controllers/tabela_precos_desconto_controller.h"
+#include "providers/user_profile_provider.h"
+#include "services/http_client.h"
+#include "widgets/dashboard_sections/convenios_section/tabela_precos_desconto.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTableView>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const QStringList kNames{QStringLiteral("Consulta Otorrinolaringológica"), QStringLiteral("Audiometria Tonal"),
+                         QStringLiteral("Nasofibrolaringoscopia"), QStringLiteral("Imitanciometria"),
+                         QStringLiteral("Videonistagmografia"), QStringLiteral("Lavagem Otológica"),
+                         QStringLiteral("Cauterização Nasal"), QStringLiteral("Teste de Processamento Auditivo")};
+const QStringList kOrigins{QStringLiteral("Tabela Própria"), QStringLiteral("UNIMED"), QStringLiteral("Saúde Vitória"),
+                           QStringLiteral("Plena Assistência"), QStringLiteral("Vida Mais")};
+const QStringList kPlans{QStringLiteral("Particular"), QStringLiteral("Unimed Estilo"), QStringLiteral("Essencial"),
+                         QStringLiteral("Clássico"), QStringLiteral("Executivo")};
+
+QByteArray fiveThousandRows()
+{
+    Json rows = Json::array();
+    for (int i = 1; i <= 5000; ++i) {
+        Json row = Json::object();
+        row["id"] = i;
+        row["codigo"] = stdstr(QString::number(40101000 + i * 7 % 9973));
+        row["procedimento_nome"] = stdstr(kNames.at(i % kNames.size()) + QStringLiteral(" %1").arg(i));
+        row["origem_tabela"] = stdstr(kOrigins.at(i % kOrigins.size()));
+        row["plano"] = stdstr(kPlans.at(i / 3 % kPlans.size()));
+        if (i % 4 == 0)
+            row["preco_avista_pix"] = stdstr(QString::number(80 + i % 400) + QStringLiteral(".50"));
+        else
+            row["preco_avista_pix"] = 80.0 + i % 400;
+        row["preco_cartao"] = 90.0 + i % 450;
+        row["condicoes_pagamento"] = i % 2 ? "Pix com 5% de desconto" : "Em até 3x no cartão";
+        if (i % 5)
+            row["data_vigencia"] = i % 3 ? "2025-07-15" : "Mon, 03 Feb 2025 00:00:00 GMT";
+        rows.push_back(std::move(row));
+    }
+    return QByteArray::fromStdString(rows.dump());
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(varena_assets);
+    TestStores::install();
+    const QByteArray reply = fiveThousandRows();
+
+    FakeBackend backend;
+    if (!backend.start())
+        return 1;
+    backend.on("GET", QStringLiteral("/api/procedimentos-desconto"), FakeReply::json(200, reply));
+
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    std::vector<double> decode, fromReply, fromLoad, keystroke;
+    UserProfileProvider profiles;
+    for (int i = 0; i < runs; ++i) {
+        QScrollArea page;
+        page.setWidgetResizable(true);
+        page.resize(1600, 1000);
+        page.show();
+        QElapsedTimer total;
+        total.start();
+        auto *table = new TabelaPrecosDesconto(&profiles);
+        page.setWidget(table);
+        QElapsedTimer afterReply;
+        double shown = -1;
+        // Connected before the table's own handlers: the rows are decoded.
+        QObject::connect(table->controller(), &TabelaPrecosDescontoController::rowsChanged, table,
+                         [&] { afterReply.start(); });
+        // Connected after them: the model holds the rows.
+        QObject::connect(table->controller(), &TabelaPrecosDescontoController::shownChanged, table, [&] {
+            if (shown >= 0 || !afterReply.isValid())
+                return;
+            table->table()->viewport()->repaint();
+            shown = ms(afterReply);
+        });
+        if (!QTest::qWaitFor([&] { return shown >= 0; }, 60000) || table->model()->rowCount() != 5001)
+            std::abort();
+        fromReply.push_back(shown);
+        fromLoad.push_back(ms(total));
+
+        QElapsedTimer decodeTimer;
+        decodeTimer.start();
+        int decoded = 0;
+        for (const Json &row : parseJsonUtf8(reply))
+            decoded += ProcedimentoDesconto::fromJson(row).id.has_value();
+        decode.push_back(ms(decodeTimer));
+        if (decoded != 5000)
+            std::abort();
+
+        // "tonal 1" after "tonal ": one more letter.
+        QLineEdit *name = table->filterField(PriceRows::Column::Nome);
+        name->setText(QStringLiteral("tonal "));
+        QElapsedTimer key;
+        key.start();
+        name->setText(QStringLiteral("tonal 1"));
+        table->table()->viewport()->repaint();
+        keystroke.push_back(ms(key));
+        const int rows = table->model()->rowCount() - 1;
+        if (rows == 0 || rows == 5000)
+            std::abort();
+    }
+    std::printf("5000 price rows (%lld bytes of reply); medians of %d runs\n", static_cast<long long>(reply.size()),
+                runs);
+    std::printf("%-15s %9.2f ms\n", "decode", median(decode));
+    std::printf("%-15s %9.2f ms\n", "reply→shown", median(fromReply));
+    std::printf("%-15s %9.2f ms\n", "load→shown", median(fromLoad));
+    std::printf("%-15s %9.2f ms\n", "keystroke", median(keystroke));
+    return 0;
+}

@@ -1,0 +1,459 @@
+#include "controllers/chat_controller.h"
+
+#include "controllers/load.h"
+#include "models/json_read.h"
+#include "providers/user_profile_provider.h"
+#include "services/auth_service.h"
+#include "services/chat_service.h"
+#include "services/socket_io_client.h"
+#include "utils/api_constants.h"
+
+#include <QDebug>
+
+namespace {
+
+const QList<ChatMessage> &noMessages()
+{
+    static const QList<ChatMessage> none;
+    return none;
+}
+
+// The one object an event carries, or null when it carries anything else.
+const Json *payloadOf(const Json &args)
+{
+    if (!args.is_array() || args.empty() || !args.at(0).is_object())
+        return nullptr;
+    return &args.at(0);
+}
+
+std::optional<int> intKey(const Json &payload, const char *key)
+{
+    const auto it = payload.find(key);
+    if (it == payload.end() || !it->is_number_integer())
+        return std::nullopt;
+    const auto value = it->get<qint64>();
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(value);
+}
+
+} // namespace
+
+ChatController::ChatController(UserProfileProvider *profiles, QObject *parent)
+    : QObject(parent), m_profiles(profiles)
+{
+    m_typingIdle.setSingleShot(true);
+    m_typingIdle.setInterval(2000);
+    connect(&m_typingIdle, &QTimer::timeout, this, &ChatController::onTypingIdle);
+}
+
+ChatController::~ChatController()
+{
+    if (m_socket)
+        m_socket->dispose();
+}
+
+void ChatController::start(std::optional<int> initialContactId)
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_initialContactId = initialContactId;
+    if (m_profiles && m_profiles->userProfile())
+        m_ownId = m_profiles->userProfile()->id;
+    loadContacts();
+    openConnection();
+}
+
+void ChatController::setInitialContactId(std::optional<int> contactId)
+{
+    if (contactId == m_initialContactId)
+        return;
+    m_initialContactId = contactId;
+    if (contactId && m_contactsState == ContactsState::Loaded)
+        selectInitialContact();
+}
+
+// ------------------------------------------------------------------ contacts
+
+QCoro::Task<> ChatController::loadContacts()
+{
+    m_contactsState = ContactsState::Loading;
+    Q_EMIT contactsChanged();
+    auto loading = Load::run(this, ChatService::fetchContacts(m_ownId));
+    const auto outcome = co_await std::move(loading);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        m_contactsError = outcome->error;
+        m_contactsState = ContactsState::Failed;
+        Q_EMIT contactsChanged();
+        co_return;
+    }
+    m_contacts = *outcome->value;
+    // The loaded list is shown whole, whatever the search field holds.
+    m_shown.clear();
+    for (int i = 0; i < m_contacts.size(); ++i)
+        m_shown.append(i);
+    m_contactsState = ContactsState::Loaded;
+    Q_EMIT contactsChanged();
+    if (m_initialContactId)
+        selectInitialContact();
+}
+
+void ChatController::selectInitialContact()
+{
+    // A chat notification names its sender, a person: a person with the id
+    // comes before a group sharing it.
+    const ChatContact *match = nullptr;
+    for (const ChatContact &contact : m_contacts) {
+        if (contact.id != *m_initialContactId)
+            continue;
+        if (!contact.isGroup()) {
+            match = &contact;
+            break;
+        }
+        if (!match)
+            match = &contact;
+    }
+    if (match)
+        selectContact(*match);
+}
+
+QList<ChatContact> ChatController::shownContacts() const
+{
+    QList<ChatContact> shown;
+    shown.reserve(m_shown.size());
+    for (int index : m_shown)
+        shown.append(m_contacts.at(index));
+    return shown;
+}
+
+void ChatController::filterContacts(const QString &text)
+{
+    m_filter = text;
+    refilter();
+    Q_EMIT contactsChanged();
+}
+
+void ChatController::refilter()
+{
+    const QString needle = m_filter.toLower();
+    m_shown.clear();
+    for (int i = 0; i < m_contacts.size(); ++i)
+        if (needle.isEmpty() || m_contacts.at(i).name.toLower().contains(needle))
+            m_shown.append(i);
+}
+
+void ChatController::updateContactStatus(int userId, const QString &status)
+{
+    for (ChatContact &contact : m_contacts) {
+        if (contact.id != userId)
+            continue;
+        contact.status = status;
+        Q_EMIT contactsChanged();
+        return;
+    }
+}
+
+QString ChatController::senderName(int senderId) const
+{
+    for (const ChatContact &contact : m_contacts)
+        if (contact.id == senderId)
+            return contact.name;
+    return QStringLiteral("Desconhecido");
+}
+
+// ------------------------------------------------------------- conversation
+
+std::optional<ChatContact> ChatController::selectedContact() const
+{
+    if (!m_selected)
+        return std::nullopt;
+    for (const ChatContact &contact : m_contacts)
+        if (keyOf(contact) == keyOf(*m_selected))
+            return contact;
+    return m_selected;
+}
+
+const QList<ChatMessage> &ChatController::conversation() const
+{
+    return m_selected ? conversationWith(keyOf(*m_selected)) : noMessages();
+}
+
+const QList<ChatMessage> &ChatController::conversationWith(Key key) const
+{
+    const auto it = m_conversations.constFind(hashKey(key));
+    return it == m_conversations.constEnd() ? noMessages() : *it;
+}
+
+void ChatController::selectContact(const ChatContact &contact)
+{
+    const Key key = keyOf(contact);
+    m_selected = contact;
+    m_conversations.insert(hashKey(key), {});
+    Q_EMIT selectionChanged();
+    Q_EMIT conversationReset();
+    if (!contact.isGroup()) {
+        emitIfConnected(QStringLiteral("mark_messages_as_read"),
+                        Json{{"sender_id", contact.id},
+                             {"recipient_id", m_ownId ? Json(*m_ownId) : Json(nullptr)}});
+    }
+    loadHistory(contact);
+}
+
+QCoro::Task<> ChatController::loadHistory(ChatContact contact)
+{
+    if (!m_ownId)
+        co_return;
+    const qint64 key = hashKey(keyOf(contact));
+    const int generation = ++m_historyLoads[key];
+    auto loading = Load::run(this, ChatService::fetchChatHistory(*m_ownId, contact.id, contact.type));
+    const auto outcome = co_await std::move(loading);
+    // A failed history shows nothing: the conversation keeps what it holds.
+    if (!outcome || outcome->failed() || m_historyLoads.value(key) != generation)
+        co_return;
+    m_conversations.insert(key, *outcome->value);
+    if (isSelected(keyOf(contact)))
+        Q_EMIT conversationReset();
+}
+
+void ChatController::appendTo(Key key, const ChatMessage &message)
+{
+    m_conversations[hashKey(key)].append(message);
+    if (isSelected(key))
+        Q_EMIT messageAppended();
+}
+
+void ChatController::sendMessage(const QString &text, const QString &type, const std::optional<QString> &fileName)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || !m_selected)
+        return;
+    if (!isConnected() || !m_ownId) {
+        Q_EMIT feedback({notConnectedText, Feedback::Error});
+        return;
+    }
+    const ChatContact contact = *m_selected;
+    if (m_typingIdle.isActive())
+        m_typingIdle.stop();
+    emitIfConnected(QStringLiteral("stop_typing"), Json{{"recipient_id", contact.id}});
+
+    ChatMessage message;
+    message.senderId = *m_ownId;
+    message.text = trimmed;
+    message.type = type;
+    message.fileName = fileName;
+    message.timestamp = QDateTime::currentDateTime();
+    message.isRead = false;
+    const Key key = keyOf(contact);
+    appendTo(key, message);
+    // A group sends its messages back to every member, the sender included.
+    if (contact.isGroup())
+        m_echoes[hashKey(key)].append({trimmed, type});
+
+    m_socket->emitEvent(QStringLiteral("send_message"),
+                        Json{{"recipient_id", contact.id},
+                             {"recipient_type", contact.type.toStdString()},
+                             {"text", trimmed.toStdString()},
+                             {"type", type.toStdString()},
+                             {"file_name", fileName ? Json(fileName->toStdString()) : Json(nullptr)}});
+    if (type == ChatMessage::typeText)
+        Q_EMIT messageFieldCleared();
+}
+
+void ChatController::handleTyping()
+{
+    if (!m_selected)
+        return;
+    if (m_typingIdle.isActive())
+        m_typingIdle.stop();
+    else
+        emitIfConnected(QStringLiteral("start_typing"), Json{{"recipient_id", m_selected->id}});
+    m_typingIdle.start();
+}
+
+void ChatController::onTypingIdle()
+{
+    if (m_selected)
+        emitIfConnected(QStringLiteral("stop_typing"), Json{{"recipient_id", m_selected->id}});
+}
+
+// ------------------------------------------------------------------- upload
+
+QString ChatController::messageTypeFor(const PickedFile &file)
+{
+    static const QStringList pictures{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                      QStringLiteral("gif")};
+    return pictures.contains(file.extension.toLower()) ? ChatMessage::typeImage : ChatMessage::typeFile;
+}
+
+void ChatController::uploadAndSend(const PickedFile &file)
+{
+    if (!m_selected || m_uploading)
+        return;
+    upload(file);
+}
+
+QCoro::Task<> ChatController::upload(PickedFile file)
+{
+    m_uploading = true;
+    Q_EMIT uploadingChanged();
+    auto uploading = Load::run(this, ChatService::uploadFile(file));
+    const auto outcome = co_await std::move(uploading);
+    if (!outcome)
+        co_return;
+    m_uploading = false;
+    Q_EMIT uploadingChanged();
+    if (outcome->failed()) {
+        Q_EMIT feedback({QStringLiteral("Erro no upload: ") + outcome->error, Feedback::Error});
+        co_return;
+    }
+    sendMessage(outcome->value->url, messageTypeFor(file), outcome->value->originalName);
+}
+
+// --------------------------------------------------------------- connection
+
+bool ChatController::isConnected() const { return m_socket && m_socket->isConnected(); }
+
+void ChatController::emitIfConnected(const QString &event, const Json &payload)
+{
+    if (isConnected())
+        m_socket->emitEvent(event, payload);
+}
+
+QCoro::Task<> ChatController::openConnection()
+{
+    if (m_profiles && m_profiles->userProfile())
+        m_ownId = m_profiles->userProfile()->id;
+    auto reading = Load::run(this, AuthService::getToken());
+    const auto outcome = co_await std::move(reading);
+    if (!outcome)
+        co_return;
+    const std::optional<QString> token = outcome->failed() ? std::nullopt : *outcome->value;
+    if (!token || token->isEmpty()) {
+        qDebug().noquote() << "Chat: Token não encontrado, conexão WebSocket não iniciada.";
+        co_return;
+    }
+    SocketIoOptions options;
+    options.transports = {QStringLiteral("websocket")};
+    options.autoConnect = true;
+    options.auth = Json{{"token", token->toStdString()}};
+    m_socket = new SocketIoClient(ApiConstants::baseUrl(), options, this);
+    registerEvents();
+}
+
+void ChatController::registerEvents()
+{
+    connect(m_socket, &SocketIoClient::connected, this, [this](bool reconnection) {
+        qDebug().noquote() << "Chat: Conexão inicial estabelecida com o servidor. Aguardando autenticação...";
+        // Messages may have gone by while the connection was down: the open
+        // conversation is read again.
+        if (reconnection && m_selected)
+            loadHistory(*m_selected);
+    });
+    connect(m_socket, &SocketIoClient::disconnected, this,
+            [] { qDebug().noquote() << "Chat: Desconectado do WebSocket."; });
+
+    QPointer<ChatController> self(this);
+    m_socket->on(QStringLiteral("connected"), [](const Json &args) {
+        const Json payload = args.is_array() && !args.empty() ? args.at(0) : Json();
+        qDebug().noquote() << "Chat: Conexão AUTENTICADA com sucesso! Resposta do servidor: "
+                                  + QString::fromStdString(payload.dump());
+    });
+    m_socket->on(QStringLiteral("user_status_update"), [self](const Json &args) {
+        const Json *payload = payloadOf(args);
+        if (!self || !payload)
+            return;
+        const auto userId = intKey(*payload, "user_id");
+        const auto status = payload->find("status");
+        if (!userId || status == payload->end() || !status->is_string())
+            return;
+        self->updateContactStatus(*userId, QString::fromStdString(status->get<std::string>()));
+    });
+    m_socket->on(QStringLiteral("receive_message"), [self](const Json &args) {
+        const Json *payload = payloadOf(args);
+        if (self && payload)
+            self->receiveMessage(*payload);
+    });
+    const auto typing = [self](bool flag) {
+        return [self, flag](const Json &args) {
+            const Json *payload = payloadOf(args);
+            if (!self || !payload)
+                return;
+            if (const auto sender = intKey(*payload, "sender_id")) {
+                self->m_typing.insert(*sender, flag);
+                Q_EMIT self->typingChanged();
+            }
+        };
+    };
+    m_socket->on(QStringLiteral("user_typing"), typing(true));
+    m_socket->on(QStringLiteral("user_stopped_typing"), typing(false));
+    m_socket->on(QStringLiteral("messages_read"), [self](const Json &args) {
+        const Json *payload = payloadOf(args);
+        if (!self || !payload)
+            return;
+        if (const auto reader = intKey(*payload, "reader_id"))
+            self->messagesRead(*reader);
+    });
+}
+
+void ChatController::receiveMessage(const Json &payload)
+{
+    const auto recipientId = intKey(payload, "recipient_id");
+    ChatMessage message;
+    try {
+        if (!recipientId)
+            return;
+        Json complete = payload;
+        // A message without a time takes the time it arrived.
+        if (!JsonRead::present(payload, "timestamp"))
+            complete["timestamp"] = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString();
+        message = ChatMessage::fromJson(complete);
+    } catch (const std::exception &) {
+        return;   // an ill-typed event changes nothing
+    }
+    // A group message is filed under the group. The event may say what the
+    // recipient is; without that, a group in the list with the recipient's
+    // id decides, which cannot tell a message to oneself from one to a group
+    // sharing one's id.
+    bool mayBeGroup = true;
+    const auto named = payload.find("recipient_type");
+    if (named != payload.end() && named->is_string())
+        mayBeGroup = named->get<std::string>() == "group";
+    bool toGroup = false;
+    for (const ChatContact &contact : m_contacts)
+        if (mayBeGroup && contact.isGroup() && contact.id == *recipientId)
+            toGroup = true;
+    const Key key = toGroup ? Key{true, *recipientId} : Key{false, message.senderId};
+
+    if (isOwn(message)) {
+        auto echoes = m_echoes.find(hashKey(key));
+        if (echoes != m_echoes.end()) {
+            const qsizetype at = echoes->indexOf(QPair<QString, QString>(message.text, message.type));
+            if (at >= 0) {
+                echoes->removeAt(at);   // our own message coming back: already shown
+                return;
+            }
+        }
+    }
+    appendTo(key, message);
+}
+
+void ChatController::messagesRead(int readerId)
+{
+    if (!m_selected || m_selected->isGroup() || m_selected->id != readerId || !m_ownId)
+        return;
+    auto it = m_conversations.find(hashKey(Key{false, readerId}));
+    if (it == m_conversations.end())
+        return;
+    bool changed = false;
+    for (ChatMessage &message : *it) {
+        if (message.senderId == *m_ownId && !message.isRead) {
+            message.isRead = true;
+            changed = true;
+        }
+    }
+    if (changed)
+        Q_EMIT readReceiptsChanged();
+}

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "controllers/feedback.h"
+#include "models/chat_model.h"
+#include "platform/picked_file.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+class SocketIoClient;
+class UserProfileProvider;
+
+// Everything the chat tab holds: the contact list and its search, the
+// selected contact, each conversation, who is typing, a file upload under
+// way, and the chat's own real-time connection, authenticated with the
+// stored sign-in token.
+//
+// Conversations are kept per contact type and id, so a person and a group
+// that share an id never share a conversation.
+//
+//     auto *chat = new ChatController(profiles, this);
+//     connect(chat, &ChatController::contactsChanged, this, &Tab::showContacts);
+//     connect(chat, &ChatController::conversationReset, model, &Model::reset);
+//     chat->start(initialContactId);          // loads the contacts, opens the connection
+//     chat->selectContact(contact);           // history loads, "mark_messages_as_read"
+//     chat->sendMessage(field->text());       // messageFieldCleared() once it went out
+//
+// Nothing is sent while the connection is down (no token was stored, or it
+// is not connected): sending then appends nothing, keeps the text and
+// reports "Mensagem não enviada: sem conexão com o chat."; typing and read
+// signals are skipped. A failed history load shows nothing (the
+// conversation keeps what it holds); a failed contact list stays in
+// contactsError(); a failed upload is reported as "Erro no upload: <erro>".
+class ChatController : public QObject {
+    Q_OBJECT
+public:
+    enum class ContactsState { Loading, Failed, Loaded };
+
+    // A conversation's key: the contact's type and id.
+    struct Key {
+        bool group = false;
+        int id = 0;
+        bool operator==(const Key &) const = default;
+    };
+    static Key keyOf(const ChatContact &contact) { return {contact.isGroup(), contact.id}; }
+
+    static inline const QString notConnectedText = QStringLiteral("Mensagem não enviada: sem conexão com o chat.");
+
+    explicit ChatController(UserProfileProvider *profiles, QObject *parent = nullptr);
+    ~ChatController() override;
+
+    // The typing idle time (2 s); tests shorten it.
+    void setTypingIdleMs(int ms) { m_typingIdle.setInterval(ms); }
+
+    // Loads the contact list (then selects initialContactId when the list
+    // holds it) and opens the connection. Once.
+    void start(std::optional<int> initialContactId = std::nullopt);
+    // Another contact to open (a tapped chat notification): selected as soon
+    // as the list is loaded. The same id again changes nothing.
+    void setInitialContactId(std::optional<int> contactId);
+    std::optional<int> initialContactId() const { return m_initialContactId; }
+
+    // ---- state
+    ContactsState contactsState() const { return m_contactsState; }
+    QString contactsError() const { return m_contactsError; }
+    const QList<ChatContact> &contacts() const { return m_contacts; }
+    // The contacts that pass the search, in list order.
+    QList<ChatContact> shownContacts() const;
+    int shownCount() const { return int(m_shown.size()); }
+    const ChatContact &shownContact(int row) const { return m_contacts.at(m_shown.at(row)); }
+
+    // The selected contact as the list now holds it (its status follows the
+    // presence events).
+    std::optional<ChatContact> selectedContact() const;
+    // The selected contact's conversation (empty without one).
+    const QList<ChatMessage> &conversation() const;
+    const QList<ChatMessage> &conversationWith(Key key) const;
+    bool isTyping(int id) const { return m_typing.value(id, false); }
+    bool isUploading() const { return m_uploading; }
+    std::optional<int> ownUserId() const { return m_ownId; }
+    bool isOwn(const ChatMessage &message) const { return m_ownId && message.senderId == *m_ownId; }
+    // The name over a group message: the first contact with that id, or
+    // "Desconhecido".
+    QString senderName(int senderId) const;
+    // The connection, or null when no token was stored.
+    SocketIoClient *socket() const { return m_socket; }
+    bool isConnected() const;
+
+    // ---- operations
+    // The search: contacts whose lower-case name contains the lower-case
+    // text (not trimmed; accents count). Empty: every contact.
+    void filterContacts(const QString &text);
+    void selectContact(const ChatContact &contact);
+    // Sends a text, or a picture or file already uploaded (text = its
+    // address). Blank text or no selected contact: nothing.
+    void sendMessage(const QString &text, const QString &type = ChatMessage::typeText,
+                     const std::optional<QString> &fileName = std::nullopt);
+    // Every change of the message field, text or cursor.
+    void handleTyping();
+    // Uploads a picked file and sends it: "image" for png, jpg, jpeg and gif,
+    // "file" for anything else.
+    void uploadAndSend(const PickedFile &file);
+
+    // The message type a picked file is sent as.
+    static QString messageTypeFor(const PickedFile &file);
+
+Q_SIGNALS:
+    void contactsChanged();         // the list, its state, the search or a status
+    void selectionChanged();        // another contact selected
+    void conversationReset();       // the selected conversation replaced
+    void messageAppended();         // one message added at the end of the selected conversation
+    void readReceiptsChanged();     // read flags of the selected conversation
+    void typingChanged();
+    void uploadingChanged();
+    void messageFieldCleared();     // a text message went out: the field empties
+    void feedback(const Feedback &feedback);
+
+private:
+    static qint64 hashKey(Key key) { return (qint64(key.group) << 32) | quint32(key.id); }
+    QCoro::Task<> loadContacts();
+    QCoro::Task<> loadHistory(ChatContact contact);
+    QCoro::Task<> openConnection();
+    QCoro::Task<> upload(PickedFile file);
+    void selectInitialContact();
+    void registerEvents();
+    void emitIfConnected(const QString &event, const Json &payload);
+    void onTypingIdle();
+    void updateContactStatus(int userId, const QString &status);
+    void receiveMessage(const Json &payload);
+    void messagesRead(int readerId);
+    void appendTo(Key key, const ChatMessage &message);
+    bool isSelected(Key key) const { return m_selected && keyOf(*m_selected) == key; }
+    void refilter();
+
+    QPointer<UserProfileProvider> m_profiles;
+    std::optional<int> m_ownId;
+    bool m_started = false;
+    std::optional<int> m_initialContactId;
+
+    ContactsState m_contactsState = ContactsState::Loading;
+    QString m_contactsError;
+    QList<ChatContact> m_contacts;
+    QList<int> m_shown;     // indices into m_contacts
+    QString m_filter;
+
+    std::optional<ChatContact> m_selected;
+    QHash<qint64, QList<ChatMessage>> m_conversations;
+    QHash<qint64, int> m_historyLoads;      // latest history load per conversation
+    // Own group messages sent here and not yet seen coming back.
+    QHash<qint64, QList<QPair<QString, QString>>> m_echoes;
+    QHash<int, bool> m_typing;
+    QTimer m_typingIdle;
+    bool m_uploading = false;
+
+    SocketIoClient *m_socket = nullptr;
+};

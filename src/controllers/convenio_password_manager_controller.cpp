@@ -1,0 +1,106 @@
+#include "controllers/convenio_password_manager_controller.h"
+
+#include "controllers/portal_login_rules.h"
+#include "providers/user_profile_provider.h"
+#include "services/convenio_password_service.h"
+
+ConvenioPasswordManagerController::ConvenioPasswordManagerController(UserProfileProvider *profiles, QObject *parent)
+    : QObject(parent), m_profiles(profiles)
+{
+}
+
+void ConvenioPasswordManagerController::start()
+{
+    m_profile = m_profiles ? m_profiles->userProfile() : std::nullopt;
+    refresh();
+}
+
+void ConvenioPasswordManagerController::refresh() { load(); }
+
+QCoro::Task<> ConvenioPasswordManagerController::load()
+{
+    if (!m_profile || m_profile->id < 1) {
+        // A load that failed at once; an earlier one still under way is dropped.
+        m_loads.dropPending();
+        m_state = State::Failed;
+        m_error = QStringLiteral("ID do usuário não encontrado. Faça login novamente.");
+        Q_EMIT changed();
+        co_return;
+    }
+    m_state = State::Loading;
+    m_error.clear();
+    Q_EMIT changed();
+    const ConvenioPasswordService service;
+    auto loading = Load::latest(this, m_loads, service.getPasswords(m_profile->id));
+    auto outcome = co_await std::move(loading);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        m_state = State::Failed;
+        m_error = outcome->error;
+    } else {
+        m_logins = std::move(*outcome->value);
+        m_state = State::Loaded;
+    }
+    Q_EMIT changed();
+}
+
+QList<ConvenioPassword> ConvenioPasswordManagerController::publicLogins() const
+{
+    QList<ConvenioPassword> out;
+    for (const ConvenioPassword &login : m_logins)
+        if (login.isPublic())
+            out.append(login);
+    return out;
+}
+
+QList<ConvenioPassword> ConvenioPasswordManagerController::privateLogins() const
+{
+    QList<ConvenioPassword> out;
+    for (const ConvenioPassword &login : m_logins)
+        if (!login.isPublic())
+            out.append(login);
+    return out;
+}
+
+void ConvenioPasswordManagerController::togglePasswords()
+{
+    m_showPasswords = !m_showPasswords;
+    Q_EMIT changed();
+}
+
+bool ConvenioPasswordManagerController::canManage(const ConvenioPassword &login) const
+{
+    if (!m_profile)
+        return false;
+    return PortalLoginRules::canManage(login, m_profile->id, m_profile->cargo, PortalLoginRules::Place::Manager);
+}
+
+void ConvenioPasswordManagerController::deleteLogin(int id)
+{
+    if (m_deleting)
+        return;
+    runDelete(id);
+}
+
+QCoro::Task<> ConvenioPasswordManagerController::runDelete(int id)
+{
+    m_deleting = true;
+    Q_EMIT changed();
+    const ConvenioPasswordService service;
+    auto deleting = Load::run(this, service.deletePassword(id));
+    const auto outcome = co_await std::move(deleting);
+    if (!outcome)
+        co_return;
+    m_deleting = false;
+    if (outcome->failed()) {
+        // The list keeps what it showed.
+        Q_EMIT feedback({QStringLiteral("Erro ao excluir senha: ") + outcome->error, Feedback::Error});
+        Q_EMIT changed();
+        Q_EMIT deletionEnded(false);
+        co_return;
+    }
+    Q_EMIT feedback({QStringLiteral("Senha excluída com sucesso!"), Feedback::Success});
+    Q_EMIT deletionEnded(true);
+    refresh();
+}

@@ -1,0 +1,118 @@
+#include "controllers/portal_login_form_controller.h"
+
+#include "providers/user_profile_provider.h"
+#include "services/convenio_password_service.h"
+#include "services/convenio_service.h"
+#include "utils/api_constants.h"
+
+using PortalLoginRules::Form;
+
+namespace {
+
+QCoro::Task<void> sendLogin(std::optional<int> loginId, ConvenioPasswordDraft draft, std::optional<int> userId)
+{
+    const ConvenioPasswordService service;
+    if (loginId) {
+        co_await service.updatePassword(*loginId, std::move(draft), userId);
+        co_return;
+    }
+    // The add rules always name a user (the plan details' public login: 0).
+    co_await service.addPassword(std::move(draft), userId.value_or(0));
+}
+
+} // namespace
+
+PortalLoginFormController::PortalLoginFormController(Form form, UserProfileProvider *profiles,
+                                                     std::optional<ConvenioPassword> login, QObject *parent)
+    : QObject(parent), m_form(form), m_profiles(profiles), m_login(std::move(login))
+{
+    if (m_login)
+        m_private = !m_login->isPublic();
+}
+
+bool PortalLoginFormController::offersPrivacySwitch() const
+{
+    std::optional<UserRole> role;
+    if (m_profiles && m_profiles->userProfile())
+        role = m_profiles->userProfile()->cargo;
+    return PortalLoginRules::offersPrivacySwitch(role, m_form);
+}
+
+void PortalLoginFormController::setPrivate(bool isPrivate)
+{
+    if (isPrivate == m_private)
+        return;
+    m_private = isPrivate;
+    Q_EMIT changed();
+}
+
+void PortalLoginFormController::loadPlans() { fetchPlans(); }
+
+QCoro::Task<> PortalLoginFormController::fetchPlans()
+{
+    m_plansState = PlansState::Loading;
+    m_plansError.clear();
+    Q_EMIT changed();
+    const ConvenioService service(ApiConstants::baseUrl());
+    auto loading = Load::latest(this, m_planLoads, service.fetchConvenios());
+    auto outcome = co_await std::move(loading);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        m_plansState = PlansState::Failed;
+        m_plansError = outcome->error;
+    } else {
+        m_plans = std::move(*outcome->value);
+        m_plansState = PlansState::Loaded;
+    }
+    Q_EMIT changed();
+}
+
+void PortalLoginFormController::save(ConvenioPasswordDraft draft)
+{
+    if (m_saving)
+        return;
+    const std::optional<UserProfile> profile = m_profiles ? m_profiles->userProfile() : std::nullopt;
+    if (!profile) {
+        Q_EMIT feedback({m_form == Form::Manager ? QStringLiteral("Erro: Perfil do usuário não encontrado.")
+                                                 : QStringLiteral("Erro: Usuário não autenticado."),
+                         Feedback::Plain});
+        return;
+    }
+    if (m_form == Form::PlanDetailsEdit) {
+        if (!m_login || !m_login->convenioId) {
+            Q_EMIT feedback({QStringLiteral("Erro: ID do convênio não encontrado."), Feedback::Error});
+            return;
+        }
+        draft.convenioId = m_login->convenioId;
+    }
+    draft.isPrivate = m_private;
+    send(std::move(draft), profile->id);
+}
+
+QCoro::Task<> PortalLoginFormController::send(ConvenioPasswordDraft draft, int ownId)
+{
+    m_saving = true;
+    Q_EMIT changed();
+    const bool editing = isEditing();
+    const std::optional<int> loginId = editing ? std::optional<int>(m_login->id) : std::nullopt;
+    const std::optional<int> userId = PortalLoginRules::sentUserId(m_form, m_private, ownId);
+    auto sending = Load::run(this, sendLogin(loginId, std::move(draft), userId));
+    const auto outcome = co_await std::move(sending);
+    if (!outcome)
+        co_return;
+    m_saving = false;
+    Q_EMIT changed();
+    if (outcome->failed()) {
+        Q_EMIT feedback({(editing ? QStringLiteral("Erro ao atualizar senha: ")
+                                  : QStringLiteral("Erro ao adicionar senha: "))
+                             + outcome->error,
+                         Feedback::Error});
+        Q_EMIT finished(false);
+        co_return;
+    }
+    Q_EMIT feedback({editing ? QStringLiteral("Senha atualizada com sucesso!")
+                             : QStringLiteral("Senha adicionada com sucesso!"),
+                     Feedback::Success});
+    Q_EMIT finished(true);
+}

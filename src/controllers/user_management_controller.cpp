@@ -1,0 +1,170 @@
+#include "controllers/user_management_controller.h"
+
+#include "services/auth_service.h"
+#include "utils/string_extensions.h"
+
+
+namespace UserManagement {
+
+int totalPages(int totalCount) { return totalCount <= 0 ? 0 : (totalCount + pageSize - 1) / pageSize; }
+
+QString roleLabel(UserRole role)
+{
+    const QString name = UserRoles::name(role);
+    return name.isEmpty() ? name : name.left(1).toUpper() + name.mid(1);
+}
+
+QString initial(const QString &nome)
+{
+    if (nome.isEmpty())
+        return QStringLiteral("?");
+    // A character outside the basic plane takes two code units.
+    return nome.left(nome.at(0).isHighSurrogate() ? 2 : 1);
+}
+
+QString roleAndEmail(const UserProfile &user) { return roleLabel(user.cargo) + QStringLiteral(" - ") + user.email; }
+
+std::optional<QString> functionLine(const UserProfile &user)
+{
+    if (!user.funcaoNome)
+        return std::nullopt;
+    if (!user.departamentoNome)
+        return *user.funcaoNome;
+    return *user.funcaoNome + QStringLiteral(" (") + *user.departamentoNome + QLatin1Char(')');
+}
+
+bool matches(const UserProfile &user, const QString &query)
+{
+    const QString needle = withoutDiacritics(query.trimmed().toLower());
+    if (needle.isEmpty())
+        return true;
+    return withoutDiacritics(user.nome.toLower()).contains(needle) ||
+           withoutDiacritics(user.email.toLower()).contains(needle);
+}
+
+} // namespace UserManagement
+
+UserManagementController::UserManagementController(QObject *parent) : QObject(parent) {}
+
+QString UserManagementController::pageLabel() const
+{
+    return QStringLiteral("Página %1 de %2").arg(m_page).arg(totalPages());
+}
+
+QList<UserProfile> UserManagementController::shownUsers() const
+{
+    QList<UserProfile> out;
+    for (const UserProfile &user : m_users) {
+        if (UserManagement::matches(user, m_search))
+            out.append(user);
+    }
+    return out;
+}
+
+void UserManagementController::fetchUsers(int page)
+{
+    m_loading = true;
+    Q_EMIT changed();
+    load(page);
+}
+
+void UserManagementController::previousPage()
+{
+    if (canGoBack())
+        fetchUsers(m_page - 1);
+}
+
+void UserManagementController::nextPage()
+{
+    if (canGoForward())
+        fetchUsers(m_page + 1);
+}
+
+void UserManagementController::setSearchText(const QString &text)
+{
+    if (text == m_search)
+        return;
+    m_search = text;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> UserManagementController::load(int page)
+{
+    auto loading = Load::latest(this, m_loads, AuthService::getAllUsers(UserManagement::pageSize, page));
+    auto outcome = co_await std::move(loading);
+    if (!outcome)
+        co_return;
+    m_loading = false;
+    if (outcome->failed()) {
+        Q_EMIT changed();
+        Q_EMIT feedback({QStringLiteral("Erro ao carregar usuários: ") + outcome->error, Feedback::Error});
+        co_return;
+    }
+    m_users = std::move(outcome->value->items);
+    m_totalCount = outcome->value->totalCount;
+    m_page = page;
+    Q_EMIT changed();
+}
+
+int UserManagementController::updateRole(int userId, UserRole role)
+{
+    const int change = ++m_lastChange;
+    runRoleUpdate(change, userId, role);
+    return change;
+}
+
+QCoro::Task<> UserManagementController::runRoleUpdate(int change, int userId, UserRole role)
+{
+    auto sending = Load::run(this, AuthService::updateUserRole(userId, role));
+    const auto outcome = co_await std::move(sending);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        Q_EMIT feedback({QStringLiteral("Falha ao atualizar o cargo: ") + outcome->error, Feedback::Error});
+    } else {
+        Q_EMIT feedback({QStringLiteral("Cargo atualizado com sucesso!"), Feedback::Success});
+        refresh();
+    }
+    Q_EMIT roleUpdateEnded(change);
+}
+
+void UserManagementController::setUserActive(int userId, bool active) { runStatusUpdate(userId, active); }
+
+QCoro::Task<> UserManagementController::runStatusUpdate(int userId, bool active)
+{
+    auto sending = Load::run(this, AuthService::updateUserStatus(userId, active));
+    const auto outcome = co_await std::move(sending);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        const QString verb = active ? QStringLiteral("ativar") : QStringLiteral("desativar");
+        Q_EMIT feedback({QStringLiteral("Falha ao ") + verb + QStringLiteral(" o usuário: ") + outcome->error,
+                         Feedback::Error});
+        co_return;
+    }
+    Q_EMIT feedback({QStringLiteral("Usuário ") + (active ? QStringLiteral("ativado") : QStringLiteral("desativado")) +
+                         QStringLiteral(" com sucesso!"),
+                     Feedback::Success});
+    refresh();
+}
+
+void UserManagementController::resetPassword(const UserProfile &user) { runReset(user.nome, user.id); }
+
+QCoro::Task<> UserManagementController::runReset(QString nome, int userId)
+{
+    auto resetting = Load::run(this, AuthService::adminResetPassword(userId));
+    auto outcome = co_await std::move(resetting);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        Q_EMIT feedback({QStringLiteral("Falha ao redefinir a senha: ") + outcome->error, Feedback::Error});
+        co_return;
+    }
+    Q_EMIT passwordReset(nome, *outcome->value);
+}
+
+void UserManagementController::functionAssigned()
+{
+    Q_EMIT feedback({QStringLiteral("Função atualizada com sucesso!"), Feedback::Success});
+    refresh();
+}

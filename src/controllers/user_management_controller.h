@@ -1,0 +1,118 @@
+#pragma once
+
+#include "controllers/feedback.h"
+#include "controllers/load.h"
+#include "models/usuario_perfil_model.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+// The user list's rules, apart from any screen.
+namespace UserManagement {
+
+// Users per page.
+inline constexpr int pageSize = 15;
+
+// The total divided by the page size, rounded up (0 users: 0 pages).
+int totalPages(int totalCount);
+// The role's name with its first letter in upper case: "Admin" … "Desconhecido".
+QString roleLabel(UserRole role);
+// The avatar's letter: the first character of `nome` as written, "?" for an
+// empty name.
+QString initial(const QString &nome);
+// The card's second line: "<Role> - <email>".
+QString roleAndEmail(const UserProfile &user);
+// The card's third line, only with a job function: "<funcao> (<departamento>)",
+// or the function alone when the user has no department.
+std::optional<QString> functionLine(const UserProfile &user);
+// Whether the user's `nome` or `email` holds `query`, both sides compared in
+// lower case and without diacritics, the query trimmed. An empty query
+// matches everybody.
+bool matches(const UserProfile &user, const QString &query);
+
+} // namespace UserManagement
+
+// The state of the administrators' user list: the page shown with its
+// total, the loading flag, the search over the loaded page, and the four
+// actions on a user (role, activation, password reset, and the reload after
+// a job function was assigned elsewhere).
+//
+//     auto *users = new UserManagementController(this);
+//     connect(users, &UserManagementController::changed, this, &Screen::redraw);
+//     connect(users, &UserManagementController::feedback, this, [this](const Feedback &f) { SnackBar::show(this, f); });
+//     users->fetchUsers(1);
+//
+// Each page load replaces the one under way: only the latest one is shown
+// (the loading flag stays until it ends), and the current page changes only
+// when a load succeeds. A failed load keeps the users, total and page shown
+// and says "Erro ao carregar usuários: <erro>" in red.
+class UserManagementController : public QObject {
+    Q_OBJECT
+public:
+    explicit UserManagementController(QObject *parent = nullptr);
+
+    int currentPage() const { return m_page; }
+    int totalCount() const { return m_totalCount; }
+    int totalPages() const { return UserManagement::totalPages(m_totalCount); }
+    bool isLoading() const { return m_loading; }
+    bool canGoBack() const { return m_page >= 2; }
+    bool canGoForward() const { return m_page < totalPages(); }
+    // "Página N de M".
+    QString pageLabel() const;
+    // The users of the current page, in the backend's order.
+    const QList<UserProfile> &pageUsers() const { return m_users; }
+    // Those of them the search text matches.
+    QList<UserProfile> shownUsers() const;
+    const QString &searchText() const { return m_search; }
+
+    // Loads that page (15 users).
+    void fetchUsers(int page);
+    // Loads the current page again.
+    void refresh() { fetchUsers(m_page); }
+    void previousPage();
+    void nextPage();
+    // Narrows the loaded page to the users that match; nothing is asked of
+    // the backend.
+    void setSearchText(const QString &text);
+
+    // Sends the user's new role: green "Cargo atualizado com sucesso!" and a
+    // reload, or red "Falha ao atualizar o cargo: <erro>". Gives the change's
+    // number; roleUpdateEnded(number) says it ended, either way.
+    int updateRole(int userId, UserRole role);
+    // Activates or deactivates the user: green "Usuário ativado / desativado
+    // com sucesso!" and a reload, or red "Falha ao ativar / desativar o
+    // usuário: <erro>".
+    void setUserActive(int userId, bool active);
+    // Asks the backend for a temporary password: passwordReset(nome,
+    // password), nothing reloaded; or red "Falha ao redefinir a senha:
+    // <erro>". The password is handed on only through the signal.
+    void resetPassword(const UserProfile &user);
+    // A job function was assigned to a user (by its own dialog): green
+    // "Função atualizada com sucesso!" and a reload.
+    void functionAssigned();
+
+Q_SIGNALS:
+    // The page, its users, the total, the search or the loading flag changed.
+    void changed();
+    void roleUpdateEnded(int change);
+    void passwordReset(const QString &nome, const QString &temporaryPassword);
+    void feedback(const Feedback &message);
+
+private:
+    QCoro::Task<> load(int page);
+    QCoro::Task<> runRoleUpdate(int change, int userId, UserRole role);
+    QCoro::Task<> runStatusUpdate(int userId, bool active);
+    QCoro::Task<> runReset(QString nome, int userId);
+
+    int m_page = 1;
+    int m_totalCount = 0;
+    QList<UserProfile> m_users;
+    QString m_search;
+    bool m_loading = false;
+    Load::Generations m_loads;
+    int m_lastChange = 0;
+};

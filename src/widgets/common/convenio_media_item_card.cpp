@@ -1,0 +1,157 @@
+#include "widgets/common/convenio_media_item_card.h"
+
+#include "models/procedimentos.h"
+#include "platform/glyphs.h"
+#include "widgets/common/edit_delete_menu.h"
+#include "widgets/common/glyph_label.h"
+#include "widgets/theme/theme.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ConvenioDetails {
+
+namespace {
+
+constexpr int kWidth = 140;
+constexpr int kInner = 12;
+
+// The title in two lines at most, the second cut with an ellipsis: broken
+// here, so the label itself does not wrap.
+QString twoLines(const QString &title, const QFontMetrics &metrics, int lineWidth)
+{
+    QString first = title;
+    QString rest;
+    for (int cut = int(title.size()); cut > 0; --cut) {
+        if (metrics.horizontalAdvance(title.left(cut)) <= lineWidth) {
+            // Break at the last space that fits, when there is one.
+            int at = cut;
+            if (cut < title.size()) {
+                const qsizetype space = title.left(cut + 1).lastIndexOf(QLatin1Char(' '));
+                if (space > 0)
+                    at = int(space);
+            }
+            first = title.left(at);
+            rest = title.mid(at).trimmed();
+            break;
+        }
+    }
+    if (rest.isEmpty())
+        return first;
+    return first + QLatin1Char('\n') + metrics.elidedText(rest, Qt::ElideRight, lineWidth);
+}
+
+} // namespace
+
+MediaItemCard::Kind MediaItemCard::kindOf(const QString &type)
+{
+    if (type == QStringLiteral("image"))
+        return {QStringLiteral("Imagem"), Glyphs::image, QColor(0x19, 0x76, 0xD2)};
+    if (type == QStringLiteral("pdf"))
+        return {QStringLiteral("Documento PDF"), Glyphs::pictureAsPdf, QColor(0xD3, 0x2F, 0x2F)};
+    if (type == QStringLiteral("word"))
+        return {QStringLiteral("Documento Word"), Glyphs::description, QColor(0x15, 0x65, 0xC0)};
+    if (type == QStringLiteral("excel"))
+        return {QStringLiteral("Planilha Excel"), Glyphs::tableChart, QColor(0x38, 0x8E, 0x3C)};
+    if (type == QStringLiteral("powerpoint"))
+        return {QStringLiteral("Apresentação"), Glyphs::slideshow, QColor(0xF5, 0x7C, 0x00)};
+    return {QStringLiteral("Arquivo"), Glyphs::article, QColor(0x61, 0x61, 0x61)};
+}
+
+QString MediaItemCard::shownTitle(const InfoItem &item)
+{
+    const QString type = InfoItems::type(item);
+    return InfoItems::title(item).value_or(kindOf(type.isEmpty() ? QStringLiteral("file") : type).label);
+}
+
+QString MediaItemCard::shownTitle(const DetailItem &item)
+{
+    return item.title.isEmpty() ? kindOf(item.type).label : item.title;
+}
+
+MediaItemCard::MediaItemCard(const InfoItem &item, Action onOpen, Action onEdit, Action onDelete, QWidget *parent)
+    : MediaItemCard(InfoItems::type(item), shownTitle(item), std::move(onOpen), std::move(onEdit),
+                    std::move(onDelete), parent)
+{
+}
+
+MediaItemCard::MediaItemCard(const DetailItem &item, Action onOpen, Action onEdit, Action onDelete, QWidget *parent)
+    : MediaItemCard(item.type, shownTitle(item), std::move(onOpen), std::move(onEdit), std::move(onDelete), parent)
+{
+}
+
+MediaItemCard::MediaItemCard(const QString &type, const QString &title, Action onOpen, Action onEdit,
+                             Action onDelete, QWidget *parent)
+    : QFrame(parent), m_onOpen(std::move(onOpen)), m_onEdit(std::move(onEdit)), m_onDelete(std::move(onDelete)),
+      m_icon(new QLabel), m_title(nullptr)
+{
+    setObjectName(QStringLiteral("mediaItemCard"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#mediaItemCard { background-color: #FAFAFA; border: 1px solid #EEEEEE;"
+                                 " border-radius: 12px; }"));
+    Theme::addShadow(this, 4, QColor(0, 0, 0, 13), {0, 2});
+    setFixedWidth(kWidth);
+    setCursor(Qt::PointingHandCursor);
+
+    const Kind kind = kindOf(type);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(kInner, kInner, kInner, kInner);
+    column->setSpacing(12);
+    column->addStretch(1);
+    IconFont::setGlyph(m_icon, kind.glyph, kind.color, 40);
+    m_icon->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_icon);
+
+    m_title = Theme::label(QString(), 13, QFont::Medium, QColor(0x66, 0x66, 0x66));
+    m_title->setObjectName(QStringLiteral("mediaItemTitle"));
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_title->setText(twoLines(title, QFontMetrics(m_title->font()), kWidth - 2 * kInner - 4));
+    m_title->setToolTip(title);
+    // An empty title shows nothing at all.
+    m_title->setVisible(!title.isEmpty());
+    column->addWidget(m_title);
+    column->addStretch(1);
+
+    if (m_onEdit && m_onDelete) {
+        m_menu = new QToolButton(this);
+        m_menu->setObjectName(QStringLiteral("mediaItemMenu"));
+        m_menu->setToolTip(QStringLiteral("Mais opções"));
+        m_menu->setAutoRaise(true);
+        m_menu->setIcon(IconFont::icon(Glyphs::moreVert, Theme::grey, 20));
+        m_menu->setIconSize(QSize(20, 20));
+        m_menu->setCursor(Qt::PointingHandCursor);
+        connect(m_menu, &QToolButton::clicked, this, &MediaItemCard::openMenu);
+    }
+}
+
+void MediaItemCard::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    if (m_menu) {
+        m_menu->adjustSize();
+        m_menu->move(width() - m_menu->width() - 2, 2);
+        m_menu->raise();
+    }
+}
+
+QMenu *MediaItemCard::openMenu()
+{
+    if (!m_menu)
+        return nullptr;
+    return EditDeleteMenu::open(m_menu, m_onEdit, m_onDelete, EditDeleteMenu::Look::IconsRedDelete);
+}
+
+void MediaItemCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onOpen) {
+        m_onOpen();
+        event->accept();
+        return;
+    }
+    QFrame::mouseReleaseEvent(event);
+}
+
+} // namespace ConvenioDetails

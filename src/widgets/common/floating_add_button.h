@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QToolButton>
+
+// The round floating add button (56 px, a white plus on the brand red) at
+// the bottom-right corner of a host widget, 16 px from its edges; it
+// follows the host's size and floats above the host's other children.
+//
+//     auto *add = new FloatingAddButton(body, QStringLiteral("Adicionar Cargo"));
+//     connect(add, &QToolButton::clicked, this, [this] { showRoleDialog(); });
+class FloatingAddButton : public QToolButton {
+    Q_OBJECT
+public:
+    FloatingAddButton(QWidget *host, const QString &tooltip);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void place();
+};

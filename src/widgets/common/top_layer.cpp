@@ -1,0 +1,114 @@
+#include "widgets/common/top_layer.h"
+
+#include "widgets/common/navigator.h"
+
+#include <QChildEvent>
+#include <QEvent>
+#include <QRegion>
+
+#include <utility>
+
+TopLayer::TopLayer(Navigator *navigator, QWidget *window) : QWidget(window), m_navigator(navigator)
+{
+    setObjectName(QStringLiteral("topLayer"));
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TranslucentBackground);
+    window->installEventFilter(this);
+    follow();
+    hide();
+}
+
+TopLayer *TopLayer::of(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *layer = qobject_cast<TopLayer *>(const_cast<QWidget *>(w)))
+            return layer;
+        if (w->isWindow()) {
+            // The main window, or a dialog over it: the layer of the main window.
+            if (auto *layer = w->findChild<TopLayer *>(QString(), Qt::FindDirectChildrenOnly))
+                return layer;
+        }
+    }
+    return nullptr;
+}
+
+QWidget *TopLayer::element(const QString &name) const { return m_elements.value(name).data(); }
+
+void TopLayer::put(const QString &name, QWidget *element, QPoint at)
+{
+    remove(name);
+    element->setParent(this);
+    element->move(at);
+    element->installEventFilter(this);
+    m_elements.insert(name, element);
+    element->show();
+    show();
+    raise();
+    updateMask();
+}
+
+void TopLayer::remove(const QString &name)
+{
+    QPointer<QWidget> element = m_elements.take(name);
+    if (!element)
+        return;
+    element->removeEventFilter(this);
+    element->hide();
+    element->deleteLater();
+    updateMask();
+}
+
+void TopLayer::follow()
+{
+    if (QWidget *window = parentWidget())
+        setGeometry(window->rect());
+    raise();
+}
+
+// Only the elements take the mouse: the mask is the room they cover.
+void TopLayer::updateMask()
+{
+    QRegion covered;
+    for (const QPointer<QWidget> &element : std::as_const(m_elements)) {
+        if (element && element->isVisibleTo(this))
+            covered += element->geometry();
+    }
+    if (covered.isEmpty()) {
+        clearMask();
+        hide();
+        return;
+    }
+    setMask(covered);
+    if (!isVisible()) {
+        show();
+        raise();
+    }
+}
+
+void TopLayer::childEvent(QChildEvent *event)
+{
+    QWidget::childEvent(event);
+    // An element that went away by itself.
+    if (event->removed())
+        QMetaObject::invokeMethod(this, &TopLayer::updateMask, Qt::QueuedConnection);
+}
+
+bool TopLayer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget()) {
+        if (event->type() == QEvent::Resize)
+            follow();
+    } else {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            updateMask();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

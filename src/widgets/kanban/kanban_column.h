@@ -1,0 +1,158 @@
+#pragma once
+
+#include "models/kanban_model.h"
+
+#include <QAbstractListModel>
+#include <QFrame>
+#include <QListView>
+#include <QPixmap>
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+class QLabel;
+class QToolButton;
+
+// The task board's columns. The cards are painted by a delegate over a
+// model, one list view per column, so a board of a thousand tasks builds and
+// redraws at once.
+namespace KanbanBoard {
+
+// The tasks one list shows, in its order.
+class CardModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    // Replaces the tasks; the same tasks again change nothing.
+    void setTasks(const QList<KanbanTask> &tasks);
+    const QList<KanbanTask> &tasks() const { return m_tasks; }
+    const KanbanTask &taskAt(int row) const { return m_tasks.at(row); }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    QList<KanbanTask> m_tasks;
+};
+
+// The parts of a card a press can land on.
+enum class CardPart { None, Body, Handle, Edit, Delete, Assignee };
+
+// Paints a board card: a grey drag handle, the title in bold, a pencil
+// ("Editar Tarefa") and a bin ("Excluir Tarefa"); the whole description; at
+// the right the assignee chip ("Atribuir" on a grey circle, or the name's
+// first letter on a brand-red circle and the name). A raised white card
+// (elevation 2), drawn at half opacity while it is being dragged.
+class CardDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int dragImageWidth = 250;
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+
+    // The card inside its row, and the row's height for a card width.
+    static QRect cardRect(const QRect &cell);
+    static int cardHeight(const KanbanTask &task, int cardWidth);
+    // Where each part of a card drawn in `card` lies.
+    static QRect handleRect(const QRect &card);
+    static QRect editRect(const QRect &card);
+    static QRect deleteRect(const QRect &card);
+    static QRect assigneeRect(const QRect &card, const KanbanTask &task);
+    static CardPart partAt(const QRect &card, const KanbanTask &task, QPoint pos);
+    // The card painted flat into `card`.
+    static void paintCard(QPainter *painter, const QRect &card, const KanbanTask &task);
+    // The picture carried under the pointer: the card 250 wide, with a shadow.
+    static QPixmap dragImage(const KanbanTask &task, qreal devicePixelRatio);
+
+    // The task shown faded in its place while it travels.
+    void setDraggedTask(const QString &id) { m_dragged = id; }
+
+private:
+    QString m_dragged;
+};
+
+// One column's cards. A press and move on a card (its handle is the grip)
+// drags it with its payload (KanbanController::encodeDrag); a click on the
+// pencil, the bin or the chip asks for that action.
+class CardList : public QListView {
+    Q_OBJECT
+public:
+    explicit CardList(QWidget *parent = nullptr);
+
+    CardModel *cards() const { return m_model; }
+    CardDelegate *cardDelegate() const { return m_delegate; }
+    // The card of the task in viewport coordinates (empty when not shown).
+    QRect cardRectOf(const QString &id) const;
+    // The width of a card's row: the viewport's.
+    int cardWidth() const;
+
+Q_SIGNALS:
+    void editRequested(const KanbanTask &task);
+    void deleteRequested(const KanbanTask &task);
+    void assignRequested(const KanbanTask &task);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    std::optional<std::pair<KanbanTask, QRect>> cardAt(QPoint pos) const;
+    void startDrag(const KanbanTask &task, QPoint hotSpot);
+
+    CardModel *m_model;
+    CardDelegate *m_delegate;
+    QPoint m_pressPos;
+    QString m_pressedId;
+    CardPart m_pressedPart = CardPart::None;
+};
+
+// A column of the board: a light grey panel (corners 8) with the title
+// (18, bold), in "Concluído" an archive button while it holds a card, a
+// divider, and the cards. It takes a dropped card of another status only,
+// and shows a 2 px brand-red border while such a card is held over it.
+class Column : public QFrame {
+    Q_OBJECT
+public:
+    Column(KanbanStatus status, const QString &title, QWidget *parent = nullptr);
+
+    KanbanStatus status() const { return m_status; }
+    CardList *list() const { return m_list; }
+    // Shown only in "Concluído" (the caller decides when).
+    QToolButton *archiveButton() const { return m_archive; }
+    bool isDropHighlighted() const { return m_highlight; }
+
+    void setTasks(const QList<KanbanTask> &tasks);
+    void setArchiveVisible(bool visible);
+
+Q_SIGNALS:
+    void taskDropped(const QString &id);
+    void archiveRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    bool accepts(const QMimeData *mime) const;
+    void setHighlight(bool on);
+
+    KanbanStatus m_status;
+    CardList *m_list;
+    QToolButton *m_archive = nullptr;
+    bool m_highlight = false;
+};
+
+// The title of a status's column: "A Fazer", "Em Andamento", "Concluído".
+QString columnTitle(KanbanStatus status);
+
+} // namespace KanbanBoard

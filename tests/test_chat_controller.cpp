@@ -1,0 +1,333 @@
+// The chat's state without widgets: the contact list and its search, the
+// selection and its history, the initial contact, sending without a
+// connection, the upload; then two users on the development backend, one
+// through the controller and one through a bare real-time client: direct and
+// group messages, echoes, read receipts and typing.
+
+#include "support/devserver_process.h"
+#include "support/network_watch.h"
+#include "support/signed_in.h"
+
+#include "controllers/chat_controller.h"
+#include "providers/user_profile_provider.h"
+#include "services/auth_service.h"
+#include "services/socket_io_client.h"
+#include "utils/api_constants.h"
+#include "widgets/common/file_picker.h"
+
+#include <QDir>
+#include <QTemporaryFile>
+#include <QTest>
+
+namespace {
+
+const QString kContacts = QStringLiteral("/api/chat/contacts");
+
+const QByteArray kContactList = R"([
+    {"id": 1, "name": "Alfa Beta", "type": "user", "status": "Online"},
+    {"id": 2, "name": "Gamalfa", "type": "user"},
+    {"id": 3, "name": "Equipe Norte", "type": "group", "avatar_url": null},
+    {"id": 3, "name": "Médico Silva", "type": "user", "status": "Offline"}
+])";
+
+QByteArray history(const char *text)
+{
+    return QByteArray(R"([{"sender_id": 1, "recipient_id": 7, "text": ")") + text
+           + R"(", "timestamp": "2026-03-10T14:05:00Z"}])";
+}
+
+// Signed in as user 7, without a stored token: no real-time connection.
+struct Fixture : SignedInProfile {
+    NetworkWatch network;
+    std::unique_ptr<ChatController> chat;
+    QList<Feedback> messages;
+    int cleared = 0;
+
+    bool start(std::optional<int> initial = std::nullopt, const QByteArray &contacts = kContactList,
+               int status = 200)
+    {
+        if (!SignedInProfile::start())
+            return false;
+        backend.on("GET", kContacts, FakeReply::json(status, contacts));
+        backend.on("GET", QStringLiteral("/api/chat/history/7/1"), FakeReply::json(200, history("Oi")));
+        backend.on("GET", QStringLiteral("/api/chat/history/7/3"), FakeReply::json(200, history("Grupo")));
+        chat = std::make_unique<ChatController>(&profiles);
+        QObject::connect(chat.get(), &ChatController::feedback, [this](const Feedback &f) { messages << f; });
+        QObject::connect(chat.get(), &ChatController::messageFieldCleared, [this] { ++cleared; });
+        chat->start(initial);
+        return true;
+    }
+    QStringList shownNames() const
+    {
+        QStringList names;
+        for (const ChatContact &c : chat->shownContacts())
+            names << c.name;
+        return names;
+    }
+    const ChatContact &contact(const QString &name) const
+    {
+        for (const ChatContact &c : chat->contacts())
+            if (c.name == name)
+                return c;
+        qFatal("no such contact");
+    }
+};
+
+} // namespace
+
+class ChatControllerTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void contactsLoadAndSearch_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("empty: everyone") << "" << QStringList{u"Alfa Beta"_qs, u"Gamalfa"_qs, u"Equipe Norte"_qs,
+                                                               u"Médico Silva"_qs};
+        QTest::newRow("inside a name, any case") << "ALF" << QStringList{u"Alfa Beta"_qs, u"Gamalfa"_qs};
+        QTest::newRow("not trimmed") << "alf " << QStringList();
+        QTest::newRow("accents count") << "medico" << QStringList();
+        QTest::newRow("with its accent") << "méd" << QStringList{u"Médico Silva"_qs};
+    }
+    void contactsLoadAndSearch()
+    {
+        QFETCH(QString, search);
+        QFETCH(QStringList, shown);
+        Fixture f;
+        QVERIFY(f.start());
+        QCOMPARE(f.chat->contactsState(), ChatController::ContactsState::Loading);
+        QTRY_COMPARE(f.chat->contactsState(), ChatController::ContactsState::Loaded);
+        QCOMPARE(f.backend.lastRequest().query.toString(), u"user_id=7"_qs);
+        QCOMPARE(f.chat->contacts().at(1).status, u"Offline"_qs);
+        f.chat->filterContacts(search);
+        QCOMPARE(f.shownNames(), shown);
+    }
+
+    // The list that arrives is shown whole, whatever the field held.
+    void theLoadedListReplacesTheSearch()
+    {
+        Fixture f;
+        QVERIFY(f.start());
+        f.chat->filterContacts(u"zzz"_qs);
+        QTRY_COMPARE(f.chat->contactsState(), ChatController::ContactsState::Loaded);
+        QCOMPARE(f.chat->shownCount(), 4);
+    }
+
+    void aFailedContactListStays()
+    {
+        Fixture f;
+        QVERIFY(f.start(std::nullopt, "{}", 500));
+        QTRY_COMPARE(f.chat->contactsState(), ChatController::ContactsState::Failed);
+        QCOMPARE(f.chat->contactsError(),
+                 u"Exception: Erro de conexão ao buscar contatos: Exception: Falha ao carregar contatos: 500"_qs);
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    // Selecting empties the conversation at once and loads its history; a
+    // person and a group with one id keep conversations of their own; a
+    // failed history shows nothing and keeps what is held.
+    void selectionAndHistory()
+    {
+        Fixture f;
+        QVERIFY(f.start());
+        QTRY_COMPARE(f.chat->contactsState(), ChatController::ContactsState::Loaded);
+        f.chat->selectContact(f.contact(u"Alfa Beta"_qs));
+        QTRY_COMPARE(f.chat->conversation().size(), 1);
+        QCOMPARE(f.chat->conversation().at(0).text, u"Oi"_qs);
+        f.chat->selectContact(f.contact(u"Alfa Beta"_qs));
+        QVERIFY(f.chat->conversation().isEmpty());
+        QTRY_COMPARE(f.chat->conversation().size(), 1);
+
+        f.chat->selectContact(f.contact(u"Equipe Norte"_qs));
+        QTRY_COMPARE(f.chat->conversation().size(), 1);
+        QCOMPARE(f.backend.lastRequest().query.toString(), u"type=group"_qs);
+        QCOMPARE(f.chat->conversationWith({true, 3}).at(0).text, u"Grupo"_qs);
+        QVERIFY(f.chat->conversationWith({false, 3}).isEmpty());
+
+        f.backend.on("GET", QStringLiteral("/api/chat/history/7/2"), FakeReply::json(500, "{}"));
+        f.chat->selectContact(f.contact(u"Gamalfa"_qs));
+        QTRY_VERIFY(f.network.idle());
+        QVERIFY(f.chat->conversation().isEmpty());
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    // A notification's contact is a person: chosen before a group with the
+    // same id; the same id again selects nothing new.
+    void initialContact()
+    {
+        Fixture f;
+        QVERIFY(f.start(3));
+        QTRY_VERIFY(f.chat->selectedContact().has_value());
+        QCOMPARE(f.chat->selectedContact()->name, u"Médico Silva"_qs);
+        QTRY_VERIFY(f.network.idle());
+
+        f.chat->setInitialContactId(1);
+        QCOMPARE(f.chat->selectedContact()->name, u"Alfa Beta"_qs);
+        QTRY_VERIFY(f.network.idle());
+        const int before = f.backend.requestCount("GET", u"/api/chat/history/7/1"_qs);
+        f.chat->setInitialContactId(1);
+        f.chat->setInitialContactId(99);   // not in the list
+        QTRY_VERIFY(f.network.idle());
+        QCOMPARE(f.backend.requestCount("GET", u"/api/chat/history/7/1"_qs), before);
+        QCOMPARE(f.chat->selectedContact()->name, u"Alfa Beta"_qs);
+    }
+
+    // Without a connection a message is not appended and the field keeps
+    // its text; blank text or no contact does nothing at all.
+    void sendingWithoutAConnection()
+    {
+        Fixture f;
+        QVERIFY(f.start());
+        QTRY_COMPARE(f.chat->contactsState(), ChatController::ContactsState::Loaded);
+        f.chat->sendMessage(u"Olá"_qs);   // nobody selected
+        QVERIFY(f.messages.isEmpty());
+        f.chat->selectContact(f.contact(u"Alfa Beta"_qs));
+        QTRY_COMPARE(f.chat->conversation().size(), 1);
+        f.chat->sendMessage(u"   "_qs);
+        QVERIFY(f.messages.isEmpty());
+        f.chat->sendMessage(u"Olá"_qs);
+        QCOMPARE(f.chat->conversation().size(), 1);
+        QCOMPARE(f.cleared, 0);
+        QCOMPARE(f.messages.size(), 1);
+        QCOMPARE(f.messages.at(0).text, ChatController::notConnectedText);
+        QCOMPARE(f.messages.at(0).kind, Feedback::Error);
+    }
+
+    void uploadedFileTypes_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("upper-case picture") << "/tmp/FOTO.PNG" << "image";
+        QTest::newRow("jpeg") << "/tmp/a.JpEg" << "image";
+        QTest::newRow("gif") << "/tmp/b.gif" << "image";
+        QTest::newRow("pdf") << "/tmp/report.pdf" << "file";
+        QTest::newRow("no extension") << "/tmp/LEIAME" << "file";
+    }
+    void uploadedFileTypes()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, type);
+        QCOMPARE(ChatController::messageTypeFor(PickedFile::fromPath(path)), type);
+    }
+
+    void aFailedUpload()
+    {
+        Fixture f;
+        QVERIFY(f.start());
+        QTRY_COMPARE(f.chat->contactsState(), ChatController::ContactsState::Loaded);
+        f.chat->selectContact(f.contact(u"Alfa Beta"_qs));
+        QTemporaryFile file(QDir::tempPath() + u"/XXXXXX.pdf"_qs);
+        QVERIFY(file.open());
+        file.write("%PDF-1.4");
+        file.close();
+        f.backend.on("POST", QStringLiteral("/api/chat/upload"), FakeReply::json(500, "{}"));
+        f.chat->uploadAndSend(PickedFile::fromPath(file.fileName()));
+        QVERIFY(f.chat->isUploading());
+        QTRY_VERIFY(!f.chat->isUploading());
+        QCOMPARE(f.messages.size(), 1);
+        QVERIFY2(f.messages.at(0).text.startsWith(u"Erro no upload: Exception: Erro de conexão durante o upload: "_qs),
+                 qPrintable(f.messages.at(0).text));
+    }
+
+    // Ana (7) through the controller, Patrícia (8) through a bare client.
+    void twoUsersOnTheDevelopmentBackend()
+    {
+        [[maybe_unused]] TestStores stores = TestStores::install();
+        DevServerProcess server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        ApiConstants::setBaseUrl(server.baseUrl());
+        awaitTask(AuthService::login(u"patricia.silva@varena.com.br"_qs, u"colab123"_qs));
+        const std::optional<QString> patriciaToken = awaitTask(AuthService::getToken());
+        QVERIFY(patriciaToken);
+        awaitTask(AuthService::login(u"ana.santos@varena.com.br"_qs, u"colab123"_qs));
+        UserProfileProvider profiles;
+        QVERIFY(awaitTask(profiles.fetchUserProfile(7)));
+
+        ChatController ana(&profiles);
+        ana.setTypingIdleMs(300);
+        ana.start();
+        QTRY_COMPARE_WITH_TIMEOUT(ana.contactsState(), ChatController::ContactsState::Loaded, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(ana.isConnected(), 20000);
+
+        SocketIoOptions options;
+        options.auth = Json{{"token", patriciaToken->toStdString()}};
+        SocketIoClient patricia(server.baseUrl(), options);
+        QList<QPair<QString, Json>> got;
+        QObject::connect(&patricia, &SocketIoClient::event, [&](const QString &name, const Json &args) {
+            got.append({name, args.empty() ? Json() : args.at(0)});
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(patricia.isConnected(), 20000);
+        const auto count = [&](const QString &name) {
+            return std::count_if(got.begin(), got.end(), [&](const auto &e) { return e.first == name; });
+        };
+        const auto find = [&](Key key) -> const ChatContact & {
+            for (const ChatContact &c : ana.contacts())
+                if (ChatController::keyOf(c) == key)
+                    return c;
+            qFatal("contact missing");
+        };
+
+        // Selecting Patrícia tells her that Ana read her messages.
+        ana.selectContact(find({false, 8}));
+        QTRY_VERIFY_WITH_TIMEOUT(count(u"messages_read"_qs) == 1, 20000);
+        QVERIFY(got.constLast().second == (Json{{"reader_id", 7}}));
+        QTRY_VERIFY_WITH_TIMEOUT(!ana.conversation().isEmpty(), 20000);
+        const qsizetype loaded = ana.conversation().size();
+
+        // A direct message lands under its sender, though Ana's id (7) is
+        // also the id of a group she is in.
+        patricia.emitEvent(u"send_message"_qs, Json{{"recipient_id", 7}, {"recipient_type", "user"},
+                                                    {"text", "Oi, Ana!"}, {"type", "text"}, {"file_name", nullptr}});
+        QTRY_COMPARE_WITH_TIMEOUT(ana.conversation().size(), loaded + 1, 20000);
+        QCOMPARE(ana.conversation().constLast().senderId, 8);
+
+        // Typing: one "start_typing" per burst, one "stop_typing" after the idle time.
+        got.clear();
+        ana.handleTyping();
+        ana.handleTyping();
+        ana.handleTyping();
+        QTRY_VERIFY_WITH_TIMEOUT(count(u"user_stopped_typing"_qs) == 1, 20000);
+        QCOMPARE(count(u"user_typing"_qs), 1);
+
+        // Ana answers; Patrícia reads it; the tick turns on Ana's side only
+        // for Ana's own messages.
+        ana.sendMessage(u"  Oi, Patrícia!  "_qs);
+        QCOMPARE(ana.conversation().constLast().text, u"Oi, Patrícia!"_qs);
+        QVERIFY(!ana.conversation().constLast().isRead);
+        QTRY_VERIFY_WITH_TIMEOUT(count(u"receive_message"_qs) == 1, 20000);
+        patricia.emitEvent(u"mark_messages_as_read"_qs, Json{{"sender_id", 7}, {"recipient_id", 8}});
+        QTRY_VERIFY_WITH_TIMEOUT(ana.conversation().constLast().isRead, 20000);
+        for (const ChatMessage &m : ana.conversation())
+            if (m.senderId == 8 && m.text == u"Oi, Ana!"_qs)
+                QVERIFY(!m.isRead);
+
+        // Typing from Patrícia shows under her id.
+        patricia.emitEvent(u"start_typing"_qs, Json{{"recipient_id", 7}});
+        QTRY_VERIFY_WITH_TIMEOUT(ana.isTyping(8), 20000);
+
+        // The group "Recepção Centro" shares its id (7) with Ana: its own
+        // message comes back from the server and is shown once; Patrícia's
+        // group message is filed under the group, not under her.
+        ana.selectContact(find({true, 7}));
+        QTRY_VERIFY_WITH_TIMEOUT(!ana.conversation().isEmpty(), 20000);
+        const qsizetype groupLoaded = ana.conversation().size();
+        got.clear();
+        ana.sendMessage(u"Bom dia, equipe!"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(count(u"receive_message"_qs) == 1, 20000);
+        patricia.emitEvent(u"send_message"_qs, Json{{"recipient_id", 7}, {"recipient_type", "group"},
+                                                    {"text", "Bom dia!"}, {"type", "text"}, {"file_name", nullptr}});
+        QTRY_COMPARE_WITH_TIMEOUT(ana.conversation().size(), groupLoaded + 2, 20000);
+        QCOMPARE(ana.conversation().at(groupLoaded).text, u"Bom dia, equipe!"_qs);
+        QCOMPARE(ana.conversation().at(groupLoaded + 1).senderId, 8);
+        QCOMPARE(ana.conversationWith({false, 8}).constLast().text, u"Oi, Patrícia!"_qs);
+
+        patricia.dispose();
+        server.stop();
+    }
+
+private:
+    using Key = ChatController::Key;
+};
+
+QTEST_MAIN(ChatControllerTest)
+#include "test_chat_controller.moc"

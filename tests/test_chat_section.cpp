@@ -1,0 +1,169 @@
+// The chat tab as people see it: one pane or two by the window's width, the
+// search and its empty result, a contact list that failed, the header of a
+// conversation, a file bubble whose address is refused, and what the send
+// and attach controls do without a connection.
+
+#include "support/signed_in.h"
+
+#include "controllers/chat_controller.h"
+#include "platform/url_opener.h"
+#include "widgets/common/file_picker.h"
+#include "widgets/common/navigator.h"
+#include "widgets/dashboard_sections/chat_section.h"
+#include "widgets/dashboard_sections/chat_section/chat_lists.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTemporaryFile>
+#include <QToolButton>
+
+namespace {
+
+const QByteArray kContactList = R"([
+    {"id": 1, "name": "Alfa Beta", "type": "user", "status": "Online"},
+    {"id": 2, "name": "Gamalfa", "type": "user"},
+    {"id": 3, "name": "Equipe Norte", "type": "group"}
+])";
+
+// Built as JSON: the file address holds "//", which the meta-object
+// compiler reads as a comment inside a raw string.
+const QByteArray kHistory = QByteArray::fromStdString(Json::array({
+    {{"sender_id", 1}, {"recipient_id", 7}, {"text", "Bom dia!"}, {"timestamp", "2026-03-10T09:00:00"}},
+    {{"sender_id", 1}, {"recipient_id", 7}, {"text", "file:///etc/passwd"}, {"type", "file"},
+     {"file_name", "senhas.txt"}, {"timestamp", "2026-03-10T09:01:00"}},
+    {{"sender_id", 7}, {"recipient_id", 1}, {"text", "Olá"}, {"timestamp", "2026-03-10T09:02:00"}, {"is_read", true}},
+}).dump());
+
+struct Chat : SignedInWindow {
+    ChatSection *section = nullptr;
+    FakeUrlOpener *opener = nullptr;
+
+    bool open(int width = 1200, int contactsStatus = 200)
+    {
+        auto fake = std::make_unique<FakeUrlOpener>();
+        opener = fake.get();
+        Platform::setUrlOpener(std::move(fake));
+        backend.on("GET", u"/api/chat/contacts"_qs, FakeReply::json(contactsStatus, kContactList));
+        backend.on("GET", u"/api/chat/history/7/1"_qs, FakeReply::json(200, kHistory));
+        if (!start(SignedIn::profile(), QSize(width, 900)))
+            return false;
+        section = new ChatSection(profiles());
+        app->navigator()->push(section);
+        return QTest::qWaitFor([this] {
+            return section->controller()->contactsState() != ChatController::ContactsState::Loading;
+        });
+    }
+    bool twoPanes() const { return section->conversationArea()->parentWidget()->isVisible(); }
+    void clickContact(int row)
+    {
+        QListView *list = section->contactList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+    }
+};
+
+} // namespace
+
+class ChatSectionTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { Q_INIT_RESOURCE(varena_assets); }
+
+    // 800 px shows both panes, 799 the list alone; a contact picked there
+    // shows once the window is wide again.
+    void panesFollowTheWindowsWidth()
+    {
+        Chat c;
+        QVERIFY(c.open(800));
+        QTRY_VERIFY(c.twoPanes());
+        QCOMPARE(c.section->contactList()->model()->rowCount(), 3);
+        c.app->resize(799, 900);
+        QTRY_VERIFY(!c.twoPanes());
+        c.clickContact(0);
+        QTRY_VERIFY(c.network.idle());
+        c.app->resize(800, 900);
+        QTRY_VERIFY(c.twoPanes());
+        QCOMPARE(c.section->headerName()->text(), u"Alfa Beta"_qs);
+        QCOMPARE(c.section->headerStatus()->text(), u"Online"_qs);
+        QCOMPARE(c.section->messageList()->model()->rowCount(), 3);
+    }
+
+    void searchAndFailure()
+    {
+        {
+            Chat c;
+            QVERIFY(c.open());
+            QTest::keyClicks(c.section->searchField(), u"zzz"_qs);
+            QTRY_VERIFY(c.section->contactsMessage()->isVisible());
+            QCOMPARE(c.section->contactsMessage()->text(), u"Nenhum contato encontrado."_qs);
+            c.section->searchField()->clear();
+            QTRY_VERIFY(c.section->contactList()->isVisible());
+        }
+        {
+            Chat c;
+            QVERIFY(c.open(1200, 500));
+            QTRY_VERIFY(c.section->contactsMessage()->isVisible());
+            QVERIFY(c.section->contactsMessage()->text().startsWith(
+                u"Erro: Exception: Erro de conexão ao buscar contatos: "_qs));
+        }
+    }
+
+    // A file bubble opens only what the opener allows: a local address any
+    // sender chose is refused, and the refusal shown.
+    void aFileBubbleWithALocalAddressIsRefused()
+    {
+        Chat c;
+        QVERIFY(c.open());
+        c.clickContact(0);
+        ChatMessagesView *list = c.section->messageList();
+        QTRY_COMPARE(list->model()->rowCount(), 3);
+        const QModelIndex file = list->model()->index(1, 0);
+        const QRect row = list->visualRect(file);
+        const QRect bubble = list->bubbles()->layoutFor(1, row.width()).bubble.translated(row.topLeft());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, bubble.center());
+        QTRY_COMPARE(c.snackText(), u"Endereço não permitido: file:///etc/passwd"_qs);
+        QVERIFY(c.opener->opened.isEmpty());
+    }
+
+    // Blanks stay in the field and send nothing; a text without a
+    // connection is not sent and stays; a failed upload says so and the
+    // attach button comes back.
+    void sendAndAttachWithoutAConnection()
+    {
+        Chat c;
+        QVERIFY(c.open());
+        c.clickContact(0);
+        QTRY_COMPARE(c.section->messageList()->model()->rowCount(), 3);
+        QLineEdit *field = c.section->messageField();
+        QTest::keyClicks(field, u"   "_qs);
+        QTest::mouseClick(c.section->sendButton(), Qt::LeftButton);
+        QCOMPARE(field->text(), u"   "_qs);
+        QCOMPARE(c.snackText(), QString());
+        field->setText(u"Olá, Alfa"_qs);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_COMPARE(c.snackText(), ChatController::notConnectedText);
+        QCOMPARE(field->text(), u"Olá, Alfa"_qs);
+        QCOMPARE(c.section->messageList()->model()->rowCount(), 3);
+
+        QTemporaryFile picture(QDir::tempPath() + u"/XXXXXX.PNG"_qs);
+        QVERIFY(picture.open());
+        picture.write("png");
+        picture.close();
+        auto picker = std::make_unique<FakeFilePicker>();
+        picker->answers = {PickedFile::fromPath(picture.fileName())};
+        Platform::setFilePicker(std::move(picker));
+        c.backend.hold("POST", u"/api/chat/upload"_qs);
+        c.backend.on("POST", u"/api/chat/upload"_qs, FakeReply::json(500, "{}"));
+        QTest::mouseClick(c.section->attachButton(), Qt::LeftButton);
+        QTRY_VERIFY(c.section->uploadRing()->isVisible());
+        QVERIFY(!c.section->attachButton()->isVisible());
+        QTRY_COMPARE(c.backend.heldCount(), 1);
+        c.backend.release();
+        QTRY_VERIFY(c.snackText().startsWith(u"Erro no upload: "_qs));
+        QTRY_VERIFY(c.section->attachButton()->isVisible());
+    }
+};
+
+QTEST_MAIN(ChatSectionTest)
+#include "test_chat_section.moc"

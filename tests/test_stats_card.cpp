@@ -1,0 +1,76 @@
+// The statistics card in the application's text face and theme, at the sizes
+// the home tab gives it: its three figures always fit under the title.
+
+#include "app/app_setup.h"
+#include "widgets/common/clamped_text.h"
+#include "widgets/dashboard_sections/inicial_section/stats_card.h"
+#include "widgets/theme/theme.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+class StatsCardTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(varena_assets);
+        AppSetup::loadFonts();
+        Theme::apply(*qApp);
+    }
+    void cleanup() { Theme::setTextFactor(1.0); }
+
+    // The home tab's content width (the window's less 24 px on each side):
+    // its first grid has two columns of ratio 1.6 above 700, one of 1.3 up
+    // to it.
+    void figuresFitUnderTheTitle_data()
+    {
+        QTest::addColumn<int>("content");
+        QTest::addColumn<bool>("titleWhole");
+        QTest::newRow("700, one column") << 700 << true;
+        QTest::newRow("701, the shortest") << 701 << false;
+        QTest::newRow("800 px window") << 752 << true;
+        QTest::newRow("900") << 900 << true;
+        QTest::newRow("1600 px window") << 1552 << true;
+    }
+    void figuresFitUnderTheTitle()
+    {
+        QFETCH(int, content);
+        QFETCH(bool, titleWhole);
+        Theme::setTextFactor(Theme::factorForWidth(content + 48));
+        const bool two = content > 700;
+        const int width = two ? (content - 16) / 2 : content;
+        StatsCard card;
+        card.resize(width, qRound(width / (two ? 1.6 : 1.3)));
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+
+        for (const QString &category : StatsCard::categories()) {
+            card.categoryBox()->setCurrentText(category);
+            const QString first = StatsCard::figuresOf(category).constFirst().title + u'=';
+            QTRY_VERIFY(!card.shownFigures().isEmpty() && card.shownFigures().constFirst().startsWith(first));
+            QCOMPARE(card.shownFigures().size(), 3);
+            QWidget *title = card.title();
+            int above = title->mapTo(&card, QPoint(0, title->height())).y();
+            const auto figures = card.findChildren<QWidget *>(u"statFigure"_qs);
+            for (QWidget *figure : figures) {
+                if (!figure->isVisibleTo(&card))
+                    continue;
+                QTRY_VERIFY(figure->height() >= figure->sizeHint().height());
+                QVERIFY(figure->mapTo(&card, QPoint()).y() >= above);
+                above = figure->mapTo(&card, QPoint(0, figure->height())).y();
+            }
+            QVERIFY2(above <= card.height() - 16, qPrintable(QString::number(above)));
+            QCOMPARE(card.findChild<QScrollArea *>(u"statFigures"_qs)->verticalScrollBar()->maximum(), 0);
+            // The title is cut only where it has to be, and then says itself whole.
+            QCOMPARE(!card.title()->isClampedAt(card.title()->width()), titleWhole);
+            QCOMPARE(card.title()->toolTip().isEmpty(), titleWhole);
+        }
+    }
+};
+
+QTEST_MAIN(StatsCardTest)
+#include "test_stats_card.moc"
