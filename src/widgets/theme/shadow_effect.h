@@ -5,12 +5,18 @@
 #include <QImage>
 #include <QPointF>
 
-// The soft shadow under a card, drawn as QGraphicsDropShadowEffect draws it
-// (the widget's alpha, moved by the offset, blurred by the radius and
-// coloured) but made once per size of the widget instead of at every paint:
-// the widget itself is painted straight onto the screen, not through a
-// picture of it. For widgets whose painted shape depends only on their size
-// (opaque cards, bars and sheets, whatever they show inside).
+// Softens the alpha of `image` (made ARGB32 premultiplied) by `radius`
+// pixels in place, leaving black of that alpha: what a shadow's colour is
+// then filled into. A filter run forwards and backwards over each row and
+// each column, so its cost grows with the pixels, not with the radius.
+void blurAlpha(QImage &image, qreal radius);
+
+// The soft shadow under a card, as QGraphicsDropShadowEffect shows it (the
+// widget's alpha, moved by the offset, blurred by the radius and coloured)
+// but made once per size of the widget instead of at every paint: the widget
+// itself is painted straight onto the screen, not through a picture of it.
+// For widgets whose painted shape depends only on their size (opaque cards,
+// bars and sheets, whatever they show inside).
 //
 //     widget->setGraphicsEffect(new ShadowEffect(6, QColor(0, 0, 0, 50), QPointF(0, 1), widget));
 class ShadowEffect : public QGraphicsEffect {
