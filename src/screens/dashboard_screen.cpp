@@ -13,6 +13,8 @@
 #include "widgets/notification_icon.h"
 #include "widgets/theme/theme.h"
 
+#include <QCoreApplication>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
@@ -171,6 +173,7 @@ QWidget *DashboardScreen::ensureBuilt(int index)
     QWidget *section = buildSection(index);
     m_sections[index] = section;
     m_stack->insertWidget(index, section);
+    settleHidden(section);
     if (standIn) {
         m_stack->removeWidget(standIn);
         delete standIn;
@@ -198,6 +201,35 @@ void DashboardScreen::buildNextHidden()
     ensureBuilt(int(next));
     if (m_pending.contains(true))
         m_nextHidden->start();
+}
+
+void DashboardScreen::settleHidden(QWidget *section)
+{
+    // The dashboard's first show polished every section it held then (style
+    // sheets, fonts, margins) and laid each out at its own size, hidden ones
+    // included. A section built after that is given the same here: unstyled
+    // and never laid out, a layout whose height follows its last width (a
+    // grid of cards) would answer for no width at all, and the stack, as tall
+    // as its tallest section, would stretch the page's scroll range for it.
+    if (!testAttribute(Qt::WA_WState_Polished))
+        return;
+    section->ensurePolished();
+    // Outermost first, so each layout places its children before they are
+    // laid out in turn; a hidden widget keeps its new size as a pending
+    // resize, handed over here as the show would have.
+    QList<QWidget *> widgets{section};
+    widgets += section->findChildren<QWidget *>();
+    for (QWidget *widget : std::as_const(widgets)) {
+        if (widget->window() != section->window())
+            continue; // a dialog of the section keeps to itself
+        if (QLayout *layout = widget->layout())
+            layout->activate();
+        if (widget->testAttribute(Qt::WA_PendingResizeEvent)) {
+            widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+            QResizeEvent resized(widget->size(), QSize());
+            QCoreApplication::sendEvent(widget, &resized);
+        }
+    }
 }
 
 bool DashboardScreen::isSectionBuilt(int index) const
@@ -234,6 +266,7 @@ void DashboardScreen::rebuildSection(int index)
     QWidget *section = buildSection(index);
     m_sections[index] = section;
     m_stack->insertWidget(index, section);
+    settleHidden(section);
     if (m_selected < m_stack->count())
         m_stack->setCurrentIndex(m_selected);
     // The add menu's entries belong to the section they came from.

@@ -133,6 +133,9 @@ private:
     QWidget *ensureBuilt(int index);
     // One hidden section not built yet, then again on the next turn.
     void buildNextHidden();
+    // Styles a section put in the stack after the dashboard was first shown
+    // and lays it out at its own size, as that show did for those it held.
+    void settleHidden(QWidget *section);
     // The section at an index if it has been built, else nullptr.
     QWidget *builtSection(int index) const;
     // Destroys the section at `index` and builds it anew in the same place.
