@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -189,6 +190,84 @@ private Q_SLOTS:
             if (i != DashboardScreen::atualizacoes)
                 QCOMPARE(d.screen->section(i), built.at(i).data());
         }
+    }
+
+    void theSectionOnScreenComesFirstAndTheHiddenOnesFollow()
+    {
+        Dashboard d;
+        QVERIFY(d.start(profileJson(QStringLiteral("admin"))));
+        auto *screen = qobject_cast<DashboardScreen *>(d.app->navigator()->buildNamed(Routes::dashboard, 7));
+        QVERIFY(screen);
+        // Built, before any turn of the event loop: the home tab alone.
+        QCOMPARE(screen->sectionCount(), 12);
+        QVERIFY(screen->isSectionBuilt(DashboardScreen::inicial));
+        for (int i = 1; i < screen->sectionCount(); ++i)
+            QVERIFY2(!screen->isSectionBuilt(i), qPrintable(QString::number(i)));
+        d.app->navigator()->replace(screen);
+        // The others follow on their own, each starting its first load
+        // though nobody shows it: the news board asks for its first page
+        // (once; the HR page asks for its own notices by their tag).
+        QTRY_VERIFY(screen->isSectionBuilt(screen->sectionCount() - 1));
+        for (int i = 0; i < screen->sectionCount(); ++i)
+            QVERIFY2(screen->isSectionBuilt(i), qPrintable(QString::number(i)));
+        const auto boardPages = [&d] {
+            const QList<RecordedRequest> &all = d.backend.requests();
+            return std::count_if(all.cbegin(), all.cend(), [](const RecordedRequest &r) {
+                return r.method == "GET" && r.path == u"/api/notices"_qs && !r.query.hasQueryItem(u"tag"_qs);
+            });
+        };
+        QTRY_VERIFY(d.network.idle() && d.backend.requestCount("GET", u"/api/notices"_qs) >= 1);
+        QCOMPARE(boardPages(), 1);
+        QCOMPARE(screen->currentSection(), screen->section(DashboardScreen::inicial));
+        QCOMPARE(QString::fromLatin1(screen->section(DashboardScreen::admin)->metaObject()->className()),
+                 u"AdminSection"_qs);
+
+        // A section chosen before its turn is built at once, in its place.
+        auto *again = qobject_cast<DashboardScreen *>(d.app->navigator()->buildNamed(Routes::dashboard, 7));
+        again->navigateToSection(DashboardScreen::escalaMedica);
+        QVERIFY(again->isSectionBuilt(DashboardScreen::escalaMedica));
+        QVERIFY(!again->isSectionBuilt(DashboardScreen::medicos));
+        QCOMPARE(QString::fromLatin1(again->currentSection()->metaObject()->className()), u"EscalaMedicaSection"_qs);
+        d.app->navigator()->replace(again);
+        QTRY_VERIFY(again->isSectionBuilt(DashboardScreen::medicos));
+        QCOMPARE(again->currentSection(), again->section(DashboardScreen::escalaMedica));
+        QVERIFY(again->currentSection()->isVisible());
+    }
+
+    void hiddenSectionsBuiltLaterMeasureAsIfBuiltWithTheDashboard()
+    {
+        // The page is as tall as its tallest section, shown or not: building
+        // the hidden ones after the first frame leaves every section's height,
+        // and so the scroll range of the home tab, as building them all with
+        // the dashboard did.
+        Dashboard d;
+        QVERIFY(d.start(profileJson(QStringLiteral("admin"))));
+        d.app->resize(1280, 800);
+        const auto heights = [](DashboardScreen *screen) {
+            QList<int> each;
+            for (int i = 0; i < screen->sectionCount(); ++i)
+                each << screen->section(i)->sizeHint().height();
+            return each << screen->scrollArea()->widget()->height();
+        };
+        const auto settle = [&d] {
+            const bool quiet = d.network.settle(10000);
+            for (int pass = 0; pass < 3; ++pass)
+                QCoreApplication::processEvents();
+            return quiet;
+        };
+
+        auto *atOnce = qobject_cast<DashboardScreen *>(d.app->navigator()->buildNamed(Routes::dashboard, 7));
+        for (int i = 0; i < atOnce->sectionCount(); ++i)
+            QVERIFY(atOnce->section(i));
+        d.app->navigator()->replace(atOnce);
+        QVERIFY(settle());
+        const QList<int> expected = heights(atOnce);
+
+        QVERIFY(d.show(1280));
+        QTRY_VERIFY(d.screen->isSectionBuilt(d.screen->sectionCount() - 1));
+        QVERIFY(settle());
+        QCOMPARE(d.screen->currentSection(), d.screen->section(DashboardScreen::inicial));
+        QTRY_COMPARE(heights(d.screen), expected);
     }
 
     void theAdminAreaBelongsToAdminAndMaster_data()

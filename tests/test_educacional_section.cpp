@@ -52,10 +52,16 @@ private Q_SLOTS:
         QCOMPARE(section.tabs()->currentIndex(), 0);
         QCOMPARE(section.pages()->currentIndex(), 0);
         QCOMPARE(section.pages()->height(), EducacionalSection::pageHeight);
+        // Only the guide shown is built; each other one on its first choice.
         // Thirty topics, five a guide.
+        QCOMPARE(section.findChildren<QWidget *>(u"guideTopic"_qs).size(), 5);
+        for (int i = section.pages()->count() - 1; i >= 0; --i) {
+            section.tabs()->setCurrentIndex(i);
+            QCOMPARE(section.pages()->currentIndex(), i);
+            QCOMPARE(section.pages()->currentWidget()->findChildren<QWidget *>(u"guideTopic"_qs).size(), 5);
+        }
         QCOMPARE(section.findChildren<QWidget *>(u"guideTopic"_qs).size(), 30);
-        for (int i = 0; i < section.pages()->count(); ++i)
-            QCOMPARE(section.pages()->widget(i)->findChildren<QWidget *>(u"guideTopic"_qs).size(), 5);
+        QCOMPARE(section.pages()->count(), 6);
         // A long guide scrolls inside its box.
         auto *finance = qobject_cast<QScrollArea *>(section.pages()->widget(0));
         QVERIFY(finance);

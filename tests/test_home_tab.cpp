@@ -40,15 +40,18 @@ const QString kSchedules = QStringLiteral("/api/escala-medica/schedules/today");
 const QString kSwaps = QStringLiteral("/api/escala-medica/shift-changes/today");
 const QString kStatuses = QStringLiteral("/api/duty-status/today");
 
-// The dashboard of the signed-in user, opened in the window; its home tab.
-// The news board loads with the dashboard: its first page is answered, so
-// that no error message of its own replaces the one a test looks for.
+// The dashboard of the signed-in user, opened in the window; its home tab,
+// once every card is in. The news board loads with the dashboard: its first
+// page is answered, so that no error message of its own replaces the one a
+// test looks for.
 InitialSection *openHome(SignedInWindow &w)
 {
     w.backend.on("GET", "/api/notices", FakeReply::json(200, R"({"notices":[],"total_pages":1})"));
     w.app->navigator()->replaceNamed(Routes::dashboard, SignedIn::userId);
     InitialSection *home = nullptr;
-    return QTest::qWaitFor([&] { return (home = w.app->findChild<InitialSection *>()) != nullptr; }) ? home : nullptr;
+    return QTest::qWaitFor([&] { return (home = w.app->findChild<InitialSection *>()) != nullptr && home->cardsBuilt(); })
+               ? home
+               : nullptr;
 }
 
 QStringList texts(const QWidget *root, const QString &name)
@@ -131,6 +134,7 @@ private Q_SLOTS:
         home.resize(width, 3000);
         home.show();
         QVERIFY(QTest::qWaitForWindowExposed(&home));
+        QTRY_VERIFY(home.cardsBuilt());
         QTRY_COMPARE(home.topGrid()->arrangement().columns, topColumns);
         QCOMPARE(home.cardGrid()->arrangement().columns, cardColumns);
         // Cells keep their ratio: 1.6 / 1.3 above, 1.1 / 1.3 / 1.5 below.

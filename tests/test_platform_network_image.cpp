@@ -14,6 +14,7 @@
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QtMath>
 
 namespace {
 
@@ -177,6 +178,46 @@ private Q_SLOTS:
         QCOMPARE(again.size(), QSize(5, 5));
         QCOMPARE(backend->requests().size(), 1);
         QVERIFY(NetworkImageLoader::cached(QStringLiteral("uploads/a.png")));
+    }
+
+    // Decoded at the smallest size that covers the size shown, proportions
+    // kept, never enlarged.
+    void decodedSizeCoversWhatIsShown_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("shown");
+        QTest::addColumn<QSize>("decoded");
+        QTest::newRow("wide, smaller box") << QSize(400, 200) << QSize(40, 40) << QSize(80, 40);
+        QTest::newRow("tall, smaller box") << QSize(300, 900) << QSize(100, 50) << QSize(100, 300);
+        QTest::newRow("smaller than the box") << QSize(30, 30) << QSize(40, 40) << QSize(30, 30);
+        QTest::newRow("one side already short") << QSize(1000, 10) << QSize(50, 50) << QSize(1000, 10);
+        QTest::newRow("no size shown") << QSize(400, 200) << QSize() << QSize(400, 200);
+    }
+    void decodedSizeCoversWhatIsShown()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QSize, shown);
+        QFETCH(QSize, decoded);
+        QCOMPARE(NetworkImageLoader::decodedSize(size, shown), decoded);
+    }
+
+    // A label of fixed size gets the picture at that size, kept apart from
+    // the picture at its own size.
+    void aFixedLabelGetsThePictureAtItsSize()
+    {
+        backend->on("GET", QStringLiteral("/uploads/wide.png"), png({400, 200}));
+        NetworkImageLabel label;
+        label.setFixedSize(40, 40);
+        label.setAddress(QStringLiteral("/uploads/wide.png"));
+        QTRY_COMPARE(label.state(), NetworkImageLabel::State::Loaded);
+        const qreal ratio = label.devicePixelRatioF();
+        QCOMPARE(label.image().size(), QSize(qCeil(80 * ratio), qCeil(40 * ratio)));
+        QCOMPARE(label.image().pixelColor(0, 0), QColor(Qt::red));
+        QVERIFY(!NetworkImageLoader::cached(QStringLiteral("/uploads/wide.png")));
+
+        const QImage whole = awaitTask(NetworkImageLoader::load(QStringLiteral("/uploads/wide.png")));
+        QCOMPARE(whole.size(), QSize(400, 200));
+        QVERIFY(NetworkImageLoader::cached(QStringLiteral("/uploads/wide.png")));
     }
 
     void diskCacheKeepsPicturesButNeverOtherReplies()

@@ -18,10 +18,18 @@
 // way the login screen builds it, and a network manager that counts the
 // requests it starts and finishes; the load ends when the last one finishes.
 //
-//   bench_startup [runs]       (default 5; needs node and devserver/node_modules)
+// It also prints the requests of the last run of (c) with their times, the
+// slowest single request of each run beside (c), and each section built
+// alone in a host as wide as the dashboard's stack: its constructor, the
+// longest stall until its first loads are answered, the memory it added and
+// its requests (the figure a new section or card reports).
+//
+//   bench_startup [runs] [--no-sections]   (default 5; needs node and devserver/node_modules)
 
 #include "app/app_setup.h"
+#include "app/dashboard_sections.h"
 #include "app/my_app.h"
+#include "controllers/reference_data.h"
 #include "platform/credential_store.h"
 #include "platform/platform_services.h"
 #include "platform/preference_store.h"
@@ -43,6 +51,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStackedLayout>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -161,22 +170,40 @@ bool timeChild(const QString &mode, double *ms, long *kb)
     return true;
 }
 
-// The application's network manager, counting what it starts and finishes.
+// The application's network manager, counting what it starts and finishes
+// and keeping when each request of the current run started and ended.
 class CountingNetwork : public QNetworkAccessManager {
 public:
+    struct Request {
+        QString what;   // "GET /api/..."
+        qint64 startedNs = 0;
+        qint64 finishedNs = -1;
+    };
+
     int started = 0;
     int finished = 0;
     QElapsedTimer clock;
     qint64 lastFinishedNs = 0;
+    std::vector<Request> requests;
 
 protected:
     QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
     {
         QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, data);
         ++started;
-        connect(reply, &QNetworkReply::finished, this, [this] {
+        static const char *const verbs[] = {"?", "HEAD", "GET", "PUT", "POST", "DELETE", "CUSTOM"};
+        const QByteArray custom = request.attribute(QNetworkRequest::CustomVerbAttribute).toByteArray();
+        const QUrl url = request.url();
+        const size_t index = requests.size();
+        requests.push_back({QString::fromLatin1(custom.isEmpty() ? QByteArray(verbs[std::clamp(int(op), 0, 6)]) : custom)
+                                + QLatin1Char(' ')
+                                + url.path() + (url.hasQuery() ? QLatin1Char('?') + url.query() : QString()),
+                            clock.nsecsElapsed()});
+        connect(reply, &QNetworkReply::finished, this, [this, index] {
             ++finished;
             lastFinishedNs = clock.nsecsElapsed();
+            if (index < requests.size())
+                requests[index].finishedNs = lastFinishedNs;
         });
         return reply;
     }
@@ -203,6 +230,55 @@ QString startDevServer(QProcess &server)
             return QStringLiteral("http://127.0.0.1:") + m.captured(1);
     }
     return {};
+}
+
+// The longest gap between the ticks of a 1 ms precise timer while it runs.
+class StallMeter {
+public:
+    explicit StallMeter(const QElapsedTimer &clock) : m_clock(clock)
+    {
+        m_ticker.setTimerType(Qt::PreciseTimer);
+        m_ticker.setInterval(1);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_last = m_clock.nsecsElapsed();
+        m_longest = 0;
+        m_ticker.start();
+    }
+    // Stops, and gives the longest gap less the timer's own 1 ms, in ms.
+    double stop()
+    {
+        m_ticker.stop();
+        return std::max(0.0, double(m_longest) / 1e6 - 1.0);
+    }
+
+private:
+    const QElapsedTimer &m_clock;
+    QTimer m_ticker;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// Waits until nothing is under way and nothing new started for 300 ms.
+bool settle(const CountingNetwork &network)
+{
+    int seen = -1;
+    QElapsedTimer quiet;
+    quiet.start();
+    return QTest::qWaitFor([&] {
+        if (network.started != network.finished || network.started != seen) {
+            seen = network.started;
+            quiet.restart();
+            return false;
+        }
+        return quiet.elapsed() >= 300;
+    }, kWaitMs);
 }
 
 template<typename T>
@@ -235,6 +311,8 @@ int main(int argc, char **argv)
     // The figures only; the clients' debug lines would drown them.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     const int runs = argc >= 2 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
+    // "--no-sections" leaves out the table of sections (for a profile of (c) alone).
+    const bool sections = !(argc >= 3 && qstrcmp(argv[2], "--no-sections") == 0);
 
     QProcess server;
     const QString base = startDevServer(server);
@@ -273,11 +351,13 @@ int main(int argc, char **argv)
     Platform::setCredentialStore(std::make_unique<MemoryCredentialStore>());
     Platform::setPreferenceStore(std::make_unique<MemoryPreferenceStore>());
 
-    Figures load, stall, rss;
+    Figures load, slowest, stall, rss;
     auto window = std::make_unique<MyApp>();
     window->resize(1280, 800);
     window->show();
+    std::vector<CountingNetwork::Request> lastRun;
     for (int i = 0; i < runs; ++i) {
+        network.requests.clear();
         Json reply;
         if (!waitTask(AuthService::login(QStringLiteral("admin@varena.com.br"), QStringLiteral("varena123")), &reply))
             return 1;
@@ -285,42 +365,72 @@ int main(int argc, char **argv)
 
         // From here: the sign-in reply is in.
         const qint64 t0 = network.clock.nsecsElapsed();
-        qint64 lastTick = t0;
-        qint64 longest = 0;
-        QTimer ticker;
-        ticker.setTimerType(Qt::PreciseTimer);
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const qint64 now = network.clock.nsecsElapsed();
-            longest = std::max(longest, now - lastTick);
-            lastTick = now;
-        });
-        ticker.start();
+        StallMeter meter(network.clock);
+        meter.start();
         // As the sign-in form does: the profile, then the dashboard.
         bool loaded = false;
         waitTask(window->provider<UserProfileProvider>()->fetchUserProfile(userId), &loaded);
         window->navigator()->replaceNamed(Routes::dashboard, userId);
-        // Settled: nothing under way and nothing new for 300 ms.
-        int seen = -1;
-        QElapsedTimer quiet;
-        quiet.start();
-        const bool settled = QTest::qWaitFor([&] {
-            if (network.started != network.finished || network.started != seen) {
-                seen = network.started;
-                quiet.restart();
-                return false;
-            }
-            return quiet.elapsed() >= 300;
-        }, kWaitMs);
-        ticker.stop();
+        const bool settled = settle(network);
+        const double longest = meter.stop();
         if (!settled) {
             std::fprintf(stderr, "the dashboard's loads did not finish\n");
             return 1;
         }
         load.add(double(network.lastFinishedNs - t0) / 1e6);
-        // The timer's own 1 ms is not a stall.
-        stall.add(std::max(0.0, double(longest) / 1e6 - 1.0));
+        // The slowest single request after the sign-in, from its start to its end.
+        qint64 slowestNs = 0;
+        for (CountingNetwork::Request &r : network.requests) {
+            r.startedNs -= t0;
+            r.finishedNs -= t0;
+            if (r.startedNs >= 0)
+                slowestNs = std::max(slowestNs, r.finishedNs - r.startedNs);
+        }
+        slowest.add(double(slowestNs) / 1e6);
+        lastRun = network.requests;
+        stall.add(longest);
         rss.add(double(residentKb()) / 1024.0);
+    }
+
+    const int loadRequests = network.started;
+
+    // Each section alone, as the dashboard builds it, shown in a host as wide
+    // as the dashboard's stack: its constructor, the longest stall from its
+    // construction until its first loads are answered, the memory it added
+    // and its requests. Every section of a round stays alive (hidden) until
+    // the round ends, as in the dashboard.
+    const int userId = window->provider<UserProfileProvider>()->userProfile()
+                           ? window->provider<UserProfileProvider>()->userProfile()->id
+                           : 0;
+    const DashboardScreen::SectionFactory factory = DashboardSections::factory(window->holders());
+    constexpr int kSections = DashboardScreen::admin + 1;
+    std::vector<Figures> built(kSections), sectionStall(kSections), added(kSections), asked(kSections);
+    for (int round = 0; sections && round < runs; ++round) {
+        QWidget host;
+        host.resize(1232, 752);
+        auto *stack = new QStackedLayout(&host);
+        auto *references = new ReferenceData(&host);
+        host.show();
+        if (!QTest::qWaitForWindowExposed(&host))
+            return 1;
+        settle(network);
+        for (int index = 0; index < kSections; ++index) {
+            const long before = residentKb();
+            const int requestsBefore = network.started;
+            StallMeter meter(network.clock);
+            meter.start();
+            QElapsedTimer timer;
+            timer.start();
+            QWidget *section = factory(index, DashboardScreen::SectionContext{userId, references, std::nullopt});
+            built[index].add(double(timer.nsecsElapsed()) / 1e6);
+            stack->addWidget(section);
+            stack->setCurrentWidget(section);
+            if (!settle(network))
+                return 1;
+            sectionStall[index].add(meter.stop());
+            added[index].add(double(residentKb() - before) / 1024.0);
+            asked[index].add(network.started - requestsBefore);
+        }
     }
     window.reset();
     QFile::remove(ini);
@@ -331,6 +441,7 @@ int main(int argc, char **argv)
     print("(a) bare window to first paint", floor, "ms");
     print("(b) application to login painted", start, "ms");
     print("(c) sign-in reply to sections loaded", load, "ms");
+    print("    slowest single request in (c)", slowest, "ms");
     print("(d) resident memory after (c)", rss, "MiB");
     print("(e) longest event-loop stall in (c)", stall, "ms");
     Figures floorMb;
@@ -339,6 +450,24 @@ int main(int argc, char **argv)
     print("    floor's resident memory", floorMb, "MiB");
     std::printf("ratio (b)/(a), medians: %.2f\n", start.median() / floor.median());
     std::printf("ratio (d)/floor memory, medians: %.2f\n", rss.median() / floorMb.median());
-    std::printf("requests per run of (c), the sign-in included: %d\n", network.started / runs);
+    std::printf("requests per run of (c), the sign-in included: %d\n", loadRequests / runs);
+    std::printf("budget of (c), 1.2 x the slowest single request + 100 ms, medians: %.1f ms\n",
+                1.2 * slowest.median() + 100.0);
+    std::printf("the last run's requests (ms from the sign-in reply: start, end, duration):\n");
+    for (const CountingNetwork::Request &r : lastRun) {
+        std::printf("  %8.1f %8.1f %7.1f  %s\n", double(r.startedNs) / 1e6, double(r.finishedNs) / 1e6,
+                    double(r.finishedNs - r.startedNs) / 1e6, qPrintable(r.what));
+    }
+    static const char *const sectionNames[kSections] = {
+        "home",         "tools",      "news board", "chat",        "HR",        "doctors",
+        "procedures",   "plans",      "education",  "information", "schedule",  "admin",
+    };
+    std::printf("each section alone, medians of %d (build = its constructor; stall until its loads are answered):\n",
+                runs);
+    std::printf("  %-12s %9s %9s %11s %9s\n", "section", "build ms", "stall ms", "memory MiB", "requests");
+    for (int index = 0; sections && index < kSections; ++index) {
+        std::printf("  %-12s %9.1f %9.1f %11.1f %9.0f\n", sectionNames[index], built[index].median(),
+                    sectionStall[index].median(), added[index].median(), asked[index].median());
+    }
     return 0;
 }

@@ -5,8 +5,13 @@
 #include "utils/errors.h"
 #include "utils/file_address.h"
 
+#include <QBuffer>
 #include <QCache>
+#include <QCoroFuture>
 #include <QDateTime>
+#include <QImageReader>
+#include <QPromise>
+#include <QThreadPool>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QPointer>
@@ -21,10 +26,48 @@ namespace {
 constexpr int kMemoryBudgetKiB = 64 * 1024;
 constexpr int kDefaultLifetimeDays = 7;
 
-QCache<QUrl, QImage> &memoryCache()
+QCache<QString, QImage> &memoryCache()
 {
-    static QCache<QUrl, QImage> cache(kMemoryBudgetKiB);
+    static QCache<QString, QImage> cache(kMemoryBudgetKiB);
     return cache;
+}
+
+// A picture is kept once per address and size it is shown at.
+QString memoryKey(const QUrl &url, QSize shownSize)
+{
+    QString key = url.toString();
+    if (shownSize.isValid())
+        key += QStringLiteral("@%1x%2").arg(shownSize.width()).arg(shownSize.height());
+    return key;
+}
+
+QImage decode(const QByteArray &bytes, QSize shownSize)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (shownSize.isValid()) {
+        const QSize size = reader.size();
+        const QSize decoded = NetworkImageLoader::decodedSize(size, shownSize);
+        if (decoded.isValid() && decoded != size)
+            reader.setScaledSize(decoded);
+    }
+    return reader.read();
+}
+
+// Decodes on a worker thread; the future has the picture, null when the
+// bytes are none.
+QFuture<QImage> decodeAway(QByteArray bytes, QSize shownSize)
+{
+    auto promise = std::make_shared<QPromise<QImage>>();
+    QFuture<QImage> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, bytes = std::move(bytes), shownSize] {
+        promise->addResult(decode(bytes, shownSize));
+        promise->finish();
+    });
+    return future;
 }
 
 // A picture's full address, through the request step: the token alone and
@@ -63,7 +106,8 @@ public:
 };
 
 QCoro::Task<void> deliver(QPointer<QObject> receiver, QString address, std::function<void(const QImage &)> onLoaded,
-                          std::function<void(const QString &)> onFailed, NetworkImageLoader::Progress onProgress)
+                          std::function<void(const QString &)> onFailed, NetworkImageLoader::Progress onProgress,
+                          QSize shownSize)
 {
     QImage image;
     QString error;
@@ -76,7 +120,8 @@ QCoro::Task<void> deliver(QPointer<QObject> receiver, QString address, std::func
         };
     }
     try {
-        image = co_await NetworkImageLoader::load(std::move(address), std::move(progress));
+        auto loading = NetworkImageLoader::load(std::move(address), std::move(progress), shownSize);
+        image = co_await std::move(loading);
         loaded = true;
     } catch (const std::exception &e) {
         error = errorText(e);
@@ -95,36 +140,50 @@ QCoro::Task<void> deliver(QPointer<QObject> receiver, QString address, std::func
 
 QUrl NetworkImageLoader::resolve(const QString &address) { return FileAddress::resolve(address); }
 
-QCoro::Task<QImage> NetworkImageLoader::load(QString address, Progress onProgress)
+QSize NetworkImageLoader::decodedSize(QSize size, QSize shownSize)
+{
+    if (!size.isValid() || !shownSize.isValid() || shownSize.isEmpty())
+        return size;
+    const QSize covering = size.scaled(shownSize, Qt::KeepAspectRatioByExpanding);
+    if (covering.width() >= size.width() || covering.height() >= size.height())
+        return size;
+    return covering.expandedTo(QSize(1, 1));
+}
+
+QCoro::Task<QImage> NetworkImageLoader::load(QString address, Progress onProgress, QSize shownSize)
 {
     const QUrl url = resolve(address);
     if (url.isEmpty() || !url.isValid())
         throw PlainException(QStringLiteral("Endereço de imagem inválido."));
-    if (const QImage *hit = memoryCache().object(url))
+    const QString key = memoryKey(url, shownSize);
+    if (const QImage *hit = memoryCache().object(key))
         co_return *hit;
 
     Http::Request request = kPicture.to(url).preferringCache().withProgress(std::move(onProgress));
     const HttpReply reply = co_await Http::exchange(std::move(request));
-    QImage image;
-    if (!image.loadFromData(reply.body))
+    QFuture<QImage> decoding = decodeAway(reply.body, shownSize);
+    const QImage image = co_await std::move(decoding);
+    if (image.isNull())
         throw FormatException(QStringLiteral("o conteúdo recebido não é uma imagem"));
 
     // A picture larger than the whole budget is not kept (QCache refuses it).
     const qsizetype costKiB = image.sizeInBytes() / 1024 + 1;
-    memoryCache().insert(url, new QImage(image), int(qMin<qsizetype>(costKiB, std::numeric_limits<int>::max())));
+    memoryCache().insert(key, new QImage(image), int(qMin<qsizetype>(costKiB, std::numeric_limits<int>::max())));
     co_return image;
 }
 
 void NetworkImageLoader::loadFor(QObject *receiver, const QString &address,
                                  std::function<void(const QImage &)> onLoaded,
-                                 std::function<void(const QString &)> onFailed, Progress onProgress)
+                                 std::function<void(const QString &)> onFailed, Progress onProgress,
+                                 QSize shownSize)
 {
-    deliver(QPointer<QObject>(receiver), address, std::move(onLoaded), std::move(onFailed), std::move(onProgress));
+    deliver(QPointer<QObject>(receiver), address, std::move(onLoaded), std::move(onFailed), std::move(onProgress),
+            shownSize);
 }
 
-std::optional<QImage> NetworkImageLoader::cached(const QString &address)
+std::optional<QImage> NetworkImageLoader::cached(const QString &address, QSize shownSize)
 {
-    if (const QImage *hit = memoryCache().object(resolve(address)))
+    if (const QImage *hit = memoryCache().object(memoryKey(resolve(address), shownSize)))
         return *hit;
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 
@@ -25,6 +26,12 @@
 //         [this](const QString &error) { showFallback(error); });
 //
 // Most screens use NetworkImageLabel instead, which does all of this.
+//
+// Given the largest size a picture is shown at (`shownSize`, in device
+// pixels), a larger picture is decoded straight at the size that covers it,
+// its proportions kept (QImageReader::setScaledSize), never larger than it
+// is; without one, at its own size. Decoding runs on a worker thread. The
+// memory keeps each picture once per size asked for.
 //
 // Addresses that are not "http://" or "https://" addresses are paths on the
 // backend ("/uploads/...", "uploads/...") and are put after the backend's
@@ -50,16 +57,21 @@ public:
     // ClientException (no reply), PlainException (an empty address or a
     // status other than 200) or FormatException (the bytes are no picture).
     // `onProgress` follows a download from the network.
-    static QCoro::Task<QImage> load(QString address, Progress onProgress = {});
+    static QCoro::Task<QImage> load(QString address, Progress onProgress = {}, QSize shownSize = {});
 
     // Starts load() and reports to the callbacks unless `receiver` was
     // destroyed meanwhile. A picture already in memory is reported before
     // this returns.
     static void loadFor(QObject *receiver, const QString &address, std::function<void(const QImage &)> onLoaded,
-                        std::function<void(const QString &error)> onFailed = {}, Progress onProgress = {});
+                        std::function<void(const QString &error)> onFailed = {}, Progress onProgress = {},
+                        QSize shownSize = {});
 
-    // The picture when this run already loaded it.
-    static std::optional<QImage> cached(const QString &address);
+    // The picture when this run already loaded it (for that shown size).
+    static std::optional<QImage> cached(const QString &address, QSize shownSize = {});
+
+    // The size a picture of `size` is decoded at for `shownSize`: the
+    // smallest that covers it with the same proportions, never more than `size`.
+    static QSize decodedSize(QSize size, QSize shownSize);
     static void clearMemoryCache();
 
     // Gives Platform::network() a disk cache in `directory`, by default the

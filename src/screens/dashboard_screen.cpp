@@ -14,6 +14,7 @@
 #include "widgets/theme/theme.h"
 
 #include <QCoreApplication>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
@@ -107,7 +108,7 @@ DashboardScreen::DashboardScreen(int userId, UserProfileProvider *profiles, RhBa
           navigateToSection(section, related);
       })),
       m_navBar(new DashboardNavBar(navLabels, kNavIcons)), m_scroll(new QScrollArea),
-      m_references(new ReferenceData(this))
+      m_nextHidden(new QTimer(this)), m_references(new ReferenceData(this))
 {
     setObjectName(QStringLiteral("dashboardScreen"));
     setAutoFillBackground(true);
@@ -141,6 +142,10 @@ DashboardScreen::DashboardScreen(int userId, UserProfileProvider *profiles, RhBa
     m_scroll->setFrameShape(QFrame::NoFrame);
     Theme::makeTransparent(m_scroll);
 
+    // The hidden sections come one per turn of the event loop.
+    m_nextHidden->setSingleShot(true);
+    m_nextHidden->setInterval(0);
+    connect(m_nextHidden, &QTimer::timeout, this, &DashboardScreen::buildNextHidden);
     buildSections();
     m_addButton = new SpeedDial(m_mainColumn);
 
@@ -190,13 +195,98 @@ void DashboardScreen::installNotificationBell()
 
 void DashboardScreen::buildSections()
 {
+    // The section on screen now, the others as stand-ins until their turn.
     for (int i = 0; i < admin; ++i) {
-        QWidget *section = buildSection(i);
+        QWidget *section = i == m_selected ? buildSection(i) : new QWidget;
         m_sections.append(section);
+        m_pending.append(i != m_selected);
         m_stack->addWidget(section);
     }
     syncAdminSection();
     showInStack(m_selected);
+    if (m_pending.contains(true))
+        m_nextHidden->start();
+}
+
+QWidget *DashboardScreen::ensureBuilt(int index)
+{
+    if (index < 0 || index >= m_sections.size())
+        return nullptr;
+    if (!m_pending.at(index))
+        return m_sections.at(index);
+    m_pending[index] = false;
+    QWidget *standIn = m_sections.at(index);
+    QWidget *section = buildSection(index);
+    m_sections[index] = section;
+    m_stack->insertWidget(index, section);
+    settleHidden(section);
+    if (standIn) {
+        m_stack->removeWidget(standIn);
+        delete standIn;
+    }
+    if (index == m_selected)
+        showInStack(m_selected);
+    else if (m_selected >= 0 && m_selected < m_stack->count())
+        m_stack->setCurrentIndex(m_selected);
+    return section;
+}
+
+void DashboardScreen::buildNextHidden()
+{
+    // The sections with first loads come first, then the rest in order.
+    static const QList<int> first{atualizacoes, medicos, escalaMedica};
+    qsizetype next = -1;
+    for (int index : first) {
+        if (index < m_pending.size() && m_pending.at(index)) {
+            next = index;
+            break;
+        }
+    }
+    if (next < 0)
+        next = m_pending.indexOf(true);
+    if (next < 0)
+        return;
+    ensureBuilt(int(next));
+    if (m_pending.contains(true))
+        m_nextHidden->start();
+}
+
+void DashboardScreen::settleHidden(QWidget *section)
+{
+    // The dashboard's first show polished every section it held then (style
+    // sheets, fonts, margins) and laid each out at its own size, hidden ones
+    // included. A section built after that is given the same here: unstyled
+    // and never laid out, a layout whose height follows its last width (a
+    // grid of cards) would answer for no width at all when it is shown.
+    if (!testAttribute(Qt::WA_WState_Polished))
+        return;
+    section->ensurePolished();
+    // Outermost first, so each layout places its children before they are
+    // laid out in turn; a hidden widget keeps its new size as a pending
+    // resize, handed over here as the show would have.
+    QList<QWidget *> widgets{section};
+    widgets += section->findChildren<QWidget *>();
+    for (QWidget *widget : std::as_const(widgets)) {
+        if (widget->window() != section->window())
+            continue; // a dialog of the section keeps to itself
+        if (QLayout *layout = widget->layout())
+            layout->activate();
+        if (widget->testAttribute(Qt::WA_PendingResizeEvent)) {
+            widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+            QResizeEvent resized(widget->size(), QSize());
+            QCoreApplication::sendEvent(widget, &resized);
+        }
+    }
+}
+
+bool DashboardScreen::isSectionBuilt(int index) const
+{
+    return index >= 0 && index < m_pending.size() && !m_pending.at(index);
+}
+
+QWidget *DashboardScreen::builtSection(int index) const
+{
+    return isSectionBuilt(index) ? m_sections.at(index).data() : nullptr;
 }
 
 QWidget *DashboardScreen::buildSection(int index)
@@ -207,7 +297,7 @@ QWidget *DashboardScreen::buildSection(int index)
 
 void DashboardScreen::rebuildSection(int index)
 {
-    if (index < 0 || index >= m_sections.size())
+    if (index < 0 || index >= m_sections.size() || m_pending.at(index))
         return;
     if (QWidget *old = m_sections.at(index)) {
         m_stack->removeWidget(old);
@@ -219,6 +309,7 @@ void DashboardScreen::rebuildSection(int index)
     // A section built anew starts at its top.
     m_offsets.remove(index);
     m_stack->insertWidget(index, section);
+    settleHidden(section);
     // The add menu's entries belong to the section they came from.
     updateAddButton();
     if (m_selected < m_stack->count())
@@ -245,12 +336,16 @@ void DashboardScreen::syncAdminSection()
     const bool wanted = m_provider && m_provider->userProfile() && isAdminRole(m_provider->userProfile()->cargo);
     const bool present = m_sections.size() > admin;
     if (wanted && !present) {
-        QWidget *section = buildSection(admin);
-        m_sections.append(section);
-        m_stack->addWidget(section);
+        // Built on its turn, or at once when it is the one shown.
+        auto *standIn = new QWidget;
+        m_sections.append(standIn);
+        m_pending.append(true);
+        m_stack->addWidget(standIn);
+        m_nextHidden->start();
     } else if (!wanted && present) {
         QWidget *section = m_sections.takeLast();
         m_offsets.remove(admin);
+        m_pending.removeLast();
         if (section) {
             m_stack->removeWidget(section);
             section->hide();
@@ -261,14 +356,16 @@ void DashboardScreen::syncAdminSection()
 
 QWidget *DashboardScreen::section(int index) const
 {
-    return index >= 0 && index < m_sections.size() ? m_sections.at(index).data() : nullptr;
+    // Asking for a section is what building it on its turn would have done
+    // a moment later.
+    return const_cast<DashboardScreen *>(this)->ensureBuilt(index);
 }
 
 int DashboardScreen::sectionCount() const { return int(m_sections.size()); }
 
 QWidget *DashboardScreen::currentSection() const
 {
-    QWidget *shown = section(m_selected);
+    QWidget *shown = builtSection(m_selected);
     return shown && shown == m_stack->currentWidget() ? shown : nullptr;
 }
 
@@ -302,12 +399,14 @@ void DashboardScreen::redraw()
     // the offset the section opens at.
     updateAddButton();
     if (m_selected >= 0 && m_selected < m_stack->count()) {
+        ensureBuilt(m_selected);
         showInStack(m_selected);
     } else if (QWidget *shown = m_stack->currentWidget()) {
         // Nothing stands at that index (the admin area without the role).
         shown->hide();
     }
-    if (auto *chatSection = dynamic_cast<DashboardSection *>(section(chat)))
+    // A chat section built later gets the contact from its context.
+    if (auto *chatSection = dynamic_cast<DashboardSection *>(builtSection(chat)))
         chatSection->setRelatedId(m_pendingChatContact);
     m_navBar->setSelectedIndex(m_selected);
 }
@@ -390,7 +489,7 @@ void DashboardScreen::startHrBadgeTimer()
 
 void DashboardScreen::updateAddButton()
 {
-    auto *shown = dynamic_cast<DashboardSection *>(section(m_selected));
+    auto *shown = dynamic_cast<DashboardSection *>(builtSection(m_selected));
     QList<SectionAction> offered;
     if (shown) {
         const QList<SectionAction> all = shown->addActions();

@@ -26,16 +26,20 @@ class UserProfileProvider;
 // than 600 logical pixels), one vertically scrolling area holding every
 // section, and the floating add button.
 //
-// Every section is built when the dashboard is built, by the section factory
-// it is handed (the composition root knows the sections' classes, the
-// dashboard only hosts them), and stays alive beside the others; the
-// navigation only chooses which one is shown. The scrolling area is as tall
-// as the shown section alone, at the width it has now, and each section
-// keeps its own scroll offset: a section opens where it was left, at its top
-// the first time. While the add button shows, the page ends with room for it
-// below the section, so it never covers the section's last controls. A
-// section is reloaded "by identity": it is destroyed and built anew, which
-// runs its first load again, at its top.
+// Sections are built by the section factory the dashboard is handed (the
+// composition root knows the sections' classes, the dashboard only hosts
+// them). The section on screen is built with the dashboard; the hidden ones
+// follow one per turn of the event loop once the dashboard is drawn (so each
+// starts its first load soon after sign-in without holding up the first
+// frame), and one asked for earlier (shown, or section()) is built at once.
+// Once built, a section stays alive beside the others; the navigation only
+// chooses which one is shown. The scrolling area is as tall as the shown
+// section alone, at the width it has now, and each section keeps its own
+// scroll offset: a section opens where it was left, at its top the first
+// time. While the add button shows, the page ends with room for it below the
+// section, so it never covers the section's last controls. A section is
+// reloaded "by identity": it is destroyed and built anew, which runs its
+// first load again, at its top.
 //
 // Sections by index: 0 InitialSection, 1 ToolsSection, 2 UpdatesSection,
 // 3 ChatSection, 4 RhSection, 5 MedicosSectionRefactored, 6
@@ -103,9 +107,11 @@ public:
 
     int selectedSection() const { return m_selected; }
     std::optional<int> pendingChatContact() const { return m_pendingChatContact; }
-    // The section at an index (nullptr when there is none), how many there
-    // are, and the one on screen.
+    // The section at an index, built now if it was not yet (nullptr when
+    // there is none), how many there are, and the one on screen.
     QWidget *section(int index) const;
+    // Whether the section at an index has been built (it may have gone since).
+    bool isSectionBuilt(int index) const;
     int sectionCount() const;
     QWidget *currentSection() const;
     bool isCompact() const { return m_compact; }
@@ -127,6 +133,15 @@ public:
 private:
     void buildSections();
     QWidget *buildSection(int index);
+    // Builds the section at `index` in its place in the stack unless it was.
+    QWidget *ensureBuilt(int index);
+    // One hidden section not built yet, then again on the next turn.
+    void buildNextHidden();
+    // Styles a section put in the stack after the dashboard was first shown
+    // and lays it out at its own size, as that show did for those it held.
+    void settleHidden(QWidget *section);
+    // The section at an index if it has been built, else nullptr.
+    QWidget *builtSection(int index) const;
     // Destroys the section at `index` and builds it anew in the same place.
     void rebuildSection(int index);
     void syncAdminSection();
@@ -161,7 +176,11 @@ private:
     QVBoxLayout *m_contentLayout;
     QWidget *m_stackHost;
     QStackedLayout *m_stack;
+    // The sections by index; a slot not built yet holds an empty stand-in
+    // in the stack and is listed in m_pending.
     QList<QPointer<QWidget>> m_sections;
+    QList<bool> m_pending;
+    QTimer *m_nextHidden;
     // The scroll offset each section was left at, by index, and the section
     // the scroll bar shows now.
     QHash<int, int> m_offsets;

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace {
 } // namespace
 
@@ -46,7 +48,17 @@ void NetworkImageLabel::setAddress(const QString &address)
             m_fraction = total > 0 ? std::optional<qreal>(qBound<qreal>(0, qreal(received) / qreal(total), 1))
                                    : std::nullopt;
             Q_EMIT progressChanged();
-        });
+        },
+        shownSize());
+}
+
+QSize NetworkImageLabel::shownSize() const
+{
+    const QSize largest = m_largestShown.isValid() ? m_largestShown : maximumSize();
+    if (largest.isEmpty() || largest.width() >= QWIDGETSIZE_MAX || largest.height() >= QWIDGETSIZE_MAX)
+        return {};
+    const qreal ratio = devicePixelRatioF();
+    return {int(std::ceil(largest.width() * ratio)), int(std::ceil(largest.height() * ratio))};
 }
 
 void NetworkImageLabel::setState(State state)

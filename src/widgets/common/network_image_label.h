@@ -19,6 +19,10 @@
 // Without setPlaceholder/setFallback, a light grey box is drawn, with a
 // broken-picture sketch for the fallback. The widget may be destroyed while
 // its picture loads; only the last address set is ever shown.
+//
+// The picture is decoded no larger than the label can show it: its fixed
+// (maximum) size, or the size given to setLargestShownSize, times the
+// screen's pixel ratio. A label free to grow gets the picture at its own size.
 class NetworkImageLabel : public QWidget {
     Q_OBJECT
 public:
@@ -41,6 +45,9 @@ public:
     void setFallback(const QPixmap &pixmap);
     void setFit(Fit fit);
     void setCornerRadius(qreal radius);
+    // The largest size the label is shown at, for a label whose maximum
+    // size does not say it; takes effect from the next setAddress.
+    void setLargestShownSize(QSize size) { m_largestShown = size; }
 
     QSize sizeHint() const override { return {96, 96}; }
 
@@ -58,6 +65,7 @@ protected:
 private:
     void setState(State state);
     void drawPicture(QPainter &p, const QRectF &area, const QImage &image) const;
+    QSize shownSize() const;
 
     QString m_address;
     quint64 m_generation = 0;
@@ -69,4 +77,5 @@ private:
     QPixmap m_fallback;
     Fit m_fit = Fit::Contain;
     qreal m_radius = 0;
+    QSize m_largestShown;
 };

@@ -392,7 +392,8 @@ EducacionalSection::EducacionalSection(QWidget *parent)
         const Guide &guide = guides().at(i);
         bar->addTab(QString::fromUtf8(guide.tab));
         bar->m_icons.append(guide.icon);
-        m_pages->addWidget(guidePage(guide, i == 0));
+        // The first guide now, each other one when first chosen.
+        m_pages->addWidget(i == 0 ? guidePage(guide, true) : new QWidget);
     }
     column->addWidget(m_tabs);
     auto *line = new QFrame;
@@ -403,5 +404,18 @@ EducacionalSection::EducacionalSection(QWidget *parent)
     column->addWidget(m_pages);
     column->addStretch(1);
     m_tabs->setCurrentIndex(0);
-    connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    connect(m_tabs, &QTabBar::currentChanged, this, &EducacionalSection::showGuide);
+}
+
+void EducacionalSection::showGuide(int index)
+{
+    if (index < 0 || index >= m_pages->count() || index >= guides().size())
+        return;
+    QWidget *page = m_pages->widget(index);
+    if (page->objectName() != QLatin1String("guidePage")) {
+        m_pages->insertWidget(index, guidePage(guides().at(index), index == 0));
+        m_pages->removeWidget(page);
+        delete page;
+    }
+    m_pages->setCurrentIndex(index);
 }

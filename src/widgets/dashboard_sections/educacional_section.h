@@ -12,7 +12,8 @@ class QStackedWidget;
 // "Produtividade", "Bem-estar", "Segurança", "Carreira"), built in, each a
 // page 600 high whose topics scroll inside it. The finance guide ends with
 // recommended courses and videos, opened in the system's browser. It keeps
-// the tab chosen while the dashboard keeps it.
+// the tab chosen while the dashboard keeps it. Only the first guide's page is
+// built with the section; each other one when its tab is first chosen.
 class EducacionalSection : public QWidget, public DashboardSection {
     Q_OBJECT
 public:
@@ -24,6 +25,9 @@ public:
     QStackedWidget *pages() const { return m_pages; }
 
 private:
+    // Shows the page of a guide, building it the first time.
+    void showGuide(int index);
+
     QTabBar *m_tabs;
     QStackedWidget *m_pages;
 };

@@ -61,8 +61,7 @@ InitialSection::InitialSection(Holders holders, QWidget *parent)
               return RatioGridLayout::Arrangement{2, 1.3};
           return RatioGridLayout::Arrangement{1, 1.5};
       })),
-      m_dutyCard(new TodayDutyCard(m_duty)),
-      m_calendarCard(new CalendarCard(holders.calendar, m_profiles))
+      m_cardTurn(new QTimer(this))
 {
     setObjectName(QStringLiteral("InitialSection"));
 
@@ -78,19 +77,14 @@ InitialSection::InitialSection(Holders holders, QWidget *parent)
     layout->addWidget(m_welcome);
     layout->addSpacing(24);
 
-    m_topGrid->addWidget(new StatsCard);
-    m_topGrid->addWidget(new AssistantCard);
+    // Each card's cell holds an empty stand-in until the card's turn, so the
+    // page has its final height from the first frame.
+    for (int i = 0; i < 2; ++i)
+        m_topGrid->addWidget(new QWidget);
     layout->addWidget(gridHost(m_topGrid));
     layout->addSpacing(16);
-
-    m_cardGrid->addWidget(new AvisosCard(holders.avisos, m_profiles));
-    m_cardGrid->addWidget(m_dutyCard);
-    m_cardGrid->addWidget(new BirthdaysCard(m_profiles));
-    m_cardGrid->addWidget(m_calendarCard);
-    m_cardGrid->addWidget(new ThoughtCard(holders.pensamentos));
-    m_cardGrid->addWidget(new DidYouKnowCard);
-    m_cardGrid->addWidget(new QuickAccessCard(m_profiles));
-    m_cardGrid->addWidget(new AnonymousSuggestionCard);
+    for (int i = 0; i < 8; ++i)
+        m_cardGrid->addWidget(new QWidget);
     layout->addWidget(gridHost(m_cardGrid));
     layout->addStretch(1);
 
@@ -113,10 +107,38 @@ InitialSection::InitialSection(Holders holders, QWidget *parent)
         DialogRunner::open(new PinnedNoticesCarouselDialog(notices, dialogParent()), this, [](int) {}, true);
     });
 
+    // The cards with loads of their own come first, so those start early.
+    QPointer<PensamentoProvider> pensamentos = holders.pensamentos;
+    m_cardSteps = {
+        [this] { m_cardGrid->replaceAt(2, new BirthdaysCard(m_profiles)); },
+        [this] { m_cardGrid->replaceAt(0, new AvisosCard(m_avisos, m_profiles)); },
+        [this] { m_cardGrid->replaceAt(1, m_dutyCard = new TodayDutyCard(m_duty)); },
+        [this] { m_cardGrid->replaceAt(3, m_calendarCard = new CalendarCard(m_calendar, m_profiles)); },
+        [this, pensamentos] { m_cardGrid->replaceAt(4, new ThoughtCard(pensamentos)); },
+        [this] { m_topGrid->replaceAt(0, new StatsCard); },
+        [this] { m_topGrid->replaceAt(1, new AssistantCard); },
+        [this] { m_cardGrid->replaceAt(5, new DidYouKnowCard); },
+        [this] { m_cardGrid->replaceAt(6, new QuickAccessCard(m_profiles)); },
+        [this] { m_cardGrid->replaceAt(7, new AnonymousSuggestionCard); },
+    };
+    m_cardTurn->setSingleShot(true);
+    m_cardTurn->setInterval(0);
+    connect(m_cardTurn, &QTimer::timeout, this, &InitialSection::buildNextCard);
+    m_cardTurn->start();
+
     m_duty->refreshDutyData();
     m_home->openChannel();
     // After the first frame: the pinned notices come up over the drawn tab.
     QTimer::singleShot(0, m_home, &HomeController::fetchPinnedNotices);
+}
+
+void InitialSection::buildNextCard()
+{
+    if (cardsBuilt())
+        return;
+    m_cardSteps.at(m_nextCard++)();
+    if (!cardsBuilt())
+        m_cardTurn->start();
 }
 
 SocketIoClient *InitialSection::socket() const { return m_home->socket(); }

@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 class AvisosProvider;
 class CalendarCard;
 class CalendarProvider;
@@ -13,6 +16,7 @@ class DutyCardController;
 class HomeController;
 class QLabel;
 class RatioGridLayout;
+class QTimer;
 class SocketIoClient;
 class TodayDutyCard;
 class UserProfileProvider;
@@ -24,8 +28,11 @@ class UserProfileProvider;
 // else one): alerts, today's duty, birthdays, calendar, thought of the day,
 // tips, quick access and anonymous suggestions.
 //
-// At creation it starts the duty card's three loads and, through its
-// HomeController, opens the home real-time channel, whose
+// At creation it builds its frame (the welcome line and the two grids, empty)
+// and starts the duty card's three loads; each card is built on a later turn
+// of the event loop, in its place in its grid, so no turn is long, and
+// cardsBuilt() tells when the last one is in. Also at creation it opens,
+// through its HomeController, the home real-time channel, whose
 // "shift_change_updated" refreshes that card; the channel is closed with the
 // tab. Once it has been drawn, the pinned notices come up in their carousel
 // when there are any. Its add menu offers a new alert and a new
@@ -55,14 +62,17 @@ public:
     RatioGridLayout *cardGrid() const { return m_cardGrid; }
     DutyCardController *dutyController() const { return m_duty; }
     HomeController *homeController() const { return m_home; }
+    // Null until their turn has come (cardsBuilt()).
     TodayDutyCard *dutyCard() const { return m_dutyCard; }
     CalendarCard *calendarCard() const { return m_calendarCard; }
+    bool cardsBuilt() const { return m_nextCard >= m_cardSteps.size(); }
     // The home real-time channel (HomeController's).
     SocketIoClient *socket() const;
 
 private:
     QCoro::Task<> showAddEventDialog();
     void updateWelcome();
+    void buildNextCard();
 
     QPointer<UserProfileProvider> m_profiles;
     QPointer<AvisosProvider> m_avisos;
@@ -73,6 +83,10 @@ private:
     QLabel *m_welcome;
     RatioGridLayout *m_topGrid;
     RatioGridLayout *m_cardGrid;
-    TodayDutyCard *m_dutyCard;
-    CalendarCard *m_calendarCard;
+    TodayDutyCard *m_dutyCard = nullptr;
+    CalendarCard *m_calendarCard = nullptr;
+    // One step per card, in the grids' order; m_nextCard is the next to run.
+    std::vector<std::function<void()>> m_cardSteps;
+    size_t m_nextCard = 0;
+    QTimer *m_cardTurn;
 };

@@ -144,6 +144,14 @@ MedicosSectionRefactored::MedicosSectionRefactored(UserProfileProvider *userProf
             [this](const Feedback &message) { SnackBar::show(dialogParent(), message); });
     refreshToggle();
     m_controller->load();
+    // The schedule below the strip loads beside the doctors rather than after them.
+    addScheduleView();
+}
+
+void MedicosSectionRefactored::addScheduleView()
+{
+    m_schedule = new EscalaMedicaView;
+    static_cast<QVBoxLayout *>(m_carouselPage->layout())->insertWidget(1, m_schedule);
 }
 
 MedicosSectionRefactored::~MedicosSectionRefactored() = default;
@@ -238,13 +246,17 @@ void MedicosSectionRefactored::drawArea()
     case MedicoDirectoryController::State::Loaded:
         if (m_layout == LayoutType::horizontalList) {
             // The schedule below the strip is new each time the strip is
-            // shown, so it loads the latest schedule.
-            delete m_schedule.data();
-            m_schedule = new EscalaMedicaView;
-            static_cast<QVBoxLayout *>(m_carouselPage->layout())->insertWidget(1, m_schedule);
+            // shown, so it loads the latest schedule; the first time, it is
+            // the one made with the section, already loading.
+            if (!m_scheduleUnshown) {
+                delete m_schedule.data();
+                addScheduleView();
+            }
+            m_scheduleUnshown = false;
             m_area->setCurrentWidget(m_carouselPage);
         } else {
             delete m_schedule.data();
+            m_scheduleUnshown = false;
             m_area->setCurrentWidget(m_listPage);
         }
         drawCards();

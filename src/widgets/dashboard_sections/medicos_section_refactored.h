@@ -80,6 +80,7 @@ private:
     void drawCards();
     void refreshToggle();
     void fitListHeight();
+    void addScheduleView();
     QCoro::Task<> showAddMedicoDialog();
     QCoro::Task<> showEscalaAdminScreen();
 
@@ -95,6 +96,8 @@ private:
     QWidget *m_carouselPage = nullptr;
     QListView *m_carousel = nullptr;
     QPointer<EscalaMedicaView> m_schedule;
+    // The schedule view made with the section, until the strip is first shown.
+    bool m_scheduleUnshown = true;
     QWidget *m_listPage = nullptr;
     QListView *m_list = nullptr;
     MedicoCards::CardModel *m_carouselModel = nullptr;

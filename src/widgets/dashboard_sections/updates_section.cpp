@@ -6,6 +6,7 @@
 #include "providers/user_profile_provider.h"
 #include "widgets/add_notice_dialog.h"
 #include "widgets/common/choice_field.h"
+#include "widgets/common/fade_in.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/pull_to_refresh.h"
@@ -19,11 +20,9 @@
 #include <QBoxLayout>
 #include <algorithm>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -123,15 +122,7 @@ UpdatesSection::UpdatesSection(UserProfileProvider *profiles, QWidget *parent)
     redraw();
     m_board->start();
 
-    auto *fade = new QGraphicsOpacityEffect(m_content);
-    fade->setOpacity(0.0);
-    m_content->setGraphicsEffect(fade);
-    auto *fadeIn = new QPropertyAnimation(fade, "opacity", this);
-    fadeIn->setDuration(500);
-    fadeIn->setStartValue(0.0);
-    fadeIn->setEndValue(1.0);
-    connect(fadeIn, &QPropertyAnimation::finished, this, [this] { m_content->setGraphicsEffect(nullptr); });
-    fadeIn->start(QAbstractAnimation::DeleteWhenStopped);
+    FadeIn::run(m_content, 500);
 }
 
 QList<SectionAction> UpdatesSection::addActions()

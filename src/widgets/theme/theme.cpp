@@ -1,11 +1,11 @@
 #include "widgets/theme/theme.h"
 
+#include "widgets/theme/shadow_effect.h"
 #include "widgets/theme/wheel_guard.h"
 #include "widgets/theme/whole_rows.h"
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -265,11 +265,7 @@ QString cssColor(const QColor &color) { return rgba(color); }
 
 void addShadow(QWidget *widget, qreal blur, const QColor &color, QPointF offset)
 {
-    auto *shadow = new QGraphicsDropShadowEffect(widget);
-    shadow->setBlurRadius(blur);
-    shadow->setColor(color);
-    shadow->setOffset(offset);
-    widget->setGraphicsEffect(shadow);
+    widget->setGraphicsEffect(new ShadowEffect(blur, color, offset, widget));
 }
 
 void makeTransparent(QScrollArea *area)

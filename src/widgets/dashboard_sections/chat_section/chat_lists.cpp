@@ -196,7 +196,8 @@ const ChatPictureCache::Entry &ChatPictureCache::picture(const QString &address,
         [this, address](const QString &) {
             m_entries[address] = Entry{State::Failed, {}};
             Q_EMIT pictureChanged();
-        });
+        },
+        {}, QSize(side, side));
     return *m_entries.find(address);
 }
 

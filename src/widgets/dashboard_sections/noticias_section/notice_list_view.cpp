@@ -146,6 +146,8 @@ public:
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(this, &NetworkImageLabel::stateChanged, this, [this] { fit(); });
+        // No list is wider than the widest page (1600 px).
+        setLargestShownSize(QSize(1600, kPictureBlock - kGap));
         setAddress(address);
         fit();
     }
