@@ -5,14 +5,28 @@
 // one of our errors; any other exception, a crash or a sanitizer report is a
 // finding.
 
+#include "models/anki_model.h"
+#include "models/anonymous_suggestion_model.h"
+#include "models/aviso_model.h"
+#include "models/birthday_model.h"
+#include "models/calendar_event_model.h"
+#include "models/catalogue_entry.h"
+#include "models/chat_model.h"
 #include "models/convenio.h"
 #include "models/convenio_password.h"
 #include "models/escala_medica_model.h"
 #include "models/horario_model.h"
+#include "models/info_item.h"
+#include "models/kanban_model.h"
+#include "models/lista_da_vez_model.h"
+#include "models/local_zone.h"
 #include "models/manual_model.h"
 #include "models/medico_model.h"
+#include "models/noticias_model.h"
 #include "models/notification_model.h"
 #include "models/paginated_result.h"
+#include "models/patient_anticipation_model.h"
+#include "models/poll_model.h"
 #include "models/procedimentos.h"
 #include "models/schedule_confirmation_model.h"
 #include "models/shift_change_request_model.h"
@@ -62,6 +76,18 @@ void scheduleSet(const Json &json)
     (void)UnitSchedule::parseScheduleSet(json);
 }
 
+void infoItems(const Json &json)
+{
+    (void)InfoItems::listFromJson(json);
+}
+
+// The catalogue readers never refuse.
+void catalogueEntry(const Json &json)
+{
+    (void)CatalogueEntries::id(json);
+    (void)CatalogueEntries::nome(json);
+}
+
 const Reader kReaders[] = {
     one<Unidade>,      many<Unidade>,      one<HorarioMedico>, one<Medico>,
     many<Medico>,      medicosReply,       one<Horario>,       many<Horario>,
@@ -72,11 +98,20 @@ const Reader kReaders[] = {
     scheduleSet,       one<TrocaPlantao>,  many<TrocaPlantao>, one<Convenio>,
     many<Convenio>,    one<ProcedimentoDesconto>, many<ProcedimentoDesconto>, one<ConvenioPassword>,
     portalLogins,      one<Procedimento>,  many<Procedimento>, one<DetailItem>,
-    many<DetailItem>,
+    many<DetailItem>,  one<AnkiCard>,      many<AnkiCard>,     one<AnonymousSuggestion>,
+    many<AnonymousSuggestion>, one<Aviso>, many<Aviso>,        one<Congratulation>,
+    one<Birthday>,     many<Birthday>,     one<CalendarEvent>, many<CalendarEvent>,
+    catalogueEntry,    one<ChatContact>,   many<ChatContact>,  one<ChatMessage>,
+    many<ChatMessage>, infoItems,          one<KanbanTask>,    many<KanbanTask>,
+    one<Paciente>,     one<AtendimentoEntry>, one<ListaDaVezDia>, many<ListaDaVezDia>,
+    one<Notice>,       many<Notice>,       one<PatientAnticipation>, many<PatientAnticipation>,
+    one<Voter>,        one<PollOption>,    one<Poll>,          many<Poll>,
 };
 
 void readAll(const Json &json)
 {
+    // As the clients read a reply: the local zone looked up once for it.
+    const LocalZone zone;
     for (Reader read : kReaders) {
         try {
             read(json);

@@ -1,8 +1,9 @@
 // The dashboard against a misbehaving development backend: under each fault
 // every section is built and shown, the application neither crashes nor
-// hangs, the doctors' schedule, the HR page's notices and its polls show their
-// error texts where the load fails, and once the fault is removed a reload shows
-// the data again.
+// hangs, every section whose first load fails shows its own error text (the
+// doctors' schedule, the HR page's notices and its polls in detail), a fault
+// that only slows the replies shows none, and once the fault is removed a
+// reload shows the data again with no error text anywhere.
 
 #include "support/await_task.h"
 #include "support/devserver_process.h"
@@ -21,6 +22,7 @@
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
 #include "widgets/common/section_state.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/dashboard_sections/medico_section/escala_medica_view.h"
 #include "widgets/dashboard_sections/rh_section.h"
 #include "widgets/dashboard_sections/rh_section/polls_strip.h"
@@ -32,6 +34,7 @@
 #include <QNetworkReply>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -43,6 +46,73 @@ constexpr int kQuietMs = 150;   // no request under way for this long: settled
 
 const QString kLoadError = QStringLiteral("Erro ao carregar dados");
 
+// The beginning of the error text each section shows in place where its
+// first loads fail, one entry per load (a section with three loads shows
+// three texts), or says in a message at the bottom of the window (`message`).
+// The tools, the procedures catalogue, the educational section and the
+// administration load nothing of their own when they open; today's duty card
+// on the home tab reads leniently and so is not listed.
+struct SectionError {
+    int section;
+    QString text;
+    bool message = false;
+};
+const QList<SectionError> &sectionErrors()
+{
+    static const QList<SectionError> list = {
+        {DashboardScreen::inicial, QStringLiteral("Falha ao carregar os avisos: ")},
+        {DashboardScreen::atualizacoes, QStringLiteral("Erro ao carregar notícias: "), true},
+        {DashboardScreen::chat, QStringLiteral("Erro: ")},
+        {DashboardScreen::rh, QStringLiteral("Erro ao carregar comunicados do RH: ")},
+        {DashboardScreen::rh, QStringLiteral("Erro ao carregar enquetes: ")},
+        {DashboardScreen::medicos, QStringLiteral("Erro ao carregar dados: ")},
+        {DashboardScreen::convenios, QStringLiteral("Erro: ")},
+        // The manuals, the useful links and the units.
+        {DashboardScreen::informacoes, QStringLiteral("Erro: ")},
+        {DashboardScreen::informacoes, QStringLiteral("Erro: ")},
+        {DashboardScreen::informacoes, QStringLiteral("Erro: ")},
+        {DashboardScreen::escalaMedica, kLoadError},
+    };
+    return list;
+}
+
+// Records the text of every message shown at the bottom of the window.
+class MessageLog : public QObject {
+public:
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *bar = qobject_cast<SnackBar *>(watched))
+                texts << bar->text();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// How texts that report a failure begin, in any section.
+bool looksLikeAnError(const QString &text)
+{
+    for (const char16_t *start : {u"Erro ", u"Erro:", u"Falha ", u"Não foi possível"}) {
+        if (text.startsWith(QStringView(start)))
+            return true;
+    }
+    return false;
+}
+
+// The texts of the labels shown in a section (visible with it) that report a
+// failure.
+QStringList errorTexts(const QWidget *section)
+{
+    QStringList texts;
+    for (const QLabel *label : section->findChildren<QLabel *>()) {
+        if (label->isVisibleTo(section) && looksLikeAnError(label->text()))
+            texts << label->text();
+    }
+    return texts;
+}
 // The visible labels of a widget whose text holds `part`.
 int visibleLabelsWith(const QWidget *root, const QString &part)
 {
@@ -62,6 +132,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         Theme::apply(*qApp);
+        qApp->installEventFilter(&m_messages);
         QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
         m_network = std::make_unique<NetworkWatch>();
         m_stores = TestStores::install();
@@ -76,6 +147,7 @@ private Q_SLOTS:
         QCOMPARE(scheduleErrors(), 0);
         QCOMPARE(rhNoticesError(), QString());
         QCOMPARE(pollsError(), QString());
+        QVERIFY(noSectionShowsAnError());
     }
     void cleanupTestCase()
     {
@@ -121,20 +193,100 @@ private Q_SLOTS:
             QCOMPARE(pollError, QString());
         }
 
+        if (fails && route == allRoutes())
+            QVERIFY(everySectionShowsItsError());
+        else
+            // The schedules' route alone: the schedule and the doctors, who
+            // read it too, show their errors; no other section does.
+            QVERIFY(noSectionShowsAnError(fails ? QList<int>{DashboardScreen::escalaMedica, DashboardScreen::medicos}
+                                                : QList<int>()));
+
         QVERIFY(devserver("DELETE", {}));
         QVERIFY(openDashboard());
         QCOMPARE(scheduleErrors(), 0);
         QCOMPARE(rhNoticesError(), QString());
         QCOMPARE(pollsError(), QString());
+        QVERIFY(noSectionShowsAnError());
     }
 
 private:
+    // Waits until every section in sectionErrors() shows its error texts
+    // (each entry a label of its own) or has said them in a message; false,
+    // with what the section shows, when one does not in time.
+    bool everySectionShowsItsError()
+    {
+        const auto starting = [](QStringList texts, const QString &start, qsizetype count) {
+            qsizetype found = 0;
+            for (const QString &text : texts)
+                found += text.startsWith(start) ? 1 : 0;
+            return found >= count;
+        };
+        bool all = true;
+        for (int i = 0; i < DashboardScreen::admin + 1; ++i) {
+            QStringList inPlace;
+            QStringList messages;
+            for (const SectionError &expected : sectionErrors()) {
+                if (expected.section == i)
+                    (expected.message ? messages : inPlace) << expected.text;
+            }
+            const auto shows = [&] {
+                QWidget *section = m_screen ? m_screen->section(i) : nullptr;
+                if (!section)
+                    return false;
+                const QStringList shown = errorTexts(section);
+                for (const QString &start : inPlace) {
+                    if (!starting(shown, start, inPlace.count(start)))
+                        return false;
+                }
+                for (const QString &start : messages) {
+                    if (!starting(m_messages.texts, start, 1))
+                        return false;
+                }
+                return true;
+            };
+            if (!QTest::qWaitFor(shows, kSettleMs)) {
+                all = false;
+                QWidget *section = m_screen ? m_screen->section(i) : nullptr;
+                qWarning("section %d does not show its error texts; it shows: %s; messages: %s", i,
+                         section ? qPrintable(errorTexts(section).join(u" | ")) : "(no section)",
+                         qPrintable(m_messages.texts.join(u" | ")));
+            }
+        }
+        return all;
+    }
+
+    // No section but those in `except` shows a text that reports a failure
+    // (the loads have ended: openDashboard settled the network, and the
+    // outcomes the sections show are checked by waiting before this is asked).
+    bool noSectionShowsAnError(const QList<int> &except = {})
+    {
+        bool none = true;
+        for (int i = 0; m_screen && i < m_screen->sectionCount(); ++i) {
+            QWidget *section = except.contains(i) ? nullptr : m_screen->section(i);
+            const QStringList shown = section ? errorTexts(section) : QStringList();
+            if (!shown.isEmpty()) {
+                none = false;
+                qWarning("section %d shows: %s", i, qPrintable(shown.join(u" | ")));
+            }
+        }
+        // Messages name no section: with one section failing, only the texts
+        // shown in place are checked.
+        for (const QString &text : except.isEmpty() ? m_messages.texts : QStringList()) {
+            if (looksLikeAnError(text)) {
+                none = false;
+                qWarning("a message says: %s", qPrintable(text));
+            }
+        }
+        return none && m_screen;
+    }
+
     static QString allRoutes() { return QStringLiteral("/api/") + u'*'; }
 
     // Builds a new dashboard in the window, shows every section in turn and
     // ends on the doctors' schedule once every load has finished.
     bool openDashboard()
     {
+        m_messages.texts.clear();
         m_screen = qobject_cast<DashboardScreen *>(m_app->navigator()->buildNamed(Routes::dashboard, m_userId));
         m_app->navigator()->replace(m_screen);
         m_app->show();
@@ -232,6 +384,7 @@ private:
     TestStores m_stores{};
     std::unique_ptr<MyApp> m_app;
     QPointer<DashboardScreen> m_screen;
+    MessageLog m_messages;
     int m_userId = 0;
 };
 

@@ -171,6 +171,24 @@ private Q_SLOTS:
         QTest::newRow("minutes only") << "2025-03-01T12:00Z" << noon << true;
         QTest::newRow("date only, local") << "2025-03-01" << QDateTime(QDate(2025, 3, 1), QTime(0, 0), Qt::LocalTime)
                                           << true;
+        // The usual forms are read by hand, the others by the pattern: both
+        // must agree where they meet.
+        QTest::newRow("tenths") << "2025-03-01T12:00:00.5Z" << noon.addMSecs(500) << true;
+        QTest::newRow("comma fraction") << "2025-03-01T12:00:00,25Z" << noon.addMSecs(250) << true;
+        QTest::newRow("offset +05:45") << "2025-03-01T17:45:00+05:45" << noon << true;
+        QTest::newRow("minutes and offset") << "2025-03-01T09:00-03:00" << noon << true;
+        QTest::newRow("hour only") << "2025-03-01T12Z" << noon << true;
+        QTest::newRow("blank before zone") << "2025-03-01T12:00:00 Z" << noon << true;
+        QTest::newRow("blank before offset") << "2025-03-01T09:00:00 -03:00" << noon << true;
+        QTest::newRow("signed year") << "+2025-03-01T12:00:00Z" << noon << true;
+        QTest::newRow("mixed separators") << "2025-03-01T12:0000Z" << noon << true;
+        QTest::newRow("fraction without digits") << "2025-03-01T12:00:00.Z" << QDateTime() << false;
+        QTest::newRow("offset 24 hours") << "2025-03-01T12:00:00+24:00" << QDateTime() << false;
+        QTest::newRow("offset 60 minutes") << "2025-03-01T12:00:00+01:60" << QDateTime() << false;
+        QTest::newRow("offset cut short") << "2025-03-01T12:00:00+01:" << QDateTime() << false;
+        QTest::newRow("zone without time") << "2025-03-01Z" << QDateTime() << false;
+        QTest::newRow("second 60") << "2025-03-01T23:59:60Z" << QDateTime() << false;
+        QTest::newRow("30 February") << "2025-02-30T12:00:00Z" << QDateTime() << false;
         QTest::newRow("month 13") << "2025-13-01T12:00:00Z" << QDateTime() << false;
         QTest::newRow("hour 25") << "2025-03-01T25:00:00Z" << QDateTime() << false;
         QTest::newRow("dd/MM/yyyy") << "01/03/2025" << QDateTime() << false;

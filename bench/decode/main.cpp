@@ -5,6 +5,10 @@
 //   medicos        {"medicos": [...]} with 1000 doctors
 //   notifications  [...] with 5000 notifications
 //   schedules      {"<unit key>": {...}} with 50 units, weekday and weekend cells
+//   price_rows     [...] with 5000 rows of the discounted price table
+//   users          {"users": [...], "total_count", ...}: a page of 1000 users
+//   chat_messages  [...] with 10000 messages of one conversation
+//   tasks          [...] with 2000 tasks of the board
 // Three benchmarks per reply: nlohmann/<reply> (parse only), decode/<reply>
 // (bytes to records) and records/<reply> (records from the parsed document).
 // After the run the overhead ratio decode ÷ nlohmann is printed per reply.
@@ -13,9 +17,15 @@
 // bench_decode (the Google Benchmark flags apply, for instance
 // --benchmark_repetitions=5: the ratios then use the medians).
 
+#include "models/chat_model.h"
 #include "models/escala_medica_model.h"
+#include "models/kanban_model.h"
+#include "models/local_zone.h"
 #include "models/medico_model.h"
 #include "models/notification_model.h"
+#include "models/paginated_result.h"
+#include "models/procedimentos.h"
+#include "models/usuario_perfil_model.h"
 #include "services/http_client.h"
 
 #include <benchmark/benchmark.h>
@@ -66,6 +76,16 @@ private:
     std::mt19937 m_random{20250314};
 };
 
+// The moment an ISO text with milliseconds and "Z" names, as the backend
+// writes its times (JavaScript's toISOString).
+std::string isoMoment(Generator &g)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "2026-%02d-%02dT%02d:%02d:%02d.%03dZ", g.number(1, 12), g.number(1, 28),
+                  g.number(0, 23), g.number(0, 59), g.number(0, 59), g.number(0, 999));
+    return text;
+}
+
 Json medicosReply(int count)
 {
     Generator g;
@@ -106,9 +126,7 @@ Json notificationsReply(int count)
                                                 "shift_change"};
     Json list = Json::array();
     for (int id = count; id >= 1; --id) {
-        char created[32];
-        std::snprintf(created, sizeof created, "2026-%02d-%02dT%02d:%02d:%02d.%03dZ", g.number(1, 12), g.number(1, 28),
-                      g.number(0, 23), g.number(0, 59), g.number(0, 59), g.number(0, 999));
+        const std::string created = isoMoment(g);
         const std::string colleague = g.name();
         Json n = {{"id", id},
                   {"user_id", 7},
@@ -171,6 +189,111 @@ Json schedulesReply(int units)
     return set;
 }
 
+// The price table: prices as numbers and, for some seeded rows, as texts; the
+// validity day as "yyyy-MM-dd", an HTTP date, null or absent.
+Json priceRowsReply(int count)
+{
+    Generator g;
+    static const std::vector<std::string> procedures{"Consulta eletiva", "Ultrassonografia de abdome total",
+                                                     "Ressonância magnética de crânio", "Hemograma completo",
+                                                     "Eletrocardiograma", "Tomografia de tórax"};
+    static const std::vector<std::string> tables{"AMB 92", "CBHPM 2022", "Tabela própria"};
+    static const std::vector<std::string> plans{"Particular", "Bronze", "Prata", "Ouro", "Empresarial"};
+    static const std::vector<std::string> days{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    static const std::vector<std::string> months{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    Json list = Json::array();
+    for (int id = 1; id <= count; ++id) {
+        const double pix = g.number(3000, 250000) / 100.0;
+        Json row = {{"id", id},
+                    {"codigo", std::to_string(10101010 + id)},
+                    {"procedimento_nome", g.pick(procedures)},
+                    {"origem_tabela", g.pick(tables)},
+                    {"plano", g.pick(plans)},
+                    {"preco_avista_pix", g.chance(10) ? Json(std::to_string(pix)) : Json(pix)},
+                    {"preco_cartao", pix * 1.05},
+                    {"condicoes_pagamento", "Em até " + std::to_string(g.number(1, 10)) + "x sem juros"}};
+        const int kind = g.number(1, 10);
+        if (kind <= 6) {
+            char day[16];
+            std::snprintf(day, sizeof day, "2025-%02d-%02d", g.number(1, 12), g.number(1, 28));
+            row["data_vigencia"] = day;
+        } else if (kind == 7) {
+            char http[48];
+            std::snprintf(http, sizeof http, "%s, %02d %s 2025 00:00:00 GMT", g.pick(days).c_str(), g.number(1, 28),
+                          g.pick(months).c_str());
+            row["data_vigencia"] = http;
+        } else if (kind == 8) {
+            row["data_vigencia"] = nullptr;
+        }
+        list.push_back(std::move(row));
+    }
+    return list;
+}
+
+Json usersReply(int count)
+{
+    Generator g;
+    static const std::vector<std::string> roles{"admin", "master", "gerente", "colaborador", "medico"};
+    static const std::vector<std::string> functions{"Recepcionista", "Enfermeira", "Coordenador", "Faturista"};
+    Json list = Json::array();
+    for (int id = 1; id <= count; ++id) {
+        char born[16];
+        std::snprintf(born, sizeof born, "19%02d-%02d-%02d", g.number(50, 99), g.number(1, 12), g.number(1, 28));
+        const std::string name = g.name();
+        list.push_back({{"id", id},
+                        {"nome", name},
+                        {"data_nascimento", born},
+                        {"cpf", std::to_string(10000000000LL + id * 7919LL)},
+                        {"email", "usuario" + std::to_string(id) + "@varena.com.br"},
+                        {"cargo", g.pick(roles)},
+                        {"foto_perfil_url", g.chance(30) ? Json("/uploads/perfil/" + std::to_string(id) + ".jpg")
+                                                         : Json(nullptr)},
+                        {"funcao_nome", g.chance(80) ? Json(g.pick(functions)) : Json(nullptr)},
+                        {"departamento_nome", g.chance(80) ? Json(g.pick(kUnits)) : Json(nullptr)},
+                        {"is_active", g.chance(90)}});
+    }
+    return {{"users", std::move(list)}, {"total_count", count}, {"page", 1}, {"limit", count}};
+}
+
+Json chatMessagesReply(int count)
+{
+    Generator g;
+    Json list = Json::array();
+    for (int i = 0; i < count; ++i) {
+        const bool mine = g.chance(50);
+        const int kind = g.number(1, 20);
+        Json m = {{"sender_id", mine ? 7 : 12},
+                  {"recipient_id", mine ? 12 : 7},
+                  {"text", "Bom dia! Você consegue cobrir o plantão de " + std::to_string(g.number(1, 28))
+                               + "/12 na " + g.pick(kUnits) + "?"},
+                  {"type", kind == 1 ? "image" : kind == 2 ? "file" : "text"},
+                  {"file_name", kind == 2 ? Json("escala-dezembro.pdf") : Json(nullptr)},
+                  {"timestamp", isoMoment(g)},
+                  {"is_read", g.chance(80)}};
+        list.push_back(std::move(m));
+    }
+    return list;
+}
+
+Json tasksReply(int count)
+{
+    Generator g;
+    static const std::vector<std::string> statuses{"todo", "inProgress", "done"};
+    Json list = Json::array();
+    for (int id = 1; id <= count; ++id) {
+        const bool assigned = g.chance(70);
+        list.push_back({{"id", id},
+                        {"title", "Conferir a escala da " + g.pick(kUnits)},
+                        {"description", "Ligar para " + g.name() + " e confirmar os plantões da semana."},
+                        {"status", g.pick(statuses)},
+                        {"task_order", g.number(1, 700)},
+                        {"assigned_user_id", assigned ? Json(g.number(1, 80)) : Json(nullptr)},
+                        {"assigned_user_name", assigned ? Json(g.name()) : Json(nullptr)}});
+    }
+    return list;
+}
+
 // ----------------------------------------------------- reading the replies
 
 // As ApiService reads the doctor list.
@@ -189,6 +312,27 @@ qsizetype readNotifications(const Json &json)
 // As EscalaMedicaService reads all schedules.
 qsizetype readSchedules(const Json &json) { return UnitSchedule::parseScheduleSet(json).size(); }
 
+// As ConvenioService reads the price table.
+qsizetype readPriceRows(const Json &json)
+{
+    return JsonRead::list(json, "procedimentos de desconto", &ProcedimentoDesconto::fromJson).size();
+}
+
+// As the administration client reads a page of users.
+qsizetype readUsers(const Json &json)
+{
+    return PaginatedResult<UserProfile>::fromJson(json, "users", &UserProfile::fromJson).items.size();
+}
+
+// As ChatService reads a conversation's history.
+qsizetype readChatMessages(const Json &json)
+{
+    return JsonRead::list(json, "histórico", &ChatMessage::fromJson).size();
+}
+
+// As KanbanService reads the board.
+qsizetype readTasks(const Json &json) { return JsonRead::list(json, "tarefas", &KanbanTask::fromJson).size(); }
+
 struct Reply {
     std::string name;
     QByteArray bytes;
@@ -202,6 +346,15 @@ const std::vector<Reply> &replies()
         {"medicos", encodeJson(medicosReply(1000)), 1000, &readMedicos},
         {"notifications", encodeJson(notificationsReply(5000)), 5000, &readNotifications},
         {"schedules", encodeJson(schedulesReply(50)), 50, &readSchedules},
+        {"price_rows", encodeJson(priceRowsReply(5000)), 5000, &readPriceRows},
+        {"users", encodeJson(usersReply(1000)), 1000, &readUsers},
+        {"chat_messages", encodeJson(chatMessagesReply(10000)), 10000, &readChatMessages},
+        {"tasks", encodeJson(tasksReply(2000)), 2000, &readTasks},
+        // Still to come, each a generator above and a line here, at the
+        // largest size its section shows:
+        //   procedures ×300 (the general procedures catalogue),
+        //   ranking ×1000 (the staff ranking),
+        //   vacations ×5000 (vacation requests).
     };
     return all;
 }
@@ -226,6 +379,8 @@ void nlohmannOnly(benchmark::State &state, const Reply &reply)
 void decode(benchmark::State &state, const Reply &reply)
 {
     for (auto _ : state) {
+        // As Http::fetch reads a reply: the local zone looked up once for it.
+        const LocalZone zone;
         const qsizetype n = reply.read(parseJsonUtf8(reply.bytes));
         if (n != reply.records) {
             state.SkipWithError("the reply did not decode into every record");
@@ -239,8 +394,10 @@ void decode(benchmark::State &state, const Reply &reply)
 void recordsOnly(benchmark::State &state, const Reply &reply)
 {
     const Json json = Json::parse(reply.bytes.cbegin(), reply.bytes.cend());
-    for (auto _ : state)
+    for (auto _ : state) {
+        const LocalZone zone;
         benchmark::DoNotOptimize(reply.read(json));
+    }
     count(state, reply);
 }
 

@@ -5,14 +5,18 @@
 #include "utils/api_constants.h"
 
 #include <QApplication>
-#include <QDirIterator>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QTimeZone>
+#include <QTimer>
 #include <QTranslator>
+
+#include <functional>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcSetup, "varena.setup")
 
@@ -37,6 +41,34 @@ public:
             return fileTypes.value(QByteArray(sourceText));
         return {};
     }
+};
+
+// Runs `work` once, on the turn of the event loop after the first paint of
+// any widget, then goes: what the first screen does not need waits until it
+// is on screen.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QApplication &app, std::function<void()> work) : QObject(&app), m_work(std::move(work))
+    {
+        app.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_work && event->type() == QEvent::Paint && watched->isWidgetType()) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this, work = std::move(m_work)] {
+                work();
+                deleteLater();
+            });
+            m_work = nullptr;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_work;
 };
 
 } // namespace
@@ -67,9 +99,9 @@ void loadFonts()
     if (loaded)
         return;
     loaded = true;
-    QDirIterator it(QStringLiteral(":/assets/fonts"), {QStringLiteral("*.ttf")}, QDir::Files);
-    while (it.hasNext()) {
-        const QString path = it.next();
+    // The text faces only: the icon fonts (IconFont) load on first use.
+    for (const char *face : {"Regular", "Medium", "SemiBold", "Bold"}) {
+        const QString path = QStringLiteral(":/assets/fonts/Poppins-%1.ttf").arg(QLatin1String(face));
         if (QFontDatabase::addApplicationFont(path) < 0)
             qCDebug(lcSetup) << "font not loaded:" << path;
     }
@@ -80,17 +112,20 @@ void initialize(QApplication &app)
     app.setApplicationName(QStringLiteral("Intranet Varena"));
     app.setApplicationDisplayName(QStringLiteral("Intranet Varena"));
     ApiConstants::loadInstallationSettings(ApiConstants::installationFile());
-    // Qt reads the system's time-zone database; opening the local zone loads it.
-    if (!QTimeZone::systemTimeZone().isValid())
-        qCDebug(lcSetup) << "time-zone database unavailable";
     // Qt carries the formatting data of every locale; pt-BR is the only one used.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     ApiConstants::initialize();
-    installTranslations(app);
     loadFonts();
     Theme::apply(app);
-    // Pictures from the network keep a disk cache between runs.
-    NetworkImageLoader::installDiskCache();
+    // Nothing the first screen shows needs these: they follow its first paint.
+    new AfterFirstPaint(app, [&app] {
+        // Qt reads the system's time-zone database; opening the local zone loads it.
+        if (!QTimeZone::systemTimeZone().isValid())
+            qCDebug(lcSetup) << "time-zone database unavailable";
+        installTranslations(app);
+        // Pictures from the network keep a disk cache between runs.
+        NetworkImageLoader::installDiskCache();
+    });
 }
 
 } // namespace AppSetup

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_read.h"
+#include "models/local_zone.h"
 #include "services/http_client.h"
 
 #include <QByteArray>
@@ -227,9 +228,14 @@ struct ReadOf<Read, false> {
 template<typename Read>
 using ReadType = typename ReadOf<Read>::type;
 
+// A reader that is not a coroutine reads with the local zone looked up once
+// for the whole reply (LocalZone), not once per record.
 template<typename Read>
 ReadType<Read> apply(Read &read, const HttpReply &reply)
 {
+    [[maybe_unused]] std::optional<LocalZone> zone;
+    if constexpr (!isTask<ReadType<Read>>)
+        zone.emplace();
     if constexpr (std::is_invocable_v<Read, const HttpReply &>)
         return read(reply);
     else

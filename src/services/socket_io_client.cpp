@@ -1,5 +1,7 @@
 #include "services/socket_io_client.h"
 
+#include "services/socket_io_packet.h"
+
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QNetworkRequest>
@@ -14,6 +16,8 @@
 
 Q_LOGGING_CATEGORY(lcRealtime, "varena.realtime")
 
+using namespace SocketIoWire;
+
 namespace {
 
 // Engine.IO packet types (first character of every frame).
@@ -25,14 +29,9 @@ constexpr char16_t kEngineMessage = u'4';
 constexpr char16_t kEngineUpgrade = u'5';
 constexpr char16_t kEngineNoop = u'6';
 
-// Socket.IO packet types (first character after the Engine.IO "4").
-enum SocketIoType { Connect = 0, Disconnect = 1, Event = 2, Ack = 3, ConnectError = 4, BinaryEvent = 5, BinaryAck = 6 };
-
 // Heartbeat values beyond a day are not believable; they would also overflow
 // the timer.
 constexpr qint64 kMaxHeartbeatMs = 24LL * 60 * 60 * 1000;
-// An ack id longer than this is not one we could have sent.
-constexpr qsizetype kMaxAckIdDigits = 15;
 // How long a closing WebSocket may take to say goodbye before it is dropped.
 constexpr int kGracefulCloseMs = 2000;
 // Received packets are handled this long at a time before the event loop
@@ -41,13 +40,6 @@ constexpr qint64 kDeliverySliceMs = 8;
 // Outgoing packets are handed to the socket while less than this waits to be
 // written, so that a pong never waits behind much.
 constexpr qint64 kWriteHighWaterBytes = 32 * 1024;
-
-struct SocketIoPacket {
-    int type = 0;
-    QString nsp = QStringLiteral("/");
-    std::optional<qint64> ackId;
-    Json data;   // null when the packet carries no payload
-};
 
 QString preview(QStringView text)
 {
@@ -63,52 +55,6 @@ QString fromUtf8(const std::string &utf8)
 QString dumpJson(const Json &value)
 {
     return fromUtf8(value.dump(-1, ' ', false, Json::error_handler_t::replace));
-}
-
-// <type>[<attachments>-][<namespace>,][<ack id>][<JSON payload>]
-std::optional<SocketIoPacket> parseSocketIoPacket(QStringView text, QString *why)
-{
-    if (text.isEmpty()) {
-        *why = QStringLiteral("pacote vazio");
-        return std::nullopt;
-    }
-    const char16_t typeChar = text.at(0).unicode();
-    if (typeChar < u'0' || typeChar > u'6') {
-        *why = QStringLiteral("tipo desconhecido");
-        return std::nullopt;
-    }
-    SocketIoPacket packet;
-    packet.type = typeChar - u'0';
-    if (packet.type == BinaryEvent || packet.type == BinaryAck) {
-        *why = QStringLiteral("pacotes binários não são usados");
-        return std::nullopt;
-    }
-    qsizetype pos = 1;
-    if (pos < text.size() && text.at(pos) == u'/') {
-        const qsizetype comma = text.indexOf(u',', pos);
-        const qsizetype end = comma < 0 ? text.size() : comma;
-        packet.nsp = text.sliced(pos, end - pos).toString();
-        pos = comma < 0 ? text.size() : comma + 1;
-    }
-    const qsizetype digitsStart = pos;
-    while (pos < text.size() && text.at(pos) >= u'0' && text.at(pos) <= u'9')
-        ++pos;
-    if (pos > digitsStart) {
-        if (pos - digitsStart > kMaxAckIdDigits) {
-            *why = QStringLiteral("id de confirmação longo demais");
-            return std::nullopt;
-        }
-        packet.ackId = text.sliced(digitsStart, pos - digitsStart).toLongLong();
-    }
-    if (pos < text.size()) {
-        const QByteArray utf8 = text.sliced(pos).toUtf8();
-        packet.data = Json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, /*allow_exceptions=*/false);
-        if (packet.data.is_discarded()) {
-            *why = QStringLiteral("conteúdo não é JSON");
-            return std::nullopt;
-        }
-    }
-    return packet;
 }
 
 std::optional<int> heartbeatValue(const Json &open, const char *key)
