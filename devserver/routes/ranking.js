@@ -43,7 +43,8 @@ function seededDate(record, today) {
   const day = Math.min(record.day, record.months_ago === 0 ? today.getDate() : lastDay);
   const [hours, minutes] = record.time.split(':').map(Number);
   const date = new Date(first.getFullYear(), first.getMonth(), day, hours, minutes);
-  return date > today ? new Date(today.getFullYear(), today.getMonth(), today.getDate(), 0, 0) : date;
+  // Later today than the server's start: some minutes before it instead.
+  return date > today ? new Date(today.getTime() - record.id * 37 * 60000) : date;
 }
 
 // An optional whole number within bounds, from a query text.

@@ -267,6 +267,8 @@ public:
         QFont name = base;
         name.setPixelSize(s.nameText);
         name.setWeight(QFont::DemiBold);
+        // The symbols in colour, whatever other face holds them too.
+        name.setFamilies({base.family(), QStringLiteral("Noto Color Emoji")});
         const QString function = index.data(RankingSection::FunctionRole).toString();
         QString nameText = index.data(Qt::DisplayRole).toString() + QLatin1Char(' ') +
                            index.data(RankingSection::SymbolRole).toString();
