@@ -7,9 +7,11 @@
 #include "controllers/ranking_controller.h"
 #include "controllers/ranking_history_controller.h"
 #include "controllers/score_assignment_controller.h"
+#include "platform/debouncer.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -82,7 +84,12 @@ private Q_SLOTS:
         ranking.changeMonth(std::nullopt);
         QTRY_COMPARE(s.backend.requestCount("GET", kRanking), 5);
         QTRY_COMPARE(ranking.state(), RankingController::State::Loaded);
-        QCOMPARE(s.backend.lastRequest().query.toString(), u"year=2023"_qs);
+        // Loads sent together may reach the backend in any order.
+        const auto asked = [&s](const QString &query) {
+            return std::any_of(s.backend.requests().begin(), s.backend.requests().end(),
+                               [&](const RecordedRequest &r) { return r.query.toString() == query; });
+        };
+        QVERIFY(asked(u"year=2023"_qs));
         QCOMPARE(ranking.title(), u"Ranking Anual de 2023"_qs);
         ranking.changeYear(+1);
         ranking.changeYear(+1);
@@ -214,7 +221,9 @@ private Q_SLOTS:
         h.controller->reachedEnd();
         QTRY_COMPARE(h.backend.heldCount(), 1);
         h.controller->setSearchText(u"ana"_qs);
-        QTest::qWait(RankingHistoryController::quietMs + 200);   // the search settles during the load
+        const Debouncer *quiet = h.controller->findChild<Debouncer *>();
+        QVERIFY(quiet && quiet->isPending());
+        QTRY_VERIFY(!quiet->isPending());   // the search settled during the load
         QCOMPARE(h.loads(), 2);
         h.backend.hold("GET", kHistory, false);
         h.backend.release();
