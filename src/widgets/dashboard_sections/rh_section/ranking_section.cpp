@@ -270,10 +270,13 @@ public:
         // The symbols in colour, whatever other face holds them too.
         name.setFamilies({base.family(), QStringLiteral("Noto Color Emoji")});
         const QString function = index.data(RankingSection::FunctionRole).toString();
-        QString nameText = index.data(Qt::DisplayRole).toString() + QLatin1Char(' ') +
-                           index.data(RankingSection::SymbolRole).toString();
+        // A long name gives way; its symbol stays.
         const QFontMetricsF nameMetrics(name);
-        nameText = nameMetrics.elidedText(nameText, Qt::ElideRight, content.width());
+        const QString symbol = QLatin1Char(' ') + index.data(RankingSection::SymbolRole).toString();
+        const QString nameText =
+            nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                   content.width() - nameMetrics.horizontalAdvance(symbol)) +
+            symbol;
         p->setFont(name);
         p->setPen(Theme::textPrimary);
         if (function.isEmpty()) {
