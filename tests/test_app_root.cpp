@@ -148,6 +148,7 @@ private Q_SLOTS:
         QTest::newRow("own profile") << "/my-profile" << QVariant(7) << "MyProfileScreen";
         QTest::newRow("own profile without a user") << "/my-profile" << QVariant() << QString();
         QTest::newRow("settings") << "/settings" << QVariant() << "SettingsPage";
+        QTest::newRow("score history") << "/ranking-history" << QVariant() << "RankingHistoryScreen";
         QTest::newRow("user list") << "/user-management" << QVariant() << "UserManagementScreen";
         QTest::newRow("role catalogue") << "/role-management" << QVariant() << "RoleManagementScreen";
         QTest::newRow("units administration") << "/unidades-admin" << QVariant() << "UnidadesAdminScreen";

@@ -30,6 +30,7 @@
 #include "screens/login_screen.h"
 #include "screens/medico_details_screen.h"
 #include "screens/my_profile_screen.h"
+#include "screens/ranking_history_screen.h"
 #include "screens/reset_password_screen.h"
 #include "screens/rh_shift_change_screen.h"
 #include "screens/schedule_confirmation_screen.h"
@@ -118,6 +119,8 @@ QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &arg
         return new UnidadesAdminScreen;
     if (name == departmentManagement)
         return new DepartmentManagementScreen;
+    if (name == rankingHistory)
+        return new RankingHistoryScreen;
     return nullptr;
 }
 

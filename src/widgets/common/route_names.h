@@ -72,5 +72,6 @@ inline const QString roleManagement = QStringLiteral("/role-management");
 inline const QString unidadesAdmin = QStringLiteral("/unidades-admin");
 inline const QString departmentManagement = QStringLiteral("/department-management");
 inline const QString anonymousSuggestions = QStringLiteral("/anonymous-suggestions");
+inline const QString rankingHistory = QStringLiteral("/ranking-history");
 
 } // namespace Routes

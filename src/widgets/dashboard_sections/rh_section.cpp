@@ -103,7 +103,7 @@ RhSection::RhSection(UserProfileProvider *profiles, RhBadgeProvider *rhBadge, QW
     m_grid->addWidget(m_requests);
     m_grid->addWidget(m_documents);
     m_grid->addWidget(new BirthdaysCard(profiles));
-    m_grid->addWidget(new RankingSection);
+    m_grid->addWidget(new RankingSection(profiles));
     auto *tiles = new QWidget;
     tiles->setObjectName(QStringLiteral("rhTiles"));
     tiles->setLayout(m_grid);

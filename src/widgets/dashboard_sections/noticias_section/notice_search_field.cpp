@@ -5,12 +5,12 @@
 
 #include <QLineEdit>
 
-QLineEdit *makeNoticeSearchField(const QColor &iconColor)
+QLineEdit *makeNoticeSearchField(const QColor &iconColor, const QString &placeholder)
 {
     auto *field = new QLineEdit;
     field->setObjectName(QStringLiteral("noticeSearch"));
-    field->setPlaceholderText(QStringLiteral("Buscar por título..."));
-    field->setAccessibleName(QStringLiteral("Buscar por título..."));
+    field->setPlaceholderText(placeholder);
+    field->setAccessibleName(placeholder);
     field->addAction(IconFont::icon(Glyphs::search, iconColor, 20), QLineEdit::LeadingPosition);
     field->setStyleSheet(QStringLiteral("QLineEdit { background-color: white; border: 1px solid #BDBDBD; border-radius: 8px; }"
                                         " QLineEdit:focus { border: 2px solid #E30613; }"));

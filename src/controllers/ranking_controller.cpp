@@ -1,0 +1,69 @@
+#include "controllers/ranking_controller.h"
+
+#include "services/ranking_service.h"
+#include "utils/api_constants.h"
+
+#include <algorithm>
+
+RankingController::RankingController(QObject *parent, std::function<QDate()> today)
+    : QObject(parent), m_today(today ? std::move(today) : [] { return QDate::currentDate(); })
+{
+    const QDate now = m_today();
+    m_year = now.year();
+    m_month = now.month();
+}
+
+int RankingController::currentYear() const { return m_today().year(); }
+
+const QStringList &RankingController::monthNames()
+{
+    static const QStringList names{
+        QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),
+        QStringLiteral("Abril"),   QStringLiteral("Maio"),      QStringLiteral("Junho"),
+        QStringLiteral("Julho"),   QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
+        QStringLiteral("Outubro"), QStringLiteral("Novembro"),  QStringLiteral("Dezembro"),
+    };
+    return names;
+}
+
+QString RankingController::title() const
+{
+    if (!m_month)
+        return QStringLiteral("Ranking Anual de %1").arg(m_year);
+    return QStringLiteral("Ranking de %1 de %2").arg(monthNames().at(*m_month - 1)).arg(m_year);
+}
+
+void RankingController::load() { fetch(); }
+
+void RankingController::changeYear(int step)
+{
+    m_year = std::min(m_year + step, currentYear());
+    load();
+}
+
+void RankingController::changeMonth(std::optional<int> month)
+{
+    m_month = month && *month >= 1 && *month <= 12 ? month : std::nullopt;
+    load();
+}
+
+QCoro::Task<> RankingController::fetch()
+{
+    m_state = State::Loading;
+    m_error.clear();
+    Q_EMIT changed();
+    const RankingService service(ApiConstants::baseUrl());
+    auto loading = Load::latest(this, m_loads, service.getRanking(m_month, m_year));
+    const auto outcome = co_await std::move(loading);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        m_ranking.clear();
+        m_error = QStringLiteral("Erro ao carregar ranking: ") + outcome->error;
+        m_state = State::Failed;
+    } else {
+        m_ranking = std::move(*outcome->value);
+        m_state = State::Loaded;
+    }
+    Q_EMIT changed();
+}

@@ -1,0 +1,84 @@
+#include "controllers/score_assignment_controller.h"
+
+#include "controllers/load.h"
+#include "services/ranking_service.h"
+#include "utils/api_constants.h"
+
+namespace {
+const QString kFailed = QStringLiteral("Falha ao atribuir pontuação: ");
+}
+
+ScoreAssignmentController::ScoreAssignmentController(int assigningUserId, QObject *parent)
+    : QObject(parent), m_assigningUserId(assigningUserId)
+{
+}
+
+void ScoreAssignmentController::loadEmployees() { fetchEmployees(); }
+
+QCoro::Task<> ScoreAssignmentController::fetchEmployees()
+{
+    m_employeesState = EmployeesState::Loading;
+    Q_EMIT changed();
+    const RankingService service(ApiConstants::baseUrl());
+    auto loading = Load::run(this, service.getRanking());
+    const auto outcome = co_await std::move(loading);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        m_employeesState = EmployeesState::Failed;
+    } else {
+        m_employees = std::move(*outcome->value);
+        m_employeesState = m_employees.isEmpty() ? EmployeesState::Failed : EmployeesState::Loaded;
+    }
+    Q_EMIT changed();
+}
+
+void ScoreAssignmentController::selectReason(int index)
+{
+    const QList<ScoreReason> &reasons = ScoreReason::all();
+    if (index < 0 || index >= reasons.size())
+        return;
+    m_reason = index;
+    m_points = reasons.at(index).custom ? QString() : QString::number(reasons.at(index).points);
+    Q_EMIT changed();
+}
+
+void ScoreAssignmentController::setPointsText(const QString &text)
+{
+    if (text == m_points)
+        return;
+    m_points = text;
+    Q_EMIT changed();
+}
+
+void ScoreAssignmentController::assign(int userId, const QString &justification)
+{
+    if (m_busy)
+        return;
+    bool whole = false;
+    const int score = m_points.toInt(&whole);
+    if (!whole) {
+        Q_EMIT feedback({kFailed + QStringLiteral("a pontuação deve ser um número inteiro."), Feedback::Error});
+        return;
+    }
+    send(userId, score, justification);
+}
+
+QCoro::Task<> ScoreAssignmentController::send(int userId, int score, QString justification)
+{
+    m_busy = true;
+    Q_EMIT changed();
+    const RankingService service(ApiConstants::baseUrl());
+    auto sending = Load::run(this, service.assignScore(m_assigningUserId, std::move(justification), score, userId));
+    const auto outcome = co_await std::move(sending);
+    if (!outcome)
+        co_return;
+    m_busy = false;
+    Q_EMIT changed();
+    if (outcome->failed()) {
+        Q_EMIT feedback({kFailed + outcome->error, Feedback::Error});
+        co_return;
+    }
+    Q_EMIT feedback({QStringLiteral("Pontuação atribuída com sucesso!"), Feedback::Success});
+    Q_EMIT assigned();
+}
