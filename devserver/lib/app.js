@@ -41,6 +41,7 @@ const ROUTE_AREAS = [
   'chat',
   'kanban',
   'polls',
+  'ranking',
   'anki',
   'uploads',
 ];

@@ -1,6 +1,7 @@
 #include "services/noticias_service.h"
 
 #include "services/api_exception.h"
+#include "services/http_query.h"
 #include "services/http_request.h"
 
 #include <QUrl>
@@ -34,7 +35,7 @@ void wrapAsPlain(std::exception_ptr failure, const Http::Connection &c)
     }
 }
 
-// "%1" is the query text, built by NoticeService::queryText.
+// "%1" is the query text, built by Http::formQuery.
 const Http::Endpoint kList("GET", "/api/notices?%1", 200, Refuse::fixed("Falha ao carregar notícias"));
 const Http::Endpoint kArchived("GET", "/api/notices/archived?%1", 200,
                                Refuse::fixed("Falha ao carregar notícias arquivadas"));
@@ -92,18 +93,6 @@ Notice readNotice(const HttpReply &reply) { return Notice::fromJson(bodyJson(rep
 
 } // namespace
 
-QString NoticeService::queryText(const QList<std::pair<QString, QString>> &items)
-{
-    QStringList parts;
-    for (const auto &[key, value] : items) {
-        const auto encode = [](const QString &text) {
-            return QString::fromLatin1(QUrl::toPercentEncoding(text, " ").replace(' ', '+'));
-        };
-        parts.append(encode(key) + QLatin1Char('=') + encode(value));
-    }
-    return parts.join(QLatin1Char('&'));
-}
-
 QCoro::Task<NoticePage> NoticeService::fetchNotices(int page, int limit, std::optional<QString> search,
                                                     std::optional<QString> tag)
 {
@@ -113,7 +102,7 @@ QCoro::Task<NoticePage> NoticeService::fetchNotices(int page, int limit, std::op
         query.append({QStringLiteral("search"), *search});
     if (tag && !tag->isEmpty())
         query.append({QStringLiteral("tag"), *tag});
-    return Http::fetch(kList.now(queryText(query)), &readPage);
+    return Http::fetch(kList.now(Http::formQuery(query)), &readPage);
 }
 
 QCoro::Task<QList<Notice>> NoticeService::fetchArchivedNotices(int page, QString search)
@@ -122,7 +111,7 @@ QCoro::Task<QList<Notice>> NoticeService::fetchArchivedNotices(int page, QString
                                              {QStringLiteral("limit"), QStringLiteral("10")}};
     if (!search.isEmpty())
         query.append({QStringLiteral("search"), search});
-    return Http::fetch(kArchived.now(queryText(query)), &readArchived);
+    return Http::fetch(kArchived.now(Http::formQuery(query)), &readArchived);
 }
 
 QCoro::Task<QList<Notice>> NoticeService::fetchPinnedNotices()

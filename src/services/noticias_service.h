@@ -74,8 +74,4 @@ public:
     static QCoro::Task<void> unarchiveNotice(int id);
     // DELETE /api/notices/<id>, 200 or 204. Refused: "Falha ao deletar notícia".
     static QCoro::Task<void> deleteNotice(int id);
-
-    // The query text in the given order, form-encoded as UTF-8: a space as
-    // "+", a literal "+" as "%2B".
-    static QString queryText(const QList<std::pair<QString, QString>> &items);
 };
