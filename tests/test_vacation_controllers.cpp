@@ -272,6 +272,22 @@ private Q_SLOTS:
         QCOMPARE(f.form->period().end, std::optional<QDate>(QDate(2026, 12, 22)));
     }
 
+    // The employees are the unfiltered ranking, those without points too.
+    void employeesFromTheRanking()
+    {
+        SignedInProfile p;
+        p.backend.on("GET", u"/api/ranking"_qs,
+                     FakeReply::json(200, R"([{"id": 5, "name": "Bruna", "score": 40}, {"id": 6, "name": null, "score": 0}])"));
+        QVERIFY(p.start());
+        VacationRequestController form(QDate(2026, 12, 15));
+        form.loadEmployees();
+        QTRY_COMPARE(form.employeesState(), VacationRequestController::EmployeesState::Loaded);
+        QVERIFY(p.backend.lastRequest().query.isEmpty());
+        QCOMPARE(form.employees().size(), 2);
+        QCOMPARE(form.employees().at(1).id, 6);
+        QCOMPARE(form.employees().at(1).name, u"Usuário Desconhecido"_qs);
+    }
+
     // Without the employee list no employee can be chosen and nothing goes out.
     void noListNoRequest()
     {

@@ -1,14 +1,19 @@
 #include "controllers/vacation_request_controller.h"
 
-#include "services/user_service.h"
+#include "services/ranking_service.h"
+#include "utils/api_constants.h"
 
 QCoro::Task<QList<VacationEmployee>> VacationRequestController::rankingEmployees()
 {
-    auto loading = UserService::getUsersSimple();
-    const QList<Json> users = co_await std::move(loading);
+    // The ranking without a month or a year lists every employee, also
+    // those without points, in the backend's order.
+    const RankingService ranking(ApiConstants::baseUrl());
+    auto loading = ranking.getRanking();
+    const QList<RankedUser> users = co_await std::move(loading);
     QList<VacationEmployee> employees;
-    for (const Json &user : users)
-        employees.append({JsonRead::requireInt(user, "id"), JsonRead::stringOr(user, "nome", QString())});
+    employees.reserve(users.size());
+    for (const RankedUser &user : users)
+        employees.append({user.id, user.name});
     co_return employees;
 }
 

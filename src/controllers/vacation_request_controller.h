@@ -41,7 +41,7 @@ public:
     enum class EmployeesState { Loading, Failed, Loaded };
     using EmployeeSource = std::function<QCoro::Task<QList<VacationEmployee>>()>;
 
-    // The staff list of the ranking (RankingService::getRanking without a month).
+    // The staff: the unfiltered ranking (RankingService::getRanking), by name.
     static QCoro::Task<QList<VacationEmployee>> rankingEmployees();
 
     explicit VacationRequestController(QDate today, QObject *parent = nullptr);
