@@ -18,6 +18,7 @@
 #include "screens/dashboard_screen.h"
 #include "screens/vacation_calendar_screen.h"
 #include "screens/vacation_control_screen.h"
+#include "widgets/common/loading_button.h"
 #include "widgets/common/month_calendar.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
@@ -37,14 +38,15 @@ namespace {
 
 // A new window at that width, its dashboard shown, then the route pushed.
 template<typename Screen>
-Screen *openRoute(MyApp &window, int width, const QString &route)
+Screen *openRoute(MyApp &window, int width, const QString &route, NetworkWatch &network)
 {
     window.resize(width, 900);
     window.move(0, 0);
     window.show();
     expect(QTest::qWaitForWindowExposed(&window), "window shown");
     expect(QTest::qWaitFor([&] { return window.findChild<DashboardScreen *>() != nullptr; }, 20000), "dashboard shown");
-    QTest::qWait(500);
+    expect(network.settle(20000, 800), "dashboard loaded");
+    QTest::qWait(800);
     // The pinned notices' carousel, when it opened, goes first.
     for (QDialog *dialog : window.findChildren<QDialog *>())
         if (dialog->isVisible())
@@ -86,7 +88,7 @@ int main(int argc, char **argv)
         const bool manager = QLatin1String(person.who) == QLatin1String("gerente");
         for (int width : {800, 1300}) {
             MyApp window;
-            auto *screen = openRoute<VacationControlScreen>(window, width, Routes::vacationControl);
+            auto *screen = openRoute<VacationControlScreen>(window, width, Routes::vacationControl, network);
             if (!screen)
                 return 1;
             const QString stem = QStringLiteral("control_%1_%2").arg(QLatin1String(person.who)).arg(width);
@@ -135,7 +137,7 @@ int main(int argc, char **argv)
     look.signIn(QStringLiteral("admin@varena.com.br"), QStringLiteral("varena123"));
     {
         MyApp window;
-        if (!openRoute<AnonymousSuggestionsScreen>(window, 800, Routes::anonymousSuggestions))
+        if (!openRoute<AnonymousSuggestionsScreen>(window, 800, Routes::anonymousSuggestions, network))
             return 1;
         look.shootWindow(&window, QStringLiteral("suggestions_800"), network);
     }

@@ -51,6 +51,7 @@ VacationDateField::VacationDateField(const QString &label, QWidget *parent)
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_error->setObjectName(QStringLiteral("vacationDateError"));
+    m_error->setContentsMargins(16, 0, 0, 0);
     m_error->hide();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "widgets/theme/theme.h"
 #include "widgets/vacations/vacation_status_style.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -108,7 +109,7 @@ public:
                 const QRect target = rect.translated(option.rect.topLeft() - m_view->visualRect(index).topLeft());
                 const int icon = 22;
                 const QRect iconRect(target.center().x() - icon / 2 + 1, target.center().y() - icon / 2 + 1, icon, icon);
-                painter->drawPixmap(iconRect, IconFont::pixmap(look.glyph, color, icon, painter->device()->devicePixelRatioF()));
+                painter->drawPixmap(iconRect, iconOf(action, enabled, color, icon, painter->device()->devicePixelRatioF()));
             }
         }
         painter->restore();
@@ -122,7 +123,18 @@ public:
     }
 
 private:
+    // Glyphs are drawn once per kind and kept: a scroll repaints many rows.
+    QPixmap iconOf(Action action, bool enabled, const QColor &color, int size, qreal dpr) const
+    {
+        const QString key = QStringLiteral("%1/%2/%3/%4").arg(int(action)).arg(enabled).arg(size).arg(dpr);
+        auto found = m_icons.constFind(key);
+        if (found == m_icons.cend())
+            found = m_icons.insert(key, IconFont::pixmap(lookOf(action).glyph, color, size, dpr));
+        return *found;
+    }
+
     VacationTableView *m_view;
+    mutable QHash<QString, QPixmap> m_icons;
 };
 
 } // namespace
