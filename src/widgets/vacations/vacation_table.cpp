@@ -81,6 +81,9 @@ public:
             return;
         }
         painter->save();
+        // The row's line, as the text cells draw it.
+        painter->setPen(Theme::grey200);
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         painter->setRenderHint(QPainter::Antialiasing);
         if (column == VacationTableModel::Status) {
             const QString status = index.data(Qt::UserRole).toString();
