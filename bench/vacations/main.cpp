@@ -124,6 +124,7 @@ int main(int argc, char **argv)
         indexTimer.start();
         const VacationDayIndex built(entries);
         index.push_back(ms(indexTimer));
+        std::fprintf(stderr, "index %.1f ms\n", index.back());
         if (built.dayCount() == 0)
             return 1;
 
@@ -141,6 +142,7 @@ int main(int argc, char **argv)
         if (!QTest::qWaitFor([&] { return painted >= 0; }, 60000))
             return 1;
         calendar.push_back(painted);
+        std::fprintf(stderr, "calendar %.1f ms\n", painted);
         QElapsedTimer paintTimer;
         paintTimer.start();
         calendarScreen->calendar()->grid()->repaint();
@@ -159,6 +161,7 @@ int main(int argc, char **argv)
         if (!QTest::qWaitFor([&] { return painted >= 0; }, 60000) || control->table()->model()->rowCount() != kCount)
             return 1;
         table.push_back(painted);
+        std::fprintf(stderr, "table %.1f ms\n", painted);
         QApplication::processEvents();
         memory = residentKb() - before;
 
