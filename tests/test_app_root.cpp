@@ -138,6 +138,7 @@ private Q_SLOTS:
         QTest::newRow("task archive") << "/archived-tasks" << QVariant() << "ArchivedTasksScreen";
         QTest::newRow("flash cards") << "/anki" << QVariant() << "AnkiScreen";
         QTest::newRow("vacation control") << "/vacation-control" << QVariant() << "VacationControlScreen";
+        QTest::newRow("vacation calendar") << "/vacation-calendar" << QVariant() << "VacationCalendarScreen";
         QTest::newRow("portal logins") << "/convenio-passwords" << QVariant() << "ConvenioPasswordManagerScreen";
         Unidade centro;
         centro.id = 1;
@@ -153,6 +154,7 @@ private Q_SLOTS:
         QTest::newRow("role catalogue") << "/role-management" << QVariant() << "RoleManagementScreen";
         QTest::newRow("units administration") << "/unidades-admin" << QVariant() << "UnidadesAdminScreen";
         QTest::newRow("departments") << "/department-management" << QVariant() << "DepartmentManagementScreen";
+        QTest::newRow("anonymous suggestions") << "/anonymous-suggestions" << QVariant() << "AnonymousSuggestionsScreen";
     }
     void routesThatTakeAValue()
     {

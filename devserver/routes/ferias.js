@@ -4,6 +4,8 @@
 // request vacations for themself; managers request them for anyone, decide
 // them and change their dates while they wait for a decision.
 
+const fs = require('node:fs');
+const path = require('node:path');
 const express = require('express');
 const { requireAuth, requireRole, hasRole, MESSAGES } = require('../lib/auth');
 const { HttpError, bodyOf, useIdParam, mustFind, parseId, parseDay } = require('../lib/validate');
@@ -11,11 +13,35 @@ const { HttpError, bodyOf, useIdParam, mustFind, parseId, parseDay } = require('
 const MANAGERS = ['admin', 'master', 'gerente'];
 const PENDING = 'solicitada';
 const DECISIONS = ['aprovada', 'rejeitada'];
+const RELATIVE_SEED = path.join(__dirname, '..', 'seed', 'ferias.json');
+const DAY_MS = 24 * 60 * 60 * 1000;
+
+const isoDay = (date) => date.toISOString().slice(0, 10);
+// The calendar day of a stored date ("2026-07-06" or "2026-07-06T03:00:00.000Z").
+const dayOf = (text) => String(text).slice(0, 10);
+
+// The vacations of seed/ferias.json, dated from `today` (UTC midnight).
+function relativeSeeds(today) {
+  const { ferias } = JSON.parse(fs.readFileSync(RELATIVE_SEED, 'utf8'));
+  return ferias.map(({ from, days, zone, ...rest }) => {
+    const start =
+      from === 'new_year' ? new Date(Date.UTC(today.getUTCFullYear(), 11, 28)) : new Date(today.getTime() + from * DAY_MS);
+    const end = new Date(start.getTime() + (days - 1) * DAY_MS);
+    const write = (date) => (zone === 'Z' ? `${isoDay(date)}T03:00:00.000Z` : isoDay(date));
+    return { ...rest, start_date: write(start), end_date: write(end), created_by: 3 };
+  });
+}
 
 module.exports = function feriasRoutes(ctx) {
   const { store } = ctx;
   const router = express.Router();
   useIdParam(router);
+
+  // A seed file without vacations (a test's own) gets none.
+  const now = new Date();
+  if (store.collections.ferias)
+    for (const seed of relativeSeeds(new Date(Date.UTC(now.getUTCFullYear(), now.getUTCMonth(), now.getUTCDate()))))
+      store.insert('ferias', seed);
 
   const auth = requireAuth(ctx);
   const managers = [auth, requireRole(...MANAGERS)];
@@ -51,7 +77,7 @@ module.exports = function feriasRoutes(ctx) {
     if (end < start) throw new HttpError(400, 'A data de fim não pode ser anterior à data de início.');
     const overlaps = store
       .list('ferias')
-      .some((f) => f.id !== exceptId && f.user_id === userId && f.status !== 'rejeitada' && f.start_date <= end && f.end_date >= start);
+      .some((f) => f.id !== exceptId && f.user_id === userId && f.status !== 'rejeitada' && dayOf(f.start_date) <= end && dayOf(f.end_date) >= start);
     if (overlaps) throw new HttpError(409, 'Este funcionário já tem férias registradas que se sobrepõem a este período.');
     return { start_date: start, end_date: end };
   }
@@ -66,7 +92,7 @@ module.exports = function feriasRoutes(ctx) {
     let list = store.list('ferias');
     if (year !== undefined) {
       if (typeof year !== 'string' || !/^[0-9]{4}$/.test(year)) throw new HttpError(400, 'Ano inválido.');
-      list = list.filter((f) => f.start_date <= `${year}-12-31` && f.end_date >= `${year}-01-01`);
+      list = list.filter((f) => dayOf(f.start_date) <= `${year}-12-31` && dayOf(f.end_date) >= `${year}-01-01`);
     }
     if (departmentId !== undefined) {
       const id = parseId(departmentId);

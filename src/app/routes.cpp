@@ -36,6 +36,8 @@
 #include "screens/schedule_confirmation_screen.h"
 #include "screens/settings_page.h"
 #include "screens/shift_change_requests_screen.h"
+#include "screens/anonymous_suggestions_screen.h"
+#include "screens/vacation_calendar_screen.h"
 #include "screens/vacation_control_screen.h"
 
 #include <QUrl>
@@ -100,7 +102,9 @@ QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &arg
     if (name == anki)
         return new AnkiScreen;
     if (name == vacationControl)
-        return new VacationControlScreen;
+        return new VacationControlScreen(profiles);
+    if (name == vacationCalendar)
+        return new VacationCalendarScreen;
     if (name == convenioPasswords)
         return new ConvenioPasswordManagerScreen(profiles);
     if (name == horariosAdmin)
@@ -121,6 +125,8 @@ QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &arg
         return new DepartmentManagementScreen;
     if (name == rankingHistory)
         return new RankingHistoryScreen;
+    if (name == anonymousSuggestions)
+        return new AnonymousSuggestionsScreen;
     return nullptr;
 }
 

@@ -34,16 +34,16 @@ protected:
     {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        const bool circled = m_owner->isCircled(date);
+        const QColor circle = m_owner->circleColor(date);
+        const bool circled = circle.isValid();
         const bool weekend = date.dayOfWeek() >= 6;
         const bool inMonth = date.month() == monthShown() && date.year() == yearShown();
         QFont font = this->font();
         const int side = std::min(rect.width(), rect.height()) - 6;
         if (circled) {
             painter->setPen(Qt::NoPen);
-            painter->setBrush(Theme::brandRed);
-            const QRect circle(rect.center().x() - side / 2 + 1, rect.center().y() - side / 2 + 1, side, side);
-            painter->drawEllipse(circle);
+            painter->setBrush(circle);
+            painter->drawEllipse(QRect(rect.center().x() - side / 2 + 1, rect.center().y() - side / 2 + 1, side, side));
         }
         QColor ink = Theme::textPrimary;
         if (circled)
@@ -57,7 +57,21 @@ protected:
         const QRect textRect = rect.adjusted(0, 0, 0, -std::max(4, rect.height() / 5));
         painter->drawText(textRect, Qt::AlignCenter, QString::number(date.day()));
 
-        const int dots = m_owner->dotsOn(date);
+        const QList<QColor> colors = m_owner->dotColorsOn(date);
+        if (!colors.isEmpty()) {
+            // 7 px dots with 1.5 px on either side, centred under the number.
+            const qreal d = 7.0;
+            const qreal step = d + 3.0;
+            const qreal y = rect.bottom() - std::max(3.0, rect.height() / 7.0);
+            qreal x = rect.center().x() - step * (colors.size() - 1) / 2.0;
+            painter->setPen(Qt::NoPen);
+            for (const QColor &color : colors) {
+                painter->setBrush(color);
+                painter->drawEllipse(QPointF(x, y), d / 2, d / 2);
+                x += step;
+            }
+        }
+        const int dots = colors.isEmpty() ? m_owner->dotsOn(date) : 0;
         if (dots > 0) {
             const qreal r = std::max(1.5, rect.height() / 22.0);
             const qreal gap = r * 3;
@@ -161,6 +175,18 @@ void MonthCalendar::setMarkers(Markers markers)
     refresh();
 }
 
+void MonthCalendar::setDotColors(DotColors colors)
+{
+    m_dotColors = std::move(colors);
+    refresh();
+}
+
+void MonthCalendar::setSelectionColor(const QColor &color)
+{
+    m_selectionColor = color;
+    refresh();
+}
+
 void MonthCalendar::setFocusedDay(QDate day)
 {
     m_focused = std::clamp(day, firstDay, lastDay);
@@ -189,7 +215,16 @@ QString MonthCalendar::title() const { return kLocale.toString(m_focused, QStrin
 
 int MonthCalendar::dotsOn(QDate day) const { return m_markers ? std::clamp(m_markers(day), 0, kMaxDots) : 0; }
 
+QList<QColor> MonthCalendar::dotColorsOn(QDate day) const { return m_dotColors ? m_dotColors(day) : QList<QColor>(); }
+
 bool MonthCalendar::isCircled(QDate day) const { return day == today() || (m_selected && day == *m_selected); }
+
+QColor MonthCalendar::circleColor(QDate day) const
+{
+    if (m_selected && day == *m_selected)
+        return m_selectionColor.isValid() ? m_selectionColor : Theme::brandRed;
+    return day == today() ? Theme::brandRed : QColor();
+}
 
 void MonthCalendar::showMonth()
 {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QCalendarWidget>
+#include <QColor>
 #include <QDate>
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -15,6 +17,9 @@ class QToolButton;
 // title between two chevrons (no other views). Today and the selected day are
 // filled brand-red circles with light text, Saturdays and Sundays are written
 // in light red, and a day can carry up to four dark dots under its number.
+// Instead of counted dark dots a day can carry dots of given colours (one
+// per colour, 7 px, 1.5 px of space on either side), and the selected day
+// can be circled in a colour of its own; today stays brand red.
 //
 //     auto *calendar = new MonthCalendar;
 //     calendar->setMarkers([provider](QDate day) { return int(provider->eventsOn(day).size()); });
@@ -29,12 +34,17 @@ class MonthCalendar : public QWidget {
 public:
     // How many dots a day carries (at most four are drawn).
     using Markers = std::function<int(QDate day)>;
+    // The colours of a day's dots, in order (replaces the counted dots).
+    using DotColors = std::function<QList<QColor>(QDate day)>;
     static inline const QDate firstDay{2020, 1, 1};
     static inline const QDate lastDay{2030, 12, 31};
 
     explicit MonthCalendar(QWidget *parent = nullptr);
 
     void setMarkers(Markers markers);
+    void setDotColors(DotColors colors);
+    // The selected day's circle (brand red unless set).
+    void setSelectionColor(const QColor &color);
     // The day the shown month is taken from.
     void setFocusedDay(QDate day);
     QDate focusedDay() const { return m_focused; }
@@ -54,7 +64,10 @@ public:
     QCalendarWidget *grid() const;
     // What a cell shows, for tests: the day's dots and whether it is circled.
     int dotsOn(QDate day) const;
+    QList<QColor> dotColorsOn(QDate day) const;
     bool isCircled(QDate day) const;
+    // The circle's colour on that day (invalid when it is not circled).
+    QColor circleColor(QDate day) const;
 
 Q_SIGNALS:
     // A day was pressed (also the selected one).
@@ -71,6 +84,8 @@ private:
     QToolButton *m_previous;
     QToolButton *m_next;
     Markers m_markers;
+    DotColors m_dotColors;
+    QColor m_selectionColor;
     QDate m_focused;
     std::optional<QDate> m_selected;
     std::optional<QDate> m_today;

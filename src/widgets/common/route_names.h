@@ -30,6 +30,7 @@
 //   "/archived-tasks"         ArchivedTasksScreen (the task board's archive)
 //   "/anki"                   AnkiScreen (the flash cards)
 //   "/vacation-control"       VacationControlScreen
+//   "/vacation-calendar"      VacationCalendarScreen (every vacation on a month calendar)
 //   "/convenio-passwords"     ConvenioPasswordManagerScreen (portal logins)
 //   "/horarios-admin"         HorariosAdminScreen; the value is the units (QList<Unidade>)
 //   "/my-profile"             MyProfileScreen; the value is the user's id (int)
@@ -63,6 +64,7 @@ inline const QString kanban = QStringLiteral("/kanban");
 inline const QString archivedTasks = QStringLiteral("/archived-tasks");
 inline const QString anki = QStringLiteral("/anki");
 inline const QString vacationControl = QStringLiteral("/vacation-control");
+inline const QString vacationCalendar = QStringLiteral("/vacation-calendar");
 inline const QString convenioPasswords = QStringLiteral("/convenio-passwords");
 inline const QString horariosAdmin = QStringLiteral("/horarios-admin");
 inline const QString myProfile = QStringLiteral("/my-profile");

@@ -1,0 +1,192 @@
+// The vacation screens with 5000 vacations of 1 to 30 days over five years
+// (every status, a few unknown ones). Measures, as medians of several runs:
+//   index          building the calendar's day index from the 5000 records
+//   month paint    painting one month of the calendar with its dots
+//   calendar       from the list's reply handed over until the calendar
+//                  screen (index, month, the selected day's list) is painted
+//   table          the same for the control screen's table of 5000 rows
+//   table stall    the longest wheel step while scrolling the table from
+//                  top to bottom
+//   memory         resident memory the two screens added (kB)
+// Run by hand (QT_QPA_PLATFORM=offscreen works); never part of CTest.
+
+#include "support/fake_backend.h"
+#include "support/signed_in.h"
+#include "support/test_env.h"
+
+#include "controllers/vacation_calendar_controller.h"
+#include "controllers/vacation_control_controller.h"
+#include "controllers/vacation_day_index.h"
+#include "platform/platform_services.h"
+#include "screens/vacation_calendar_screen.h"
+#include "screens/vacation_control_screen.h"
+#include "utils/json.h"
+#include "widgets/common/month_calendar.h"
+#include "widgets/vacations/vacation_table.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QScrollBar>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kCount = 5000;
+const char *const kStatuses[] = {"aprovada", "solicitada", "rejeitada", "aprovada", "em análise"};
+
+QByteArray vacations()
+{
+    Json list = Json::array();
+    const QDate first = QDate::currentDate().addYears(-2);
+    for (int i = 1; i <= kCount; ++i) {
+        const QDate start = first.addDays((i * 37) % (5 * 365));
+        const QDate end = start.addDays(i % 30);
+        list.push_back(Json{{"id", i},
+                            {"user_name", "Funcionária " + std::to_string(i) + " da Silva"},
+                            {"department_name", i % 3 ? "Atendimento" : "Enfermagem"},
+                            {"start_date", start.toString(Qt::ISODate).toStdString()},
+                            {"end_date", end.toString(Qt::ISODate).toStdString()},
+                            {"status", kStatuses[i % 5]},
+                            {"observations", i % 4 ? "Viagem com a família." : ""}});
+    }
+    return QByteArray::fromStdString(list.dump());
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// The application's network manager, noting when the list's reply arrives.
+class Watch : public QNetworkAccessManager {
+public:
+    QElapsedTimer sinceReply;
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
+    {
+        QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, data);
+        if (request.url().path() == u"/api/ferias")
+            connect(reply, &QNetworkReply::finished, this, [this] { sinceReply.start(); });
+        return reply;
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(varena_assets);
+    TestStores::install();
+    Watch network;
+    Platform::setNetwork(&network);
+    const QByteArray reply = vacations();
+
+    SignedInProfile signedIn;
+    signedIn.backend.on("GET", "/api/ferias", FakeReply::json(200, reply));
+    signedIn.backend.on("GET", "/api/departamentos", FakeReply::json(200, R"([{"id": 1, "nome": "Atendimento"}])"));
+    if (!signedIn.start(SignedIn::profile(QStringLiteral("gerente"))))
+        return 1;
+
+    QList<VacationEntry> entries;
+    for (const Json &json : Json::parse(reply.toStdString()))
+        entries.append(VacationEntry::fromJson(json));
+
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    std::vector<double> index, monthPaint, calendar, table, stall;
+    long memory = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer indexTimer;
+        indexTimer.start();
+        const VacationDayIndex built(entries);
+        index.push_back(ms(indexTimer));
+        std::fprintf(stderr, "index %.1f ms\n", index.back());
+        if (built.dayCount() == 0)
+            return 1;
+
+        const long before = residentKb();
+        auto *calendarScreen = new VacationCalendarScreen;
+        calendarScreen->resize(1200, 900);
+        calendarScreen->show();
+        double painted = -1;
+        QObject::connect(calendarScreen->controller(), &VacationCalendarController::changed, calendarScreen, [&] {
+            if (calendarScreen->controller()->state() != VacationCalendarController::State::Loaded || painted >= 0)
+                return;
+            calendarScreen->repaint();
+            painted = ms(network.sinceReply);
+        });
+        if (!QTest::qWaitFor([&] { return painted >= 0; }, 60000))
+            return 1;
+        calendar.push_back(painted);
+        std::fprintf(stderr, "calendar %.1f ms\n", painted);
+        QElapsedTimer paintTimer;
+        paintTimer.start();
+        calendarScreen->calendar()->grid()->repaint();
+        monthPaint.push_back(ms(paintTimer));
+
+        auto *control = new VacationControlScreen(&signedIn.profiles);
+        control->resize(1300, 900);
+        control->show();
+        painted = -1;
+        QObject::connect(control->controller(), &VacationControlController::changed, control, [&] {
+            if (control->controller()->state() != VacationControlController::State::Loaded || painted >= 0)
+                return;
+            control->repaint();
+            painted = ms(network.sinceReply);
+        });
+        if (!QTest::qWaitFor([&] { return painted >= 0; }, 60000) || control->table()->model()->rowCount() != kCount)
+            return 1;
+        table.push_back(painted);
+        std::fprintf(stderr, "table %.1f ms\n", painted);
+        QApplication::processEvents();
+        memory = residentKb() - before;
+
+        QScrollBar *bar = control->table()->verticalScrollBar();
+        bar->setValue(0);
+        double longest = 0;
+        while (bar->value() < bar->maximum()) {
+            QElapsedTimer step;
+            step.start();
+            bar->setValue(bar->value() + 3 * 52);
+            control->table()->viewport()->repaint();
+            longest = std::max(longest, ms(step));
+        }
+        stall.push_back(longest);
+        delete control;
+        delete calendarScreen;
+        QTest::qWait(50);
+    }
+    std::printf("%d vacations (%lld bytes of reply); medians of %d runs\n", kCount, static_cast<long long>(reply.size()),
+                runs);
+    std::printf("%-15s %9.2f ms\n", "index", median(index));
+    std::printf("%-15s %9.2f ms\n", "month paint", median(monthPaint));
+    std::printf("%-15s %9.2f ms\n", "calendar", median(calendar));
+    std::printf("%-15s %9.2f ms\n", "table", median(table));
+    std::printf("%-15s %9.2f ms\n", "table stall", median(stall));
+    std::printf("%-15s %9ld kB\n", "memory", memory);
+    return 0;
+}

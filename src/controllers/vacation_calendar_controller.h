@@ -1,0 +1,58 @@
+#pragma once
+
+#include "controllers/feedback.h"
+#include "controllers/load.h"
+#include "controllers/vacation_day_index.h"
+#include "services/vacation_service.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QObject>
+
+// The vacation calendar's state: every vacation of every year and
+// department, loaded once, indexed by day (VacationDayIndex), and the
+// selected day with its entries. The selected and the focused day start at
+// `today`; selecting another day takes its entries, selecting the selected
+// day again changes nothing.
+//
+//     auto *calendar = new VacationCalendarController(QDate::currentDate(), this);
+//     connect(calendar, &VacationCalendarController::changed, this, &Screen::redraw);
+//     calendar->load();
+class VacationCalendarController : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Loading, Failed, Loaded };
+
+    explicit VacationCalendarController(QDate today, QObject *parent = nullptr);
+
+    void load();
+
+    State state() const { return m_state; }
+    // The failure's text form, while Failed.
+    const QString &error() const { return m_error; }
+    const VacationDayIndex &index() const { return m_index; }
+    QDate selectedDay() const { return m_selected; }
+    QDate focusedDay() const { return m_focused; }
+    QList<const VacationEntry *> selectedEntries() const { return m_index.entriesOn(m_selected); }
+
+    // True when `day` became the selected day (false: it already was).
+    bool selectDay(QDate day);
+    // The month on show turned; nothing is redrawn for it.
+    void setFocusedDay(QDate day) { m_focused = day; }
+
+Q_SIGNALS:
+    // The state, the index or the selected day changed.
+    void changed();
+    void feedback(const Feedback &message);
+
+private:
+    QCoro::Task<> run();
+
+    VacationService m_service;
+    State m_state = State::Loading;
+    QString m_error;
+    VacationDayIndex m_index;
+    QDate m_selected;
+    QDate m_focused;
+    Load::Generations m_loads;
+};

@@ -1,0 +1,133 @@
+#include "controllers/vacation_control_controller.h"
+
+#include "providers/user_profile_provider.h"
+#include "services/auth_service.h"
+
+VacationControlController::VacationControlController(UserProfileProvider *profiles, int currentYear, QObject *parent)
+    : QObject(parent), m_profiles(profiles), m_currentYear(currentYear), m_year(currentYear)
+{
+}
+
+bool VacationControlController::isManagerRole(const UserProfileProvider *profiles)
+{
+    if (!profiles || !profiles->userProfile())
+        return false;
+    const UserRole role = profiles->userProfile()->cargo;
+    return role == UserRole::admin || role == UserRole::master || role == UserRole::gerente;
+}
+
+bool VacationControlController::isManager() const { return isManagerRole(m_profiles.data()); }
+
+bool VacationControlController::offersActions(const QString &status)
+{
+    return status == VacationStatus::requested;
+}
+
+void VacationControlController::start()
+{
+    loadDepartments();
+    reload();
+}
+
+void VacationControlController::reload()
+{
+    m_state = State::Loading;
+    m_error.clear();
+    Q_EMIT changed();
+    loadTable();
+}
+
+QList<int> VacationControlController::yearChoices() const
+{
+    QList<int> years;
+    for (int year = m_currentYear - 5; year <= m_currentYear + 5; ++year)
+        years.append(year);
+    return years;
+}
+
+void VacationControlController::setYear(int year)
+{
+    m_year = year;
+    reload();
+}
+
+void VacationControlController::setDepartment(std::optional<int> departmentId)
+{
+    m_departmentId = departmentId;
+    reload();
+}
+
+QCoro::Task<> VacationControlController::loadTable()
+{
+    auto loading = Load::latest(this, m_loads, m_service.fetchVacations(m_departmentId, m_year));
+    auto outcome = co_await std::move(loading);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        // Shown in place of the table ("Erro ao carregar dados: …").
+        m_entries.clear();
+        m_error = outcome->error;
+        m_state = State::Failed;
+    } else {
+        m_entries = std::move(*outcome->value);
+        m_state = m_entries.isEmpty() ? State::Empty : State::Loaded;
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<> VacationControlController::loadDepartments()
+{
+    auto loading = Load::run(this, AuthService::getDepartamentos());
+    auto outcome = co_await std::move(loading);
+    if (!outcome)
+        co_return;
+    // A failed list only hides the filter: the table keeps every department.
+    if (outcome->failed()) {
+        m_departmentsState = DepartmentsState::Failed;
+    } else {
+        m_departments = std::move(*outcome->value);
+        m_departmentsState = DepartmentsState::Loaded;
+    }
+    Q_EMIT departmentsChanged();
+}
+
+void VacationControlController::decide(int id, const QString &status)
+{
+    if (m_deciding.contains(id))
+        return;
+    m_deciding.insert(id);
+    sendDecision(id, status);
+}
+
+QCoro::Task<> VacationControlController::sendDecision(int id, QString status)
+{
+    auto sending = Load::run(this, m_service.updateVacationStatus(id, std::move(status)));
+    auto outcome = co_await std::move(sending);
+    if (!outcome)
+        co_return;
+    m_deciding.remove(id);
+    if (outcome->failed()) {
+        Q_EMIT feedback({QStringLiteral("Erro ao atualizar status: ") + outcome->error, Feedback::Error});
+        co_return;
+    }
+    reload();
+}
+
+void VacationControlController::changeDates(int id, QDate start, QDate end)
+{
+    sendDates(id, start, end);
+}
+
+QCoro::Task<> VacationControlController::sendDates(int id, QDate start, QDate end)
+{
+    auto sending = Load::run(this, m_service.updateVacationRequest(id, start, end));
+    auto outcome = co_await std::move(sending);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        Q_EMIT feedback({QStringLiteral("Erro ao atualizar datas: ") + outcome->error, Feedback::Error});
+        co_return;
+    }
+    Q_EMIT feedback({QStringLiteral("Datas da solicitação atualizadas com sucesso!"), Feedback::Success});
+    reload();
+}

@@ -1,0 +1,111 @@
+#include "controllers/vacation_request_controller.h"
+
+#include "services/ranking_service.h"
+#include "utils/api_constants.h"
+
+QCoro::Task<QList<VacationEmployee>> VacationRequestController::rankingEmployees()
+{
+    // The ranking without a month or a year lists every employee, also
+    // those without points, in the backend's order.
+    const RankingService ranking(ApiConstants::baseUrl());
+    auto loading = ranking.getRanking();
+    const QList<RankedUser> users = co_await std::move(loading);
+    QList<VacationEmployee> employees;
+    employees.reserve(users.size());
+    for (const RankedUser &user : users)
+        employees.append({user.id, user.name});
+    co_return employees;
+}
+
+VacationRequestController::VacationRequestController(QDate today, QObject *parent)
+    : VacationRequestController(today, &VacationRequestController::rankingEmployees, parent)
+{
+}
+
+VacationRequestController::VacationRequestController(QDate today, EmployeeSource source, QObject *parent)
+    : QObject(parent), m_source(std::move(source)), m_today(today)
+{
+}
+
+void VacationRequestController::loadEmployees()
+{
+    m_employeesState = EmployeesState::Loading;
+    m_employeesError.clear();
+    Q_EMIT changed();
+    runLoad();
+}
+
+QCoro::Task<> VacationRequestController::runLoad()
+{
+    auto loading = Load::latest(this, m_loads, m_source());
+    auto outcome = co_await std::move(loading);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        // Shown where the drop-down would stand.
+        m_employeesError = outcome->error;
+        m_employeesState = EmployeesState::Failed;
+    } else {
+        m_employees = std::move(*outcome->value);
+        m_employeesState = EmployeesState::Loaded;
+    }
+    Q_EMIT changed();
+}
+
+void VacationRequestController::setEmployee(std::optional<int> id)
+{
+    m_employeeId = id;
+    m_employeeMissing = m_employeeMissing && !id;
+    Q_EMIT changed();
+}
+
+void VacationRequestController::pickStart(QDate day)
+{
+    m_period.pickStart(day);
+    m_startMissing = false;
+    m_endMissing = m_endMissing && !m_period.end;
+    Q_EMIT changed();
+}
+
+void VacationRequestController::pickEnd(QDate day)
+{
+    m_period.pickEnd(day);
+    m_endMissing = false;
+    Q_EMIT changed();
+}
+
+void VacationRequestController::submit()
+{
+    if (m_busy)
+        return;
+    const bool employeeKnown = m_employeeId && m_employeesState == EmployeesState::Loaded
+                               && std::any_of(m_employees.cbegin(), m_employees.cend(),
+                                              [this](const VacationEmployee &e) { return e.id == *m_employeeId; });
+    m_employeeMissing = !employeeKnown;
+    m_startMissing = !m_period.start;
+    m_endMissing = !m_period.end;
+    if (m_employeeMissing || m_startMissing || m_endMissing) {
+        Q_EMIT changed();
+        return;
+    }
+    m_busy = true;
+    Q_EMIT changed();
+    send(*m_employeeId, *m_period.start, *m_period.end, m_observations);
+}
+
+QCoro::Task<> VacationRequestController::send(int userId, QDate start, QDate end, QString observations)
+{
+    auto sending = Load::run(this, m_service.createVacationRequest(userId, start, end, std::move(observations)));
+    auto outcome = co_await std::move(sending);
+    if (!outcome)
+        co_return;
+    m_busy = false;
+    if (outcome->failed()) {
+        Q_EMIT changed();
+        Q_EMIT feedback({QStringLiteral("Erro ao criar solicitação: ") + outcome->error, Feedback::Error});
+        co_return;
+    }
+    Q_EMIT changed();
+    Q_EMIT feedback({QStringLiteral("Solicitação de férias criada com sucesso!"), Feedback::Success});
+    Q_EMIT created(*outcome->value);
+}

@@ -1,0 +1,308 @@
+#include "widgets/vacations/vacation_table.h"
+
+#include "controllers/vacation_control_controller.h"
+#include "platform/glyphs.h"
+#include "platform/icon_font.h"
+#include "widgets/theme/theme.h"
+#include "widgets/vacations/vacation_status_style.h"
+
+#include <QHash>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace {
+
+constexpr int kRowHeight = 52;
+constexpr int kButton = 36;
+constexpr int kButtonGap = 4;
+constexpr int kCellPad = 8;
+
+using Action = VacationTableView::Action;
+
+struct ButtonLook {
+    IconFont::Glyph glyph;
+    QColor color;
+};
+
+ButtonLook lookOf(Action action)
+{
+    switch (action) {
+    case Action::Observations: return {Glyphs::info, Theme::blueGrey500};
+    case Action::EditDates: return {Glyphs::dateRange, Theme::blue500};
+    case Action::Approve: return {Glyphs::check, Theme::success};
+    case Action::Reject: return {Glyphs::cancel, Theme::failure};
+    }
+    return {Glyphs::info, Theme::grey};
+}
+
+int columnOf(Action action)
+{
+    return action == Action::Observations ? VacationTableModel::Details : VacationTableModel::Actions;
+}
+
+int slotOf(Action action)
+{
+    switch (action) {
+    case Action::Observations:
+    case Action::EditDates: return 0;
+    case Action::Approve: return 1;
+    case Action::Reject: return 2;
+    }
+    return 0;
+}
+
+QRect slotRect(const QRect &cell, int slot)
+{
+    return {cell.left() + kCellPad + slot * (kButton + kButtonGap), cell.center().y() - kButton / 2 + 1, kButton, kButton};
+}
+
+QFont chipFont()
+{
+    QFont font(Theme::fontFamily());
+    font.setPixelSize(Theme::scaled(12));
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+// Paints the chip and the icon buttons; the texts as any cell.
+class VacationCellDelegate : public QStyledItemDelegate {
+public:
+    explicit VacationCellDelegate(VacationTableView *view) : QStyledItemDelegate(view), m_view(view) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const int column = index.column();
+        if (column != VacationTableModel::Status && column != VacationTableModel::Details
+            && column != VacationTableModel::Actions) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        painter->save();
+        // The row's line, as the text cells draw it.
+        painter->setPen(Theme::grey200);
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (column == VacationTableModel::Status) {
+            const QString status = index.data(Qt::UserRole).toString();
+            const QString text = status.toUpper();
+            painter->setFont(chipFont());
+            const QFontMetrics metrics(painter->font());
+            const int width = std::min(option.rect.width() - 2 * kCellPad, metrics.horizontalAdvance(text) + 20);
+            const QRect chip(option.rect.left() + kCellPad, option.rect.center().y() - 12, width, 24);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(VacationStatusStyle::chipColor(status));
+            painter->drawRoundedRect(chip, 12, 12);
+            painter->setPen(Qt::white);
+            painter->drawText(chip.adjusted(8, 0, -8, 0), Qt::AlignCenter,
+                              metrics.elidedText(text, Qt::ElideRight, chip.width() - 16));
+        } else {
+            const QList<Action> actions = column == VacationTableModel::Details
+                                              ? QList<Action>{Action::Observations}
+                                              : QList<Action>{Action::EditDates, Action::Approve, Action::Reject};
+            for (Action action : actions) {
+                const QRect rect = m_view->buttonRect(index.row(), action);
+                if (rect.isEmpty())
+                    continue;
+                const bool enabled = m_view->isEnabled(index.row(), action);
+                const ButtonLook look = lookOf(action);
+                const QColor color = enabled ? look.color : Theme::grey400;
+                const QRect target = rect.translated(option.rect.topLeft() - m_view->visualRect(index).topLeft());
+                const int icon = 22;
+                const QRect iconRect(target.center().x() - icon / 2 + 1, target.center().y() - icon / 2 + 1, icon, icon);
+                painter->drawPixmap(iconRect, iconOf(action, enabled, color, icon, painter->device()->devicePixelRatioF()));
+            }
+        }
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(kRowHeight);
+        return size;
+    }
+
+private:
+    // Glyphs are drawn once per kind and kept: a scroll repaints many rows.
+    QPixmap iconOf(Action action, bool enabled, const QColor &color, int size, qreal dpr) const
+    {
+        const QString key = QStringLiteral("%1/%2/%3/%4").arg(int(action)).arg(enabled).arg(size).arg(dpr);
+        auto found = m_icons.constFind(key);
+        if (found == m_icons.cend())
+            found = m_icons.insert(key, IconFont::pixmap(lookOf(action).glyph, color, size, dpr));
+        return *found;
+    }
+
+    VacationTableView *m_view;
+    mutable QHash<QString, QPixmap> m_icons;
+};
+
+} // namespace
+
+void VacationTableModel::setEntries(QList<VacationEntry> entries, bool withActions)
+{
+    beginResetModel();
+    m_entries = std::move(entries);
+    m_withActions = withActions;
+    endResetModel();
+}
+
+int VacationTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_entries.size()); }
+
+int VacationTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : (m_withActions ? Actions + 1 : Actions);
+}
+
+QVariant VacationTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_entries.size())
+        return {};
+    const VacationEntry &entry = m_entries.at(index.row());
+    if (role == Qt::UserRole && index.column() == Status)
+        return entry.status;
+    if (role == Qt::DisplayRole) {
+        switch (index.column()) {
+        case Employee: return entry.userName;
+        case Department: return entry.departmentName.value_or(QStringLiteral("N/A"));
+        case Start: return entry.startDate.date().toString(QStringLiteral("dd/MM/yyyy"));
+        case End: return entry.endDate.date().toString(QStringLiteral("dd/MM/yyyy"));
+        case Status: return entry.status.toUpper();
+        default: return {};
+        }
+    }
+    if (role == Qt::ToolTipRole && (index.column() == Employee || index.column() == Department))
+        return data(index, Qt::DisplayRole);
+    return {};
+}
+
+QVariant VacationTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const QStringList titles{QStringLiteral("Funcionário"), QStringLiteral("Departamento"),
+                                    QStringLiteral("Início"),      QStringLiteral("Fim"),
+                                    QStringLiteral("Status"),      QStringLiteral("Detalhes"),
+                                    QStringLiteral("Ações")};
+    return section >= 0 && section < titles.size() ? QVariant(titles.at(section)) : QVariant();
+}
+
+VacationTableView::VacationTableView(QWidget *parent) : QTableView(parent), m_model(new VacationTableModel(this))
+{
+    setObjectName(QStringLiteral("vacationTable"));
+    setModel(m_model);
+    setItemDelegate(new VacationCellDelegate(this));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);
+    setShowGrid(false);
+    setWordWrap(false);
+    setMouseTracking(true);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setMinimumSectionSize(60);
+    Theme::setTextStyle(horizontalHeader(), 14, QFont::Bold);
+    setStyleSheet(QStringLiteral("QTableView { background: white; border: none; }"
+                                 " QTableView::item { border-bottom: 1px solid %1; padding-left: 8px; }"
+                                 " QHeaderView::section { background: white; border: none; border-bottom: 1px solid %2;"
+                                 " padding: 12px 8px; font-weight: bold; }")
+                      .arg(Theme::grey200.name(), Theme::grey300.name()));
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        QHeaderView *header = horizontalHeader();
+        header->setSectionResizeMode(QHeaderView::Interactive);
+        header->setSectionResizeMode(VacationTableModel::Employee, QHeaderView::Stretch);
+        const QList<std::pair<int, int>> widths{{VacationTableModel::Department, 180}, {VacationTableModel::Start, 110},
+                                                {VacationTableModel::End, 110},        {VacationTableModel::Status, 130},
+                                                {VacationTableModel::Details, 90},     {VacationTableModel::Actions, 140}};
+        for (const auto &width : widths) {
+            if (width.first < m_model->columnCount())
+                header->resizeSection(width.first, width.second);
+        }
+    });
+}
+
+QRect VacationTableView::buttonRect(int row, Action action) const
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return {};
+    const int column = columnOf(action);
+    if (column >= m_model->columnCount())
+        return {};
+    if (column == VacationTableModel::Actions
+        && !VacationControlController::offersActions(m_model->entryAt(row).status))
+        return {};
+    return slotRect(visualRect(m_model->index(row, column)), slotOf(action));
+}
+
+bool VacationTableView::isEnabled(int row, Action action) const
+{
+    if (buttonRect(row, action).isEmpty())
+        return false;
+    return action != Action::Observations || m_model->entryAt(row).hasObservations();
+}
+
+QString VacationTableView::tooltip(Action action)
+{
+    switch (action) {
+    case Action::Observations: return QStringLiteral("Ver Observações");
+    case Action::EditDates: return QStringLiteral("Editar Datas");
+    case Action::Approve: return QStringLiteral("Aprovar");
+    case Action::Reject: return QStringLiteral("Rejeitar");
+    }
+    return {};
+}
+
+int VacationTableView::contentHeight() const
+{
+    return horizontalHeader()->sizeHint().height() + m_model->rowCount() * kRowHeight + 2;
+}
+
+std::optional<std::pair<int, Action>> VacationTableView::buttonAt(QPoint pos) const
+{
+    const int row = rowAt(pos.y());
+    if (row < 0)
+        return std::nullopt;
+    for (Action action : {Action::Observations, Action::EditDates, Action::Approve, Action::Reject}) {
+        if (buttonRect(row, action).contains(pos))
+            return std::pair{row, action};
+    }
+    return std::nullopt;
+}
+
+void VacationTableView::mouseMoveEvent(QMouseEvent *event)
+{
+    const auto hit = buttonAt(event->position().toPoint());
+    viewport()->setCursor(hit && isEnabled(hit->first, hit->second) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QTableView::mouseMoveEvent(event);
+}
+
+void VacationTableView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const auto hit = buttonAt(event->position().toPoint());
+    if (hit && isEnabled(hit->first, hit->second))
+        Q_EMIT actionTriggered(hit->first, hit->second);
+}
+
+bool VacationTableView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        if (const auto hit = buttonAt(help->pos())) {
+            QToolTip::showText(help->globalPos(), tooltip(hit->second), viewport());
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
+}

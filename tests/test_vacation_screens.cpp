@@ -1,0 +1,348 @@
+// The vacation screens and dialogs as a user meets them: the table's
+// "Ações" and "+" for managers only, the observations button, a decision
+// asked first and its refusal in red, the date dialog's end following a
+// later start, the request dialog's checks and single request, the year
+// picker, the calendar's dots and day list, and the suggestions' cards in
+// local time.
+
+#include "support/signed_in.h"
+
+#include "controllers/vacation_calendar_controller.h"
+#include "controllers/vacation_control_controller.h"
+#include "controllers/vacation_request_controller.h"
+#include "screens/anonymous_suggestions_screen.h"
+#include "screens/vacation_calendar_screen.h"
+#include "screens/vacation_control_screen.h"
+#include "widgets/common/alert_dialog.h"
+#include "widgets/common/choice_field.h"
+#include "widgets/common/loading_button.h"
+#include "widgets/common/month_calendar.h"
+#include "widgets/common/wrapped_label.h"
+#include "widgets/theme/theme.h"
+#include "widgets/vacations/add_vacation_dialog.h"
+#include "widgets/vacations/edit_vacation_dates_dialog.h"
+#include "widgets/vacations/vacation_table.h"
+#include "widgets/vacations/year_picker_dialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QString kFerias = QStringLiteral("/api/ferias");
+const QString kDepartamentos = QStringLiteral("/api/departamentos");
+using Action = VacationTableView::Action;
+
+const char *kTable = R"([
+  {"id": 1, "user_name": "Bruna Lima", "department_name": "Recepção", "start_date": "2026-07-06", "end_date": "2026-07-20", "status": "solicitada", "observations": ""},
+  {"id": 2, "user_name": "Caio Souza", "start_date": "2026-08-03", "end_date": "2026-08-10", "status": "aprovada", "observations": "Viagem marcada."},
+  {"id": 3, "user_name": "Dora Reis", "start_date": "2026-09-01", "end_date": "2026-09-05", "status": "Solicitada"}
+])";
+
+struct ControlScreen {
+    SignedInWindow w;
+    VacationControlScreen *screen = nullptr;
+
+    bool open(const QString &cargo)
+    {
+        w.backend.on("GET", kFerias, FakeReply::json(200, kTable));
+        w.backend.on("GET", kDepartamentos, FakeReply::json(200, R"([{"id": 3, "nome": "Recepção"}, {"id": 4, "nome": "Financeiro"}])"));
+        if (!w.start(SignedIn::profile(cargo), QSize(1300, 900)))
+            return false;
+        screen = w.build<VacationControlScreen>(Routes::vacationControl);
+        if (!screen)
+            return false;
+        w.app->navigator()->push(screen);
+        return QTest::qWaitFor([&] { return table()->model()->rowCount() == 3 && w.network.idle(); });
+    }
+    VacationTableView *table() const { return screen->table(); }
+    void press(int row, Action action) const
+    {
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, table()->buttonRect(row, action).center());
+    }
+    QDialog *confirmation() const { return w.dialog(QStringLiteral("confirmVacationDecision")); }
+    void confirm() const { confirmation()->findChild<QPushButton *>(QStringLiteral("confirm"))->click(); }
+};
+
+// A visible label of `screen` says exactly `text` (or begins with it).
+bool shows(const QWidget *screen, const QString &text, bool prefix = false)
+{
+    for (QLabel *label : screen->findChildren<QLabel *>())
+        if (label->isVisible() && (prefix ? label->text().startsWith(text) : label->text() == text))
+            return true;
+    return false;
+}
+
+QCoro::Task<QList<VacationEmployee>> twoEmployees()
+{
+    co_return QList<VacationEmployee>{{5, QStringLiteral("Bruna Lima")}, {6, QStringLiteral("Caio Souza")}};
+}
+
+} // namespace
+
+class VacationScreensTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SignedIn::useClinicClock(); }
+
+    void managersOnly_data()
+    {
+        QTest::addColumn<QString>("cargo");
+        QTest::addColumn<bool>("manager");
+        QTest::newRow("gerente") << "gerente" << true;
+        QTest::newRow("master") << "master" << true;
+        QTest::newRow("coordenador") << "coordenador" << false;
+        QTest::newRow("colaborador") << "colaborador" << false;
+    }
+    void managersOnly()
+    {
+        QFETCH(QString, cargo);
+        QFETCH(bool, manager);
+        ControlScreen c;
+        QVERIFY(c.open(cargo));
+        QCOMPARE(c.table()->model()->columnCount(), manager ? 7 : 6);
+        QCOMPARE(c.screen->addButton() != nullptr, manager);
+        // Only the exactly requested entry has actions, for managers.
+        QCOMPARE(!c.table()->buttonRect(0, Action::Approve).isEmpty(), manager);
+        QVERIFY(c.table()->buttonRect(1, Action::Approve).isEmpty());
+        QVERIFY(c.table()->buttonRect(2, Action::EditDates).isEmpty());
+        // Everyone reads the observations, where there are any.
+        QVERIFY(!c.table()->isEnabled(0, Action::Observations));
+        QVERIFY(c.table()->isEnabled(1, Action::Observations));
+        c.press(1, Action::Observations);
+        QTRY_VERIFY(c.w.dialog<AppAlertDialog>(u"vacationObservationsDialog"_qs));
+        QCOMPARE(c.w.dialog<AppAlertDialog>(u"vacationObservationsDialog"_qs)->title(), u"Observações de Caio Souza"_qs);
+        // The table's texts.
+        const QAbstractItemModel *model = c.table()->model();
+        QCOMPARE(model->index(1, VacationTableModel::Department).data().toString(), u"N/A"_qs);
+        QCOMPARE(model->index(0, VacationTableModel::Start).data().toString(), u"06/07/2026"_qs);
+        QCOMPARE(model->index(2, VacationTableModel::Status).data().toString(), u"SOLICITADA"_qs);
+    }
+
+    void departmentFilter()
+    {
+        ControlScreen c;
+        QVERIFY(c.open(u"colaborador"_qs));
+        QComboBox *filter = c.screen->departmentFilter();
+        QTRY_VERIFY(filter->isVisible());
+        QCOMPARE(filter->count(), 3);
+        QCOMPARE(filter->itemText(0), u"Todos os Departamentos"_qs);
+        filter->setCurrentIndex(2);
+        Q_EMIT filter->activated(2);
+        QTRY_COMPARE(c.w.backend.lastRequest().query.queryItemValue(u"department_id"_qs), u"4"_qs);
+        filter->setCurrentIndex(0);
+        Q_EMIT filter->activated(0);
+        QTRY_COMPARE(c.w.requestsTo("GET", kFerias), 3);
+        QVERIFY(!c.w.backend.lastRequest().query.hasQueryItem(u"department_id"_qs));
+    }
+
+    // Asked first; "Cancelar" sends nothing; a refusal is red and reloads nothing.
+    void decisionAskedThenRefused()
+    {
+        ControlScreen c;
+        QVERIFY(c.open(u"gerente"_qs));
+        c.press(0, Action::Reject);
+        QTRY_VERIFY(c.confirmation());
+        QVERIFY(shows(c.confirmation(), u"Você tem certeza que deseja rejeitar as férias de Bruna Lima?"_qs));
+        c.confirmation()->findChild<QPushButton *>(u"cancel"_qs)->click();
+        QTRY_VERIFY(!c.confirmation());
+
+        c.w.backend.on("PUT", kFerias + u"/1/status"_qs, FakeReply::json(409, R"({"message": "Já decidida."})"));
+        c.press(0, Action::Approve);
+        QTRY_VERIFY(c.confirmation());
+        c.confirm();
+        QTRY_COMPARE(c.w.snackText(), u"Erro ao atualizar status: Erro 409: Já decidida."_qs);
+        QCOMPARE(c.w.snack()->kind(), SnackBar::Kind::Error);
+        QCOMPARE(c.w.backend.lastRequest().body, QByteArray(R"({"status":"aprovada"})"));
+        QCOMPARE(c.w.requestsTo("GET", kFerias), 1);
+    }
+
+    void yearPicker()
+    {
+        ControlScreen c;
+        QVERIFY(c.open(u"colaborador"_qs));
+        c.screen->yearButton()->click();
+        YearPickerDialog *picker = nullptr;
+        QTRY_VERIFY((picker = c.w.dialog<YearPickerDialog>(u"YearPickerDialog"_qs)));
+        const int year = QDate::currentDate().year();
+        QCOMPARE(picker->yearButtons().size(), 11);
+        QVERIFY(picker->findChild<QPushButton *>(u"year%1"_qs.arg(year))->isChecked());
+        picker->findChild<QPushButton *>(u"year%1"_qs.arg(year - 5))->click();
+        QTRY_COMPARE(c.w.backend.lastRequest().query.queryItemValue(u"year"_qs), QString::number(year - 5));
+    }
+
+    // A start after the end moves the end; one before leaves it; the end's
+    // picker starts at the start.
+    void editDialogEndFollowsStart()
+    {
+        SignedInWindow w;
+        QVERIFY(w.start());
+        VacationEntry entry;
+        entry.id = 1;
+        entry.userName = QStringLiteral("Bruna Lima");
+        entry.startDate = QDate(2026, 7, 6).startOfDay();
+        entry.endDate = QDate(2026, 7, 20).startOfDay();
+        EditVacationDatesDialog dialog(entry, w.app.get());
+        QCOMPARE(dialog.title(), u"Editar Férias de Bruna Lima"_qs);
+        QDate answer;
+        QDate firstOffered;
+        dialog.setDayPicker([&](QWidget *, const QString &, QDate first, QDate, QDate) -> std::optional<QDate> {
+            firstOffered = first;
+            return answer;
+        });
+        answer = QDate(2026, 7, 1);
+        dialog.pickStart();
+        QCOMPARE(firstOffered, QDate(2020, 1, 1));
+        QCOMPARE(dialog.endField()->text(), u"20/07/2026"_qs);
+        answer = QDate(2026, 7, 25);
+        dialog.pickStart();
+        QCOMPARE(dialog.startField()->text(), u"25/07/2026"_qs);
+        QCOMPARE(dialog.endField()->text(), u"25/07/2026"_qs);
+        answer = QDate(2026, 7, 30);
+        dialog.pickEnd();
+        QCOMPARE(firstOffered, QDate(2026, 7, 25));
+        QCOMPARE(dialog.endDate(), QDate(2026, 7, 30));
+    }
+
+    void requestDialog()
+    {
+        SignedInWindow w;
+        QVERIFY(w.start(SignedIn::profile(u"gerente"_qs)));
+        w.backend.on("POST", kFerias,
+                     FakeReply::json(201, R"({"id": 9, "user_name": "Caio Souza", "start_date": "2026-12-20", "end_date": "2026-12-30", "status": "solicitada"})"));
+        w.backend.hold("POST", kFerias);
+        auto *dialog = new AddVacationDialog(new VacationRequestController(QDate(2026, 12, 15), &twoEmployees), w.app.get());
+        QList<QDate> answers{QDate(2026, 12, 20), QDate(2026, 12, 30)};
+        QList<QDate> offered;
+        dialog->setDayPicker([&](QWidget *, const QString &, QDate first, QDate, QDate initial) -> std::optional<QDate> {
+            offered << first << initial;
+            return answers.takeFirst();
+        });
+        dialog->show();
+        QTRY_VERIFY(dialog->employeeField()->isVisible());
+        QCOMPARE(dialog->employeeField()->comboBox()->count(), 2);
+
+        dialog->submitButton()->click();
+        QCOMPARE(dialog->employeeField()->errorText(), u"Campo obrigatório"_qs);
+        QCOMPARE(dialog->startField()->errorText(), u"Campo obrigatório"_qs);
+        QCOMPARE(dialog->endField()->errorText(), u"Campo obrigatório"_qs);
+        QCOMPARE(w.requestsTo("POST", kFerias), 0);
+
+        dialog->employeeField()->select(u"6"_qs);
+        dialog->pickStart();
+        dialog->pickEnd();
+        QCOMPARE(offered, (QList<QDate>{QDate(2026, 12, 15), QDate(2026, 12, 15), QDate(2026, 12, 20), QDate(2026, 12, 20)}));
+        QVERIFY(dialog->startField()->errorText().isEmpty());
+        QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+        QVERIFY(dialog->submitButton()->isBusy());
+        QTRY_COMPARE(w.requestsTo("POST", kFerias), 1);
+        w.backend.release();
+        QTRY_COMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(w.requestsTo("POST", kFerias), 1);
+        QVERIFY(w.backend.lastRequest().body.startsWith(R"({"user_id":6,"start_date":"2026-12-20T00:00:00.000")"));
+        QTRY_COMPARE(w.snackText(), u"Solicitação de férias criada com sucesso!"_qs);
+        delete dialog;
+    }
+
+    // Without the list the dialog says why no employee can be chosen.
+    void requestDialogWithoutList()
+    {
+        SignedInWindow w;
+        QVERIFY(w.start(SignedIn::profile(u"gerente"_qs)));
+        auto failing = []() -> QCoro::Task<QList<VacationEmployee>> { return failingList(); };
+        AddVacationDialog dialog(new VacationRequestController(QDate(2026, 12, 15), failing), w.app.get());
+        dialog.show();
+        QTRY_VERIFY(dialog.employeeMessage()->isVisible());
+        QVERIFY(dialog.employeeMessage()->text().startsWith(u"Não foi possível carregar os funcionários: "_qs));
+        QVERIFY(!dialog.employeeField()->isVisible());
+        QVERIFY(!dialog.employeeRing()->isVisible());
+    }
+
+    void calendar()
+    {
+        SignedInWindow w;
+        const QDate today = QDate::currentDate();
+        const auto day = [&](int offset) { return today.addDays(offset).toString(Qt::ISODate); };
+        const QByteArray list = QStringLiteral(
+            R"([{"id": 1, "user_name": "Bruna Lima", "start_date": "%1", "end_date": "%2", "status": "solicitada"},)"
+            R"( {"id": 2, "user_name": "Caio Souza", "start_date": "%1", "end_date": "%1", "status": "aprovada"},)"
+            R"( {"id": 3, "user_name": "Dora Reis", "start_date": "%3", "end_date": "%3", "status": "suspensa"}])")
+                                    .arg(day(0), day(2), day(5))
+                                    .toUtf8();
+        w.backend.on("GET", kFerias, FakeReply::json(200, list));
+        QVERIFY(w.start());
+        auto *screen = w.build<VacationCalendarScreen>(Routes::vacationCalendar);
+        QVERIFY(screen);
+        w.app->navigator()->push(screen);
+        QTRY_VERIFY(screen->dayList()->isVisible());
+        QCOMPARE(screen->dayHeading()->text(), u"Férias em "_qs + today.toString(u"dd/MM/yyyy"_qs));
+        QCOMPARE(screen->dayList()->findChildren<QLabel *>(u"vacationDayName"_qs).size(), 2);
+        MonthCalendar *calendar = screen->calendar();
+        QCOMPARE(calendar->dotColorsOn(today), (QList<QColor>{Theme::blue500, Theme::success}));
+        QCOMPARE(calendar->dotColorsOn(today.addDays(1)), (QList<QColor>{Theme::blue500}));
+        QCOMPARE(calendar->dotColorsOn(today.addDays(5)), (QList<QColor>{Theme::grey}));
+        QVERIFY(calendar->dotColorsOn(today.addDays(3)).isEmpty());
+        QCOMPARE(calendar->circleColor(today), Theme::darkGrey);
+
+        Q_EMIT calendar->dayTapped(today.addDays(3));
+        QTRY_VERIFY(!screen->dayList()->isVisible());
+        QCOMPARE(calendar->circleColor(today), Theme::brandRed);
+        QCOMPARE(calendar->circleColor(today.addDays(3)), Theme::darkGrey);
+        Q_EMIT calendar->dayTapped(today.addDays(5));
+        QTRY_VERIFY(screen->dayList()->isVisible());
+        QCOMPARE(screen->dayList()->findChild<QLabel *>(u"vacationDayChip"_qs)->text(), u"SUSPENSA"_qs);
+    }
+
+    void calendarFailure()
+    {
+        SignedInWindow w;
+        w.backend.on("GET", kFerias, FakeReply::json(500, "{}"));
+        QVERIFY(w.start());
+        auto *screen = w.build<VacationCalendarScreen>(Routes::vacationCalendar);
+        w.app->navigator()->push(screen);
+        QTRY_VERIFY(shows(screen, u"Erro: "_qs, true));
+    }
+
+    // 14:05 UTC is 11:05 on the clinic's clock (three hours behind UTC).
+    void suggestionsInLocalTime()
+    {
+        SignedInWindow w;
+        w.backend.on("GET", u"/api/suggestions/anonymous"_qs,
+                     FakeReply::json(200, R"([{"id": 1, "suggestion_text": "Mais cadeiras na recepção.", "created_at": "2026-11-28T14:05:00.000Z"},)"
+                                          R"( {"id": 2, "suggestion_text": "Treinamento do sistema.", "created_at": "2026-12-03T10:42:00.000Z"}])"));
+        QVERIFY(w.start(SignedIn::profile(u"admin"_qs)));
+        auto *screen = w.build<AnonymousSuggestionsScreen>(Routes::anonymousSuggestions);
+        QVERIFY(screen);
+        w.app->navigator()->push(screen);
+        QTRY_COMPARE(screen->list()->model()->rowCount(), 2);
+        QVERIFY(screen->list()->isVisible());
+        QCOMPARE(screen->list()->model()->index(0, 0).data(Qt::UserRole).toString(), u"Enviado em: 28/11/2026 às 11:05"_qs);
+        QCOMPARE(screen->list()->model()->index(0, 0).data().toString(), u"Mais cadeiras na recepção."_qs);
+    }
+
+    void noSuggestions()
+    {
+        SignedInWindow w;
+        w.backend.on("GET", u"/api/suggestions/anonymous"_qs, FakeReply::json(200, "[]"));
+        QVERIFY(w.start(SignedIn::profile(u"admin"_qs)));
+        auto *screen = w.build<AnonymousSuggestionsScreen>(Routes::anonymousSuggestions);
+        w.app->navigator()->push(screen);
+        QTRY_VERIFY(shows(screen, u"Nenhuma sugestão anônima foi enviada ainda."_qs));
+        QVERIFY(!screen->list()->isVisible());
+    }
+
+private:
+    static QCoro::Task<QList<VacationEmployee>> failingList()
+    {
+        throw std::runtime_error("ranking fora do ar");
+        co_return {};
+    }
+};
+
+QTEST_MAIN(VacationScreensTest)
+#include "test_vacation_screens.moc"
