@@ -1,13 +1,16 @@
-// A conversation of 5000 messages in the chat tab. Measures, as medians of
-// several runs:
+// A conversation of 10,000 messages in the chat tab. Measures, over several
+// runs (min / median / max):
 //   decode          the history reply's bytes to the 5000 messages
 //   reply→painted   from the conversation handed over to the tab until the
 //                   message list is laid out and painted
 //   select→painted  the same from the click on the contact (request over
 //                   loopback and decoding included)
 //   scroll stall    the longest wheel step while scrolling top to bottom
+//   memory          the resident memory the conversation adds once painted,
+//                   at 10,000 messages and at 1,000
 // Run by hand (QT_QPA_PLATFORM=offscreen works); never part of CTest.
 
+#include "list_bench.h"
 #include "support/fake_backend.h"
 #include "support/signed_in.h"
 #include "support/test_env.h"
@@ -22,6 +25,8 @@
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTest>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -51,80 +56,100 @@ QByteArray history(int count)
     return QByteArray::fromStdString(list.dump());
 }
 
-double median(std::vector<double> v)
+using ListBench::ms;
+
+// Frees what earlier runs left, so the next reading of the resident memory
+// starts from the same floor.
+void settle()
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    malloc_trim(0);
 }
 
-double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
-
 } // namespace
+
+struct Figures {
+    std::vector<double> fromReply, fromSelect, stall, memoryKiB;
+};
+
+// The tab opened on the one contact, whose conversation holds `count`
+// messages; the figures of that run go to `out`.
+bool measure(UserProfileProvider &profiles, int count, Figures &out, bool full)
+{
+    settle();
+    const double floorKiB = ListBench::residentKiB();
+    QWidget host;
+    host.resize(1600, 1000);
+    auto *section = new ChatSection(&profiles, std::nullopt, &host);
+    section->resize(1600, 1000);
+    host.show();
+    ChatController *chat = section->controller();
+    if (!QTest::qWaitFor([&] { return chat->contactsState() == ChatController::ContactsState::Loaded; }, 30000))
+        return false;
+    ChatMessagesView *list = section->messageList();
+    double painted = -1;
+    QElapsedTimer sinceSelect;
+    // Connected after the tab's own model: the rows are there.
+    QObject::connect(chat, &ChatController::conversationReset, section, [&] {
+        if (chat->conversation().size() != count)
+            return;
+        QElapsedTimer t;
+        t.start();
+        list->doItemsLayout();   // the rows' heights, as the first paint needs them
+        list->viewport()->repaint();
+        painted = ms(t);
+    });
+    sinceSelect.start();
+    chat->selectContact(chat->contacts().at(0));
+    if (!QTest::qWaitFor([&] { return painted >= 0; }, 30000))
+        return false;
+    QApplication::processEvents();
+    out.memoryKiB.push_back(ListBench::residentKiB() - floorKiB);
+    if (!full)
+        return true;
+    out.fromSelect.push_back(ms(sinceSelect));
+    out.fromReply.push_back(painted);
+    const double stall = ListBench::wheelScrollStall(list);
+    if (stall < 0)
+        return false;
+    out.stall.push_back(stall);
+    return true;
+}
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(varena_assets);
     TestStores::install();
-    constexpr int count = 5000;
+    constexpr int count = 10000;
     const QByteArray reply = history(count);
+    const QByteArray tenth = history(count / 10);
 
     FakeBackend backend;
     if (!backend.start())
         return 1;
     backend.on("GET", "/api/chat/contacts",
                FakeReply::json(200, R"([{"id": 8, "name": "Patrícia Gomes da Silva", "type": "user"}])"));
-    backend.on("GET", "/api/chat/history/7/8", FakeReply::json(200, reply));
     UserProfileProvider profiles;
     if (!SignedIn::signIn(backend, profiles))
         return 1;
 
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    std::vector<double> decode, fromReply, fromSelect, stall;
+    Figures large, small;
+    std::vector<double> decode;
+    // A first conversation warms the caches (fonts, styles) that every later one finds.
+    backend.on("GET", "/api/chat/history/7/8", FakeReply::json(200, tenth));
+    Figures warm;
+    if (!measure(profiles, count / 10, warm, false))
+        std::abort();
     for (int i = 0; i < runs; ++i) {
-        QWidget host;
-        host.resize(1600, 1000);
-        auto *section = new ChatSection(&profiles, std::nullopt, &host);
-        section->resize(1600, 1000);
-        host.show();
-        ChatController *chat = section->controller();
-        if (!QTest::qWaitFor([&] { return chat->contactsState() == ChatController::ContactsState::Loaded; }, 30000))
+        backend.on("GET", "/api/chat/history/7/8", FakeReply::json(200, tenth));
+        if (!measure(profiles, count / 10, small, false))
             std::abort();
-        ChatMessagesView *list = section->messageList();
-        double painted = -1;
-        QElapsedTimer sinceSelect;
-        // Connected after the tab's own model: the rows are there.
-        QObject::connect(chat, &ChatController::conversationReset, section, [&] {
-            if (chat->conversation().size() != count)
-                return;
-            QElapsedTimer t;
-            t.start();
-            list->doItemsLayout();   // the rows' heights, as the first paint needs them
-            list->viewport()->repaint();
-            painted = ms(t);
-        });
-        sinceSelect.start();
-        chat->selectContact(chat->contacts().at(0));
-        if (!QTest::qWaitFor([&] { return painted >= 0; }, 30000))
+        backend.on("GET", "/api/chat/history/7/8", FakeReply::json(200, reply));
+        if (!measure(profiles, count, large, true))
             std::abort();
-        fromSelect.push_back(ms(sinceSelect));
-        fromReply.push_back(painted);
-
-        // Top to bottom by wheel steps of three lines.
-        QScrollBar *bar = list->verticalScrollBar();
-        QApplication::processEvents();
-        if (bar->maximum() <= 0)
-            std::abort();
-        bar->setValue(0);
-        double longest = 0;
-        while (bar->value() < bar->maximum()) {
-            QElapsedTimer step;
-            step.start();
-            bar->setValue(bar->value() + 3 * bar->singleStep());
-            list->viewport()->repaint();
-            longest = std::max(longest, ms(step));
-        }
-        stall.push_back(longest);
 
         QElapsedTimer decodeTimer;
         decodeTimer.start();
@@ -135,11 +160,14 @@ int main(int argc, char **argv)
         if (decoded != count)
             std::abort();
     }
-    std::printf("%d chat messages (%lld bytes of reply); medians of %d runs\n", count,
-                static_cast<long long>(reply.size()), runs);
-    std::printf("%-15s %9.2f ms\n", "decode", median(decode));
-    std::printf("%-15s %9.2f ms\n", "reply→painted", median(fromReply));
-    std::printf("%-15s %9.2f ms\n", "select→painted", median(fromSelect));
-    std::printf("%-15s %9.2f ms\n", "scroll stall", median(stall));
+    std::printf("%d chat messages (%lld bytes of reply); %d runs\n", count, static_cast<long long>(reply.size()),
+                runs);
+    ListBench::printHeading();
+    ListBench::print("decode", decode);
+    ListBench::print("reply→painted", large.fromReply);
+    ListBench::print("select→painted", large.fromSelect);
+    ListBench::print("scroll stall", large.stall);
+    ListBench::print("memory, 10000 messages", large.memoryKiB, "KiB");
+    ListBench::print("memory, 1000 messages", small.memoryKiB, "KiB");
     return 0;
 }
