@@ -28,11 +28,13 @@
 #include "models/patient_anticipation_model.h"
 #include "models/poll_model.h"
 #include "models/procedimentos.h"
+#include "models/ranking_model.h"
 #include "models/schedule_confirmation_model.h"
 #include "models/shift_change_request_model.h"
 #include "models/unidade_model.h"
 #include "models/useful_link_model.h"
 #include "models/usuario_perfil_model.h"
+#include "models/vacation_model.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -82,6 +84,11 @@ void infoItems(const Json &json)
 }
 
 // The catalogue readers never refuse.
+void rankingHistoryPage(const Json &json)
+{
+    (void)PaginatedResult<RankingHistory>::fromJson(json, "items", &RankingHistory::fromJson);
+}
+
 void catalogueEntry(const Json &json)
 {
     (void)CatalogueEntries::id(json);
@@ -106,6 +113,8 @@ const Reader kReaders[] = {
     one<Paciente>,     one<AtendimentoEntry>, one<ListaDaVezDia>, many<ListaDaVezDia>,
     one<Notice>,       many<Notice>,       one<PatientAnticipation>, many<PatientAnticipation>,
     one<Voter>,        one<PollOption>,    one<Poll>,          many<Poll>,
+    one<RankedUser>,   many<RankedUser>,   one<RankingHistory>,  rankingHistoryPage,
+    one<VacationEntry>, many<VacationEntry>,
 };
 
 void readAll(const Json &json)

@@ -25,7 +25,9 @@
 #include "models/notification_model.h"
 #include "models/paginated_result.h"
 #include "models/procedimentos.h"
+#include "models/ranking_model.h"
 #include "models/usuario_perfil_model.h"
+#include "models/vacation_model.h"
 #include "services/http_client.h"
 
 #include <benchmark/benchmark.h>
@@ -256,6 +258,78 @@ Json usersReply(int count)
     return {{"users", std::move(list)}, {"total_count", count}, {"page", 1}, {"limit", count}};
 }
 
+// The general procedures: details as an object or as a text holding one.
+Json proceduresReply(int count)
+{
+    Generator g;
+    static const std::vector<std::string> categories{"Consultas", "Exames", "Cirurgias", "Terapias", "Vacinas"};
+    static const std::vector<std::string> titles{"Audiometria tonal", "Nasofibroscopia", "Consulta de retorno",
+                                                 "Teste da orelhinha", "Videolaringoscopia"};
+    Json list = Json::array();
+    for (int id = 1; id <= count; ++id) {
+        Json details = {{"Duração", std::to_string(g.number(10, 90)) + " min"},
+                        {"Preparo", "Jejum de " + std::to_string(g.number(0, 8)) + " horas"},
+                        {"Resultado", "Em até " + std::to_string(g.number(1, 10)) + " dias úteis"}};
+        list.push_back({{"id", id},
+                        {"category", g.pick(categories)},
+                        {"title", g.pick(titles) + " " + std::to_string(id)},
+                        {"description", "Procedimento realizado nas unidades com agendamento prévio pela recepção."},
+                        {"details", g.chance(50) ? details : Json(details.dump())}});
+    }
+    return list;
+}
+
+Json rankingReply(int count)
+{
+    Generator g;
+    static const std::vector<std::string> functions{"Recepcionista", "Telefonista", "Enfermeira", "Faturista"};
+    Json list = Json::array();
+    for (int id = 1; id <= count; ++id) {
+        list.push_back({{"id", id},
+                        {"name", g.name()},
+                        {"funcao", g.chance(85) ? Json(g.pick(functions)) : Json(nullptr)},
+                        {"photo_url", g.chance(30) ? Json("/uploads/perfil/" + std::to_string(id) + ".jpg")
+                                                   : Json(nullptr)},
+                        {"score", 5000 - 3 * id}});
+    }
+    return list;
+}
+
+// Vacation periods: dates as local midnight, as UTC ("Z") and with an offset.
+Json vacationsReply(int count)
+{
+    Generator g;
+    static const std::vector<std::string> statuses{"solicitada", "aprovada", "rejeitada"};
+    Json list = Json::array();
+    for (int id = 1; id <= count; ++id) {
+        const int month = g.number(1, 12);
+        const int day = g.number(1, 14);
+        char start[40];
+        char end[40];
+        switch (g.number(1, 3)) {
+        case 1:
+            std::snprintf(start, sizeof start, "2025-%02d-%02dT00:00:00", month, day);
+            std::snprintf(end, sizeof end, "2025-%02d-%02dT00:00:00", month, day + 14);
+            break;
+        case 2:
+            std::snprintf(start, sizeof start, "2025-%02d-%02dT03:00:00Z", month, day);
+            std::snprintf(end, sizeof end, "2025-%02d-%02dT03:00:00Z", month, day + 14);
+            break;
+        default:
+            std::snprintf(start, sizeof start, "2025-%02d-%02dT00:00:00-03:00", month, day);
+            std::snprintf(end, sizeof end, "2025-%02d-%02dT00:00:00-03:00", month, day + 14);
+        }
+        list.push_back({{"id", id},
+                        {"user_name", g.name()},
+                        {"department_name", g.chance(80) ? Json(g.pick(kUnits)) : Json(nullptr)},
+                        {"start_date", start},
+                        {"end_date", end},
+                        {"status", g.pick(statuses)},
+                        {"observations", g.chance(30) ? Json("Viagem em família") : Json(nullptr)}});
+    }
+    return list;
+}
+
 Json chatMessagesReply(int count)
 {
     Generator g;
@@ -333,6 +407,24 @@ qsizetype readChatMessages(const Json &json)
 // As KanbanService reads the board.
 qsizetype readTasks(const Json &json) { return JsonRead::list(json, "tarefas", &KanbanTask::fromJson).size(); }
 
+// As ProcedimentoService reads the catalogue.
+qsizetype readProcedures(const Json &json)
+{
+    return JsonRead::list(json, "procedimentos", &Procedimento::fromJson).size();
+}
+
+// As RankingService reads the ranking.
+qsizetype readRanking(const Json &json) { return JsonRead::list(json, "ranking", &RankedUser::fromJson).size(); }
+
+// As VacationService reads the vacation list.
+qsizetype readVacations(const Json &json)
+{
+    qsizetype n = 0;
+    for (const Json &entry : json)
+        n += VacationEntry::fromJson(entry).id > 0;
+    return n;
+}
+
 struct Reply {
     std::string name;
     QByteArray bytes;
@@ -350,11 +442,9 @@ const std::vector<Reply> &replies()
         {"users", encodeJson(usersReply(1000)), 1000, &readUsers},
         {"chat_messages", encodeJson(chatMessagesReply(10000)), 10000, &readChatMessages},
         {"tasks", encodeJson(tasksReply(2000)), 2000, &readTasks},
-        // Still to come, each a generator above and a line here, at the
-        // largest size its section shows:
-        //   procedures ×300 (the general procedures catalogue),
-        //   ranking ×1000 (the staff ranking),
-        //   vacations ×5000 (vacation requests).
+        {"procedures", encodeJson(proceduresReply(300)), 300, &readProcedures},
+        {"ranking", encodeJson(rankingReply(1000)), 1000, &readRanking},
+        {"vacations", encodeJson(vacationsReply(5000)), 5000, &readVacations},
     };
     return all;
 }

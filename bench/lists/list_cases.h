@@ -10,5 +10,7 @@ class UserProfileProvider;
 namespace ListCases {
 
 bool chatContacts(FakeBackend &backend, UserProfileProvider &profiles, int runs);
+bool ranking(FakeBackend &backend, UserProfileProvider &profiles, int runs);
+bool scoreHistory(FakeBackend &backend, UserProfileProvider &profiles, int runs);
 
 } // namespace ListCases

@@ -1,5 +1,6 @@
 // Lists without a benchmark of their own, at the sizes a large clinic
-// reaches. For each: reply→painted (the reply handed to the list until its
+// reaches: the chat's contact list (1000), the staff ranking (1000, with its
+// PDF) and the score history (pages of 20 up to 1000 records). For each: reply→painted (the reply handed to the list until its
 // visible part is painted), the longest wheel step while scrolling it from
 // top to bottom, and the resident memory it adds at its full size and at a
 // tenth of it (a list that keeps only what is seen grows far less than
@@ -42,6 +43,8 @@ int main(int argc, char **argv)
     };
     const Case cases[] = {
         {"chat contacts", &ListCases::chatContacts},
+        {"ranking", &ListCases::ranking},
+        {"score history", &ListCases::scoreHistory},
     };
     bool ok = true;
     for (const Case &c : cases) {

@@ -1,5 +1,7 @@
 #include "services/vacation_service.h"
 
+#include "models/local_zone.h"
+
 #include "services/auth_service.h"
 
 QCoro::Task<QList<VacationEntry>> VacationService::fetchVacations(std::optional<int> departmentId,
@@ -7,6 +9,9 @@ QCoro::Task<QList<VacationEntry>> VacationService::fetchVacations(std::optional<
 {
     auto loading = AuthService::getFerias(departmentId, year);
     const QList<Json> list = co_await std::move(loading);
+    // Read after the request step: the local zone looked up once for the
+    // whole list, as that step does for the replies it reads.
+    const LocalZone zone;
     QList<VacationEntry> entries;
     entries.reserve(list.size());
     for (const Json &json : list)
