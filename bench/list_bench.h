@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,6 +43,16 @@ inline void print(const char *name, std::vector<double> v, const char *unit = "m
 inline void printHeading()
 {
     std::printf("%-22s %9s   %9s   %9s\n", "", "min", "median", "max");
+}
+
+// Frees what earlier runs left (deferred deletions, the allocator's free
+// pages), so the next reading of the resident memory starts from the same
+// floor.
+inline void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    malloc_trim(0);
 }
 
 // The process's resident memory in KiB (Linux), 0 where it cannot be read.

@@ -26,8 +26,6 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -58,14 +56,7 @@ QByteArray history(int count)
 
 using ListBench::ms;
 
-// Frees what earlier runs left, so the next reading of the resident memory
-// starts from the same floor.
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    malloc_trim(0);
-}
+using ListBench::settle;
 
 } // namespace
 

@@ -36,19 +36,9 @@ int main(int argc, char **argv)
     look.signIn(QStringLiteral("ana.santos@varena.com.br"), QStringLiteral("colab123"));
 
     MyApp window;
-    window.resize(1600, 1000);
-    window.move(0, 0);
-    window.show();
-    expect(QTest::qWaitForWindowExposed(&window), "window shown");
-    DashboardScreen *dashboard = nullptr;
-    expect(QTest::qWaitFor([&] { return (dashboard = window.findChild<DashboardScreen *>()) != nullptr; }, 20000),
-           "dashboard");
+    DashboardScreen *dashboard = Look::openDashboard(&window, {1600, 1000});
     if (!dashboard)
         return 1;
-    QTest::qWait(1500);
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->inherits("PinnedNoticesCarouselDialog"))
-            top->close();
     dashboard->navigateToSection(DashboardScreen::chat);
     auto *section = qobject_cast<ChatSection *>(dashboard->section(DashboardScreen::chat));
     ChatController *chat = section->controller();

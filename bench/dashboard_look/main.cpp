@@ -50,24 +50,9 @@ int main(int argc, char **argv)
     look.signIn(QStringLiteral("admin@varena.com.br"), QStringLiteral("varena123"));
 
     MyApp window;
-    window.resize(1600, 1000);
-    window.move(0, 0);
-    window.show();
-    expect(QTest::qWaitForWindowExposed(&window), "window shown");
-    DashboardScreen *dashboard = nullptr;
-    expect(QTest::qWaitFor([&] { return (dashboard = window.findChild<DashboardScreen *>()) != nullptr; }, 20000),
-           "dashboard");
+    DashboardScreen *dashboard = Look::openDashboard(&window, {1600, 1000});
     if (!dashboard)
         return 1;
-    // The pinned notices come up over the home tab once.
-    expect(QTest::qWaitFor([&] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (top->isVisible() && top->inherits("PinnedNoticesCarouselDialog")) {
-                qobject_cast<QDialog *>(top)->reject();
-                return true;
-            }
-        return false;
-    }, 20000), "pinned notices shown");
     QScrollBar *page = dashboard->scrollArea()->verticalScrollBar();
 
     for (const int width : {1600, 800}) {

@@ -103,20 +103,7 @@ int main(int argc, char **argv)
     look.signIn(QStringLiteral("admin@varena.com.br"), QStringLiteral("varena123"));
 
     MyApp window;
-    window.resize(1600, 1000);
-    window.move(0, 0);
-    window.show();
-    expect(QTest::qWaitForWindowExposed(&window), "window shown");
-    expect(QTest::qWaitFor([&] { return window.findChild<DashboardScreen *>() != nullptr; }, 20000), "dashboard");
-    // The pinned notices come up over the home tab once.
-    expect(QTest::qWaitFor([&] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (top->isVisible() && top->inherits("PinnedNoticesCarouselDialog")) {
-                qobject_cast<QDialog *>(top)->reject();
-                return true;
-            }
-        return false;
-    }, 20000), "pinned notices shown");
+    Look::openDashboard(&window, {1600, 1000});
     QTest::qWait(500);
     Navigator *navigator = window.navigator();
     const QList<Medico> medicos = awaitTask(ApiService(ApiConstants::baseUrl()).fetchMedicos());

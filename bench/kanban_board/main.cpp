@@ -31,8 +31,6 @@
 #include <QNetworkReply>
 #include <QTest>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -63,14 +61,7 @@ QByteArray tasks(int count)
 
 using ListBench::ms;
 
-// Frees what earlier runs left, so the next reading of the resident memory
-// starts from the same floor.
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    malloc_trim(0);
-}
+using ListBench::settle;
 
 // The application's network manager, noting when the tasks' reply arrives
 // (before the board hears of it).

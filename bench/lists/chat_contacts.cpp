@@ -14,8 +14,6 @@
 #include <QListView>
 #include <QTest>
 
-#include <malloc.h>
-
 namespace {
 
 const char *const kFirst[] = {"Ana", "Bruno", "Carla", "Davi", "Elisa", "Fábio", "Gabriela", "Heitor"};
@@ -43,9 +41,7 @@ struct Figures {
 
 bool measure(UserProfileProvider &profiles, int count, Figures &out, bool full)
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    malloc_trim(0);
+    ListBench::settle();
     const double floorKiB = ListBench::residentKiB();
     QWidget host;
     host.resize(1600, 1000);

@@ -21,8 +21,6 @@
 #include <QPdfDocument>
 #include <QTest>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <memory>
 
@@ -80,12 +78,7 @@ QByteArray historyPage(int page, int total)
     return QByteArray::fromStdString(Json{{"items", items}, {"total_count", total}}.dump());
 }
 
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    malloc_trim(0);
-}
+using ListBench::settle;
 
 struct Figures {
     std::vector<double> fromReply, stall, memoryKiB, pageSlowest;

@@ -30,8 +30,6 @@
 #include <QListView>
 #include <QTest>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -64,14 +62,7 @@ QList<Medico> doctors(int count)
 
 using ListBench::ms;
 
-// Frees what earlier runs left, so the next reading of the resident memory
-// starts from the same floor.
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    malloc_trim(0);
-}
+using ListBench::settle;
 
 } // namespace
 

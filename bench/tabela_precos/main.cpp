@@ -29,8 +29,6 @@
 #include <QTableView>
 #include <QTest>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -71,14 +69,7 @@ QByteArray priceRows(int count)
 
 using ListBench::ms;
 
-// Frees what earlier runs left, so the next reading of the resident memory
-// starts from the same floor.
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    malloc_trim(0);
-}
+using ListBench::settle;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // The vacation screens with 5000 vacations of 1 to 30 days over five years
-// (every status, a few unknown ones). Measures, as medians of several runs:
+// (every status, a few unknown ones). Measures, over several runs
+// (min / median / max):
 //   index          building the calendar's day index from the 5000 records
 //   month paint    painting one month of the calendar with its dots
 //   calendar       from the list's reply handed over until the calendar
@@ -7,9 +8,10 @@
 //   table          the same for the control screen's table of 5000 rows
 //   table stall    the longest wheel step while scrolling the table from
 //                  top to bottom
-//   memory         resident memory the two screens added (kB)
+//   memory         resident memory the two screens added
 // Run by hand (QT_QPA_PLATFORM=offscreen works); never part of CTest.
 
+#include "list_bench.h"
 #include "support/fake_backend.h"
 #include "support/signed_in.h"
 #include "support/test_env.h"
@@ -27,10 +29,8 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -60,25 +60,7 @@ QByteArray vacations()
     return QByteArray::fromStdString(list.dump());
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
-
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
+using ListBench::ms;
 
 // The application's network manager, noting when the list's reply arrives.
 class Watch : public QNetworkAccessManager {
@@ -117,18 +99,17 @@ int main(int argc, char **argv)
         entries.append(VacationEntry::fromJson(json));
 
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    std::vector<double> index, monthPaint, calendar, table, stall;
-    long memory = 0;
+    std::vector<double> index, monthPaint, calendar, table, stall, memory;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer indexTimer;
         indexTimer.start();
         const VacationDayIndex built(entries);
         index.push_back(ms(indexTimer));
-        std::fprintf(stderr, "index %.1f ms\n", index.back());
         if (built.dayCount() == 0)
             return 1;
 
-        const long before = residentKb();
+        ListBench::settle();
+        const double before = ListBench::residentKiB();
         auto *calendarScreen = new VacationCalendarScreen;
         calendarScreen->resize(1200, 900);
         calendarScreen->show();
@@ -142,7 +123,6 @@ int main(int argc, char **argv)
         if (!QTest::qWaitFor([&] { return painted >= 0; }, 60000))
             return 1;
         calendar.push_back(painted);
-        std::fprintf(stderr, "calendar %.1f ms\n", painted);
         QElapsedTimer paintTimer;
         paintTimer.start();
         calendarScreen->calendar()->grid()->repaint();
@@ -161,32 +141,24 @@ int main(int argc, char **argv)
         if (!QTest::qWaitFor([&] { return painted >= 0; }, 60000) || control->table()->model()->rowCount() != kCount)
             return 1;
         table.push_back(painted);
-        std::fprintf(stderr, "table %.1f ms\n", painted);
         QApplication::processEvents();
-        memory = residentKb() - before;
+        memory.push_back(ListBench::residentKiB() - before);
 
-        QScrollBar *bar = control->table()->verticalScrollBar();
-        bar->setValue(0);
-        double longest = 0;
-        while (bar->value() < bar->maximum()) {
-            QElapsedTimer step;
-            step.start();
-            bar->setValue(bar->value() + 3 * 52);
-            control->table()->viewport()->repaint();
-            longest = std::max(longest, ms(step));
-        }
+        const double longest = ListBench::wheelScrollStall(control->table());
+        if (longest < 0)
+            return 1;
         stall.push_back(longest);
         delete control;
         delete calendarScreen;
         QTest::qWait(50);
     }
-    std::printf("%d vacations (%lld bytes of reply); medians of %d runs\n", kCount, static_cast<long long>(reply.size()),
-                runs);
-    std::printf("%-15s %9.2f ms\n", "index", median(index));
-    std::printf("%-15s %9.2f ms\n", "month paint", median(monthPaint));
-    std::printf("%-15s %9.2f ms\n", "calendar", median(calendar));
-    std::printf("%-15s %9.2f ms\n", "table", median(table));
-    std::printf("%-15s %9.2f ms\n", "table stall", median(stall));
-    std::printf("%-15s %9ld kB\n", "memory", memory);
+    std::printf("%d vacations (%lld bytes of reply); %d runs\n", kCount, static_cast<long long>(reply.size()), runs);
+    ListBench::printHeading();
+    ListBench::print("index", index);
+    ListBench::print("month paint", monthPaint);
+    ListBench::print("calendar", calendar);
+    ListBench::print("table", table);
+    ListBench::print("table stall", stall);
+    ListBench::print("memory", memory, "KiB");
     return 0;
 }

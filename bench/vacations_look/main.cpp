@@ -40,17 +40,8 @@ namespace {
 template<typename Screen>
 Screen *openRoute(MyApp &window, int width, const QString &route, NetworkWatch &network)
 {
-    window.resize(width, 900);
-    window.move(0, 0);
-    window.show();
-    expect(QTest::qWaitForWindowExposed(&window), "window shown");
-    expect(QTest::qWaitFor([&] { return window.findChild<DashboardScreen *>() != nullptr; }, 20000), "dashboard shown");
+    Look::openDashboard(&window, {width, 900});
     expect(network.settle(20000, 800), "dashboard loaded");
-    QTest::qWait(800);
-    // The pinned notices' carousel, when it opened, goes first.
-    for (QDialog *dialog : window.findChildren<QDialog *>())
-        if (dialog->isVisible())
-            dialog->reject();
     window.navigator()->pushNamed(route);
     Screen *screen = nullptr;
     expect(QTest::qWaitFor([&] { return (screen = window.findChild<Screen *>()) != nullptr; }, 5000), "screen pushed");

@@ -43,7 +43,8 @@ const char *typeName(const Json &v)
 
 const Json *find(const Json &obj, std::string_view key)
 {
-    const auto it = obj.find(std::string(key));
+    // The key as it is: an object's lookup compares views, no copy is made.
+    const auto it = obj.find(key);
     if (it == obj.end() || it->is_null())
         return nullptr;
     return &*it;
