@@ -42,7 +42,7 @@ QByteArray procedures()
     for (int i = 1; i <= 300; ++i) {
         Json p = Json::object();
         p["id"] = i;
-        p["category"] = "Exames";
+        p["category"] = "Consultas";
         p["title"] = stdstr(title(i));
         p["description"] = "Exame realizado no consultório, com laudo entregue em até dois dias úteis.";
         p["details"] = R"({"Duração":"30 minutos","Preparo":"Nenhum"})";

@@ -201,6 +201,7 @@ ProcedimentosSection::ProcedimentosSection(UserProfileProvider *profiles, QWidge
     m_chips->setWidgetResizable(true);
     Theme::makeTransparent(m_chips);
     m_chips->setWidget(chipRow);
+    chipRow->setAutoFillBackground(false);
     MyCustomScrollBehavior::apply(m_chips);
 
     // The procedures card.

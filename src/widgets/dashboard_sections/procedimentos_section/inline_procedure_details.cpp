@@ -131,11 +131,13 @@ QWidget *InlineProcedureDetails::mediaSection(const QList<DetailItem> &items)
     strip->setFixedHeight(120);
     strip->setFrameShape(QFrame::NoFrame);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Dragged sideways (or the wheel): a bar would cover the cards.
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setWidgetResizable(true);
     Theme::makeTransparent(strip);
     auto *cards = new QWidget;
     auto *row = new QHBoxLayout(cards);
-    row->setContentsMargins(0, 0, 0, 6);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     for (const DetailItem &item : items) {
         ConvenioDetails::MediaItemCard::Action onEdit;
@@ -149,6 +151,7 @@ QWidget *InlineProcedureDetails::mediaSection(const QList<DetailItem> &items)
     }
     row->addStretch(1);
     strip->setWidget(cards);
+    cards->setAutoFillBackground(false);
     MyCustomScrollBehavior::apply(strip);
     column->addWidget(strip);
     return box;
