@@ -1,6 +1,7 @@
 // The procedures tab as a person sees it: the arrangement by window width,
-// the entries with their prices and origin choice, the edit and delete
-// buttons only on collapsed entries of editors, the inline detail items,
+// the entries (painted by a view, clicked where their buttons are drawn) with
+// their prices and origin choice, the edit and delete buttons only on
+// collapsed entries of editors, the inline detail items,
 // the procedure editor and the detail item views.
 
 #include "support/signed_in.h"
@@ -87,15 +88,31 @@ struct Fixture {
         section = new ProcedimentosSection(w.profiles());
         page->setWidget(section);
         w.app->navigator()->push(page);
-        return QTest::qWaitFor([&] { return w.network.idle() && section->entries().size() == 2; });
+        return QTest::qWaitFor([&] { return w.network.idle() && section->entryCount() == 2; });
     }
-    QWidget *entry(int id) const { return section->entry(id); }
-    QToolButton *button(int id, const QString &name) const
+    ProcedureList::View *list() const { return section->entryList(); }
+    QRect part(int id, ProcedureList::Part which) const { return list()->partRect(id, which); }
+    bool has(int id, ProcedureList::Part which) const { return !part(id, which).isNull(); }
+    void click(int id, ProcedureList::Part which) const
     {
-        QWidget *e = entry(id);
-        return e ? e->findChild<QToolButton *>(name) : nullptr;
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, part(id, which).center());
     }
-    void toggle(int id) const { QTest::mouseClick(entry(id)->findChild<QPushButton *>(u"toggleDetails"_qs), Qt::LeftButton); }
+    void toggle(int id) const { click(id, ProcedureList::Part::Toggle); }
+    const ProcedureList::Entry &entry(int id) const
+    {
+        return list()->entryModel()->entryAt(list()->entryModel()->rowOf(id));
+    }
+    // The values an entry shows under its details, the origin choice apart.
+    QStringList values(int id) const
+    {
+        QStringList out;
+        const ProcedurePrices &prices = entry(id).prices;
+        for (const auto &pair : prices.entries)
+            if (pair.first != u"Origem da Tabela"_qs || !prices.offersOriginChoice())
+                out << pair.second;
+        return out;
+    }
+    QRect cell(int id) const { return list()->visualRect(list()->entryModel()->index(list()->entryModel()->rowOf(id))); }
 };
 
 } // namespace
@@ -122,35 +139,45 @@ private Q_SLOTS:
         QCOMPARE(f.section->chipStrip()->isVisible(), narrow);
         QCOMPARE(f.section->categoriesCard()->isVisible(), !narrow);
         // Two detail columns only when the entry is wider than 450 px.
-        QWidget *details = f.entry(1)->findChild<QWidget *>(u"procedureDetails"_qs);
-        const QList<QWidget *> items = details->findChildren<QWidget *>(u"detailText"_qs, Qt::FindDirectChildrenOnly);
-        QVERIFY(items.size() >= 2);
-        const bool twoColumns = items.at(0)->y() == items.at(1)->y();
-        QCOMPARE(twoColumns, details->width() > 450);
+        const int entryWidth = f.cell(1).width();
+        const ProcedureList::Geometry g =
+            f.list()->entryDelegate()->geometry(f.entry(1), entryWidth, false);
+        QVERIFY(g.items.size() >= 2);
+        const bool twoColumns = g.items.at(0).key.y() == g.items.at(1).key.y();
+        QCOMPARE(twoColumns, entryWidth > 450);
+        QCOMPARE(g.details.width(), entryWidth);
+        // The list is as tall as its entries: the page scrolls, not the list.
+        QTRY_COMPARE(f.list()->height(), f.cell(2).bottom() + 1);
     }
 
     void entriesShowTheirPrices()
     {
         Fixture f;
         QVERIFY(f.open());
-        QCOMPARE(labelTexts(f.entry(1), u"detailValue"_qs),
-                 (QStringList{u"30 minutos"_qs, u"R$ 150.00"_qs, u"R$ 162.00"_qs}));
-        auto *origin = f.entry(1)->findChild<QComboBox *>(u"originField"_qs);
-        QVERIFY(origin);
+        QCOMPARE(f.values(1), (QStringList{u"30 minutos"_qs, u"R$ 150.00"_qs, u"R$ 162.00"_qs}));
+        QVERIFY(f.has(1, ProcedureList::Part::Origin));
+        f.click(1, ProcedureList::Part::Origin);
+        QComboBox *origin = nullptr;
+        QTRY_VERIFY((origin = f.section->originPicker()));
+        QCOMPARE(origin->objectName(), u"originField"_qs);
+        QCOMPARE(origin->geometry(), f.part(1, ProcedureList::Part::Origin));
         QCOMPARE(origin->currentText(), u"Tabela Própria"_qs);
+        origin->hidePopup();
         origin->setCurrentIndex(1);
         Q_EMIT origin->activated(1);
-        QTRY_COMPARE(labelTexts(f.entry(1), u"detailValue"_qs),
-                     (QStringList{u"30 minutos"_qs, u"R$ 99.90"_qs, u"R$ 110.00"_qs}));
+        QTRY_COMPARE(f.values(1), (QStringList{u"30 minutos"_qs, u"R$ 99.90"_qs, u"R$ 110.00"_qs}));
+        QTRY_VERIFY(!f.section->originPicker());
         // No prices: no details and no choice.
-        QVERIFY(!f.entry(2)->findChild<QComboBox *>(u"originField"_qs));
+        QVERIFY(f.entry(2).prices.entries.isEmpty());
+        QVERIFY(!f.has(2, ProcedureList::Part::Origin));
 
         // The category: the search empties, the other list shows.
         f.section->searchField()->setText(u"zzz"_qs);
-        QTRY_VERIFY(f.section->entries().isEmpty());
-        QVERIFY(f.section->findChild<QLabel *>(u"noProcedures"_qs));
+        QTRY_COMPARE(f.section->entryCount(), 0);
+        QVERIFY(f.section->findChild<QLabel *>(u"noProcedures"_qs)->isVisible());
+        QVERIFY(!f.list()->isVisible());
         f.section->controller()->selectCategory(u"Exames"_qs);
-        QTRY_COMPARE(f.section->entries().size(), 1);
+        QTRY_COMPARE(f.section->entryCount(), 1);
         QCOMPARE(f.section->searchField()->text(), QString());
     }
 
@@ -160,13 +187,20 @@ private Q_SLOTS:
     {
         Fixture f;
         QVERIFY(f.open());
-        QVERIFY(f.button(1, u"editProcedure"_qs));
+        QVERIFY(f.has(1, ProcedureList::Part::Edit));
+        QVERIFY(f.has(1, ProcedureList::Part::Delete));
         f.toggle(1);
         QTRY_VERIFY(f.section->expandedDetails());
-        QVERIFY(!f.button(1, u"editProcedure"_qs));
-        QVERIFY(!f.button(1, u"deleteProcedure"_qs));
+        QVERIFY(!f.has(1, ProcedureList::Part::Edit));
+        QVERIFY(!f.has(1, ProcedureList::Part::Delete));
         InlineProcedureDetails *details = f.section->expandedDetails();
         QTRY_COMPARE(details->findChildren<ConvenioDetails::MediaItemCard *>().size(), 2);
+        // The items sit inside their entry, under "Ver Menos", and the entry
+        // grows with them.
+        QTRY_VERIFY(details->isVisible() && f.cell(1).contains(details->geometry())
+                    && details->height() >= details->heightForWidth(details->width()) && details->height() > 100);
+        QVERIFY(details->y() > f.part(1, ProcedureList::Part::Toggle).bottom());
+        QVERIFY(f.cell(2).top() > details->geometry().bottom());
         const QList<DetailItemWidget *> texts = details->findChildren<DetailItemWidget *>();
         QCOMPARE(texts.size(), 2);
         QVERIFY(details->addButton());
@@ -180,15 +214,15 @@ private Q_SLOTS:
 
         // The items stay loaded while the list redraws.
         f.section->searchField()->setText(u"Otorrino"_qs);
-        QTRY_COMPARE(f.section->entries().size(), 1);
+        QTRY_COMPARE(f.section->entryCount(), 1);
         QCOMPARE(f.section->expandedDetails(), details);
         QCOMPARE(f.w.requestsTo("GET", kProcedures + u"/1/items"_qs), 1);
 
         f.section->searchField()->clear();
-        QTRY_COMPARE(f.section->entries().size(), 2);
+        QTRY_COMPARE(f.section->entryCount(), 2);
         f.toggle(2);
         QTRY_COMPARE(f.section->expandedDetails()->procedimentoId(), 2);
-        QVERIFY(f.button(1, u"editProcedure"_qs));
+        QVERIFY(f.has(1, ProcedureList::Part::Edit));
         QTRY_VERIFY(labelTexts(f.section->expandedDetails(), QString())
                         .contains(u"Nenhuma informação adicional cadastrada."_qs));
     }
@@ -197,7 +231,8 @@ private Q_SLOTS:
     {
         Fixture f;
         QVERIFY(f.open(SignedIn::profile(QStringLiteral("colaborador"))));
-        QVERIFY(!f.button(1, u"editProcedure"_qs));
+        QVERIFY(!f.has(1, ProcedureList::Part::Edit));
+        QVERIFY(!f.has(1, ProcedureList::Part::Delete));
         f.toggle(1);
         QTRY_VERIFY(f.section->expandedDetails());
         InlineProcedureDetails *details = f.section->expandedDetails();
@@ -249,13 +284,13 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY(f.open());
         f.w.backend.on("DELETE", kProcedures + u"/2"_qs, FakeReply::json(500, R"({"message":"Falhou"})"));
-        f.button(2, u"deleteProcedure"_qs)->click();
+        f.click(2, ProcedureList::Part::Delete);
         QDialog *confirm = nullptr;
         QTRY_VERIFY((confirm = f.w.app->findChild<QDialog *>()) && confirm->isVisible());
         QVERIFY(labelTexts(confirm, QString()).contains(u"Tem certeza que deseja excluir o procedimento \"Consulta de Retorno\"?"_qs));
         confirm->findChild<QPushButton *>(u"confirm"_qs)->click();
         QTRY_COMPARE(f.w.snackText(), u"Erro ao excluir: Erro 500: Falhou"_qs);
-        QCOMPARE(f.section->entries().size(), 2);
+        QCOMPARE(f.section->entryCount(), 2);
     }
 
     // Editing an item offers no type and no file; a text item's content is

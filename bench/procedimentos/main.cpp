@@ -111,7 +111,7 @@ int main(int argc, char **argv)
         total.start();
         auto *section = new ProcedimentosSection(&profiles);
         page.setWidget(section);
-        if (!QTest::qWaitFor([&] { return section->entries().size() == 300; }, 60000))
+        if (!QTest::qWaitFor([&] { return section->entryCount() == 300; }, 60000))
             std::abort();
         settle(&page);
         fromLoad.push_back(ms(total));
@@ -124,7 +124,7 @@ int main(int argc, char **argv)
         search->setText(QStringLiteral("tonal 1"));
         settle(&page);
         keystroke.push_back(ms(key));
-        const qsizetype shown = section->entries().size();
+        const qsizetype shown = section->entryCount();
         if (shown == 0 || shown == 300)
             std::abort();
 
@@ -133,7 +133,7 @@ int main(int argc, char **argv)
         search->setText(QString());
         settle(&page);
         keystrokeAll.push_back(ms(all));
-        if (section->entries().size() != 300)
+        if (section->entryCount() != 300)
             std::abort();
     }
     std::printf("300 procedures, 5000 price rows; medians of %d runs\n", runs);

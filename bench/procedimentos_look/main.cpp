@@ -59,17 +59,19 @@ int main(int argc, char **argv)
     window.move(0, 0);
     window.show();
     expect(QTest::qWaitForWindowExposed(&window), "window shown");
-    expect(QTest::qWaitFor([&] { return !section->entries().isEmpty(); }, 20000), "entries shown");
+    expect(QTest::qWaitFor([&] { return section->entryCount() > 0; }, 20000), "entries shown");
     look.shootWindow(&window, who + QStringLiteral("_tab"), network);
 
     // The audiometry entry, expanded: media and texts.
     section->controller()->selectCategory(QStringLiteral("Exames"));
     section->controller()->toggleExpansion(4);
-    if (QWidget *entry = section->entry(4)) {
+    QTest::qWait(100);
+    if (const QRect toggle = section->entryList()->partRect(4, ProcedureList::Part::Toggle); !toggle.isNull()) {
         expect(QTest::qWaitFor([&] { return network.idle(); }, 20000), "items loaded");
         QTest::qWait(300);
-        window.ensureWidgetVisible(entry, 0, 0);
-        window.verticalScrollBar()->setValue(entry->mapTo(page, QPoint(0, 0)).y());
+        const int row = section->entryList()->entryModel()->rowOf(4);
+        const QRect cell = section->entryList()->visualRect(section->entryList()->entryModel()->index(row));
+        window.verticalScrollBar()->setValue(section->entryList()->viewport()->mapTo(page, cell.topLeft()).y());
         look.shootWindow(&window, who + QStringLiteral("_expanded"), network);
         window.verticalScrollBar()->setValue(window.verticalScrollBar()->value() + 500);
         look.shootWindow(&window, who + QStringLiteral("_expanded_items"), network);
@@ -79,11 +81,18 @@ int main(int argc, char **argv)
     section->controller()->toggleExpansion(4);
     section->controller()->selectCategory(QStringLiteral("Consultas"));
     QTest::qWait(300);
-    if (auto *origin = section->findChild<QComboBox *>(QStringLiteral("originField"))) {
-        window.verticalScrollBar()->setValue(origin->mapTo(page, QPoint(0, 0)).y() - 200);
-        origin->showPopup();
-        look.shootWindow(&window, who + QStringLiteral("_origins"), network);
-        origin->hidePopup();
+    for (const ProcedureList::Entry &entry : section->entryList()->entryModel()->entries()) {
+        if (!entry.prices.offersOriginChoice())
+            continue;
+        ProcedureList::View *list = section->entryList();
+        const QRect place = list->partRect(entry.procedimento.id, ProcedureList::Part::Origin);
+        window.verticalScrollBar()->setValue(list->viewport()->mapTo(page, place.topLeft()).y() - 200);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+        if (QComboBox *origin = section->originPicker()) {
+            look.shootWindow(&window, who + QStringLiteral("_origins"), network);
+            origin->hidePopup();
+        }
+        break;
     }
 
     // Both editors, as the tab opens them.

@@ -4,6 +4,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/alert_dialog.h"
+#include "widgets/common/card_shadow.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/scroll_behavior.h"
 #include "widgets/common/section_state.h"
@@ -32,60 +33,6 @@ constexpr int kMaxWidth = 1600;
 constexpr int kNarrowBelow = 600;
 const QColor kRed(0xE5, 0x1E, 0x1E);
 const QColor kGrey666(0x66, 0x66, 0x66);
-const QString kOriginLabel = QStringLiteral("Origem da Tabela");
-
-// An entry's details: one column, or two when wider than 450 px (each half
-// the width less 12 px), 24 px apart in a row and 16 px between rows; a row
-// as tall as its tallest item.
-class DetailColumns : public QLayout {
-public:
-    ~DetailColumns() override
-    {
-        while (QLayoutItem *item = takeAt(0))
-            delete item;
-    }
-    void addItem(QLayoutItem *item) override { m_items.append(item); }
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem *takeAt(int index) override
-    {
-        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-    }
-    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
-    QSize minimumSize() const override { return {0, 0}; }
-    QSize sizeHint() const override { return {600, heightForWidth(600)}; }
-    void setGeometry(const QRect &rect) override
-    {
-        QLayout::setGeometry(rect);
-        arrange(rect, true);
-    }
-
-private:
-    int arrange(const QRect &rect, bool apply) const
-    {
-        const bool two = rect.width() > 450;
-        const int columns = two ? 2 : 1;
-        const int width = two ? rect.width() / 2 - 12 : rect.width();
-        int y = rect.y();
-        for (int start = 0; start < m_items.size(); start += columns) {
-            int rowHeight = 0;
-            for (int i = start; i < std::min<int>(start + columns, int(m_items.size())); ++i) {
-                QLayoutItem *item = m_items.at(i);
-                const int height =
-                    item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
-                if (apply)
-                    item->setGeometry(QRect(rect.x() + (i - start) * (width + 24), y, width, height));
-                rowHeight = std::max(rowHeight, height);
-            }
-            y += rowHeight + 16;
-        }
-        return m_items.isEmpty() ? 0 : y - 16 - rect.y();
-    }
-
-    QList<QLayoutItem *> m_items;
-};
 
 QLabel *wrapped(const QString &text, qreal px, int weight, const QColor &color)
 {
@@ -95,39 +42,13 @@ QLabel *wrapped(const QString &text, qreal px, int weight, const QColor &color)
     return label;
 }
 
-QWidget *detailText(const QString &key, const QString &value)
-{
-    auto *box = new QWidget;
-    box->setObjectName(QStringLiteral("detailText"));
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addWidget(wrapped(key, 12, QFont::Medium, kRed));
-    QLabel *shown = wrapped(value, 14, QFont::Normal, kGrey666);
-    shown->setObjectName(QStringLiteral("detailValue"));
-    column->addWidget(shown);
-    return box;
-}
-
-QToolButton *iconButton(const IconFont::Glyph &glyph, const QString &tooltip, const QString &objectName)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(objectName);
-    button->setIcon(IconFont::icon(glyph, kRed, 22));
-    button->setIconSize(QSize(22, 22));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
-    return button;
-}
-
-QFrame *card(const QString &objectName, int margin)
+QFrame *card(const QString &objectName, int margin, bool effectShadow = true)
 {
     auto *frame = new QFrame;
     frame->setObjectName(objectName);
     frame->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 12px; }").arg(objectName));
-    Theme::addShadow(frame, 10, QColor(0, 0, 0, 25));
+    if (effectShadow)
+        Theme::addShadow(frame, 10, QColor(0, 0, 0, 25));
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(margin, margin, margin, margin);
     column->setSpacing(0);
@@ -141,9 +62,11 @@ ProcedimentosSection::ProcedimentosSection(UserProfileProvider *profiles, QWidge
       m_controller(new ProcedimentosController(profiles, this)),
       m_state(new SectionState(Theme::brandRed)), m_body(new QWidget), m_arrangement(nullptr),
       m_categoriesCard(card(QStringLiteral("categoriesCard"), 16)), m_chips(new QScrollArea),
-      m_proceduresCard(card(QStringLiteral("proceduresCard"), 24)),
+      m_proceduresCard(card(QStringLiteral("proceduresCard"), 24, false)),
       m_heading(Theme::label(QString(), 20, QFont::DemiBold, Theme::darkGrey)), m_search(new QLineEdit),
-      m_entries(new QWidget), m_entriesLayout(new QVBoxLayout(m_entries))
+      m_model(new ProcedureList::Model(this)), m_list(nullptr),
+      m_none(wrapped(QStringLiteral("Nenhum procedimento encontrado para esta categoria."), 14, QFont::Normal,
+                     kGrey666))
 {
     setObjectName(QStringLiteral("ProcedimentosSection"));
     auto *outer = new QHBoxLayout(this);
@@ -219,10 +142,22 @@ ProcedimentosSection::ProcedimentosSection(UserProfileProvider *profiles, QWidge
     connect(m_search, &QLineEdit::textChanged, m_controller, &ProcedimentosController::setSearchText);
     proceduresColumn->addWidget(m_search);
     proceduresColumn->addSpacing(24);
-    m_entries->setObjectName(QStringLiteral("procedureEntries"));
-    m_entriesLayout->setContentsMargins(0, 0, 0, 0);
-    m_entriesLayout->setSpacing(24);
-    proceduresColumn->addWidget(m_entries);
+    auto *delegate = new ProcedureList::Delegate(
+        [this] { return m_controller->canEdit(); },
+        [this](int width) {
+            if (!m_details)
+                return 0;
+            return m_details->hasHeightForWidth() ? m_details->heightForWidth(width) : m_details->sizeHint().height();
+        },
+        this);
+    m_list = new ProcedureList::View(m_model, delegate);
+    m_list->setObjectName(QStringLiteral("procedureEntries"));
+    connect(m_list, &ProcedureList::View::partClicked, this, &ProcedimentosSection::entryClicked);
+    proceduresColumn->addWidget(m_list);
+    m_none->setObjectName(QStringLiteral("noProcedures"));
+    m_none->setContentsMargins(16, 16, 16, 16);
+    m_none->hide();
+    proceduresColumn->addWidget(m_none);
 
     m_arrangement = new QBoxLayout(QBoxLayout::LeftToRight, m_body);
     m_arrangement->setContentsMargins(0, 0, 0, 0);
@@ -230,6 +165,9 @@ ProcedimentosSection::ProcedimentosSection(UserProfileProvider *profiles, QWidge
     m_arrangement->addWidget(m_categoriesCard, 1, Qt::AlignTop);
     m_arrangement->addWidget(m_chips);
     m_arrangement->addWidget(m_proceduresCard, 2, Qt::AlignTop);
+    // The procedures card grows with its list: its shadow is painted around
+    // it rather than through an effect that copies the whole card.
+    CardShadow::attach(m_proceduresCard, 10, QColor(0, 0, 0, 25), 12);
     arrange();
 
     connect(m_controller, &ProcedimentosController::changed, this, &ProcedimentosSection::draw);
@@ -357,143 +295,80 @@ void ProcedimentosSection::drawCategories()
 
 void ProcedimentosSection::drawEntries()
 {
+    if (m_originPicker) {
+        m_originPicker->hide();
+        m_originPicker->deleteLater();
+    }
     // The expanded entry's items stay loaded across redraws of the list.
     const std::optional<int> expanded = m_controller->expandedId();
-    if (m_details) {
-        if (expanded == m_details->procedimentoId()) {
-            m_details->hide();
-            m_details->setParent(this);
-        } else {
-            m_details->deleteLater();
-            m_details = nullptr;
-        }
-    }
-    setUpdatesEnabled(false);
-    while (QLayoutItem *item = m_entriesLayout->takeAt(0)) {
-        if (QWidget *old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
+    if (m_details && expanded != m_details->procedimentoId()) {
+        m_list->setExpandedWidget(nullptr);
+        m_details->hide();
+        m_details->deleteLater();
+        m_details = nullptr;
     }
     const QList<Procedimento> listed = m_controller->listed();
-    if (listed.isEmpty()) {
-        QLabel *none = wrapped(QStringLiteral("Nenhum procedimento encontrado para esta categoria."), 14,
-                               QFont::Normal, kGrey666);
-        none->setObjectName(QStringLiteral("noProcedures"));
-        none->setContentsMargins(16, 16, 16, 16);
-        m_entriesLayout->addWidget(none);
+    QList<ProcedureList::Entry> entries;
+    entries.reserve(listed.size());
+    bool expandedListed = false;
+    for (const Procedimento &procedimento : listed) {
+        const bool open = expanded == procedimento.id;
+        expandedListed = expandedListed || open;
+        entries.append({procedimento, m_controller->pricesOf(procedimento), open});
     }
-    for (const Procedimento &procedimento : listed)
-        m_entriesLayout->addWidget(buildEntry(procedimento, m_entries->width()));
-    setUpdatesEnabled(true);
+    if (expandedListed && !m_details)
+        m_details = new InlineProcedureDetails(*expanded, m_controller->canEdit());
+    if (m_details)
+        m_list->setExpandedWidget(m_details);
+    m_model->setEntries(std::move(entries));
+    m_list->setVisible(!listed.isEmpty());
+    m_none->setVisible(listed.isEmpty());
 }
 
-QWidget *ProcedimentosSection::buildEntry(const Procedimento &procedimento, int /*width*/)
+void ProcedimentosSection::entryClicked(int procedimentoId, ProcedureList::Part part)
 {
-    const bool expanded = m_controller->expandedId() == procedimento.id;
-    const ProcedurePrices prices = m_controller->pricesOf(procedimento);
-
-    auto *entry = new QFrame;
-    entry->setObjectName(QStringLiteral("procedureEntry"));
-    entry->setProperty("procedimentoId", procedimento.id);
-    entry->setStyleSheet(QStringLiteral("#procedureEntry { border: none; border-bottom: 1px solid #E0E0E0; }"));
-    auto *column = new QVBoxLayout(entry);
-    column->setContentsMargins(0, 0, 0, 16);
-    column->setSpacing(0);
-
-    auto *titleRow = new QHBoxLayout;
-    titleRow->setSpacing(4);
-    QLabel *title = wrapped(procedimento.title, 18, QFont::Bold, Theme::darkGrey);
-    title->setObjectName(QStringLiteral("procedureTitle"));
-    titleRow->addWidget(title, 1);
-    if (m_controller->canEdit() && !expanded) {
-        QToolButton *edit = iconButton(Glyphs::edit, QStringLiteral("Editar"), QStringLiteral("editProcedure"));
-        connect(edit, &QToolButton::clicked, this, [this, procedimento] { showAddEditDialog(&procedimento); });
-        QToolButton *remove =
-            iconButton(Glyphs::deleteIcon, QStringLiteral("Excluir"), QStringLiteral("deleteProcedure"));
-        connect(remove, &QToolButton::clicked, this, [this, procedimento] { confirmDelete(procedimento); });
-        titleRow->addWidget(edit, 0, Qt::AlignTop);
-        titleRow->addWidget(remove, 0, Qt::AlignTop);
+    const int row = m_model->rowOf(procedimentoId);
+    if (row < 0)
+        return;
+    const Procedimento procedimento = m_model->entryAt(row).procedimento;
+    switch (part) {
+    case ProcedureList::Part::Edit:
+        showAddEditDialog(&procedimento);
+        break;
+    case ProcedureList::Part::Delete:
+        confirmDelete(procedimento);
+        break;
+    case ProcedureList::Part::Toggle:
+        m_controller->toggleExpansion(procedimentoId);
+        break;
+    case ProcedureList::Part::Origin:
+        pickOrigin(procedimentoId);
+        break;
+    case ProcedureList::Part::None:
+        break;
     }
-    column->addLayout(titleRow);
-    column->addSpacing(8);
-    QLabel *description = wrapped(procedimento.description, 14, QFont::Normal, kGrey666);
-    description->setObjectName(QStringLiteral("procedureDescription"));
-    column->addWidget(description);
-
-    if (!prices.entries.isEmpty()) {
-        column->addSpacing(16);
-        auto *details = new QWidget;
-        details->setObjectName(QStringLiteral("procedureDetails"));
-        auto *grid = new DetailColumns;
-        grid->setContentsMargins(0, 0, 0, 0);
-        details->setLayout(grid);
-        for (const auto &entryPair : prices.entries) {
-            if (entryPair.first == kOriginLabel && prices.offersOriginChoice()) {
-                auto *box = new QWidget;
-                box->setObjectName(QStringLiteral("originChoice"));
-                auto *boxColumn = new QVBoxLayout(box);
-                boxColumn->setContentsMargins(0, 0, 0, 0);
-                boxColumn->setSpacing(2);
-                boxColumn->addWidget(Theme::label(kOriginLabel, 12, QFont::Medium, kRed));
-                auto *origins = new QComboBox;
-                origins->setObjectName(QStringLiteral("originField"));
-                origins->setAccessibleName(kOriginLabel);
-                origins->addItems(prices.origins);
-                origins->setCurrentIndex(int(prices.origins.indexOf(prices.chosenOrigin)));
-                origins->setStyleSheet(QStringLiteral("QComboBox { background: #F5F5F5; border: none;"
-                                                      " border-radius: 8px; padding: 6px 12px; }"));
-                const int id = procedimento.id;
-                connect(origins, &QComboBox::activated, this, [this, origins, id](int index) {
-                    m_controller->chooseOrigin(id, origins->itemText(index));
-                });
-                boxColumn->addWidget(origins);
-                grid->addWidget(box);
-            } else {
-                grid->addWidget(detailText(entryPair.first, entryPair.second));
-            }
-        }
-        column->addWidget(details);
-    }
-
-    column->addSpacing(16);
-    auto *toggle = new QPushButton(expanded ? QStringLiteral("Ver Menos") : QStringLiteral("Ver Detalhes"));
-    toggle->setObjectName(QStringLiteral("toggleDetails"));
-    toggle->setProperty("variant", QStringLiteral("text"));
-    toggle->setCursor(Qt::PointingHandCursor);
-    toggle->setIcon(IconFont::icon(expanded ? Glyphs::keyboardArrowUp : Glyphs::keyboardArrowDown, kRed, 20));
-    toggle->setLayoutDirection(Qt::RightToLeft);
-    toggle->setStyleSheet(QStringLiteral("QPushButton { color: #E51E1E; border: none; background: transparent;"
-                                         " padding: 6px 8px; }"));
-    const int id = procedimento.id;
-    connect(toggle, &QPushButton::clicked, this, [this, id] { m_controller->toggleExpansion(id); });
-    column->addWidget(toggle, 0, Qt::AlignRight);
-
-    if (expanded) {
-        if (!m_details)
-            m_details = new InlineProcedureDetails(procedimento.id, m_controller->canEdit());
-        column->addWidget(m_details);
-        m_details->show();
-    }
-    return entry;
 }
 
-QList<QWidget *> ProcedimentosSection::entries() const
+void ProcedimentosSection::pickOrigin(int procedimentoId)
 {
-    QList<QWidget *> out;
-    for (int i = 0; i < m_entriesLayout->count(); ++i) {
-        QWidget *w = m_entriesLayout->itemAt(i)->widget();
-        if (w && w->objectName() == QStringLiteral("procedureEntry"))
-            out.append(w);
-    }
-    return out;
-}
-
-QWidget *ProcedimentosSection::entry(int procedimentoId) const
-{
-    for (QWidget *w : entries())
-        if (w->property("procedimentoId").toInt() == procedimentoId)
-            return w;
-    return nullptr;
+    // A real drop-down over the painted one, while it is open.
+    const int row = m_model->rowOf(procedimentoId);
+    if (row < 0)
+        return;
+    if (m_originPicker)
+        m_originPicker->deleteLater();
+    const ProcedurePrices &prices = m_model->entryAt(row).prices;
+    auto *origins = new QComboBox(m_list->viewport());
+    m_originPicker = origins;
+    origins->setObjectName(QStringLiteral("originField"));
+    origins->setAccessibleName(QStringLiteral("Origem da Tabela"));
+    ProcedureList::Delegate::styleOriginField(origins);
+    origins->addItems(prices.origins);
+    origins->setCurrentIndex(int(prices.origins.indexOf(prices.chosenOrigin)));
+    origins->setGeometry(m_list->partRect(procedimentoId, ProcedureList::Part::Origin));
+    connect(origins, &QComboBox::activated, this, [this, origins, procedimentoId](int index) {
+        m_controller->chooseOrigin(procedimentoId, origins->itemText(index));
+    });
+    origins->show();
+    origins->showPopup();
 }

@@ -3,7 +3,9 @@
 #include "models/procedimentos.h"
 #include "widgets/dashboard_sections/dashboard_section.h"
 #include "widgets/dashboard_sections/procedimentos_section/inline_procedure_details.h"
+#include "widgets/dashboard_sections/procedimentos_section/procedure_list.h"
 
+#include <QComboBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -11,6 +13,7 @@ class BaseCard;
 
 class ProcedimentosController;
 class QBoxLayout;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,10 +43,11 @@ public:
     ProcedimentosController *controller() const { return m_controller; }
     bool showsNarrow() const { return m_narrow; }
     QLineEdit *searchField() const { return m_search; }
-    // The entries shown, in order (object name "procedureEntry", property
-    // "procedimentoId").
-    QList<QWidget *> entries() const;
-    QWidget *entry(int procedimentoId) const;
+    // The entries shown, drawn by a view over the listed procedures.
+    ProcedureList::View *entryList() const { return m_list; }
+    int entryCount() const { return m_model->rowCount(); }
+    // The origin drop-down opened over an entry (none while closed).
+    QComboBox *originPicker() const { return m_originPicker; }
     InlineProcedureDetails *expandedDetails() const { return m_details; }
     QWidget *categoriesCard() const { return m_categoriesCard; }
     QScrollArea *chipStrip() const { return m_chips; }
@@ -55,7 +59,8 @@ private:
     void draw();
     void drawCategories();
     void drawEntries();
-    QWidget *buildEntry(const Procedimento &procedimento, int width);
+    void entryClicked(int procedimentoId, ProcedureList::Part part);
+    void pickOrigin(int procedimentoId);
     void arrange();
     QCoro::Task<> openEditor(std::optional<Procedimento> procedimento);
     void confirmDelete(const Procedimento &procedimento);
@@ -72,12 +77,13 @@ private:
     QWidget *m_proceduresCard;
     QLabel *m_heading;
     QLineEdit *m_search;
-    QWidget *m_entries;
-    QVBoxLayout *m_entriesLayout;
+    ProcedureList::Model *m_model;
+    ProcedureList::View *m_list;
+    QLabel *m_none;
     QPointer<InlineProcedureDetails> m_details;
+    QPointer<QComboBox> m_originPicker;
     bool m_narrow = false;
     bool m_arranged = false;
-    int m_entryWidth = -1;
 };
 
 // The section's public state, as other parts of the application reach it.
