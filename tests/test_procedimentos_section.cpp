@@ -197,10 +197,13 @@ private Q_SLOTS:
         QTRY_COMPARE(details->findChildren<ConvenioDetails::MediaItemCard *>().size(), 2);
         // The items sit inside their entry, under "Ver Menos", and the entry
         // grows with them.
-        QTRY_VERIFY(details->isVisible() && f.cell(1).contains(details->geometry())
+        const auto placed = [&] {
+            return QRect(f.list()->viewport()->mapFrom(details->parentWidget(), details->pos()), details->size());
+        };
+        QTRY_VERIFY(details->isVisible() && f.cell(1).contains(placed())
                     && details->height() >= details->heightForWidth(details->width()) && details->height() > 100);
-        QVERIFY(details->y() > f.part(1, ProcedureList::Part::Toggle).bottom());
-        QVERIFY(f.cell(2).top() > details->geometry().bottom());
+        QVERIFY(placed().top() > f.part(1, ProcedureList::Part::Toggle).bottom());
+        QVERIFY(f.cell(2).top() > placed().bottom());
         const QList<DetailItemWidget *> texts = details->findChildren<DetailItemWidget *>();
         QCOMPARE(texts.size(), 2);
         QVERIFY(details->addButton());
@@ -271,8 +274,12 @@ private Q_SLOTS:
         dialog->addDetailField(u"Duração"_qs, u"25 min"_qs);
         dialog->saveButton()->click();
         QTRY_VERIFY(!f.w.dialog<AddEditProcedimentoDialog>(u"AddEditProcedimentoDialog"_qs));
-        QCOMPARE(f.w.backend.lastRequest().method, "POST");
-        QCOMPARE(f.w.backend.lastRequest().body,
+        // The list reloads right after the save: find the save among the requests.
+        const auto &requests = f.w.backend.requests();
+        const auto post = std::find_if(requests.cbegin(), requests.cend(),
+                                       [](const RecordedRequest &r) { return r.method == "POST"; });
+        QVERIFY(post != requests.cend());
+        QCOMPARE(post->body,
                  "{\"category\":\"Consultas\",\"title\":\"Nova Consulta\",\"description\":\"Descrição\",\"details\":"
                  "\"{\\\"Duração\\\":\\\"25 min\\\"}\"}");
         QTRY_COMPARE(f.w.snackText(), u"Procedimento adicionado com sucesso!"_qs);

@@ -151,7 +151,6 @@ ProcedimentosSection::ProcedimentosSection(UserProfileProvider *profiles, QWidge
         },
         this);
     m_list = new ProcedureList::View(m_model, delegate);
-    m_list->setObjectName(QStringLiteral("procedureEntries"));
     connect(m_list, &ProcedureList::View::partClicked, this, &ProcedimentosSection::entryClicked);
     proceduresColumn->addWidget(m_list);
     m_none->setObjectName(QStringLiteral("noProcedures"));
@@ -323,6 +322,7 @@ void ProcedimentosSection::drawEntries()
     m_model->setEntries(std::move(entries));
     m_list->setVisible(!listed.isEmpty());
     m_none->setVisible(listed.isEmpty());
+    m_list->placeExpanded();
 }
 
 void ProcedimentosSection::entryClicked(int procedimentoId, ProcedureList::Part part)

@@ -10,7 +10,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTextLayout>
 #include <QToolTip>
+
+#include <cmath>
 
 #include <algorithm>
 
@@ -36,9 +39,23 @@ QFont titleFont() { return font(18, QFont::Bold); }
 QFont textFont() { return font(14, QFont::Normal); }
 QFont keyFont() { return font(12, QFont::Medium); }
 
+// As tall as a selectable, word-wrapped label shows the text: its lines
+// with their leading.
 int textHeight(const QFont &f, int width, const QString &text)
 {
-    return QFontMetrics(f).boundingRect(QRect(0, 0, std::max(1, width), 1 << 20), kTextFlags, text).height();
+    QTextLayout layout(text, f);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, width));
+        line.setLeadingIncluded(true);
+        height += line.height();
+    }
+    layout.endLayout();
+    return int(std::ceil(height));
 }
 
 QToolButton *iconButton(const IconFont::Glyph &glyph, QWidget *parent)
@@ -117,13 +134,30 @@ void Delegate::styleOriginField(QComboBox *field)
 
 Geometry Delegate::geometry(const Entry &entry, int width, bool last) const
 {
+    if (entry.expanded)
+        return measure(entry, width, last);
+    const bool buttons = m_canEdit && m_canEdit();
+    const Procedimento &p = entry.procedimento;
+    size_t key = qHashMulti(0, p.id, width, last, buttons, p.title, p.description, entry.prices.offersOriginChoice());
+    for (const auto &pair : entry.prices.entries)
+        key = qHashMulti(key, pair.first, pair.second);
+    if (const auto found = m_measured.constFind(key); found != m_measured.cend())
+        return *found;
+    if (m_measured.size() > 4096)
+        m_measured.clear();
+    return *m_measured.insert(key, measure(entry, width, last));
+}
+
+Geometry Delegate::measure(const Entry &entry, int width, bool last) const
+{
     Geometry g;
     const bool buttons = m_canEdit && m_canEdit() && !entry.expanded;
     const QSize button = buttons ? m_editButton->sizeHint() : QSize();
     const int titleWidth = buttons ? width - 2 * (button.width() + 4) : width;
     const int titleHeight = textHeight(titleFont(), titleWidth, entry.procedimento.title);
     const int rowHeight = std::max(titleHeight, button.height());
-    g.title = QRect(0, 0, titleWidth, rowHeight);
+    // A label centres its text in the row, rounding down.
+    g.title = QRect(0, (rowHeight - titleHeight) / 2, titleWidth, titleHeight);
     if (buttons) {
         g.edit = QRect(QPoint(titleWidth + 4, 0), button);
         g.remove = QRect(QPoint(g.edit.right() + 1 + 4, 0), button);
@@ -167,7 +201,7 @@ Geometry Delegate::geometry(const Entry &entry, int width, bool last) const
 
     y += 16;
     const QSize toggle = m_toggle->sizeHint();
-    g.toggle = QRect(QPoint(width - toggle.width(), y), toggle);
+    g.toggle = QRect(QPoint(0, y), toggle);
     y += toggle.height();
     if (entry.expanded) {
         const int height = m_expandedHeight ? m_expandedHeight(width) : 0;
@@ -234,11 +268,15 @@ void Delegate::paint(QPainter *painter, const QStyleOptionViewItem &option, cons
 
     painter->setPen(Theme::darkGrey);
     painter->setFont(titleFont());
-    painter->drawText(g.title.translated(at), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
-                      entry.procedimento.title);
-    auto render = [painter](QWidget *widget, const QRect &rect) {
+    painter->drawText(g.title.translated(at), kTextFlags, entry.procedimento.title);
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    auto render = [painter, dpr](QWidget *widget, const QRect &rect) {
         widget->resize(rect.size());
-        widget->render(painter, rect.topLeft(), QRegion(), QWidget::DrawChildren);
+        QPixmap picture(rect.size() * dpr);
+        picture.setDevicePixelRatio(dpr);
+        picture.fill(Qt::transparent);
+        widget->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        painter->drawPixmap(rect.topLeft(), picture);
     };
     if (!g.edit.isNull()) {
         render(m_editButton, g.edit.translated(at));
@@ -309,7 +347,9 @@ View::View(Model *model, Delegate *delegate, QWidget *parent)
     setAutoScroll(false);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
+    // Only the list itself: the expanded entry's widgets keep their own look.
+    setObjectName(QStringLiteral("procedureEntries"));
+    setStyleSheet(QStringLiteral("#procedureEntries { background: transparent; border: none; }"));
     viewport()->setAutoFillBackground(false);
     connect(model, &QAbstractItemModel::modelReset, this, &View::refit);
 }
@@ -322,8 +362,11 @@ void View::setExpandedWidget(QWidget *widget)
         m_expanded->removeEventFilter(this);
     m_expanded = widget;
     if (widget) {
-        widget->setParent(viewport());
+        // A sibling over the list rather than a child of it, so it takes its
+        // look from the card as the entry's own widgets would.
+        widget->setParent(parentWidget() ? parentWidget() : viewport());
         widget->installEventFilter(this);
+        placeExpanded();
     }
 }
 
@@ -357,6 +400,12 @@ void View::resizeEvent(QResizeEvent *event)
         refit();
 }
 
+void View::moveEvent(QMoveEvent *event)
+{
+    QListView::moveEvent(event);
+    placeExpanded();
+}
+
 void View::updateGeometries()
 {
     QListView::updateGeometries();
@@ -373,8 +422,10 @@ void View::placeExpanded()
             continue;
         const QRect cell = visualRect(m_model->index(row));
         const Geometry g = m_delegate->geometry(entry, cell.width(), row == m_model->rowCount() - 1);
-        m_expanded->setGeometry(g.expanded.translated(cell.topLeft()));
+        const QRect place = g.expanded.translated(cell.topLeft());
+        m_expanded->setGeometry(QRect(viewport()->mapTo(m_expanded->parentWidget(), place.topLeft()), place.size()));
         m_expanded->show();
+        m_expanded->raise();
         return;
     }
     m_expanded->hide();

@@ -4,6 +4,7 @@
 #include "models/procedimentos.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QListView>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -51,7 +52,7 @@ private:
 // Where the pieces of one entry lie, for an entry `width` wide whose top is
 // at 0: the title row (title, edit and delete for editors of a collapsed
 // entry), the description, the details in one column or two (two when wider
-// than 450 px), "Ver Detalhes" / "Ver Menos" on the right, and the expanded
+// than 450 px), "Ver Detalhes" / "Ver Menos", and the expanded
 // entry's detail items below; then 16 px and a 1 px line, and 24 px before
 // the next entry.
 struct Geometry {
@@ -80,6 +81,9 @@ public:
     Delegate(std::function<bool()> canEdit, std::function<int(int width)> expandedHeight, QWidget *prototypeParent);
     ~Delegate() override;
 
+    // Kept per entry and width (the expanded entry's anew each time, as its
+    // items change height), so laying out and fitting the list measures each
+    // text once.
     Geometry geometry(const Entry &entry, int width, bool last) const;
     Part partAt(const Entry &entry, const QRect &cell, bool last, const QPoint &pos) const;
     QRect partRect(const Entry &entry, const QRect &cell, bool last, Part part) const;
@@ -93,8 +97,11 @@ public:
     static void styleOriginField(QComboBox *field);
 
 private:
+    Geometry measure(const Entry &entry, int width, bool last) const;
+
     std::function<bool()> m_canEdit;
     std::function<int(int)> m_expandedHeight;
+    mutable QHash<size_t, Geometry> m_measured;
     // Hidden widgets rendered in place of the real ones, so the painted
     // buttons and drop-down look as the widgets would.
     QPointer<QToolButton> m_editButton;
@@ -120,12 +127,16 @@ public:
     QRect partRect(int procedimentoId, Part part) const;
     // The height of all entries at the view's width.
     void refit();
+    // Puts the expanded entry's widget under that entry (hides it when the
+    // entry is not listed).
+    void placeExpanded();
 
 Q_SIGNALS:
     void partClicked(int procedimentoId, ProcedureList::Part part);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -135,7 +146,6 @@ protected:
 
 private:
     Part partUnder(const QPoint &pos, int *procedimentoId) const;
-    void placeExpanded();
 
     Model *m_model;
     Delegate *m_delegate;
