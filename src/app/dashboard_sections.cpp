@@ -44,7 +44,7 @@ DashboardScreen::SectionFactory factory(HolderRegistry &holders)
         case DashboardScreen::medicos:
             return new MedicosSectionRefactored(profiles, context.references);
         case DashboardScreen::procedimentos:
-            return new ProcedimentosSection;
+            return new ProcedimentosSection(profiles);
         case DashboardScreen::convenios:
             return new ConveniosSection(profiles);
         case DashboardScreen::educacional:

@@ -1,6 +1,7 @@
 #include "services/procedimento_service.h"
 
 #include "services/http_request.h"
+#include "services/info_item_writes.h"
 #include "services/request_guards.h"
 
 namespace {
@@ -24,6 +25,8 @@ const Endpoint kUpdateItem("PUT", "/api/procedimentos-gerais/items/%1", 200,
                            Refuse::plain("Falha ao atualizar item do procedimento"));
 const Endpoint kDeleteItem("DELETE", "/api/procedimentos-gerais/items/%1", 200,
                            Refuse::plain("Falha ao excluir item do procedimento"));
+
+const Endpoint kCreateItem("POST", "/api/%1/%2/items", 201, Refuse::plainMessageOr("Falha ao criar o item."));
 
 } // namespace
 
@@ -65,4 +68,34 @@ QCoro::Task<void> ProcedimentoService::updateProcedimentoItem(DetailItem item) c
 QCoro::Task<void> ProcedimentoService::deleteProcedimentoItem(int itemId) const
 {
     return Http::perform(kDeleteItem.at(m_baseUrl, itemId));
+}
+
+QCoro::Task<DetailItem> ProcedimentoService::createDetailItem(QString resource, QString parentId, QString type,
+                                                              QString title, QString content,
+                                                              std::optional<PickedFile> file) const
+{
+    QList<std::pair<QString, QString>> fields{{QStringLiteral("type"), type},
+                                              {QStringLiteral("title"), title},
+                                              {QStringLiteral("order"), QStringLiteral("999")}};
+    std::optional<FilePart> part;
+    if (type == QStringLiteral("text"))
+        fields.append({QStringLiteral("content"), content});
+    else if (file)
+        part = InfoItemWrites::filePart(*file);
+    // The item exists once the backend said 201: members that do not read
+    // give what was sent rather than a failure that invites a second copy.
+    auto created = [type, title, content](const Json &json) {
+        DetailItem item;
+        item.type = type;
+        item.order = 999;
+        item.id = json.is_object() && json.contains("id") && json["id"].is_number_integer()
+                      ? json["id"].get<int>()
+                      : 0;
+        item.title = JsonRead::textIfString(json, "title").value_or(title);
+        item.content = JsonRead::textIfString(json, "content").value_or(content);
+        return item;
+    };
+    return Http::fetch(kCreateItem.at(m_baseUrl, Http::pathSegment(resource), Http::pathSegment(parentId))
+                           .withForm(std::move(fields), std::move(part)),
+                       created);
 }

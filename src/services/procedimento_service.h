@@ -1,10 +1,13 @@
 #pragma once
 
 #include "models/procedimentos.h"
+#include "platform/picked_file.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // The client of the general procedures and their detail items, bound to a
 // backend base address.
@@ -58,6 +61,19 @@ public:
     // PlainException "Falha ao excluir item do procedimento"; a failed
     // connection passes unchanged.
     QCoro::Task<void> deleteProcedimentoItem(int itemId) const;
+
+    // Multipart POST /api/{resource}/{parentId}/items (each one path
+    // segment) with "type", "title", "order" = "999" and, for a "text" item,
+    // "content"; for any other type the file as the part "file". The reply
+    // is read as UTF-8 JSON before its status. 201: the item as created: the
+    // reply's integer "id", its "title" and "content" texts, each of them
+    // when it reads, else 0 and the texts as sent (the item exists either
+    // way); the type as sent and the order 999. Another status:
+    // PlainException with the reply's `message`, or "Falha ao criar o
+    // item."; a failed connection or a reply that is not JSON passes
+    // unchanged.
+    QCoro::Task<DetailItem> createDetailItem(QString resource, QString parentId, QString type, QString title,
+                                             QString content, std::optional<PickedFile> file) const;
 
 private:
     QString m_baseUrl;

@@ -1,0 +1,87 @@
+#include "controllers/procedimento_items_controller.h"
+
+#include "services/procedimento_service.h"
+#include "utils/api_constants.h"
+
+bool ProcedimentoItemsController::isMediaType(const QString &type)
+{
+    static const QStringList media{QStringLiteral("image"), QStringLiteral("pdf"), QStringLiteral("word"),
+                                   QStringLiteral("excel"), QStringLiteral("powerpoint")};
+    return media.contains(type);
+}
+
+bool ProcedimentoItemsController::isTextType(const QString &type)
+{
+    return type == QStringLiteral("text") || type == QStringLiteral("link");
+}
+
+ProcedimentoItemsController::ProcedimentoItemsController(int procedimentoId, QObject *parent)
+    : QObject(parent), m_id(procedimentoId)
+{
+}
+
+void ProcedimentoItemsController::reload() { load(); }
+
+QCoro::Task<> ProcedimentoItemsController::load()
+{
+    m_state = State::Loading;
+    m_error.clear();
+    Q_EMIT changed();
+    const ProcedimentoService service(ApiConstants::baseUrl());
+    auto loading = Load::latest(this, m_loads, service.fetchProcedimentoItems(m_id));
+    auto outcome = co_await std::move(loading);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        m_state = State::Failed;
+        m_error = outcome->error;
+    } else {
+        m_items = std::move(*outcome->value);
+        m_state = State::Loaded;
+    }
+    Q_EMIT changed();
+}
+
+QList<DetailItem> ProcedimentoItemsController::mediaItems() const
+{
+    QList<DetailItem> out;
+    for (const DetailItem &item : m_items)
+        if (isMediaType(item.type))
+            out.append(item);
+    return out;
+}
+
+QList<DetailItem> ProcedimentoItemsController::textItems() const
+{
+    QList<DetailItem> out;
+    for (const DetailItem &item : m_items)
+        if (isTextType(item.type))
+            out.append(item);
+    return out;
+}
+
+QCoro::Task<std::optional<DetailItem>> ProcedimentoItemsController::sendChange(QString baseUrl, DetailItem item,
+                                                                               QString title, QString content)
+{
+    item.title = std::move(title);
+    item.content = std::move(content);
+    const ProcedimentoService service(std::move(baseUrl));
+    co_await service.updateProcedimentoItem(item);
+    co_return item;
+}
+
+void ProcedimentoItemsController::deleteItem(int itemId) { runDelete(itemId); }
+
+QCoro::Task<> ProcedimentoItemsController::runDelete(int itemId)
+{
+    const ProcedimentoService service(ApiConstants::baseUrl());
+    auto deleting = Load::run(this, service.deleteProcedimentoItem(itemId));
+    const auto outcome = co_await std::move(deleting);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        Q_EMIT feedback({QStringLiteral("Erro ao excluir: ") + outcome->error, Feedback::Error});
+        co_return;
+    }
+    reload();
+}

@@ -1,0 +1,223 @@
+#include "controllers/procedimentos_controller.h"
+
+#include "providers/user_profile_provider.h"
+#include "services/convenio_service.h"
+#include "services/procedimento_service.h"
+#include "utils/api_constants.h"
+#include "utils/string_extensions.h"
+
+namespace {
+
+const QString kPix = QStringLiteral("Valor Espécie/PIX");
+const QString kCard = QStringLiteral("Valor Cartão");
+const QString kOrigin = QStringLiteral("Origem da Tabela");
+
+void setEntry(ProcedimentoDetails &details, const QString &label, const QString &value)
+{
+    for (auto &entry : details) {
+        if (entry.first == label) {
+            entry.second = value;
+            return;
+        }
+    }
+    details.append({label, value});
+}
+
+} // namespace
+
+const QStringList &ProcedimentosController::categories()
+{
+    static const QStringList list{QStringLiteral("Consultas"), QStringLiteral("Exames"), QStringLiteral("Cirurgias"),
+                                  QStringLiteral("Tratamentos"), QStringLiteral("Procedimentos Especiais")};
+    return list;
+}
+
+QString ProcedimentosController::formatPrice(double amount)
+{
+    return QStringLiteral("R$ ") + QString::number(amount, 'f', 2);
+}
+
+QString ProcedimentosController::matchKey(const QString &name) { return name.trimmed().toLower(); }
+
+ProcedimentoDetails ProcedimentosController::withPrices(const ProcedimentoDetails &details,
+                                                        const ProcedimentoDesconto &row)
+{
+    ProcedimentoDetails out = details;
+    setEntry(out, kPix, formatPrice(row.precoAvistaPix));
+    setEntry(out, kCard, formatPrice(row.precoCartao));
+    setEntry(out, kOrigin, row.origemTabela);
+    return out;
+}
+
+ProcedimentosController::ProcedimentosController(UserProfileProvider *profiles, QObject *parent)
+    : QObject(parent), m_profiles(profiles), m_category(categories().constFirst())
+{
+    // Who may edit follows the signed-in profile.
+    if (m_profiles)
+        connect(m_profiles, &UserProfileProvider::changed, this, &ProcedimentosController::changed);
+}
+
+bool ProcedimentosController::canEdit() const { return m_profiles && m_profiles->canPostNotice(); }
+
+void ProcedimentosController::start() { load(true); }
+
+void ProcedimentosController::reload() { load(false); }
+
+QCoro::Task<ProcedimentosController::Lists> ProcedimentosController::fetchLists()
+{
+    const QString base = ApiConstants::baseUrl();
+    const ProcedimentoService procedures(base);
+    const ConvenioService prices(base);
+    // Both requests are under way before either is awaited.
+    QCoro::Task<QList<Procedimento>> proceduresTask = procedures.fetchProcedimentos();
+    QCoro::Task<QList<ProcedimentoDesconto>> rowsTask = prices.fetchProcedimentosDesconto();
+    Lists lists;
+    try {
+        lists.rows = co_await std::move(rowsTask);
+    } catch (const std::exception &) {
+        // Without price rows the procedures show without prices.
+        lists.rows.clear();
+    }
+    lists.procedures = co_await std::move(proceduresTask);
+    co_return lists;
+}
+
+QCoro::Task<> ProcedimentosController::load(bool first)
+{
+    if (first) {
+        m_state = State::Loading;
+        m_error.clear();
+        Q_EMIT changed();
+    }
+    auto loading = Load::latest(this, m_loads, fetchLists());
+    auto outcome = co_await std::move(loading);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        if (first) {
+            m_state = State::Failed;
+            m_error = outcome->error;
+            Q_EMIT changed();
+        } else {
+            // A later load that fails leaves the lists as they were and
+            // shows nothing; the failure is kept here.
+            m_reloadError = outcome->error;
+        }
+        co_return;
+    }
+    m_reloadError.clear();
+    take(std::move(*outcome->value));
+    if (first)
+        m_state = State::Loaded;
+    Q_EMIT changed();
+}
+
+void ProcedimentosController::take(Lists lists)
+{
+    m_procedures = std::move(lists.procedures);
+    m_rows = std::move(lists.rows);
+    m_foldedTitles.clear();
+    m_foldedTitles.reserve(m_procedures.size());
+    for (const Procedimento &p : std::as_const(m_procedures))
+        m_foldedTitles.append(withoutDiacritics(p.title.toLower()));
+    m_rowsByName.clear();
+    for (int i = 0; i < m_rows.size(); ++i)
+        m_rowsByName[matchKey(m_rows.at(i).procedimentoNome)].append(i);
+}
+
+void ProcedimentosController::selectCategory(const QString &category)
+{
+    m_category = category;
+    m_search.clear();
+    m_expanded.reset();
+    Q_EMIT changed();
+}
+
+void ProcedimentosController::setSearchText(const QString &text)
+{
+    if (text == m_search)
+        return;
+    m_search = text;
+    Q_EMIT changed();
+}
+
+QList<Procedimento> ProcedimentosController::listed() const
+{
+    const QString query = withoutDiacritics(m_search.toLower());
+    QList<Procedimento> out;
+    for (int i = 0; i < m_procedures.size(); ++i) {
+        const Procedimento &p = m_procedures.at(i);
+        if (p.category != m_category)
+            continue;
+        if (!query.isEmpty() && !m_foldedTitles.at(i).contains(query))
+            continue;
+        out.append(p);
+    }
+    return out;
+}
+
+ProcedurePrices ProcedimentosController::pricesOf(const Procedimento &procedimento) const
+{
+    ProcedurePrices prices;
+    prices.entries = procedimento.details;
+    const QList<int> matching = m_rowsByName.value(matchKey(procedimento.title));
+    for (int index : matching) {
+        const QString &origin = m_rows.at(index).origemTabela;
+        if (!prices.origins.contains(origin))
+            prices.origins.append(origin);
+    }
+    const auto kept = m_origins.constFind(procedimento.id);
+    if (kept != m_origins.constEnd()) {
+        prices.chosenOrigin = *kept;
+    } else if (!matching.isEmpty()) {
+        QString fallback;
+        for (int index : matching) {
+            if (m_rows.at(index).plano.toLower() == QStringLiteral("particular")) {
+                fallback = m_rows.at(index).origemTabela;
+                break;
+            }
+        }
+        m_origins.insert(procedimento.id, fallback);
+        prices.chosenOrigin = fallback;
+    }
+    for (int index : matching) {
+        const ProcedimentoDesconto &row = m_rows.at(index);
+        if (row.origemTabela == prices.chosenOrigin) {
+            prices.entries = withPrices(procedimento.details, row);
+            prices.shown = true;
+            break;
+        }
+    }
+    return prices;
+}
+
+void ProcedimentosController::chooseOrigin(int procedimentoId, const QString &origin)
+{
+    m_origins.insert(procedimentoId, origin);
+    Q_EMIT changed();
+}
+
+void ProcedimentosController::toggleExpansion(int procedimentoId)
+{
+    if (m_expanded == procedimentoId)
+        m_expanded.reset();
+    else
+        m_expanded = procedimentoId;
+    Q_EMIT changed();
+}
+
+void ProcedimentosController::deleteProcedimento(int id) { runDelete(id); }
+
+QCoro::Task<> ProcedimentosController::runDelete(int id)
+{
+    const ProcedimentoService service(ApiConstants::baseUrl());
+    auto deleting = Load::run(this, service.deleteProcedimento(id));
+    const auto outcome = co_await std::move(deleting);
+    if (!outcome)
+        co_return;
+    if (outcome->failed()) {
+        Q_EMIT feedback({QStringLiteral("Erro ao excluir: ") + outcome->error, Feedback::Error});
+        co_return;
+    }
+    reload();
+}
