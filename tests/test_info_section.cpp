@@ -186,6 +186,11 @@ private Q_SLOTS:
         for (ExpandTile *tile : card->groupTiles())
             QVERIFY(!tile->isExpanded());
         QVERIFY(!card->clearAction()->isVisible());
+        // A closed group's rows are made when it is first opened.
+        QVERIFY(card->contactRows().isEmpty());
+        card->groupTiles().first()->setExpanded(true);
+        QVERIFY(!card->contactRows().isEmpty());
+        card->groupTiles().first()->setExpanded(false);
 
         QTest::keyClicks(card->searchField(), u"CONCEICAO"_qs);
         QCOMPARE(card->contactRows().size(), 1);

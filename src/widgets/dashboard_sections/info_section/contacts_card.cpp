@@ -94,8 +94,11 @@ void ContactsCard::rebuildGroups()
         auto *title = Theme::label(group.name, 15, QFont::Medium, Theme::textPrimary);
         auto *tile = new ExpandTile(title, nullptr, searching);
         tile->setObjectName(QStringLiteral("contactGroup"));
-        for (const Contact &contact : group.contacts)
-            tile->bodyLayout()->addWidget(contactRow(contact));
+        // A closed group's rows are made when it is first opened.
+        tile->fillWhenFirstOpened([this, contacts = group.contacts](QVBoxLayout *body) {
+            for (const Contact &contact : contacts)
+                body->addWidget(contactRow(contact));
+        });
         m_groupsLayout->addWidget(tile);
     }
 }

@@ -25,7 +25,7 @@ public:
     // The contacts shown, in order.
     const QList<Contact> &filtered() const { return m_filtered; }
     QList<InfoWidgets::ExpandTile *> groupTiles() const;
-    // The rows of every group, open or closed, in order.
+    // The rows made so far, in order: those of the groups opened at least once.
     QList<InfoWidgets::TapRow *> contactRows() const;
     // Whether "Nenhum contato encontrado." stands in place of the groups.
     bool isShowingNoMatch() const;

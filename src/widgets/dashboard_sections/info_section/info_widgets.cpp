@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace InfoWidgets {
 
 TapRow::TapRow(QWidget *parent) : QFrame(parent)
@@ -94,8 +96,18 @@ void ExpandTile::setExpanded(bool expanded)
     if (m_expanded == expanded)
         return;
     m_expanded = expanded;
+    if (expanded && m_fill)
+        std::exchange(m_fill, nullptr)(m_bodyLayout);
     m_body->setVisible(expanded);
     IconFont::setGlyph(m_chevron, expanded ? Glyphs::expandLess : Glyphs::expandMore, Theme::greyDark, 24);
+}
+
+void ExpandTile::fillWhenFirstOpened(std::function<void(QVBoxLayout *body)> fill)
+{
+    if (m_expanded)
+        fill(m_bodyLayout);
+    else
+        m_fill = std::move(fill);
 }
 
 // ---------------------------------------------------------------------------

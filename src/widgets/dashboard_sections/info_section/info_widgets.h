@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QVBoxLayout;
 
@@ -53,6 +55,9 @@ public:
     QLabel *titleLabel() const { return m_title; }
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
+    // Fills the body the first time the tile opens (at once if it is open),
+    // so a closed tile costs only its header.
+    void fillWhenFirstOpened(std::function<void(QVBoxLayout *body)> fill);
 
 private:
     TapRow *m_header;
@@ -61,6 +66,7 @@ private:
     QLabel *m_chevron;
     QVBoxLayout *m_bodyLayout;
     bool m_expanded;
+    std::function<void(QVBoxLayout *)> m_fill;
 };
 
 // The frame of a card of the section: rounded by 8, a light shadow, 16
