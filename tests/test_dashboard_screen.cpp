@@ -981,8 +981,9 @@ private Q_SLOTS:
         QAbstractButton *add = d.screen->addButton()->mainButton();
         QTRY_VERIFY(add->isVisible());
         QScrollArea *area = d.screen->scrollArea();
-        QWidget *target = d.screen->currentSection()->findChild<QWidget *>(control);
-        QVERIFY(target);
+        // The home tab's cards come in on the turns after the tab itself.
+        QWidget *target = nullptr;
+        QTRY_VERIFY((target = d.screen->currentSection()->findChild<QWidget *>(control)) != nullptr);
         const auto inDashboard = [&](QWidget *w) { return QRect(w->mapTo(d.screen, QPoint(0, 0)), w->size()); };
         // Scrolled to the end of a page longer than the window.
         const auto atTheEnd = [&] {

@@ -49,8 +49,8 @@ const QString kLoadError = QStringLiteral("Erro ao carregar dados");
 // The beginning of the error text each section shows in place where its
 // first loads fail, one entry per load (a section with three loads shows
 // three texts), or says in a message at the bottom of the window (`message`).
-// The tools, the procedures catalogue, the educational section and the
-// administration load nothing of their own when they open; today's duty card
+// The tools, the educational section and the administration load nothing of
+// their own when they open; today's duty card
 // on the home tab reads leniently and so is not listed.
 struct SectionError {
     int section;
@@ -65,8 +65,11 @@ const QList<SectionError> &sectionErrors()
         {DashboardScreen::chat, QStringLiteral("Erro: ")},
         {DashboardScreen::rh, QStringLiteral("Erro ao carregar comunicados do RH: ")},
         {DashboardScreen::rh, QStringLiteral("Erro ao carregar enquetes: ")},
+        {DashboardScreen::rh, QStringLiteral("Erro ao carregar ranking: ")},
         {DashboardScreen::medicos, QStringLiteral("Erro ao carregar dados: ")},
-        {DashboardScreen::convenios, QStringLiteral("Erro: ")},
+        {DashboardScreen::procedimentos, QStringLiteral("Erro: ")},
+        // The plans: without them no price table stands.
+        {DashboardScreen::convenios, QStringLiteral("Erro ao carregar dados: ")},
         // The manuals, the useful links and the units.
         {DashboardScreen::informacoes, QStringLiteral("Erro: ")},
         {DashboardScreen::informacoes, QStringLiteral("Erro: ")},

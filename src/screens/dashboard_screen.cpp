@@ -224,9 +224,10 @@ QWidget *DashboardScreen::ensureBuilt(int index)
         m_stack->removeWidget(standIn);
         delete standIn;
     }
-    if (index == m_selected)
+    if (index == m_selected) {
+        updateAddButton();
         showInStack(m_selected);
-    else if (m_selected >= 0 && m_selected < m_stack->count())
+    } else if (m_selected >= 0 && m_selected < m_stack->count())
         m_stack->setCurrentIndex(m_selected);
     return section;
 }
@@ -395,11 +396,14 @@ void DashboardScreen::onSubNavItemTapped(int index)
 void DashboardScreen::redraw()
 {
     syncAdminSection();
-    // The add button first: the room it takes below the page counts for
-    // the offset the section opens at.
-    updateAddButton();
-    if (m_selected >= 0 && m_selected < m_stack->count()) {
+    const bool standing = m_selected >= 0 && m_selected < m_stack->count();
+    // The section before its add button, whose entries it gives; the button
+    // before the section is shown: the room it takes below the page counts
+    // for the offset the section opens at.
+    if (standing)
         ensureBuilt(m_selected);
+    updateAddButton();
+    if (standing) {
         showInStack(m_selected);
     } else if (QWidget *shown = m_stack->currentWidget()) {
         // Nothing stands at that index (the admin area without the role).
