@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -47,7 +48,7 @@ const QByteArray kRowsJson = R"([
 ])";
 
 const QByteArray kItemsJson = R"([
-  {"id":1,"item_type":"text","item_order":0,"title":"Orientações","content":"Evite **ruído**."},
+  {"id":1,"item_type":"text","item_order":0,"title":"Orientações","content":"Evite **ruído**. Veja [o preparo](uploads/preparo-texto.pdf)."},
   {"id":2,"item_type":"image","item_order":1,"title":"Sala","content":"uploads/sala.png"},
   {"id":3,"item_type":"pdf","item_order":2,"title":"","content":"/uploads/preparo.pdf"},
   {"id":4,"item_type":"video","item_order":3,"title":"Vídeo","content":"uploads/video.mp4"},
@@ -209,6 +210,11 @@ private Q_SLOTS:
         QVERIFY(details->addButton());
         for (DetailItemWidget *view : texts)
             QVERIFY(view->menuButton());
+        // A path linked in a text is a file on the backend too.
+        auto *text = texts.at(0)->findChild<QTextBrowser *>(u"itemContent"_qs);
+        QVERIFY(text);
+        Q_EMIT text->anchorClicked(QUrl(u"uploads/preparo-texto.pdf"_qs));
+        QCOMPARE(f.opener->opened.constLast().toString(), f.w.backend.baseUrl() + u"/uploads/preparo-texto.pdf"_qs);
         // A link without title is a file row, opened after the base address.
         DetailItemWidget *link = texts.at(1);
         QCOMPARE(link->titleLabel()->text(), u"Arquivo"_qs);

@@ -95,6 +95,8 @@ void DetailItemWidget::buildText()
     }
     auto *body = new MarkdownView;
     body->setObjectName(QStringLiteral("itemContent"));
+    // A path in the text names a file on the backend, as the file items do.
+    body->setPathLinksOnBackend(true);
     body->setMarkdown(m_item.content);
     column->addWidget(body);
 }

@@ -4,6 +4,7 @@
 #include "platform/network_image_loader.h"
 #include "widgets/common/snack_bar.h"
 #include "platform/url_opener.h"
+#include "utils/file_address.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
@@ -155,7 +156,10 @@ void MarkdownView::openLink(const QUrl &url)
 {
     if (url.isEmpty())
         return;
-    if (const auto error = Platform::urlOpener().open(url))
+    const bool onBackend = m_pathLinksOnBackend && url.scheme().isEmpty() && url.host().isEmpty()
+                           && !url.path().startsWith(QLatin1String("//"));
+    const QUrl target = onBackend ? FileAddress::resolve(url.toString()) : url;
+    if (const auto error = Platform::urlOpener().open(target))
         SnackBar::show(this, *error, SnackBar::Kind::Error);
 }
 

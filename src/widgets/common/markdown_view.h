@@ -33,10 +33,17 @@ public:
     // it is not fetched at all.
     static QUrl pictureAddress(const QUrl &name);
 
+    // With this on, a link that is a bare path (no scheme, no host) names a
+    // file on the backend and opens after its base address, as the file
+    // items beside the text do; off (the default), it is refused as any
+    // other address the opener does not take.
+    void setPathLinksOnBackend(bool on) { m_pathLinksOnBackend = on; }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    bool m_pathLinksOnBackend = false;
     void applyStyle();
     void openLink(const QUrl &url);
     void fitHeight();
