@@ -1,9 +1,8 @@
 #include "widgets/common/card_shadow.h"
 
+#include "widgets/theme/shadow_effect.h"
+
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
-#include <QGraphicsPixmapItem>
-#include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,27 +24,22 @@ public:
         m_margin = int(std::ceil(blur)) + int(std::ceil(std::max(std::abs(offset.x()), std::abs(offset.y())))) + 2;
         const int inner = 2 * radius + 2;
         const int size = inner + 2 * m_margin;
-        QImage shape(inner, inner, QImage::Format_ARGB32_Premultiplied);
-        shape.fill(Qt::transparent);
-        {
-            QPainter p(&shape);
-            p.setRenderHint(QPainter::Antialiasing);
-            QPainterPath path;
-            path.addRoundedRect(QRectF(0, 0, inner, inner), radius, radius);
-            p.fillPath(path, Qt::white);
-        }
-        QGraphicsScene scene;
-        auto *item = scene.addPixmap(QPixmap::fromImage(shape));
-        auto *effect = new QGraphicsDropShadowEffect;
-        effect->setBlurRadius(blur);
-        effect->setColor(color);
-        effect->setOffset(offset);
-        item->setGraphicsEffect(effect);
+        // The card's shape moved by the offset, blurred as every card shadow
+        // is (ShadowEffect's filter), then filled with the colour.
         QImage tile(size, size, QImage::Format_ARGB32_Premultiplied);
         tile.fill(Qt::transparent);
         {
             QPainter p(&tile);
-            scene.render(&p, QRectF(0, 0, size, size), QRectF(-m_margin, -m_margin, size, size));
+            p.setRenderHint(QPainter::Antialiasing);
+            QPainterPath path;
+            path.addRoundedRect(QRectF(m_margin + offset.x(), m_margin + offset.y(), inner, inner), radius, radius);
+            p.fillPath(path, Qt::white);
+        }
+        blurAlpha(tile, blur);
+        {
+            QPainter p(&tile);
+            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            p.fillRect(tile.rect(), color);
         }
         m_tile = QPixmap::fromImage(tile);
         card->parentWidget()->installEventFilter(this);

@@ -9,7 +9,8 @@ class QWidget;
 // the card instead of through a graphics effect. The effect copies the whole
 // card off screen on every repaint, which costs in proportion to the card's
 // height; this paints only the shadow, from a small nine-part picture made
-// once with the same effect, so a card as tall as a long list stays cheap.
+// once with ShadowEffect's blur, so a card as tall as a long list stays
+// cheap.
 //
 //     CardShadow::attach(card, 10, QColor(0, 0, 0, 25), 12);
 namespace CardShadow {
