@@ -24,6 +24,12 @@
 // longest stall until its first loads are answered, the memory it added and
 // its requests (the figure a new section or card reports).
 //
+// Beside (e) it names the longest turn of each run: every event the event
+// loop delivers during (c) is timed (the application's notify), and the
+// deliveries inside the longest gap of the timer are printed, longest first,
+// as the event, its receiver (a reply by its address) and, for a piece of a
+// page built in turns, the piece's name.
+//
 //   bench_startup [runs] [--no-sections]   (default 5; needs node and devserver/node_modules)
 
 #include "app/app_setup.h"
@@ -40,13 +46,19 @@
 #include "utils/api_constants.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
+#if __has_include("widgets/common/build_turns.h")
+#include "widgets/common/build_turns.h"
+#define VARENA_BUILD_TURNS 1
+#endif
 
 #include <QApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QHash>
 #include <QLoggingCategory>
+#include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -63,6 +75,36 @@
 namespace {
 
 constexpr int kWaitMs = 60000;
+
+// The resident memory of each kind of mapping (a library or font file by its
+// name, the heap, anonymous memory), largest first.
+std::vector<std::pair<QString, long>> residentByMapping()
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    std::vector<std::pair<QString, long>> sums;
+    if (!smaps.open(QIODevice::ReadOnly))
+        return sums;
+    QHash<QString, long> byName;
+    QString current;
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith("Rss:")) {
+            byName[current] += line.mid(4).trimmed().split(' ').value(0).toLong();
+            continue;
+        }
+        // A mapping's first line: address range, permissions, offset, device, inode, name.
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 5 && fields.at(0).contains('-') && !fields.at(0).endsWith(':')) {
+            const QString name = fields.size() >= 6 ? QString::fromLocal8Bit(fields.at(5)) : QString();
+            current = name.isEmpty() ? QStringLiteral("[anonymous]") : name.section(QLatin1Char('/'), -1);
+        }
+    }
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+        sums.emplace_back(it.key(), it.value());
+    std::sort(sums.begin(), sums.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+    return sums;
+}
 
 long residentKb()
 {
@@ -241,7 +283,10 @@ public:
         m_ticker.setInterval(1);
         QObject::connect(&m_ticker, &QTimer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
-            m_longest = std::max(m_longest, now - m_last);
+            if (now - m_last > m_longest) {
+                m_longest = now - m_last;
+                m_longestFrom = m_last;
+            }
             m_last = now;
         });
     }
@@ -249,8 +294,12 @@ public:
     {
         m_last = m_clock.nsecsElapsed();
         m_longest = 0;
+        m_longestFrom = m_last;
         m_ticker.start();
     }
+    // Where the longest gap lies, on the clock.
+    qint64 longestFrom() const { return m_longestFrom; }
+    qint64 longestTo() const { return m_longestFrom + m_longest; }
     // Stops, and gives the longest gap less the timer's own 1 ms, in ms.
     double stop()
     {
@@ -263,7 +312,81 @@ private:
     QTimer m_ticker;
     qint64 m_last = 0;
     qint64 m_longest = 0;
+    qint64 m_longestFrom = 0;
 };
+
+// The application, timing each event the event loop delivers while it
+// records: what a long turn was made of.
+class TimedApplication : public QApplication {
+public:
+    struct Delivery {
+        qint64 startNs = 0;
+        qint64 endNs = 0;
+        QString what;
+    };
+
+    using QApplication::QApplication;
+
+    const QElapsedTimer *clock = nullptr;
+    bool recording = false;
+    std::vector<Delivery> deliveries;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (!recording || !clock || m_depth > 0) {
+            ++m_depth;
+            const bool done = QApplication::notify(receiver, event);
+            --m_depth;
+            return done;
+        }
+        // Named before the delivery: the receiver may be gone after it.
+        const QEvent::Type type = event->type();
+        const char *className = receiver->metaObject()->className();
+        QString name = receiver->objectName();
+        if (auto *reply = qobject_cast<QNetworkReply *>(receiver))
+            name = reply->url().path();
+#ifdef VARENA_BUILD_TURNS
+        const quint64 stepsBefore = BuildTurns::ranCount();
+#endif
+        const qint64 start = clock->nsecsElapsed();
+        ++m_depth;
+        const bool done = QApplication::notify(receiver, event);
+        --m_depth;
+        const qint64 end = clock->nsecsElapsed();
+        if (end - start < 200'000)
+            return done; // below 0.2 ms: not what makes a turn long
+        static const QMetaEnum types = QMetaEnum::fromType<QEvent::Type>();
+        const char *typeName = types.valueToKey(type);
+        QString what = QString::fromLatin1(typeName ? typeName : "event") + QLatin1Char(' ')
+                       + QString::fromLatin1(className) + (name.isEmpty() ? QString() : QLatin1Char(' ') + name);
+#ifdef VARENA_BUILD_TURNS
+        if (const quint64 ran = BuildTurns::ranCount() - stepsBefore; ran > 0 && BuildTurns::lastRan()) {
+            what += ran == 1 ? QStringLiteral(" [piece: ") : QStringLiteral(" [%1 pieces, the last: ").arg(ran);
+            what += QString::fromUtf8(BuildTurns::lastRan()) + QLatin1Char(']');
+        }
+#endif
+        deliveries.push_back({start, end, what});
+        return done;
+    }
+
+private:
+    int m_depth = 0;
+};
+
+// The deliveries inside [from, to], longest first.
+std::vector<TimedApplication::Delivery> deliveriesIn(const std::vector<TimedApplication::Delivery> &all, qint64 from,
+                                                     qint64 to)
+{
+    std::vector<TimedApplication::Delivery> inside;
+    for (const TimedApplication::Delivery &d : all) {
+        if (d.endNs > from && d.startNs < to)
+            inside.push_back(d);
+    }
+    std::sort(inside.begin(), inside.end(), [](const auto &a, const auto &b) {
+        return a.endNs - a.startNs > b.endNs - b.startNs;
+    });
+    return inside;
+}
 
 // Waits until nothing is under way and nothing new started for 300 ms.
 bool settle(const CountingNetwork &network)
@@ -307,7 +430,7 @@ int main(int argc, char **argv)
     if (argc >= 3 && qstrcmp(argv[1], "--child") == 0)
         return runChild(argc, argv, qstrcmp(argv[2], "app") == 0);
 
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     // The figures only; the clients' debug lines would drown them.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     const int runs = argc >= 2 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
@@ -351,7 +474,12 @@ int main(int argc, char **argv)
     Platform::setCredentialStore(std::make_unique<MemoryCredentialStore>());
     Platform::setPreferenceStore(std::make_unique<MemoryPreferenceStore>());
 
-    Figures load, slowest, stall, rss;
+    app.clock = &network.clock;
+    Figures load, slowest, stall, rss, requestsPerRun;
+    // The largest holders of resident memory after the last run of (c).
+    std::vector<std::pair<QString, long>> holders;
+    // Per run: the longest turn and what was delivered in it.
+    std::vector<std::pair<double, std::vector<TimedApplication::Delivery>>> longestTurns;
     auto window = std::make_unique<MyApp>();
     window->resize(1280, 800);
     window->show();
@@ -367,12 +495,16 @@ int main(int argc, char **argv)
         const qint64 t0 = network.clock.nsecsElapsed();
         StallMeter meter(network.clock);
         meter.start();
+        app.deliveries.clear();
+        app.recording = true;
         // As the sign-in form does: the profile, then the dashboard.
         bool loaded = false;
         waitTask(window->provider<UserProfileProvider>()->fetchUserProfile(userId), &loaded);
         window->navigator()->replaceNamed(Routes::dashboard, userId);
         const bool settled = settle(network);
         const double longest = meter.stop();
+        app.recording = false;
+        longestTurns.emplace_back(longest, deliveriesIn(app.deliveries, meter.longestFrom(), meter.longestTo()));
         if (!settled) {
             std::fprintf(stderr, "the dashboard's loads did not finish\n");
             return 1;
@@ -387,12 +519,24 @@ int main(int argc, char **argv)
                 slowestNs = std::max(slowestNs, r.finishedNs - r.startedNs);
         }
         slowest.add(double(slowestNs) / 1e6);
+        requestsPerRun.add(double(std::count_if(network.requests.begin(), network.requests.end(),
+                                       [](const CountingNetwork::Request &r) { return r.startedNs >= 0; })));
         lastRun = network.requests;
         stall.add(longest);
         rss.add(double(residentKb()) / 1024.0);
+        if (i + 1 == runs)
+            holders = residentByMapping();
+        // Signed out before the next run, as a person does: the next sign-in
+        // replaces the login screen, not this dashboard, and the dashboard's
+        // destruction falls outside every run.
+        if (i + 1 < runs) {
+            QPointer<QWidget> dashboard = window->navigator()->top();
+            window->navigator()->replaceNamed(Routes::login);
+            if (!QTest::qWaitFor([&] { return dashboard.isNull(); }, kWaitMs) || !settle(network))
+                return 1;
+        }
     }
 
-    const int loadRequests = network.started;
 
     // Each section alone, as the dashboard builds it, shown in a host as wide
     // as the dashboard's stack: its constructor, the longest stall from its
@@ -405,6 +549,7 @@ int main(int argc, char **argv)
     const DashboardScreen::SectionFactory factory = DashboardSections::factory(window->holders());
     constexpr int kSections = DashboardScreen::admin + 1;
     std::vector<Figures> built(kSections), sectionStall(kSections), added(kSections), asked(kSections);
+    std::vector<QString> sectionLongest(kSections);
     for (int round = 0; sections && round < runs; ++round) {
         QWidget host;
         host.resize(1232, 752);
@@ -419,15 +564,28 @@ int main(int argc, char **argv)
             const int requestsBefore = network.started;
             StallMeter meter(network.clock);
             meter.start();
+            app.deliveries.clear();
+            app.recording = true;
+            DashboardScreen::SectionContext context;
+            context.userId = userId;
+            context.references = references;
             QElapsedTimer timer;
             timer.start();
-            QWidget *section = factory(index, DashboardScreen::SectionContext{userId, references, std::nullopt});
+            QWidget *section = factory(index, context);
             built[index].add(double(timer.nsecsElapsed()) / 1e6);
             stack->addWidget(section);
             stack->setCurrentWidget(section);
             if (!settle(network))
                 return 1;
-            sectionStall[index].add(meter.stop());
+            const double longest = meter.stop();
+            app.recording = false;
+            sectionStall[index].add(longest);
+            // The longest delivery of the section's longest turn, in its last round.
+            const auto inside = deliveriesIn(app.deliveries, meter.longestFrom(), meter.longestTo());
+            sectionLongest[index] = inside.empty() ? QString()
+                                                   : QString::number(double(inside.front().endNs - inside.front().startNs)
+                                                                     / 1e6, 'f', 1)
+                                                         + QStringLiteral(" ms ") + inside.front().what;
             added[index].add(double(residentKb() - before) / 1024.0);
             asked[index].add(network.started - requestsBefore);
         }
@@ -448,9 +606,22 @@ int main(int argc, char **argv)
     for (double kb : floorKb.values)
         floorMb.add(kb / 1024.0);
     print("    floor's resident memory", floorMb, "MiB");
+    std::printf("the longest turn of each run of (c), and the longest deliveries in it:\n");
+    for (const auto &[turn, inside] : longestTurns) {
+        std::printf("  %7.1f ms:", turn);
+        if (inside.empty())
+            std::printf(" no delivery of 0.2 ms or more\n");
+        for (size_t i = 0; i < inside.size() && i < 4; ++i) {
+            std::printf("%s%6.1f ms  %s\n", i == 0 ? " " : "             ",
+                        double(inside[i].endNs - inside[i].startNs) / 1e6, qPrintable(inside[i].what));
+        }
+    }
+    std::printf("the largest holders of resident memory after the last (c):\n");
+    for (size_t i = 0; i < holders.size() && i < 12; ++i)
+        std::printf("  %8.1f MiB  %s\n", double(holders[i].second) / 1024.0, qPrintable(holders[i].first));
     std::printf("ratio (b)/(a), medians: %.2f\n", start.median() / floor.median());
     std::printf("ratio (d)/floor memory, medians: %.2f\n", rss.median() / floorMb.median());
-    std::printf("requests per run of (c), the sign-in included: %d\n", loadRequests / runs);
+    std::printf("requests per run of (c) after the sign-in reply, median: %.0f\n", requestsPerRun.median());
     std::printf("budget of (c), 1.2 x the slowest single request + 100 ms, medians: %.1f ms\n",
                 1.2 * slowest.median() + 100.0);
     std::printf("the last run's requests (ms from the sign-in reply: start, end, duration):\n");
@@ -469,5 +640,8 @@ int main(int argc, char **argv)
         std::printf("  %-12s %9.1f %9.1f %11.1f %9.0f\n", sectionNames[index], built[index].median(),
                     sectionStall[index].median(), added[index].median(), asked[index].median());
     }
+    std::printf("each section's longest turn in the last round, its longest delivery:\n");
+    for (int index = 0; sections && index < kSections; ++index)
+        std::printf("  %-12s %s\n", sectionNames[index], qPrintable(sectionLongest[index]));
     return 0;
 }
