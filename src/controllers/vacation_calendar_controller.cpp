@@ -1,5 +1,9 @@
 #include "controllers/vacation_calendar_controller.h"
 
+#include <QCoroTimer>
+
+#include <chrono>
+
 VacationCalendarController::VacationCalendarController(QDate today, QObject *parent)
     : QObject(parent), m_selected(today), m_focused(today)
 {
@@ -7,6 +11,8 @@ VacationCalendarController::VacationCalendarController(QDate today, QObject *par
 
 void VacationCalendarController::load()
 {
+    // A load under way whose reply is in waits no longer for its index.
+    ++m_indexRuns;
     m_state = State::Loading;
     m_error.clear();
     Q_EMIT changed();
@@ -18,6 +24,15 @@ QCoro::Task<> VacationCalendarController::run()
     auto loading = Load::latest(this, m_loads, m_service.fetchVacations());
     auto outcome = co_await std::move(loading);
     if (!outcome)
+        co_return;
+    // The day index of thousands of vacations on a later turn of the event
+    // loop, not in the one that read the reply; a load started meanwhile
+    // takes over.
+    const int run = ++m_indexRuns;
+    QPointer<VacationCalendarController> self(this);
+    auto turn = QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await std::move(turn);
+    if (!self || run != m_indexRuns)
         co_return;
     if (outcome->failed()) {
         // Shown in place of the calendar ("Erro: …").

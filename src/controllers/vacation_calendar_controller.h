@@ -55,4 +55,6 @@ private:
     QDate m_selected;
     QDate m_focused;
     Load::Generations m_loads;
+    // Counts the indexes waiting for their turn; only the latest is built.
+    int m_indexRuns = 0;
 };

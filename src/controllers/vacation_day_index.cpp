@@ -1,5 +1,7 @@
 #include "controllers/vacation_day_index.h"
 
+#include "models/local_zone.h"
+
 #include <algorithm>
 
 namespace {
@@ -8,6 +10,9 @@ constexpr qint64 kDay = 24 * 60 * 60;
 
 VacationDayIndex::VacationDayIndex(QList<VacationEntry> entries) : m_entries(std::move(entries))
 {
+    // Every step converts to and from local time: the zone is looked up once
+    // for all of them.
+    const LocalZone zone;
     for (int i = 0; i < m_entries.size(); ++i) {
         const VacationEntry &entry = m_entries.at(i);
         const QDateTime stop = entry.endDate.addSecs(kDay);

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 namespace {
 
@@ -82,15 +83,20 @@ qreal SnowOverlay::opacity(const Flake &flake) const
 
 void SnowOverlay::advance(qint64 ms)
 {
+    // Only where a flake was and where it is now needs repainting: the
+    // content beneath the rest of the card stays as it is.
+    const int side = m_settings.flakeSize + 2;
+    const auto around = [side](QPointF at) { return QRect(int(at.x()) - 1, int(at.y()) - 1, side, side); };
+    QRegion dirty;
+    for (const Flake &flake : m_flakes)
+        dirty += around(position(flake));
     m_nowMs += qMax<qint64>(0, ms);
     for (Flake &flake : m_flakes) {
         if (m_nowMs - flake.startMs >= flake.fallTimeMs)
             restart(flake, m_settings.restartTop);
+        dirty += around(position(flake));
     }
-    // Only the band the flakes can reach needs repainting.
-    const Settings &s = m_settings;
-    const int top = qMin(s.firstTopMin, s.restartTop);
-    update(QRect(s.leftMin, top, s.leftMax + s.swayMax + s.flakeSize - s.leftMin + 1, s.bottom + s.flakeSize - top + 1));
+    update(dirty);
 }
 
 void SnowOverlay::tick()

@@ -38,6 +38,7 @@ constexpr int kAvatar = 24;
 constexpr int kDescriptionGap = 6;
 constexpr int kChipGap = 10;
 constexpr int kShadow = 8;    // room around the carried picture for its shadow
+constexpr int kLayoutBatch = 40;
 
 using Theme::font;
 
@@ -303,6 +304,11 @@ CardList::CardList(QWidget *parent) : QListView(parent), m_model(new CardModel(t
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setUniformItemSizes(false);
+    // Each card's height follows its wrapped texts: a long column measures
+    // its cards a batch per turn of the event loop, the first batch (what is
+    // seen) before the first paint.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(kLayoutBatch);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
