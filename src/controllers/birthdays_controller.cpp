@@ -1,7 +1,10 @@
 #include "controllers/birthdays_controller.h"
 
+#include "controllers/shared_reads.h"
 #include "providers/user_profile_provider.h"
 #include "services/auth_service.h"
+
+#include <utility>
 
 BirthdaysController::BirthdaysController(UserProfileProvider *profiles, QObject *parent)
     : QObject(parent), m_profiles(profiles)
@@ -14,7 +17,8 @@ QCoro::Task<> BirthdaysController::fetchBirthdays()
 {
     m_loading = true;
     Q_EMIT changed();
-    auto loading = Load::latest(this, m_loads, m_service.fetchBirthdays());
+    SharedReads *shared = std::exchange(m_shared, nullptr);
+    auto loading = Load::latest(this, m_loads, shared ? shared->birthdays() : m_service.fetchBirthdays());
     auto outcome = co_await std::move(loading);
     if (!outcome)
         co_return;
@@ -78,3 +82,5 @@ void BirthdaysController::setSending(bool sending)
     m_sending = sending;
     Q_EMIT sendingChanged(sending);
 }
+
+void BirthdaysController::shareFirstLoad(SharedReads *reads) { m_shared = reads; }

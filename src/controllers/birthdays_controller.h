@@ -14,6 +14,7 @@
 
 #include <optional>
 
+class SharedReads;
 class UserProfileProvider;
 
 // The birthdays card's reads and writes: the month's birthdays, a
@@ -45,6 +46,9 @@ public:
     explicit BirthdaysController(UserProfileProvider *profiles, QObject *parent = nullptr);
 
     void load();
+    // The next load takes its reply from `reads` (shared with another page
+    // while the dashboard opens); every later one asks the backend.
+    void shareFirstLoad(SharedReads *reads);
     bool isLoading() const { return m_loading; }
     const QList<Birthday> &birthdays() const { return m_birthdays; }
     QString loadError() const { return m_loadError; }
@@ -71,6 +75,7 @@ private:
 
     QPointer<UserProfileProvider> m_profiles;
     BirthdayService m_service;
+    QPointer<SharedReads> m_shared;
     Load::Generations m_loads;
     bool m_loading = false;
     QList<Birthday> m_birthdays;

@@ -1,5 +1,6 @@
 #include "controllers/escala_view_controller.h"
 
+#include "controllers/shared_reads.h"
 #include "utils/api_constants.h"
 
 #include <utility>
@@ -35,8 +36,9 @@ QCoro::Task<> EscalaViewController::runLoad()
     m_loading = true;
     m_error.reset();
     Q_EMIT changed();
-    QCoro::Task<ScheduleSet> schedules = m_service.fetchSchedules();
-    QCoro::Task<ShiftChangeSet> changes = m_service.fetchShiftChanges();
+    SharedReads *shared = std::exchange(m_shared, nullptr);
+    QCoro::Task<ScheduleSet> schedules = shared ? shared->schedules() : m_service.fetchSchedules();
+    QCoro::Task<ShiftChangeSet> changes = shared ? shared->shiftChanges() : m_service.fetchShiftChanges();
     auto loading = Load::latest(this, m_loads, readBoth(std::move(schedules), std::move(changes)));
     auto outcome = co_await std::move(loading);
     if (!outcome)
@@ -50,3 +52,5 @@ QCoro::Task<> EscalaViewController::runLoad()
     m_loading = false;
     Q_EMIT changed();
 }
+
+void EscalaViewController::shareFirstLoad(SharedReads *reads) { m_shared = reads; }

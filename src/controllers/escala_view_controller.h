@@ -6,7 +6,10 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+
+class SharedReads;
 
 #include <optional>
 
@@ -35,6 +38,9 @@ public:
     // Asks for the schedules and the swap records at once; the load ends
     // with both, or with the first failure.
     void load();
+    // The next load takes both replies from `reads` (shared with another
+    // page while the dashboard opens); every later one asks the backend.
+    void shareFirstLoad(SharedReads *reads);
 
 Q_SIGNALS:
     // The loading flag, the failure or the data changed.
@@ -44,6 +50,7 @@ private:
     QCoro::Task<> runLoad();
 
     EscalaMedicaService m_service;
+    QPointer<SharedReads> m_shared;
     bool m_loading = true;
     std::optional<QString> m_error;
     ScheduleSet m_schedules;

@@ -1,10 +1,13 @@
 #include "controllers/procedimentos_controller.h"
 
+#include "controllers/shared_reads.h"
 #include "providers/user_profile_provider.h"
 #include "services/convenio_service.h"
 #include "services/procedimento_service.h"
 #include "utils/api_constants.h"
 #include "utils/string_extensions.h"
+
+#include <utility>
 
 namespace {
 
@@ -63,14 +66,12 @@ void ProcedimentosController::start() { load(true); }
 
 void ProcedimentosController::reload() { load(false); }
 
-QCoro::Task<ProcedimentosController::Lists> ProcedimentosController::fetchLists()
+QCoro::Task<ProcedimentosController::Lists>
+ProcedimentosController::fetchLists(QCoro::Task<QList<ProcedimentoDesconto>> rowsTask)
 {
-    const QString base = ApiConstants::baseUrl();
-    const ProcedimentoService procedures(base);
-    const ConvenioService prices(base);
+    const ProcedimentoService procedures(ApiConstants::baseUrl());
     // Both requests are under way before either is awaited.
     QCoro::Task<QList<Procedimento>> proceduresTask = procedures.fetchProcedimentos();
-    QCoro::Task<QList<ProcedimentoDesconto>> rowsTask = prices.fetchProcedimentosDesconto();
     Lists lists;
     try {
         lists.rows = co_await std::move(rowsTask);
@@ -89,7 +90,10 @@ QCoro::Task<> ProcedimentosController::load(bool first)
         m_error.clear();
         Q_EMIT changed();
     }
-    auto loading = Load::latest(this, m_loads, fetchLists());
+    SharedReads *shared = std::exchange(m_shared, nullptr);
+    QCoro::Task<QList<ProcedimentoDesconto>> rows =
+        shared ? shared->priceRows() : ConvenioService(ApiConstants::baseUrl()).fetchProcedimentosDesconto();
+    auto loading = Load::latest(this, m_loads, fetchLists(std::move(rows)));
     auto outcome = co_await std::move(loading);
     if (!outcome)
         co_return;
@@ -221,3 +225,5 @@ QCoro::Task<> ProcedimentosController::runDelete(int id)
     }
     reload();
 }
+
+void ProcedimentosController::shareFirstLoad(SharedReads *reads) { m_shared = reads; }

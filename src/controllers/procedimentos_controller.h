@@ -8,11 +8,13 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
+class SharedReads;
 class UserProfileProvider;
 
 // What a procedure's entry shows of the price table: its labelled details
@@ -62,6 +64,9 @@ public:
 
     // The first load.
     void start();
+    // The next load takes the price rows from `reads` (shared with another
+    // page while the dashboard opens); every later one asks the backend.
+    void shareFirstLoad(SharedReads *reads);
     // A later load (after a save or a deletion).
     void reload();
     State state() const { return m_state; }
@@ -109,7 +114,7 @@ private:
         QList<Procedimento> procedures;
         QList<ProcedimentoDesconto> rows;
     };
-    static QCoro::Task<Lists> fetchLists();
+    static QCoro::Task<Lists> fetchLists(QCoro::Task<QList<ProcedimentoDesconto>> rowsTask);
     QCoro::Task<> load(bool first);
     QCoro::Task<> runDelete(int id);
     void take(Lists lists);
@@ -127,4 +132,5 @@ private:
     std::optional<int> m_expanded;
     mutable QHash<int, QString> m_origins;
     Load::Generations m_loads;
+    QPointer<SharedReads> m_shared;
 };

@@ -8,7 +8,10 @@
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+
+class SharedReads;
 
 // The doctor and unit lists that forms and dialogs offer, loaded on demand.
 // Whoever needs them holds one loader (as a child, so it goes with its
@@ -33,6 +36,11 @@ public:
     enum class State { Idle, Loading, Loaded, Failed };
 
     explicit ReferenceData(QObject *parent = nullptr);
+
+    // The next load of the units takes its reply from `reads` (a read shared
+    // with other pages while the dashboard opens); every later one asks the
+    // backend.
+    void shareFirstLoad(SharedReads *reads);
 
     // GET /api/medicos and GET /api/unidades through ApiService. Each starts
     // its request at once; the task ends when that load has settled (or was
@@ -64,10 +72,10 @@ private:
     };
 
     template<typename T>
-    QCoro::Task<> load(Slot<T> ReferenceData::*slot, QCoro::Task<QList<T>> (ApiService::*fetch)() const,
-                       void (ReferenceData::*settled)());
+    QCoro::Task<> load(Slot<T> ReferenceData::*slot, QCoro::Task<QList<T>> fetch, void (ReferenceData::*settled)());
 
     ApiService m_api;
+    QPointer<SharedReads> m_shared;
     Slot<Medico> m_doctors;
     Slot<Unidade> m_units;
 };

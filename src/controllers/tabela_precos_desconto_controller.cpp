@@ -1,10 +1,12 @@
 #include "controllers/tabela_precos_desconto_controller.h"
 
+#include "controllers/shared_reads.h"
 #include "providers/user_profile_provider.h"
 #include "services/convenio_service.h"
 #include "utils/api_constants.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -106,8 +108,10 @@ void TabelaPrecosDescontoController::reloadRows() { runLoad(false); }
 QCoro::Task<> TabelaPrecosDescontoController::runLoad(bool first)
 {
     const ConvenioService service = client();
-    auto loading = first ? Load::run(this, service.fetchProcedimentosDesconto())
-                         : Load::latest(this, m_loads, service.fetchProcedimentosDesconto());
+    SharedReads *shared = std::exchange(m_shared, nullptr);
+    QCoro::Task<QList<ProcedimentoDesconto>> rows =
+        shared ? shared->priceRows() : service.fetchProcedimentosDesconto();
+    auto loading = first ? Load::run(this, std::move(rows)) : Load::latest(this, m_loads, std::move(rows));
     const auto outcome = co_await std::move(loading);
     if (!outcome)
         co_return;
@@ -399,3 +403,5 @@ QCoro::Task<> TabelaPrecosDescontoController::runRevert(int entryId, int userId)
     reloadRows();
     Q_EMIT feedback({QStringLiteral("Preço revertido com sucesso!"), Feedback::Success});
 }
+
+void TabelaPrecosDescontoController::shareFirstLoad(SharedReads *reads) { m_shared = reads; }

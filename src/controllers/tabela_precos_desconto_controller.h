@@ -15,6 +15,7 @@
 
 #include <optional>
 
+class SharedReads;
 class UserProfileProvider;
 
 // The discounted price table's state: every row as loaded, the rows the
@@ -68,6 +69,9 @@ public:
 
     // The first load: the table waits for it.
     void load();
+    // The next load takes the rows from `reads` (shared with another page
+    // while the dashboard opens); every later one asks the backend.
+    void shareFirstLoad(SharedReads *reads);
     // A later load of the rows, nobody waiting for it: it replaces both
     // lists when it arrives; a failure changes nothing (Warning feedback,
     // which the table leaves unshown).
@@ -185,6 +189,7 @@ private:
     QString m_error;
     bool m_firstLoadSettled = false;
     Load::Generations m_loads;
+    QPointer<SharedReads> m_shared;
     QList<ProcedimentoDesconto> m_all;
     QList<Lowered> m_lowered;   // the filtered texts of m_all, lower-cased once
     QList<ProcedimentoDesconto> m_shown;

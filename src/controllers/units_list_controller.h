@@ -61,6 +61,9 @@ public:
     const QString &error() const { return m_units->unitsError(); }
 
     void reload();
+    // The next load takes its reply from `reads` (shared with other pages
+    // while the dashboard opens); every later one asks the backend.
+    void shareFirstLoad(SharedReads *reads) { m_units->shareFirstLoad(reads); }
 
     // Deletes the unit: removed(id) and a reload, or, refused, nothing but
     // deleteError().
