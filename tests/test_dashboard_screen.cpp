@@ -39,6 +39,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -243,10 +244,30 @@ private Q_SLOTS:
         Dashboard d;
         QVERIFY(d.start(profileJson(QStringLiteral("admin"))));
         d.app->resize(1280, 800);
-        const auto heights = [](DashboardScreen *screen) {
+        // A hidden widget's layouts keep what they measured before its last
+        // change (they are laid out again once shown): each is measured
+        // afresh, so that both dashboards compare what their sections hold.
+        const std::function<void(QLayout *)> invalidate = [&invalidate](QLayout *layout) {
+            layout->invalidate();
+            for (int i = 0; i < layout->count(); ++i) {
+                if (QLayout *inner = layout->itemAt(i)->layout())
+                    invalidate(inner);
+            }
+        };
+        const auto measured = [&invalidate](QWidget *section) {
+            for (QWidget *widget : section->findChildren<QWidget *>()) {
+                widget->updateGeometry();
+                if (QLayout *layout = widget->layout())
+                    invalidate(layout);
+            }
+            if (QLayout *layout = section->layout())
+                invalidate(layout);
+            return section->sizeHint().height();
+        };
+        const auto heights = [&measured](DashboardScreen *screen) {
             QList<int> each;
             for (int i = 0; i < screen->sectionCount(); ++i)
-                each << screen->section(i)->sizeHint().height();
+                each << measured(screen->section(i));
             return each << screen->scrollArea()->widget()->height();
         };
         const auto settle = [&d] {
@@ -491,18 +512,17 @@ private Q_SLOTS:
         // The backend holds its answer on the units until the test lets it go.
         d.backend.on("GET", "/api/unidades", FakeReply::json(status, units));
         d.backend.hold("GET", "/api/unidades");
-        // The information tab reads the units for its own list, once, at the
-        // dashboard's start: the directory's reads are the others.
-        const auto requests = [&d] { return d.backend.requestCount("GET", "/api/unidades") - 1; };
+        // The information tab's list and the add-doctor form share the one
+        // read of the dashboard's start: nothing else asks.
+        const auto requests = [&d] { return d.backend.requestCount("GET", "/api/unidades"); };
         QVERIFY(d.open(profileJson(QStringLiteral("gerente"))));
         d.screen->navigateToSection(DashboardScreen::medicos);
         QPointer<QWidget> directory = d.screen->section(DashboardScreen::medicos);
         QVERIFY(d.chooseAddAction(QStringLiteral("Adicionar Médico")));
         QTRY_VERIFY(shownDialog(QStringLiteral("unidadesWaitingDialog")));
         QTRY_COMPARE(requests(), 1);
-        QCOMPARE(d.backend.heldCount(), 2);
+        QCOMPARE(d.backend.heldCount(), 1);
         QVERIFY(!shownDialog<AddMedicoDialog>());
-        d.backend.release();
         d.backend.release();
         QTRY_VERIFY(!shownDialog(QStringLiteral("unidadesWaitingDialog")));
         if (!opensForm) {

@@ -1,6 +1,7 @@
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
+#include "widgets/common/build_turns.h"
 #include "widgets/common/print_save_dialog.h"
 #include "widgets/common/snack_bar.h"
 #include "utils/doctor_name.h"
@@ -11,6 +12,7 @@
 #include "widgets/dashboard_sections/medico_section/schedule_widgets.h"
 #include "widgets/snow_overlay.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,7 +127,13 @@ int pageCount(QByteArray pdf)
     return document.status() == QPdfDocument::Status::Ready ? document.pageCount() : -1;
 }
 
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+// What was discarded goes, and what is built in pieces is built whole.
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        BuildTurns::finish(window);
+}
 
 void click(QAbstractButton *button)
 {

@@ -177,7 +177,7 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog->isVisible());
         QCOMPARE(dialog->isCompact(), !carousel);
         QCOMPARE(bool(dialog->carousel()), carousel);
-        QCOMPARE(dialog->findChildren<NoticeCardContent *>().size(), 2);
+        QTRY_COMPARE(dialog->findChildren<NoticeCardContent *>().size(), 2);
         if (!carousel) {
             QCOMPARE(dialog->geometry(), w.app->geometry());   // the whole window
         } else {

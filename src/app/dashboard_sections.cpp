@@ -32,7 +32,7 @@ DashboardScreen::SectionFactory factory(HolderRegistry &holders)
             // The home tab is the first to need these holders: they are
             // made (and start their loads) now.
             return new InitialSection({profiles, holders.get<AvisosProvider>(), holders.get<PensamentoProvider>(),
-                                       holders.get<CalendarProvider>()});
+                                       holders.get<CalendarProvider>(), context.reads});
         case DashboardScreen::ferramentas:
             return new ToolsSection(profiles, [&holders] { return holders.get<HeadsetTimerProvider>(); });
         case DashboardScreen::atualizacoes:
@@ -40,19 +40,19 @@ DashboardScreen::SectionFactory factory(HolderRegistry &holders)
         case DashboardScreen::chat:
             return new ChatSection(profiles, context.chatContact);
         case DashboardScreen::rh:
-            return new RhSection(profiles, holders.get<RhBadgeProvider>());
+            return new RhSection(profiles, holders.get<RhBadgeProvider>(), context.reads);
         case DashboardScreen::medicos:
-            return new MedicosSectionRefactored(profiles, context.references);
+            return new MedicosSectionRefactored(profiles, context.references, context.reads);
         case DashboardScreen::procedimentos:
-            return new ProcedimentosSection(profiles);
+            return new ProcedimentosSection(profiles, context.reads);
         case DashboardScreen::convenios:
-            return new ConveniosSection(profiles);
+            return new ConveniosSection(profiles, context.reads);
         case DashboardScreen::educacional:
             return new EducacionalSection;
         case DashboardScreen::informacoes:
-            return new InfoSection(profiles);
+            return new InfoSection(profiles, context.reads);
         case DashboardScreen::escalaMedica:
-            return new EscalaMedicaSection;
+            return new EscalaMedicaSection(context.reads);
         case DashboardScreen::admin:
             return new AdminSection;
         default:

@@ -3,6 +3,7 @@
 #include "app/auth_wrapper.h"
 #include "app/dashboard_sections.h"
 #include "app/holders.h"
+#include "controllers/shared_reads.h"
 #include "models/convenio.h"
 #include "models/medico_model.h"
 #include "models/unidade_model.h"
@@ -68,8 +69,9 @@ QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &arg
             return nullptr;
         // Each dashboard starts a session.
         reloadSessionHolders(holders);
+        // The reads its sections ask alike go out once, shared while it opens.
         return new DashboardScreen(argument.toInt(), profiles, holders.get<RhBadgeProvider>(),
-                                   DashboardSections::factory(holders));
+                                   DashboardSections::factory(holders), new SharedReads);
     }
     if (name == shiftChangeRequests)
         return new ShiftChangeRequestsScreen(profiles);

@@ -1,10 +1,14 @@
 #include "screens/dashboard_screen.h"
 
 #include "controllers/reference_data.h"
+#include "controllers/shared_reads.h"
+#include "platform/freed_memory.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "platform/platform_services.h"
 #include "providers/rh_badge_provider.h"
 #include "providers/user_profile_provider.h"
+#include "widgets/common/build_turns.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/speed_dial.h"
 #include "widgets/common/window_watcher.h"
@@ -14,6 +18,8 @@
 #include "widgets/theme/theme.h"
 
 #include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -54,6 +60,8 @@ const QList<Glyph> kNavIcons{
 // and its margins.
 constexpr int kPageMargin = 24;
 constexpr int kAddButtonRoom = SpeedDial::buttonSize + 2 * SpeedDial::margin;
+// How long no reply comes before the opening's loads count as over.
+constexpr int kOpeningQuietMs = 200;
 
 // The page the dashboard scrolls. Never shorter than its size hint; but
 // for a section whose height follows its width, Qt takes the hint's height
@@ -100,16 +108,19 @@ private:
 } // namespace
 
 DashboardScreen::DashboardScreen(int userId, UserProfileProvider *profiles, RhBadgeProvider *rhBadge,
-                                 SectionFactory sections, QWidget *parent)
+                                 SectionFactory sections, SharedReads *reads, QWidget *parent)
     : QWidget(parent), m_userId(userId), m_provider(profiles), m_rhBadge(rhBadge), m_factory(std::move(sections)),
       m_outer(new QVBoxLayout(this)), m_mainColumn(new QWidget),
       m_mainLayout(new QVBoxLayout(m_mainColumn)),
       m_header(new DashboardHeader(profiles, [this](int section, std::optional<int> related) {
           navigateToSection(section, related);
       })),
-      m_navBar(new DashboardNavBar(navLabels, kNavIcons)), m_scroll(new QScrollArea),
-      m_nextHidden(new QTimer(this)), m_references(new ReferenceData(this))
+      m_navBar(new DashboardNavBar(navLabels, kNavIcons)), m_scroll(new QScrollArea), m_reads(reads),
+      m_references(new ReferenceData(this))
 {
+    if (m_reads)
+        m_reads->setParent(this);
+    m_references->shareFirstLoad(m_reads);
     setObjectName(QStringLiteral("dashboardScreen"));
     setAutoFillBackground(true);
 
@@ -142,10 +153,7 @@ DashboardScreen::DashboardScreen(int userId, UserProfileProvider *profiles, RhBa
     m_scroll->setFrameShape(QFrame::NoFrame);
     Theme::makeTransparent(m_scroll);
 
-    // The hidden sections come one per turn of the event loop.
-    m_nextHidden->setSingleShot(true);
-    m_nextHidden->setInterval(0);
-    connect(m_nextHidden, &QTimer::timeout, this, &DashboardScreen::buildNextHidden);
+    connect(BuildTurns::notifier(), &BuildTurns::ran, this, &DashboardScreen::pieceBuilt);
     buildSections();
     m_addButton = new SpeedDial(m_mainColumn);
 
@@ -204,8 +212,7 @@ void DashboardScreen::buildSections()
     }
     syncAdminSection();
     showInStack(m_selected);
-    if (m_pending.contains(true))
-        m_nextHidden->start();
+    buildNextHidden();
 }
 
 QWidget *DashboardScreen::ensureBuilt(int index)
@@ -234,22 +241,63 @@ QWidget *DashboardScreen::ensureBuilt(int index)
 
 void DashboardScreen::buildNextHidden()
 {
-    // The sections with first loads come first, then the rest in order.
-    static const QList<int> first{atualizacoes, medicos, escalaMedica};
-    qsizetype next = -1;
-    for (int index : first) {
-        if (index < m_pending.size() && m_pending.at(index)) {
-            next = index;
-            break;
-        }
-    }
-    if (next < 0)
-        next = m_pending.indexOf(true);
-    if (next < 0)
+    // Each on a turn of its own, ahead of the sections' pieces: making a
+    // section starts its loads.
+    if (m_hiddenQueued || !m_pending.contains(true))
         return;
-    ensureBuilt(int(next));
-    if (m_pending.contains(true))
-        m_nextHidden->start();
+    m_hiddenQueued = true;
+    BuildTurns::queue(this, "dashboard: a hidden section", [this] {
+        m_hiddenQueued = false;
+        // The sections with first loads come first, then the rest in order.
+        static const QList<int> first{atualizacoes, medicos, escalaMedica};
+        qsizetype next = -1;
+        for (int index : first) {
+            if (index < m_pending.size() && m_pending.at(index)) {
+                next = index;
+                break;
+            }
+        }
+        if (next < 0)
+            next = m_pending.indexOf(true);
+        if (next >= 0)
+            ensureBuilt(int(next));
+        buildNextHidden();
+    }, BuildTurns::Order::First);
+}
+
+void DashboardScreen::pieceBuilt(QWidget *owner)
+{
+    // A hidden section whose last piece is in is laid out as one built
+    // whole, on a turn of its own.
+    for (const QPointer<QWidget> &section : std::as_const(m_sections)) {
+        if (!section || (section != owner && !section->isAncestorOf(owner)))
+            continue;
+        if (!section->isVisible() && !BuildTurns::pending(section)) {
+            BuildTurns::queue(this, "dashboard: lay out a hidden section", [this, built = section] {
+                if (built && !built->isVisible())
+                    settleHidden(built);
+            });
+        }
+        break;
+    }
+    if (m_opened || m_pending.contains(true) || BuildTurns::pending(this))
+        return;
+    m_opened = true;
+    if (m_reads)
+        m_reads->close();
+    // The replies of the opening and what was parsed from them are freed as
+    // they are read: once the last of them has come (no reply for a moment),
+    // their memory goes back to the system.
+    auto *quiet = new QTimer(this);
+    quiet->setSingleShot(true);
+    quiet->setInterval(kOpeningQuietMs);
+    auto replies = connect(&Platform::network(), &QNetworkAccessManager::finished, quiet, qOverload<>(&QTimer::start));
+    connect(quiet, &QTimer::timeout, this, [quiet, replies] {
+        QObject::disconnect(replies);
+        FreedMemory::release();
+        quiet->deleteLater();
+    });
+    quiet->start();
 }
 
 void DashboardScreen::settleHidden(QWidget *section)
@@ -292,7 +340,7 @@ QWidget *DashboardScreen::builtSection(int index) const
 
 QWidget *DashboardScreen::buildSection(int index)
 {
-    QWidget *section = m_factory ? m_factory(index, SectionContext{m_userId, m_references, m_pendingChatContact}) : nullptr;
+    QWidget *section = m_factory ? m_factory(index, SectionContext{m_userId, m_references, m_reads, m_pendingChatContact}) : nullptr;
     return section ? section : new QWidget;
 }
 
@@ -300,6 +348,9 @@ void DashboardScreen::rebuildSection(int index)
 {
     if (index < 0 || index >= m_sections.size() || m_pending.at(index))
         return;
+    // Built anew after a change: no read of before it is handed on.
+    if (m_reads)
+        m_reads->close();
     if (QWidget *old = m_sections.at(index)) {
         m_stack->removeWidget(old);
         old->hide();
@@ -342,7 +393,7 @@ void DashboardScreen::syncAdminSection()
         m_sections.append(standIn);
         m_pending.append(true);
         m_stack->addWidget(standIn);
-        m_nextHidden->start();
+        buildNextHidden();
     } else if (!wanted && present) {
         QWidget *section = m_sections.takeLast();
         m_offsets.remove(admin);
@@ -357,9 +408,11 @@ void DashboardScreen::syncAdminSection()
 
 QWidget *DashboardScreen::section(int index) const
 {
-    // Asking for a section is what building it on its turn would have done
-    // a moment later.
-    return const_cast<DashboardScreen *>(this)->ensureBuilt(index);
+    // Asking for a section is what building it on its turn, and its pieces
+    // on theirs, would have done a moment later.
+    QWidget *built = const_cast<DashboardScreen *>(this)->ensureBuilt(index);
+    BuildTurns::finish(built);
+    return built;
 }
 
 int DashboardScreen::sectionCount() const { return int(m_sections.size()); }

@@ -18,6 +18,7 @@ class QStackedLayout;
 class QVBoxLayout;
 class ReferenceData;
 class RhBadgeProvider;
+class SharedReads;
 class SpeedDial;
 class UserProfileProvider;
 
@@ -29,9 +30,14 @@ class UserProfileProvider;
 // Sections are built by the section factory the dashboard is handed (the
 // composition root knows the sections' classes, the dashboard only hosts
 // them). The section on screen is built with the dashboard; the hidden ones
-// follow one per turn of the event loop once the dashboard is drawn (so each
-// starts its first load soon after sign-in without holding up the first
-// frame), and one asked for earlier (shown, or section()) is built at once.
+// follow one per turn of the event loop once the dashboard is drawn, before
+// any other piece (BuildTurns), so each starts its first load soon after
+// sign-in without holding up the first frame; one asked for earlier (shown,
+// or section()) is built at once. A section builds its own content in pieces
+// on later turns, the one on screen first. The reads two sections ask alike
+// are asked once while the dashboard opens (SharedReads, handed in by the
+// composition root): shared until every section is built, or until a
+// section is built anew.
 // Once built, a section stays alive beside the others; the navigation only
 // chooses which one is shown. The scrolling area is as tall as the shown
 // section alone, at the width it has now, and each section keeps its own
@@ -82,6 +88,8 @@ public:
         int userId = 0;
         // The dashboard's doctors and units, loaded once for every section.
         ReferenceData *references = nullptr;
+        // The reads that sections ask alike, while the dashboard opens.
+        SharedReads *reads = nullptr;
         // The chat contact a chat notification asked for.
         std::optional<int> chatContact;
     };
@@ -89,8 +97,10 @@ public:
     // an index without one.
     using SectionFactory = std::function<QWidget *(int index, const SectionContext &context)>;
 
+    // `reads` (optional) becomes the dashboard's: its sections' first loads
+    // share it.
     DashboardScreen(int userId, UserProfileProvider *profiles, RhBadgeProvider *rhBadge, SectionFactory sections,
-                    QWidget *parent = nullptr);
+                    SharedReads *reads = nullptr, QWidget *parent = nullptr);
 
     int userId() const { return m_userId; }
 
@@ -107,8 +117,9 @@ public:
 
     int selectedSection() const { return m_selected; }
     std::optional<int> pendingChatContact() const { return m_pendingChatContact; }
-    // The section at an index, built now if it was not yet (nullptr when
-    // there is none), how many there are, and the one on screen.
+    // The section at an index, built now if it was not yet, its pieces
+    // included (nullptr when there is none), how many there are, and the one
+    // on screen.
     QWidget *section(int index) const;
     // Whether the section at an index has been built (it may have gone since).
     bool isSectionBuilt(int index) const;
@@ -137,6 +148,11 @@ private:
     QWidget *ensureBuilt(int index);
     // One hidden section not built yet, then again on the next turn.
     void buildNextHidden();
+    // A piece of a section was built (BuildTurns): a hidden section whose
+    // pieces are all in is laid out; once every section is whole, the shared
+    // reads end, and the memory the opening freed goes back to the system
+    // once its replies have stopped coming.
+    void pieceBuilt(QWidget *owner);
     // Styles a section put in the stack after the dashboard was first shown
     // and lays it out at its own size, as that show did for those it held.
     void settleHidden(QWidget *section);
@@ -180,7 +196,10 @@ private:
     // in the stack and is listed in m_pending.
     QList<QPointer<QWidget>> m_sections;
     QList<bool> m_pending;
-    QTimer *m_nextHidden;
+    bool m_hiddenQueued = false;
+    // Every section and its pieces built once.
+    bool m_opened = false;
+    QPointer<SharedReads> m_reads;
     // The scroll offset each section was left at, by index, and the section
     // the scroll bar shows now.
     QHash<int, int> m_offsets;

@@ -3,6 +3,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/app_bar.h"
+#include "widgets/common/build_turns.h"
 #include "widgets/common/carousel.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/pdf_viewer.h"
@@ -163,9 +164,16 @@ QWidget *PinnedNoticesCarouselDialog::buildCarouselContent(CarouselTimer *timer)
     m_carousel->setObjectName(QStringLiteral("carousel"));
     QList<QWidget *> pages;
     for (const Notice &notice : std::as_const(m_notices)) {
-        QScrollArea *page = scrollingColumn(cardContent(notice));
+        // The first notice with the dialog; each other one on a turn of the
+        // event loop of its own, before it can be turned to.
+        const bool first = pages.isEmpty();
+        QScrollArea *page = scrollingColumn(first ? cardContent(notice) : new QWidget);
         page->setObjectName(QStringLiteral("carouselPage"));
         page->setStyleSheet(QStringLiteral("#carouselPage { background: white; }"));
+        if (!first) {
+            BuildTurns::queue(this, "pinned notices: a page",
+                              [this, page, notice] { page->setWidget(cardContent(notice)); });
+        }
         pages.append(page);
     }
     m_carousel->setPages(pages);

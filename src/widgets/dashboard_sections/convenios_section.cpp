@@ -1,6 +1,8 @@
 #include "widgets/dashboard_sections/convenios_section.h"
 
 #include "controllers/convenio_catalogue_controller.h"
+#include "controllers/shared_reads.h"
+#include "controllers/tabela_precos_desconto_controller.h"
 #include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/alert_dialog.h"
@@ -29,6 +31,8 @@
 #include <QScrollBar>
 #include <QSequentialAnimationGroup>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -77,8 +81,18 @@ void enter(QWidget *card, int delayMs)
 } // namespace
 
 ConveniosSection::ConveniosSection(UserProfileProvider *profiles, QWidget *parent)
-    : QWidget(parent), DashboardSection(this), m_profiles(profiles), m_controller(new ConvenioCatalogueController(this))
+    : ConveniosSection(profiles, nullptr, parent)
 {
+}
+
+ConveniosSection::ConveniosSection(UserProfileProvider *profiles, SharedReads *reads, QWidget *parent)
+    : QWidget(parent), DashboardSection(this), m_profiles(profiles), m_controller(new ConvenioCatalogueController(this)),
+      m_firstRows(new TabelaPrecosDescontoController(profiles, this))
+{
+    // The price table's rows load now, beside the plans, not once the plans
+    // have come.
+    m_firstRows->shareFirstLoad(reads);
+    m_firstRows->load();
     setObjectName(QStringLiteral("ConveniosSection"));
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -245,7 +259,8 @@ void ConveniosSection::setTableShown(bool shown)
         m_tableSlot->hide();
         return;
     }
-    m_table = new TabelaPrecosDesconto(m_profiles);
+    m_table = m_firstRows ? new TabelaPrecosDesconto(m_profiles, std::exchange(m_firstRows, nullptr).data())
+                          : new TabelaPrecosDesconto(m_profiles);
     m_tableSlot->layout()->addWidget(m_table);
     m_tableSlot->show();
     m_controller->setPriceTable(m_table->controller());

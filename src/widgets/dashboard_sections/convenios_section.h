@@ -13,7 +13,9 @@ class QLabel;
 class QLineEdit;
 class QScrollArea;
 class SectionState;
+class SharedReads;
 class TabelaPrecosDesconto;
+class TabelaPrecosDescontoController;
 class UserProfileProvider;
 
 // The insurance-plan tab ("Convênios"): a search field over a sideways strip
@@ -31,6 +33,8 @@ class ConveniosSection : public QWidget, public DashboardSection {
     Q_OBJECT
 public:
     explicit ConveniosSection(UserProfileProvider *profiles, QWidget *parent = nullptr);
+    // The price rows' first load shares `reads` (the dashboard's).
+    ConveniosSection(UserProfileProvider *profiles, SharedReads *reads, QWidget *parent = nullptr);
 
     QList<SectionAction> addActions() override;
     // refreshData().
@@ -74,6 +78,9 @@ private:
     QWidget *m_cards = nullptr;
     QWidget *m_tableSlot = nullptr;
     QPointer<TabelaPrecosDesconto> m_table;
+    // The price rows load beside the plans; the first table shown takes
+    // this controller over.
+    QPointer<TabelaPrecosDescontoController> m_firstRows;
     // The strip stood with cards at the last drawing: a change of the
     // search then shows its cards at once, without the entrance.
     bool m_stripStands = false;

@@ -5,6 +5,7 @@
 #include "platform/platform_services.h"
 #include "platform/url_opener.h"
 #include "widgets/common/centred_column.h"
+#include "widgets/common/build_turns.h"
 #include "widgets/theme/theme.h"
 
 #include <QButtonGroup>
@@ -285,29 +286,30 @@ private:
     bool m_pressed = false;
 };
 
-QWidget *guidePage(const Guide &guide, bool withResources)
+// The recommended courses under a guide's topics.
+void addResources(QVBoxLayout *column)
+{
+    auto *divider = new QFrame;
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(Theme::grey300.name()));
+    column->addWidget(divider);
+    column->addSpacing(24);
+    column->addWidget(
+        Theme::label(QStringLiteral("Cursos e Conteúdos Recomendados"), 20, QFont::DemiBold, Theme::darkGrey));
+    column->addSpacing(16);
+    for (const Resource &resource : financeResources()) {
+        column->addWidget(new ResourceItem(resource));
+        column->addSpacing(12);
+    }
+}
+
+// A guide's page without its rows; `column` is where they go.
+QScrollArea *guideFrame(QVBoxLayout **column)
 {
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(0);
-    for (const Topic &topic : guide.topics)
-        column->addWidget(topicRow(topic));
-    if (withResources) {
-        auto *divider = new QFrame;
-        divider->setFixedHeight(1);
-        divider->setStyleSheet(QStringLiteral("background: %1;").arg(Theme::grey300.name()));
-        column->addWidget(divider);
-        column->addSpacing(24);
-        column->addWidget(
-            Theme::label(QStringLiteral("Cursos e Conteúdos Recomendados"), 20, QFont::DemiBold, Theme::darkGrey));
-        column->addSpacing(16);
-        for (const Resource &resource : financeResources()) {
-            column->addWidget(new ResourceItem(resource));
-            column->addSpacing(12);
-        }
-    }
-    column->addStretch(1);
+    *column = new QVBoxLayout(content);
+    (*column)->setContentsMargins(24, 24, 24, 24);
+    (*column)->setSpacing(0);
     // The page scrolls inside its box, not with the dashboard.
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("guidePage"));
@@ -317,6 +319,18 @@ QWidget *guidePage(const Guide &guide, bool withResources)
     scroll->setWidget(content);
     Theme::makeTransparent(scroll);
     return scroll;
+}
+
+QWidget *guidePage(const Guide &guide, bool withResources)
+{
+    QVBoxLayout *column = nullptr;
+    QScrollArea *page = guideFrame(&column);
+    for (const Topic &topic : guide.topics)
+        column->addWidget(topicRow(topic));
+    if (withResources)
+        addResources(column);
+    column->addStretch(1);
+    return page;
 }
 
 // The guides' tabs, each an icon above its label; the chosen one in the
@@ -392,8 +406,27 @@ EducacionalSection::EducacionalSection(QWidget *parent)
         const Guide &guide = guides().at(i);
         bar->addTab(QString::fromUtf8(guide.tab));
         bar->m_icons.append(guide.icon);
-        // The first guide now, each other one when first chosen.
-        m_pages->addWidget(i == 0 ? guidePage(guide, true) : new QWidget);
+        // The first guide now, its rows one per turn of the event loop;
+        // each other one when first chosen.
+        if (i > 0) {
+            m_pages->addWidget(new QWidget);
+            continue;
+        }
+        QVBoxLayout *rows = nullptr;
+        m_pages->addWidget(guideFrame(&rows));
+        rows->addStretch(1);
+        // Each row above the stretch.
+        for (const Topic &topic : guide.topics) {
+            BuildTurns::queue(this, "education: a topic of the first guide",
+                              [rows, &topic] { rows->insertWidget(rows->count() - 1, topicRow(topic)); });
+        }
+        BuildTurns::queue(this, "education: the first guide's courses", [rows] {
+            auto *resources = new QVBoxLayout;
+            resources->setContentsMargins(0, 0, 0, 0);
+            resources->setSpacing(0);
+            addResources(resources);
+            rows->insertLayout(rows->count() - 1, resources);
+        });
     }
     column->addWidget(m_tabs);
     auto *line = new QFrame;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/common/build_turns.h"
 #include "widgets/dashboard_sections/dashboard_section.h"
 
 #include <QWidget>
@@ -13,7 +14,9 @@ class QStackedWidget;
 // page 600 high whose topics scroll inside it. The finance guide ends with
 // recommended courses and videos, opened in the system's browser. It keeps
 // the tab chosen while the dashboard keeps it. Only the first guide's page is
-// built with the section; each other one when its tab is first chosen.
+// built with the section, its rows one per turn of the event loop
+// (BuildTurns); each other one when its tab is first chosen. pages() hands
+// out the first page whole.
 class EducacionalSection : public QWidget, public DashboardSection {
     Q_OBJECT
 public:
@@ -22,7 +25,11 @@ public:
     explicit EducacionalSection(QWidget *parent = nullptr);
 
     QTabBar *tabs() const { return m_tabs; }
-    QStackedWidget *pages() const { return m_pages; }
+    QStackedWidget *pages() const
+    {
+        BuildTurns::finish(this);
+        return m_pages;
+    }
 
 private:
     // Shows the page of a guide, building it the first time.

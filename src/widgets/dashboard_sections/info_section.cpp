@@ -1,5 +1,7 @@
 #include "widgets/dashboard_sections/info_section.h"
 
+#include "controllers/link_list_controller.h"
+#include "controllers/units_list_controller.h"
 #include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/centred_column.h"
@@ -110,18 +112,40 @@ private:
 
     QList<QLayoutItem *> m_items;
     int m_lastColumns = 1;
+
+public:
+    // Puts `widget` in the place of the item at `index`, whose widget goes.
+    void replaceAt(int index, QWidget *widget)
+    {
+        if (index < 0 || index >= m_items.size())
+            return;
+        addChildWidget(widget);
+        QLayoutItem *old = m_items.at(index);
+        m_items[index] = new QWidgetItem(widget);
+        if (QWidget *gone = old->widget())
+            gone->deleteLater();
+        delete old;
+        invalidate();
+    }
 };
 
-InfoSection::InfoSection(UserProfileProvider *profiles, QWidget *parent)
+InfoSection::InfoSection(UserProfileProvider *profiles, QWidget *parent) : InfoSection(profiles, nullptr, parent) {}
+
+InfoSection::InfoSection(UserProfileProvider *profiles, SharedReads *reads, QWidget *parent)
     : QWidget(parent), DashboardSection(this), m_profiles(profiles),
-      m_manuals(new LinkList(LinkListKind::manuals(), profiles)),
-      m_links(new LinkList(LinkListKind::usefulLinks(), profiles)), m_contacts(new ContactsCard),
-      m_units(new UnitsList(profiles)),
+      m_manualsData(new LinkListController(LinkListKind::manuals(), this)),
+      m_linksData(new LinkListController(LinkListKind::usefulLinks(), this)),
+      m_unitsData(new UnitsListController(this)),
       m_manualsCard(new InfoCard(QStringLiteral("manualsCard"), QStringLiteral("Manuais e Documentos"))),
       m_linksCard(new InfoCard(QStringLiteral("linksCard"), QStringLiteral("Links Úteis"))),
       m_unitsCard(new InfoCard(QStringLiteral("unitsCard"), QStringLiteral("Unidades"))), m_columns(new CardColumns)
 {
     setObjectName(QStringLiteral("infoSection"));
+    m_manualsData->reload();
+    m_linksData->reload();
+    m_unitsData->shareFirstLoad(reads);
+    m_unitsData->reload();
+
     QVBoxLayout *column = centredColumn(this, kMaxWidth);
     auto *heading = Theme::label(QStringLiteral("Informações Gerais"), 24, QFont::Bold, Theme::textPrimary);
     heading->setObjectName(QStringLiteral("infoHeading"));
@@ -133,33 +157,61 @@ InfoSection::InfoSection(UserProfileProvider *profiles, QWidget *parent)
     column->addWidget(line);
     column->addSpacing(24);
 
-    m_manualsCard->contentLayout()->addWidget(m_manuals);
-    m_linksCard->contentLayout()->addWidget(m_links);
-    m_unitsCard->contentLayout()->addWidget(m_units);
     auto *cardsHost = new QWidget;
     cardsHost->setObjectName(QStringLiteral("infoCards"));
     cardsHost->setLayout(m_columns);
     m_columns->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *card : {static_cast<QWidget *>(m_manualsCard), static_cast<QWidget *>(m_linksCard),
-                          static_cast<QWidget *>(m_contacts), static_cast<QWidget *>(m_unitsCard)})
+    // The directory's place holds an empty stand-in until its turn.
+    for (QWidget *card : {static_cast<QWidget *>(m_manualsCard), static_cast<QWidget *>(m_linksCard), new QWidget,
+                          static_cast<QWidget *>(m_unitsCard)})
         m_columns->addWidget(card);
     column->addWidget(cardsHost);
     column->addStretch(1);
+
+    BuildTurns::queue(this, "information: manuals", [this, profiles] {
+        m_manuals = new LinkList(profiles, m_manualsData);
+        m_manualsCard->contentLayout()->addWidget(m_manuals);
+    });
+    BuildTurns::queue(this, "information: useful links", [this, profiles] {
+        m_links = new LinkList(profiles, m_linksData);
+        m_linksCard->contentLayout()->addWidget(m_links);
+    });
+    BuildTurns::queue(this, "information: contacts", [this] {
+        m_contacts = new ContactsCard;
+        m_columns->replaceAt(2, m_contacts);
+    });
+    BuildTurns::queue(this, "information: units", [this, profiles] {
+        m_units = new UnitsList(profiles, m_unitsData);
+        m_unitsCard->contentLayout()->addWidget(m_units);
+    });
 
     if (m_profiles)
         connect(m_profiles, &UserProfileProvider::changed, this, &InfoSection::followProfile);
     followProfile();
 }
 
-QList<QWidget *> InfoSection::cards() const { return {m_manualsCard, m_linksCard, m_contacts, m_unitsCard}; }
+QList<QWidget *> InfoSection::cards() const
+{
+    const InfoSection *built = whole();
+    return {built->m_manualsCard, built->m_linksCard, built->m_contacts, built->m_unitsCard};
+}
 
-int InfoSection::columnCount() const { return m_columns->lastColumns(); }
+int InfoSection::columnCount() const { return whole()->m_columns->lastColumns(); }
 
-QToolButton *InfoSection::addManualButton() const { return qobject_cast<QToolButton *>(m_manualsCard->headerAction()); }
+QToolButton *InfoSection::addManualButton() const
+{
+    return qobject_cast<QToolButton *>(whole()->m_manualsCard->headerAction());
+}
 
-QToolButton *InfoSection::addLinkButton() const { return qobject_cast<QToolButton *>(m_linksCard->headerAction()); }
+QToolButton *InfoSection::addLinkButton() const
+{
+    return qobject_cast<QToolButton *>(whole()->m_linksCard->headerAction());
+}
 
-QToolButton *InfoSection::addUnitButton() const { return qobject_cast<QToolButton *>(m_unitsCard->headerAction()); }
+QToolButton *InfoSection::addUnitButton() const
+{
+    return qobject_cast<QToolButton *>(whole()->m_unitsCard->headerAction());
+}
 
 void InfoSection::followProfile()
 {
@@ -173,18 +225,18 @@ void InfoSection::followProfile()
     if (!m_manualsCard->headerAction()) {
         QToolButton *button = addButton(Glyphs::addCircleOutline, QStringLiteral("Adicionar Manual"),
                                         QStringLiteral("addManual"));
-        connect(button, &QToolButton::clicked, m_manuals, &LinkList::showAddDialog);
+        connect(button, &QToolButton::clicked, this, [this] { manualsList()->showAddDialog(); });
         m_manualsCard->setHeaderAction(button);
     }
     if (!m_linksCard->headerAction()) {
         QToolButton *button = addButton(Glyphs::addLink, QStringLiteral("Adicionar Link"), QStringLiteral("addLink"));
-        connect(button, &QToolButton::clicked, m_links, &LinkList::showAddDialog);
+        connect(button, &QToolButton::clicked, this, [this] { usefulLinksList()->showAddDialog(); });
         m_linksCard->setHeaderAction(button);
     }
     if (!m_unitsCard->headerAction()) {
         QToolButton *button = addButton(Glyphs::addBusiness, QStringLiteral("Adicionar Unidade"),
                                         QStringLiteral("addUnit"));
-        connect(button, &QToolButton::clicked, m_units, [this] { m_units->showAddEditDialog(); });
+        connect(button, &QToolButton::clicked, this, [this] { unitsList()->showAddEditDialog(); });
         m_unitsCard->setHeaderAction(button);
     }
 }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "widgets/common/build_turns.h"
 #include "widgets/dashboard_sections/dashboard_section.h"
 
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
+class SharedReads;
 class ContactsCard;
 class LinkList;
+class LinkListController;
+class UnitsListController;
 class QToolButton;
 class UnitsList;
 class UserProfileProvider;
@@ -31,17 +35,22 @@ qreal cardWidth(qreal width);
 // profile while the section is shown. Each list loads once when the section
 // is built and again only after a change made through it; typing in the
 // directory rebuilds only its card, and a profile change only the buttons.
+// The three lists' loads start with the section; each card's content is
+// built on a turn of the event loop of its own (BuildTurns); the accessors
+// hand out the whole section.
 //
 //     auto *info = new InfoSection(profiles);
 class InfoSection : public QWidget, public DashboardSection {
     Q_OBJECT
 public:
     explicit InfoSection(UserProfileProvider *profiles, QWidget *parent = nullptr);
+    // The units' first load shares `reads` (the dashboard's).
+    InfoSection(UserProfileProvider *profiles, SharedReads *reads, QWidget *parent = nullptr);
 
-    LinkList *manualsList() const { return m_manuals; }
-    LinkList *usefulLinksList() const { return m_links; }
-    ContactsCard *contactsCard() const { return m_contacts; }
-    UnitsList *unitsList() const { return m_units; }
+    LinkList *manualsList() const { return whole()->m_manuals; }
+    LinkList *usefulLinksList() const { return whole()->m_links; }
+    ContactsCard *contactsCard() const { return whole()->m_contacts; }
+    UnitsList *unitsList() const { return whole()->m_units; }
     // The four cards in their order.
     QList<QWidget *> cards() const;
     // The columns of the last layout.
@@ -52,13 +61,22 @@ public:
     QToolButton *addUnitButton() const;
 
 private:
+    const InfoSection *whole() const
+    {
+        BuildTurns::finish(this);
+        return this;
+    }
     void followProfile();
 
     QPointer<UserProfileProvider> m_profiles;
-    LinkList *m_manuals;
-    LinkList *m_links;
-    ContactsCard *m_contacts;
-    UnitsList *m_units;
+    // Loading before their lists are built.
+    LinkListController *m_manualsData;
+    LinkListController *m_linksData;
+    UnitsListController *m_unitsData;
+    LinkList *m_manuals = nullptr;
+    LinkList *m_links = nullptr;
+    ContactsCard *m_contacts = nullptr;
+    UnitsList *m_units = nullptr;
     InfoWidgets::InfoCard *m_manualsCard;
     InfoWidgets::InfoCard *m_linksCard;
     InfoWidgets::InfoCard *m_unitsCard;

@@ -1,5 +1,6 @@
 #include "widgets/dashboard_sections/inicial_section.h"
 
+#include "controllers/birthdays_controller.h"
 #include "controllers/duty_card_controller.h"
 #include "controllers/home_controller.h"
 #include "platform/glyphs.h"
@@ -7,6 +8,7 @@
 #include "providers/calendar_provider.h"
 #include "providers/pensamentos_provider.h"
 #include "providers/user_profile_provider.h"
+#include "widgets/common/build_turns.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/progress_ring.h"
@@ -61,7 +63,7 @@ InitialSection::InitialSection(Holders holders, QWidget *parent)
               return RatioGridLayout::Arrangement{2, 1.3};
           return RatioGridLayout::Arrangement{1, 1.5};
       })),
-      m_cardTurn(new QTimer(this))
+      m_birthdays(new BirthdaysController(m_profiles, this))
 {
     setObjectName(QStringLiteral("InitialSection"));
 
@@ -107,39 +109,36 @@ InitialSection::InitialSection(Holders holders, QWidget *parent)
         DialogRunner::open(new PinnedNoticesCarouselDialog(notices, dialogParent()), this, [](int) {}, true);
     });
 
-    // The cards with loads of their own come first, so those start early.
+    // The cards with loads of their own come first.
     QPointer<PensamentoProvider> pensamentos = holders.pensamentos;
-    m_cardSteps = {
-        [this] { m_cardGrid->replaceAt(2, new BirthdaysCard(m_profiles)); },
-        [this] { m_cardGrid->replaceAt(0, new AvisosCard(m_avisos, m_profiles)); },
-        [this] { m_cardGrid->replaceAt(1, m_dutyCard = new TodayDutyCard(m_duty)); },
-        [this] { m_cardGrid->replaceAt(3, m_calendarCard = new CalendarCard(m_calendar, m_profiles)); },
-        [this, pensamentos] { m_cardGrid->replaceAt(4, new ThoughtCard(pensamentos)); },
-        [this] { m_topGrid->replaceAt(0, new StatsCard); },
-        [this] { m_topGrid->replaceAt(1, new AssistantCard); },
-        [this] { m_cardGrid->replaceAt(5, new DidYouKnowCard); },
-        [this] { m_cardGrid->replaceAt(6, new QuickAccessCard(m_profiles)); },
-        [this] { m_cardGrid->replaceAt(7, new AnonymousSuggestionCard); },
-    };
-    m_cardTurn->setSingleShot(true);
-    m_cardTurn->setInterval(0);
-    connect(m_cardTurn, &QTimer::timeout, this, &InitialSection::buildNextCard);
-    m_cardTurn->start();
+    BuildTurns::queue(this, "home: birthdays card",
+                      [this] { m_cardGrid->replaceAt(2, new BirthdaysCard(m_profiles, m_birthdays)); });
+    BuildTurns::queue(this, "home: alerts card",
+                      [this] { m_cardGrid->replaceAt(0, new AvisosCard(m_avisos, m_profiles)); });
+    BuildTurns::queue(this, "home: duty card",
+                      [this] { m_cardGrid->replaceAt(1, m_dutyCard = new TodayDutyCard(m_duty)); });
+    BuildTurns::queue(this, "home: calendar card", [this] {
+        m_cardGrid->replaceAt(3, m_calendarCard = new CalendarCard(m_calendar, m_profiles));
+    });
+    BuildTurns::queue(this, "home: thought card",
+                      [this, pensamentos] { m_cardGrid->replaceAt(4, new ThoughtCard(pensamentos)); });
+    BuildTurns::queue(this, "home: statistics card", [this] { m_topGrid->replaceAt(0, new StatsCard); });
+    BuildTurns::queue(this, "home: assistant card", [this] { m_topGrid->replaceAt(1, new AssistantCard); });
+    BuildTurns::queue(this, "home: tips card", [this] { m_cardGrid->replaceAt(5, new DidYouKnowCard); });
+    BuildTurns::queue(this, "home: quick access card",
+                      [this] { m_cardGrid->replaceAt(6, new QuickAccessCard(m_profiles)); });
+    BuildTurns::queue(this, "home: suggestions card",
+                      [this] { m_cardGrid->replaceAt(7, new AnonymousSuggestionCard); });
 
+    m_birthdays->shareFirstLoad(holders.reads);
+    m_birthdays->load();
     m_duty->refreshDutyData();
     m_home->openChannel();
     // After the first frame: the pinned notices come up over the drawn tab.
     QTimer::singleShot(0, m_home, &HomeController::fetchPinnedNotices);
 }
 
-void InitialSection::buildNextCard()
-{
-    if (cardsBuilt())
-        return;
-    m_cardSteps.at(m_nextCard++)();
-    if (!cardsBuilt())
-        m_cardTurn->start();
-}
+bool InitialSection::cardsBuilt() const { return !BuildTurns::pending(this); }
 
 SocketIoClient *InitialSection::socket() const { return m_home->socket(); }
 

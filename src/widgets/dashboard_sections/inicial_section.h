@@ -9,6 +9,7 @@
 #include <vector>
 
 class AvisosProvider;
+class BirthdaysController;
 class CalendarCard;
 class CalendarProvider;
 class PensamentoProvider;
@@ -16,7 +17,7 @@ class DutyCardController;
 class HomeController;
 class QLabel;
 class RatioGridLayout;
-class QTimer;
+class SharedReads;
 class SocketIoClient;
 class TodayDutyCard;
 class UserProfileProvider;
@@ -29,9 +30,9 @@ class UserProfileProvider;
 // tips, quick access and anonymous suggestions.
 //
 // At creation it builds its frame (the welcome line and the two grids, empty)
-// and starts the duty card's three loads; each card is built on a later turn
-// of the event loop, in its place in its grid, so no turn is long, and
-// cardsBuilt() tells when the last one is in. Also at creation it opens,
+// and starts the duty card's three loads and the birthdays'; each card is
+// built on a later turn of the event loop (BuildTurns), in its place in its
+// grid, so no turn is long, and cardsBuilt() tells when the last one is in. Also at creation it opens,
 // through its HomeController, the home real-time channel, whose
 // "shift_change_updated" refreshes that card; the channel is closed with the
 // tab. Once it has been drawn, the pinned notices come up in their carousel
@@ -48,6 +49,8 @@ public:
         AvisosProvider *avisos = nullptr;
         PensamentoProvider *pensamentos = nullptr;
         CalendarProvider *calendar = nullptr;
+        // The birthdays' first load shares it (the dashboard's), when given.
+        SharedReads *reads = nullptr;
     };
 
     explicit InitialSection(Holders holders, QWidget *parent = nullptr);
@@ -65,14 +68,13 @@ public:
     // Null until their turn has come (cardsBuilt()).
     TodayDutyCard *dutyCard() const { return m_dutyCard; }
     CalendarCard *calendarCard() const { return m_calendarCard; }
-    bool cardsBuilt() const { return m_nextCard >= m_cardSteps.size(); }
+    bool cardsBuilt() const;
     // The home real-time channel (HomeController's).
     SocketIoClient *socket() const;
 
 private:
     QCoro::Task<> showAddEventDialog();
     void updateWelcome();
-    void buildNextCard();
 
     QPointer<UserProfileProvider> m_profiles;
     QPointer<AvisosProvider> m_avisos;
@@ -85,8 +87,6 @@ private:
     RatioGridLayout *m_cardGrid;
     TodayDutyCard *m_dutyCard = nullptr;
     CalendarCard *m_calendarCard = nullptr;
-    // One step per card, in the grids' order; m_nextCard is the next to run.
-    std::vector<std::function<void()>> m_cardSteps;
-    size_t m_nextCard = 0;
-    QTimer *m_cardTurn;
+    // Loading before its card is built.
+    BirthdaysController *m_birthdays;
 };

@@ -4,8 +4,8 @@
 
 #include <QHBoxLayout>
 
-EscalaMedicaSection::EscalaMedicaSection(QWidget *parent)
-    : QWidget(parent), DashboardSection(this), m_view(new EscalaMedicaView)
+EscalaMedicaSection::EscalaMedicaSection(SharedReads *reads, QWidget *parent)
+    : QWidget(parent), DashboardSection(this), m_view(new EscalaMedicaView(reads))
 {
     m_view->setMaximumWidth(maxContentWidth);
     auto *layout = new QHBoxLayout(this);

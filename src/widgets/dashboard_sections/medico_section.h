@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class EscalaMedicaView;
+class SharedReads;
 
 // The dashboard's section "Escala Médica": the duty schedule view, centred
 // and at most 1600 logical pixels wide.
@@ -14,7 +15,8 @@ class EscalaMedicaSection : public QWidget, public DashboardSection
 public:
     static constexpr int maxContentWidth = 1600;
 
-    explicit EscalaMedicaSection(QWidget *parent = nullptr);
+    // Its load shares `reads` (the dashboard's), when given.
+    explicit EscalaMedicaSection(SharedReads *reads = nullptr, QWidget *parent = nullptr);
     EscalaMedicaView *view() const { return m_view; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "controllers/medico_directory_controller.h"
 #include "controllers/reference_data.h"
+#include "controllers/shared_reads.h"
 #include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/alert_dialog.h"
@@ -27,6 +28,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using IconFont::Glyph;
 using IconFont::Style;
@@ -59,8 +62,14 @@ QListView *cardView(const QString &objectName, QListView::Flow flow)
 
 MedicosSectionRefactored::MedicosSectionRefactored(UserProfileProvider *userProfileProvider, ReferenceData *references,
                                                    QWidget *parent)
+    : MedicosSectionRefactored(userProfileProvider, references, nullptr, parent)
+{
+}
+
+MedicosSectionRefactored::MedicosSectionRefactored(UserProfileProvider *userProfileProvider, ReferenceData *references,
+                                                   SharedReads *reads, QWidget *parent)
     : QWidget(parent), DashboardSection(this), m_userProfileProvider(userProfileProvider), m_references(references),
-      m_controller(new MedicoDirectoryController(userProfileProvider, references, this))
+      m_controller(new MedicoDirectoryController(userProfileProvider, references, this)), m_reads(reads)
 {
     setObjectName(QStringLiteral("MedicosSectionRefactored"));
     auto *outer = new QHBoxLayout(this);
@@ -150,7 +159,8 @@ MedicosSectionRefactored::MedicosSectionRefactored(UserProfileProvider *userProf
 
 void MedicosSectionRefactored::addScheduleView()
 {
-    m_schedule = new EscalaMedicaView;
+    // A view made later (the strip chosen again) loads afresh.
+    m_schedule = new EscalaMedicaView(std::exchange(m_reads, nullptr).data());
     static_cast<QVBoxLayout *>(m_carouselPage->layout())->insertWidget(1, m_schedule);
 }
 

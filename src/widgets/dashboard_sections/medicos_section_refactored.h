@@ -16,6 +16,7 @@ class QStackedWidget;
 class QToolButton;
 class ReferenceData;
 class SectionState;
+class SharedReads;
 
 namespace MedicoCards {
 class CardDelegate;
@@ -41,6 +42,10 @@ public:
 
     explicit MedicosSectionRefactored(UserProfileProvider *userProfileProvider, ReferenceData *references = nullptr,
                                       QWidget *parent = nullptr);
+    // The first load of the schedule below the strip shares `reads` (the
+    // dashboard's).
+    MedicosSectionRefactored(UserProfileProvider *userProfileProvider, ReferenceData *references, SharedReads *reads,
+                             QWidget *parent = nullptr);
     ~MedicosSectionRefactored() override;
 
     UserProfileProvider *userProfileProvider() const { return m_userProfileProvider; }
@@ -96,6 +101,8 @@ private:
     QWidget *m_carouselPage = nullptr;
     QListView *m_carousel = nullptr;
     QPointer<EscalaMedicaView> m_schedule;
+    // Handed to the first schedule view only.
+    QPointer<SharedReads> m_reads;
     // The schedule view made with the section, until the strip is first shown.
     bool m_scheduleUnshown = true;
     QWidget *m_listPage = nullptr;

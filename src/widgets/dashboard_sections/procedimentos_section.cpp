@@ -58,6 +58,11 @@ QFrame *card(const QString &objectName, int margin, bool effectShadow = true)
 } // namespace
 
 ProcedimentosSection::ProcedimentosSection(UserProfileProvider *profiles, QWidget *parent)
+    : ProcedimentosSection(profiles, nullptr, parent)
+{
+}
+
+ProcedimentosSection::ProcedimentosSection(UserProfileProvider *profiles, SharedReads *reads, QWidget *parent)
     : QWidget(parent), DashboardSection(this), m_profiles(profiles),
       m_controller(new ProcedimentosController(profiles, this)),
       m_state(new SectionState(Theme::brandRed)), m_body(new QWidget), m_arrangement(nullptr),
@@ -173,6 +178,7 @@ ProcedimentosSection::ProcedimentosSection(UserProfileProvider *profiles, QWidge
     connect(m_controller, &ProcedimentosController::feedback, this,
             [this](const Feedback &message) { SnackBar::show(this, message); });
     draw();
+    m_controller->shareFirstLoad(reads);
     m_controller->start();
 }
 

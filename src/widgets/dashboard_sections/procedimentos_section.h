@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class SharedReads;
 class BaseCard;
 
 class ProcedimentosController;
@@ -33,6 +34,8 @@ class ProcedimentosSection : public QWidget, public DashboardSection {
     Q_OBJECT
 public:
     explicit ProcedimentosSection(UserProfileProvider *profiles = nullptr, QWidget *parent = nullptr);
+    // The price rows' first load shares `reads` (the dashboard's).
+    ProcedimentosSection(UserProfileProvider *profiles, SharedReads *reads, QWidget *parent = nullptr);
 
     QList<SectionAction> addActions() override;
 

@@ -1,6 +1,9 @@
 #include "widgets/dashboard_sections/rh_section.h"
 
+#include "controllers/birthdays_controller.h"
 #include "controllers/notice_board_controller.h"
+#include "controllers/poll_strip_controller.h"
+#include "controllers/ranking_controller.h"
 #include "controllers/shift_swap_form_controller.h"
 #include "platform/glyphs.h"
 #include "platform/url_opener.h"
@@ -82,11 +85,27 @@ QCoro::Task<> showHrApproval(QPointer<Navigator> navigator, QPointer<RhBadgeProv
 } // namespace
 
 RhSection::RhSection(UserProfileProvider *profiles, RhBadgeProvider *rhBadge, QWidget *parent)
+    : RhSection(profiles, rhBadge, nullptr, parent)
+{
+}
+
+RhSection::RhSection(UserProfileProvider *profiles, RhBadgeProvider *rhBadge, SharedReads *reads, QWidget *parent)
     : QWidget(parent), DashboardSection(this), m_profiles(profiles), m_rhBadge(rhBadge),
       m_board(new NoticeBoardController(profiles, NoticeBoardController::rhNotices(), this)),
-      m_swap(new ShiftSwapFormController(profiles, this))
+      m_swap(new ShiftSwapFormController(profiles, this)), m_birthdays(new BirthdaysController(profiles, this)),
+      m_ranking(new RankingController(this)),
+      m_polls(new PollStripController(profiles, PollStripController::Scope::Active, this))
 {
     setObjectName(QStringLiteral("RhSection"));
+
+    // Every load first, side by side; the tiles and the strip take their
+    // controllers over when they are built.
+    m_birthdays->shareFirstLoad(reads);
+    m_birthdays->load();
+    m_ranking->load();
+    m_polls->reload();
+    m_board->start();
+    m_swap->loadUsers();
 
     auto *column = new QWidget;
     column->setObjectName(QStringLiteral("rhColumn"));
@@ -97,13 +116,10 @@ RhSection::RhSection(UserProfileProvider *profiles, RhBadgeProvider *rhBadge, QW
     layout->addWidget(buildHeader());
     layout->addSpacing(24);
 
+    // Each tile's cell holds an empty stand-in until its turn.
     m_grid = new RatioGridLayout(&tileArrangement, kTileGap);
-    m_requests = new RhRequestsCard;
-    m_documents = new RhDocumentsCard;
-    m_grid->addWidget(m_requests);
-    m_grid->addWidget(m_documents);
-    m_grid->addWidget(new BirthdaysCard(profiles));
-    m_grid->addWidget(new RankingSection(profiles));
+    for (int i = 0; i < 4; ++i)
+        m_grid->addWidget(new QWidget);
     auto *tiles = new QWidget;
     tiles->setObjectName(QStringLiteral("rhTiles"));
     tiles->setLayout(m_grid);
@@ -113,12 +129,13 @@ RhSection::RhSection(UserProfileProvider *profiles, RhBadgeProvider *rhBadge, QW
     m_pollsPlace = new QVBoxLayout;
     m_pollsPlace->setContentsMargins(0, 0, 0, 0);
     m_pollsPlace->setSpacing(0);
-    m_pollsStrip = new PollsStrip(profiles);
-    m_pollsPlace->addWidget(m_pollsStrip);
     layout->addLayout(m_pollsPlace);
     layout->addSpacing(40);
 
-    layout->addWidget(buildNotices());
+    m_noticesPlace = new QVBoxLayout;
+    m_noticesPlace->setContentsMargins(0, 0, 0, 0);
+    m_noticesPlace->setSpacing(0);
+    layout->addLayout(m_noticesPlace);
     layout->addStretch(1);
 
     auto *outer = new QHBoxLayout(this);
@@ -127,9 +144,6 @@ RhSection::RhSection(UserProfileProvider *profiles, RhBadgeProvider *rhBadge, QW
     outer->addStretch(0);
     outer->addWidget(column, 1);
     outer->addStretch(0);
-
-    connect(m_requests, &RhRequestsCard::rowTapped, this, &RhSection::openRequest);
-    connect(m_documents, &RhDocumentsCard::documentTapped, this, &RhSection::openDocument);
 
     // The pulse runs forward and back without end while the count is above
     // 0; the number's opacity follows it.
@@ -140,11 +154,11 @@ RhSection::RhSection(UserProfileProvider *profiles, RhBadgeProvider *rhBadge, QW
     m_pulse->setDuration(2 * kPulseHalfMs);
     m_pulse->setLoopCount(-1);
     connect(m_pulse, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_requests->approvalBadge()->setLabelOpacity(value.toReal());
+        if (m_requests)
+            m_requests->approvalBadge()->setLabelOpacity(value.toReal());
     });
     if (m_rhBadge)
         connect(m_rhBadge, &RhBadgeProvider::changed, this, &RhSection::updateBadge);
-    updateBadge();
 
     // The swap form's messages show on the page, also once its dialog closed.
     connect(m_swap, &ShiftSwapFormController::feedback, this,
@@ -154,10 +168,29 @@ RhSection::RhSection(UserProfileProvider *profiles, RhBadgeProvider *rhBadge, QW
             [this](const Feedback &message) { SnackBar::show(this, message); });
     connect(m_board, &NoticeBoardController::changed, this, &RhSection::redrawNotices);
 
-    // The three loads run side by side.
-    redrawNotices();
-    m_board->start();
-    m_swap->loadUsers();
+    BuildTurns::queue(this, "HR page: request and document tiles", [this] { buildRequestTiles(); });
+    BuildTurns::queue(this, "HR page: birthdays tile", [this, profiles] {
+        m_grid->replaceAt(2, new BirthdaysCard(profiles, m_birthdays));
+    });
+    BuildTurns::queue(this, "HR page: ranking tile", [this, profiles] {
+        m_grid->replaceAt(3, new RankingSection(profiles, m_ranking));
+    });
+    BuildTurns::queue(this, "HR page: polls strip", [this, profiles] {
+        m_pollsStrip = new PollsStrip(profiles, m_polls);
+        m_pollsPlace->addWidget(m_pollsStrip);
+    });
+    BuildTurns::queue(this, "HR page: notices", [this] { buildNotices(); });
+}
+
+void RhSection::buildRequestTiles()
+{
+    m_requests = new RhRequestsCard;
+    m_documents = new RhDocumentsCard;
+    m_grid->replaceAt(0, m_requests);
+    m_grid->replaceAt(1, m_documents);
+    connect(m_requests, &RhRequestsCard::rowTapped, this, &RhSection::openRequest);
+    connect(m_documents, &RhDocumentsCard::documentTapped, this, &RhSection::openDocument);
+    updateBadge();
 }
 
 QWidget *RhSection::buildHeader()
@@ -178,7 +211,7 @@ QWidget *RhSection::buildHeader()
     return header;
 }
 
-QWidget *RhSection::buildNotices()
+void RhSection::buildNotices()
 {
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("rhNotices"));
@@ -206,7 +239,8 @@ QWidget *RhSection::buildNotices()
     m_list = new NoticeListView({}, std::nullopt, m_board->canManage(), std::move(actions));
     column->addWidget(m_list);
     column->addWidget(buildPager());
-    return box;
+    m_noticesPlace->addWidget(box);
+    redrawNotices();
 }
 
 QWidget *RhSection::buildPager()
@@ -321,6 +355,8 @@ void RhSection::resetForms()
 
 void RhSection::updateBadge()
 {
+    if (!m_requests)
+        return;
     const bool manager = m_profiles && m_profiles->isRhManager();
     m_requests->setApprovalShown(manager);
     const int count = m_rhBadge ? m_rhBadge->pendingCount() : 0;
@@ -337,6 +373,8 @@ void RhSection::refreshNotices() { m_board->refresh(); }
 
 void RhSection::redrawNotices()
 {
+    if (!m_list)
+        return;
     const bool loading = m_board->isLoading();
     const QList<Notice> &notices = m_board->notices();
     const QString &error = m_board->loadError();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/common/build_turns.h"
 #include "widgets/dashboard_sections/dashboard_section.h"
 #include "widgets/dashboard_sections/noticias_section/notice_management_mixin.h"
 #include "widgets/dashboard_sections/rh_section/shift_swap_dialog.h"
@@ -11,8 +12,12 @@
 
 #include <functional>
 
+class BirthdaysController;
 class NoticeBoardController;
+class PollStripController;
+class RankingController;
 class RhBadgeProvider;
+class SharedReads;
 class ShiftSwapFormController;
 class UserProfileProvider;
 
@@ -43,36 +48,42 @@ class SectionState;
 // observations (ShiftSwapFormController keeps the colleague and the reason).
 //
 // It reloads by being built anew (after a new HR notice, poll or score from
-// its add menu); the notices, the polls and the colleagues load when it is
-// made.
+// its add menu). Everything it shows loads when it is made (the notices,
+// the polls, the birthdays, the ranking and the colleagues, side by side);
+// its title comes with it and the rest in pieces on later turns of the
+// event loop (BuildTurns): the tiles one by one, the polls strip, the
+// notices. The accessors below hand out the whole page, built at once if
+// its pieces have not had their turn.
 class RhSection : public QWidget, public DashboardSection, public NoticeManagementMixin {
     Q_OBJECT
 public:
     static constexpr int maxContentWidth = 1600;
 
     RhSection(UserProfileProvider *profiles, RhBadgeProvider *rhBadge, QWidget *parent = nullptr);
+    // The birthdays' first load shares `reads` (the dashboard's).
+    RhSection(UserProfileProvider *profiles, RhBadgeProvider *rhBadge, SharedReads *reads, QWidget *parent = nullptr);
 
     QList<SectionAction> addActions() override;
 
-    RatioGridLayout *tileGrid() const { return m_grid; }
-    RhRequestsCard *requestsCard() const { return m_requests; }
-    RhDocumentsCard *documentsCard() const { return m_documents; }
+    RatioGridLayout *tileGrid() const { return whole()->m_grid; }
+    RhRequestsCard *requestsCard() const { return whole()->m_requests; }
+    RhDocumentsCard *documentsCard() const { return whole()->m_documents; }
     // The badge's pulse: 0 → 1 → 0 over 1.4 s, repeating while the count is
     // above 0.
-    QVariantAnimation *badgePulse() const { return m_pulse; }
+    QVariantAnimation *badgePulse() const { return whole()->m_pulse; }
     ShiftSwapFormController *swapForm() const { return m_swap; }
     // Where the polls strip stands, between the tiles and the notices.
-    QVBoxLayout *pollsPlace() const { return m_pollsPlace; }
-    PollsStrip *pollsStrip() const { return m_pollsStrip; }
+    QVBoxLayout *pollsPlace() const { return whole()->m_pollsPlace; }
+    PollsStrip *pollsStrip() const { return whole()->m_pollsStrip; }
 
     NoticeBoardController *notices() const { return m_board; }
-    NoticeListView *noticeList() const { return m_list; }
+    NoticeListView *noticeList() const { return whole()->m_list; }
     // The ring while the notices load, else their error or that there are none.
-    SectionState *noticesState() const { return m_noticesState; }
-    QWidget *pager() const { return m_pager; }
-    QToolButton *previousButton() const { return m_previous; }
-    QToolButton *nextButton() const { return m_next; }
-    QLabel *pageLabel() const { return m_pageLabel; }
+    SectionState *noticesState() const { return whole()->m_noticesState; }
+    QWidget *pager() const { return whole()->m_pager; }
+    QToolButton *previousButton() const { return whole()->m_previous; }
+    QToolButton *nextButton() const { return whole()->m_next; }
+    QLabel *pageLabel() const { return whole()->m_pageLabel; }
 
     // The pickers of the swap form (tests pass their own).
     void setDatePicker(ShiftSwapDialog::DatePicker picker) { m_pickDate = std::move(picker); }
@@ -93,8 +104,15 @@ protected:
     UserProfileProvider *noticeProfiles() override { return m_profiles; }
 
 private:
+    // This page with every piece built.
+    const RhSection *whole() const
+    {
+        BuildTurns::finish(this);
+        return this;
+    }
     QWidget *buildHeader();
-    QWidget *buildNotices();
+    void buildRequestTiles();
+    void buildNotices();
     QWidget *buildPager();
     // Shows a form over the dashboard, closed also by a press outside;
     // `onClosed` runs once it has closed, however that happened.
@@ -110,6 +128,10 @@ private:
     QPointer<RhBadgeProvider> m_rhBadge;
     NoticeBoardController *m_board;
     ShiftSwapFormController *m_swap;
+    // Made and loading before their tiles and strip are built.
+    BirthdaysController *m_birthdays;
+    RankingController *m_ranking;
+    PollStripController *m_polls;
     ShiftSwapDialog::DatePicker m_pickDate = ShiftSwapDialog::defaultDatePicker();
     ShiftSwapDialog::TimePicker m_pickTime = ShiftSwapDialog::defaultTimePicker();
     RatioGridLayout *m_grid = nullptr;
@@ -118,6 +140,7 @@ private:
     QVariantAnimation *m_pulse = nullptr;
     QVBoxLayout *m_pollsPlace = nullptr;
     PollsStrip *m_pollsStrip = nullptr;
+    QVBoxLayout *m_noticesPlace = nullptr;
     SectionState *m_noticesState = nullptr;
     NoticeListView *m_list = nullptr;
     QWidget *m_pager = nullptr;

@@ -284,7 +284,7 @@ void UpdatesSection::showFirstCard()
     QScrollArea *page = nullptr;
     for (QWidget *w = parentWidget(); w && !page; w = w->parentWidget())
         page = qobject_cast<QScrollArea *>(w);
-    QWidget *first = m_list->card(0);
+    QWidget *first = m_list->builtCard(0);
     if (!page || !page->widget() || !first || !isVisible())
         return;
     // The new cards and the spinner's leaving take their places now, not

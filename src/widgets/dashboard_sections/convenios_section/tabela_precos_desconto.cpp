@@ -97,8 +97,16 @@ int logicalColumnOfKey(int key)
 } // namespace
 
 TabelaPrecosDesconto::TabelaPrecosDesconto(UserProfileProvider *profiles, QWidget *parent)
-    : QFrame(parent), m_profiles(profiles), m_controller(new TabelaPrecosDescontoController(profiles, this))
+    : TabelaPrecosDesconto(profiles, nullptr, parent)
 {
+}
+
+TabelaPrecosDesconto::TabelaPrecosDesconto(UserProfileProvider *profiles, TabelaPrecosDescontoController *started,
+                                           QWidget *parent)
+    : QFrame(parent), m_profiles(profiles),
+      m_controller(started ? started : new TabelaPrecosDescontoController(profiles, this))
+{
+    m_controller->setParent(this);
     setObjectName(QStringLiteral("tabelaPrecosDesconto"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#tabelaPrecosDesconto { background-color: white; border: 1px solid #E0E0E0;"
@@ -139,8 +147,19 @@ TabelaPrecosDesconto::TabelaPrecosDesconto(UserProfileProvider *profiles, QWidge
 
     drawPermissions();
     drawSelection();
-    drawState();
-    m_controller->load();
+    if (!started) {
+        drawState();
+        m_controller->load();
+        return;
+    }
+    // What the load under way already brought.
+    if (m_controller->state() == TabelaPrecosDescontoController::State::Loaded) {
+        fillOrigens();
+        fitColumns();
+        drawRows();
+    } else {
+        drawState();
+    }
 }
 
 TabelaPrecosDesconto::~TabelaPrecosDesconto() = default;

@@ -49,6 +49,10 @@ public:
                                          std::function<void(const ProcedimentoDesconto &)> saved)>;
 
     explicit TabelaPrecosDesconto(UserProfileProvider *profiles, QWidget *parent = nullptr);
+    // With a controller whose first load has started (its page made it
+    // before the table); the table becomes its owner.
+    TabelaPrecosDesconto(UserProfileProvider *profiles, TabelaPrecosDescontoController *started,
+                         QWidget *parent = nullptr);
     ~TabelaPrecosDesconto() override;
 
     TabelaPrecosDescontoController *controller() const { return m_controller; }

@@ -21,12 +21,24 @@
 using InfoWidgets::TapRow;
 
 LinkList::LinkList(const LinkListKind &kind, UserProfileProvider *profiles, QWidget *parent)
-    : QWidget(parent), m_profiles(profiles), m_controller(new LinkListController(kind, this)),
+    : LinkList(kind, profiles, nullptr, parent)
+{
+}
+
+LinkList::LinkList(UserProfileProvider *profiles, LinkListController *started, QWidget *parent)
+    : LinkList(started->kind(), profiles, started, parent)
+{
+}
+
+LinkList::LinkList(const LinkListKind &kind, UserProfileProvider *profiles, LinkListController *started,
+                   QWidget *parent)
+    : QWidget(parent), m_profiles(profiles), m_controller(started ? started : new LinkListController(kind, this)),
       m_state(new SectionState(Theme::brandRed, QMargins(16, 16, 16, 16))), m_rows(new QWidget),
       m_rowsLayout(new QVBoxLayout(m_rows))
 {
     setObjectName(kind.which == LinkListKind::Manuals ? QStringLiteral("manualsList")
                                                       : QStringLiteral("usefulLinksList"));
+    m_controller->setParent(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -38,7 +50,10 @@ LinkList::LinkList(const LinkListKind &kind, UserProfileProvider *profiles, QWid
     connect(m_controller, &LinkListController::changed, this, &LinkList::redraw);
     connect(m_controller, &LinkListController::feedback, this,
             [this](const Feedback &message) { SnackBar::show(this, message); });
-    m_controller->reload();
+    if (started)
+        redraw();
+    else
+        m_controller->reload();
 }
 
 QList<TapRow *> LinkList::rows() const

@@ -28,6 +28,9 @@ class LinkList : public QWidget {
     Q_OBJECT
 public:
     LinkList(const LinkListKind &kind, UserProfileProvider *profiles, QWidget *parent = nullptr);
+    // With a controller of that kind whose load has started (its section
+    // made it first); the list becomes its owner.
+    LinkList(UserProfileProvider *profiles, LinkListController *started, QWidget *parent = nullptr);
 
     LinkListController *controller() const { return m_controller; }
     SectionState *stateView() const { return m_state; }
@@ -39,6 +42,7 @@ public:
     void showAddDialog();
 
 private:
+    LinkList(const LinkListKind &kind, UserProfileProvider *profiles, LinkListController *started, QWidget *parent);
     void redraw();
     InfoWidgets::TapRow *row(const LinkEntry &entry, bool canPost);
 

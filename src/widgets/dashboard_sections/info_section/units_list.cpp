@@ -40,12 +40,15 @@ QToolButton *smallButton(const IconFont::Glyph &glyph, int size, const QColor &c
 
 } // namespace
 
-UnitsList::UnitsList(UserProfileProvider *profiles, QWidget *parent)
-    : QWidget(parent), m_profiles(profiles), m_controller(new UnitsListController(this)),
+UnitsList::UnitsList(UserProfileProvider *profiles, QWidget *parent) : UnitsList(profiles, nullptr, parent) {}
+
+UnitsList::UnitsList(UserProfileProvider *profiles, UnitsListController *started, QWidget *parent)
+    : QWidget(parent), m_profiles(profiles), m_controller(started ? started : new UnitsListController(this)),
       m_state(new SectionState(Theme::brandRed, QMargins(16, 16, 16, 16))), m_tiles(new QWidget),
       m_tilesLayout(new QVBoxLayout(m_tiles))
 {
     setObjectName(QStringLiteral("unitsList"));
+    m_controller->setParent(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -57,7 +60,10 @@ UnitsList::UnitsList(UserProfileProvider *profiles, QWidget *parent)
     connect(m_controller, &UnitsListController::changed, this, &UnitsList::redraw);
     connect(m_controller, &UnitsListController::feedback, this,
             [this](const Feedback &message) { SnackBar::show(this, message); });
-    m_controller->reload();
+    if (started)
+        redraw();
+    else
+        m_controller->reload();
 }
 
 QList<ExpandTile *> UnitsList::tiles() const

@@ -31,6 +31,9 @@ class UnitsList : public QWidget {
     Q_OBJECT
 public:
     explicit UnitsList(UserProfileProvider *profiles, QWidget *parent = nullptr);
+    // With a controller whose load has started (its section made it first);
+    // the list becomes its owner.
+    UnitsList(UserProfileProvider *profiles, UnitsListController *started, QWidget *parent = nullptr);
 
     UnitsListController *controller() const { return m_controller; }
     SectionState *stateView() const { return m_state; }

@@ -238,14 +238,20 @@ void BirthdayProfileDialog::showProfile(const UserProfile &profile)
 
 // ------------------------------------------------------------------- card
 
-BirthdaysCard::BirthdaysCard(UserProfileProvider *profiles, QWidget *parent)
-    : HomeCard(QStringLiteral("Aniversariantes do Mês"), parent), m_birthdays(new BirthdaysController(profiles, this)),
+BirthdaysCard::BirthdaysCard(UserProfileProvider *profiles, QWidget *parent) : BirthdaysCard(profiles, nullptr, parent)
+{
+}
+
+BirthdaysCard::BirthdaysCard(UserProfileProvider *profiles, BirthdaysController *started, QWidget *parent)
+    : HomeCard(QStringLiteral("Aniversariantes do Mês"), parent),
+      m_birthdays(started ? started : new BirthdaysController(profiles, this)),
       m_pages(new QStackedWidget),
       m_empty(Theme::label(kEmpty, 14, QFont::Normal, Theme::textSecondary)), m_list(new QVBoxLayout),
       m_confetti(new Confetti(this, {QColor(0x3B, 0x3B, 0x3B), QColor(0x21, 0x96, 0xF3), QColor(0xE9, 0x1E, 0x63),
                                      QColor(0xFF, 0x98, 0x00), QColor(0x9C, 0x27, 0xB0)}))
 {
     setObjectName(QStringLiteral("birthdaysCard"));
+    m_birthdays->setParent(this);
     auto *loading = new QWidget;
     auto *ringBox = new QVBoxLayout(loading);
     ringBox->addWidget(new ProgressRing(Theme::brandRed, 28, 3), 0, Qt::AlignCenter);
@@ -261,7 +267,10 @@ BirthdaysCard::BirthdaysCard(UserProfileProvider *profiles, QWidget *parent)
     connect(m_birthdays, &BirthdaysController::changed, this, &BirthdaysCard::redraw);
     connect(m_birthdays, &BirthdaysController::feedback, this,
             [this](const Feedback &feedback) { SnackBar::show(this, feedback); });
-    m_birthdays->load();
+    if (started)
+        redraw();
+    else
+        m_birthdays->load();
 }
 
 bool BirthdaysCard::isLoading() const { return m_pages->currentIndex() == 0; }

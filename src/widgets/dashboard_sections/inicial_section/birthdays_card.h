@@ -67,11 +67,14 @@ private:
 // others by day. Confetti bursts the first time it has birthdays to show. A
 // tap opens the colleague's profile, from which a message can be left on the
 // day. Loads when made and after each message sent; the loads and the
-// sending are BirthdaysController's.
+// sending are BirthdaysController's. Made with a controller whose load has
+// started (its page made it first), it shows that load and becomes the
+// controller's owner.
 class BirthdaysCard : public HomeCard {
     Q_OBJECT
 public:
     explicit BirthdaysCard(UserProfileProvider *profiles, QWidget *parent = nullptr);
+    BirthdaysCard(UserProfileProvider *profiles, BirthdaysController *started, QWidget *parent = nullptr);
 
     bool isLoading() const;
     // The shown order; empty while loading or for an empty month.

@@ -1,11 +1,13 @@
 #include "widgets/dashboard_sections/medico_section/escala_medica_view.h"
 
 #include "controllers/escala_medica_logic.h"
+#include "controllers/shared_reads.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "services/errors.h"
 #include "utils/doctor_name.h"
 #include "utils/escala_medica_pdf.h"
+#include "widgets/common/build_turns.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/print_save_dialog.h"
@@ -152,14 +154,23 @@ QPixmap avatar(int size)
 
 } // namespace
 
-EscalaMedicaView::EscalaMedicaView(QWidget *parent)
-    : EscalaMedicaView(MonthlyTheme::getThemeForCurrentMonth(), [] { return QDateTime::currentDateTime(); }, parent)
+EscalaMedicaView::EscalaMedicaView(QWidget *parent) : EscalaMedicaView(static_cast<SharedReads *>(nullptr), parent) {}
+
+EscalaMedicaView::EscalaMedicaView(SharedReads *reads, QWidget *parent)
+    : EscalaMedicaView(MonthlyTheme::getThemeForCurrentMonth(), [] { return QDateTime::currentDateTime(); }, reads,
+                       parent)
 {
 }
 
 EscalaMedicaView::EscalaMedicaView(MonthlyTheme theme, Clock clock, QWidget *parent)
+    : EscalaMedicaView(std::move(theme), std::move(clock), nullptr, parent)
+{
+}
+
+EscalaMedicaView::EscalaMedicaView(MonthlyTheme theme, Clock clock, SharedReads *reads, QWidget *parent)
     : QWidget(parent), m_data(new EscalaViewController(this)), m_theme(std::move(theme)), m_clock(std::move(clock))
 {
+    m_data->shareFirstLoad(reads);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
@@ -225,7 +236,6 @@ void EscalaMedicaView::showState()
         auto *l = new QVBoxLayout(content);
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(24);
-        l->addWidget(buildFilters());
         m_unitsBox = new QWidget;
         auto *units = new QVBoxLayout(m_unitsBox);
         units->setContentsMargins(0, 0, 0, 0);
@@ -235,11 +245,23 @@ void EscalaMedicaView::showState()
         m_stateWidget = content;
     }
     m_stateLayout->addWidget(m_stateWidget);
-    if (m_resultsLayout) {
-        updateUnits();
-        updateShiftChanges();
-        updateSearch();
-    }
+    const int shown = ++m_shownContent;
+    if (!m_resultsLayout)
+        return;
+    // Each part on a turn of its own, in the order they stand.
+    auto part = [this, shown](void (EscalaMedicaView::*build)()) {
+        return [this, shown, build] {
+            if (shown == m_shownContent && m_resultsLayout)
+                (this->*build)();
+        };
+    };
+    BuildTurns::queue(this, "schedule: filters", [this, shown] {
+        if (shown == m_shownContent && m_resultsLayout)
+            m_resultsLayout->insertWidget(0, buildFilters());
+    });
+    BuildTurns::queue(this, "schedule: unit cards", part(&EscalaMedicaView::updateUnits));
+    BuildTurns::queue(this, "schedule: swap records", part(&EscalaMedicaView::updateShiftChanges));
+    BuildTurns::queue(this, "schedule: search", part(&EscalaMedicaView::updateSearch));
 }
 
 QWidget *EscalaMedicaView::buildFilters()
@@ -621,6 +643,9 @@ QWidget *EscalaMedicaView::buildSearchResults()
     auto *l = new QVBoxLayout(list);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(12);
+    // Every card now, with its title; the lines of all of them a batch at a
+    // time, from the top.
+    auto cards = std::make_shared<QList<ResultLines>>();
     for (const EscalaMedica::DoctorHits &doctor : found) {
         auto *card = new CardFrame;
         card->setObjectName(QStringLiteral("doctorResult"));
@@ -633,30 +658,67 @@ QWidget *EscalaMedicaView::buildSearchResults()
         cardLayout->addWidget(panel);
         QVBoxLayout *body = panel->bodyLayout();
         body->setContentsMargins(72, 0, 16, 12);
+        // The card's lines: each unit's title, its shifts, a divider.
+        ResultLines entry{body, {}};
         for (const EscalaMedica::UnitHits &unit : doctor.units) {
-            body->addWidget(text(unit.unitTitle, 15, QFont::DemiBold, m_theme.primaryColor));
+            const QString title = unit.unitTitle;
+            const QColor accent = m_theme.primaryColor;
+            entry.lines.append([title, accent](QVBoxLayout *to) {
+                to->addWidget(text(title, 15, QFont::DemiBold, accent));
+            });
             for (const EscalaMedica::ShiftHit &hit : unit.hits) {
-                auto *line = new QHBoxLayout;
-                line->setSpacing(10);
-                line->addWidget(glyph(Glyphs::calendarToday, Theme::greyDark, 18), 0, Qt::AlignTop);
-                auto *texts = new QVBoxLayout;
-                texts->setSpacing(2);
-                texts->addWidget(text(EscalaMedica::weekdayName(hit.day) + QStringLiteral(" (") + hit.slot +
-                                          QStringLiteral(")"),
-                                      14, QFont::Normal, Theme::textPrimary));
-                if (hit.notes && !hit.notes->isEmpty()) {
-                    QLabel *notes = text(QStringLiteral("Obs: ") + *hit.notes, 13, QFont::Normal, Theme::greyDark);
-                    makeItalic(notes);
-                    texts->addWidget(notes);
-                }
-                line->addLayout(texts, 1);
-                body->addLayout(line);
+                entry.lines.append([hit](QVBoxLayout *to) {
+                    auto *line = new QHBoxLayout;
+                    line->setSpacing(10);
+                    line->addWidget(glyph(Glyphs::calendarToday, Theme::greyDark, 18), 0, Qt::AlignTop);
+                    auto *texts = new QVBoxLayout;
+                    texts->setSpacing(2);
+                    texts->addWidget(text(EscalaMedica::weekdayName(hit.day) + QStringLiteral(" (") + hit.slot +
+                                              QStringLiteral(")"),
+                                          14, QFont::Normal, Theme::textPrimary));
+                    if (hit.notes && !hit.notes->isEmpty()) {
+                        QLabel *notes = text(QStringLiteral("Obs: ") + *hit.notes, 13, QFont::Normal, Theme::greyDark);
+                        makeItalic(notes);
+                        texts->addWidget(notes);
+                    }
+                    line->addLayout(texts, 1);
+                    to->addLayout(line);
+                });
             }
-            body->addWidget(divider());
+            entry.lines.append([](QVBoxLayout *to) { to->addWidget(divider()); });
         }
+        cards->append(std::move(entry));
         l->addWidget(card);
     }
+    addResultLines(list, cards, 0, 0);
     return list;
+}
+
+void EscalaMedicaView::addResultLines(QPointer<QWidget> list, std::shared_ptr<QList<ResultLines>> cards,
+                                      qsizetype card, qsizetype first)
+{
+    // A batch a turn, so that no turn of a long search is long.
+    constexpr qsizetype kBatch = 40;
+    if (!list)
+        return;
+    qsizetype budget = kBatch;
+    while (card < cards->size() && budget > 0) {
+        const ResultLines &at = cards->at(card);
+        const qsizetype end = std::min(at.lines.size(), first + budget);
+        for (qsizetype i = first; i < end; ++i)
+            at.lines.at(i)(at.body);
+        budget -= end - first;
+        first = end;
+        if (first >= at.lines.size()) {
+            ++card;
+            first = 0;
+        }
+    }
+    if (card < cards->size()) {
+        BuildTurns::queue(list, "schedule: search results", [this, list, cards, card, first] {
+            addResultLines(list, cards, card, first);
+        });
+    }
 }
 
 void EscalaMedicaView::refreshHighlights()

@@ -13,12 +13,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
 #include <QLineEdit>
 class QPushButton;
 class QVBoxLayout;
+class SharedReads;
 
 namespace EscalaWidgets {
 class ChoiceChip;
@@ -36,7 +38,11 @@ class TableCell;
 //
 //     layout->addWidget(new EscalaMedicaView);
 //
-// The month's look (MonthlyTheme) is chosen at creation and kept.
+// The month's look (MonthlyTheme) is chosen at creation and kept. When the
+// data arrive, the filters, the unit cards, the swap records and the
+// search's results come on turns of the event loop of their own
+// (BuildTurns), and a long list of search results a batch of lines per
+// turn; BuildTurns::finish(view) builds what is left at once.
 class EscalaMedicaView : public QWidget {
     Q_OBJECT
 public:
@@ -44,8 +50,11 @@ public:
     static constexpr int repaintIntervalMs = 60 * 1000;
 
     explicit EscalaMedicaView(QWidget *parent = nullptr);
+    // Its load shares `reads` (the dashboard's) with another page.
+    explicit EscalaMedicaView(SharedReads *reads, QWidget *parent = nullptr);
     // With a given theme and a clock for the current-shift highlight.
     EscalaMedicaView(MonthlyTheme theme, Clock clock, QWidget *parent = nullptr);
+    EscalaMedicaView(MonthlyTheme theme, Clock clock, SharedReads *reads, QWidget *parent = nullptr);
     ~EscalaMedicaView() override;
 
     const MonthlyTheme &theme() const { return m_theme; }
@@ -88,6 +97,16 @@ private:
     QWidget *buildSearchResults();
     void syncChips();
 
+    // The lines of the doctors' result cards, each adding itself to its
+    // card's body.
+    struct ResultLines {
+        QVBoxLayout *body = nullptr;
+        QList<std::function<void(QVBoxLayout *)>> lines;
+    };
+    // The lines from card `card`, line `first`, on: a batch now, the rest on
+    // later turns, while `list` stands.
+    void addResultLines(QPointer<QWidget> list, std::shared_ptr<QList<ResultLines>> cards, qsizetype card,
+                        qsizetype first);
     void toggleUnit(const QString &key);
     void toggleWeekday(int day);
     void chooseMonth(const QString &label);
@@ -115,6 +134,8 @@ private:
     QPointer<QWidget> m_swapBox;
     QPointer<QWidget> m_searchBox;
     QVBoxLayout *m_resultsLayout = nullptr;
+    // Counts the contents shown: a piece of an earlier one does nothing.
+    int m_shownContent = 0;
     QList<QPair<QString, QPointer<EscalaWidgets::ChoiceChip>>> m_unitChips;
     QList<QPointer<EscalaWidgets::ChoiceChip>> m_weekdayChips;
 };

@@ -3,6 +3,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "platform/network_image_loader.h"
+#include "widgets/common/build_turns.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/edit_delete_menu.h"
 #include "widgets/common/glyph_label.h"
@@ -522,7 +523,11 @@ void NoticeListView::setExpandedIndex(std::optional<int> index)
         static_cast<NoticeCard *>(m_cards[i])->setExpanded(index == i, true);
 }
 
-QWidget *NoticeListView::card(int index) const { return m_cards.value(index); }
+QWidget *NoticeListView::card(int index) const
+{
+    BuildTurns::finish(this);
+    return m_cards.value(index);
+}
 
 void NoticeListView::build()
 {
@@ -534,11 +539,29 @@ void NoticeListView::build()
         setFocus(Qt::OtherFocusReason);
     clearLayout(m_layout);
     m_cards.clear();
+    const int build = ++m_build;
+    // On screen (the list itself may be hidden while its page loads), the
+    // page is shown whole at once: its height, and so where the host
+    // scrolls to, never grows card by card under the reader.
+    const bool shown = parentWidget() ? parentWidget()->isVisible() : isVisible();
     for (int i = 0; i < m_notices.size(); ++i) {
-        auto *c = new NoticeCard(m_notices[i], i, m_expandedIndex == i, this, m_canManage, m_actions, m_isArchivedView);
-        m_layout->addWidget(c);
-        m_cards.append(c);
+        if (i == 0 || shown) {
+            addCard(i);
+            continue;
+        }
+        BuildTurns::queue(this, "notice list: a card", [this, build, i] {
+            if (build == m_build && i == m_cards.size() && i < m_notices.size())
+                addCard(i);
+        });
     }
+}
+
+void NoticeListView::addCard(int index)
+{
+    auto *c = new NoticeCard(m_notices[index], index, m_expandedIndex == index, this, m_canManage, m_actions,
+                             m_isArchivedView);
+    m_layout->addWidget(c);
+    m_cards.append(c);
 }
 
 QString NoticeListView::createSummary(const QString &content)

@@ -21,6 +21,9 @@ class QVBoxLayout;
 // which card is shown whole and who may manage, and supplies the actions (an
 // empty action does nothing; without a pin action there is no pin button).
 // The list is as tall as its cards and never scrolls: the host's page does.
+// A list on screen builds its cards at once; a hidden one (a section built
+// while another is shown) its first card at once and each other one on a
+// turn of the event loop of its own (BuildTurns), in order.
 //
 //     NoticeListView::Actions actions;
 //     actions.onToggleExpand = [this](int i) { toggle(i); };
@@ -68,8 +71,11 @@ public:
     // shrink over 300 ms.
     void setExpandedIndex(std::optional<int> index);
 
-    // The card of a notice, by position (for hosts and tests).
+    // The card of a notice, by position (for hosts and tests), every card
+    // built now if it was not yet.
     QWidget *card(int index) const;
+    // The card if it has been built, else nullptr.
+    QWidget *builtCard(int index) const { return m_cards.value(index); }
 
     // The text of a summarised card: Markdown marks, list and quote prefixes
     // and link addresses removed, lines joined, at most 150 characters (then
@@ -88,6 +94,7 @@ public:
 
 private:
     void build();
+    void addCard(int index);
 
     QList<Notice> m_notices;
     std::optional<int> m_expandedIndex;
@@ -98,4 +105,6 @@ private:
 
     QVBoxLayout *m_layout;
     QList<QWidget *> m_cards;
+    // Each build's pieces; those of an earlier build do nothing.
+    int m_build = 0;
 };

@@ -15,11 +15,14 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-PollsStrip::PollsStrip(UserProfileProvider *profiles, QWidget *parent)
+PollsStrip::PollsStrip(UserProfileProvider *profiles, QWidget *parent) : PollsStrip(profiles, nullptr, parent) {}
+
+PollsStrip::PollsStrip(UserProfileProvider *profiles, PollStripController *started, QWidget *parent)
     : QWidget(parent), m_profiles(profiles),
-      m_polls(new PollStripController(profiles, PollStripController::Scope::Active, this))
+      m_polls(started ? started : new PollStripController(profiles, PollStripController::Scope::Active, this))
 {
     setObjectName(QStringLiteral("pollsStrip"));
+    m_polls->setParent(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -83,7 +86,8 @@ PollsStrip::PollsStrip(UserProfileProvider *profiles, QWidget *parent)
 
     connect(m_polls, &PollStripController::changed, this, &PollsStrip::redraw);
     redraw();
-    m_polls->reload();
+    if (!started)
+        m_polls->reload();
 }
 
 QList<PollCard *> PollsStrip::cards() const

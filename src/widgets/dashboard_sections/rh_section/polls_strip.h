@@ -27,6 +27,9 @@ public:
     static constexpr int cardSize = 400;
 
     explicit PollsStrip(UserProfileProvider *profiles, QWidget *parent = nullptr);
+    // With a controller whose load has started (its page made it first);
+    // the strip becomes its owner.
+    PollsStrip(UserProfileProvider *profiles, PollStripController *started, QWidget *parent = nullptr);
 
     PollStripController *polls() const { return m_polls; }
     SectionState *state() const { return m_state; }

@@ -335,11 +335,16 @@ QString RankingSection::symbolFor(int position)
     }
 }
 
-RankingSection::RankingSection(UserProfileProvider *profiles, QWidget *parent)
-    : QWidget(parent), m_ranking(new RankingController(this)), m_model(new RankingListModel(this)),
+RankingSection::RankingSection(UserProfileProvider *profiles, QWidget *parent) : RankingSection(profiles, nullptr, parent)
+{
+}
+
+RankingSection::RankingSection(UserProfileProvider *profiles, RankingController *started, QWidget *parent)
+    : QWidget(parent), m_ranking(started ? started : new RankingController(this)), m_model(new RankingListModel(this)),
       m_pages(new QStackedWidget), m_stateText(Theme::label(QString(), 14, QFont::Normal, Theme::greyDark))
 {
     setObjectName(QStringLiteral("RankingSection"));
+    m_ranking->setParent(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
@@ -359,7 +364,10 @@ RankingSection::RankingSection(UserProfileProvider *profiles, QWidget *parent)
     auto *watcher = new WindowWatcher(this);
     connect(watcher, &WindowWatcher::windowChanged, this, &RankingSection::followWindow);
     connect(watcher, &WindowWatcher::windowResized, this, &RankingSection::followWindow);
-    m_ranking->load();
+    if (started)
+        redraw();
+    else
+        m_ranking->load();
 }
 
 QWidget *RankingSection::buildCard(bool canSeeHistory)

@@ -36,6 +36,9 @@ public:
     };
 
     explicit RankingSection(UserProfileProvider *profiles, QWidget *parent = nullptr);
+    // With a controller whose load has started (its page made it first);
+    // the tile becomes its owner.
+    RankingSection(UserProfileProvider *profiles, RankingController *started, QWidget *parent = nullptr);
 
     // The accent colour and the symbol of a position (from 1).
     static QColor accentFor(int position);

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+
+class QTimer;
+
+// A large widget tree built in pieces, one piece per turn of the event loop,
+// so that no turn holds the window for longer than one piece (a frame).
+//
+//     BuildTurns::queue(this, "HR page: polls strip", [this] { buildPolls(); });
+//
+// One queue for the whole thread: the pieces of every page wait in it, and
+// a turn runs them one after another until it has spent its budget (half a
+// frame unless set; at least one piece a turn), so that pages built side by
+// side do not add their pieces up in the same turn. Pieces queued as Order::First run before all
+// others (what starts loads); then a piece of a widget on screen runs before
+// the pieces of hidden ones; otherwise they run in the order they were
+// queued.
+// A piece whose owner has gone is dropped. finish() runs an owner's pieces at
+// once, for whoever needs the whole tree now (an accessor, a test, a page
+// shown before its turn).
+class BuildTurns : public QObject {
+    Q_OBJECT
+public:
+    enum class Order { Queued, First };
+
+    // Queues `step` for `owner`. `name` names the piece in profiles; it must
+    // outlive the step (a literal).
+    static void queue(QWidget *owner, const char *name, std::function<void()> step, Order order = Order::Queued);
+    // Runs now, in order, every queued piece of `owner` and of the widgets
+    // inside it, also those the pieces queue meanwhile.
+    static void finish(const QWidget *owner);
+    // Whether a piece of `owner` or of a widget inside it is still queued.
+    static bool pending(const QWidget *owner);
+
+    // How long a turn runs pieces before it leaves the rest to the next
+    // turn; 0: one piece a turn.
+    static constexpr int defaultBudgetMs = 8;
+    static void setTurnBudget(int ms);
+
+    // For profiles: the name of the last piece run and how many have run.
+    static const char *lastRan();
+    static quint64 ranCount();
+
+    // Says when a piece has run (what is left: pending()).
+    static BuildTurns *notifier();
+
+Q_SIGNALS:
+    void ran(QWidget *owner);
+
+private:
+    struct Step {
+        QPointer<QWidget> owner;
+        const char *name = "";
+        std::function<void()> run;
+        bool first = false;
+    };
+
+    BuildTurns();
+    static BuildTurns *instance();
+    void runNext();
+    void run(Step step);
+    // Steps are taken out of the queue before they run: a step may queue
+    // others, and may finish() its owner.
+    void dropGone();
+
+    std::deque<Step> m_steps;
+    QTimer *m_turn;
+    int m_budgetMs = defaultBudgetMs;
+};
