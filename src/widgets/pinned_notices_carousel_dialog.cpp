@@ -190,7 +190,7 @@ QWidget *PinnedNoticesCarouselDialog::buildMobileVerticalList()
         auto *card = new QFrame;
         card->setObjectName(QStringLiteral("pinnedNoticeCard"));
         card->setStyleSheet(QStringLiteral("#pinnedNoticeCard { background: white; border-radius: 12px; }"));
-        Theme::addShadow(card, 4, QColor(0, 0, 0, 60), {0, 1});
+        Theme::addShadow(card, 4, QColor(0, 0, 0, 60), QPointF(0, 1), 12);
         auto *inner = new QVBoxLayout(card);
         inner->setContentsMargins(16, 16, 16, 16);
         inner->addWidget(cardContent(notice));

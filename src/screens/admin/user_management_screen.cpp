@@ -276,7 +276,7 @@ QWidget *UserManagementScreen::userCard(const UserProfile &user)
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(QStringLiteral("#userCard { background: %1; border-radius: 12px; }")
                             .arg(Theme::cardBackground.name()));
-    Theme::addShadow(card, 6, QColor(0, 0, 0, 30), QPointF(0, 1));
+    Theme::addShadow(card, 6, QColor(0, 0, 0, 30), QPointF(0, 1), 12);
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(16, 10, 8, 10);
     row->setSpacing(16);

@@ -18,7 +18,7 @@ FloatingAddButton::FloatingAddButton(QWidget *host, const QString &tooltip) : QT
     setAccessibleName(tooltip);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(kSize, kSize);
-    Theme::addShadow(this, 8, QColor(0, 0, 0, 70), QPointF(0, 3));
+    Theme::addShadow(this, 8, QColor(0, 0, 0, 70), QPointF(0, 3), kSize / 2);
     host->installEventFilter(this);
     place();
     raise();

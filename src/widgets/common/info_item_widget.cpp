@@ -11,10 +11,10 @@
 #include "widgets/common/network_image_label.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/reorderable_list.h"
+#include "widgets/theme/card_shadow.h"
 #include "widgets/theme/theme.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -116,10 +116,6 @@ InfoItemWidget::InfoItemWidget(const InfoItem &item, bool isEditable, QWidget *p
 {
     setObjectName(QStringLiteral("infoItemCard"));
     setCursor(Qt::PointingHandCursor);
-    m_shadow = new QGraphicsDropShadowEffect(this);
-    m_shadow->setBlurRadius(8);
-    m_shadow->setOffset(0, 2);
-    setGraphicsEffect(m_shadow);
     build();
     refresh();
     connect(Theme::notifier(), &Theme::Notifier::textFactorChanged, this, [this] { refresh(); });
@@ -238,7 +234,8 @@ void InfoItemWidget::build()
 void InfoItemWidget::refreshFrame()
 {
     const QColor shade = m_expanded ? Theme::brandRed : Theme::grey;
-    m_shadow->setColor(QColor(shade.red(), shade.green(), shade.blue(), 13));
+    CardShadow::attach(this, 4, QColor(shade.red(), shade.green(), shade.blue(), 13), 16, QPointF(0, 2),
+                       QMargins(0, kCardGap, 0, kCardGap));
     update();
 }
 

@@ -50,7 +50,7 @@ MediaCardFrame::MediaCardFrame(const IconFont::Glyph &glyph, const QColor &color
     setStyleSheet(QStringLiteral("#mediaItemCard { background-color: #FAFAFA; border: 1px solid #EEEEEE;"
                                  " border-radius: 12px; }"));
     if (look.shadow)
-        Theme::addShadow(this, 4, QColor(0, 0, 0, 13), {0, 2});
+        Theme::addShadow(this, 4, QColor(0, 0, 0, 13), QPointF(0, 2), 12);
     setFixedWidth(kWidth);
     setCursor(Qt::PointingHandCursor);
 

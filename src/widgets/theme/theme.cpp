@@ -1,6 +1,6 @@
 #include "widgets/theme/theme.h"
 
-#include "widgets/theme/shadow_effect.h"
+#include "widgets/theme/card_shadow.h"
 #include "widgets/theme/wheel_guard.h"
 #include "widgets/theme/whole_rows.h"
 
@@ -263,9 +263,9 @@ QLabel *label(const QString &text, qreal px, int weight, const QColor &color, QW
 
 QString cssColor(const QColor &color) { return rgba(color); }
 
-void addShadow(QWidget *widget, qreal blur, const QColor &color, QPointF offset)
+void addShadow(QWidget *widget, qreal blur, const QColor &color, QPointF offset, int radius)
 {
-    widget->setGraphicsEffect(new ShadowEffect(blur, color, offset, widget));
+    CardShadow::attach(widget, blur, color, radius, offset);
 }
 
 void makeTransparent(QScrollArea *area)

@@ -90,9 +90,9 @@ void setTextColor(QWidget *widget, const QColor &color);
 // A colour as a style-sheet value: "rgba(r,g,b,a)" with the alpha 0 to 255.
 QString cssColor(const QColor &color);
 
-// A soft shadow under a card or bar (ShadowEffect: made once per size, so
-// the widget's shape must not depend on what it shows).
-void addShadow(QWidget *widget, qreal blur, const QColor &color, QPointF offset = {0, 2});
+// A soft shadow under a card, bar or round button whose corners have
+// `radius` (CardShadow: painted beside the widget, no graphics effect).
+void addShadow(QWidget *widget, qreal blur, const QColor &color, QPointF offset, int radius);
 // A scroll area whose viewport and content let the background show through.
 void makeTransparent(QScrollArea *area);
 
