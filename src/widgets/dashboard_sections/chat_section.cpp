@@ -122,6 +122,19 @@ ChatSection::ChatSection(UserProfileProvider *profiles, std::optional<int> initi
     layout->addWidget(Theme::label(QStringLiteral("Comunique-se com outros colaboradores em tempo real."), 16,
                                    QFont::Normal, Theme::greyDark, column));
     layout->addSpacing(20);
+    // Why the live channel is down, shown only then.
+    auto *noticeBox = new QWidget(column);
+    auto *noticeLayout = new QVBoxLayout(noticeBox);
+    noticeLayout->setContentsMargins(0, 0, 0, 12);
+    m_channelNotice = Theme::label(QString(), 14, QFont::Medium, Theme::failure, noticeBox);
+    m_channelNotice->setObjectName(QStringLiteral("chatChannelNotice"));
+    m_channelNotice->setTextFormat(Qt::PlainText);
+    m_channelNotice->setWordWrap(true);
+    m_channelNotice->setContentsMargins(16, 10, 16, 10);
+    m_channelNotice->setStyleSheet(QStringLiteral("QLabel#chatChannelNotice { background: %1; border-radius: 8px; }")
+                                       .arg(Theme::cssColor(QColor(0xFD, 0xEC, 0xEA))));
+    noticeLayout->addWidget(m_channelNotice);
+    layout->addWidget(noticeBox);
 
     m_card = new QFrame(column);
     m_card->setObjectName(QStringLiteral("chatCard"));
@@ -154,6 +167,8 @@ ChatSection::ChatSection(UserProfileProvider *profiles, std::optional<int> initi
     });
     connect(m_chat, &ChatController::selectionChanged, this, &ChatSection::showSelection);
     connect(m_chat, &ChatController::typingChanged, this, &ChatSection::showHeaderStatus);
+    connect(m_chat, &ChatController::channelChanged, this, &ChatSection::showChannel);
+    connect(m_chat, &ChatController::historyChanged, this, &ChatSection::showHistoryError);
     connect(m_chat, &ChatController::uploadingChanged, this, [this] {
         m_attachStates->setCurrentIndex(m_chat->isUploading() ? 1 : 0);
     });
@@ -164,6 +179,8 @@ ChatSection::ChatSection(UserProfileProvider *profiles, std::optional<int> initi
 
     showContactsState();
     showSelection();
+    showChannel();
+    showHistoryError();
     m_chat->start(initialContactId);
 }
 
@@ -259,8 +276,19 @@ QWidget *ChatSection::buildConversationArea()
     layout->addWidget(header);
     layout->addWidget(line(Qt::Horizontal, m_conversationArea));
 
+    // A history that could not be read says so where the conversation is.
+    m_historyMessage = new QLabel(m_conversationArea);
+    m_historyMessage->setTextFormat(Qt::PlainText);
+    m_historyMessage->setWordWrap(true);
+    m_historyMessage->setAlignment(Qt::AlignCenter);
+    m_historyMessage->setContentsMargins(16, 16, 16, 16);
+    m_historyMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Theme::setTextStyle(m_historyMessage, 14);
+    Theme::setTextColor(m_historyMessage, Theme::failure);
+    layout->addWidget(m_historyMessage);
     m_messages = new ChatMessagesView(m_messageModel, m_conversationArea);
     layout->addWidget(m_messages, 1);
+    connect(m_messages, &ChatMessagesView::resendRequested, m_chat, &ChatController::resendMessage);
     connect(m_messages, &ChatMessagesView::pictureOpened, this, [this](const QString &address) {
         NoticeImageDialog::open(this, FileAddress::resolve(address).toString(), QColor(0, 0, 0, 204));
     });
@@ -374,19 +402,24 @@ void ChatSection::showSelection()
     m_conversationStates->setCurrentIndex(contact ? 1 : 0);
     if (!contact)
         return;
-    static_cast<HeaderAvatar *>(m_headerAvatar)->setContact(*contact);
     m_headerName->setText(contact->name);
     showHeaderStatus();
 }
 
 void ChatSection::showHeaderStatus()
 {
-    const auto contact = m_chat->selectedContact();
+    auto contact = m_chat->selectedContact();
     if (!contact)
         return;
+    contact->status = m_chat->presenceOf(*contact);
     static_cast<HeaderAvatar *>(m_headerAvatar)->setContact(*contact);
     QFont font = m_headerStatus->font();
-    if (m_chat->isTyping(contact->id)) {
+    if (m_chat->channel() != ChatController::Channel::Connected) {
+        // No presence without the live channel: why, instead.
+        m_headerStatus->setText(m_chat->unreachableStatus());
+        Theme::setTextColor(m_headerStatus, Theme::greyDark);
+        font.setItalic(false);
+    } else if (m_chat->isTyping(contact->id)) {
         m_headerStatus->setText(QStringLiteral("digitando..."));
         Theme::setTextColor(m_headerStatus, Theme::success);
         font.setItalic(true);
@@ -397,6 +430,21 @@ void ChatSection::showHeaderStatus()
         font.setItalic(false);
     }
     m_headerStatus->setFont(font);
+}
+
+void ChatSection::showChannel()
+{
+    const QString notice = m_chat->channelNotice();
+    m_channelNotice->setText(notice);
+    m_channelNotice->parentWidget()->setVisible(!notice.isEmpty());
+    showHeaderStatus();
+}
+
+void ChatSection::showHistoryError()
+{
+    const QString error = m_chat->historyError();
+    m_historyMessage->setText(error.isEmpty() ? QString() : QStringLiteral("Erro: ") + error);
+    m_historyMessage->setVisible(!error.isEmpty());
 }
 
 void ChatSection::pickAndUploadFile()
