@@ -122,19 +122,6 @@ ChatSection::ChatSection(UserProfileProvider *profiles, std::optional<int> initi
     layout->addWidget(Theme::label(QStringLiteral("Comunique-se com outros colaboradores em tempo real."), 16,
                                    QFont::Normal, Theme::greyDark, column));
     layout->addSpacing(20);
-    // Why the live channel is down, shown only then.
-    auto *noticeBox = new QWidget(column);
-    auto *noticeLayout = new QVBoxLayout(noticeBox);
-    noticeLayout->setContentsMargins(0, 0, 0, 12);
-    m_channelNotice = Theme::label(QString(), 14, QFont::Medium, Theme::failure, noticeBox);
-    m_channelNotice->setObjectName(QStringLiteral("chatChannelNotice"));
-    m_channelNotice->setTextFormat(Qt::PlainText);
-    m_channelNotice->setWordWrap(true);
-    m_channelNotice->setContentsMargins(16, 10, 16, 10);
-    m_channelNotice->setStyleSheet(QStringLiteral("QLabel#chatChannelNotice { background: %1; border-radius: 8px; }")
-                                       .arg(Theme::cssColor(QColor(0xFD, 0xEC, 0xEA))));
-    noticeLayout->addWidget(m_channelNotice);
-    layout->addWidget(noticeBox);
 
     m_card = new QFrame(column);
     m_card->setObjectName(QStringLiteral("chatCard"));
@@ -207,6 +194,20 @@ QWidget *ChatSection::buildContactPane()
     Theme::setTextStyle(m_search, 14);
     searchLayout->addWidget(m_search);
     layout->addWidget(searchRow);
+    // Why the live channel is down, shown only then, over the contacts (the
+    // pane that is there at every width).
+    auto *noticeBox = new QWidget(m_contactPane);
+    auto *noticeLayout = new QVBoxLayout(noticeBox);
+    noticeLayout->setContentsMargins(12, 0, 12, 12);
+    m_channelNotice = Theme::label(QString(), 13, QFont::Medium, Theme::failure, noticeBox);
+    m_channelNotice->setObjectName(QStringLiteral("chatChannelNotice"));
+    m_channelNotice->setTextFormat(Qt::PlainText);
+    m_channelNotice->setWordWrap(true);
+    m_channelNotice->setContentsMargins(12, 8, 12, 8);
+    m_channelNotice->setStyleSheet(QStringLiteral("QLabel#chatChannelNotice { background: %1; border-radius: 8px; }")
+                                       .arg(Theme::cssColor(QColor(0xFD, 0xEC, 0xEA))));
+    noticeLayout->addWidget(m_channelNotice);
+    layout->addWidget(noticeBox);
     layout->addWidget(line(Qt::Horizontal, m_contactPane));
     connect(m_search, &QLineEdit::textChanged, m_chat, &ChatController::filterContacts);
 

@@ -42,7 +42,7 @@ public:
     QLineEdit *searchField() const { return m_search; }
     QListView *contactList() const { return m_contacts; }
     QLabel *contactsMessage() const { return m_contactsMessage; }
-    // Why the live channel is down, over the card; hidden while it is up.
+    // Why the live channel is down, over the contacts; hidden while it is up.
     QLabel *channelNotice() const { return m_channelNotice; }
     // The selected conversation's history error, where the conversation is.
     QLabel *historyMessage() const { return m_historyMessage; }
