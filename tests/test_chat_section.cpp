@@ -1,7 +1,7 @@
 // The chat tab as people see it: one pane or two by the window's width, the
 // search and its empty result, a contact list that failed, the header of a
-// conversation, a file bubble whose address is refused, and what the send
-// and attach controls do without a connection.
+// conversation, a history that failed, a file bubble whose address is
+// refused, and what the send and attach controls do without a connection.
 
 #include "support/signed_in.h"
 
@@ -85,8 +85,32 @@ private Q_SLOTS:
         c.app->resize(800, 900);
         QTRY_VERIFY(c.twoPanes());
         QCOMPARE(c.section->headerName()->text(), u"Alfa Beta"_qs);
-        QCOMPARE(c.section->headerStatus()->text(), u"Online"_qs);
         QCOMPARE(c.section->messageList()->model()->rowCount(), 3);
+    }
+
+    // The fake backend speaks no Socket.IO: the live channel stays down.
+    // Nobody shows as "Online", neither in the list nor in the header, and
+    // the tab says why; a history that fails says so where the
+    // conversation is.
+    void aChannelDownAndAFailedHistory()
+    {
+        Chat c;
+        c.backend.on("GET", u"/api/chat/history/7/2"_qs, FakeReply::json(401, "{}"));
+        QVERIFY(c.open());
+        QTRY_VERIFY(c.section->channelNotice()->isVisible());
+        QCOMPARE(c.section->channelNotice()->text(), ChatController::lostNotice);
+        QAbstractItemModel *contacts = c.section->contactList()->model();
+        QCOMPARE(contacts->data(contacts->index(0, 0), Qt::ToolTipRole).toString(), u"Offline"_qs);
+        c.clickContact(0);
+        QTRY_COMPARE(c.section->messageList()->model()->rowCount(), 3);
+        QCOMPARE(c.section->headerStatus()->text(), u"sem conexão"_qs);
+        QVERIFY(!c.section->historyMessage()->isVisible());
+
+        c.clickContact(1);
+        QTRY_VERIFY(c.section->historyMessage()->isVisible());
+        QCOMPARE(c.section->historyMessage()->text(),
+                 u"Erro: Exception: Erro de conexão ao buscar histórico do chat: Exception: Falha ao carregar histórico do chat: 401"_qs);
+        QCOMPARE(c.section->messageList()->model()->rowCount(), 0);
     }
 
     void searchAndFailure()
@@ -127,7 +151,8 @@ private Q_SLOTS:
     }
 
     // Blanks stay in the field and send nothing; a text without a
-    // connection is not sent and stays; a failed upload says so and the
+    // connection is kept in the conversation as not sent, and a click on it
+    // tries again and says why it cannot; a failed upload says so and the
     // attach button comes back.
     void sendAndAttachWithoutAConnection()
     {
@@ -142,9 +167,17 @@ private Q_SLOTS:
         QCOMPARE(c.snackText(), QString());
         field->setText(u"Olá, Alfa"_qs);
         QTest::keyClick(field, Qt::Key_Return);
+        ChatMessagesView *list = c.section->messageList();
+        QCOMPARE(list->model()->rowCount(), 4);
+        QCOMPARE(list->model()->index(3, 0).data().toString(), u"Olá, Alfa"_qs);
+        QCOMPARE(c.section->controller()->conversation().at(3).delivery, ChatMessage::Delivery::NotSent);
+        QVERIFY(field->text().isEmpty());
+        QCOMPARE(c.snackText(), QString());
+        const QRect row = list->visualRect(list->model()->index(3, 0));
+        const QRect notice = list->bubbles()->layoutFor(3, row.width()).timeLine.translated(row.topLeft());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, notice.center());
         QTRY_COMPARE(c.snackText(), ChatController::notConnectedText);
-        QCOMPARE(field->text(), u"Olá, Alfa"_qs);
-        QCOMPARE(c.section->messageList()->model()->rowCount(), 3);
+        QCOMPARE(list->model()->rowCount(), 4);
 
         QTemporaryFile picture(QDir::tempPath() + u"/XXXXXX.PNG"_qs);
         QVERIFY(picture.open());
