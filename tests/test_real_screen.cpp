@@ -221,6 +221,14 @@ class RealScreenTest : public QObject {
     TestStores m_stores{};
     QString m_shots;
     int m_checked = 0;
+    bool m_loginsAdded = false;
+
+    static void widths()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1600") << 1600;
+        QTest::newRow("800") << 800;
+    }
 
     DashboardScreen *dashboard() const { return m_window->findChild<DashboardScreen *>(); }
 
@@ -271,6 +279,7 @@ class RealScreenTest : public QObject {
             QTRY_VERIFY_WITH_TIMEOUT(bar->value() != before, 5000);
         }
         QCOMPARE(bar->value(), bar->maximum());
+        screenPicture().save(m_shots + QLatin1Char('/') + name + QStringLiteral("_end.png"));
         QVERIFY2(seen >= minimumCards, qPrintable(QStringLiteral("%1: %2 cards compared").arg(name).arg(seen)));
         m_checked += seen;
     }
@@ -339,12 +348,7 @@ private Q_SLOTS:
         QTest::qWait(300);
     }
 
-    void newsBoardPages_data()
-    {
-        QTest::addColumn<int>("width");
-        QTest::newRow("1600") << 1600;
-        QTest::newRow("800") << 800;
-    }
+    void newsBoardPages_data() { widths(); }
     void newsBoardPages()
     {
         QFETCH(int, width);
@@ -361,31 +365,38 @@ private Q_SLOTS:
         scrollThrough(dashboard()->scrollArea(), QStringLiteral("board_%1_page2").arg(width), 5);
     }
 
+    void archive_data() { widths(); }
     void archive()
     {
-        openDashboardAt(1600);
+        QFETCH(int, width);
+        openDashboardAt(width);
         m_window->navigator()->pushNamed(Routes::archivedNotices);
         QScrollArea *scroll = nullptr;
         QTRY_VERIFY((scroll = m_window->findChild<QScrollArea *>(QStringLiteral("archivedNoticesScroll"))) != nullptr
                     && scroll->isVisible());
-        scrollThrough(scroll, QStringLiteral("archive"), 1);
+        scrollThrough(scroll, QStringLiteral("archive_%1").arg(width), 1);
     }
 
+    void homeAfterResizing_data() { widths(); }
     void homeAfterResizing()
     {
-        openDashboardAt(1600);
+        QFETCH(int, width);
+        const int other = width == 1600 ? 800 : 1600;
+        openDashboardAt(width);
         dashboard()->onNavItemTapped(DashboardScreen::inicial);
         QVERIFY(settle());
-        for (const int width : {800, 1600}) {
-            m_window->resize(width, 1000);
+        for (const int w : {other, width}) {
+            m_window->resize(w, 1000);
             QTest::qWait(400);
         }
-        scrollThrough(dashboard()->scrollArea(), QStringLiteral("home_resized"), 4);
+        scrollThrough(dashboard()->scrollArea(), QStringLiteral("home_resized_%1").arg(width), 4);
     }
 
-    void turnListAt800()
+    void turnList_data() { widths(); }
+    void turnList()
     {
-        openDashboardAt(800);
+        QFETCH(int, width);
+        openDashboardAt(width);
         m_window->navigator()->pushNamed(Routes::listaDaVez);
         QScrollArea *scroll = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -396,42 +407,50 @@ private Q_SLOTS:
                 return scroll != nullptr;
             }(),
             20000);
-        scrollThrough(scroll, QStringLiteral("turn_list_800"), 3);
+        scrollThrough(scroll, QStringLiteral("turn_list_%1").arg(width), 3);
     }
 
+    void hrNotices_data() { widths(); }
     void hrNotices()
     {
-        openDashboardAt(1600);
+        QFETCH(int, width);
+        openDashboardAt(width);
         dashboard()->onNavItemTapped(DashboardScreen::rh);
-        scrollThrough(dashboard()->scrollArea(), QStringLiteral("hr"), 2);
+        scrollThrough(dashboard()->scrollArea(), QStringLiteral("hr_%1").arg(width), 2);
     }
 
+    void doctorDetails_data() { widths(); }
     void doctorDetails()
     {
-        openDashboardAt(1600);
+        QFETCH(int, width);
+        openDashboardAt(width);
         const QList<Medico> doctors = awaitTask(ApiService(ApiConstants::baseUrl()).fetchMedicos());
         const auto doctor = std::find_if(doctors.begin(), doctors.end(), [](const Medico &m) { return m.id == 1; });
         QVERIFY(doctor != doctors.end());
         openDialog(m_window->navigator()->buildNamed(Routes::medicoDetails, QVariant::fromValue(*doctor)));
-        checkDetails(QStringLiteral("doctor"));
+        checkDetails(QStringLiteral("doctor_%1").arg(width));
     }
 
+    void planDetails_data() { widths(); }
     void planDetails()
     {
-        openDashboardAt(1600);
+        QFETCH(int, width);
+        openDashboardAt(width);
         const QList<Convenio> plans = awaitTask(ConvenioService(ApiConstants::baseUrl()).fetchConvenios());
         const auto plan = std::find_if(plans.begin(), plans.end(),
                                        [](const Convenio &c) { return c.id == QStringLiteral("unimed-litoral"); });
         QVERIFY(plan != plans.end());
         openDialog(m_window->navigator()->buildNamed(Routes::convenioDetails, QVariant::fromValue(*plan)));
-        checkDetails(QStringLiteral("plan"));
+        checkDetails(QStringLiteral("plan_%1").arg(width));
     }
 
+    void passwordManagerWithManyLogins_data() { widths(); }
     void passwordManagerWithManyLogins()
     {
-        openDashboardAt(1600);
-        // Twelve and more logins, one of them the user's own.
-        for (int i = 0; i < 10; ++i) {
+        QFETCH(int, width);
+        openDashboardAt(width);
+        // Twelve and more logins, one of them the user's own (added once).
+        for (int i = 0; i < 10 && !m_loginsAdded; ++i) {
             Json body = {{"convenio_id", "unimed-litoral"},
                          {"login", QStringLiteral("recepcao.%1").arg(i).toStdString()},
                          {"password", "Senha#2025"},
@@ -443,6 +462,7 @@ private Q_SLOTS:
             const HttpReply reply = awaitTask(postJson(QStringLiteral("/api/convenio-passwords"), body));
             QCOMPARE(reply.status, 201);
         }
+        m_loginsAdded = true;
         m_window->navigator()->pushNamed(Routes::convenioPasswords);
         QScrollArea *scroll = nullptr;
         (void)QTest::qWaitFor(
@@ -455,7 +475,7 @@ private Q_SLOTS:
             40000);
         QVERIFY2(scroll, qPrintable(QStringLiteral("%1 login cards shown").arg(
                              m_window->findChildren<QWidget *>(QStringLiteral("passwordCard")).size())));
-        scrollThrough(scroll, QStringLiteral("passwords"), 12);
+        scrollThrough(scroll, QStringLiteral("passwords_%1").arg(width), 12);
     }
 
 private:
