@@ -183,7 +183,11 @@ private Q_SLOTS:
         const auto feedback = said.constFirst().constFirst().value<Feedback>();
         QCOMPARE(feedback.text, message);
         QCOMPARE(feedback.kind, status == 200 ? Feedback::Success : Feedback::Error);
-        QCOMPARE(c.s.backend.requestCount("GET", kPlans), loads);
+        // The reload starts with the message (the state says so at once); its
+        // request reaches the backend on a later turn of the event loop.
+        QCOMPARE(c.controller->state() == Controller::State::Loading, loads == 2);
+        QTRY_COMPARE(c.s.backend.requestCount("GET", kPlans), loads);
+        QTRY_COMPARE(c.controller->state(), Controller::State::Loaded);
         QCOMPARE(c.controller->all().size(), 4);
     }
 };
