@@ -264,7 +264,7 @@ QWidget *ConvenioDetailsScreen::detailItem(const IconFont::Glyph &glyph, const Q
         auto *copy = new QToolButton;
         copy->setObjectName(QStringLiteral("copyButton"));
         copy->setIcon(IconFont::icon(Glyphs::contentCopy, Theme::grey, 20));
-        copy->setToolTip(QStringLiteral("Copiar ") + label);
+        copy->setToolTip(Theme::plainToolTip(QStringLiteral("Copiar ") + label));
         copy->setAutoRaise(true);
         copy->setCursor(Qt::PointingHandCursor);
         const QString copied = *copyValue;
@@ -571,6 +571,8 @@ void ConvenioDetailsScreen::drawExams()
             rows->addWidget(divider(1));
         auto *row = new WrappedLabel(QString());
         row->setObjectName(QStringLiteral("examRow"));
+        // Rich text for the highlighted match; highlightedHtml escapes the
+        // exam's name, so it shows as written.
         row->setTextFormat(Qt::RichText);
         row->setText(highlightedHtml(exams.at(i), query));
         row->setContentsMargins(4, 8, 4, 8);

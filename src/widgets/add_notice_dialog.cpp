@@ -125,11 +125,11 @@ QPixmap localPicture(const QString &path, int side, qreal dpr)
 // One line cut with "…" at the width it gets; the whole text as tooltip.
 class ElidedLabel : public QLabel {
 public:
-    using QLabel::QLabel;
+    ElidedLabel() { setTextFormat(Qt::PlainText); }
     void setFullText(const QString &text)
     {
         m_full = text;
-        setToolTip(text);
+        setToolTip(Theme::plainToolTip(text));
         elide();
     }
     QString fullText() const { return m_full; }

@@ -56,7 +56,7 @@ QIcon hoverableIcon(const IconFont::Glyph &glyph)
 class DashboardHeader::AvatarView : public QWidget {
 public:
     explicit AvatarView(QWidget *parent)
-        : QWidget(parent), m_ring(new ProgressRing(Qt::white, 20, 2, this)), m_initials(new QLabel(this)),
+        : QWidget(parent), m_ring(new ProgressRing(Qt::white, 20, 2, this)), m_initials(Theme::plainLabel(QString(), this)),
           m_photo(new NetworkImageLabel(this))
     {
         setFixedSize(kAvatarSize, kAvatarSize);

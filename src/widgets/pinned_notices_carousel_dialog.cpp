@@ -259,7 +259,7 @@ NoticePdfDialog::NoticePdfDialog(const QString &address, const QString &title, Q
     layout->setSpacing(12);
     m_title->setObjectName(QStringLiteral("pdfTitle"));
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setToolTip(title);
+    m_title->setToolTip(Theme::plainToolTip(title));
     m_title->setMinimumWidth(0);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_title->setText(m_title->fontMetrics().elidedText(title, Qt::ElideRight, m_viewerSize.width() - 48));

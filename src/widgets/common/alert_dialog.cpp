@@ -12,7 +12,7 @@ AppAlertDialog::AppAlertDialog(const QString &title, const QString &text, QWidge
     : RoundedDialog(parent), m_title(Theme::label(title, 20, QFont::DemiBold, Theme::textPrimary))
 {
     setMaximumDialogWidth(440);
-    setWindowTitle(title);
+    setWindowTitle(Theme::plainWindowTitle(title));
     auto *layout = new QVBoxLayout(surface());
     layout->setContentsMargins(24, 24, 24, 16);
     layout->setSpacing(16);

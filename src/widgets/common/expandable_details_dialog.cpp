@@ -140,7 +140,7 @@ void ExpandableDetailsDialog::setTitle(const QString &title)
     m_title->parentWidget()->layout()->replaceWidget(m_title, replacement);
     delete m_title;
     m_title = replacement;
-    setWindowTitle(title);
+    setWindowTitle(Theme::plainWindowTitle(title));
 }
 
 QString ExpandableDetailsDialog::title() const { return m_title->text(); }

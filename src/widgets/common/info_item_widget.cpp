@@ -159,6 +159,8 @@ void InfoItemWidget::build()
     column->setSpacing(4);
     m_title = new QLabel;
     m_title->setObjectName(QStringLiteral("infoItemTitle"));
+    // Rich text for the search highlight; ItemMarkup::toHtml escapes every
+    // span, so a title shows as written.
     m_title->setTextFormat(Qt::RichText);
     m_title->setWordWrap(true);
     // Rich text takes the clicks of its links; the title has none and leaves
@@ -170,6 +172,9 @@ void InfoItemWidget::build()
 
     m_text = new QLabel;
     m_text->setObjectName(QStringLiteral("infoItemText"));
+    // Rich text for the item's own markup (colours, weights, the highlight),
+    // drawn by ItemMarkup::toHtml from escaped spans: no tag of the stored
+    // text reaches the label, and nothing outside is loaded.
     m_text->setTextFormat(Qt::RichText);
     m_text->setWordWrap(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);

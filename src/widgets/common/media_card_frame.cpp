@@ -67,7 +67,7 @@ MediaCardFrame::MediaCardFrame(const IconFont::Glyph &glyph, const QColor &color
     m_title->setTextFormat(Qt::PlainText);
     m_title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_title->setText(twoLines(title, QFontMetrics(m_title->font()), kWidth - 2 * kInner - 4));
-    m_title->setToolTip(title);
+    m_title->setToolTip(Theme::plainToolTip(title));
     // An empty title shows nothing at all.
     m_title->setVisible(!title.isEmpty());
     column->addWidget(m_title);

@@ -115,7 +115,7 @@ SnackBar *SnackBar::current(const QWidget *context)
 }
 
 SnackBar::SnackBar(QWidget *host, const QString &text, Kind kind, int durationMs)
-    : QFrame(host), m_host(host), m_label(new QLabel(text, this)), m_kind(kind)
+    : QFrame(host), m_host(host), m_label(Theme::plainLabel(text, this)), m_kind(kind)
 {
     shown().removeAll(nullptr);
     shown().append(this);

@@ -217,7 +217,7 @@ QWidget *ChatSection::buildContactPane()
     loadingLayout->addWidget(new ProgressRing(Theme::brandRed, 32, 3, loading), 0, Qt::AlignCenter);
     m_contactStates->addWidget(loading);
 
-    m_contactsMessage = new QLabel(m_contactStates);
+    m_contactsMessage = Theme::plainLabel(QString(), m_contactStates);
     m_contactsMessage->setWordWrap(true);
     m_contactsMessage->setAlignment(Qt::AlignCenter);
     m_contactsMessage->setContentsMargins(16, 16, 16, 16);

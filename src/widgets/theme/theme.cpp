@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QStyleFactory>
+#include <QTextDocument>
 
 #include <cmath>
 
@@ -253,12 +254,33 @@ void setTextColor(QWidget *widget, const QColor &color)
     widget->setPalette(p);
 }
 
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    // Before the text: a name or a message that looks like markup is shown as
+    // typed, never rendered.
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    return l;
+}
+
 QLabel *label(const QString &text, qreal px, int weight, const QColor &color, QWidget *parent)
 {
-    auto *l = new QLabel(text, parent);
+    QLabel *l = plainLabel(text, parent);
     setTextStyle(l, px, weight);
     setTextColor(l, color);
     return l;
+}
+
+QString plainToolTip(const QString &text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+}
+
+QString plainWindowTitle(const QString &text)
+{
+    QString title = text;
+    return title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
 }
 
 QString cssColor(const QColor &color) { return rgba(color); }

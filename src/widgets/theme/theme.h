@@ -84,7 +84,19 @@ QFont font(qreal px, int weight);
 // Gives `widget` the text size `px` (at full size) and weight, and keeps it
 // scaled when the factor changes.
 void setTextStyle(QWidget *widget, qreal px, int weight = QFont::Normal);
+// A label showing `text` as plain text (Qt::PlainText): what the backend or a
+// user wrote is shown as written, even when it looks like HTML. Every label
+// with a text is made here (or by `label` below, or a WrappedLabel); a label
+// that renders markup sets Qt::RichText itself, escapes every value it puts
+// in, and says why beside it.
+QLabel *plainLabel(const QString &text = QString(), QWidget *parent = nullptr);
+// plainLabel with the text size, weight and colour.
 QLabel *label(const QString &text, qreal px, int weight, const QColor &color, QWidget *parent = nullptr);
+// `text` as a tool tip that shows it as written: Qt renders a tool tip as rich
+// text when it looks like markup, so such a text is handed over escaped.
+QString plainToolTip(const QString &text);
+// `text` as a window title shown as written (the "[*]" placeholder escaped).
+QString plainWindowTitle(const QString &text);
 void setTextColor(QWidget *widget, const QColor &color);
 
 // A colour as a style-sheet value: "rgba(r,g,b,a)" with the alpha 0 to 255.

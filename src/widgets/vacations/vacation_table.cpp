@@ -175,7 +175,7 @@ QVariant VacationTableModel::data(const QModelIndex &index, int role) const
         }
     }
     if (role == Qt::ToolTipRole && (index.column() == Employee || index.column() == Department))
-        return data(index, Qt::DisplayRole);
+        return Theme::plainToolTip(data(index, Qt::DisplayRole).toString());
     return {};
 }
 

@@ -92,7 +92,7 @@ QVariant ChatContactsModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
         return contact(index.row()).name;
     if (role == Qt::ToolTipRole)
-        return contact(index.row()).status;
+        return Theme::plainToolTip(contact(index.row()).status);
     return {};
 }
 

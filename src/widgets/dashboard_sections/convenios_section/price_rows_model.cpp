@@ -134,7 +134,7 @@ QVariant Model::data(const QModelIndex &index, int role) const
         return column == Pix || column == Cartao ? int(Qt::AlignRight | Qt::AlignVCenter)
                                                  : int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ToolTipRole:
-        return column == Nome ? QVariant(tooltip(*row)) : QVariant();
+        return column == Nome ? QVariant(Theme::plainToolTip(tooltip(*row))) : QVariant();
     case Qt::BackgroundRole:
         return selected ? QVariant(kSelectedRow) : QVariant();
     case Qt::ForegroundRole:
