@@ -85,6 +85,7 @@ QFont font(qreal px, int weight);
 // scaled when the factor changes.
 void setTextStyle(QWidget *widget, qreal px, int weight = QFont::Normal);
 QLabel *label(const QString &text, qreal px, int weight, const QColor &color, QWidget *parent = nullptr);
+// Gives `widget` the text colour `color`, kept when the factor changes.
 void setTextColor(QWidget *widget, const QColor &color);
 
 // A colour as a style-sheet value: "rgba(r,g,b,a)" with the alpha 0 to 255.
