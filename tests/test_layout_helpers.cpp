@@ -76,6 +76,26 @@ private Q_SLOTS:
         QCOMPARE(::withoutDiacritics(text), expected);
     }
 
+    // The letter of an avatar: blanks around the name never make it empty.
+    void firstCharacter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("as written") << u"valéria"_qs << u"v"_qs;
+        QTest::newRow("leading and trailing blanks") << u" \tValéria "_qs << u"V"_qs;
+        QTest::newRow("an accented letter") << u"  Érica"_qs << u"É"_qs;
+        QTest::newRow("outside the basic plane") << QString::fromUtf8(" \xF0\x9D\x90\x80ntonio")
+                                                 << QString::fromUtf8("\xF0\x9D\x90\x80");
+        QTest::newRow("blanks only") << u"   "_qs << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void firstCharacter()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(::firstCharacter(text), expected);
+    }
+
     void responsiveSwitchesAtItsBreakpoints_data()
     {
         QTest::addColumn<int>("width");

@@ -202,6 +202,8 @@ UserManagementScreen::UserManagementScreen(QWidget *parent)
     connect(m_previous, &QPushButton::clicked, m_controller, &UserManagementController::previousPage);
     connect(m_next, &QPushButton::clicked, m_controller, &UserManagementController::nextPage);
     columnLayout->addWidget(m_pager);
+    // A message never covers "Anterior" and "Próxima".
+    SnackBar::keepAbove(m_pager);
     m_body->addWidget(m_contentPage);
 
     connect(m_controller, &UserManagementController::changed, this, &UserManagementScreen::redraw);
@@ -238,12 +240,14 @@ QList<QWidget *> UserManagementScreen::userCards() const
 void UserManagementScreen::redraw()
 {
     const bool loading = m_controller->isLoading();
-    if (!loading && m_controller->pageUsers().isEmpty()) {
+    // No user at all; a search that found nobody keeps its field.
+    if (!loading && m_controller->pageUsers().isEmpty() && m_controller->loadedSearch().isEmpty()) {
         m_body->setCurrentWidget(m_emptyPage);
         return;
     }
     m_body->setCurrentWidget(m_contentPage);
-    m_pager->setVisible(!loading);
+    // A search that found nobody has no pages to turn.
+    m_pager->setVisible(!loading && !m_controller->pageUsers().isEmpty());
     if (loading) {
         m_listArea->setCurrentWidget(m_ringPage);
         return;

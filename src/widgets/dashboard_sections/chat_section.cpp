@@ -341,6 +341,8 @@ QWidget *ChatSection::buildConversationArea()
     inputLayout->addWidget(m_send);
     connect(m_send, &QToolButton::clicked, this, [this] { m_chat->sendMessage(m_field->text()); });
     layout->addWidget(input);
+    // A message (a failed send) never covers the field and the send button.
+    SnackBar::keepAbove(input);
 
     m_conversationStates->addWidget(m_conversationArea);
     return m_conversationStates;

@@ -3,6 +3,7 @@
 #include "controllers/kanban_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "utils/string_extensions.h"
 #include "widgets/theme/theme.h"
 
 #include <QApplication>
@@ -207,7 +208,7 @@ void CardDelegate::paintCard(QPainter *p, const QRect &card, const KanbanTask &t
         p->setPen(Qt::white);
         p->setFont(font(12, QFont::Bold));
         // A name that is an empty text shows no letter.
-        p->drawText(avatar, Qt::AlignCenter, task.assignedUserName->left(1).toUpper());
+        p->drawText(avatar, Qt::AlignCenter, firstCharacter(*task.assignedUserName).toUpper());
     } else {
         p->setBrush(Theme::grey300);
         p->drawEllipse(avatar);

@@ -18,6 +18,7 @@ namespace {
 
 const char *const kTextPx = "varenaTextPx";
 const char *const kTextWeight = "varenaTextWeight";
+const char *const kTextColor = "varenaTextColor";
 
 qreal &currentFactor()
 {
@@ -33,6 +34,15 @@ QFont scaledFont(qreal px, int weight)
     font.setPixelSize(Theme::scaled(px));
     font.setWeight(QFont::Weight(weight));
     return font;
+}
+
+void applyTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::ButtonText, color);
+    widget->setPalette(p);
 }
 
 } // namespace
@@ -224,6 +234,11 @@ void setTextFactor(qreal factor)
         app->setFont(scaledFont(14, QFont::Normal));
         app->setStyleSheet(styleSheet(factor));
         for (QWidget *w : QApplication::allWidgets()) {
+            // The style sheet's new polish puts back the palette each widget
+            // had when it was first polished: a text colour changed since
+            // (a status turned green) is given again.
+            if (const QVariant color = w->property(kTextColor); color.isValid())
+                applyTextColor(w, color.value<QColor>());
             const QVariant px = w->property(kTextPx);
             if (!px.isValid())
                 continue;
@@ -247,11 +262,8 @@ void setTextStyle(QWidget *widget, qreal px, int weight)
 
 void setTextColor(QWidget *widget, const QColor &color)
 {
-    QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, color);
-    p.setColor(QPalette::Text, color);
-    p.setColor(QPalette::ButtonText, color);
-    widget->setPalette(p);
+    widget->setProperty(kTextColor, color);
+    applyTextColor(widget, color);
 }
 
 QLabel *plainLabel(const QString &text, QWidget *parent)

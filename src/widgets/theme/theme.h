@@ -97,6 +97,7 @@ QLabel *label(const QString &text, qreal px, int weight, const QColor &color, QW
 QString plainToolTip(const QString &text);
 // `text` as a window title shown as written (the "[*]" placeholder escaped).
 QString plainWindowTitle(const QString &text);
+// Gives `widget` the text colour `color`, kept when the factor changes.
 void setTextColor(QWidget *widget, const QColor &color);
 
 // A colour as a style-sheet value: "rgba(r,g,b,a)" with the alpha 0 to 255.
