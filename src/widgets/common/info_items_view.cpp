@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace InfoItemsView {
@@ -40,6 +41,12 @@ QWidget *mediaStrip(const QList<InfoItem> &media, const Hooks &hooks)
     strip->setFixedHeight(120);
     strip->setFrameShape(QFrame::NoFrame);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The cards keep their 120 px: a sideways bar, when the cards overflow,
+    // comes under them rather than out of their height.
+    QScrollBar *sideways = strip->horizontalScrollBar();
+    QObject::connect(sideways, &QScrollBar::rangeChanged, strip, [strip, sideways](int min, int max) {
+        strip->setFixedHeight(120 + (max > min ? sideways->sizeHint().height() : 0));
+    });
     strip->setWidgetResizable(true);
     Theme::makeTransparent(strip);
     auto *cards = new QWidget;
@@ -168,9 +175,9 @@ void launch(QWidget *context, const QString &address)
 
 void confirmDelete(QWidget *context, std::function<void()> onConfirmed)
 {
-    auto *question = AppAlertDialog::confirmation(QStringLiteral("Confirmar Exclusão"),
-                                                  QStringLiteral("Você tem certeza que deseja excluir este item?"),
-                                                  QStringLiteral("Excluir"), Theme::failure, context);
+    auto *question = AppAlertDialog::destructiveConfirmation(
+        QStringLiteral("Confirmar Exclusão"), QStringLiteral("Você tem certeza que deseja excluir este item?"),
+        QStringLiteral("Excluir"), context);
     question->setObjectName(QStringLiteral("deleteItemDialog"));
     DialogRunner::open(
         question, context,

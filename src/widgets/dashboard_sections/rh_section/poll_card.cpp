@@ -10,6 +10,8 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/standard_dialog.h"
 #include "widgets/dashboard_sections/rh_section/add_poll_dialog.h"
+#include "widgets/common/click_filter.h"
+#include "widgets/common/wrapped_label.h"
 #include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
@@ -196,8 +198,11 @@ QWidget *PollCard::optionTile(const PollOption &option, int total)
     column->setSpacing(4);
 
     auto *row = new QHBoxLayout;
-    auto *radio = new QRadioButton(option.optionText);
+    // The button without text and the option's text beside it, wrapped:
+    // a long option shows whole. A press on the text is one on the button.
+    auto *radio = new QRadioButton;
     radio->setObjectName(QStringLiteral("pollOptionButton"));
+    radio->setAccessibleName(option.optionText);
     radio->setAutoExclusive(false);
     radio->setChecked(selected);
     radio->setEnabled(m_card->canVote());
@@ -210,7 +215,16 @@ QWidget *PollCard::optionTile(const PollOption &option, int total)
         radio->setChecked(m_card->selectedOptionId() == id);
         m_card->handleVote(id);
     });
-    row->addWidget(radio, 1);
+    row->addWidget(radio, 0, Qt::AlignTop);
+    auto *text = new WrappedLabel(option.optionText);
+    text->setObjectName(QStringLiteral("pollOptionText"));
+    text->setTextFormat(Qt::PlainText);
+    text->setEnabled(radio->isEnabled());
+    if (radio->isEnabled()) {
+        text->setCursor(Qt::PointingHandCursor);
+        text->installEventFilter(new ClickFilter(text, [radio] { radio->click(); }));
+    }
+    row->addWidget(text, 1);
     auto *share = Theme::label(QStringLiteral("%1%").arg(PollCardController::sharePercent(option.votes, total)), 14,
                                QFont::Medium, Theme::greyDark);
     share->setObjectName(QStringLiteral("pollShare"));
