@@ -226,7 +226,8 @@ private Q_SLOTS:
     }
 
     // More cards than the strip shows at 800 px: the sideways bar comes
-    // under the cards, which keep their height and their titles' two lines.
+    // under the cards, which keep their whole height and their titles' two
+    // lines.
     // Deleting one asks with "Excluir" as a filled red button.
     void crowdedStripAndItsDeletion()
     {
@@ -242,10 +243,12 @@ private Q_SLOTS:
         auto *strip = d.screen->findChild<QScrollArea *>(u"mediaStrip"_qs);
         QVERIFY(strip);
         QTRY_VERIFY(strip->horizontalScrollBar()->isVisible());
-        QTRY_COMPARE(strip->viewport()->height(), 120);
+        QTRY_VERIFY(strip->viewport()->height() >= 120);
         const QList<ConvenioDetails::MediaItemCard *> cards = d.screen->findChildren<ConvenioDetails::MediaItemCard *>();
         QCOMPARE(cards.size(), 8);
         for (auto *card : cards) {
+            QVERIFY(card->height() >= card->minimumSizeHint().height());
+            QVERIFY(card->mapTo(strip->viewport(), QPoint(0, card->height())).y() <= strip->viewport()->height());
             const QLabel *title = card->findChild<QLabel *>(u"mediaItemTitle"_qs);
             QVERIFY(title->text().contains(u'\n'));
             QVERIFY2(title->height() >= title->sizeHint().height(),

@@ -523,7 +523,8 @@ private Q_SLOTS:
     }
 
     // With the origin's suggestions open, a press on another field closes
-    // them and gives that field the focus: the typing goes there.
+    // them and gives that field the focus: the typing goes there; a press on
+    // a button presses it.
     void aPressBesideTheSuggestionsActs()
     {
         using Field = PriceRowEditorController::Field;
@@ -547,6 +548,25 @@ private Q_SLOTS:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ouro"));
         QCOMPARE(plano->text(), u"Ouro"_qs);
         QCOMPARE(origem->text(), u"uni"_qs);
+
+        // A button pressed beside the open list clicks, also when the window
+        // system hands the release to the list's window, which had the press.
+        plano->clear();
+        QTest::keyClicks(plano, QStringLiteral("e"));
+        QAbstractItemView *planos = plano->completer()->popup();
+        QTRY_VERIFY(planos->isVisible());
+        QWindow *listWindow = planos->windowHandle();
+        QPushButton *cancel = nullptr;
+        for (QPushButton *button : editor->findChildren<QPushButton *>())
+            if (button->text() == u"CANCELAR"_qs)
+                cancel = button;
+        QVERIFY(cancel);
+        const QPoint at = cancel->mapTo(editor, cancel->rect().center());
+        QTest::mousePress(editor->windowHandle(), Qt::LeftButton, {}, at);
+        QTRY_VERIFY(!planos->isVisible());
+        QTest::mouseRelease(listWindow, Qt::LeftButton, {},
+                            listWindow->mapFromGlobal(editor->windowHandle()->mapToGlobal(at)));
+        QTRY_VERIFY(!f.w.dialog<PriceRowEditorDialog>(QStringLiteral("AddEditProcedimentoDescontoDialog")));
     }
 
     void aFailedFirstLoad()

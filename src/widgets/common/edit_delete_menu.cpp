@@ -21,10 +21,14 @@ QAction *addEntry(QMenu *menu, const QString &text, const QIcon &icon, const QCo
     auto *row = new QPushButton(icon, text);
     row->setObjectName(QStringLiteral("coloredMenuEntry"));
     row->setCursor(Qt::PointingHandCursor);
+    // The menu's own text (14, regular), not a raised button's; without an
+    // icon, in line with the menu's plain entries.
     row->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
-                                      " text-align: left; padding: 6px 24px 6px 12px; min-height: 0px; }"
+                                      " text-align: left; padding: %2; min-height: 0px; font-size: %3px;"
+                                      " font-weight: 400; }"
                                       " QPushButton:hover { background-color: #F5F5F5; }")
-                           .arg(color.name()));
+                           .arg(color.name(), icon.isNull() ? QStringLiteral("10px 24px") : QStringLiteral("6px 24px 6px 12px"))
+                           .arg(Theme::scaled(14)));
     QObject::connect(row, &QPushButton::clicked, menu, [menu, action] {
         menu->close();
         action->trigger();

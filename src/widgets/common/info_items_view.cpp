@@ -18,6 +18,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace InfoItemsView {
 
 namespace {
@@ -38,15 +40,8 @@ QWidget *mediaStrip(const QList<InfoItem> &media, const Hooks &hooks)
 {
     auto *strip = new QScrollArea;
     strip->setObjectName(QStringLiteral("mediaStrip"));
-    strip->setFixedHeight(120);
     strip->setFrameShape(QFrame::NoFrame);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The cards keep their 120 px: a sideways bar, when the cards overflow,
-    // comes under them rather than out of their height.
-    QScrollBar *sideways = strip->horizontalScrollBar();
-    QObject::connect(sideways, &QScrollBar::rangeChanged, strip, [strip, sideways](int min, int max) {
-        strip->setFixedHeight(120 + (max > min ? sideways->sizeHint().height() : 0));
-    });
     strip->setWidgetResizable(true);
     Theme::makeTransparent(strip);
     auto *cards = new QWidget;
@@ -69,6 +64,15 @@ QWidget *mediaStrip(const QList<InfoItem> &media, const Hooks &hooks)
     row->addStretch(1);
     strip->setWidget(cards);
     MyCustomScrollBehavior::apply(strip);
+    // The cards keep their whole height (120 px, more when their two title
+    // lines and the shadow under them ask for it): a sideways bar, when the
+    // cards overflow, comes under them rather than out of their height.
+    const int content = std::max(120, cards->sizeHint().height());
+    strip->setFixedHeight(content);
+    QScrollBar *sideways = strip->horizontalScrollBar();
+    QObject::connect(sideways, &QScrollBar::rangeChanged, strip, [strip, sideways, content](int min, int max) {
+        strip->setFixedHeight(content + (max > min ? sideways->sizeHint().height() : 0));
+    });
     return strip;
 }
 

@@ -5,6 +5,9 @@
 #include <QCompleter>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QWindow>
+
+#include <utility>
 
 namespace SuggestionPopup {
 
@@ -24,6 +27,18 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::MouseButtonRelease && watched == m_popupWindow && m_pressed) {
+            // The window system gives the release to the list's window, which
+            // had the press: it belongs to what the press went to.
+            auto *release = static_cast<QMouseEvent *>(event);
+            QPointer<QWidget> target = std::exchange(m_pressed, nullptr);
+            const QPointF local = target->mapFromGlobal(release->globalPosition());
+            const QPointF scene = target->window()->mapFromGlobal(release->globalPosition());
+            QMouseEvent passed(QEvent::MouseButtonRelease, local, scene, release->globalPosition(), release->button(),
+                               release->buttons(), release->modifiers(), release->pointingDevice());
+            QApplication::sendEvent(target, &passed);
+            return true;
+        }
         if (event->type() != QEvent::MouseButtonPress)
             return false;
         auto *popup = qobject_cast<QWidget *>(watched);
@@ -34,20 +49,24 @@ protected:
         const QPoint global = press->globalPosition().toPoint();
         if (popup->rect().contains(popup->mapFromGlobal(global)))
             return false;
+        if (QWindow *handle = popup->windowHandle(); handle && handle != m_popupWindow) {
+            m_popupWindow = handle;
+            handle->installEventFilter(this);
+        }
         popup->hide();
-        pass(field->window(), global, *press);
+        m_pressed = pass(field->window(), global, *press);
         return true;
     }
 
 private:
     // What a press on `window` at `global` does: the focus goes to the
     // first widget under it that takes focus by click, and the widget
-    // under it gets the press (its release follows from the window).
-    static void pass(QWidget *window, const QPoint &global, const QMouseEvent &press)
+    // under it gets the press, and later its release. Gives that widget.
+    static QWidget *pass(QWidget *window, const QPoint &global, const QMouseEvent &press)
     {
         const QPoint inWindow = window->mapFromGlobal(global);
         if (!window->rect().contains(inWindow))
-            return;
+            return nullptr;
         QPointer<QWidget> target = window->childAt(inWindow);
         if (!target)
             target = window;
@@ -58,15 +77,18 @@ private:
             }
         }
         if (!target)
-            return;
+            return nullptr;
         const QPointF local = target->mapFromGlobal(press.globalPosition());
         const QPointF scene = window->mapFromGlobal(press.globalPosition());
         QMouseEvent passed(QEvent::MouseButtonPress, local, scene, press.globalPosition(), press.button(),
                            press.buttons(), press.modifiers(), press.pointingDevice());
         QApplication::sendEvent(target, &passed);
+        return target;
     }
 
     QPointer<QCompleter> m_completer;
+    QPointer<QWindow> m_popupWindow;
+    QPointer<QWidget> m_pressed;   // what the last passed press went to, until its release
 };
 
 } // namespace
