@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 namespace {
 
 // The share under an option: grey, with a red part that grows from nothing
@@ -215,10 +217,15 @@ QWidget *PollCard::optionTile(const PollOption &option, int total)
         radio->setChecked(m_card->selectedOptionId() == id);
         m_card->handleVote(id);
     });
-    row->addWidget(radio, 0, Qt::AlignTop);
     auto *text = new WrappedLabel(option.optionText);
     text->setObjectName(QStringLiteral("pollOptionText"));
     text->setTextFormat(Qt::PlainText);
+    // The button beside the text's first line, however many lines follow.
+    auto *button = new QVBoxLayout;
+    button->setContentsMargins(0, std::max(0, (text->fontMetrics().height() - radio->sizeHint().height()) / 2), 0, 0);
+    button->addWidget(radio);
+    button->addStretch(1);
+    row->addLayout(button);
     text->setEnabled(radio->isEnabled());
     if (radio->isEnabled()) {
         text->setCursor(Qt::PointingHandCursor);
@@ -228,7 +235,7 @@ QWidget *PollCard::optionTile(const PollOption &option, int total)
     auto *share = Theme::label(QStringLiteral("%1%").arg(PollCardController::sharePercent(option.votes, total)), 14,
                                QFont::Medium, Theme::greyDark);
     share->setObjectName(QStringLiteral("pollShare"));
-    row->addWidget(share);
+    row->addWidget(share, 0, Qt::AlignTop);
     column->addLayout(row);
     m_options.append(radio);
     m_shares.append(share);
