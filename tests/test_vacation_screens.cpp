@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -49,17 +50,18 @@ struct ControlScreen {
     SignedInWindow w;
     VacationControlScreen *screen = nullptr;
 
-    bool open(const QString &cargo)
+    bool open(const QString &cargo, const QByteArray &rows = kTable, QSize size = QSize(1300, 900))
     {
-        w.backend.on("GET", kFerias, FakeReply::json(200, kTable));
+        w.backend.on("GET", kFerias, FakeReply::json(200, rows));
         w.backend.on("GET", kDepartamentos, FakeReply::json(200, R"([{"id": 3, "nome": "Recepção"}, {"id": 4, "nome": "Financeiro"}])"));
-        if (!w.start(SignedIn::profile(cargo), QSize(1300, 900)))
+        if (!w.start(SignedIn::profile(cargo), size))
             return false;
         screen = w.build<VacationControlScreen>(Routes::vacationControl);
         if (!screen)
             return false;
         w.app->navigator()->push(screen);
-        return QTest::qWaitFor([&] { return table()->model()->rowCount() == 3 && w.network.idle(); });
+        const int count = int(Json::parse(rows.toStdString()).size());
+        return QTest::qWaitFor([&] { return table()->model()->rowCount() == count && w.network.idle(); });
     }
     VacationTableView *table() const { return screen->table(); }
     void press(int row, Action action) const
@@ -148,6 +150,48 @@ private Q_SLOTS:
         QCOMPARE(window->childAt(centre), add);
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, centre);
         QTRY_VERIFY(c.w.dialog(u"AddVacationDialog"_qs));
+    }
+
+    // The columns share the width by what they hold: dates, chips and
+    // buttons are never cut; a long name takes the rest, whole when it
+    // fits, else cut with its whole text in a tooltip.
+    void columnsShareTheWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1300 px") << 1300;
+        QTest::newRow("800 px") << 800;
+    }
+    void columnsShareTheWidth()
+    {
+        QFETCH(int, width);
+        const QByteArray table = R"([
+          {"id": 1, "user_name": "Maria Aparecida dos Santos Nogueira Figueiredo", "department_name": "Recepção",
+           "start_date": "2026-07-06", "end_date": "2026-07-20", "status": "solicitada", "observations": ""}])";
+        ControlScreen c;
+        QVERIFY(c.open(u"gerente"_qs, table, QSize(width, 900)));
+        VacationTableView *view = c.table();
+        QHeaderView *header = view->horizontalHeader();
+        const QFontMetrics text(view->font());
+        const auto fits = [&](int column) {
+            const QString shown = view->model()->index(0, column).data().toString();
+            return header->sectionSize(column) >= text.horizontalAdvance(shown) + 16;
+        };
+        QTRY_VERIFY(fits(VacationTableModel::Start) && fits(VacationTableModel::End));
+        QVERIFY(header->sectionSize(VacationTableModel::Actions)
+                >= view->buttonRect(0, Action::Reject).right() - view->visualRect(view->model()->index(0, VacationTableModel::Actions)).left());
+        int total = 0;
+        for (int column = 0; column < header->count(); ++column)
+            total += header->sectionSize(column);
+        if (width == 1300) {
+            // All fits: the name whole, and the spare width is the name's.
+            QVERIFY(fits(VacationTableModel::Employee));
+            QCOMPARE(total, view->viewport()->width());
+        } else {
+            QVERIFY(!fits(VacationTableModel::Employee));
+            QVERIFY(header->sectionSize(VacationTableModel::Employee) >= 100);
+            QCOMPARE(view->model()->index(0, VacationTableModel::Employee).data(Qt::ToolTipRole).toString(),
+                     u"Maria Aparecida dos Santos Nogueira Figueiredo"_qs);
+        }
     }
 
     void departmentFilter()

@@ -88,7 +88,7 @@ void AdminSection::openRoute(const QString &route)
 
 void AdminSection::openHorarios()
 {
-    auto *waiting = new WaitingDialog(QStringLiteral("horariosWaitingDialog"), dialogParent());
+    auto *waiting = new WaitingRing(QStringLiteral("horariosWaitingDialog"), dialogParent());
     connect(m_panel, &AdminPanelController::waitingChanged, waiting, [waiting](bool isWaiting) {
         if (!isWaiting)
             waiting->accept();

@@ -58,3 +58,20 @@ AppAlertDialog *AppAlertDialog::confirmation(const QString &title, const QString
     connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
     return dialog;
 }
+
+AppAlertDialog *AppAlertDialog::destructiveConfirmation(const QString &title, const QString &question,
+                                                        const QString &confirmText, QWidget *parent,
+                                                        const QString &cancelText)
+{
+    QPushButton *cancel = textButton(cancelText);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    // The theme's raised button: white on the brand red.
+    auto *confirm = new QPushButton(confirmText);
+    confirm->setObjectName(QStringLiteral("confirm"));
+    confirm->setAutoDefault(false);
+    confirm->setCursor(Qt::PointingHandCursor);
+    auto *dialog = new AppAlertDialog(title, question, nullptr, {cancel, confirm}, parent);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+    return dialog;
+}

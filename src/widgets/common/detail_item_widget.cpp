@@ -83,7 +83,7 @@ QToolButton *DetailItemWidget::makeMenu(QWidget *parent)
     const QColor color = m_item.type == QStringLiteral("image") ? QColor(Qt::white) : Theme::greyDark;
     button->setIcon(IconFont::icon(Glyphs::moreVert, color, 20));
     connect(button, &QToolButton::clicked, this, [this, button] {
-        EditDeleteMenu::open(button, m_onEdit, m_onDelete);
+        EditDeleteMenu::open(button, m_onEdit, m_onDelete, EditDeleteMenu::Look::RedDelete);
     });
     return button;
 }

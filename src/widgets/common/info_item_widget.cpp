@@ -325,7 +325,8 @@ void InfoItemWidget::onTap()
 
 QMenu *InfoItemWidget::openMenu()
 {
-    return EditDeleteMenu::open(m_menu, [this] { Q_EMIT editRequested(); }, [this] { Q_EMIT deleteRequested(); });
+    return EditDeleteMenu::open(m_menu, [this] { Q_EMIT editRequested(); }, [this] { Q_EMIT deleteRequested(); },
+                                EditDeleteMenu::Look::RedDelete);
 }
 
 void InfoItemWidget::mouseReleaseEvent(QMouseEvent *event)

@@ -141,16 +141,18 @@ QString styleSheet(qreal factor)
                "QLineEdit[bare=\"true\"][readOnly=\"true\"] { color: rgba(0,0,0,138); }")
                .arg(px(16), rgba(textPrimary), red);
     // The flat field look leaves no native arrows: drop-downs and spin boxes
-    // get drawn ones at their end, with the text kept clear of them. A
+    // get drawn ones at their end, with the text kept clear of them (a
+    // drop-down's text area already ends where its arrow begins, so its
+    // padding at the end is small: more would keep that room twice). A
     // drop-down opens its list below the field (above it where below has no
     // room), as tall as its entries up to ten and then scrolling: the
     // menu-like list that opens over the field measured itself without the
     // scroll arrows it then showed, cutting entries (WholeRows handles the
     // screen's edge).
     css += QStringLiteral(
-        "QComboBox { padding-right: 40px; combobox-popup: 0; }"
+        "QComboBox { padding-right: 4px; combobox-popup: 0; }"
         "QComboBox QAbstractItemView::item { padding: 4px 12px; }"
-        "QComboBox:focus { padding-right: 39px; }"
+        "QComboBox:focus { padding-right: 3px; }"
         "QComboBox::drop-down { subcontrol-origin: border; subcontrol-position: center right; width: 36px;"
         " border: none; background: transparent; }"
         "QComboBox::down-arrow { image: url(:/assets/icons/arrow_down.svg); width: 24px; height: 24px; }"
@@ -172,8 +174,8 @@ QString styleSheet(qreal factor)
     css += QStringLiteral(
         "QSpinBox[compact=\"true\"], QComboBox[compact=\"true\"] { padding: 4px 8px; border-radius: 6px; }"
         "QSpinBox[compact=\"true\"]:focus, QComboBox[compact=\"true\"]:focus { padding: 3px 7px; }"
-        "QComboBox[compact=\"true\"] { padding-right: 28px; }"
-        "QComboBox[compact=\"true\"]:focus { padding-right: 27px; }"
+        "QComboBox[compact=\"true\"] { padding-right: 4px; }"
+        "QComboBox[compact=\"true\"]:focus { padding-right: 3px; }"
         "QComboBox[compact=\"true\"]::drop-down { width: 28px; }");
     // Popup menus: white, radius 8, text 14 at 87 %.
     css += QStringLiteral(

@@ -221,7 +221,16 @@ void Delegate::paint(QPainter *painter, const QStyleOptionViewItem &option, cons
     } else {
         QStyleOptionViewItem plain(option);
         plain.state &= ~QStyle::State_HasFocus;
+        // A box that cannot be ticked (the filter row's, a row without id)
+        // is drawn faded, as a disabled control.
+        const bool faded = index.column() == Check && !(index.flags() & Qt::ItemIsEnabled);
+        if (faded) {
+            painter->save();
+            painter->setOpacity(0.38);
+        }
         QStyledItemDelegate::paint(painter, plain, index);
+        if (faded)
+            painter->restore();
     }
     painter->save();
     painter->setPen(kLine);
