@@ -236,24 +236,28 @@ private Q_SLOTS:
 
     void hiddenSectionsBuiltLaterMeasureAsIfBuiltWithTheDashboard()
     {
-        // The page is as tall as its tallest section, shown or not: building
-        // the hidden ones after the first frame leaves every section's height,
-        // and so the scroll range of the home tab, as building them all with
-        // the dashboard did.
+        // Each section, once shown, makes the page as tall as it does when
+        // every section was built with the dashboard: building the hidden
+        // ones after the first frame changes neither a section's height nor
+        // the scroll range of the home tab.
         Dashboard d;
         QVERIFY(d.start(profileJson(QStringLiteral("admin"))));
         d.app->resize(1280, 800);
-        const auto heights = [](DashboardScreen *screen) {
-            QList<int> each;
-            for (int i = 0; i < screen->sectionCount(); ++i)
-                each << screen->section(i)->sizeHint().height();
-            return each << screen->scrollArea()->widget()->height();
-        };
         const auto settle = [&d] {
             const bool quiet = d.network.settle(10000);
             for (int pass = 0; pass < 3; ++pass)
                 QCoreApplication::processEvents();
             return quiet;
+        };
+        // The page's height with each section shown in turn, home last.
+        const auto heights = [&settle](DashboardScreen *screen) {
+            QList<int> each;
+            for (int i = screen->sectionCount() - 1; i >= 0; --i) {
+                screen->onNavItemTapped(i);
+                settle();
+                each.prepend(screen->scrollArea()->widget()->height());
+            }
+            return each;
         };
 
         auto *atOnce = qobject_cast<DashboardScreen *>(d.app->navigator()->buildNamed(Routes::dashboard, 7));
@@ -267,7 +271,7 @@ private Q_SLOTS:
         QTRY_VERIFY(d.screen->isSectionBuilt(d.screen->sectionCount() - 1));
         QVERIFY(settle());
         QCOMPARE(d.screen->currentSection(), d.screen->section(DashboardScreen::inicial));
-        QTRY_COMPARE(heights(d.screen), expected);
+        QCOMPARE(heights(d.screen), expected);
     }
 
     void theAdminAreaBelongsToAdminAndMaster_data()
