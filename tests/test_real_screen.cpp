@@ -27,6 +27,7 @@
 #include <QAbstractButton>
 #include <QToolButton>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -274,9 +275,25 @@ class RealScreenTest : public QObject {
             }
             if (bar->value() >= bar->maximum())
                 break;
+            // A list under the pointer that scrolls by itself takes the
+            // wheel until its end, then the page moves, as with a mouse.
             const int before = bar->value();
-            QVERIFY(wheelDown(3));
-            QTRY_VERIFY_WITH_TIMEOUT(bar->value() != before, 5000);
+            bool moved = false;
+            for (int turn = 0; turn < 30 && !moved; ++turn) {
+                QVERIFY(wheelDown(3));
+                moved = QTest::qWaitFor([&] { return bar->value() != before; }, turn == 0 ? 5000 : 1000);
+            }
+            if (!moved) {
+                const QString path = m_shots + QLatin1Char('/') + name + QStringLiteral("_stuck.png");
+                screenPicture().save(path);
+                QWidget *under = QApplication::widgetAt(QCursor::pos());
+                QFAIL(qPrintable(QStringLiteral("%1: the wheel did not scroll at %2 of %3 (under the pointer: %4 %5; screen in %6)")
+                                     .arg(name)
+                                     .arg(before)
+                                     .arg(bar->maximum())
+                                     .arg(under ? QString::fromLatin1(under->metaObject()->className()) : QString(),
+                                          under ? under->objectName() : QString(), path)));
+            }
         }
         QCOMPARE(bar->value(), bar->maximum());
         screenPicture().save(m_shots + QLatin1Char('/') + name + QStringLiteral("_end.png"));
