@@ -12,6 +12,7 @@
 #include "services/auth_service.h"
 #include "utils/api_constants.h"
 #include "widgets/add_notice_dialog.h"
+#include "widgets/common/build_turns.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
 #include "widgets/common/snack_bar.h"
@@ -39,7 +40,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -237,44 +237,30 @@ private Q_SLOTS:
 
     void hiddenSectionsBuiltLaterMeasureAsIfBuiltWithTheDashboard()
     {
-        // The page is as tall as its tallest section, shown or not: building
-        // the hidden ones after the first frame leaves every section's height,
-        // and so the scroll range of the home tab, as building them all with
-        // the dashboard did.
+        // Each section, once shown, makes the page as tall as it does when
+        // every section was built with the dashboard: building the hidden
+        // ones after the first frame changes neither a section's height nor
+        // the scroll range of the home tab.
         Dashboard d;
         QVERIFY(d.start(profileJson(QStringLiteral("admin"))));
         d.app->resize(1280, 800);
-        // A hidden widget's layouts keep what they measured before its last
-        // change (they are laid out again once shown): each is measured
-        // afresh, so that both dashboards compare what their sections hold.
-        const std::function<void(QLayout *)> invalidate = [&invalidate](QLayout *layout) {
-            layout->invalidate();
-            for (int i = 0; i < layout->count(); ++i) {
-                if (QLayout *inner = layout->itemAt(i)->layout())
-                    invalidate(inner);
-            }
-        };
-        const auto measured = [&invalidate](QWidget *section) {
-            for (QWidget *widget : section->findChildren<QWidget *>()) {
-                widget->updateGeometry();
-                if (QLayout *layout = widget->layout())
-                    invalidate(layout);
-            }
-            if (QLayout *layout = section->layout())
-                invalidate(layout);
-            return section->sizeHint().height();
-        };
-        const auto heights = [&measured](DashboardScreen *screen) {
-            QList<int> each;
-            for (int i = 0; i < screen->sectionCount(); ++i)
-                each << measured(screen->section(i));
-            return each << screen->scrollArea()->widget()->height();
-        };
+        // Quiet: no request under way and no piece of a page left to build.
         const auto settle = [&d] {
-            const bool quiet = d.network.settle(10000);
+            const bool quiet = d.network.settle(10000)
+                               && QTest::qWaitFor([&d] { return !BuildTurns::pending(d.app.get()); }, 10000);
             for (int pass = 0; pass < 3; ++pass)
                 QCoreApplication::processEvents();
             return quiet;
+        };
+        // The page's height with each section shown in turn, home last.
+        const auto heights = [&settle](DashboardScreen *screen) {
+            QList<int> each;
+            for (int i = screen->sectionCount() - 1; i >= 0; --i) {
+                screen->onNavItemTapped(i);
+                settle();
+                each.prepend(screen->scrollArea()->widget()->height());
+            }
+            return each;
         };
 
         auto *atOnce = qobject_cast<DashboardScreen *>(d.app->navigator()->buildNamed(Routes::dashboard, 7));
@@ -288,7 +274,7 @@ private Q_SLOTS:
         QTRY_VERIFY(d.screen->isSectionBuilt(d.screen->sectionCount() - 1));
         QVERIFY(settle());
         QCOMPARE(d.screen->currentSection(), d.screen->section(DashboardScreen::inicial));
-        QTRY_COMPARE(heights(d.screen), expected);
+        QCOMPARE(heights(d.screen), expected);
     }
 
     void theAdminAreaBelongsToAdminAndMaster_data()

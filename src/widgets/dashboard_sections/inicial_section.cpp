@@ -45,6 +45,14 @@ QWidget *gridHost(RatioGridLayout *grid)
     return host;
 }
 
+// A card with little to show: in one column it is as tall as its content,
+// not as the column's ratio would make it.
+QWidget *fitted(QWidget *card)
+{
+    RatioGridLayout::fitsContentInOneColumn(card);
+    return card;
+}
+
 } // namespace
 
 InitialSection::InitialSection(Holders holders, QWidget *parent)
@@ -114,7 +122,7 @@ InitialSection::InitialSection(Holders holders, QWidget *parent)
     BuildTurns::queue(this, "home: birthdays card",
                       [this] { m_cardGrid->replaceAt(2, new BirthdaysCard(m_profiles, m_birthdays)); });
     BuildTurns::queue(this, "home: alerts card",
-                      [this] { m_cardGrid->replaceAt(0, new AvisosCard(m_avisos, m_profiles)); });
+                      [this] { m_cardGrid->replaceAt(0, fitted(new AvisosCard(m_avisos, m_profiles))); });
     BuildTurns::queue(this, "home: duty card",
                       [this] { m_cardGrid->replaceAt(1, m_dutyCard = new TodayDutyCard(m_duty)); });
     BuildTurns::queue(this, "home: calendar card", [this] {
@@ -128,7 +136,7 @@ InitialSection::InitialSection(Holders holders, QWidget *parent)
     BuildTurns::queue(this, "home: quick access card",
                       [this] { m_cardGrid->replaceAt(6, new QuickAccessCard(m_profiles)); });
     BuildTurns::queue(this, "home: suggestions card",
-                      [this] { m_cardGrid->replaceAt(7, new AnonymousSuggestionCard); });
+                      [this] { m_cardGrid->replaceAt(7, fitted(new AnonymousSuggestionCard)); });
 
     m_birthdays->shareFirstLoad(holders.reads);
     m_birthdays->load();
