@@ -40,6 +40,14 @@ QToolButton *addButton(const IconFont::Glyph &glyph, const QString &tooltip, con
     return button;
 }
 
+// A part built into the section once it is on screen shows with it now, not
+// a turn later as a widget given to a shown layout does.
+void showWithSection(const QWidget *section, QWidget *part)
+{
+    if (section->isVisible())
+        part->show();
+}
+
 } // namespace
 
 namespace InfoSectionLayout {
@@ -171,18 +179,22 @@ InfoSection::InfoSection(UserProfileProvider *profiles, SharedReads *reads, QWid
     BuildTurns::queue(this, "information: manuals", [this, profiles] {
         m_manuals = new LinkList(profiles, m_manualsData);
         m_manualsCard->contentLayout()->addWidget(m_manuals);
+        showWithSection(this, m_manuals);
     });
     BuildTurns::queue(this, "information: useful links", [this, profiles] {
         m_links = new LinkList(profiles, m_linksData);
         m_linksCard->contentLayout()->addWidget(m_links);
+        showWithSection(this, m_links);
     });
     BuildTurns::queue(this, "information: contacts", [this] {
         m_contacts = new ContactsCard;
         m_columns->replaceAt(2, m_contacts);
+        showWithSection(this, m_contacts);
     });
     BuildTurns::queue(this, "information: units", [this, profiles] {
         m_units = new UnitsList(profiles, m_unitsData);
         m_unitsCard->contentLayout()->addWidget(m_units);
+        showWithSection(this, m_units);
     });
 
     if (m_profiles)

@@ -82,6 +82,14 @@ QCoro::Task<> showHrApproval(QPointer<Navigator> navigator, QPointer<RhBadgeProv
         badge->fetchPendingHrCount();
 }
 
+// A part built into the page once the page is on screen shows with it now,
+// not a turn later as a widget given to a shown layout does.
+void showWithPage(const QWidget *page, QWidget *part)
+{
+    if (page->isVisible())
+        part->show();
+}
+
 } // namespace
 
 RhSection::RhSection(UserProfileProvider *profiles, RhBadgeProvider *rhBadge, QWidget *parent)
@@ -170,14 +178,19 @@ RhSection::RhSection(UserProfileProvider *profiles, RhBadgeProvider *rhBadge, Sh
 
     BuildTurns::queue(this, "HR page: request and document tiles", [this] { buildRequestTiles(); });
     BuildTurns::queue(this, "HR page: birthdays tile", [this, profiles] {
-        m_grid->replaceAt(2, new BirthdaysCard(profiles, m_birthdays));
+        auto *tile = new BirthdaysCard(profiles, m_birthdays);
+        m_grid->replaceAt(2, tile);
+        showWithPage(this, tile);
     });
     BuildTurns::queue(this, "HR page: ranking tile", [this, profiles] {
-        m_grid->replaceAt(3, new RankingSection(profiles, m_ranking));
+        auto *tile = new RankingSection(profiles, m_ranking);
+        m_grid->replaceAt(3, tile);
+        showWithPage(this, tile);
     });
     BuildTurns::queue(this, "HR page: polls strip", [this, profiles] {
         m_pollsStrip = new PollsStrip(profiles, m_polls);
         m_pollsPlace->addWidget(m_pollsStrip);
+        showWithPage(this, m_pollsStrip);
     });
     BuildTurns::queue(this, "HR page: notices", [this] { buildNotices(); });
 }
@@ -188,6 +201,8 @@ void RhSection::buildRequestTiles()
     m_documents = new RhDocumentsCard;
     m_grid->replaceAt(0, m_requests);
     m_grid->replaceAt(1, m_documents);
+    showWithPage(this, m_requests);
+    showWithPage(this, m_documents);
     connect(m_requests, &RhRequestsCard::rowTapped, this, &RhSection::openRequest);
     connect(m_documents, &RhDocumentsCard::documentTapped, this, &RhSection::openDocument);
     updateBadge();
@@ -240,6 +255,7 @@ void RhSection::buildNotices()
     column->addWidget(m_list);
     column->addWidget(buildPager());
     m_noticesPlace->addWidget(box);
+    showWithPage(this, box);
     redrawNotices();
 }
 
