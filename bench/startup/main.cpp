@@ -70,6 +70,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -353,8 +354,12 @@ public:
         const bool done = QApplication::notify(receiver, event);
         --m_depth;
         const qint64 end = clock->nsecsElapsed();
-        if (end - start < 200'000)
-            return done; // below 0.2 ms: not what makes a turn long
+        if (end - start < 200'000) {
+            // Below 0.2 ms: counted, not named (a turn made of many of them
+            // says so).
+            deliveries.push_back({start, end, QString()});
+            return done;
+        }
         static const QMetaEnum types = QMetaEnum::fromType<QEvent::Type>();
         const char *typeName = types.valueToKey(type);
         QString what = QString::fromLatin1(typeName ? typeName : "event") + QLatin1Char(' ')
@@ -475,7 +480,7 @@ int main(int argc, char **argv)
     Platform::setPreferenceStore(std::make_unique<MemoryPreferenceStore>());
 
     app.clock = &network.clock;
-    Figures load, slowest, stall, rss, requestsPerRun;
+    Figures load, slowest, stall, rss, requestsPerRun, made;
     // The largest holders of resident memory after the last run of (c).
     std::vector<std::pair<QString, long>> holders;
     // Per run: the longest turn and what was delivered in it.
@@ -500,7 +505,12 @@ int main(int argc, char **argv)
         // As the sign-in form does: the profile, then the dashboard.
         bool loaded = false;
         waitTask(window->provider<UserProfileProvider>()->fetchUserProfile(userId), &loaded);
+        // The dashboard is made and shown in this call, outside any event
+        // delivery: its time is a turn of its own.
+        QElapsedTimer making;
+        making.start();
         window->navigator()->replaceNamed(Routes::dashboard, userId);
+        made.add(double(making.nsecsElapsed()) / 1e6);
         const bool settled = settle(network);
         const double longest = meter.stop();
         app.recording = false;
@@ -617,6 +627,7 @@ int main(int argc, char **argv)
     print("    slowest single request in (c)", slowest, "ms");
     print("(d) resident memory after (c)", rss, "MiB");
     print("(e) longest event-loop stall in (c)", stall, "ms");
+    print("    the dashboard made and shown (one turn)", made, "ms");
     print("(f) window resized 800 <-> 1600 px to painted whole", resized, "ms");
     Figures floorMb;
     for (double kb : floorKb.values)
@@ -625,12 +636,23 @@ int main(int argc, char **argv)
     std::printf("the longest turn of each run of (c), and the longest deliveries in it:\n");
     for (const auto &[turn, inside] : longestTurns) {
         std::printf("  %7.1f ms:", turn);
-        if (inside.empty())
-            std::printf(" no delivery of 0.2 ms or more\n");
-        for (size_t i = 0; i < inside.size() && i < 4; ++i) {
-            std::printf("%s%6.1f ms  %s\n", i == 0 ? " " : "             ",
-                        double(inside[i].endNs - inside[i].startNs) / 1e6, qPrintable(inside[i].what));
+        size_t named = 0;
+        int small = 0;
+        double smallMs = 0;
+        for (const TimedApplication::Delivery &d : inside) {
+            const double ms = double(d.endNs - d.startNs) / 1e6;
+            if (d.what.isEmpty()) {
+                ++small;
+                smallMs += ms;
+            } else if (named++ < 4) {
+                std::printf("%s%6.1f ms  %s\n", named == 1 ? " " : "             ", ms, qPrintable(d.what));
+            }
         }
+        std::printf("%s%d deliveries under 0.2 ms, %.1f ms in all; %.1f ms outside any delivery\n",
+                    named == 0 ? " " : "             ", small, smallMs,
+                    turn - std::accumulate(inside.begin(), inside.end(), 0.0, [](double sum, const auto &d) {
+                        return sum + double(d.endNs - d.startNs) / 1e6;
+                    }));
     }
     std::printf("the largest holders of resident memory after the last (c):\n");
     for (size_t i = 0; i < holders.size() && i < 12; ++i)
