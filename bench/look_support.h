@@ -136,9 +136,14 @@ inline void wheelTo(QAbstractScrollArea *area, int value)
     for (int step = 0; step < 200 && bar->value() != value; ++step) {
         const int before = bar->value();
         const bool down = value > before;
-        wheel(area->viewport(), down ? 1 : -1);
-        QTest::qWaitFor([&] { return bar->value() != before; }, 1000);
-        if (bar->value() == before || (down ? bar->value() >= value : bar->value() <= value))
+        // A list under the pointer that scrolls by itself takes the wheel
+        // until its end; then the page moves, as with a mouse.
+        bool moved = false;
+        for (int turn = 0; turn < 20 && !moved; ++turn) {
+            wheel(area->viewport(), down ? 1 : -1);
+            moved = QTest::qWaitFor([&] { return bar->value() != before; }, 1000);
+        }
+        if (!moved || (down ? bar->value() >= value : bar->value() <= value))
             break;
     }
 }

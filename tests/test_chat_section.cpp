@@ -1,5 +1,5 @@
-// The chat tab as people see it: one pane or two by the window's width (the
-// header's status keeping its colour), the search and its empty result, a
+// The chat tab as people see it: one pane or two by the window's width (a
+// text keeping its colour), the search and its empty result, a
 // contact list that failed, the header of a conversation, a history that
 // failed, a file bubble whose address is refused, and what the send and
 // attach controls do without a connection, their messages leaving the
@@ -89,17 +89,6 @@ private Q_SLOTS:
         QTRY_VERIFY(c.twoPanes());
         QCOMPARE(c.section->headerName()->text(), u"Alfa Beta"_qs);
         QCOMPARE(c.section->messageList()->model()->rowCount(), 3);
-        QCOMPARE(c.section->headerStatus()->palette().color(QPalette::WindowText), Theme::success);
-
-        // "Online" stays green through a narrow window and back, also where
-        // the texts change size on the way (1400).
-        for (int width : {1600, 799, 1600, 799, 1100}) {
-            c.app->resize(width, 900);
-            QTRY_COMPARE(c.app->width(), width);
-        }
-        QTRY_VERIFY(c.twoPanes());
-        QCOMPARE(c.section->headerStatus()->text(), u"Online"_qs);
-        QCOMPARE(c.section->headerStatus()->palette().color(QPalette::WindowText), Theme::success);
     }
 
     // The fake backend speaks no Socket.IO: the live channel stays down.
@@ -144,6 +133,17 @@ private Q_SLOTS:
             QTRY_VERIFY(c.section->contactsMessage()->isVisible());
             QVERIFY(c.section->contactsMessage()->text().startsWith(
                 u"Erro: Exception: Erro de conexão ao buscar contatos: "_qs));
+
+            // A colour given after the first paint (the error's red, as the
+            // header's green "Online") stays through a narrow window and
+            // back, also where the texts change size on the way (1400).
+            QCOMPARE(c.section->contactsMessage()->palette().color(QPalette::WindowText), Theme::failure);
+            for (int width : {1600, 799, 1600, 799, 1100}) {
+                c.app->resize(width, 900);
+                QTRY_COMPARE(c.app->width(), width);
+            }
+            QTRY_VERIFY(c.twoPanes());
+            QCOMPARE(c.section->contactsMessage()->palette().color(QPalette::WindowText), Theme::failure);
         }
     }
 

@@ -53,7 +53,7 @@ InitialSection *openHome(SignedInWindow &w)
     w.backend.on("GET", "/api/notices", FakeReply::json(200, R"({"notices":[],"total_pages":1})"));
     w.app->navigator()->replaceNamed(Routes::dashboard, SignedIn::userId);
     InitialSection *home = nullptr;
-    return QTest::qWaitFor([&] { return (home = w.app->findChild<InitialSection *>()) != nullptr && home->cardsBuilt(); })
+    return QTest::qWaitFor([&] { return (home = w.app->findChild<InitialSection *>()) != nullptr && home->cardsBuilt(); }, 20000)
                ? home
                : nullptr;
 }

@@ -39,7 +39,9 @@ QString breach(const QString &include)
 // also a code line that asks the application object for something.
 QStringList breaches(const QString &srcRoot)
 {
-    static const QRegularExpression includeLine(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
+    // Both spellings of an include; a relative one is read from the file's
+    // own folder, so "../../services/x.h" is services/x.h.
+    static const QRegularExpression includeLine(QStringLiteral(R"re(^\s*#\s*include\s*[<"]([^">]+)[">])re"));
     static const QRegularExpression appCall(QStringLiteral(R"re(\bMyApp\s*::)re"));
     QStringList found;
     for (const QString &folder : kViewFolders) {
@@ -59,9 +61,13 @@ QStringList breaches(const QString &srcRoot)
                 ++number;
                 const QRegularExpressionMatch match = includeLine.match(line);
                 if (match.hasMatch()) {
-                    const QString why = breach(match.captured(1));
+                    QString header = match.captured(1);
+                    if (header.startsWith(QLatin1Char('.')))
+                        header = QDir(srcRoot).relativeFilePath(
+                            QDir::cleanPath(QFileInfo(path).absolutePath() + QLatin1Char('/') + header));
+                    const QString why = breach(QDir::cleanPath(header));
                     if (!why.isEmpty())
-                        found << QStringLiteral("%1:%2: #include \"%3\": %4").arg(relative).arg(number).arg(match.captured(1), why);
+                        found << QStringLiteral("%1:%2: #include \"%3\": %4").arg(relative).arg(number).arg(header, why);
                 } else if (!line.startsWith(QLatin1String("//")) && appCall.match(line).hasMatch()) {
                     found << QStringLiteral("%1:%2: %3: a view is handed its holders, it never asks MyApp")
                                  .arg(relative)
@@ -109,12 +115,21 @@ private slots:
         QVERIFY(write(src + QStringLiteral("/screens/root.cpp"), "#include \"app/routes.h\"\n"));
         QVERIFY(write(src + QStringLiteral("/widgets/ask.cpp"), "auto *p = MyApp::instance();\n"));
         QVERIFY(write(src + QStringLiteral("/controllers/core.cpp"), "#include \"services/noticias_service.h\"\n"));
+        // The other spellings of the same includes.
+        QVERIFY(write(src + QStringLiteral("/widgets/kanban/angled.cpp"),
+                      "#include <services/noticias_service.h>\n#include <QWidget>\n#include \"../common/fine.h\"\n"));
+        QVERIFY(write(src + QStringLiteral("/widgets/kanban/board/relative.cpp"),
+                      "#include \"../../../services/noticias_service.h\"\n#include \"../../../services/errors.h\"\n"
+                      "#include \"./../../../app/routes.h\"\n"));
         const QStringList found = breaches(src);
-        QCOMPARE(found.size(), 4);
+        QCOMPARE(found.size(), 7);
         QVERIFY(found.at(0).startsWith(QLatin1String("screens/admin/request.cpp:1: #include \"services/http_client.h\"")));
         QVERIFY(found.at(1).startsWith(QLatin1String("screens/root.cpp:1: #include \"app/routes.h\"")));
         QVERIFY(found.at(2).startsWith(QLatin1String("widgets/ask.cpp:1: auto *p = MyApp::instance();")));
         QVERIFY(found.at(3).startsWith(QLatin1String("widgets/common/client.h:1: #include \"services/noticias_service.h\"")));
+        QVERIFY(found.at(4).startsWith(QLatin1String("widgets/kanban/angled.cpp:1: #include \"services/noticias_service.h\"")));
+        QVERIFY(found.at(5).startsWith(QLatin1String("widgets/kanban/board/relative.cpp:1: #include \"services/noticias_service.h\"")));
+        QVERIFY(found.at(6).startsWith(QLatin1String("widgets/kanban/board/relative.cpp:3: #include \"app/routes.h\"")));
     }
 };
 

@@ -26,6 +26,7 @@
 #include "screens/vacation_control_screen.h"
 #include "services/convenio_service.h"
 #include "widgets/common/dialog_runner.h"
+#include "widgets/common/loading_button.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
 #include "widgets/common/snack_bar.h"
@@ -37,6 +38,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -120,7 +122,8 @@ int main(int argc, char **argv)
                 details->setParent(&window, details->windowFlags());
                 DialogRunner::open(details, dashboard, [](int) {}, true);
                 expect(network.settle(20000, 400), "details loaded");
-                details->showAddPasswordDialog();
+                if (auto *addLogin = details->findChild<QPushButton *>(QStringLiteral("addPassword")))
+                    addLogin->click();
                 AddConvenioPasswordDialog *add = nullptr;
                 expect(QTest::qWaitFor([&] { return (add = details->findChild<AddConvenioPasswordDialog *>()) && add->isVisible(); }, 5000),
                        "login dialog");
