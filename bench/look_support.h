@@ -5,6 +5,7 @@
 // themselves, each saved as <folder>/<name>.png with its path printed.
 
 #include "support/await_task.h"
+#include "support/devserver_login.h"
 #include "support/devserver_process.h"
 #include "support/network_watch.h"
 #include "support/test_env.h"
@@ -15,16 +16,19 @@
 #include "utils/api_constants.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace Look {
 
@@ -105,6 +109,42 @@ inline DashboardScreen *openDashboard(QWidget *window, QSize size)
     return dashboard;
 }
 
+// Turns of the mouse wheel as a mouse makes them: the pointer moved over
+// `at` in `over` through the window system, then `clicks` clicks of the
+// wheel (positive: towards the person, what scrolls down), delivered by the
+// X server to whatever is under the pointer (xdotool's fake input), and the
+// window given time to repaint as it would on a desk.
+inline void wheel(QWidget *over, int clicks, QPoint at = QPoint(-1, -1))
+{
+    if (at.x() < 0)
+        at = over->rect().center();
+    const QPoint global = over->mapToGlobal(at);
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                                  QString::number(global.x()), QString::number(global.y())});
+    if (clicks != 0)
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(std::abs(clicks)),
+                           QStringLiteral("--delay"), QStringLiteral("25"), clicks > 0 ? QStringLiteral("5") : QStringLiteral("4")});
+    QTest::qWait(150);
+}
+
+// `area` scrolled by the wheel until its vertical offset reaches `value`
+// (or the wheel moves it no further).
+inline void wheelTo(QAbstractScrollArea *area, int value)
+{
+    QScrollBar *bar = area->verticalScrollBar();
+    for (int step = 0; step < 200 && bar->value() != value; ++step) {
+        const int before = bar->value();
+        const bool down = value > before;
+        wheel(area->viewport(), down ? 1 : -1);
+        QTest::qWaitFor([&] { return bar->value() != before; }, 1000);
+        if (bar->value() == before || (down ? bar->value() >= value : bar->value() <= value))
+            break;
+    }
+}
+inline void wheelToEnd(QAbstractScrollArea *area) { wheelTo(area, area->verticalScrollBar()->maximum()); }
+inline void wheelToTop(QAbstractScrollArea *area) { wheelTo(area, 0); }
+
 class Session {
 public:
     // The folder is the first argument, `fallback` without one; it is made
@@ -133,15 +173,12 @@ public:
 
     void stop() { m_server.stop(); }
 
-    struct Login {
-        QString token;
-        int userId = 0;
-    };
+    using Login = DevServerLogin::Login;
 
     // Signs in as the given user and keeps the token where the client reads it.
     Login signIn(const QString &credential, const QString &password)
     {
-        const Login login = awaitTask(requestLogin(credential, password));
+        const Login login = awaitTask(DevServerLogin::request(credential, password));
         m_stores.credentials->values.insert(QStringLiteral("jwt_token"), login.token);
         return login;
     }
@@ -183,15 +220,6 @@ public:
 
 private:
     QString pathOf(const QString &name) const { return m_folder + QLatin1Char('/') + name + QStringLiteral(".png"); }
-
-    static QCoro::Task<Login> requestLogin(QString credential, QString password)
-    {
-        Json body = {{"credential", credential.toStdString()}, {"password", password.toStdString()}};
-        const HttpReply reply = co_await Http::post(Http::apiUrl(QStringLiteral("/login")),
-                                                    ApiHelper::contentTypeOnly(), encodeJson(body));
-        const Json json = parseJson(reply.bodyUtf8());
-        co_return Login{qstr(json.at("token").get<std::string>()), json.value("user_id", 0)};
-    }
 
     QString m_folder;
     int m_settleMs = 1200;

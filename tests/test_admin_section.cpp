@@ -10,6 +10,8 @@
 #include "screens/admin/role_management_screen.h"
 #include "screens/admin/unidades/unidades_admin_screen.h"
 #include "screens/admin/user_management_screen.h"
+#include "widgets/common/backdrop_dialog.h"
+#include "widgets/common/progress_ring.h"
 
 #include <QAbstractButton>
 #include <QSignalSpy>
@@ -128,7 +130,8 @@ private Q_SLOTS:
         }
     }
 
-    // Escape gives the wait up: the units that arrive later open nothing.
+    // The ring alone on the dimmed window; Escape gives the wait up: the
+    // units that arrive later open nothing.
     void escapeGivesTheWaitUp()
     {
         Fixture f;
@@ -138,6 +141,15 @@ private Q_SLOTS:
         QTest::mouseClick(f.card(u"Gerenciar Horários"_qs), Qt::LeftButton);
         QDialog *ring = nullptr;
         QTRY_VERIFY((ring = f.w.dialog(u"horariosWaitingDialog"_qs)));
+        // The ring alone on the dimmed window: no dialog box around it.
+        auto *backdrop = qobject_cast<BackdropDialog *>(ring);
+        QVERIFY(backdrop);
+        QCOMPARE(backdrop->geometry(), f.w.app->geometry());
+        QCOMPARE(backdrop->barrier().alpha(), 138);
+        QVERIFY(!ring->findChild<QWidget *>(u"dialogSurface"_qs));
+        auto *turning = ring->findChild<ProgressRing *>();
+        QVERIFY(turning && turning->isVisible());
+        QCOMPARE(turning->geometry().center(), ring->rect().center());
         QTRY_COMPARE(f.w.backend.heldCount(), 1);
         QTest::keyClick(ring, Qt::Key_Escape);
         QTRY_VERIFY(!f.w.dialog(u"horariosWaitingDialog"_qs));

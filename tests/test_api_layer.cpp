@@ -23,6 +23,12 @@ QCoro::Task<Json> readThing(Http::Connection connection = {})
     return Http::fetch(thing.now(), [](const Json &json) { return json; });
 }
 
+QCoro::Task<Json> readWarm()
+{
+    const Http::Endpoint warm("GET", "/api/warm", 200, Refuse::layer("Falha."));
+    return Http::fetch(warm.now(), [](const Json &json) { return json; });
+}
+
 QString writeTempFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
 {
     const QString path = dir.filePath(name);
@@ -293,6 +299,55 @@ private Q_SLOTS:
             QCOMPARE(QString("client"), expectedType);
             QVERIFY(e.toString().startsWith(expectedText));
         }
+    }
+
+    // A write whose connection closes before any reply reaches the backend
+    // once: the network layer does not send it again on its own, the caller
+    // gets the connection failure and nothing more goes out. A connection
+    // kept alive by an earlier reply is the usual way this happens.
+    void aWriteIsSentOnce_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<int>("body");   // 0 JSON, 1 multipart with a file, 2 multipart fields only, 3 none
+        QTest::addColumn<bool>("reused");
+        QTest::newRow("POST JSON, fresh connection") << QByteArray("POST") << 0 << false;
+        QTest::newRow("POST JSON, reused connection") << QByteArray("POST") << 0 << true;
+        QTest::newRow("POST without a body, reused connection") << QByteArray("POST") << 3 << true;
+        QTest::newRow("POST multipart file, reused connection") << QByteArray("POST") << 1 << true;
+        QTest::newRow("POST multipart fields, reused connection") << QByteArray("POST") << 2 << true;
+        QTest::newRow("PATCH JSON, reused connection") << QByteArray("PATCH") << 0 << true;
+    }
+    void aWriteIsSentOnce()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(int, body);
+        QFETCH(bool, reused);
+        QTemporaryDir dir;
+        const QString path = writeTempFile(dir, "foto.png", "PNGDATA");
+        backend->on("GET", "/api/warm", FakeReply::json(200, "{}"));
+        backend->on(method, "/api/unidades", FakeReply::drop());
+        if (reused)
+            QCOMPARE(awaitTask(readWarm()).dump(), std::string("{}"));
+
+        const Http::Endpoint write(method, "/api/unidades", 201, Refuse::layer("Falha ao criar unidade."),
+                                   Guard::all("Erro de conexão: "));
+        const auto request = [&]() -> Http::Request {
+            if (body == 0)
+                return write.now().withJson(Json{{"nome", "Unidade Centro"}});
+            if (body == 1)
+                return write.now().withForm({{"nome", "Centro"}}, FilePart{"file", path, "foto.png", "image/png"});
+            if (body == 2)
+                return write.now().withForm({{"nome", "Centro"}}, std::nullopt);
+            return write.now();
+        };
+        const auto e = awaitFailure<ApiException>(Http::perform(request()));
+        QCOMPARE(e.toString(), "Erro de conexão: " + QCoreApplication::translate("QHttp", "Connection closed"));
+        QVERIFY(!e.statusCode());
+
+        // Anything sent again would follow within a few milliseconds.
+        QTest::qWait(300);
+        QCOMPARE(backend->requestCount(method, "/api/unidades"), 1);
+        QCOMPARE(backend->requests().size(), reused ? 2 : 1);
     }
 
     // A reply cut short reads plainly, in Portuguese; the parser's own words

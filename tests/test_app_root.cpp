@@ -246,6 +246,28 @@ private Q_SLOTS:
         QVERIFY(app.provider<UserProfileProvider>()->status() == AuthStatus::authenticated);
     }
 
+    // The HR badge's count belongs to the user who was signed in: signing
+    // out clears it, so the next session starts from none pending.
+    void signingOutClearsTheHrCount()
+    {
+        TestStores stores = TestStores::install();
+        stores.credentials->values.insert(AuthService::tokenKey, tokenFor(R"({"user_id":7})"));
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        backend.on("GET", "/user/7", FakeReply::json(200, R"({"id":7,"nome":"Ana","cargo":"admin"})"));
+        backend.on("GET", "/api/shift-change-requests/pending-hr-count", FakeReply::json(200, R"({"count":3})"));
+        MyApp app;
+        app.show();
+        QTRY_VERIFY(qobject_cast<DashboardScreen *>(wrapperOf(app)->currentScreen()));
+        auto *badge = app.provider<RhBadgeProvider>();
+        QTRY_COMPARE(badge->pendingCount(), 3);
+
+        auto *dashboard = qobject_cast<DashboardScreen *>(wrapperOf(app)->currentScreen());
+        dashboard->header()->onMenuSelected(DashboardHeader::logoutEntry);
+        QTRY_VERIFY(qobject_cast<LoginScreen *>(app.navigator()->top()));
+        QCOMPARE(badge->pendingCount(), 0);
+    }
+
     // The holders outlive a session: signing in again reloads what they
     // show, so the alerts card does not keep the last session's error.
     void aNewSignInReloadsTheHolders()
@@ -284,10 +306,14 @@ private Q_SLOTS:
         MyApp app;
         auto *label = Theme::label(QStringLiteral("Varena"), 24, QFont::Black, Theme::darkGrey, app.navigator()->top());
         auto *button = new QPushButton(QStringLiteral("Entrar"), app.navigator()->top());
+        // A colour given once the label is on screen (a status that turned
+        // green) is kept through the style's new polish.
+        auto *status = Theme::label(QStringLiteral("Offline"), 12, QFont::Normal, Theme::greyDark, app.navigator()->top());
         app.resize(1399, 800);
         app.show();
         QVERIFY(QTest::qWaitForWindowExposed(&app));
         QTRY_COMPARE(app.width(), 1399);
+        Theme::setTextColor(status, Theme::success);
         QCOMPARE(Theme::textFactor(), 0.92);
         QCOMPARE(label->font().pixelSize(), 22);
         QCOMPARE(QApplication::font().pixelSize(), 13);
@@ -306,6 +332,8 @@ private Q_SLOTS:
         app.resize(1000, 800);
         QTRY_COMPARE(Theme::textFactor(), 0.92);
         QCOMPARE(label->font().pixelSize(), 22);
+        QCOMPARE(status->palette().color(QPalette::WindowText), Theme::success);
+        QCOMPARE(label->palette().color(QPalette::WindowText), Theme::darkGrey);
     }
 };
 

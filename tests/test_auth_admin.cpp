@@ -33,6 +33,9 @@ const QList<Contract::Operation> &cases()
     static const QList<Contract::Operation> list = {
         {"getAllUsers", [] { return discard(AuthService::getAllUsers(15, 2)); }, "GET", "/api/users", "page=2&limit=15",
          200, kUserPage, "", fixedText("Falha ao carregar usuários."), kGuarded},
+        {"getAllUsers searching", [] { return discard(AuthService::getAllUsers(15, 1, QStringLiteral("Ana Reis"))); },
+         "GET", "/api/users", "page=1&limit=15&search=Ana+Reis", 200, kUserPage, "",
+         fixedText("Falha ao carregar usuários."), kGuarded},
         {"updateUserStatus", [] { return AuthService::updateUserStatus(4, false); }, "PUT", "/api/users/4/status", "",
          200, R"({"message":"ok"})", R"({"is_active":false})", fixedText("Falha ao atualizar o status do usuário."), kGuarded},
         {"updateUserRole", [] { return AuthService::updateUserRole(4, UserRole::coordenador); }, "PUT",

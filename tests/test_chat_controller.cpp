@@ -2,7 +2,8 @@
 // selection and its history, the initial contact, sending without a
 // connection, the upload; then two users on the development backend, one
 // through the controller and one through a bare real-time client: direct and
-// group messages, echoes, read receipts and typing.
+// group messages, echoes, read receipts and typing; when a message counts as
+// sent, a channel that went down, and a session the server refuses.
 
 #include "support/devserver_process.h"
 #include "support/network_watch.h"
@@ -16,6 +17,7 @@
 #include "widgets/common/file_picker.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -125,7 +127,7 @@ private Q_SLOTS:
 
     // Selecting empties the conversation at once and loads its history; a
     // person and a group with one id keep conversations of their own; a
-    // failed history shows nothing and keeps what is held.
+    // failed history keeps what is held and gives its error.
     void selectionAndHistory()
     {
         Fixture f;
@@ -144,11 +146,15 @@ private Q_SLOTS:
         QCOMPARE(f.chat->conversationWith({true, 3}).at(0).text, u"Grupo"_qs);
         QVERIFY(f.chat->conversationWith({false, 3}).isEmpty());
 
-        f.backend.on("GET", QStringLiteral("/api/chat/history/7/2"), FakeReply::json(500, "{}"));
+        f.backend.on("GET", QStringLiteral("/api/chat/history/7/2"), FakeReply::json(401, "{}"));
         f.chat->selectContact(f.contact(u"Gamalfa"_qs));
         QTRY_VERIFY(f.network.idle());
         QVERIFY(f.chat->conversation().isEmpty());
+        QCOMPARE(f.chat->historyError(),
+                 u"Exception: Erro de conexão ao buscar histórico do chat: Exception: Falha ao carregar histórico do chat: 401"_qs);
         QVERIFY(f.messages.isEmpty());
+        f.chat->selectContact(f.contact(u"Alfa Beta"_qs));
+        QVERIFY(f.chat->historyError().isEmpty());
     }
 
     // A notification's contact is a person: chosen before a group with the
@@ -172,25 +178,44 @@ private Q_SLOTS:
         QCOMPARE(f.chat->selectedContact()->name, u"Alfa Beta"_qs);
     }
 
-    // Without a connection a message is not appended and the field keeps
-    // its text; blank text or no contact does nothing at all.
+    // Without a connection (no token) a message is kept as not sent, its
+    // text in the conversation, also across a reload of the history; sending
+    // it again still cannot work and says why. Nobody is "Online" meanwhile.
+    // Blank text or no contact does nothing at all.
     void sendingWithoutAConnection()
     {
         Fixture f;
         QVERIFY(f.start());
         QTRY_COMPARE(f.chat->contactsState(), ChatController::ContactsState::Loaded);
+        QTRY_COMPARE(f.chat->channel(), ChatController::Channel::Unavailable);
+        QCOMPARE(f.chat->channelNotice(), ChatController::unavailableNotice);
+        QCOMPARE(f.chat->presenceOf(f.contact(u"Alfa Beta"_qs)), u"Offline"_qs);
+        QCOMPARE(f.chat->unreachableStatus(), u"sem conexão"_qs);
         f.chat->sendMessage(u"Olá"_qs);   // nobody selected
         QVERIFY(f.messages.isEmpty());
         f.chat->selectContact(f.contact(u"Alfa Beta"_qs));
         QTRY_COMPARE(f.chat->conversation().size(), 1);
         f.chat->sendMessage(u"   "_qs);
-        QVERIFY(f.messages.isEmpty());
-        f.chat->sendMessage(u"Olá"_qs);
         QCOMPARE(f.chat->conversation().size(), 1);
-        QCOMPARE(f.cleared, 0);
+        f.chat->sendMessage(u" Olá "_qs);
+        QCOMPARE(f.chat->conversation().size(), 2);
+        QCOMPARE(f.chat->conversation().at(1).text, u"Olá"_qs);
+        QCOMPARE(f.chat->conversation().at(1).delivery, ChatMessage::Delivery::NotSent);
+        QCOMPARE(f.cleared, 1);
+        QVERIFY(f.messages.isEmpty());
+
+        f.chat->resendMessage(1);
+        QCOMPARE(f.chat->conversation().at(1).delivery, ChatMessage::Delivery::NotSent);
         QCOMPARE(f.messages.size(), 1);
         QCOMPARE(f.messages.at(0).text, ChatController::notConnectedText);
         QCOMPARE(f.messages.at(0).kind, Feedback::Error);
+
+        f.chat->selectContact(f.contact(u"Alfa Beta"_qs));
+        QCOMPARE(f.chat->conversation().size(), 1);   // the unsent one, until the history comes
+        QTRY_COMPARE(f.chat->conversation().size(), 2);
+        QCOMPARE(f.chat->conversation().at(0).text, u"Oi"_qs);
+        QCOMPARE(f.chat->conversation().at(1).text, u"Olá"_qs);
+        QCOMPARE(f.chat->conversation().at(1).delivery, ChatMessage::Delivery::NotSent);
     }
 
     void uploadedFileTypes_data()
@@ -294,6 +319,8 @@ private Q_SLOTS:
         ana.sendMessage(u"  Oi, Patrícia!  "_qs);
         QCOMPARE(ana.conversation().constLast().text, u"Oi, Patrícia!"_qs);
         QVERIFY(!ana.conversation().constLast().isRead);
+        QCOMPARE(ana.conversation().constLast().delivery, ChatMessage::Delivery::Sending);
+        QTRY_COMPARE_WITH_TIMEOUT(ana.conversation().constLast().delivery, ChatMessage::Delivery::Sent, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(count(u"receive_message"_qs) == 1, 20000);
         patricia.emitEvent(u"mark_messages_as_read"_qs, Json{{"sender_id", 7}, {"recipient_id", 8}});
         QTRY_VERIFY_WITH_TIMEOUT(ana.conversation().constLast().isRead, 20000);
@@ -318,6 +345,7 @@ private Q_SLOTS:
                                                     {"text", "Bom dia!"}, {"type", "text"}, {"file_name", nullptr}});
         QTRY_COMPARE_WITH_TIMEOUT(ana.conversation().size(), groupLoaded + 2, 20000);
         QCOMPARE(ana.conversation().at(groupLoaded).text, u"Bom dia, equipe!"_qs);
+        QCOMPARE(ana.conversation().at(groupLoaded).delivery, ChatMessage::Delivery::Sent);
         QCOMPARE(ana.conversation().at(groupLoaded + 1).senderId, 8);
         QCOMPARE(ana.conversationWith({false, 8}).constLast().text, u"Oi, Patrícia!"_qs);
 
@@ -325,8 +353,131 @@ private Q_SLOTS:
         server.stop();
     }
 
+    // A message is Sending until the server acknowledges it or, from a
+    // server that does not, until a heartbeat comes once it has left. When
+    // the server stops answering, what was on its way is not sent, the chat
+    // says why and shows nobody online; back again, the conversation is read
+    // again with the unsent messages kept after it, and one goes when sent
+    // again.
+    void deliveryAndALostChannel()
+    {
+        using Delivery = ChatMessage::Delivery;
+        [[maybe_unused]] TestStores stores = TestStores::install();
+        DevServerProcess server({.testRealtime = true});   // pings every 500 ms, 2 s to answer
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        ApiConstants::setBaseUrl(server.baseUrl());
+        awaitTask(AuthService::login(u"patricia.silva@varena.com.br"_qs, u"colab123"_qs));
+        const std::optional<QString> patriciaToken = awaitTask(AuthService::getToken());
+        awaitTask(AuthService::login(u"ana.santos@varena.com.br"_qs, u"colab123"_qs));
+        UserProfileProvider profiles;
+        QVERIFY(awaitTask(profiles.fetchUserProfile(7)));
+        SocketIoOptions options;
+        options.auth = Json{{"token", patriciaToken->toStdString()}};
+        SocketIoClient patricia(server.baseUrl(), options);
+        QTRY_VERIFY_WITH_TIMEOUT(patricia.isConnected(), 20000);
+
+        ChatController ana(&profiles);
+        ana.setReconnectionDelays(100, 400);
+        ana.start();
+        QTRY_COMPARE_WITH_TIMEOUT(ana.contactsState(), ChatController::ContactsState::Loaded, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ana.channel(), ChatController::Channel::Connected, 20000);
+        QVERIFY(ana.channelNotice().isEmpty());
+        const auto patriciaContact = [&] { return contactOf(ana, {false, 8}); };
+        QCOMPARE(ana.presenceOf(patriciaContact()), u"Online"_qs);
+        const auto last = [&] { return ana.conversation().constLast(); };
+        QSignalSpy resets(&ana, &ChatController::conversationReset);
+        const auto selectAndLoad = [&](const ChatContact &contact) {
+            ana.selectContact(contact);
+            const qsizetype selected = resets.size();
+            return QTest::qWaitFor([&] { return resets.size() > selected; }, 20000);   // the history came
+        };
+
+        QVERIFY(selectAndLoad(patriciaContact()));
+        ana.sendMessage(u"Chegou?"_qs);
+        QCOMPARE(last().delivery, Delivery::Sending);
+        QTRY_COMPARE_WITH_TIMEOUT(last().delivery, Delivery::Sent, 20000);
+
+        // A recipient that does not exist: the server drops the message
+        // without an answer; its next heartbeat counts.
+        ana.selectContact(ChatContact{9999, u"Ninguém"_qs, ChatContact::typeUser, u"Offline"_qs});
+        ana.sendMessage(u"Alguém aí?"_qs);
+        QCOMPARE(last().delivery, Delivery::Sending);
+        QTRY_COMPARE_WITH_TIMEOUT(last().delivery, Delivery::Sent, 5000);
+
+        QVERIFY(selectAndLoad(patriciaContact()));
+        server.pause();
+        QTest::qWait(800);   // a ping already on its way arrives first
+        ana.sendMessage(u"Durante a queda"_qs);
+        QCOMPARE(last().delivery, Delivery::Sending);
+        QTRY_COMPARE_WITH_TIMEOUT(ana.channel(), ChatController::Channel::Lost, 10000);
+        QTRY_COMPARE(last().delivery, Delivery::NotSent);
+        QCOMPARE(ana.channelNotice(), ChatController::lostNotice);
+        QCOMPARE(ana.unreachableStatus(), u"sem conexão"_qs);
+        QCOMPARE(ana.presenceOf(patriciaContact()), u"Offline"_qs);
+        ana.sendMessage(u"Sem canal"_qs);
+        QCOMPARE(last().delivery, Delivery::NotSent);
+
+        const qsizetype resetsBefore = resets.size();
+        server.resume();
+        QTRY_COMPARE_WITH_TIMEOUT(ana.channel(), ChatController::Channel::Connected, 20000);
+        // Read again: the history (which may or may not hold what the server
+        // read from the dead connection), then the two unsent messages.
+        QTRY_VERIFY_WITH_TIMEOUT(resets.size() > resetsBefore, 20000);
+        QVERIFY(std::any_of(ana.conversation().begin(), ana.conversation().end(),
+                            [](const ChatMessage &m) { return m.text == u"Chegou?"_qs; }));
+        const qsizetype unsent = ana.conversation().size() - 2;
+        QCOMPARE(ana.conversation().at(unsent).text, u"Durante a queda"_qs);
+        QCOMPARE(ana.conversation().at(unsent).delivery, Delivery::NotSent);
+        QCOMPARE(last().text, u"Sem canal"_qs);
+        ana.resendMessage(int(unsent));
+        QCOMPARE(ana.conversation().at(unsent).delivery, Delivery::Sending);
+        QTRY_COMPARE_WITH_TIMEOUT(ana.conversation().at(unsent).delivery, Delivery::Sent, 20000);
+        QCOMPARE(last().delivery, Delivery::NotSent);
+
+        patricia.dispose();
+        server.stop();
+    }
+
+    // A token the server refuses reads as the session's expiry, and the
+    // chat keeps trying: the stored token, read again, connects once it is
+    // valid.
+    void aRefusedSessionIsSaidAndRetried()
+    {
+        TestStores stores = TestStores::install();
+        DevServerProcess server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        ApiConstants::setBaseUrl(server.baseUrl());
+        awaitTask(AuthService::login(u"ana.santos@varena.com.br"_qs, u"colab123"_qs));
+        UserProfileProvider profiles;
+        QVERIFY(awaitTask(profiles.fetchUserProfile(7)));
+        const QString valid = stores.credentials->values.value(u"jwt_token"_qs);
+        QVERIFY(!valid.isEmpty());
+        stores.credentials->values.insert(u"jwt_token"_qs, u"vencido"_qs);
+
+        ChatController ana(&profiles);
+        ana.setReconnectionDelays(100, 400);
+        ana.start();
+        QTRY_COMPARE_WITH_TIMEOUT(ana.channel(), ChatController::Channel::Refused, 20000);
+        QCOMPARE(ana.channelNotice(), ChatController::refusedNotice);
+        QCOMPARE(ana.unreachableStatus(), u"sessão expirada"_qs);
+        QTest::qWait(1000);   // refused again on every attempt
+        QCOMPARE(ana.channel(), ChatController::Channel::Refused);
+
+        stores.credentials->values.insert(u"jwt_token"_qs, valid);
+        QTRY_COMPARE_WITH_TIMEOUT(ana.channel(), ChatController::Channel::Connected, 20000);
+        QVERIFY(ana.channelNotice().isEmpty());
+        server.stop();
+    }
+
 private:
     using Key = ChatController::Key;
+    static ChatContact contactOf(const ChatController &chat, Key key)
+    {
+        for (const ChatContact &c : chat.contacts())
+            if (ChatController::keyOf(c) == key)
+                return c;
+        qFatal("contact missing");
+    }
 };
 
 QTEST_MAIN(ChatControllerTest)

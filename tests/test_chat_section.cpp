@@ -1,7 +1,9 @@
-// The chat tab as people see it: one pane or two by the window's width, the
-// search and its empty result, a contact list that failed, the header of a
-// conversation, a file bubble whose address is refused, and what the send
-// and attach controls do without a connection.
+// The chat tab as people see it: one pane or two by the window's width (the
+// header's status keeping its colour), the search and its empty result, a
+// contact list that failed, the header of a conversation, a history that
+// failed, a file bubble whose address is refused, and what the send and
+// attach controls do without a connection, their messages leaving the
+// message row free.
 
 #include "support/signed_in.h"
 
@@ -11,6 +13,7 @@
 #include "widgets/common/navigator.h"
 #include "widgets/dashboard_sections/chat_section.h"
 #include "widgets/dashboard_sections/chat_section/chat_lists.h"
+#include "widgets/theme/theme.h"
 
 #include <QDir>
 #include <QLabel>
@@ -40,14 +43,14 @@ struct Chat : SignedInWindow {
     ChatSection *section = nullptr;
     FakeUrlOpener *opener = nullptr;
 
-    bool open(int width = 1200, int contactsStatus = 200)
+    bool open(int width = 1200, int contactsStatus = 200, int height = 900)
     {
         auto fake = std::make_unique<FakeUrlOpener>();
         opener = fake.get();
         Platform::setUrlOpener(std::move(fake));
         backend.on("GET", u"/api/chat/contacts"_qs, FakeReply::json(contactsStatus, kContactList));
         backend.on("GET", u"/api/chat/history/7/1"_qs, FakeReply::json(200, kHistory));
-        if (!start(SignedIn::profile(), QSize(width, 900)))
+        if (!start(SignedIn::profile(), QSize(width, height)))
             return false;
         section = new ChatSection(profiles());
         app->navigator()->push(section);
@@ -85,8 +88,43 @@ private Q_SLOTS:
         c.app->resize(800, 900);
         QTRY_VERIFY(c.twoPanes());
         QCOMPARE(c.section->headerName()->text(), u"Alfa Beta"_qs);
-        QCOMPARE(c.section->headerStatus()->text(), u"Online"_qs);
         QCOMPARE(c.section->messageList()->model()->rowCount(), 3);
+        QCOMPARE(c.section->headerStatus()->palette().color(QPalette::WindowText), Theme::success);
+
+        // "Online" stays green through a narrow window and back, also where
+        // the texts change size on the way (1400).
+        for (int width : {1600, 799, 1600, 799, 1100}) {
+            c.app->resize(width, 900);
+            QTRY_COMPARE(c.app->width(), width);
+        }
+        QTRY_VERIFY(c.twoPanes());
+        QCOMPARE(c.section->headerStatus()->text(), u"Online"_qs);
+        QCOMPARE(c.section->headerStatus()->palette().color(QPalette::WindowText), Theme::success);
+    }
+
+    // The fake backend speaks no Socket.IO: the live channel stays down.
+    // Nobody shows as "Online", neither in the list nor in the header, and
+    // the tab says why; a history that fails says so where the
+    // conversation is.
+    void aChannelDownAndAFailedHistory()
+    {
+        Chat c;
+        c.backend.on("GET", u"/api/chat/history/7/2"_qs, FakeReply::json(401, "{}"));
+        QVERIFY(c.open());
+        QTRY_VERIFY(c.section->channelNotice()->isVisible());
+        QCOMPARE(c.section->channelNotice()->text(), ChatController::lostNotice);
+        QAbstractItemModel *contacts = c.section->contactList()->model();
+        QCOMPARE(contacts->data(contacts->index(0, 0), Qt::ToolTipRole).toString(), u"Offline"_qs);
+        c.clickContact(0);
+        QTRY_COMPARE(c.section->messageList()->model()->rowCount(), 3);
+        QCOMPARE(c.section->headerStatus()->text(), u"sem conexão"_qs);
+        QVERIFY(!c.section->historyMessage()->isVisible());
+
+        c.clickContact(1);
+        QTRY_VERIFY(c.section->historyMessage()->isVisible());
+        QCOMPARE(c.section->historyMessage()->text(),
+                 u"Erro: Exception: Erro de conexão ao buscar histórico do chat: Exception: Falha ao carregar histórico do chat: 401"_qs);
+        QCOMPARE(c.section->messageList()->model()->rowCount(), 0);
     }
 
     void searchAndFailure()
@@ -127,12 +165,14 @@ private Q_SLOTS:
     }
 
     // Blanks stay in the field and send nothing; a text without a
-    // connection is not sent and stays; a failed upload says so and the
+    // connection is kept in the conversation as not sent, and a click on it
+    // tries again and says why it cannot; a failed upload says so and the
     // attach button comes back.
     void sendAndAttachWithoutAConnection()
     {
         Chat c;
-        QVERIFY(c.open());
+        // Short enough for the message row to end near the window's bottom.
+        QVERIFY(c.open(1200, 200, 460));
         c.clickContact(0);
         QTRY_COMPARE(c.section->messageList()->model()->rowCount(), 3);
         QLineEdit *field = c.section->messageField();
@@ -142,9 +182,22 @@ private Q_SLOTS:
         QCOMPARE(c.snackText(), QString());
         field->setText(u"Olá, Alfa"_qs);
         QTest::keyClick(field, Qt::Key_Return);
+        ChatMessagesView *list = c.section->messageList();
+        QCOMPARE(list->model()->rowCount(), 4);
+        QCOMPARE(list->model()->index(3, 0).data().toString(), u"Olá, Alfa"_qs);
+        QCOMPARE(c.section->controller()->conversation().at(3).delivery, ChatMessage::Delivery::NotSent);
+        QVERIFY(field->text().isEmpty());
+        QCOMPARE(c.snackText(), QString());
+        const QRect row = list->visualRect(list->model()->index(3, 0));
+        const QRect notice = list->bubbles()->layoutFor(3, row.width()).timeLine.translated(row.topLeft());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, notice.center());
         QTRY_COMPARE(c.snackText(), ChatController::notConnectedText);
-        QCOMPARE(field->text(), u"Olá, Alfa"_qs);
-        QCOMPARE(c.section->messageList()->model()->rowCount(), 3);
+        QCOMPARE(list->model()->rowCount(), 4);
+        // The message stands above the field and the send button.
+        auto *input = c.section->findChild<QWidget *>(u"chatInput"_qs);
+        const QRect inputArea(input->mapTo(c.app.get(), QPoint(0, 0)), input->size());
+        QVERIFY(inputArea.bottom() > c.app->height() - 80);   // where a message would stand
+        QTRY_VERIFY(!c.snack()->geometry().intersects(inputArea));
 
         QTemporaryFile picture(QDir::tempPath() + u"/XXXXXX.PNG"_qs);
         QVERIFY(picture.open());

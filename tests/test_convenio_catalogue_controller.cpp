@@ -178,12 +178,19 @@ private Q_SLOTS:
         c.s.backend.on("DELETE", QStringLiteral("/api/convenios/unimed-litoral"),
                        FakeReply::json(status, status == 200 ? R"({"message":"ok"})" : R"({"message":"Acesso negado."})"));
         QSignalSpy said(c.controller.get(), &Controller::feedback);
+        // Whether a reload is under way as the message goes out.
+        QList<bool> reloading;
+        connect(c.controller.get(), &Controller::feedback, this,
+                [&] { reloading << (c.controller->state() == Controller::State::Loading); });
         c.controller->deleteConvenio(c.controller->all().constFirst());
         QTRY_COMPARE(said.size(), 1);
         const auto feedback = said.constFirst().constFirst().value<Feedback>();
         QCOMPARE(feedback.text, message);
         QCOMPARE(feedback.kind, status == 200 ? Feedback::Success : Feedback::Error);
-        QCOMPARE(c.s.backend.requestCount("GET", kPlans), loads);
+        QCOMPARE(reloading, QList<bool>{loads == 2});
+        // The reload's request reaches the backend on a later turn of the event loop.
+        QTRY_COMPARE(c.s.backend.requestCount("GET", kPlans), loads);
+        QTRY_COMPARE(c.controller->state(), Controller::State::Loaded);
         QCOMPARE(c.controller->all().size(), 4);
     }
 };

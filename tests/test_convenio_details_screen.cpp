@@ -8,6 +8,7 @@
 #include "controllers/convenio_details_controller.h"
 #include "models/procedimentos.h"
 #include "screens/convenio_details_screen.h"
+#include "widgets/common/alert_dialog.h"
 #include "widgets/common/convenio_media_item_card.h"
 #include "widgets/common/reorderable_list.h"
 
@@ -15,7 +16,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -41,9 +45,9 @@ struct Details : SignedInWindow {
     QPointer<ConvenioDetailsScreen> screen;
 
     bool open(const QString &role, const QString &name = QStringLiteral("Plano Ouro"), QSize size = QSize(1400, 900),
-              const QByteArray &logins = kPublicAndPrivate)
+              const QByteArray &logins = kPublicAndPrivate, const QByteArray &items = kItemReply)
     {
-        backend.on("GET", u"/api/convenios/p/items"_qs, FakeReply::json(200, kItemReply));
+        backend.on("GET", u"/api/convenios/p/items"_qs, FakeReply::json(200, items));
         backend.on("GET", u"/api/convenios/p/passwords"_qs, FakeReply::json(200, logins));
         if (!start(SignedIn::profile(role), size))
             return false;
@@ -124,9 +128,27 @@ private Q_SLOTS:
         QTRY_COMPARE(d.screen->examRows().size(), 4);
         for (QLabel *row : d.screen->examRows())
             QVERIFY2(row->text().contains(u">Audiometria</span>"_qs), qPrintable(row->text()));
+        // The card is as tall as its content, whatever the other tab holds:
+        // title, search and rows from its top, each row at its own height,
+        // one after the other.
+        auto *card = d.screen->findChild<QWidget *>(u"packageCard"_qs);
+        QTRY_VERIFY(card->isVisible() && card->height() == card->heightForWidth(card->width()));
+        QVERIFY(d.screen->examSearchField()->mapTo(card, QPoint(0, 0)).y() < 120);
+        const QList<QLabel *> rows = d.screen->examRows();
+        for (int i = 0; i < rows.size(); ++i) {
+            QCOMPARE(rows.at(i)->height(), rows.at(i)->heightForWidth(rows.at(i)->width()));
+            if (i > 0)
+                QVERIFY(rows.at(i)->y() - rows.at(i - 1)->geometry().bottom() <= 2);
+        }
         d.screen->examSearchField()->setText(u"rigida"_qs);
         QTRY_VERIFY(d.screen->examRows().isEmpty());
-        QVERIFY(d.screen->findChild<QLabel *>(u"examsMessage"_qs));
+        QLabel *none = nullptr;
+        QTRY_VERIFY((none = d.screen->findChild<QLabel *>(u"examsMessage"_qs)) && none->isVisible());
+        // "Nenhum exame encontrado." right under the search, in sight.
+        const QWidget *search = d.screen->examSearchField();
+        QTRY_VERIFY(none->mapTo(card, QPoint(0, 0)).y() - search->mapTo(card, QPoint(0, search->height())).y() < 60);
+        const QRect shown(d.screen->page()->viewport()->mapToGlobal(QPoint(0, 0)), d.screen->page()->viewport()->size());
+        QVERIFY(shown.contains(QRect(none->mapToGlobal(QPoint(0, 0)), none->size())));
     }
 
     void aOneLetterQueryMarksEachOccurrence()
@@ -201,6 +223,51 @@ private Q_SLOTS:
         QVERIFY(!editOnly.menuButton());
         ConvenioDetails::MediaItemCard both(emptyTitle, [] {}, [] {}, [] {});
         QVERIFY(both.menuButton());
+    }
+
+    // More cards than the strip shows at 800 px: the sideways bar comes
+    // under the cards, which keep their whole height and their titles' two
+    // lines.
+    // Deleting one asks with "Excluir" as a filled red button.
+    void crowdedStripAndItsDeletion()
+    {
+        QByteArray items = "[";
+        for (int i = 1; i <= 8; ++i)
+            items += QStringLiteral(R"({"id":%1,"type":"pdf","title":"Tabela de honorários médicos %1","content":"u/%1.pdf"},)")
+                         .arg(i)
+                         .toUtf8();
+        items.chop(1);
+        items += "]";
+        Details d;
+        QVERIFY(d.open(QStringLiteral("admin"), QStringLiteral("Plano Ouro"), QSize(800, 800), kPublicAndPrivate, items));
+        auto *strip = d.screen->findChild<QScrollArea *>(u"mediaStrip"_qs);
+        QVERIFY(strip);
+        QTRY_VERIFY(strip->horizontalScrollBar()->isVisible());
+        QTRY_VERIFY(strip->viewport()->height() >= 120);
+        const QList<ConvenioDetails::MediaItemCard *> cards = d.screen->findChildren<ConvenioDetails::MediaItemCard *>();
+        QCOMPARE(cards.size(), 8);
+        for (auto *card : cards) {
+            QVERIFY(card->height() >= card->minimumSizeHint().height());
+            QVERIFY(card->mapTo(strip->viewport(), QPoint(0, card->height())).y() <= strip->viewport()->height());
+            const QLabel *title = card->findChild<QLabel *>(u"mediaItemTitle"_qs);
+            QVERIFY(title->text().contains(u'\n'));
+            QVERIFY2(title->height() >= title->sizeHint().height(),
+                     qPrintable(QStringLiteral("%1 < %2").arg(title->height()).arg(title->sizeHint().height())));
+        }
+
+        QMenu *menu = cards.first()->openMenu();
+        for (QAction *action : menu->actions())
+            if (action->data().toString() == u"delete"_qs)
+                action->trigger();
+        AppAlertDialog *question = nullptr;
+        QTRY_VERIFY((question = d.dialog<AppAlertDialog>(u"deleteItemDialog"_qs)));
+        auto *confirm = question->findChild<QPushButton *>(u"confirm"_qs);
+        QCOMPARE(confirm->text(), u"Excluir"_qs);
+        QTRY_VERIFY(confirm->isVisible() && confirm->width() > 0);
+        const QImage face = confirm->grab().toImage();
+        const QColor fill = face.pixelColor(face.width() / 8, face.height() / 2);
+        QVERIFY2(fill.red() > 180 && fill.green() < 80 && fill.blue() < 80, qPrintable(fill.name()));
+        question->reject();
     }
 };
 

@@ -1,6 +1,7 @@
 // The portal password manager as a person sees it: the two sections, the
 // masked passwords and their copies, the buttons each user gets, the add
-// dialog and the deletion.
+// dialog and the deletion; the plan details' login dialogs and their
+// messages above the details.
 
 #include "support/signed_in.h"
 
@@ -10,11 +11,13 @@
 #include "screens/convenio_password_dialogs.h"
 #include "screens/convenio_password_manager_screen.h"
 #include "widgets/common/choice_field.h"
+#include "widgets/common/dialog_runner.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/switch_button.h"
 #include "widgets/common/text_field.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -350,6 +353,67 @@ private Q_SLOTS:
         m.backend.release();
         QTRY_COMPARE(edit.result(), int(QDialog::Accepted));
         QCOMPARE(m.requestsTo("PUT", kMine + u"/1"_qs), 1);
+    }
+
+    // The plan details are a dialog (one that a press outside closes, nearly
+    // as tall as the window) and its login dialogs open above it: the green
+    // message of a saved login floats above the details once the login
+    // dialog has gone, whichever window the system made active meanwhile,
+    // so the details never cover it.
+    void planDetailsMessagesStayAboveTheDetails_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("added") << false;
+        QTest::newRow("updated") << true;
+    }
+    void planDetailsMessagesStayAboveTheDetails()
+    {
+        QFETCH(bool, editing);
+        Manager m;
+        QVERIFY(m.open(QStringLiteral("master")));
+        m.backend.on("POST", kMine, FakeReply::json(201, R"({"id":8})"));
+        m.backend.on("PUT", kMine + u"/1"_qs, FakeReply::json(200, R"({"id":1})"));
+        const QRect windowArea(m.app->mapToGlobal(QPoint(0, 0)), m.app->size());
+        auto *details = new QDialog(m.app.get(), Qt::Dialog | Qt::FramelessWindowHint);
+        details->setGeometry(windowArea.adjusted(40, windowArea.height() / 20, -40, -windowArea.height() / 20));
+        DialogRunner::open(details, m.screen, {}, true);
+        QVERIFY(QTest::qWaitForWindowExposed(details));
+
+        StandardDialog *login = nullptr;
+        PortalLoginFields *fields = nullptr;
+        QPushButton *save = nullptr;
+        if (editing) {
+            ConvenioPassword shared;
+            shared.id = 1;
+            shared.convenioId = u"unimed-litoral"_qs;
+            shared.convenioName = u"Unimed Litoral"_qs;
+            shared.login = u"recepcao"_qs;
+            shared.password = u"Litoral#25"_qs;
+            auto *edit = new EditPasswordDialog(shared, m.profiles(), details);
+            login = edit;
+            fields = edit->fields();
+            save = edit->saveButton();
+        } else {
+            auto *add = new AddConvenioPasswordDialog(u"unimed-litoral"_qs, u"Unimed Litoral"_qs, m.profiles(), details);
+            login = add;
+            fields = add->fields();
+            save = add->saveButton();
+            fields->loginField()->setText(u"guia"_qs);
+            fields->passwordField()->setText(u"Guia#1"_qs);
+        }
+        QPointer<StandardDialog> open(login);
+        DialogRunner::open(login, details, {});
+        QVERIFY(QTest::qWaitForWindowExposed(login));
+        // The window system hands the activation back on its own time: here
+        // to the main window, below the details.
+        connect(login, &QDialog::finished, m.app.get(), [&m] { QApplication::setActiveWindow(m.app.get()); });
+        save->click();
+        QTRY_VERIFY(!open);
+        QTRY_VERIFY(m.snack() && m.snack()->parentWidget() == details);
+        QCOMPARE(m.snackText(), editing ? u"Senha atualizada com sucesso!"_qs : u"Senha adicionada com sucesso!"_qs);
+        QVERIFY(m.snack()->isWindow());
+        QVERIFY(m.snack()->isVisible());
+        QVERIFY(windowArea.contains(m.snack()->frameGeometry()));
     }
 
     // A colaborador adding from a plan's details gets no switch; an empty

@@ -207,6 +207,24 @@ private Q_SLOTS:
         awaitTask(badge.fetchPendingHrCount());
         QCOMPARE(badge.pendingCount(), 0);
         QVERIFY(!badge.isFetching());
+
+        // Cleared (a sign-out): back to 0 at once, and a count still on its
+        // way when it was cleared is dropped.
+        backend.on("GET", "/api/shift-change-requests/pending-hr-count", FakeReply::json(200, R"({"count":4})"));
+        awaitTask(badge.fetchPendingHrCount());
+        QCOMPARE(badge.pendingCount(), 4);
+        badge.clear();
+        QCOMPARE(badge.pendingCount(), 0);
+        QCOMPARE(changed.count(), 4);
+        backend.hold("GET", "/api/shift-change-requests/pending-hr-count");
+        auto late = badge.fetchPendingHrCount();
+        QTRY_COMPARE(backend.heldCount(), 1);
+        badge.clear();
+        QVERIFY(!badge.isFetching());
+        backend.release();
+        awaitTask(std::move(late));
+        QCOMPARE(badge.pendingCount(), 0);
+        QCOMPARE(changed.count(), 4);
     }
 
     void headsetTimerRestoresItsState_data()

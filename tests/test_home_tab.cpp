@@ -1,6 +1,7 @@
 // The home tab as a person sees it: the welcome line, the two grids at their
-// thresholds, the assistant, the duty card's lines and actions, the calendar,
-// the thought's link, and the live refresh through the development backend.
+// thresholds, the short cards fitting their content in one column, the
+// assistant, the duty card's lines and actions, the calendar, the thought's
+// link, and the live refresh through the development backend.
 
 #include "support/devserver_process.h"
 #include "support/signed_in.h"
@@ -13,13 +14,16 @@
 #include "services/escala_medica_service.h"
 #include "services/socket_io_client.h"
 #include "utils/api_constants.h"
+#include "widgets/common/loading_button.h"
 #include "widgets/common/month_calendar.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/ratio_grid_layout.h"
 #include "widgets/common/route_names.h"
 #include "widgets/dashboard_header.h"
 #include "widgets/dashboard_sections/inicial_section.h"
+#include "widgets/dashboard_sections/inicial_section/anonymous_suggestion_card.h"
 #include "widgets/dashboard_sections/inicial_section/assistant_card.h"
+#include "widgets/dashboard_sections/inicial_section/avisos_card.h"
 #include "widgets/dashboard_sections/inicial_section/calendar_card.h"
 #include "widgets/dashboard_sections/inicial_section/thought_card.h"
 #include "widgets/dashboard_sections/inicial_section/today_duty_card.h"
@@ -161,6 +165,43 @@ private Q_SLOTS:
             QVERIFY(figure->mapTo(stats, QPoint()).y() >= above);
             above = figure->mapTo(stats, QPoint(0, figure->height())).y();
         }
+    }
+
+    // In one column the alerts card and the suggestion box are as tall as
+    // their content, with no blank band under the last alert or the send
+    // button; beside other cards they keep the grid's ratio.
+    void shortCardsFitTheirContentInOneColumn()
+    {
+        SignedInWindow w;
+        w.backend.on("GET", "/api/avisos",
+                     FakeReply::json(200, R"([{"id":1,"title":"Reunião geral","subtitle":"Sexta às 8h","type":"info",)"
+                                          R"("created_at":"2026-12-14T12:00:00Z","notice_id":null,"author_name":null},)"
+                                          R"({"id":2,"title":"Sistema fora do ar","subtitle":"Domingo à noite",)"
+                                          R"("type":"warning","created_at":"2026-12-14T12:00:00Z","notice_id":null,)"
+                                          R"("author_name":null}])"));
+        QVERIFY(w.start(SignedIn::profile(), QSize(800, 900)));
+        InitialSection *home = nullptr;
+        QVERIFY((home = openHome(w)));
+        QTRY_COMPARE(home->cardGrid()->arrangement().columns, 1);
+        auto *avisos = home->findChild<AvisosCard *>();
+        auto *suggestions = home->findChild<AnonymousSuggestionCard *>();
+        QVERIFY(avisos && suggestions);
+        QTRY_COMPARE(avisos->items().size(), 2);
+        QTRY_VERIFY(suggestions->isVisible());
+        const auto blankUnder = [](QWidget *card, QWidget *last) {
+            return card->height() - last->mapTo(card, QPoint(0, last->height())).y();
+        };
+        QTRY_VERIFY(blankUnder(avisos, avisos->items().constLast()) <= 32);
+        QVERIFY(blankUnder(suggestions, suggestions->sendButton()) <= 24);
+        // Other cards keep the column's ratio.
+        const QRect duty = home->dutyCard()->geometry();
+        QVERIFY(qAbs(duty.height() - duty.width() / 1.5) <= 1);
+        QVERIFY(avisos->height() < duty.height());
+
+        w.app->resize(1100, 900);
+        QTRY_COMPARE(home->cardGrid()->arrangement().columns, 2);
+        QTRY_COMPARE(avisos->height(), home->dutyCard()->height());
+        QCOMPARE(suggestions->height(), home->dutyCard()->height());
     }
 
     // The pinned notices come up over the tab once it is drawn; with none

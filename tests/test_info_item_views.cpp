@@ -18,6 +18,7 @@
 #include "widgets/common/info_item_widget.h"
 #include "widgets/common/reorderable_list.h"
 #include "widgets/dashboard_sections/medico_section/media_item_card.h"
+#include "widgets/theme/theme.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -31,6 +32,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWidgetAction>
 
 namespace {
 
@@ -208,6 +210,11 @@ private Q_SLOTS:
         QMenu *menu = w.card->openMenu();
         QCOMPARE(menuEntry(menu, u"edit"_qs)->text(), u"Editar"_qs);
         QCOMPARE(menuEntry(menu, u"delete"_qs)->text(), u"Excluir"_qs);
+        // "Excluir" in red.
+        auto *red = qobject_cast<QWidgetAction *>(menuEntry(menu, u"delete"_qs));
+        QVERIFY(red && red->defaultWidget());
+        red->defaultWidget()->ensurePolished();
+        QCOMPARE(red->defaultWidget()->palette().color(QPalette::ButtonText), Theme::red700);
         menuEntry(menu, u"edit"_qs)->trigger();
         QCOMPARE(edit.count(), 1);
         menu = w.card->openMenu();
@@ -361,6 +368,15 @@ private Q_SLOTS:
         view.rotateClockwise();
         QCOMPARE(view.quarterTurns(), 1);
         QCOMPARE(view.pictureRect().size(), QSizeF(150, 300));
+
+        // A small picture opens fitted too, as large as the view allows.
+        QImage small(160, 100, QImage::Format_RGB32);
+        small.fill(Qt::red);
+        view.setQuarterTurns(0);
+        view.setImage(small);
+        view.resetView();
+        QCOMPARE(view.pictureRect().size(), QSizeF(400, 250));
+        QCOMPARE(view.pictureRect().center(), QRectF(view.rect()).center());
     }
 
     void viewerTurnsAndSavesThePicture()

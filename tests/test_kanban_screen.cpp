@@ -12,6 +12,7 @@
 #include "widgets/common/text_field.h"
 #include "widgets/kanban/kanban_column.h"
 #include "widgets/kanban/kanban_dialogs.h"
+#include "widgets/theme/theme.h"
 
 #include <QDragEnterEvent>
 #include <QLabel>
@@ -213,6 +214,21 @@ private Q_SLOTS:
         QCOMPARE(form->title(), u"Editar Tarefa"_qs);
         QCOMPARE(form->titleField()->text(), u"Trocar toner"_qs);
         QCOMPARE(form->descriptionField()->toPlainText(), u"Sobre Trocar toner"_qs);
+    }
+
+    // A long title wraps inside its card, also a word longer than a line:
+    // the card grows by the lines instead of cutting them.
+    void longTitlesWrap()
+    {
+        const auto card = [](const std::string &title) {
+            KanbanTask task = KanbanTask::fromJson(taskJson(9, title, "todo", 1));
+            task.description.clear();
+            return KanbanBoard::CardDelegate::cardHeight(task, 250);
+        };
+        const int line = QFontMetrics(Theme::font(15, QFont::Bold)).height();
+        const int oneLine = card("Curto");
+        QVERIFY(card("Reorganizar os prontuários dos pacientes atendidos no mês passado") >= oneLine + line);
+        QVERIFY(card("Reorganizar_os_prontuários_dos_pacientes_atendidos_no_mês") >= oneLine + line);
     }
 
     // "SALVAR" closes the form at once; the card shows when the backend made it.

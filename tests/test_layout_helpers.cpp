@@ -1,4 +1,5 @@
 #include "widgets/common/alert_dialog.h"
+#include "widgets/common/column_share.h"
 #include "widgets/common/digit_mask.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/scroll_behavior.h"
@@ -74,6 +75,26 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(::withoutDiacritics(text), expected);
+    }
+
+    // The letter of an avatar: blanks around the name never make it empty.
+    void firstCharacter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("as written") << u"valéria"_qs << u"v"_qs;
+        QTest::newRow("leading and trailing blanks") << u" \tValéria "_qs << u"V"_qs;
+        QTest::newRow("an accented letter") << u"  Érica"_qs << u"É"_qs;
+        QTest::newRow("outside the basic plane") << QString::fromUtf8(" \xF0\x9D\x90\x80ntonio")
+                                                 << QString::fromUtf8("\xF0\x9D\x90\x80");
+        QTest::newRow("blanks only") << u"   "_qs << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void firstCharacter()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(::firstCharacter(text), expected);
     }
 
     void responsiveSwitchesAtItsBreakpoints_data()
@@ -208,6 +229,30 @@ private Q_SLOTS:
         state->showLoading();
         QVERIFY(state->isLoading());
         QTRY_VERIFY(!label->isVisible());
+    }
+
+    void columnsShareTheWidthByContent_data()
+    {
+        QTest::addColumn<QList<int>>("wanted");
+        QTest::addColumn<QList<int>>("minimum");
+        QTest::addColumn<int>("available");
+        QTest::addColumn<QList<int>>("widths");
+        // A name, a department, a date (never cut) and the buttons (never cut).
+        const QList<int> wanted{300, 120, 110, 130};
+        const QList<int> minimum{100, 100, 110, 130};
+        QTest::newRow("all fit: the spare to the name") << wanted << minimum << 700 << QList<int>{340, 120, 110, 130};
+        QTest::newRow("the widest gives way first") << wanted << minimum << 560 << QList<int>{200, 120, 110, 130};
+        QTest::newRow("both give way, evenly") << wanted << minimum << 480 << QList<int>{120, 120, 110, 130};
+        QTest::newRow("down to the minimums") << wanted << minimum << 445 << QList<int>{103, 102, 110, 130};
+        QTest::newRow("narrower than the minimums") << wanted << minimum << 300 << QList<int>{100, 100, 110, 130};
+    }
+    void columnsShareTheWidthByContent()
+    {
+        QFETCH(QList<int>, wanted);
+        QFETCH(QList<int>, minimum);
+        QFETCH(int, available);
+        QFETCH(QList<int>, widths);
+        QCOMPARE(ColumnShare::widths(wanted, minimum, available, 0), widths);
     }
 
     void digitMaskFormatsTypedDigits_data()

@@ -184,6 +184,30 @@ private Q_SLOTS:
         voters->reject();
     }
 
+    // A long option shows whole, wrapped beside its button; a press on its
+    // text votes as one on the button.
+    void aLongOptionWraps()
+    {
+        Polls p;
+        Json long_ = poll(1, 0);
+        long_["options"][0]["option_text"] =
+            "Vale-cultura mensal com ingressos para cinema, teatro e shows em toda a região metropolitana";
+        p.reply = Json::array({long_});
+        QVERIFY(p.open());
+        PollsStrip *strip = p.strip();
+        QVERIFY(strip);
+        PollCard *card = strip->cards().at(0);
+        auto *text = card->findChild<QLabel *>(u"pollOptionText"_qs);
+        QVERIFY(text);
+        QTRY_VERIFY(text->isVisible() && text->width() > 0);
+        QVERIFY(text->height() >= text->heightForWidth(text->width()));
+        QVERIFY(text->height() > 2 * text->fontMetrics().height());   // more than one line, none cut
+        QVERIFY(text->wordWrap());
+        QCOMPARE(card->optionButtons().at(0)->accessibleName(), text->text());
+        QTest::mouseClick(text, Qt::LeftButton);
+        QTRY_COMPARE(p.votes(), 1);
+    }
+
     // Two options and no removal at first; ten and no "Adicionar Opção";
     // the expiry picked and cleared; both buttons off while the save runs.
     void theEditor()

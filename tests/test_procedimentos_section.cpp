@@ -17,10 +17,12 @@
 #include "widgets/dashboard_sections/procedimentos_section.h"
 #include "widgets/dashboard_sections/procedimentos_section/add_edit_procedimento_dialog.h"
 #include "widgets/dashboard_sections/procedimentos_section/inline_procedure_details.h"
+#include "widgets/theme/theme.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -28,6 +30,7 @@
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace {
 
@@ -190,8 +193,21 @@ private Q_SLOTS:
         QVERIFY(f.open());
         QVERIFY(f.has(1, ProcedureList::Part::Edit));
         QVERIFY(f.has(1, ProcedureList::Part::Delete));
+        // "Ver Detalhes" sits at the entry's right, as wide as its text.
+        const QRect collapsed = f.part(2, ProcedureList::Part::Toggle);
+        QCOMPARE(collapsed.right(), f.cell(2).right());
         f.toggle(1);
         QTRY_VERIFY(f.section->expandedDetails());
+        f.list()->viewport()->repaint();
+        const QRect less = f.part(1, ProcedureList::Part::Toggle);
+        QCOMPARE(less.right(), f.cell(1).right());
+        QVERIFY(less.width() < collapsed.width());
+        // Each entry's button is sized from its own text, whatever the
+        // button painted last ("Ver Menos"), also when measured anew.
+        const int narrower = f.cell(2).width() - 10;
+        const ProcedureList::Geometry again = f.list()->entryDelegate()->geometry(f.entry(2), narrower, true);
+        QCOMPARE(again.toggle.size(), collapsed.size());
+        QCOMPARE(again.toggle.right(), narrower - 1);
         QVERIFY(!f.has(1, ProcedureList::Part::Edit));
         QVERIFY(!f.has(1, ProcedureList::Part::Delete));
         InlineProcedureDetails *details = f.section->expandedDetails();
@@ -210,6 +226,15 @@ private Q_SLOTS:
         QVERIFY(details->addButton());
         for (DetailItemWidget *view : texts)
             QVERIFY(view->menuButton());
+        // Their menus say "Excluir" in red.
+        texts.at(0)->menuButton()->click();
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = texts.at(0)->menuButton()->findChild<QMenu *>(u"editDeleteMenu"_qs)));
+        auto *remove = qobject_cast<QWidgetAction *>(menu->actions().constLast());
+        QVERIFY(remove && remove->text() == u"Excluir"_qs && remove->defaultWidget());
+        remove->defaultWidget()->ensurePolished();
+        QCOMPARE(remove->defaultWidget()->palette().color(QPalette::ButtonText), Theme::red700);
+        menu->close();
         // A path linked in a text is a file on the backend too.
         auto *text = texts.at(0)->findChild<QTextBrowser *>(u"itemContent"_qs);
         QVERIFY(text);

@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 
 namespace {
@@ -112,6 +113,32 @@ private Q_SLOTS:
         tile->controller()->changeMonth(1);
         QTRY_COMPARE(tile->listModel()->rowCount(), 2);
         QCOMPARE(role(tile, 1, RankingSection::SymbolRole), u"🥈"_qs);
+    }
+
+    // The month box asks for the room of its longest entry, and its text
+    // runs up to its arrow (the room for the arrow is kept once, not twice),
+    // so in the HR page's narrow tile "Ano Completo" and "Dezembro" show
+    // whole; a row's name and function, cut to the row, are whole in its
+    // tooltip.
+    void monthsAndNamesShowWhole()
+    {
+        Window w;
+        QVERIFY(w.open(u"colaborador"_qs, {800, 800}));
+        RankingSection *tile = w.tile();
+        QTRY_COMPARE(tile->controller()->state(), RankingController::State::Loaded);
+        QComboBox *months = tile->monthField()->comboBox();
+        QTRY_VERIFY(months->isVisible());
+        QStyleOptionComboBox option;
+        option.initFrom(months);
+        option.rect = QRect(QPoint(0, 0), months->minimumSizeHint());
+        const QRect text = months->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, months);
+        const QRect arrow = months->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, months);
+        for (int i = 0; i < months->count(); ++i)
+            QVERIFY2(text.width() >= months->fontMetrics().horizontalAdvance(months->itemText(i)),
+                     qPrintable(months->itemText(i) + QStringLiteral(": %1 px").arg(text.width())));
+        QVERIFY2(arrow.left() - text.right() <= 8, qPrintable(QStringLiteral("%1 px between").arg(arrow.left() - text.right())));
+        QCOMPARE(role(tile, 0, Qt::ToolTipRole), u"Ana Carolina Santos\nRecepção"_qs);
+        QCOMPARE(role(tile, 1, Qt::ToolTipRole), u"Bruno\nSem função"_qs);
     }
 
     void yearsAndMonths()

@@ -41,7 +41,7 @@ enum Row { Payslip, Certificate, Justification, Swap, Approval };
 
 struct Page : SignedInWindow {
     RhSection *section = nullptr;
-    int pending = 0;
+    int pending = 0;   // below 0: the count fails
     int total = 3;
     QList<int> failingPages;
     bool usersFail = false;
@@ -65,6 +65,8 @@ struct Page : SignedInWindow {
                                                                   {"id":8,"nome":"Patrícia"}]})");
         });
         backend.on("GET", kCount, [this](const RecordedRequest &) {
+            if (pending < 0)
+                return FakeReply::json(500, R"({"message":"falhou"})");
             return FakeReply::json(200, QByteArray::fromStdString(Json{{"count", pending}}.dump()));
         });
         backend.on("GET", kRequests, FakeReply::json(200, "[]"));
@@ -199,7 +201,7 @@ private Q_SLOTS:
     }
 
     // Hidden at 0; at 3 the number fades in and out; back at 0 the pulse
-    // stops where it is.
+    // stops where it is; a failed count is 0 too.
     void theBadgePulsesWhileRequestsWait()
     {
         Page p;
@@ -224,6 +226,15 @@ private Q_SLOTS:
         const qreal stoppedAt = badge->labelOpacity();
         QTest::qWait(100);
         QCOMPARE(badge->labelOpacity(), stoppedAt);
+
+        // A count that fails reads 0: the old number goes, and so does the pulse.
+        QVERIFY(p.fetchCount(2));
+        QTRY_VERIFY(badge->isVisible());
+        QCOMPARE(pulse->state(), QAbstractAnimation::Running);
+        QVERIFY(p.fetchCount(-1));
+        QTRY_VERIFY(!badge->isVisible());
+        QCOMPARE(pulse->state(), QAbstractAnimation::Stopped);
+        QCOMPARE(p.holder<RhBadgeProvider>()->pendingCount(), 0);
     }
 
     // Closing the approval screen asks for the count again, also when
@@ -482,27 +493,33 @@ private Q_SLOTS:
         QCOMPARE(p.lastNoticeQuery(), QStringLiteral("page=%1&limit=7&tag=RH").arg(turns + 1));
     }
 
-    // A failed page shows its error in place of the list, with the pager
-    // still there; no notice at all says so, without a pager.
+    // A failed page shows its error in place of the list, without page
+    // controls under it (also the first page); no notice at all says so,
+    // without a pager either.
     void aFailedOrEmptyNoticePage()
     {
         Page p;
+        p.failingPages = {1};
         QVERIFY(p.open());
-        p.failingPages = {2};
-        p.section->nextButton()->click();
-        QVERIFY(p.settled());
         QLabel *message = p.section->noticesState()->messageLabel();
         QVERIFY(message->isVisible());
         QCOMPARE(message->text(), u"Erro ao carregar comunicados do RH: Erro 500: Falha ao carregar notícias"_qs);
-        QVERIFY(!p.section->noticeList()->isVisible());
-        QVERIFY(p.section->pager()->isVisible());
-        QCOMPARE(p.section->pageLabel()->text(), u"Página 2 de 3"_qs);
-        QVERIFY(!p.snack());
-        p.section->previousButton()->click();
+        QVERIFY(!p.section->pager()->isVisible());
+        p.failingPages = {2};
+        p.section->refreshNotices();
         QVERIFY(p.settled());
         QVERIFY(p.section->noticeList()->isVisible());
-        QVERIFY(!p.section->noticesState()->isVisible());
+        QVERIFY(p.section->pager()->isVisible());
 
+        p.section->nextButton()->click();
+        QVERIFY(p.settled());
+        QVERIFY(message->isVisible());
+        QCOMPARE(message->text(), u"Erro ao carregar comunicados do RH: Erro 500: Falha ao carregar notícias"_qs);
+        QVERIFY(!p.section->noticeList()->isVisible());
+        QVERIFY(!p.section->pager()->isVisible());
+        QVERIFY(!p.snack());
+
+        p.failingPages.clear();
         p.total = 0;
         p.section->refreshNotices();
         QVERIFY(p.settled());

@@ -133,7 +133,8 @@ private Q_SLOTS:
         approvals.refuse(1, u"  Sem cobertura  "_qs);
         QTRY_COMPARE(f.badge->pendingCount(), 4);
         QCOMPARE(f.messages.constLast(), (Feedback{u"Solicitação recusada com sucesso."_qs, Feedback::Success}));
-        QCOMPARE(f.backend.requestCount("GET", kRequests), 2);
+        // The list's reload starts beside the recount, on a connection of its own.
+        QTRY_COMPARE(f.backend.requestCount("GET", kRequests), 2);
         QCOMPARE(f.backend.requestCount("PUT", kRequests + "/1/status"), 2);
         QByteArray lastDecision;
         for (const RecordedRequest &r : f.backend.requests())

@@ -496,13 +496,13 @@ private Q_SLOTS:
         QTRY_COMPARE(f.requestsTo("GET", kRequests), 2);
         QTRY_COMPARE(badge->pendingCount(), 3);
 
-        // A recount that fails keeps the badge's count.
+        // A recount that fails reads as none pending.
         countStatus = 500;
         QTRY_VERIFY(!screen->isLoading());
         approve(1);
         QTRY_COMPARE(f.requestsTo("GET", kRequests + "/pending-hr-count"), 2);
         QTRY_VERIFY(!badge->isFetching());
-        QCOMPARE(badge->pendingCount(), 3);
+        QCOMPARE(badge->pendingCount(), 0);
     }
 
     void hrListKeepsItsPlaceAfterAFailedDecision()

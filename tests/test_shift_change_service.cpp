@@ -49,9 +49,6 @@ const QList<Operation> &operations()
         {"getReceiptPdf", "GET", "/api/shift-change-requests/21/receipt", 200, "%PDF-1.4", {},
          "Falha ao baixar o comprovante.",
          [](const ShiftChangeService &s) { return discard(s.getReceiptPdf(21)); }},
-        {"getPendingHrApprovalCount", "GET", "/api/shift-change-requests/pending-hr-count", 200, R"({"count":2})",
-         {}, "Falha ao buscar a contagem de solicitações pendentes.",
-         [](const ShiftChangeService &s) { return discard(s.getPendingHrApprovalCount()); }},
     };
     return ops;
 }
@@ -210,21 +207,20 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(service().getReceiptPdf(15)), QByteArray("not a pdf"));
     }
 
-    // The count is 0 only when the backend says so; a failed request fails,
-    // so that the badge keeps its count.
+    // The count never fails: anything but an integer `count` in a 200 reads 0.
     void pendingCount_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<int>("expected");   // -1: fails
+        QTest::addColumn<int>("expected");
         QTest::newRow("three") << 200 << QByteArray(R"({"count":3})") << 3;
         QTest::newRow("no count") << 200 << QByteArray("{}") << 0;
         QTest::newRow("count null") << 200 << QByteArray(R"({"count":null})") << 0;
-        QTest::newRow("count a text") << 200 << QByteArray(R"({"count":"3"})") << -1;
-        QTest::newRow("count with a fraction") << 200 << QByteArray(R"({"count":3.0})") << -1;
-        QTest::newRow("not JSON") << 200 << QByteArray("três") << -1;
-        QTest::newRow("an array") << 200 << QByteArray("[3]") << -1;
-        QTest::newRow("status 500") << 500 << QByteArray(R"({"count":3})") << -1;
+        QTest::newRow("count a text") << 200 << QByteArray(R"({"count":"3"})") << 0;
+        QTest::newRow("count with a fraction") << 200 << QByteArray(R"({"count":3.0})") << 0;
+        QTest::newRow("not JSON") << 200 << QByteArray("três") << 0;
+        QTest::newRow("an array") << 200 << QByteArray("[3]") << 0;
+        QTest::newRow("status 500") << 500 << QByteArray(R"({"count":3})") << 0;
     }
     void pendingCount()
     {
@@ -232,15 +228,16 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(int, expected);
         backend->on("GET", "/api/shift-change-requests/pending-hr-count", FakeReply::json(status, reply));
-        if (expected >= 0) {
-            QCOMPARE(awaitTask(service().getPendingHrApprovalCount()), expected);
-            return;
-        }
-        try {
-            awaitTask(service().getPendingHrApprovalCount());
-            QFAIL("the count did not fail");
-        } catch (const AppError &) {
-        }
+        QCOMPARE(awaitTask(service().getPendingHrApprovalCount()), expected);
+    }
+
+    void pendingCountWithoutAnswer()
+    {
+        backend->on("GET", "/api/shift-change-requests/pending-hr-count", FakeReply::drop());
+        QCOMPARE(awaitTask(service().getPendingHrApprovalCount()), 0);
+        QCOMPARE(backend->lastRequest().header("authorization"), QByteArray("Bearer tok-rh"));
+        const ShiftChangeService unreachable(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
+        QCOMPARE(awaitTask(unreachable.getPendingHrApprovalCount()), 0);
     }
 };
 

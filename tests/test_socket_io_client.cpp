@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTcpServer>
 #include <QTest>
 #include <QWebSocket>
@@ -694,6 +695,50 @@ private Q_SLOTS:
         QVERIFY2(std::any_of(atPong.begin(), atPong.end(), [](const Json &n) { return n.get<int>() < kBurst / 2; }),
                  qPrintable(text(atPong)));
         QVERIFY(recorder.disconnects.isEmpty());
+    }
+
+    // Emits that wait in the client go on once the socket has drained, even
+    // when the socket says nothing of it: here its signals are held while
+    // the first packets drain, and the server pings only once a minute, so
+    // nothing else would ever wake the queue.
+    void queuedEmitsGoOnWhenTheDrainIsNotSignalled()
+    {
+        HandmadeServer server;
+        SocketIoClient client(server.baseUrl(), testOptions());
+        QVERIFY(QTest::qWaitFor([&] { return client.isConnected(); }, 10000));
+        auto *socket = client.findChild<QWebSocket *>();
+        QVERIFY(socket);
+        const qsizetype before = server.received.size();
+        constexpr int kEmits = 2000;
+        const Json args = Json::array({std::string(1024, 'x')});
+        {
+            const QSignalBlocker silent(socket);
+            for (int i = 0; i < kEmits; ++i)
+                client.emitEvent("test:sink", args);
+            QVERIFY(!client.isFlushed());
+            // Time for the first packets to reach the server unsignalled.
+            QVERIFY(QTest::qWaitFor([&] { return server.received.size() > before; }, 5000));
+            QTest::qWait(100);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(server.received.size() - before, qsizetype(kEmits), 10000);
+        QVERIFY(client.isFlushed());
+    }
+
+    // Every server ping on the connected session is told; isFlushed() holds
+    // once what was emitted has left the client for the system's socket.
+    void heartbeatsAndFlushedEmits()
+    {
+        Recorder recorder;
+        auto client = connectedClient(recorder);
+        QList<bool> beats;
+        QObject::connect(client.get(), &SocketIoClient::heartbeat, [&](bool flushed) { beats << flushed; });
+        QVERIFY(client->isFlushed());
+        client->emitEvent("test:sink", Json::array({std::string(256 * 1024, 'x')}));
+        QVERIFY(!client->isFlushed());
+        QTRY_VERIFY(client->isFlushed());
+        beats.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(beats.size() >= 2, 5000);   // a ping every 500 ms
+        QCOMPARE(beats.first(), true);
     }
 
     // 10,000 events each taking the handler a millisecond, then a server that

@@ -8,6 +8,7 @@
 #include "controllers/tabela_precos_desconto_controller.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/loading_button.h"
+#include "widgets/common/pinned_scroll_bar.h"
 #include "widgets/common/print_save_dialog.h"
 #include "widgets/dashboard_sections/convenios_section/price_bulk_update_dialog.h"
 #include "widgets/dashboard_sections/convenios_section/price_history_dialog.h"
@@ -17,12 +18,16 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/dashboard_sections/convenios_section/tabela_precos_desconto.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QPlainTextEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QTableView>
 #include <QTest>
@@ -46,12 +51,14 @@ struct Fixture {
     SignedInWindow w;
     TabelaPrecosDesconto *table = nullptr;
 
-    bool open(const QString &role, FakeReply rows = FakeReply::json(200, kFixture))
+    QScrollArea *page = nullptr;
+
+    bool open(const QString &role, FakeReply rows = FakeReply::json(200, kFixture), QSize size = QSize(1400, 900))
     {
         w.backend.on("GET", kRows, std::move(rows));
-        if (!w.start(SignedIn::profile(role), QSize(1400, 900)))
+        if (!w.start(SignedIn::profile(role), size))
             return false;
-        auto *page = new QScrollArea;
+        page = new QScrollArea;
         page->setWidgetResizable(true);
         table = new TabelaPrecosDesconto(w.profiles());
         page->setWidget(table);
@@ -386,6 +393,10 @@ private Q_SLOTS:
             revert->click();
             AppAlertDialog *question = nullptr;
             QTRY_VERIFY((question = f.w.dialog<AppAlertDialog>(QStringLiteral("confirmRevertDialog"))));
+            // The question dims the history below it, as every question does.
+            auto *scrim = history->findChild<QWidget *>(QStringLiteral("dialogScrim"), Qt::FindDirectChildrenOnly);
+            QVERIFY(scrim && scrim->isVisible());
+            QCOMPARE(scrim->geometry(), history->rect());
             question->findChild<QPushButton *>(QStringLiteral("confirm"))->click();
             if (status == 400) {
                 QTRY_COMPARE(f.w.snackText(), u"Erro ao reverter: Erro 400: Não."_qs);
@@ -450,6 +461,112 @@ private Q_SLOTS:
         editor->confirmButton()->click();
         QTRY_COMPARE(f.w.snackText(), u"2 procedimentos adicionados!"_qs);
         QCOMPARE(f.table->controller()->all().size(), 6);
+    }
+
+    // Many rows in a narrow window: the sideways bar stays at the bottom of
+    // what the page shows rather than under the last row, and brings the
+    // last column into sight; at the page's end it sits under the last row.
+    // A row without id shows its box faded and cannot be ticked.
+    void sidewaysBarInSight()
+    {
+        QByteArray rows = "[";
+        for (int i = 1; i <= 60; ++i)
+            rows += QStringLiteral(R"({"id":%1,"codigo":"%1","procedimento_nome":"Procedimento número %1",)"
+                                   R"("origem_tabela":"UNIMED","plano":"Estilo","preco_avista_pix":10,)"
+                                   R"("preco_cartao":12,"condicoes_pagamento":"Pix","data_vigencia":"2025-03-01"},)")
+                        .arg(i)
+                        .toUtf8();
+        rows += R"({"codigo":"X","procedimento_nome":"Sem id","origem_tabela":"UNIMED","plano":"Estilo",
+                    "preco_avista_pix":1,"preco_cartao":1,"condicoes_pagamento":"Pix"}])";
+        Fixture f;
+        QVERIFY(f.open(QStringLiteral("admin"), FakeReply::json(200, rows), QSize(800, 700)));
+        PinnedScrollBar *bar = f.table->sidewaysBar();
+        QTRY_VERIFY(bar->isVisible() && f.page->verticalScrollBar()->maximum() > 0);
+        QWidget *viewport = f.page->viewport();
+        const auto onScreen = [](const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+        const QRect shown = onScreen(viewport);
+        QVERIFY(onScreen(f.view()).bottom() > shown.bottom());
+        QVERIFY(shown.contains(onScreen(bar)));
+        QCOMPARE(onScreen(bar).bottom(), shown.bottom());
+        QCOMPARE(onScreen(bar).left(), onScreen(f.view()).left());
+        bar->setValue(bar->maximum());
+        QCOMPARE(f.view()->horizontalScrollBar()->value(), f.view()->horizontalScrollBar()->maximum());
+        const QRect vigencia = f.view()->visualRect(f.view()->model()->index(1, Column::Vigencia));
+        QVERIFY(f.view()->viewport()->rect().contains(vigencia));
+        // The table's own sideways scrolling (a drag, the wheel) moves the bar too.
+        f.view()->horizontalScrollBar()->setValue(0);
+        QCOMPARE(bar->value(), 0);
+
+        f.page->verticalScrollBar()->setValue(f.page->verticalScrollBar()->maximum());
+        QTRY_COMPARE(onScreen(bar).bottom(), onScreen(f.view()).bottom());
+        const int lastRow = f.view()->model()->rowCount() - 1;
+        const QRect last = f.view()->visualRect(f.view()->model()->index(lastRow, Column::Codigo));
+        QVERIFY(QRect(f.view()->viewport()->mapToGlobal(last.topLeft()), last.size()).bottom() < onScreen(bar).top());
+
+        // The row without id: its box faded next to an enabled one.
+        QCOMPARE(f.cell(lastRow, Column::Codigo), u"X"_qs);
+        const QImage painted = f.view()->viewport()->grab().toImage();
+        const auto darkest = [&](int row) {
+            const QRect box = f.view()->visualRect(f.view()->model()->index(row, Column::Check));
+            int lowest = 255;
+            for (int y = box.top() + 2; y < box.bottom() - 2; ++y)
+                for (int x = box.left() + 2; x < box.right() - 2; ++x)
+                    lowest = std::min(lowest, painted.pixelColor(x * painted.width() / f.view()->viewport()->width(),
+                                                                 y * painted.height() / f.view()->viewport()->height())
+                                                  .lightness());
+            return lowest;
+        };
+        QVERIFY2(darkest(lastRow) > darkest(lastRow - 1) + 20,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(darkest(lastRow)).arg(darkest(lastRow - 1))));
+        f.clickCell(lastRow, Column::Check);
+        QVERIFY(f.table->controller()->selection().isEmpty());
+    }
+
+    // With the origin's suggestions open, a press on another field closes
+    // them and gives that field the focus: the typing goes there; a press on
+    // a button presses it.
+    void aPressBesideTheSuggestionsActs()
+    {
+        using Field = PriceRowEditorController::Field;
+        Fixture f;
+        QVERIFY(f.open(QStringLiteral("admin")));
+        f.table->headerButton(QStringLiteral("adicionarNovo"))->click();
+        PriceRowEditorDialog *editor = nullptr;
+        QTRY_VERIFY((editor = f.w.dialog<PriceRowEditorDialog>(QStringLiteral("AddEditProcedimentoDescontoDialog"))));
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        QLineEdit *origem = editor->field(Field::Origem);
+        QLineEdit *plano = editor->field(Field::Plano);
+        origem->setFocus();
+        QTest::keyClicks(origem, QStringLiteral("uni"));
+        QAbstractItemView *list = origem->completer()->popup();
+        QTRY_VERIFY(list->isVisible());
+        // Pressed as the window system presses: through the window, where
+        // the open list takes it first.
+        QTest::mouseClick(editor->windowHandle(), Qt::LeftButton, {}, plano->mapTo(editor, plano->rect().center()));
+        QTRY_VERIFY(!list->isVisible());
+        QTRY_VERIFY(plano->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ouro"));
+        QCOMPARE(plano->text(), u"Ouro"_qs);
+        QCOMPARE(origem->text(), u"uni"_qs);
+
+        // A button pressed beside the open list clicks, also when the window
+        // system hands the release to the list's window, which had the press.
+        plano->clear();
+        QTest::keyClicks(plano, QStringLiteral("e"));
+        QAbstractItemView *planos = plano->completer()->popup();
+        QTRY_VERIFY(planos->isVisible());
+        QWindow *listWindow = planos->windowHandle();
+        QPushButton *cancel = nullptr;
+        for (QPushButton *button : editor->findChildren<QPushButton *>())
+            if (button->text() == u"CANCELAR"_qs)
+                cancel = button;
+        QVERIFY(cancel);
+        const QPoint at = cancel->mapTo(editor, cancel->rect().center());
+        QTest::mousePress(editor->windowHandle(), Qt::LeftButton, {}, at);
+        QTRY_VERIFY(!planos->isVisible());
+        QTest::mouseRelease(listWindow, Qt::LeftButton, {},
+                            listWindow->mapFromGlobal(editor->windowHandle()->mapToGlobal(at)));
+        QTRY_VERIFY(!f.w.dialog<PriceRowEditorDialog>(QStringLiteral("AddEditProcedimentoDescontoDialog")));
     }
 
     void aFailedFirstLoad()

@@ -1,6 +1,6 @@
 // The user list's state without widgets: the card rules, paging (which page
 // shows, the label and the buttons, what a failed or overtaken load
-// leaves), the search over the loaded page, and the four actions with what
+// leaves), the search asked of the backend, and the four actions with what
 // they send and say; the function assignment's lists and its one save.
 
 #include "support/signed_in.h"
@@ -31,15 +31,23 @@ Json userJson(int id, const QString &nome, const char *cargo = "colaborador")
                 {"is_active", true}};
 }
 
-// The backend's paged list of `total` users named "Usuário <n>".
-FakeReply page(const RecordedRequest &r, int total)
+// The backend's paged list of `total` users named "Usuário <n>"; one that
+// searches keeps the names that hold the asked `search`.
+FakeReply page(const RecordedRequest &r, int total, bool searches = true)
 {
     const int number = r.query.queryItemValue(QStringLiteral("page")).toInt();
     const int limit = r.query.queryItemValue(QStringLiteral("limit")).toInt();
+    const QString search = searches ? r.query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded) : QString();
+    QList<int> found;
+    for (int i = 1; i <= total; ++i) {
+        if (QStringLiteral("Usuário %1").arg(i).contains(search))
+            found << i;
+    }
     Json users = Json::array();
-    for (int i = (number - 1) * limit + 1; i <= std::min(total, number * limit); ++i)
+    for (int i : found.mid((number - 1) * limit, limit))
         users.push_back(userJson(i, QStringLiteral("Usuário %1").arg(i)));
-    return FakeReply::json(200, QByteArray::fromStdString(Json{{"users", users}, {"total_count", total}}.dump()));
+    return FakeReply::json(200, QByteArray::fromStdString(
+                                    Json{{"users", users}, {"total_count", int(found.size())}}.dump()));
 }
 
 UserProfile user(const QString &nome, const QString &email, std::optional<QString> funcao = std::nullopt,
@@ -73,9 +81,9 @@ struct List : SignedInProfile {
                          [this](const QString &nome, const QString &password) { passwords << nome + QStringLiteral(": ") + password; });
         return true;
     }
-    void serve(int total)
+    void serve(int total, bool searches = true)
     {
-        backend.on("GET", kUsers, [total](const RecordedRequest &r) { return page(r, total); });
+        backend.on("GET", kUsers, [total, searches](const RecordedRequest &r) { return page(r, total, searches); });
     }
     int loads() const { return backend.requestCount("GET", kUsers); }
     // Loads the page and waits until it settled.
@@ -118,6 +126,10 @@ private Q_SLOTS:
             << "Desconhecido - b@v.br" << std::optional<QString>(u"Faturamento"_qs);
         QTest::newRow("empty name") << user(QString(), u"x@v.br"_qs, std::nullopt, std::nullopt, UserRole::admin)
                                     << "?" << "Admin - x@v.br" << std::optional<QString>();
+        QTest::newRow("blanks around the name")
+            << user(u" Valéria "_qs, u"v@v.br"_qs) << "V" << "Gerente - v@v.br" << std::optional<QString>();
+        QTest::newRow("a name of blanks") << user(u"  "_qs, u"x@v.br"_qs) << "?" << "Gerente - x@v.br"
+                                          << std::optional<QString>();
         QTest::newRow("a character outside the basic plane")
             << user(QString::fromUtf8("\xF0\x9D\x90\x80ntonio"), u"a@v.br"_qs) << QString::fromUtf8("\xF0\x9D\x90\x80")
             << "Gerente - a@v.br" << std::optional<QString>();
@@ -266,25 +278,43 @@ private Q_SLOTS:
         QTRY_COMPARE(l.controller->currentPage(), 2);
     }
 
-    // The search narrows the loaded page at once, asks nothing, and holds
-    // for the next page too.
-    void searchNarrowsThePageWithoutAsking()
+    // The search is the backend's: once the typing is quiet, page 1 of it
+    // is asked for, from whichever page was shown, and later loads keep
+    // asking for it; a backend that ignores it is narrowed here.
+    void searchAsksTheBackendForPageOne()
     {
         List l;
         QVERIFY(l.open());
-        l.serve(31);
+        l.serve(40);
         QVERIFY(l.load(1));
+        QVERIFY(l.load(3));
         const int asked = l.loads();
+        l.controller->setSearchText(u" "_qs);
+        l.controller->setSearchText(u" 3"_qs);
+        QCOMPARE(l.loads(), asked);   // not while typing
+        QVERIFY(!l.controller->isLoading());
+        QTRY_VERIFY(l.loads() == asked + 1 && l.network.idle() && !l.controller->isLoading());
+        QCOMPARE(l.backend.lastRequest().query.toString(), u"page=1&limit=15&search=3"_qs);
+        QCOMPARE(l.controller->currentPage(), 1);
+        QCOMPARE(l.controller->pageLabel(), u"Página 1 de 1"_qs);
+        QCOMPARE(l.controller->shownUsers().size(), 13);   // 3, 13, 23, 30 to 39
+        QCOMPARE(l.controller->loadedSearch(), u"3"_qs);
+
+        QVERIFY(l.load(1));
+        QCOMPARE(l.backend.lastRequest().query.toString(), u"page=1&limit=15&search=3"_qs);
+        l.controller->setSearchText(QString());
+        QTRY_VERIFY(l.loads() == asked + 3 && l.network.idle() && !l.controller->isLoading());
+        QCOMPARE(l.backend.lastRequest().query.toString(), u"page=1&limit=15"_qs);
+        QCOMPARE(l.controller->pageLabel(), u"Página 1 de 3"_qs);
+        QVERIFY(l.controller->loadedSearch().isEmpty());
+
+        l.serve(40, false);
         l.controller->setSearchText(u"usuário 1"_qs);
+        QTRY_VERIFY(l.loads() == asked + 4 && l.network.idle() && !l.controller->isLoading());
+        QCOMPARE(l.controller->pageUsers().size(), 15);
         QCOMPARE(names(l.controller->shownUsers()),
                  (QStringList{u"Usuário 1"_qs, u"Usuário 10"_qs, u"Usuário 11"_qs, u"Usuário 12"_qs, u"Usuário 13"_qs,
                               u"Usuário 14"_qs, u"Usuário 15"_qs}));
-        QCOMPARE(l.controller->pageUsers().size(), 15);
-        QTest::qWait(50);   // nothing to wait for: nothing is asked
-        QCOMPARE(l.loads(), asked);
-        QVERIFY(l.load(2));
-        QCOMPARE(names(l.controller->shownUsers()),
-                 (QStringList{u"Usuário 16"_qs, u"Usuário 17"_qs, u"Usuário 18"_qs, u"Usuário 19"_qs}));
     }
 
     // Each action: what it sends, what it says, and whether the page loads

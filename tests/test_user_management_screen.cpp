@@ -64,9 +64,9 @@ struct Fixture {
         backend.on("GET", kUsers, FakeReply::json(200, pageOf(users, int(users.size()))));
         return open();
     }
-    bool open()
+    bool open(QSize size = QSize(1000, 900))
     {
-        if (!w.start(SignedIn::profile(QStringLiteral("admin"))))
+        if (!w.start(SignedIn::profile(QStringLiteral("admin")), size))
             return false;
         screen = w.build<UserManagementScreen>(Routes::userManagement);
         if (!screen)
@@ -385,8 +385,9 @@ private Q_SLOTS:
             QVERIFY2(!line.contains(password), qPrintable(line));
     }
 
-    // Typing narrows the page shown without a request, and the field stays
-    // shown and focused while a page loads.
+    // Typing asks for page 1 of the search once the typing is quiet (the
+    // cursor alone asks nothing); the field stays shown and focused while
+    // the page loads, and also when the search finds nobody.
     void searchKeepsTheField()
     {
         Fixture f;
@@ -396,32 +397,36 @@ private Q_SLOTS:
         f.w.app->activateWindow();
         f.screen->searchField()->setFocus();
         QTRY_VERIFY(f.screen->searchField()->hasFocus());
-        QTest::keyClicks(f.screen->searchField(), u"ANA"_qs);
-        QCOMPARE(f.screen->userCards().size(), 2);
-        QVERIFY(f.card(1) && f.card(3) && !f.card(2));
-        QTest::keyClick(f.screen->searchField(), Qt::Key_Home);   // the cursor alone does nothing
-        QTest::qWait(100);   // nothing to wait for: nothing is asked
-        QCOMPARE(f.loads(), loads);
-
         f.backend.hold("GET", kUsers);
-        QTest::mouseClick(f.screen->refreshButton(), Qt::LeftButton);
+        QTest::keyClicks(f.screen->searchField(), u"ANA"_qs);
+        QTest::keyClick(f.screen->searchField(), Qt::Key_Home);
+        QCOMPARE(f.loads(), loads);   // not while typing
+        QCOMPARE(f.screen->userCards().size(), 3);
+        QTRY_COMPARE(f.backend.heldCount(), 1);
+        QCOMPARE(f.backend.lastRequest().query.toString(), u"page=1&limit=15&search=ANA"_qs);
         QVERIFY(f.screen->isShowingRing());
         QVERIFY(f.screen->searchField()->isVisible());
         QVERIFY(f.screen->searchField()->hasFocus());
         QVERIFY(!f.screen->nextButton()->isVisible());
+
         QTest::keyClick(f.screen->searchField(), Qt::Key_End);
         QTest::keyClicks(f.screen->searchField(), u" r"_qs);
         QCOMPARE(f.screen->searchField()->text(), u"ANA r"_qs);
-        QTRY_COMPARE(f.backend.heldCount(), 1);
+        f.backend.hold("GET", kUsers, false);
         f.backend.release();
-        QTRY_VERIFY(!f.screen->isShowingRing());
+        QTRY_VERIFY(f.loads() == loads + 2 && f.w.network.idle() && !f.screen->isShowingRing());
+        QCOMPARE(f.backend.lastRequest().query.toString(), u"page=1&limit=15&search=ANA+r"_qs);
         QVERIFY(f.screen->searchField()->hasFocus());
+        // This backend sends everybody: only the users the search names show.
         QCOMPARE(f.screen->userCards().size(), 1);
         QVERIFY(f.card(1));
 
+        f.backend.on("GET", kUsers, FakeReply::json(200, pageOf({}, 0)));
         QTest::keyClicks(f.screen->searchField(), u"zzz"_qs);
+        QTRY_VERIFY(f.loads() == loads + 3 && f.w.network.idle() && !f.screen->isShowingRing());
         QVERIFY(f.screen->isShowingEmptyText());
         QVERIFY(f.screen->searchField()->isVisible());
+        QVERIFY(!f.screen->nextButton()->isVisible());
     }
 
     // A failed first load leaves the text alone and says why; the refresh
@@ -458,6 +463,40 @@ private Q_SLOTS:
         QTRY_COMPARE(f.screen->userCards().size(), 1);
         QVERIFY(!f.screen->nextButton()->isEnabled());
         QVERIFY(f.screen->previousButton()->isEnabled());
+    }
+
+    // A red message after a failed page stands above "Anterior" and
+    // "Próxima", which stay free to press, in a wide and a narrow window.
+    void messagesLeaveThePageButtonsFree_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1600") << QSize(1600, 900);
+        QTest::newRow("800") << QSize(800, 600);
+    }
+    void messagesLeaveThePageButtonsFree()
+    {
+        QFETCH(QSize, size);
+        Fixture f;
+        f.backend.on("GET", kUsers, [](const RecordedRequest &r) {
+            const int number = r.query.queryItemValue(u"page"_qs).toInt();
+            if (number == 2)
+                return FakeReply::json(500, R"({"message":"x"})");
+            QList<Json> users;
+            for (int i = 1; i <= 15; ++i)
+                users << userJson(i, "Usuário");
+            return FakeReply::json(200, pageOf(users, 31));
+        });
+        QVERIFY(f.open(size));
+        QTRY_COMPARE(f.screen->userCards().size(), 15);
+        QTest::mouseClick(f.screen->nextButton(), Qt::LeftButton);
+        QTRY_VERIFY(f.w.snackText().startsWith(u"Erro ao carregar usuários: "_qs));
+        QTRY_VERIFY(f.screen->nextButton()->isVisible());
+        SnackBar *bar = f.w.snack();
+        const auto inWindow = [&](QWidget *w) { return QRect(w->mapTo(f.w.app.get(), QPoint(0, 0)), w->size()); };
+        QTRY_VERIFY(!bar->geometry().intersects(inWindow(f.screen->nextButton())));
+        QVERIFY(!bar->geometry().intersects(inWindow(f.screen->previousButton())));
+        QVERIFY(bar->geometry().bottom() < inWindow(f.screen->nextButton()).top());
+        QVERIFY(f.w.app->rect().contains(bar->geometry()));
     }
 };
 

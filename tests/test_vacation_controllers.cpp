@@ -304,22 +304,46 @@ private Q_SLOTS:
         QCOMPARE(f.sent(), 0);
     }
 
-    // A start after the end moves the end; one before leaves it. The end's
-    // picker starts at the start, or today.
-    void startAfterEndMovesTheEnd()
+    // In the date editor a start after the end moves the end; one before
+    // leaves it.
+    void editedStartAfterEndMovesTheEnd()
     {
         VacationPeriod period{QDate(2026, 7, 10), QDate(2026, 7, 20)};
         period.pickStart(QDate(2026, 7, 5));
         QCOMPARE(period.end, std::optional<QDate>(QDate(2026, 7, 20)));
         period.pickStart(QDate(2026, 7, 25));
         QCOMPARE(period.end, std::optional<QDate>(QDate(2026, 7, 25)));
+    }
 
-        VacationRequestController form(QDate(2026, 12, 15), &RequestForm::listed);
-        QCOMPARE(form.endPickerFirst(), QDate(2026, 12, 15));
-        form.pickEnd(QDate(2026, 12, 18));
-        form.pickStart(QDate(2026, 12, 22));
-        QCOMPARE(form.period().end, std::optional<QDate>(QDate(2026, 12, 22)));
-        QCOMPARE(form.endPickerFirst(), QDate(2026, 12, 22));
+    // A request keeps both days as picked: an end first and a later start
+    // leave the end where it was, and that request is not sent until the
+    // end is picked again; then both go out as picked. The end's picker
+    // starts at the start, or today.
+    void requestKeepsTheDaysAsPicked()
+    {
+        RequestForm f;
+        QVERIFY(f.open());
+        QCOMPARE(f.form->endPickerFirst(), QDate(2026, 12, 15));
+        f.form->setEmployee(5);
+        f.form->pickEnd(QDate(2026, 12, 18));
+        f.form->pickStart(QDate(2026, 12, 22));
+        QCOMPARE(f.form->period().start, std::optional<QDate>(QDate(2026, 12, 22)));
+        QCOMPARE(f.form->period().end, std::optional<QDate>(QDate(2026, 12, 18)));
+        QVERIFY(f.form->endBeforeStart());
+        QCOMPARE(f.form->endPickerFirst(), QDate(2026, 12, 22));
+        f.form->submit();
+        QVERIFY(!f.form->isBusy());
+        QTest::qWait(50);   // nothing to wait for: nothing is sent
+        QCOMPARE(f.sent(), 0);
+
+        f.form->pickEnd(QDate(2026, 12, 22));   // a single day
+        QVERIFY(!f.form->endBeforeStart());
+        f.form->submit();
+        QTRY_COMPARE(f.created, 1);
+        QCOMPARE(f.sent(), 1);
+        const QByteArray body = f.backend.lastRequest().body;
+        QVERIFY2(body.contains(R"("start_date":"2026-12-22T00:00:00.000)"), body.constData());
+        QVERIFY2(body.contains(R"("end_date":"2026-12-22T00:00:00.000)"), body.constData());
     }
 
     void dayIndex_data()

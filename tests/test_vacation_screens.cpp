@@ -1,9 +1,10 @@
 // The vacation screens and dialogs as a user meets them: the table's
-// "Ações" and "+" for managers only, the observations button, a decision
-// asked first and its refusal in red, the date dialog's end following a
-// later start, the request dialog's checks and single request, the year
-// picker, the calendar's dots and day list, and the suggestions' cards in
-// local time.
+// "Ações" and "+" for managers only, the "+" still on top once the table
+// shows, the observations button, a decision asked first and its refusal in
+// red, the date dialog's end following a later start, the request dialog's
+// checks, its days kept as picked and its single request, the year picker,
+// the calendar's dots and day list, and the suggestions' cards in local
+// time.
 
 #include "support/signed_in.h"
 
@@ -27,7 +28,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -47,17 +50,18 @@ struct ControlScreen {
     SignedInWindow w;
     VacationControlScreen *screen = nullptr;
 
-    bool open(const QString &cargo)
+    bool open(const QString &cargo, const QByteArray &rows = kTable, QSize size = QSize(1300, 900))
     {
-        w.backend.on("GET", kFerias, FakeReply::json(200, kTable));
+        w.backend.on("GET", kFerias, FakeReply::json(200, rows));
         w.backend.on("GET", kDepartamentos, FakeReply::json(200, R"([{"id": 3, "nome": "Recepção"}, {"id": 4, "nome": "Financeiro"}])"));
-        if (!w.start(SignedIn::profile(cargo), QSize(1300, 900)))
+        if (!w.start(SignedIn::profile(cargo), size))
             return false;
         screen = w.build<VacationControlScreen>(Routes::vacationControl);
         if (!screen)
             return false;
         w.app->navigator()->push(screen);
-        return QTest::qWaitFor([&] { return table()->model()->rowCount() == 3 && w.network.idle(); });
+        const int count = int(Json::parse(rows.toStdString()).size());
+        return QTest::qWaitFor([&] { return table()->model()->rowCount() == count && w.network.idle(); });
     }
     VacationTableView *table() const { return screen->table(); }
     void press(int row, Action action) const
@@ -121,6 +125,73 @@ private Q_SLOTS:
         QCOMPARE(model->index(1, VacationTableModel::Department).data().toString(), u"N/A"_qs);
         QCOMPARE(model->index(0, VacationTableModel::Start).data().toString(), u"06/07/2026"_qs);
         QCOMPARE(model->index(2, VacationTableModel::Status).data().toString(), u"SOLICITADA"_qs);
+    }
+
+    // The table page replaces the loading page under the "+": a press on
+    // the button, routed by its place in the window as a real one is,
+    // still reaches it and opens the request dialog, also in a narrow window.
+    void addButtonTakesThePressAfterThePageSwitch_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1300") << 1300;
+        QTest::newRow("800") << 800;
+    }
+    void addButtonTakesThePressAfterThePageSwitch()
+    {
+        QFETCH(int, width);
+        ControlScreen c;
+        QVERIFY(c.open(u"gerente"_qs));
+        c.w.app->resize(width, 900);
+        QTRY_COMPARE(c.w.app->width(), width);
+        QToolButton *add = c.screen->addButton();
+        QVERIFY(add->isVisible());
+        QWidget *window = add->window();
+        const QPoint centre = add->mapTo(window, add->rect().center());
+        QCOMPARE(window->childAt(centre), add);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, centre);
+        QTRY_VERIFY(c.w.dialog(u"AddVacationDialog"_qs));
+    }
+
+    // The columns share the width by what they hold: dates, chips and
+    // buttons are never cut; a long name takes the rest, whole when it
+    // fits, else cut with its whole text in a tooltip.
+    void columnsShareTheWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1300 px") << 1300;
+        QTest::newRow("800 px") << 800;
+    }
+    void columnsShareTheWidth()
+    {
+        QFETCH(int, width);
+        const QByteArray table = R"([
+          {"id": 1, "user_name": "Maria Aparecida dos Santos Nogueira Figueiredo", "department_name": "Recepção",
+           "start_date": "2026-07-06", "end_date": "2026-07-20", "status": "solicitada", "observations": ""}])";
+        ControlScreen c;
+        QVERIFY(c.open(u"gerente"_qs, table, QSize(width, 900)));
+        VacationTableView *view = c.table();
+        QHeaderView *header = view->horizontalHeader();
+        const QFontMetrics text(view->font());
+        const auto fits = [&](int column) {
+            const QString shown = view->model()->index(0, column).data().toString();
+            return header->sectionSize(column) >= text.horizontalAdvance(shown) + 16;
+        };
+        QTRY_VERIFY(fits(VacationTableModel::Start) && fits(VacationTableModel::End));
+        QVERIFY(header->sectionSize(VacationTableModel::Actions)
+                >= view->buttonRect(0, Action::Reject).right() - view->visualRect(view->model()->index(0, VacationTableModel::Actions)).left());
+        int total = 0;
+        for (int column = 0; column < header->count(); ++column)
+            total += header->sectionSize(column);
+        if (width == 1300) {
+            // All fits: the name whole, and the spare width is the name's.
+            QVERIFY(fits(VacationTableModel::Employee));
+            QCOMPARE(total, view->viewport()->width());
+        } else {
+            QVERIFY(!fits(VacationTableModel::Employee));
+            QVERIFY(header->sectionSize(VacationTableModel::Employee) >= 100);
+            QCOMPARE(view->model()->index(0, VacationTableModel::Employee).data(Qt::ToolTipRole).toString(),
+                     u"Maria Aparecida dos Santos Nogueira Figueiredo"_qs);
+        }
     }
 
     void departmentFilter()
@@ -249,6 +320,31 @@ private Q_SLOTS:
         delete dialog;
     }
 
+    // An end picked before the start is said under "Data de Fim" and not
+    // sent; neither day moves.
+    void requestDialogSaysAnEndBeforeTheStart()
+    {
+        SignedInWindow w;
+        QVERIFY(w.start(SignedIn::profile(u"gerente"_qs)));
+        AddVacationDialog dialog(new VacationRequestController(QDate(2026, 12, 15), &twoEmployees), w.app.get());
+        QList<QDate> answers{QDate(2026, 12, 18), QDate(2026, 12, 22)};
+        dialog.setDayPicker([&](QWidget *, const QString &, QDate, QDate, QDate) -> std::optional<QDate> {
+            return answers.takeFirst();
+        });
+        dialog.show();
+        QTRY_VERIFY(dialog.employeeField()->isVisible());
+        dialog.employeeField()->select(u"5"_qs);
+        dialog.pickEnd();
+        dialog.pickStart();
+        QCOMPARE(dialog.startField()->text(), u"22/12/2026"_qs);
+        QCOMPARE(dialog.endField()->text(), u"18/12/2026"_qs);
+        QCOMPARE(dialog.endField()->errorText(), u"A data de fim não pode ser anterior à data de início."_qs);
+        dialog.submitButton()->click();
+        QVERIFY(!dialog.submitButton()->isBusy());
+        QTest::qWait(50);   // nothing to wait for: nothing is sent
+        QCOMPARE(w.requestsTo("POST", kFerias), 0);
+    }
+
     // Without the list the dialog says why no employee can be chosen.
     void requestDialogWithoutList()
     {
@@ -323,6 +419,37 @@ private Q_SLOTS:
         QVERIFY(screen->list()->isVisible());
         QCOMPARE(screen->list()->model()->index(0, 0).data(Qt::UserRole).toString(), u"Enviado em: 28/11/2026 às 11:05"_qs);
         QCOMPARE(screen->list()->model()->index(0, 0).data().toString(), u"Mais cadeiras na recepção."_qs);
+    }
+
+    // Nothing on the list overflows sideways: long suggestions wrap inside
+    // their cards and the list never scrolls sideways, wide or narrow.
+    void suggestionsNeverScrollSideways_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1600") << 1600;
+        QTest::newRow("800") << 800;
+    }
+    void suggestionsNeverScrollSideways()
+    {
+        QFETCH(int, width);
+        SignedInWindow w;
+        Json list = Json::array();
+        for (int i = 1; i <= 12; ++i)
+            list.push_back({{"id", i},
+                            {"suggestion_text", QStringLiteral("Sugestão %1: ").arg(i).toStdString()
+                                                    + std::string(40, 'x') + " mais cadeiras e água na recepção, por favor"},
+                            {"created_at", "2026-11-28T14:05:00.000Z"}});
+        w.backend.on("GET", u"/api/suggestions/anonymous"_qs, FakeReply::json(200, QByteArray::fromStdString(list.dump())));
+        QVERIFY(w.start(SignedIn::profile(u"admin"_qs), QSize(width, 700)));
+        auto *screen = w.build<AnonymousSuggestionsScreen>(Routes::anonymousSuggestions);
+        w.app->navigator()->push(screen);
+        QListView *view = screen->list();
+        QTRY_COMPARE(view->model()->rowCount(), 12);
+        QTRY_VERIFY(view->verticalScrollBar()->isVisible());
+        QTRY_COMPARE(view->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(!view->horizontalScrollBar()->isVisible());
+        for (int row = 0; row < 12; ++row)
+            QVERIFY(view->visualRect(view->model()->index(row, 0)).right() < view->viewport()->width());
     }
 
     void noSuggestions()

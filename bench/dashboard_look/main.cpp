@@ -22,21 +22,9 @@
 #include <QDialog>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QWheelEvent>
 
 using Look::expect;
 
-namespace {
-
-// One notch of the wheel turned towards the person over `widget`.
-void turnWheel(QWidget *widget, QPoint at)
-{
-    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(widget, &wheel);
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -60,36 +48,36 @@ int main(int argc, char **argv)
         const QString prefix = QString::number(width) + QLatin1Char('_');
         const auto shoot = [&](const char *name) { look.shootWindow(&window, prefix + QLatin1String(name), network); };
 
+        QAbstractScrollArea *area = dashboard->scrollArea();
         dashboard->onNavItemTapped(DashboardScreen::inicial);
-        page->setValue(0);
+        Look::wheelToTop(area);
         shoot("01_home_top");
-        page->setValue(page->maximum());
+        Look::wheelToEnd(area);
         shoot("02_home_end");
 
         // From the scrolled home tab to the board, then to its pager.
-        page->setValue(page->maximum() / 2);
+        Look::wheelTo(area, page->maximum() / 2);
         dashboard->onNavItemTapped(DashboardScreen::atualizacoes);
         shoot("03_board_opened");
-        page->setValue(page->maximum());
+        Look::wheelToEnd(area);
         shoot("04_board_end");
 
         dashboard->onSubNavItemTapped(DashboardScreen::medicos);
         shoot("05_doctors");
-        page->setValue(page->maximum());
+        Look::wheelToEnd(area);
         shoot("06_doctors_end");
 
         // The strip turned by the wheel until it stops.
         DashboardNavBar *bar = dashboard->navBar();
-        for (int turn = 0; turn < 20; ++turn)
-            turnWheel(bar->strip()->viewport(), QPoint(40, bar->strip()->height() / 2));
+        Look::wheel(bar->strip()->viewport(), 20, QPoint(40, bar->strip()->height() / 2));
         shoot("07_nav_strip_wheeled");
-        bar->strip()->horizontalScrollBar()->setValue(0);
+        Look::wheel(bar->strip()->viewport(), -20, QPoint(40, bar->strip()->height() / 2));
     }
 
     // Back to 1600 px from 800: the home tab with no blank left over.
     dashboard->onNavItemTapped(DashboardScreen::inicial);
     window.resize(1600, 1000);
-    page->setValue(page->maximum());
+    Look::wheelToEnd(dashboard->scrollArea());
     look.shootWindow(&window, QStringLiteral("1600_08_home_end_after_800"), network);
 
     look.stop();

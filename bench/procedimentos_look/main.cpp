@@ -71,9 +71,9 @@ int main(int argc, char **argv)
         QTest::qWait(300);
         const int row = section->entryList()->entryModel()->rowOf(4);
         const QRect cell = section->entryList()->visualRect(section->entryList()->entryModel()->index(row));
-        window.verticalScrollBar()->setValue(section->entryList()->viewport()->mapTo(page, cell.topLeft()).y());
+        Look::wheelTo(&window, section->entryList()->viewport()->mapTo(page, cell.topLeft()).y());
         look.shootWindow(&window, who + QStringLiteral("_expanded"), network);
-        window.verticalScrollBar()->setValue(window.verticalScrollBar()->value() + 500);
+        Look::wheelTo(&window, window.verticalScrollBar()->value() + 500);
         look.shootWindow(&window, who + QStringLiteral("_expanded_items"), network);
     }
 
@@ -86,7 +86,7 @@ int main(int argc, char **argv)
             continue;
         ProcedureList::View *list = section->entryList();
         const QRect place = list->partRect(entry.procedimento.id, ProcedureList::Part::Origin);
-        window.verticalScrollBar()->setValue(list->viewport()->mapTo(page, place.topLeft()).y() - 200);
+        Look::wheelTo(&window, list->viewport()->mapTo(page, place.topLeft()).y() - 200);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
         if (QComboBox *origin = section->originPicker()) {
             look.shootWindow(&window, who + QStringLiteral("_origins"), network);

@@ -67,7 +67,7 @@ int main(int argc, char **argv)
     int n = 2;
     for (const auto &section : sections) {
         dashboard->navigateToSection(section.index);
-        dashboard->scrollArea()->verticalScrollBar()->setValue(0);
+        Look::wheelToTop(dashboard->scrollArea());
         const QString stem = QStringLiteral("%1_").arg(n++, 2, 10, QLatin1Char('0')) + QLatin1String(section.name);
         look.shootWindow(&window, stem, network);
         QAbstractButton *add = dashboard->findChild<SpeedDial *>() ? dashboard->findChild<SpeedDial *>()->mainButton() : nullptr;

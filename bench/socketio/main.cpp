@@ -1,8 +1,10 @@
 // Throughput of the Socket.IO client through the local devserver: N events
-// from the server to the client and N from the client to the server, with
-// the client's CPU time per event (the server is a child process and is not
-// counted). Build with -DVARENA_BUILD_BENCH=ON and a Release configuration
-// for meaningful figures; run bench_socketio [events].
+// from the server to the client, N from the client to the server, and N
+// round trips (each emit answered by the server with an event), the last
+// also with the server not reading for a second while they are queued;
+// with the client's CPU time per event (the server is a child process and
+// is not counted). Build with -DVARENA_BUILD_BENCH=ON and a Release
+// configuration for meaningful figures; run bench_socketio [events].
 
 #include "support/devserver_process.h"
 
@@ -16,6 +18,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -52,14 +55,16 @@ struct Measure {
         cpuStart = cpuSeconds();
         wall.start();
     }
-    void report(const char *label, int events) const
+    // unit names what one event is per second; idleMs is a wait of the
+    // server's own that the rate leaves out.
+    void report(const char *label, int events, const char *unit = "events/s", int idleMs = 0) const
     {
         if (!label)   // warm-up
             return;
         const double seconds = double(wall.nsecsElapsed()) / 1e9;
         const double cpu = cpuSeconds() - cpuStart;
-        std::printf("%-18s %7d events  %8.3f s  %10.0f events/s  %7.2f us CPU/event\n", label, events, seconds,
-                    events / seconds, cpu * 1e6 / events);
+        std::printf("%-18s %7d events  %8.3f s  %10.0f %s  %7.2f us CPU/event\n", label, events, seconds,
+                    events / std::max(1e-3, seconds - idleMs / 1000.0), unit, cpu * 1e6 / events);
     }
 };
 
@@ -114,6 +119,43 @@ bool clientToServer(SocketIoClient &client, int count, const char *label)
     return true;
 }
 
+// count emits of "test:echo", each answered by "test:echoed", all emitted at
+// once. With stallMs the server first stops reading for that long, so that
+// the emits pile up in the client while it does.
+bool roundTrips(SocketIoClient &client, int count, int stallMs, const char *label)
+{
+    if (stallMs > 0) {
+        std::optional<Json> stalled;
+        client.emitEvent("test:stall", Json::array({stallMs}), [&](const Json &args) { stalled = args; });
+        QEventLoop wait;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+            if (stalled)
+                wait.quit();
+        });
+        poll.start(1);
+        if (!runLoop(wait, 10000))
+            return false;
+    }
+    int answers = 0;
+    QEventLoop loop;
+    QObject context;
+    QObject::connect(&client, &SocketIoClient::event, &context, [&](const QString &name, const Json &) {
+        if (name == QLatin1String("test:echoed") && ++answers == count)
+            loop.quit();
+    });
+    Measure measure;
+    measure.start();
+    for (int i = 0; i < count; ++i)
+        client.emitEvent("test:echo", Json::array({i, kPayload}));
+    if (!runLoop(loop, 120000)) {
+        std::fprintf(stderr, "%s: %d of %d answers\n", label ? label : "warm-up", answers, count);
+        return false;
+    }
+    measure.report(label, count, stallMs > 0 ? "round trips/s after the stall" : "round trips/s", stallMs);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -139,10 +181,12 @@ int main(int argc, char **argv)
     }
 
     // Warm-up (JIT on the server side, allocations on ours), not reported.
-    if (!serverToClient(client, 1000, nullptr) || !clientToServer(client, 1000, nullptr))
+    if (!serverToClient(client, 1000, nullptr) || !clientToServer(client, 1000, nullptr)
+        || !roundTrips(client, 1000, 0, nullptr))
         return 1;
     std::printf("Socket.IO client benchmark, payload %zu bytes of JSON per event\n", kPayload.dump().size());
-    const bool ok = serverToClient(client, count, "server -> client") && clientToServer(client, count, "client -> server");
+    const bool ok = serverToClient(client, count, "server -> client") && clientToServer(client, count, "client -> server")
+        && roundTrips(client, count, 0, "round trips") && roundTrips(client, count, 1000, "with 1 s stall");
     client.dispose();
     return ok ? 0 : 1;
 }

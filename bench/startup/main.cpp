@@ -394,6 +394,22 @@ int main(int argc, char **argv)
 
     const int loadRequests = network.started;
 
+    // The signed-in window resized between 800 and 1600 px, from the resize
+    // to the whole window painted: the layouts the resize asks for, then
+    // every widget drawn.
+    Figures resized;
+    for (int i = 0; i < 2 * runs + 2; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        window->resize(i % 2 == 0 ? 800 : 1600, 1000);
+        QCoreApplication::sendPostedEvents();
+        window->repaint();
+        // The first two only warm the caches of both widths.
+        if (i >= 2)
+            resized.add(double(timer.nsecsElapsed()) / 1e6);
+    }
+    window->resize(1280, 800);
+
     // Each section alone, as the dashboard builds it, shown in a host as wide
     // as the dashboard's stack: its constructor, the longest stall from its
     // construction until its first loads are answered, the memory it added
@@ -444,6 +460,7 @@ int main(int argc, char **argv)
     print("    slowest single request in (c)", slowest, "ms");
     print("(d) resident memory after (c)", rss, "MiB");
     print("(e) longest event-loop stall in (c)", stall, "ms");
+    print("(f) window resized 800 <-> 1600 px to painted whole", resized, "ms");
     Figures floorMb;
     for (double kb : floorKb.values)
         floorMb.add(kb / 1024.0);

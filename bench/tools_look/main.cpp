@@ -71,7 +71,7 @@ int main(int argc, char **argv)
                 }
                 education->tabs()->setCurrentIndex(0);
                 if (auto *page = qobject_cast<QScrollArea *>(education->pages()->widget(0))) {
-                    page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+                    Look::wheelToEnd(page);
                     look.shootWindow(&window, QStringLiteral("education_1_resources"), network);
                 }
             }

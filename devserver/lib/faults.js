@@ -5,6 +5,8 @@
 // VARENA_DEVSERVER_FAULTS=1; never in normal use.
 //
 //   POST   /__faults {route, kind, ms?, method?}   adds a fault (201)
+//   GET    /__faults                              the faults, each with the
+//                                                 requests it met (`hits`)
 //   DELETE /__faults                              removes every fault (200)
 //
 // `route` is a path where `*` stands for any run of characters ("/api/*",
@@ -20,8 +22,10 @@
 //               default), written in pieces
 //   drop        the head and the start of the body, then the connection is
 //               closed
+//   hangup      the request is read, then the connection is closed without
+//               a byte of reply (what a backend going down looks like)
 
-const KINDS = ['slow', '500', 'malformed', 'wrongtypes', 'empty', 'huge', 'drop'];
+const KINDS = ['slow', '500', 'malformed', 'wrongtypes', 'empty', 'huge', 'drop', 'hangup'];
 const MAX_SLOW_MS = 30000;
 const HUGE_DEFAULT = 50 * 1024 * 1024;
 const CHUNK = 64 * 1024;
@@ -96,6 +100,9 @@ function apply(fault, req, res, next) {
       res.write('{"id": 1, "nome": "Var');
       setImmediate(() => req.socket.destroy());
       return undefined;
+    case 'hangup':
+      req.socket.destroy();
+      return undefined;
     default:
       return next();
   }
@@ -119,8 +126,13 @@ function installFaults(app) {
       kind,
       ms,
       size,
+      hits: 0,
     });
     return res.status(201).json({ count: faults.length });
+  });
+
+  app.get('/__faults', (req, res) => {
+    res.json(faults.map(({ match, method, kind, hits }) => ({ route: match.source, method, kind, hits })));
   });
 
   app.delete('/__faults', (req, res) => {
@@ -131,6 +143,7 @@ function installFaults(app) {
   app.use((req, res, next) => {
     const fault = faults.find((f) => f.match.test(req.path) && (!f.method || f.method === req.method));
     if (!fault) return next();
+    fault.hits += 1;
     return apply(fault, req, res, next);
   });
 }

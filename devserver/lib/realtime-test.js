@@ -105,6 +105,17 @@ function registerTestRealtime(io) {
       });
       if (ack) ack(true);
     });
+    // Stops reading this client's connection for ms milliseconds (at most
+    // 10 000), as a server busy elsewhere; acknowledges once stopped. What
+    // the client sends meanwhile waits in the buffers of both ends.
+    socket.on('test:stall', (ms, ...rest) => {
+      const [, ack] = splitAck([ms, ...rest]);
+      const raw = socket.conn.transport.socket?._socket;
+      if (!Number.isInteger(ms) || ms < 1 || ms > 10000 || !raw) return;
+      raw.pause();
+      setTimeout(() => raw.resume(), ms);
+      if (ack) ack(true);
+    });
     // Asks the client for an acknowledgement of the event `name` with the
     // given arguments, and reports what came back as "test:answered": the
     // client's arguments, or { error } when nothing came within timeoutMs.

@@ -61,7 +61,10 @@ function registerChatChannel(io, ctx) {
     if (chat.connect(ctx, userId)) presence(userId, chat.ONLINE);
     socket.emit('connected', { user_id: userId, message: 'Conectado ao chat.' });
 
-    socket.on('send_message', (payload) => {
+    // A message the server stored is acknowledged, when the client asked,
+    // with the record the recipients get: the sender then knows the channel
+    // took it. One that is dropped gets no answer.
+    socket.on('send_message', (payload, ack) => {
       if (!isObject(payload)) return;
       const { recipient_id: recipientId, recipient_type: recipientType, text, type = 'text' } = payload;
       const fileName = payload.file_name ?? null;
@@ -90,6 +93,7 @@ function registerChatChannel(io, ctx) {
       // tells a message to a person from one to a group with the same id.
       const reply = { ...chat.messageReply(message), recipient_type: recipientType };
       for (const id of new Set(targets)) nsp.to(userRoom(id)).emit('receive_message', reply);
+      if (typeof ack === 'function') ack(reply);
 
       const sender = ctx.store.findById('users', userId);
       for (const id of new Set(targets)) {

@@ -1,13 +1,16 @@
 'use strict';
 
 // Administration of user accounts (/api/users...): the paged list, which any
-// signed-in user may read, and the changes reserved to admin and master.
+// signed-in user may read and search, and the changes reserved to admin and
+// master.
 
 const crypto = require('node:crypto');
 const express = require('express');
 const { requireAuth, requireRole, hashPassword, ADMIN_ROLES } = require('../lib/auth');
 const { HttpError, bodyOf, useIdParam, mustFind, pagination } = require('../lib/validate');
 const { ROLES, profileOf } = require('../lib/users');
+
+const fold = (text) => String(text ?? '').normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase();
 
 // No look-alike characters (0/O, 1/l/I), so that it can be read out to someone.
 const TEMP_PASSWORD_ALPHABET = 'ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789';
@@ -25,9 +28,14 @@ module.exports = function adminRoutes(ctx) {
   const adminOnly = [auth, requireRole(...ADMIN_ROLES)];
   const findUser = (req) => mustFind(store, 'users', req.id, 'Usuário não encontrado.');
 
+  // `search` keeps the users whose name or e-mail holds it, ignoring case
+  // and accents.
   router.get('/api/users', auth, (req, res) => {
     const { page, limit, offset } = pagination(req.query, { defaultLimit: 20, maxLimit: 1000 });
-    const users = [...store.list('users')].sort((a, b) => a.nome.localeCompare(b.nome, 'pt-BR'));
+    const wanted = typeof req.query.search === 'string' ? fold(req.query.search.trim()) : '';
+    const users = [...store.list('users')]
+      .filter((u) => wanted === '' || fold(u.nome).includes(wanted) || fold(u.email).includes(wanted))
+      .sort((a, b) => a.nome.localeCompare(b.nome, 'pt-BR'));
     res.json({
       users: users.slice(offset, offset + limit).map((u) => profileOf(store, u)),
       total_count: users.length,

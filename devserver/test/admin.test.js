@@ -48,6 +48,12 @@ test('user list pages by page and limit, sorted by name, for every signed-in use
   assert.equal(page2.body.total_count, all.total_count);
   assert.equal(page2.body.users[0].senha_hash, undefined);
 
+  const found = await server.request('GET', `/api/users?page=1&limit=5&search=${encodeURIComponent(' ANA ')}`, { token: tokens.admin });
+  const expected = all.users.filter((u) => /ana/i.test(u.nome.normalize('NFD').replace(/[\u0300-\u036f]/g, '')) || /ana/i.test(u.email));
+  assert.ok(expected.length > 0);
+  assert.equal(found.body.total_count, expected.length);
+  assert.deepEqual(found.body.users.map((u) => u.id), expected.slice(0, 5).map((u) => u.id));
+
   for (const query of ['page=0&limit=5', 'limit=abc', 'limit=1001']) {
     assert.equal((await server.request('GET', `/api/users?${query}`, { token: tokens.admin })).status, 400, query);
   }

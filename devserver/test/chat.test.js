@@ -116,9 +116,11 @@ test('sender, typist and reader are the token\'s, never the payload\'s', async (
   assert.deepEqual(await onlineSeen, [{ user_id: 8, status: 'Online' }]);
   assert.equal((await get('/api/chat/contacts?user_id=7', ana)).body.find((c) => c.type === 'user' && c.id === 8).status, 'Online');
 
-  // A direct message: to the recipient only, the sender from the token.
-  a.emit('send_message', { sender_id: 3, recipient_id: 8, recipient_type: 'user', text: '  Pode me ligar?  ', type: 'text', file_name: null });
+  // A direct message: to the recipient only, the sender from the token;
+  // acknowledged to the sender with what the recipient gets.
+  const acked = a.emitWithAck('send_message', { sender_id: 3, recipient_id: 8, recipient_type: 'user', text: '  Pode me ligar?  ', type: 'text', file_name: null });
   const [received] = await b.next('receive_message');
+  assert.deepEqual(await acked, [received]);
   assert.equal(received.sender_id, 7);
   assert.equal(received.recipient_id, 8);
   assert.equal(received.recipient_type, 'user');

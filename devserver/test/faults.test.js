@@ -33,6 +33,7 @@ test('each kind on a matching route, the others untouched, and removal', async (
       ['huge', { size: 300000 }, (r) => r.status === 200 && r.text.length === 300000 && isJson(r.text)],
       ['slow', { ms: 150 }, (r) => r.status === 200 && r.elapsed >= 140],
       ['drop', {}, (r) => r.threw !== undefined],
+      ['hangup', {}, (r) => r.threw !== undefined],
     ];
     for (const [kind, extra, check] of cases) {
       assert.equal((await server.request('POST', '/__faults', { json: { route: '/heal*', kind, ...extra } })).status, 201);
@@ -43,6 +44,20 @@ test('each kind on a matching route, the others untouched, and removal', async (
       assert.deepEqual((await server.request('GET', '/health')).body, { status: 'ok' });
     }
     assert.equal((await server.request('POST', '/__faults', { json: { route: 'health', kind: 'x' } })).status, 400);
+  } finally {
+    await server.close();
+  }
+});
+
+test('a fault counts the requests it met', async () => {
+  const server = await startServer({ faults: true });
+  try {
+    await server.request('POST', '/__faults', { json: { route: '/health', kind: '500', method: 'GET' } });
+    await server.request('GET', '/health');
+    await server.request('GET', '/health');
+    await server.request('POST', '/health', { json: {} });
+    const listed = (await server.request('GET', '/__faults')).body;
+    assert.deepEqual(listed.map(({ kind, method, hits }) => ({ kind, method, hits })), [{ kind: '500', method: 'GET', hits: 2 }]);
   } finally {
     await server.close();
   }

@@ -11,16 +11,26 @@ const WebSocket = require(require.resolve('ws', { paths: [path.dirname(require.r
 
 // Resolves with { refused } when the server turns the connection away, or
 // with the channel: events (every named event received, in order), emit,
+// emitWithAck (resolves with the acknowledgement's arguments),
 // next(name, match) and close().
 function openChannel(base, auth) {
   const ws = new WebSocket(`${base.replace(/^http/, 'ws')}/socket.io/?EIO=4&transport=websocket`);
   const events = [];
   const waiters = [];
+  const acks = new Map();
+  let nextAckId = 0;
 
   const channel = {
     events,
     emit(name, ...args) {
       ws.send(`42${JSON.stringify([name, ...args])}`);
+    },
+    emitWithAck(name, ...args) {
+      const id = nextAckId++;
+      return new Promise((resolve) => {
+        acks.set(id, resolve);
+        ws.send(`42${id}${JSON.stringify([name, ...args])}`);
+      });
     },
     // The first event of that name received from now on (or already
     // waiting unclaimed) for which match(args) holds.
@@ -68,6 +78,10 @@ function openChannel(base, auth) {
       } else if (text.startsWith('44')) {
         ws.close();
         resolve({ refused: JSON.parse(text.slice(2)) });
+      } else if (text.startsWith('43')) {
+        const [, id, json] = text.match(/^43(\d+)(.*)$/s);
+        acks.get(Number(id))?.(JSON.parse(json));
+        acks.delete(Number(id));
       } else if (text.startsWith('42')) {
         const [name, ...args] = JSON.parse(text.slice(2));
         const event = { name, args, claimed: false };

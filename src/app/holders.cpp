@@ -24,8 +24,15 @@ void registerHolders(HolderRegistry &registry)
 
 void reloadSessionHolders(HolderRegistry &registry)
 {
+    endSessionHolders(registry);
     if (registry.isCreated<AvisosProvider>())
         registry.get<AvisosProvider>()->fetchAvisos();
     if (registry.isCreated<CalendarProvider>())
         registry.get<CalendarProvider>()->loadEvents();
+}
+
+void endSessionHolders(HolderRegistry &registry)
+{
+    if (registry.isCreated<RhBadgeProvider>())
+        registry.get<RhBadgeProvider>()->clear();
 }

@@ -9,5 +9,10 @@ void registerHolders(HolderRegistry &registry);
 // A new sign-in: the holders an earlier session made load what they show
 // again (the alerts, the calendar), so nothing of that session, a failed
 // load's error included, is shown to the next one. Holders not made yet
-// load when they are.
+// load when they are. The session's own counts are cleared first
+// (endSessionHolders).
 void reloadSessionHolders(HolderRegistry &registry);
+
+// A session ended (the login screen is shown): the counts that belong to
+// the signed-in user (the HR badge) go back to 0.
+void endSessionHolders(HolderRegistry &registry);

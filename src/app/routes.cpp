@@ -50,8 +50,11 @@ QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &arg
     UserProfileProvider *profiles = holders.get<UserProfileProvider>();
     if (name == root)
         return new AuthWrapper(holders);
-    if (name == login)
+    if (name == login) {
+        // Shown after a sign-out: nothing of that session's counts is kept.
+        endSessionHolders(holders);
         return new LoginScreen(profiles);
+    }
     if (name == registration)
         return new CadastroScreen;
     if (name.startsWith(resetPassword)) {

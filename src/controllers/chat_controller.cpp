@@ -9,6 +9,10 @@
 #include "utils/api_constants.h"
 
 #include <QDebug>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -45,12 +49,20 @@ ChatController::ChatController(UserProfileProvider *profiles, QObject *parent)
     m_typingIdle.setSingleShot(true);
     m_typingIdle.setInterval(2000);
     connect(&m_typingIdle, &QTimer::timeout, this, &ChatController::onTypingIdle);
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, [this] { openConnection(); });
 }
 
 ChatController::~ChatController()
 {
     if (m_socket)
         m_socket->dispose();
+}
+
+void ChatController::setReconnectionDelays(int firstMs, int maxMs)
+{
+    m_reconnectionDelayMs = firstMs;
+    m_reconnectionDelayMaxMs = maxMs;
 }
 
 void ChatController::start(std::optional<int> initialContactId)
@@ -191,9 +203,12 @@ void ChatController::selectContact(const ChatContact &contact)
 {
     const Key key = keyOf(contact);
     m_selected = contact;
-    m_conversations.insert(hashKey(key), {});
+    // What was held goes, but one's own messages not sent yet stay.
+    m_conversations.insert(hashKey(key), unsentOf(key));
+    m_historyError.clear();
     Q_EMIT selectionChanged();
     Q_EMIT conversationReset();
+    Q_EMIT historyChanged();
     if (!contact.isGroup()) {
         emitIfConnected(QStringLiteral("mark_messages_as_read"),
                         Json{{"sender_id", contact.id},
@@ -210,12 +225,48 @@ QCoro::Task<> ChatController::loadHistory(ChatContact contact)
     const int generation = ++m_historyLoads[key];
     auto loading = Load::run(this, ChatService::fetchChatHistory(*m_ownId, contact.id, contact.type));
     const auto outcome = co_await std::move(loading);
-    // A failed history shows nothing: the conversation keeps what it holds.
-    if (!outcome || outcome->failed() || m_historyLoads.value(key) != generation)
+    if (!outcome || m_historyLoads.value(key) != generation)
         co_return;
-    m_conversations.insert(key, *outcome->value);
-    if (isSelected(keyOf(contact)))
+    const bool selected = isSelected(keyOf(contact));
+    if (outcome->failed()) {
+        // The conversation keeps what it holds, and says why nothing came.
+        if (selected) {
+            m_historyError = outcome->error;
+            Q_EMIT historyChanged();
+        }
+        co_return;
+    }
+    // One's own messages not sent yet stay after the history.
+    m_conversations.insert(key, *outcome->value + unsentOf(keyOf(contact)));
+    if (selected) {
         Q_EMIT conversationReset();
+        if (!m_historyError.isEmpty()) {
+            m_historyError.clear();
+            Q_EMIT historyChanged();
+        }
+    }
+}
+
+QList<ChatMessage> ChatController::unsentOf(Key key) const
+{
+    QList<ChatMessage> unsent;
+    for (const ChatMessage &message : conversationWith(key))
+        if (message.delivery != ChatMessage::Delivery::Sent)
+            unsent.append(message);
+    return unsent;
+}
+
+QCoro::Task<> ChatController::refreshContacts()
+{
+    if (m_contactsState != ContactsState::Loaded)
+        co_return;
+    auto loading = Load::run(this, ChatService::fetchContacts(m_ownId));
+    const auto outcome = co_await std::move(loading);
+    if (!outcome || outcome->failed() || m_contactsState != ContactsState::Loaded)
+        co_return;
+    m_contacts = *outcome->value;
+    refilter();
+    Q_EMIT contactsChanged();
 }
 
 void ChatController::appendTo(Key key, const ChatMessage &message)
@@ -230,7 +281,7 @@ void ChatController::sendMessage(const QString &text, const QString &type, const
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty() || !m_selected)
         return;
-    if (!isConnected() || !m_ownId) {
+    if (!m_ownId) {   // a message needs its sender
         Q_EMIT feedback({notConnectedText, Feedback::Error});
         return;
     }
@@ -246,20 +297,89 @@ void ChatController::sendMessage(const QString &text, const QString &type, const
     message.fileName = fileName;
     message.timestamp = QDateTime::currentDateTime();
     message.isRead = false;
+    message.delivery = ChatMessage::Delivery::Sending;
+    message.localId = ++m_nextLocalId;
     const Key key = keyOf(contact);
     appendTo(key, message);
-    // A group sends its messages back to every member, the sender included.
-    if (contact.isGroup())
-        m_echoes[hashKey(key)].append({trimmed, type});
-
-    m_socket->emitEvent(QStringLiteral("send_message"),
-                        Json{{"recipient_id", contact.id},
-                             {"recipient_type", contact.type.toStdString()},
-                             {"text", trimmed.toStdString()},
-                             {"type", type.toStdString()},
-                             {"file_name", fileName ? Json(fileName->toStdString()) : Json(nullptr)}});
+    deliver(key, contact, message);
     if (type == ChatMessage::typeText)
         Q_EMIT messageFieldCleared();
+}
+
+void ChatController::resendMessage(int row)
+{
+    if (!m_selected || row < 0 || row >= conversation().size())
+        return;
+    const ChatMessage message = conversation().at(row);
+    if (!isOwn(message) || message.delivery != ChatMessage::Delivery::NotSent)
+        return;
+    if (!isConnected()) {
+        Q_EMIT feedback({notConnectedText, Feedback::Error});
+        return;
+    }
+    const Key key = keyOf(*m_selected);
+    setDelivery(key, message.localId, ChatMessage::Delivery::Sending);
+    deliver(key, *m_selected, message);
+}
+
+void ChatController::deliver(Key key, const ChatContact &recipient, const ChatMessage &message)
+{
+    if (!isConnected()) {
+        setDelivery(key, message.localId, ChatMessage::Delivery::NotSent);
+        return;
+    }
+    // A group sends its messages back to every member, the sender included.
+    if (recipient.isGroup())
+        m_echoes[hashKey(key)].append({message.text, message.type, message.localId});
+    m_sending.insert(message.localId, key);
+    QPointer<ChatController> self(this);
+    const qint64 localId = message.localId;
+    m_socket->emitEvent(
+        QStringLiteral("send_message"),
+        Json{{"recipient_id", recipient.id},
+             {"recipient_type", recipient.type.toStdString()},
+             {"text", message.text.toStdString()},
+             {"type", message.type.toStdString()},
+             {"file_name", message.fileName ? Json(message.fileName->toStdString()) : Json(nullptr)}},
+        [self, localId](const Json &) {
+            if (self)
+                self->settle(localId, true);
+        },
+        [self, localId] {
+            if (self)
+                self->settle(localId, false);
+        });
+}
+
+void ChatController::settle(qint64 localId, bool sent)
+{
+    const auto it = m_sending.find(localId);
+    if (it == m_sending.end())
+        return;   // already settled
+    const Key key = *it;
+    m_sending.erase(it);
+    if (!sent) {
+        // No echo will come for it on this connection.
+        auto echoes = m_echoes.find(hashKey(key));
+        if (echoes != m_echoes.end())
+            echoes->removeIf([localId](const Echo &echo) { return echo.localId == localId; });
+    }
+    setDelivery(key, localId, sent ? ChatMessage::Delivery::Sent : ChatMessage::Delivery::NotSent);
+}
+
+void ChatController::setDelivery(Key key, qint64 localId, ChatMessage::Delivery delivery)
+{
+    auto it = m_conversations.find(hashKey(key));
+    if (it == m_conversations.end())
+        return;
+    for (ChatMessage &message : *it) {
+        if (message.localId != localId || message.delivery == delivery)
+            continue;
+        message.delivery = delivery;
+        if (isSelected(key))
+            Q_EMIT deliveryChanged();
+        return;
+    }
 }
 
 void ChatController::handleTyping()
@@ -316,16 +436,83 @@ QCoro::Task<> ChatController::upload(PickedFile file)
 
 bool ChatController::isConnected() const { return m_socket && m_socket->isConnected(); }
 
+QString ChatController::channelNotice() const
+{
+    switch (m_channel) {
+    case Channel::Lost:
+        return lostNotice;
+    case Channel::Refused:
+        return refusedNotice;
+    case Channel::Unavailable:
+        return unavailableNotice;
+    case Channel::Connecting:
+    case Channel::Connected:
+        break;
+    }
+    return {};
+}
+
+QString ChatController::presenceOf(const ChatContact &contact) const
+{
+    return m_channel == Channel::Connected ? contact.status : ChatContact().status;
+}
+
+QString ChatController::unreachableStatus() const
+{
+    return m_channel == Channel::Refused ? expiredStatus : offlineStatus;
+}
+
+void ChatController::setChannel(Channel channel)
+{
+    if (channel == m_channel)
+        return;
+    m_channel = channel;
+    if (channel != Channel::Connected && !m_typing.isEmpty()) {
+        // Nobody is known to be typing any more.
+        m_typing.clear();
+        Q_EMIT typingChanged();
+    }
+    Q_EMIT channelChanged();
+    Q_EMIT contactsChanged();
+}
+
 void ChatController::emitIfConnected(const QString &event, const Json &payload)
 {
     if (isConnected())
         m_socket->emitEvent(event, payload);
 }
 
+void ChatController::dropSocket()
+{
+    if (!m_socket)
+        return;
+    // A disposed client reports nothing more: what it still had on the way
+    // is not sent.
+    for (const qint64 localId : m_sending.keys())
+        settle(localId, false);
+    m_socket->dispose();
+    m_socket->deleteLater();
+    m_socket = nullptr;
+}
+
+void ChatController::scheduleRetry()
+{
+    SocketIoOptions delays;
+    delays.reconnectionDelayMs = m_reconnectionDelayMs;
+    delays.reconnectionDelayMaxMs = m_reconnectionDelayMaxMs;
+    const int delay = SocketIoClient::reconnectDelayMs(m_retries, delays, QRandomGenerator::global()->generateDouble());
+    if (m_retries < 62)
+        ++m_retries;
+    m_retry.start(delay);
+}
+
 QCoro::Task<> ChatController::openConnection()
 {
+    dropSocket();
     if (m_profiles && m_profiles->userProfile())
         m_ownId = m_profiles->userProfile()->id;
+    // The stored token is read again for every connection: a new sign-in's
+    // token is the one that counts.
     auto reading = Load::run(this, AuthService::getToken());
     const auto outcome = co_await std::move(reading);
     if (!outcome)
@@ -333,27 +520,60 @@ QCoro::Task<> ChatController::openConnection()
     const std::optional<QString> token = outcome->failed() ? std::nullopt : *outcome->value;
     if (!token || token->isEmpty()) {
         qDebug().noquote() << "Chat: Token não encontrado, conexão WebSocket não iniciada.";
+        setChannel(Channel::Unavailable);
         co_return;
     }
     SocketIoOptions options;
     options.transports = {QStringLiteral("websocket")};
     options.autoConnect = true;
     options.auth = Json{{"token", token->toStdString()}};
+    options.reconnectionDelayMs = m_reconnectionDelayMs;
+    options.reconnectionDelayMaxMs = m_reconnectionDelayMaxMs;
     m_socket = new SocketIoClient(ApiConstants::baseUrl(), options, this);
     registerEvents();
 }
 
 void ChatController::registerEvents()
 {
-    connect(m_socket, &SocketIoClient::connected, this, [this](bool reconnection) {
+    SocketIoClient *socket = m_socket;
+    connect(socket, &SocketIoClient::connected, this, [this] {
         qDebug().noquote() << "Chat: Conexão inicial estabelecida com o servidor. Aguardando autenticação...";
-        // Messages may have gone by while the connection was down: the open
-        // conversation is read again.
-        if (reconnection && m_selected)
-            loadHistory(*m_selected);
+        m_retries = 0;
+        setChannel(Channel::Connected);
+        // Messages and presence may have changed while the connection was
+        // down: the open conversation and the contacts are read again.
+        if (std::exchange(m_everConnected, true)) {
+            if (m_selected)
+                loadHistory(*m_selected);
+            refreshContacts();
+        }
     });
-    connect(m_socket, &SocketIoClient::disconnected, this,
-            [] { qDebug().noquote() << "Chat: Desconectado do WebSocket."; });
+    connect(socket, &SocketIoClient::disconnected, this, [this, socket] {
+        qDebug().noquote() << "Chat: Desconectado do WebSocket.";
+        setChannel(Channel::Lost);
+        // The server ended the session: the client stops there, the chat
+        // tries again.
+        if (!socket->isActive())
+            scheduleRetry();
+    });
+    connect(socket, &SocketIoClient::connectError, this, [this, socket] {
+        if (socket->isActive()) {
+            // A failed attempt: the client tries again by itself.
+            if (m_channel != Channel::Refused)
+                setChannel(Channel::Lost);
+            return;
+        }
+        // Refused: the token is no longer taken.
+        setChannel(Channel::Refused);
+        scheduleRetry();
+    });
+    // A server heartbeat after everything sent has left the client: the
+    // live channel has taken it, whether or not the server acknowledges.
+    connect(socket, &SocketIoClient::heartbeat, this, [this](bool flushed) {
+        if (flushed)
+            for (const qint64 localId : m_sending.keys())
+                settle(localId, true);
+    });
 
     QPointer<ChatController> self(this);
     m_socket->on(QStringLiteral("connected"), [](const Json &args) {
@@ -430,9 +650,14 @@ void ChatController::receiveMessage(const Json &payload)
     if (isOwn(message)) {
         auto echoes = m_echoes.find(hashKey(key));
         if (echoes != m_echoes.end()) {
-            const qsizetype at = echoes->indexOf(QPair<QString, QString>(message.text, message.type));
-            if (at >= 0) {
-                echoes->removeAt(at);   // our own message coming back: already shown
+            const auto at = std::find_if(echoes->begin(), echoes->end(), [&](const Echo &echo) {
+                return echo.text == message.text && echo.type == message.type;
+            });
+            if (at != echoes->end()) {
+                // Our own message coming back: already shown, and now sent.
+                const qint64 localId = at->localId;
+                echoes->erase(at);
+                settle(localId, true);
                 return;
             }
         }

@@ -32,18 +32,30 @@ class UserProfileProvider;
 //     connect(chat, &ChatController::conversationReset, model, &Model::reset);
 //     chat->start(initialContactId);          // loads the contacts, opens the connection
 //     chat->selectContact(contact);           // history loads, "mark_messages_as_read"
-//     chat->sendMessage(field->text());       // messageFieldCleared() once it went out
+//     chat->sendMessage(field->text());       // appended, messageFieldCleared()
 //
-// Nothing is sent while the connection is down (no token was stored, or it
-// is not connected): sending then appends nothing, keeps the text and
-// reports "Mensagem não enviada: sem conexão com o chat."; typing and read
-// signals are skipped. A failed history load shows nothing (the
-// conversation keeps what it holds); a failed contact list stays in
-// contactsError(); a failed upload is reported as "Erro no upload: <erro>".
+// A message of one's own is Sending until the live channel has taken it:
+// the server acknowledges it, its echo comes back (groups), or a server
+// heartbeat arrives once it has left the client. It is NotSent when the
+// channel was down when it was written, or the connection ended before
+// any of those; its text stays in the conversation (also across a reload
+// of the history) and resendMessage() sends it again.
+//
+// The channel's state is channel(): while it is not connected nobody shows
+// as "Online" (presenceOf), and channelNotice() / unreachableStatus() say
+// why. A lost connection is retried by the client; a refusal (read as the
+// session's expiry) or a server-side disconnect is retried here with the
+// client's delays, reading the stored token again each time. A failed
+// history leaves its error in historyError(); a failed contact list stays
+// in contactsError(); a failed upload is reported as "Erro no upload: <erro>".
 class ChatController : public QObject {
     Q_OBJECT
 public:
     enum class ContactsState { Loading, Failed, Loaded };
+    // The live channel: connecting for the first time, connected, lost
+    // (being retried), refused (the session expired; retried too), or
+    // unavailable (no stored token: never opened).
+    enum class Channel { Connecting, Connected, Lost, Refused, Unavailable };
 
     // A conversation's key: the contact's type and id.
     struct Key {
@@ -54,12 +66,20 @@ public:
     static Key keyOf(const ChatContact &contact) { return {contact.isGroup(), contact.id}; }
 
     static inline const QString notConnectedText = QStringLiteral("Mensagem não enviada: sem conexão com o chat.");
+    static inline const QString lostNotice = QStringLiteral("Sem conexão com o chat. Tentando reconectar...");
+    static inline const QString refusedNotice = QStringLiteral("Sua sessão expirou. Por favor, faça login novamente.");
+    static inline const QString unavailableNotice = QStringLiteral("Sem conexão com o chat.");
+    static inline const QString offlineStatus = QStringLiteral("sem conexão");
+    static inline const QString expiredStatus = QStringLiteral("sessão expirada");
 
     explicit ChatController(UserProfileProvider *profiles, QObject *parent = nullptr);
     ~ChatController() override;
 
     // The typing idle time (2 s); tests shorten it.
     void setTypingIdleMs(int ms) { m_typingIdle.setInterval(ms); }
+    // The reconnection delays of the channel (1 s doubled up to 5 s, with
+    // jitter); tests shorten them. Taken by the next connection attempt.
+    void setReconnectionDelays(int firstMs, int maxMs);
 
     // Loads the contact list (then selects initialContactId when the list
     // holds it) and opens the connection. Once.
@@ -94,6 +114,19 @@ public:
     // The connection, or null when no token was stored.
     SocketIoClient *socket() const { return m_socket; }
     bool isConnected() const;
+    Channel channel() const { return m_channel; }
+    // What the tab says while the channel is not connected (empty while it
+    // connects for the first time or is connected).
+    QString channelNotice() const;
+    // The contact's presence as it may be shown: its status while the
+    // channel is connected, "Offline" otherwise.
+    QString presenceOf(const ChatContact &contact) const;
+    // In place of a contact's presence while the channel is not connected:
+    // "sem conexão", or "sessão expirada" after a refusal.
+    QString unreachableStatus() const;
+    // The error of the selected conversation's history when its last load
+    // failed; empty otherwise.
+    QString historyError() const { return m_historyError; }
 
     // ---- operations
     // The search: contacts whose lower-case name contains the lower-case
@@ -104,6 +137,10 @@ public:
     // address). Blank text or no selected contact: nothing.
     void sendMessage(const QString &text, const QString &type = ChatMessage::typeText,
                      const std::optional<QString> &fileName = std::nullopt);
+    // Sends again one's own message at `row` of the selected conversation
+    // that was not sent. Without a connection it stays so, and the feedback
+    // says why.
+    void resendMessage(int row);
     // Every change of the message field, text or cursor.
     void handleTyping();
     // Uploads a picked file and sends it: "image" for png, jpg, jpeg and gif,
@@ -119,6 +156,9 @@ Q_SIGNALS:
     void conversationReset();       // the selected conversation replaced
     void messageAppended();         // one message added at the end of the selected conversation
     void readReceiptsChanged();     // read flags of the selected conversation
+    void deliveryChanged();         // how far own messages of the selected conversation got
+    void historyChanged();          // historyError()
+    void channelChanged();          // channel(), and with it every presence
     void typingChanged();
     void uploadingChanged();
     void messageFieldCleared();     // a text message went out: the field empties
@@ -128,7 +168,19 @@ private:
     static qint64 hashKey(Key key) { return (qint64(key.group) << 32) | quint32(key.id); }
     QCoro::Task<> loadContacts();
     QCoro::Task<> loadHistory(ChatContact contact);
+    QCoro::Task<> refreshContacts();
     QCoro::Task<> openConnection();
+    void setChannel(Channel channel);
+    void scheduleRetry();
+    void dropSocket();
+    // Writes one's own message (already in the conversation under `key`) to
+    // the channel, or marks it NotSent when there is none.
+    void deliver(Key key, const ChatContact &recipient, const ChatMessage &message);
+    // The end of a message's sending: taken by the channel, or not.
+    void settle(qint64 localId, bool sent);
+    void setDelivery(Key key, qint64 localId, ChatMessage::Delivery delivery);
+    // One's own messages of the conversation not (yet) taken by the channel.
+    QList<ChatMessage> unsentOf(Key key) const;
     QCoro::Task<> upload(PickedFile file);
     void selectInitialContact();
     void registerEvents();
@@ -155,11 +207,26 @@ private:
     std::optional<ChatContact> m_selected;
     QHash<qint64, QList<ChatMessage>> m_conversations;
     QHash<qint64, int> m_historyLoads;      // latest history load per conversation
+    QString m_historyError;
+    struct Echo {
+        QString text;
+        QString type;
+        qint64 localId = 0;
+    };
     // Own group messages sent here and not yet seen coming back.
-    QHash<qint64, QList<QPair<QString, QString>>> m_echoes;
+    QHash<qint64, QList<Echo>> m_echoes;
+    // Own messages written to the channel and not yet taken: their conversation.
+    QHash<qint64, Key> m_sending;
+    qint64 m_nextLocalId = 0;
     QHash<int, bool> m_typing;
     QTimer m_typingIdle;
     bool m_uploading = false;
 
     SocketIoClient *m_socket = nullptr;
+    Channel m_channel = Channel::Connecting;
+    bool m_everConnected = false;
+    int m_retries = 0;
+    QTimer m_retry;
+    int m_reconnectionDelayMs = 1000;
+    int m_reconnectionDelayMaxMs = 5000;
 };

@@ -1,5 +1,6 @@
 #include "controllers/user_management_controller.h"
 
+#include "platform/debouncer.h"
 #include "services/auth_service.h"
 #include "utils/string_extensions.h"
 
@@ -16,10 +17,8 @@ QString roleLabel(UserRole role)
 
 QString initial(const QString &nome)
 {
-    if (nome.isEmpty())
-        return QStringLiteral("?");
-    // A character outside the basic plane takes two code units.
-    return nome.left(nome.at(0).isHighSurrogate() ? 2 : 1);
+    const QString first = firstCharacter(nome);
+    return first.isEmpty() ? QStringLiteral("?") : first;
 }
 
 QString roleAndEmail(const UserProfile &user) { return roleLabel(user.cargo) + QStringLiteral(" - ") + user.email; }
@@ -44,7 +43,11 @@ bool matches(const UserProfile &user, const QString &query)
 
 } // namespace UserManagement
 
-UserManagementController::UserManagementController(QObject *parent) : QObject(parent) {}
+UserManagementController::UserManagementController(QObject *parent)
+    : QObject(parent), m_debouncer(new Debouncer(std::chrono::milliseconds(quietMs), this))
+{
+    connect(m_debouncer, &Debouncer::settled, this, [this] { fetchUsers(1); });
+}
 
 QString UserManagementController::pageLabel() const
 {
@@ -55,7 +58,7 @@ QList<UserProfile> UserManagementController::shownUsers() const
 {
     QList<UserProfile> out;
     for (const UserProfile &user : m_users) {
-        if (UserManagement::matches(user, m_search))
+        if (UserManagement::matches(user, m_loadedSearch))
             out.append(user);
     }
     return out;
@@ -65,7 +68,7 @@ void UserManagementController::fetchUsers(int page)
 {
     m_loading = true;
     Q_EMIT changed();
-    load(page);
+    load(page, m_search.trimmed());
 }
 
 void UserManagementController::previousPage()
@@ -85,12 +88,12 @@ void UserManagementController::setSearchText(const QString &text)
     if (text == m_search)
         return;
     m_search = text;
-    Q_EMIT changed();
+    m_debouncer->push(text);
 }
 
-QCoro::Task<> UserManagementController::load(int page)
+QCoro::Task<> UserManagementController::load(int page, QString search)
 {
-    auto loading = Load::latest(this, m_loads, AuthService::getAllUsers(UserManagement::pageSize, page));
+    auto loading = Load::latest(this, m_loads, AuthService::getAllUsers(UserManagement::pageSize, page, search));
     auto outcome = co_await std::move(loading);
     if (!outcome)
         co_return;
@@ -103,6 +106,7 @@ QCoro::Task<> UserManagementController::load(int page)
     m_users = std::move(outcome->value->items);
     m_totalCount = outcome->value->totalCount;
     m_page = page;
+    m_loadedSearch = search;
     Q_EMIT changed();
 }
 

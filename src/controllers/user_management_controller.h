@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class Debouncer;
+
 // The user list's rules, apart from any screen.
 namespace UserManagement {
 
@@ -21,8 +23,8 @@ inline constexpr int pageSize = 15;
 int totalPages(int totalCount);
 // The role's name with its first letter in upper case: "Admin" … "Desconhecido".
 QString roleLabel(UserRole role);
-// The avatar's letter: the first character of `nome` as written, "?" for an
-// empty name.
+// The avatar's letter: the first character of `nome` as written, blanks
+// before it skipped; "?" for a name without any.
 QString initial(const QString &nome);
 // The card's second line: "<Role> - <email>".
 QString roleAndEmail(const UserProfile &user);
@@ -37,9 +39,9 @@ bool matches(const UserProfile &user, const QString &query);
 } // namespace UserManagement
 
 // The state of the administrators' user list: the page shown with its
-// total, the loading flag, the search over the loaded page, and the four
-// actions on a user (role, activation, password reset, and the reload after
-// a job function was assigned elsewhere).
+// total, the loading flag, the search, and the four actions on a user
+// (role, activation, password reset, and the reload after a job function
+// was assigned elsewhere).
 //
 //     auto *users = new UserManagementController(this);
 //     connect(users, &UserManagementController::changed, this, &Screen::redraw);
@@ -50,9 +52,17 @@ bool matches(const UserProfile &user, const QString &query);
 // (the loading flag stays until it ends), and the current page changes only
 // when a load succeeds. A failed load keeps the users, total and page shown
 // and says "Erro ao carregar usuários: <erro>" in red.
+//
+// The search is the backend's: once the text has been quiet for quietMs,
+// page 1 is loaded for it, and every later page, refresh and reload asks
+// for the same search. A page shows only those of its users whose name or
+// e-mail holds the search it was loaded for, so a backend that ignores the
+// search still narrows what it sends.
 class UserManagementController : public QObject {
     Q_OBJECT
 public:
+    static constexpr int quietMs = 500;
+
     explicit UserManagementController(QObject *parent = nullptr);
 
     int currentPage() const { return m_page; }
@@ -65,18 +75,20 @@ public:
     QString pageLabel() const;
     // The users of the current page, in the backend's order.
     const QList<UserProfile> &pageUsers() const { return m_users; }
-    // Those of them the search text matches.
+    // Those of them the search they were loaded for matches.
     QList<UserProfile> shownUsers() const;
     const QString &searchText() const { return m_search; }
+    // The search the page shown was loaded for, trimmed; empty for all users.
+    const QString &loadedSearch() const { return m_loadedSearch; }
 
-    // Loads that page (15 users).
+    // Loads that page (15 users) of the current search.
     void fetchUsers(int page);
     // Loads the current page again.
     void refresh() { fetchUsers(m_page); }
     void previousPage();
     void nextPage();
-    // Narrows the loaded page to the users that match; nothing is asked of
-    // the backend.
+    // The search field's text: page 1 of it is loaded once the text has
+    // been quiet for quietMs.
     void setSearchText(const QString &text);
 
     // Sends the user's new role: green "Cargo atualizado com sucesso!" and a
@@ -103,7 +115,7 @@ Q_SIGNALS:
     void feedback(const Feedback &message);
 
 private:
-    QCoro::Task<> load(int page);
+    QCoro::Task<> load(int page, QString search);
     QCoro::Task<> runRoleUpdate(int change, int userId, UserRole role);
     QCoro::Task<> runStatusUpdate(int userId, bool active);
     QCoro::Task<> runReset(QString nome, int userId);
@@ -112,6 +124,8 @@ private:
     int m_totalCount = 0;
     QList<UserProfile> m_users;
     QString m_search;
+    QString m_loadedSearch;
+    Debouncer *m_debouncer;
     bool m_loading = false;
     Load::Generations m_loads;
     int m_lastChange = 0;

@@ -61,15 +61,15 @@ void VacationRequestController::setEmployee(std::optional<int> id)
 
 void VacationRequestController::pickStart(QDate day)
 {
-    m_period.pickStart(day);
+    // The end stays as picked, also when it now lies before the start.
+    m_period.start = day;
     m_startMissing = false;
-    m_endMissing = m_endMissing && !m_period.end;
     Q_EMIT changed();
 }
 
 void VacationRequestController::pickEnd(QDate day)
 {
-    m_period.pickEnd(day);
+    m_period.end = day;
     m_endMissing = false;
     Q_EMIT changed();
 }
@@ -84,7 +84,7 @@ void VacationRequestController::submit()
     m_employeeMissing = !employeeKnown;
     m_startMissing = !m_period.start;
     m_endMissing = !m_period.end;
-    if (m_employeeMissing || m_startMissing || m_endMissing) {
+    if (m_employeeMissing || m_startMissing || m_endMissing || endBeforeStart()) {
         Q_EMIT changed();
         return;
     }

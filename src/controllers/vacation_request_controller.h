@@ -21,8 +21,8 @@ struct VacationEmployee {
 
 // The state of the "Agendar Férias" form: the employee list (the whole
 // staff, as the unfiltered ranking gives it), the chosen employee, the
-// period (VacationPeriod: a start after the end moves the end) and the
-// observations; and the request itself.
+// period (the two days as picked: a start picked after the end leaves the
+// end where it is) and the observations; and the request itself.
 //
 //     auto *form = new VacationRequestController(QDate::currentDate(), this);
 //     connect(form, &VacationRequestController::created, dialog, &QDialog::accept);
@@ -31,7 +31,8 @@ struct VacationEmployee {
 // submit() checks the three required entries first: each missing one is
 // marked (the view shows "Campo obrigatório") and nothing is sent; without
 // a loaded employee list no employee can be chosen, so nothing is sent
-// either. One request at a time: a second submit while one is on its way
+// either; an end before the start (endBeforeStart(), which the view says
+// as soon as it is so) is not sent until one of the days is picked again. One request at a time: a second submit while one is on its way
 // is ignored. Taken: the green "Solicitação de férias criada com sucesso!"
 // and created(); refused: the red "Erro ao criar solicitação: <erro>", and
 // every entry stays.
@@ -66,6 +67,8 @@ public:
     static QDate pickerLast() { return QDate(2100, 1, 1); }
     void setObservations(const QString &text) { m_observations = text; }
 
+    // The end picked lies before the start picked.
+    bool endBeforeStart() const { return m_period.start && m_period.end && *m_period.end < *m_period.start; }
     // Set by the last submit and cleared by the entry itself.
     bool employeeMissing() const { return m_employeeMissing; }
     bool startMissing() const { return m_startMissing; }

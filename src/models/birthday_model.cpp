@@ -1,5 +1,7 @@
 #include "models/birthday_model.h"
 
+#include "utils/string_extensions.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -85,7 +87,7 @@ QString Birthday::initialsOf(const QString &name)
         return QStringLiteral("?");
     QString initials;
     for (qsizetype i = 0; i < qMin<qsizetype>(2, words.size()); ++i)
-        initials += words.at(i).left(words.at(i).at(0).isHighSurrogate() ? 2 : 1);
+        initials += firstCharacter(words.at(i));
     return initials;
 }
 

@@ -1,6 +1,7 @@
 #include "models/chat_model.h"
 
 #include "models/iso_date_time.h"
+#include "utils/string_extensions.h"
 
 #include <QStringList>
 
@@ -9,13 +10,7 @@ using namespace JsonRead;
 namespace {
 
 // The first character (a whole code point) of a text, in upper case.
-QString firstLetter(const QString &text)
-{
-    if (text.isEmpty())
-        return {};
-    const qsizetype length = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
-    return text.left(length).toUpper();
-}
+QString firstLetter(const QString &text) { return firstCharacter(text).toUpper(); }
 
 } // namespace
 

@@ -51,6 +51,14 @@ struct ChatMessage {
     QDateTime timestamp;                // in the local time zone
     bool isRead = false;
 
+    // Not part of the record: how far one of the user's own messages sent
+    // from here has got. Sending until the live channel has taken it,
+    // NotSent when it did not (its text kept, to be sent again). Everything
+    // loaded or received is Sent.
+    enum class Delivery { Sent, Sending, NotSent };
+    Delivery delivery = Delivery::Sent;
+    qint64 localId = 0;   // names an own message sent from here; 0 for the others
+
     // sender_id, recipient_id (checked, not kept), text and timestamp (an
     // ISO 8601 text) required; type "text" and is_read false when absent or
     // null; file_name a text or none. A time with a zone designator is

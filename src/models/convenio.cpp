@@ -1,5 +1,7 @@
 #include "models/convenio.h"
 
+#include "utils/string_extensions.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -8,11 +10,8 @@ using namespace JsonRead;
 
 QString Convenio::initial() const
 {
-    if (name.isEmpty())
-        return QStringLiteral("?");
-    // One character: a letter outside the basic plane is two code units.
-    const qsizetype length = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
-    return name.left(length).toUpper();
+    const QString first = firstCharacter(name);
+    return first.isEmpty() ? QStringLiteral("?") : first.toUpper();
 }
 
 QColor Convenio::colorFromHex(const std::optional<QString> &hex, const QColor &fallback)

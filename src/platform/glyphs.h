@@ -204,7 +204,7 @@ inline constexpr Glyph visibility{Style::MaterialOutlined, 0xE8F4};
 inline constexpr Glyph visibilityOff{Style::MaterialOutlined, 0xE8F5};
 inline constexpr Glyph warning{Style::MaterialOutlined, 0xE002};
 inline constexpr Glyph waterDrop{Style::MaterialOutlined, 0xE798};
-inline constexpr Glyph wifiPassword{Style::MaterialOutlined, 0xEAFB};
+inline constexpr Glyph wifiPassword{Style::MaterialOutlined, 0xEB6B};
 inline constexpr Glyph zoomIn{Style::MaterialOutlined, 0xE8FF};
 inline constexpr Glyph zoomOut{Style::MaterialOutlined, 0xE900};
 

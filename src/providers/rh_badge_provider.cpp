@@ -13,6 +13,7 @@ QCoro::Task<> RhBadgeProvider::fetchPendingHrCount()
     if (m_isFetching)
         co_return;
     QPointer<RhBadgeProvider> self(this);
+    const int generation = m_generation;
     m_isFetching = true;
     std::optional<int> count;
     try {
@@ -20,11 +21,21 @@ QCoro::Task<> RhBadgeProvider::fetchPendingHrCount()
     } catch (const std::exception &e) {
         qDebug().noquote() << QStringLiteral("Erro ao buscar contagem de pendências do RH: ") + errorText(e);
     }
-    if (!self)
+    if (!self || generation != m_generation)
         co_return;
     m_isFetching = false;
     if (count && *count != m_pendingCount) {
         m_pendingCount = *count;
         Q_EMIT changed();
     }
+}
+
+void RhBadgeProvider::clear()
+{
+    ++m_generation;
+    m_isFetching = false;
+    if (m_pendingCount == 0)
+        return;
+    m_pendingCount = 0;
+    Q_EMIT changed();
 }

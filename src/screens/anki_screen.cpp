@@ -72,8 +72,8 @@ QPushButton *filledButton(const QString &text, const QColor &color, QSize minimu
 
 AnkiScreen::AnkiScreen(QWidget *parent)
     : QWidget(parent), m_cards(new AnkiController(this)), m_body(new QStackedWidget),
-      m_state(new SectionState(Theme::brandRed)), m_view(new QWidget), m_category(new QLabel),
-      m_frontText(new QLabel), m_backText(new QLabel)
+      m_state(new SectionState(Theme::brandRed)), m_view(new QWidget), m_category(Theme::plainLabel()),
+      m_frontText(Theme::plainLabel()), m_backText(Theme::plainLabel())
 {
     setObjectName(QStringLiteral("ankiScreen"));
     setAutoFillBackground(true);

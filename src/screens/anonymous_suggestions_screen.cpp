@@ -158,6 +158,9 @@ AnonymousSuggestionsScreen::AnonymousSuggestionsScreen(QWidget *parent)
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setResizeMode(QListView::Adjust);
+    // The cards wrap their text to the list's width: a narrower list (its
+    // scroll bar came) lays them out again instead of scrolling sideways.
+    m_list->setWordWrap(true);
     m_list->setUniformItemSizes(false);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));

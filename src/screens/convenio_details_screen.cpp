@@ -30,7 +30,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -154,11 +153,11 @@ ConvenioDetailsScreen::ConvenioDetailsScreen(Convenio convenio, UserProfileProvi
         m_tabs->addTab(QStringLiteral("Informações Gerais"));
         m_tabs->addTab(QStringLiteral("Pacote de Consulta"));
         setHeaderBottom(m_tabs);
-        m_pages = new QStackedWidget;
-        m_pages->setObjectName(QStringLiteral("detailsPages"));
-        m_pages->addWidget(columns);
-        m_pages->addWidget(buildPackageCard());
-        body()->addWidget(m_pages);
+        // One page at a time in the body, each as tall as its own content
+        // (the hidden one takes no room).
+        m_pages = {columns, buildPackageCard()};
+        for (QWidget *page : std::as_const(m_pages))
+            body()->addWidget(page);
         connect(m_tabs, &QTabBar::currentChanged, this, &ConvenioDetailsScreen::showTab);
         showTab(0);
     } else {
@@ -201,12 +200,8 @@ void ConvenioDetailsScreen::arrangeColumns(int bodyWidth)
 void ConvenioDetailsScreen::showTab(int index)
 {
     // Each tab takes the room it needs; the page starts at its top.
-    for (int i = 0; i < m_pages->count(); ++i) {
-        QWidget *page = m_pages->widget(i);
-        page->setSizePolicy(QSizePolicy::Preferred, i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
-    }
-    m_pages->setCurrentIndex(index);
-    m_pages->adjustSize();
+    for (int i = 0; i < m_pages.size(); ++i)
+        m_pages.at(i)->setVisible(i == index);
     page()->verticalScrollBar()->setValue(0);
 }
 
@@ -264,7 +259,7 @@ QWidget *ConvenioDetailsScreen::detailItem(const IconFont::Glyph &glyph, const Q
         auto *copy = new QToolButton;
         copy->setObjectName(QStringLiteral("copyButton"));
         copy->setIcon(IconFont::icon(Glyphs::contentCopy, Theme::grey, 20));
-        copy->setToolTip(QStringLiteral("Copiar ") + label);
+        copy->setToolTip(Theme::plainToolTip(QStringLiteral("Copiar ") + label));
         copy->setAutoRaise(true);
         copy->setCursor(Qt::PointingHandCursor);
         const QString copied = *copyValue;
@@ -571,6 +566,8 @@ void ConvenioDetailsScreen::drawExams()
             rows->addWidget(divider(1));
         auto *row = new WrappedLabel(QString());
         row->setObjectName(QStringLiteral("examRow"));
+        // Rich text for the highlighted match; highlightedHtml escapes the
+        // exam's name, so it shows as written.
         row->setTextFormat(Qt::RichText);
         row->setText(highlightedHtml(exams.at(i), query));
         row->setContentsMargins(4, 8, 4, 8);

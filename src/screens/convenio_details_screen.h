@@ -16,7 +16,6 @@ class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 class QTabBar;
 class QVBoxLayout;
 class ReorderableList;
@@ -96,7 +95,7 @@ private:
     bool m_layoutChecked = false;
     QBoxLayout *m_columns = nullptr;
     QTabBar *m_tabs = nullptr;
-    QStackedWidget *m_pages = nullptr;
+    QList<QWidget *> m_pages;   // of the tabs, in their order
     QVBoxLayout *m_passwordsArea = nullptr;
     QPointer<QWidget> m_passwords;
     QLineEdit *m_search = nullptr;

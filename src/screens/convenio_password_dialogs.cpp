@@ -43,7 +43,7 @@ CopyableInfoRow::CopyableInfoRow(const QString &label, const QString &value, boo
     setAttribute(Qt::WA_Hover);
     setAttribute(Qt::WA_StyledBackground);
     setCursor(Qt::PointingHandCursor);
-    setToolTip(QStringLiteral("Copiar ") + label);
+    setToolTip(Theme::plainToolTip(QStringLiteral("Copiar ") + label));
     setStyleSheet(QStringLiteral("#copyableRow { border-radius: 4px; background: transparent; }"
                                  " #copyableRow:hover { background: rgba(0,0,0,10); }"));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);

@@ -110,7 +110,7 @@ ConvenioPasswordManagerScreen::ConvenioPasswordManagerScreen(UserProfileProvider
                                         " QToolButton:pressed { background-color: #B00410; }")
                              .arg(Theme::brandRed.name())
                              .arg(kFabSize / 2));
-    Theme::addShadow(m_add, 8, QColor(0, 0, 0, 70), {0, 3});
+    Theme::addShadow(m_add, 8, QColor(0, 0, 0, 70), QPointF(0, 3), kFabSize / 2);
     connect(m_add, &QToolButton::clicked, this, [this] { showAddEditPasswordDialog(); });
 
     connect(m_controller, &ConvenioPasswordManagerController::changed, this, &ConvenioPasswordManagerScreen::draw);
@@ -219,7 +219,7 @@ QWidget *ConvenioPasswordManagerScreen::buildCard(const ConvenioPassword &login)
     card->setProperty("loginId", login.id);
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(QStringLiteral("#passwordCard { background-color: white; border-radius: 12px; }"));
-    Theme::addShadow(card, 6, QColor(0, 0, 0, 30), {0, 2});
+    Theme::addShadow(card, 6, QColor(0, 0, 0, 30), QPointF(0, 2), 12);
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(16, 14, 8, 14);
     row->setSpacing(8);

@@ -84,7 +84,7 @@ KanbanScreen::KanbanScreen(QWidget *parent) : QWidget(parent), m_board(new Kanba
                              .arg(Theme::brandRed.name())
                              .arg(kAddSize / 2)
                              .arg(Theme::brandRed.darker(110).name()));
-    Theme::addShadow(m_add, 12, QColor(0, 0, 0, 80), QPointF(0, 3));
+    Theme::addShadow(m_add, 12, QColor(0, 0, 0, 80), QPointF(0, 3), kAddSize / 2);
     connect(m_add, &QPushButton::clicked, this, &KanbanScreen::showCreateTaskDialog);
     placeAddButton();
 

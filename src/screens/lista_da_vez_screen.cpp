@@ -415,7 +415,7 @@ QWidget *ListaDaVezScreen::periodCard(const ListaDaVez::Periodo &periodo)
     card->setProperty("periodo", periodo.key);
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(QStringLiteral("#periodCard { background: white; border-radius: 12px; }"));
-    Theme::addShadow(card, 8, QColor(0, 0, 0, 40), QPointF(0, 2));
+    Theme::addShadow(card, 8, QColor(0, 0, 0, 40), QPointF(0, 2), 12);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 12, 16, 16);
     column->setSpacing(8);

@@ -57,7 +57,7 @@ public:
         m_sheet->setAttribute(Qt::WA_StyledBackground);
         m_sheet->setStyleSheet(QStringLiteral("#loginSheet { background-color: white;"
                                               " border-top-left-radius: 30px; border-top-right-radius: 30px; }"));
-        Theme::addShadow(m_sheet, 20, QColor(0, 0, 0, 25), QPointF(0, -4));
+        Theme::addShadow(m_sheet, 20, QColor(0, 0, 0, 25), QPointF(0, -4), 30);
         auto *sheetLayout = new QVBoxLayout(m_sheet);
         sheetLayout->setContentsMargins(0, 8, 0, 0);
         auto *formHolder = new QWidget;

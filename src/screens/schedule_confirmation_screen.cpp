@@ -121,7 +121,7 @@ public:
         setAttribute(Qt::WA_StyledBackground);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(2, 2, 2, 2);
-        Theme::addShadow(this, 6, QColor(0, 0, 0, 60), QPointF(0, 2));
+        Theme::addShadow(this, 6, QColor(0, 0, 0, 60), QPointF(0, 2), 12);
     }
 
     const QString &day() const { return m_day; }

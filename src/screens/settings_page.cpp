@@ -95,7 +95,7 @@ QFrame *card()
     frame->setAttribute(Qt::WA_StyledBackground);
     frame->setStyleSheet(QStringLiteral("#settingsCard { background: %1; border-radius: 12px; }")
                              .arg(Theme::cardBackground.name()));
-    Theme::addShadow(frame, 9, QColor(0, 0, 0, 30), QPointF(0, 2));
+    Theme::addShadow(frame, 9, QColor(0, 0, 0, 30), QPointF(0, 2), 12);
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 4, 0, 4);
     column->setSpacing(0);

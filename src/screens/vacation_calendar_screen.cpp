@@ -39,7 +39,7 @@ QWidget *entryCard(const VacationEntry &entry)
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("vacationDayCard"));
     card->setStyleSheet(QStringLiteral("#vacationDayCard { background: white; border-radius: 10px; }"));
-    Theme::addShadow(card, 6, QColor(0, 0, 0, 30), QPointF(0, 1));
+    Theme::addShadow(card, 6, QColor(0, 0, 0, 30), QPointF(0, 1), 10);
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(12);
@@ -81,7 +81,7 @@ VacationCalendarScreen::VacationCalendarScreen(QWidget *parent)
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("vacationCalendarCard"));
     card->setStyleSheet(QStringLiteral("#vacationCalendarCard { background: white; border-radius: 12px; }"));
-    Theme::addShadow(card, 8, QColor(0, 0, 0, 40), QPointF(0, 2));
+    Theme::addShadow(card, 8, QColor(0, 0, 0, 40), QPointF(0, 2), 12);
     auto *cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(12, 12, 12, 12);
     m_calendar->setMinimumHeight(360);

@@ -70,7 +70,7 @@ VacationControlScreen::VacationControlScreen(UserProfileProvider *profiles, QWid
     m_card->setObjectName(QStringLiteral("vacationCard"));
     m_card->setStyleSheet(QStringLiteral("#vacationCard { background: white; border-radius: 12px; }"));
     m_card->setMaximumWidth(kMaxTableWidth);
-    Theme::addShadow(m_card, 8, QColor(0, 0, 0, 40), QPointF(0, 2));
+    Theme::addShadow(m_card, 8, QColor(0, 0, 0, 40), QPointF(0, 2), 12);
     auto *cardLayout = new QVBoxLayout(m_card);
     cardLayout->setContentsMargins(0, 8, 0, 8);
     cardLayout->addWidget(m_table);

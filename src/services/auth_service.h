@@ -77,9 +77,11 @@ public:
     //    except adminResetPassword, which is guarded and has a fallback.
     // Lists are the reply array's objects, in its order, passed on as sent.
 
-    // GET /api/users?page=<page>&limit=<pageSize>; the page of "users" and
-    // `total_count`. Fixed "Falha ao carregar usuários.".
-    static QCoro::Task<PaginatedResult<UserProfile>> getAllUsers(int pageSize, int page = 1);
+    // GET /api/users?page=<page>&limit=<pageSize>, with &search=<search>
+    // when one is given (the users whose name or e-mail holds it); the page
+    // of "users" and `total_count`. Fixed "Falha ao carregar usuários.".
+    static QCoro::Task<PaginatedResult<UserProfile>> getAllUsers(int pageSize, int page = 1,
+                                                                 const QString &search = QString());
     // PUT /api/users/{id}/status {is_active}. Fixed.
     static QCoro::Task<> updateUserStatus(int userId, bool isActive);
     // PUT /api/users/{id}/role {cargo: the role's name}. Fixed.

@@ -3,6 +3,7 @@
 
 #include "services/auth_service.h"
 
+#include "services/http_query.h"
 #include "services/http_request.h"
 #include "services/request_guards.h"
 
@@ -24,7 +25,7 @@ Http::Endpoint byMessage(const char *method, const char *path, int accepted = 20
     return Http::Endpoint(method, QString::fromUtf8(path), accepted, Refuse::message());
 }
 
-const Http::Endpoint kUsers = guarded("GET", "/api/users", "Falha ao carregar usuários.", "getAllUsers");
+const Http::Endpoint kUsers = guarded("GET", "/api/users?%1", "Falha ao carregar usuários.", "getAllUsers");
 const Http::Endpoint kUserStatus =
     guarded("PUT", "/api/users/%1/status", "Falha ao atualizar o status do usuário.", "updateUserStatus");
 const Http::Endpoint kUserRole =
@@ -90,12 +91,13 @@ QString temporaryPassword(const Json &json)
 
 // ------------------------------------------------------------------- users
 
-QCoro::Task<PaginatedResult<UserProfile>> AuthService::getAllUsers(int pageSize, int page)
+QCoro::Task<PaginatedResult<UserProfile>> AuthService::getAllUsers(int pageSize, int page, const QString &search)
 {
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("page"), QString::number(page));
-    query.addQueryItem(QStringLiteral("limit"), QString::number(pageSize));
-    return Http::fetch(kUsers.now().withQuery(query), &userPage);
+    QList<std::pair<QString, QString>> query{{QStringLiteral("page"), QString::number(page)},
+                                             {QStringLiteral("limit"), QString::number(pageSize)}};
+    if (!search.isEmpty())
+        query.append({QStringLiteral("search"), search});
+    return Http::fetch(kUsers.now(Http::formQuery(query)), &userPage);
 }
 
 QCoro::Task<> AuthService::updateUserStatus(int userId, bool isActive)

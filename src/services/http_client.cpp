@@ -4,6 +4,7 @@
 #include "services/errors.h"
 #include "utils/api_constants.h"
 
+#include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QFile>
 #include <QHttpMultiPart>
@@ -12,6 +13,8 @@
 #include <QNetworkReply>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcHttp, "varena.http")
@@ -32,6 +35,48 @@ bool isTransportError(QNetworkReply::NetworkError error)
     return (code >= 1 && code < 200) || error == QNetworkReply::ProtocolUnknownError
         || error == QNetworkReply::ProtocolFailure;
 }
+
+// A request body that can be read once only. Qt's HTTP layer sends a
+// request again, once, when its connection closes before any byte of the
+// reply, rewinding the body first; with this body the rewind fails and the
+// request ends in ContentReSendError instead. The first send never rewinds.
+class SentOnceBody : public QIODevice {
+public:
+    explicit SentOnceBody(QByteArray bytes, QObject *parent = nullptr) : QIODevice(parent), m_bytes(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_bytes.size(); }
+    bool reset() override { return false; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = std::min(maxSize, m_bytes.size() - pos());
+        if (n <= 0)
+            return n < 0 ? -1 : 0;
+        std::memcpy(data, m_bytes.constData() + pos(), size_t(n));
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+};
+
+// GET, HEAD, PUT, DELETE, OPTIONS and TRACE may be repeated without harm
+// (RFC 9110 9.2.2): the network layer may resend them. Any other method is
+// sent once.
+bool isIdempotent(const QByteArray &method)
+{
+    static const QByteArrayList idempotent{"GET", "HEAD", "PUT", "DELETE", "OPTIONS", "TRACE"};
+    return idempotent.contains(method.toUpper());
+}
+
+// The text of a connection closed before the reply, as Qt's HTTP layer words
+// it when it gives up on its own.
+QString connectionClosedText() { return QCoreApplication::translate("QHttp", "Connection closed"); }
 
 QNetworkRequest makeRequest(const QUrl &url, const Headers &headers, bool multipart)
 {
@@ -54,6 +99,12 @@ QCoro::Task<HttpReply> finish(QNetworkReply *raw, QByteArray method)
     if (!reply->isFinished())
         co_await reply.get();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (reply->error() == QNetworkReply::ContentReSendError && !status.isValid()) {
+        // A write whose connection closed before the reply, not sent again.
+        qCDebug(lcHttp) << method << reply->url().toString(QUrl::RemoveQuery)
+                        << "connection closed before the reply; not sent again";
+        throw ClientException(connectionClosedText());
+    }
     if (isTransportError(reply->error()) || !status.isValid()) {
         qCDebug(lcHttp) << method << reply->url().toString(QUrl::RemoveQuery) << "transport failure:"
                         << reply->errorString();
@@ -154,6 +205,10 @@ QCoro::Task<HttpReply> send(QByteArray method, QUrl url, Headers headers, std::o
         // address's entry.
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
         reply = manager.get(request);
+    } else if (!isIdempotent(method)) {
+        auto *once = new SentOnceBody(body.value_or(QByteArray()));
+        reply = manager.sendCustomRequest(request, method, once);
+        once->setParent(reply);
     } else {
         reply = body ? manager.sendCustomRequest(request, method, *body) : manager.sendCustomRequest(request, method);
     }
@@ -200,11 +255,18 @@ QCoro::Task<HttpReply> postMultipart(QUrl url, Headers headers, std::optional<Fi
     }
 
     auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (const auto &[name, value] : fields) {
+    // The whole form is sent once: its last part reads from a body that
+    // cannot be rewound, so the form cannot be either (see SentOnceBody).
+    const qsizetype lastField = file ? -1 : fields.size() - 1;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const auto &[name, value] = fields.at(i);
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentDispositionHeader,
                        QStringLiteral("form-data; name=\"%1\"").arg(escapeQuoted(name)));
-        part.setBody(value.toUtf8());
+        if (i == lastField)
+            part.setBodyDevice(new SentOnceBody(value.toUtf8(), multipart));
+        else
+            part.setBody(value.toUtf8());
         multipart->append(part);
     }
     if (file) {
@@ -213,7 +275,7 @@ QCoro::Task<HttpReply> postMultipart(QUrl url, Headers headers, std::optional<Fi
                            QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
                                .arg(escapeQuoted(file->field), escapeQuoted(file->fileName)));
         filePart.setHeader(QNetworkRequest::ContentTypeHeader, file->contentType);
-        filePart.setBody(content);
+        filePart.setBodyDevice(new SentOnceBody(std::move(content), multipart));
         multipart->append(filePart);
     }
 

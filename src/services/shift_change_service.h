@@ -33,9 +33,8 @@ public:
     // The receipt of an approved request: the reply's bytes, unexamined.
     QCoro::Task<QByteArray> getReceiptPdf(int id) const;
     // The number of requests waiting for HR; an absent or null `count` is 0.
-    // Fails (refusal, transport, a body that is not JSON, a `count` that is not
-    // an integer) instead of answering 0, so that a badge keeps the count it
-    // has rather than dropping to none pending.
+    // Never fails: a refusal, a transport failure, a body that is not JSON
+    // and a `count` that is not an integer all answer 0.
     QCoro::Task<int> getPendingHrApprovalCount() const;
 
 private:

@@ -40,6 +40,9 @@ constexpr qint64 kDeliverySliceMs = 8;
 // Outgoing packets are handed to the socket while less than this waits to be
 // written, so that a pong never waits behind much.
 constexpr qint64 kWriteHighWaterBytes = 32 * 1024;
+// While packets wait, the socket is looked at again this often, whatever it
+// signals: its bytesWritten is the quick way on, not the only one.
+constexpr int kDrainCheckMs = 10;
 
 QString preview(QStringView text)
 {
@@ -77,11 +80,13 @@ SocketIoClient::SocketIoClient(const QString &baseUrl, SocketIoOptions options, 
     m_connectTimer.setSingleShot(true);
     m_reconnectTimer.setSingleShot(true);
     m_deliveryTimer.setSingleShot(true);
+    m_drainTimer.setSingleShot(true);
     QObject::connect(&m_heartbeatTimer, &QTimer::timeout, this, [this] {
         qCDebug(lcRealtime) << "nenhum ping do servidor dentro do prazo";
         onTransportGone(QStringLiteral("ping timeout"), {});
     });
     QObject::connect(&m_deliveryTimer, &QTimer::timeout, this, [this] { deliverReceived(false); });
+    QObject::connect(&m_drainTimer, &QTimer::timeout, this, [this] { flushOutgoing(); });
     QObject::connect(&m_connectTimer, &QTimer::timeout, this, [this] {
         onTransportLost(QStringLiteral("timeout"), {});
     });
@@ -204,6 +209,11 @@ void SocketIoClient::emitEvent(const QString &event, const Json &args, AckCallba
         if (pending.lost)
             reportLost({pending.lost});
     }
+}
+
+bool SocketIoClient::isFlushed() const
+{
+    return m_queued.isEmpty() && m_outgoing.empty() && (!m_socket || m_socket->bytesToWrite() == 0);
 }
 
 void SocketIoClient::connect()
@@ -336,10 +346,15 @@ void SocketIoClient::onTextMessage(const QString &message)
     case kEngineOpen:
         onOpenPacket(message);
         return;
-    case kEnginePing:
+    case kEnginePing: {
+        // Whether what was emitted had left before the pong goes after it.
+        const bool flushed = isFlushed();
         sendEngineText(QStringLiteral("3") + message.mid(1));
         restartHeartbeat();
+        if (m_state == State::Connected)
+            Q_EMIT heartbeat(flushed);
         return;
+    }
     case kEngineClose:
     case kEngineMessage:
         m_received.push_back(message);
@@ -629,11 +644,23 @@ void SocketIoClient::sendAck(qint64 id, const Json &reply)
     flushOutgoing();
 }
 
+// Packets never wait without a way on: whenever this returns with packets
+// left, the drain timer runs, and it calls this again. The socket's
+// bytesWritten (connected to this too) is the quick way on; a drain that
+// signals nothing to this client (a bytesWritten Qt does not repeat while
+// one is being emitted, a buffer drained by the socket itself) can delay
+// the queue by kDrainCheckMs at most.
 void SocketIoClient::flushOutgoing()
 {
     while (m_socket && !m_outgoing.empty() && m_socket->bytesToWrite() < kWriteHighWaterBytes) {
         m_socket->sendTextMessage(m_outgoing.front());
         m_outgoing.pop_front();
+    }
+    if (m_socket && !m_outgoing.empty()) {
+        if (!m_drainTimer.isActive())
+            m_drainTimer.start(kDrainCheckMs);
+    } else {
+        m_drainTimer.stop();
     }
 }
 
@@ -700,6 +727,7 @@ QList<SocketIoClient::AckLost> SocketIoClient::resetSession()
     m_connectTimer.stop();
     m_reconnectTimer.stop();
     m_deliveryTimer.stop();
+    m_drainTimer.stop();
     m_state = State::Idle;
     m_socketId.clear();
     m_received.clear();

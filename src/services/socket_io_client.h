@@ -135,6 +135,9 @@ public:
     bool isActive() const { return m_active; }
     // The socket id the server gave on the namespace connect.
     QString id() const { return m_socketId; }
+    // Everything emitted so far has left the client: nothing waits to be
+    // connected, queued or written to the socket.
+    bool isFlushed() const;
 
     // The wait before reconnection attempt number attempt (0 for the first),
     // given a random number in [0, 1] for the jitter.
@@ -156,6 +159,11 @@ Q_SIGNALS:
     void connectError(const Json &data);
     // Every named event, after the handlers registered with on().
     void event(const QString &name, const Json &args);
+    // A server ping arrived on the connected session (and was answered): the
+    // server was alive when it sent it. flushed: everything emitted before
+    // it had left the client (isFlushed()) when it arrived, so that had
+    // reached the system's socket on a live connection.
+    void heartbeat(bool flushed);
 
 private:
     enum class State { Idle, Opening, Joining, Connected, WaitingToReconnect };
@@ -197,7 +205,8 @@ private:
     void sendEngineText(const QString &text);
     void sendEvent(const QString &event, const Json &args, PendingAck ack);
     void sendAck(qint64 id, const Json &reply);
-    // Hands waiting packets to the socket while little is left to write.
+    // Hands waiting packets to the socket while little is left to write;
+    // while some are left, m_drainTimer is running.
     void flushOutgoing();
     // Tells the callers of these acknowledgements that none will come.
     void reportLost(QList<AckLost> lost);
@@ -221,6 +230,7 @@ private:
     QTimer m_connectTimer;
     QTimer m_reconnectTimer;
     QTimer m_deliveryTimer;
+    QTimer m_drainTimer;   // looks at the socket again while packets wait
     bool m_delivering = false;
     bool m_everConnected = false;
     int m_reconnectAttempts = 0;

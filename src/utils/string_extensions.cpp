@@ -39,3 +39,12 @@ QString withoutDiacritics(const QString &text)
     }
     return out;
 }
+
+QString firstCharacter(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const qsizetype length = trimmed.at(0).isHighSurrogate() && trimmed.size() > 1 ? 2 : 1;
+    return trimmed.left(length);
+}

@@ -8,3 +8,10 @@
 // table such as Ý, Æ, ß or Þ, is kept. Callers that compare without case
 // lower-case both sides themselves.
 QString withoutDiacritics(const QString &text);
+
+// The first character of `text` once the blanks around it are gone, as
+// written (a character outside the basic plane whole): the letter of an
+// avatar. Empty when the text holds only blanks.
+//
+//     firstCharacter(u" Valéria "_qs);   // "V"
+QString firstCharacter(const QString &text);

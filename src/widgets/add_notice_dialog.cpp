@@ -14,6 +14,7 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
 #include "widgets/notice_content_editor.h"
+#include "widgets/common/suggestion_popup.h"
 #include "widgets/theme/theme.h"
 
 #include <QAbstractButton>
@@ -125,11 +126,11 @@ QPixmap localPicture(const QString &path, int side, qreal dpr)
 // One line cut with "…" at the width it gets; the whole text as tooltip.
 class ElidedLabel : public QLabel {
 public:
-    using QLabel::QLabel;
+    ElidedLabel() { setTextFormat(Qt::PlainText); }
     void setFullText(const QString &text)
     {
         m_full = text;
-        setToolTip(text);
+        setToolTip(Theme::plainToolTip(text));
         elide();
     }
     QString fullText() const { return m_full; }
@@ -310,6 +311,7 @@ QWidget *AddNoticeDialog::buildTagRow()
     m_completer->setCaseSensitivity(Qt::CaseInsensitive);
     m_completer->setMaxVisibleItems(6);
     m_completer->setWidget(m_tag->lineEdit());
+    SuggestionPopup::passOutsidePresses(m_completer);
     connect(m_tag->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
         m_selectedTag = text;
         showSuggestions();

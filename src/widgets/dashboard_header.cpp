@@ -56,7 +56,7 @@ QIcon hoverableIcon(const IconFont::Glyph &glyph)
 class DashboardHeader::AvatarView : public QWidget {
 public:
     explicit AvatarView(QWidget *parent)
-        : QWidget(parent), m_ring(new ProgressRing(Qt::white, 20, 2, this)), m_initials(new QLabel(this)),
+        : QWidget(parent), m_ring(new ProgressRing(Qt::white, 20, 2, this)), m_initials(Theme::plainLabel(QString(), this)),
           m_photo(new NetworkImageLabel(this))
     {
         setFixedSize(kAvatarSize, kAvatarSize);
@@ -195,7 +195,7 @@ DashboardHeader::DashboardHeader(UserProfileProvider *profiles, NavigateToSectio
     setObjectName(QStringLiteral("dashboardHeader"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#dashboardHeader { background-color: white; }"));
-    Theme::addShadow(this, 5, QColor(0x9E, 0x9E, 0x9E, 50), QPointF(0, 2));
+    Theme::addShadow(this, 5, QColor(0x9E, 0x9E, 0x9E, 50), QPointF(0, 2), 0);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(24, 12, 24, 12);

@@ -6,6 +6,7 @@
 #include "utils/relative_time.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/clamped_text.h"
+#include "widgets/common/cross_fade.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/progress_ring.h"
@@ -15,7 +16,6 @@
 #include "widgets/theme/theme.h"
 
 #include <QFrame>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -342,20 +342,7 @@ void NotificationListView::rebuildTiles()
 void NotificationListView::crossFade()
 {
     // The old list, as it looked, fades out over the new one in 300 ms.
-    auto *old = new QLabel(m_body);
-    old->setPixmap(m_listArea->grab());
-    old->setGeometry(m_body->rect());
-    old->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *effect = new QGraphicsOpacityEffect(old);
-    old->setGraphicsEffect(effect);
-    old->show();
-    old->raise();
-    auto *fade = new QPropertyAnimation(effect, "opacity", old);
-    fade->setDuration(300);
-    fade->setStartValue(1.0);
-    fade->setEndValue(0.0);
-    connect(fade, &QPropertyAnimation::finished, old, &QObject::deleteLater);
-    fade->start();
+    CrossFade::fadeOut(m_body, m_listArea->grab(), m_body->rect(), 300);
 }
 
 // ================================================================== page

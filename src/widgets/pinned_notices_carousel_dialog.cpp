@@ -190,7 +190,7 @@ QWidget *PinnedNoticesCarouselDialog::buildMobileVerticalList()
         auto *card = new QFrame;
         card->setObjectName(QStringLiteral("pinnedNoticeCard"));
         card->setStyleSheet(QStringLiteral("#pinnedNoticeCard { background: white; border-radius: 12px; }"));
-        Theme::addShadow(card, 4, QColor(0, 0, 0, 60), {0, 1});
+        Theme::addShadow(card, 4, QColor(0, 0, 0, 60), QPointF(0, 1), 12);
         auto *inner = new QVBoxLayout(card);
         inner->setContentsMargins(16, 16, 16, 16);
         inner->addWidget(cardContent(notice));
@@ -259,7 +259,7 @@ NoticePdfDialog::NoticePdfDialog(const QString &address, const QString &title, Q
     layout->setSpacing(12);
     m_title->setObjectName(QStringLiteral("pdfTitle"));
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setToolTip(title);
+    m_title->setToolTip(Theme::plainToolTip(title));
     m_title->setMinimumWidth(0);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_title->setText(m_title->fontMetrics().elidedText(title, Qt::ElideRight, m_viewerSize.width() - 48));

@@ -71,7 +71,7 @@ ShiftChangeRequestCard::ShiftChangeRequestCard(const ShiftChangeRequest &request
     setObjectName(QStringLiteral("requestCard"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#requestCard { background-color: white; border-radius: 12px; }"));
-    Theme::addShadow(this, 10, QColor(0, 0, 0, 30), QPointF(0, 2));
+    Theme::addShadow(this, 10, QColor(0, 0, 0, 30), QPointF(0, 2), 12);
     m_layout->setContentsMargins(16, 16, 16, 16);
     m_layout->setSpacing(8);
 

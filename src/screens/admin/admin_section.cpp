@@ -74,7 +74,7 @@ void AdminSection::addCard(const IconFont::Glyph &glyph, const QString &label, s
                                        " QToolButton#adminCard:hover { background: %2; }"
                                        " QToolButton#adminCard:pressed { background: %3; }")
                             .arg(Theme::textPrimary.name(QColor::HexArgb), Theme::grey200.name(), Theme::grey300.name()));
-    Theme::addShadow(card, 6, QColor(0, 0, 0, 40), QPointF(0, 2));
+    Theme::addShadow(card, 6, QColor(0, 0, 0, 40), QPointF(0, 2), 12);
     connect(card, &QToolButton::clicked, this, std::move(action));
     m_cardsHost->layout()->addWidget(card);
     m_cards.append(card);
@@ -88,7 +88,7 @@ void AdminSection::openRoute(const QString &route)
 
 void AdminSection::openHorarios()
 {
-    auto *waiting = new WaitingDialog(QStringLiteral("horariosWaitingDialog"), dialogParent());
+    auto *waiting = new WaitingRing(QStringLiteral("horariosWaitingDialog"), dialogParent());
     connect(m_panel, &AdminPanelController::waitingChanged, waiting, [waiting](bool isWaiting) {
         if (!isWaiting)
             waiting->accept();

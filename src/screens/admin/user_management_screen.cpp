@@ -202,6 +202,8 @@ UserManagementScreen::UserManagementScreen(QWidget *parent)
     connect(m_previous, &QPushButton::clicked, m_controller, &UserManagementController::previousPage);
     connect(m_next, &QPushButton::clicked, m_controller, &UserManagementController::nextPage);
     columnLayout->addWidget(m_pager);
+    // A message never covers "Anterior" and "Próxima".
+    SnackBar::keepAbove(m_pager);
     m_body->addWidget(m_contentPage);
 
     connect(m_controller, &UserManagementController::changed, this, &UserManagementScreen::redraw);
@@ -238,12 +240,14 @@ QList<QWidget *> UserManagementScreen::userCards() const
 void UserManagementScreen::redraw()
 {
     const bool loading = m_controller->isLoading();
-    if (!loading && m_controller->pageUsers().isEmpty()) {
+    // No user at all; a search that found nobody keeps its field.
+    if (!loading && m_controller->pageUsers().isEmpty() && m_controller->loadedSearch().isEmpty()) {
         m_body->setCurrentWidget(m_emptyPage);
         return;
     }
     m_body->setCurrentWidget(m_contentPage);
-    m_pager->setVisible(!loading);
+    // A search that found nobody has no pages to turn.
+    m_pager->setVisible(!loading && !m_controller->pageUsers().isEmpty());
     if (loading) {
         m_listArea->setCurrentWidget(m_ringPage);
         return;
@@ -276,7 +280,7 @@ QWidget *UserManagementScreen::userCard(const UserProfile &user)
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(QStringLiteral("#userCard { background: %1; border-radius: 12px; }")
                             .arg(Theme::cardBackground.name()));
-    Theme::addShadow(card, 6, QColor(0, 0, 0, 30), QPointF(0, 1));
+    Theme::addShadow(card, 6, QColor(0, 0, 0, 30), QPointF(0, 1), 12);
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(16, 10, 8, 10);
     row->setSpacing(16);

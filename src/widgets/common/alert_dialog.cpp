@@ -12,7 +12,7 @@ AppAlertDialog::AppAlertDialog(const QString &title, const QString &text, QWidge
     : RoundedDialog(parent), m_title(Theme::label(title, 20, QFont::DemiBold, Theme::textPrimary))
 {
     setMaximumDialogWidth(440);
-    setWindowTitle(title);
+    setWindowTitle(Theme::plainWindowTitle(title));
     auto *layout = new QVBoxLayout(surface());
     layout->setContentsMargins(24, 24, 24, 16);
     layout->setSpacing(16);
@@ -53,6 +53,23 @@ AppAlertDialog *AppAlertDialog::confirmation(const QString &title, const QString
     QPushButton *confirm = textButton(confirmText);
     confirm->setObjectName(QStringLiteral("confirm"));
     confirm->setStyleSheet(QStringLiteral("color: %1;").arg(confirmColor.name()));
+    auto *dialog = new AppAlertDialog(title, question, nullptr, {cancel, confirm}, parent);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+    return dialog;
+}
+
+AppAlertDialog *AppAlertDialog::destructiveConfirmation(const QString &title, const QString &question,
+                                                        const QString &confirmText, QWidget *parent,
+                                                        const QString &cancelText)
+{
+    QPushButton *cancel = textButton(cancelText);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    // The theme's raised button: white on the brand red.
+    auto *confirm = new QPushButton(confirmText);
+    confirm->setObjectName(QStringLiteral("confirm"));
+    confirm->setAutoDefault(false);
+    confirm->setCursor(Qt::PointingHandCursor);
     auto *dialog = new AppAlertDialog(title, question, nullptr, {cancel, confirm}, parent);
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);

@@ -28,6 +28,11 @@ public:
     static AppAlertDialog *confirmation(const QString &title, const QString &question, const QString &confirmText,
                                         const QColor &confirmColor, QWidget *parent = nullptr,
                                         const QString &cancelText = QStringLiteral("Cancelar"));
+    // The same question whose `confirmText` is a filled red button (white
+    // text on red), for an action that cannot be undone.
+    static AppAlertDialog *destructiveConfirmation(const QString &title, const QString &question,
+                                                   const QString &confirmText, QWidget *parent = nullptr,
+                                                   const QString &cancelText = QStringLiteral("Cancelar"));
 
 private:
     QLabel *m_title;

@@ -49,7 +49,7 @@ AppBar::AppBar(const QString &objectName, const QString &title, const Look &look
         style += QStringLiteral(" border-bottom: 1px solid #E0E0E0;");
     setStyleSheet(style + QStringLiteral(" }"));
     if (look.shadow)
-        Theme::addShadow(this, 8, QColor(0, 0, 0, 60), QPointF(0, 2));
+        Theme::addShadow(this, 8, QColor(0, 0, 0, 60), QPointF(0, 2), 0);
 
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);

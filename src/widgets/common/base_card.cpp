@@ -15,7 +15,7 @@ BaseCard::BaseCard(QWidget *parent) : QFrame(parent), m_column(new QVBoxLayout(t
     m_column->setContentsMargins(24, 24, 24, 24);
     m_column->setSpacing(0);
     // Grey at 10 %, blurred 8 and spread 2, 4 px downwards.
-    Theme::addShadow(this, 10, QColor(0x9E, 0x9E, 0x9E, 26), QPointF(0, 4));
+    Theme::addShadow(this, 10, QColor(0x9E, 0x9E, 0x9E, 26), QPointF(0, 4), 16);
 }
 
 QScrollArea *BaseCard::scrollingInside(QWidget *content, const QString &objectName)

@@ -89,7 +89,7 @@ QFrame *CatalogueScreen::card(const QString &objectName)
     card->setObjectName(objectName);
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(QLatin1Char('#') + objectName + QStringLiteral(" { background: white; border-radius: 12px; }"));
-    Theme::addShadow(card, 4, QColor(0, 0, 0, 40), QPointF(0, 1));
+    Theme::addShadow(card, 4, QColor(0, 0, 0, 40), QPointF(0, 1), 12);
     return card;
 }
 

@@ -40,7 +40,7 @@ DatePickerDialog::DatePickerDialog(const QString &title, QDate first, QDate last
     : RoundedDialog(parent), m_calendar(new RangeCalendar), m_cancel(AppAlertDialog::textButton(QStringLiteral("Cancelar")))
 {
     setObjectName(QStringLiteral("datePickerDialog"));
-    setWindowTitle(title);
+    setWindowTitle(Theme::plainWindowTitle(title));
     setMaximumDialogWidth(380);
     auto *layout = new QVBoxLayout(surface());
     layout->setContentsMargins(16, 16, 16, 8);

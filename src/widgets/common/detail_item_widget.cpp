@@ -12,7 +12,6 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/theme/theme.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -35,6 +34,26 @@ protected:
         gradient.setColorAt(0, QColor(0, 0, 0, 178));
         gradient.setColorAt(1, QColor(0, 0, 0, 0));
         p.fillRect(rect(), gradient);
+    }
+};
+
+// White text with a thin dark rim, readable over any picture.
+class HaloLabel : public QLabel {
+public:
+    explicit HaloLabel(const QString &text) : QLabel(text) { setTextFormat(Qt::PlainText); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setFont(font());
+        const QRect area = contentsRect();
+        const int flags = int(alignment()) | Qt::TextWordWrap;
+        p.setPen(QColor(0, 0, 0, 150));
+        for (const QPoint step : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)})
+            p.drawText(area.translated(step), flags, text());
+        p.setPen(Qt::white);
+        p.drawText(area, flags, text());
     }
 };
 
@@ -64,7 +83,7 @@ QToolButton *DetailItemWidget::makeMenu(QWidget *parent)
     const QColor color = m_item.type == QStringLiteral("image") ? QColor(Qt::white) : Theme::greyDark;
     button->setIcon(IconFont::icon(Glyphs::moreVert, color, 20));
     connect(button, &QToolButton::clicked, this, [this, button] {
-        EditDeleteMenu::open(button, m_onEdit, m_onDelete);
+        EditDeleteMenu::open(button, m_onEdit, m_onDelete, EditDeleteMenu::Look::RedDelete);
     });
     return button;
 }
@@ -106,11 +125,7 @@ void DetailItemWidget::buildImage()
     setFixedHeight(200);
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(QStringLiteral("#detailItem { border-radius: 12px; background: #EEEEEE; }"));
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(8);
-    shadow->setOffset(0, 2);
-    shadow->setColor(QColor(0, 0, 0, 60));
-    setGraphicsEffect(shadow);
+    Theme::addShadow(this, 8, QColor(0, 0, 0, 60), QPointF(0, 2), 12);
 
     m_picture = new NetworkImageLabel(this);
     m_picture->setObjectName(QStringLiteral("itemPicture"));
@@ -124,13 +139,9 @@ void DetailItemWidget::buildImage()
     auto *shadeRow = new QVBoxLayout(m_shade);
     shadeRow->setContentsMargins(12, 12, 12, 12);
     shadeRow->addStretch(1);
-    m_title = Theme::label(m_item.title, 16, QFont::Bold, Qt::white);
+    m_title = new HaloLabel(m_item.title);
+    Theme::setTextStyle(m_title, 16, QFont::Bold);
     m_title->setWordWrap(true);
-    auto *glow = new QGraphicsDropShadowEffect(m_title);
-    glow->setBlurRadius(2);
-    glow->setOffset(0, 0);
-    glow->setColor(Qt::black);
-    m_title->setGraphicsEffect(glow);
     shadeRow->addWidget(m_title);
 
     m_menu = makeMenu(this);

@@ -23,6 +23,7 @@ namespace EditDeleteMenu {
 
 enum class Look {
     Plain,            // two texts
+    RedDelete,        // two texts, "Excluir" in red
     IconsRedDelete,   // an edit icon; a red delete icon and a red "Excluir"
 };
 
@@ -30,6 +31,8 @@ enum class Look {
 // colour its text), added at the end of `menu`; choosing it closes the menu
 // and triggers the returned action.
 QAction *addColoredEntry(QMenu *menu, const QString &text, const IconFont::Glyph &glyph, const QColor &color);
+// The same with the text alone.
+QAction *addColoredEntry(QMenu *menu, const QString &text, const QColor &color);
 
 QMenu *open(QWidget *anchor, std::function<void()> onEdit, std::function<void()> onDelete, Look look = Look::Plain);
 // The same menu at a point of the screen (for buttons a view draws itself).

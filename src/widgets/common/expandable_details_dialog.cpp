@@ -40,6 +40,11 @@ QToolButton *headerButton(const Glyph &glyph, const QString &tooltip)
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(40, 40);
+    // A light round glow under the pointer: the style's raised panel would
+    // be a light square behind a white glyph.
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
+                                         " QToolButton:hover { background: rgba(255, 255, 255, 40); }"
+                                         " QToolButton:pressed { background: rgba(255, 255, 255, 70); }"));
     return button;
 }
 
@@ -94,6 +99,7 @@ ExpandableDetailsDialog::ExpandableDetailsDialog(QWidget *parent)
     m_linesColumn->setContentsMargins(0, 0, 0, 0);
     m_linesColumn->setSpacing(4);
     m_linesOpacity = new QGraphicsOpacityEffect(m_lines);
+    m_linesOpacity->setEnabled(false);
     m_lines->setGraphicsEffect(m_linesOpacity);
     texts->addWidget(m_lines);
     texts->addStretch(1);
@@ -134,7 +140,7 @@ void ExpandableDetailsDialog::setTitle(const QString &title)
     m_title->parentWidget()->layout()->replaceWidget(m_title, replacement);
     delete m_title;
     m_title = replacement;
-    setWindowTitle(title);
+    setWindowTitle(Theme::plainWindowTitle(title));
 }
 
 QString ExpandableDetailsDialog::title() const { return m_title->text(); }
@@ -274,6 +280,8 @@ void ExpandableDetailsDialog::layoutHeader()
     m_header->setGeometry(0, 0, surface()->width(), height + m_bottomHeight);
     const qreal opacity = lineOpacityFor(height);
     m_linesOpacity->setOpacity(opacity);
+    // Only while the lines fade: drawn plainly otherwise.
+    m_linesOpacity->setEnabled(opacity > 0 && opacity < 1);
     m_lines->setVisible(opacity > 0);
     m_header->raise();
 }

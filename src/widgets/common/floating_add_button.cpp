@@ -3,6 +3,9 @@
 #include "platform/glyphs.h"
 #include "widgets/theme/theme.h"
 
+#include "widgets/common/snack_bar.h"
+
+#include <QChildEvent>
 #include <QEvent>
 #include <QPainter>
 
@@ -18,16 +21,42 @@ FloatingAddButton::FloatingAddButton(QWidget *host, const QString &tooltip) : QT
     setAccessibleName(tooltip);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(kSize, kSize);
-    Theme::addShadow(this, 8, QColor(0, 0, 0, 70), QPointF(0, 3));
+    Theme::addShadow(this, 8, QColor(0, 0, 0, 70), QPointF(0, 3), kSize / 2);
     host->installEventFilter(this);
+    for (QObject *child : host->children())
+        watchSibling(child);
     place();
     raise();
 }
 
+void FloatingAddButton::watchSibling(QObject *child)
+{
+    // Another floating element keeps its own place: two that raised each
+    // other in turn would never stop.
+    if (child == this || !child->isWidgetType() || qobject_cast<FloatingAddButton *>(child)
+        || qobject_cast<SnackBar *>(child))
+        return;
+    child->installEventFilter(this);
+}
+
 bool FloatingAddButton::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded)) {
-        place();
+    QWidget *host = parentWidget();
+    if (watched == host) {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+            watchSibling(static_cast<QChildEvent *>(event)->child());
+            raise();
+            break;
+        case QEvent::Resize:
+            place();
+            raise();
+            break;
+        default:
+            break;
+        }
+    } else if (event->type() == QEvent::ZOrderChange && watched->parent() == host) {
+        // A sibling was raised (a stacked widget's new page): back on top.
         raise();
     }
     return QToolButton::eventFilter(watched, event);

@@ -4,7 +4,9 @@
 
 // The round floating add button (56 px, a white plus on the brand red) at
 // the bottom-right corner of a host widget, 16 px from its edges; it
-// follows the host's size and floats above the host's other children.
+// follows the host's size and stays above the host's other children, also
+// when one of them is raised later (a stacked widget showing another page),
+// so it is always drawn and always takes the press.
 //
 //     auto *add = new FloatingAddButton(body, QStringLiteral("Adicionar Cargo"));
 //     connect(add, &QToolButton::clicked, this, [this] { showRoleDialog(); });
@@ -19,4 +21,6 @@ protected:
 
 private:
     void place();
+    // Follows the z-order of `child`, a child of the host.
+    void watchSibling(QObject *child);
 };

@@ -1,5 +1,7 @@
 #include "widgets/common/glyph_label.h"
 
+#include "widgets/theme/theme.h"
+
 #include <QLabel>
 
 namespace IconFont {
@@ -11,9 +13,7 @@ void setGlyph(QLabel *label, const Glyph &glyph, const QColor &color, int pixelS
     label->setTextFormat(Qt::PlainText);
     label->setFont(font(glyph.style, pixelSize));
     label->setText(text(glyph.codePoint));
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
+    Theme::setTextColor(label, color);
 }
 
 } // namespace IconFont

@@ -11,10 +11,10 @@
 #include "widgets/common/network_image_label.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/reorderable_list.h"
+#include "widgets/theme/card_shadow.h"
 #include "widgets/theme/theme.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -116,10 +116,6 @@ InfoItemWidget::InfoItemWidget(const InfoItem &item, bool isEditable, QWidget *p
 {
     setObjectName(QStringLiteral("infoItemCard"));
     setCursor(Qt::PointingHandCursor);
-    m_shadow = new QGraphicsDropShadowEffect(this);
-    m_shadow->setBlurRadius(8);
-    m_shadow->setOffset(0, 2);
-    setGraphicsEffect(m_shadow);
     build();
     refresh();
     connect(Theme::notifier(), &Theme::Notifier::textFactorChanged, this, [this] { refresh(); });
@@ -163,6 +159,8 @@ void InfoItemWidget::build()
     column->setSpacing(4);
     m_title = new QLabel;
     m_title->setObjectName(QStringLiteral("infoItemTitle"));
+    // Rich text for the search highlight; ItemMarkup::toHtml escapes every
+    // span, so a title shows as written.
     m_title->setTextFormat(Qt::RichText);
     m_title->setWordWrap(true);
     // Rich text takes the clicks of its links; the title has none and leaves
@@ -174,6 +172,9 @@ void InfoItemWidget::build()
 
     m_text = new QLabel;
     m_text->setObjectName(QStringLiteral("infoItemText"));
+    // Rich text for the item's own markup (colours, weights, the highlight),
+    // drawn by ItemMarkup::toHtml from escaped spans: no tag of the stored
+    // text reaches the label, and nothing outside is loaded.
     m_text->setTextFormat(Qt::RichText);
     m_text->setWordWrap(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -238,7 +239,8 @@ void InfoItemWidget::build()
 void InfoItemWidget::refreshFrame()
 {
     const QColor shade = m_expanded ? Theme::brandRed : Theme::grey;
-    m_shadow->setColor(QColor(shade.red(), shade.green(), shade.blue(), 13));
+    CardShadow::attach(this, 4, QColor(shade.red(), shade.green(), shade.blue(), 13), 16, QPointF(0, 2),
+                       QMargins(0, kCardGap, 0, kCardGap));
     update();
 }
 
@@ -323,7 +325,8 @@ void InfoItemWidget::onTap()
 
 QMenu *InfoItemWidget::openMenu()
 {
-    return EditDeleteMenu::open(m_menu, [this] { Q_EMIT editRequested(); }, [this] { Q_EMIT deleteRequested(); });
+    return EditDeleteMenu::open(m_menu, [this] { Q_EMIT editRequested(); }, [this] { Q_EMIT deleteRequested(); },
+                                EditDeleteMenu::Look::RedDelete);
 }
 
 void InfoItemWidget::mouseReleaseEvent(QMouseEvent *event)

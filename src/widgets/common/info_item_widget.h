@@ -6,7 +6,6 @@
 #include <QString>
 
 class AnimatedHeight;
-class QGraphicsDropShadowEffect;
 class NetworkImageLabel;
 class QLabel;
 class QMenu;
@@ -96,5 +95,4 @@ private:
     QToolButton *m_menu = nullptr;
     QWidget *m_preview = nullptr;
     QLabel *m_hint = nullptr;
-    QGraphicsDropShadowEffect *m_shadow = nullptr;
 };

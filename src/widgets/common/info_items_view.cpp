@@ -15,7 +15,10 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace InfoItemsView {
 
@@ -37,7 +40,6 @@ QWidget *mediaStrip(const QList<InfoItem> &media, const Hooks &hooks)
 {
     auto *strip = new QScrollArea;
     strip->setObjectName(QStringLiteral("mediaStrip"));
-    strip->setFixedHeight(120);
     strip->setFrameShape(QFrame::NoFrame);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setWidgetResizable(true);
@@ -62,6 +64,15 @@ QWidget *mediaStrip(const QList<InfoItem> &media, const Hooks &hooks)
     row->addStretch(1);
     strip->setWidget(cards);
     MyCustomScrollBehavior::apply(strip);
+    // The cards keep their whole height (120 px, more when their two title
+    // lines and the shadow under them ask for it): a sideways bar, when the
+    // cards overflow, comes under them rather than out of their height.
+    const int content = std::max(120, cards->sizeHint().height());
+    strip->setFixedHeight(content);
+    QScrollBar *sideways = strip->horizontalScrollBar();
+    QObject::connect(sideways, &QScrollBar::rangeChanged, strip, [strip, sideways, content](int min, int max) {
+        strip->setFixedHeight(content + (max > min ? sideways->sizeHint().height() : 0));
+    });
     return strip;
 }
 
@@ -168,9 +179,9 @@ void launch(QWidget *context, const QString &address)
 
 void confirmDelete(QWidget *context, std::function<void()> onConfirmed)
 {
-    auto *question = AppAlertDialog::confirmation(QStringLiteral("Confirmar Exclusão"),
-                                                  QStringLiteral("Você tem certeza que deseja excluir este item?"),
-                                                  QStringLiteral("Excluir"), Theme::failure, context);
+    auto *question = AppAlertDialog::destructiveConfirmation(
+        QStringLiteral("Confirmar Exclusão"), QStringLiteral("Você tem certeza que deseja excluir este item?"),
+        QStringLiteral("Excluir"), context);
     question->setObjectName(QStringLiteral("deleteItemDialog"));
     DialogRunner::open(
         question, context,

@@ -54,9 +54,9 @@ void rememberFolding(const QWidget *area, QHash<qint64, bool> &unfolded);
 // when it cannot.
 void launch(QWidget *context, const QString &address);
 
-// Asks "Você tem certeza que deseja excluir este item?" ("Excluir" in red;
-// a press outside dismisses) and runs `onConfirmed` on yes, while `context`
-// is still shown.
+// Asks "Você tem certeza que deseja excluir este item?" ("Excluir" a filled
+// red button; a press outside dismisses) and runs `onConfirmed` on yes,
+// while `context` is still shown.
 void confirmDelete(QWidget *context, std::function<void()> onConfirmed);
 
 } // namespace InfoItemsView

@@ -50,7 +50,7 @@ MediaCardFrame::MediaCardFrame(const IconFont::Glyph &glyph, const QColor &color
     setStyleSheet(QStringLiteral("#mediaItemCard { background-color: #FAFAFA; border: 1px solid #EEEEEE;"
                                  " border-radius: 12px; }"));
     if (look.shadow)
-        Theme::addShadow(this, 4, QColor(0, 0, 0, 13), {0, 2});
+        Theme::addShadow(this, 4, QColor(0, 0, 0, 13), QPointF(0, 2), 12);
     setFixedWidth(kWidth);
     setCursor(Qt::PointingHandCursor);
 
@@ -67,7 +67,7 @@ MediaCardFrame::MediaCardFrame(const IconFont::Glyph &glyph, const QColor &color
     m_title->setTextFormat(Qt::PlainText);
     m_title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_title->setText(twoLines(title, QFontMetrics(m_title->font()), kWidth - 2 * kInner - 4));
-    m_title->setToolTip(title);
+    m_title->setToolTip(Theme::plainToolTip(title));
     // An empty title shows nothing at all.
     m_title->setVisible(!title.isEmpty());
     column->addWidget(m_title);

@@ -147,7 +147,7 @@ public:
         : QAbstractButton(parent), m_textColor(text), m_background(background)
     {
         setText(label);
-        setToolTip(QStringLiteral("Remover ") + label);
+        setToolTip(Theme::plainToolTip(QStringLiteral("Remover ") + label));
         setCursor(Qt::PointingHandCursor);
         QFont f = font();
         f.setPixelSize(13);
@@ -288,14 +288,14 @@ QDialog *MultiSelectField::openChecklist()
     auto *dialog = new QDialog(this);
     dialog->setObjectName(QStringLiteral("multiSelectChecklist"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(m_dialogTitle);
+    dialog->setWindowTitle(Theme::plainWindowTitle(m_dialogTitle));
     dialog->setWindowModality(Qt::WindowModal);
 
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
 
-    auto *title = new QLabel(m_dialogTitle, dialog);
+    auto *title = Theme::plainLabel(m_dialogTitle, dialog);
     QFont titleFont = title->font();
     titleFont.setPixelSize(18);
     titleFont.setWeight(QFont::DemiBold);

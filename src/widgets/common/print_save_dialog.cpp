@@ -3,6 +3,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/file_dialog.h"
+#include "widgets/theme/theme.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -162,6 +163,15 @@ QToolButton *toolButton(const Glyph &glyph, const QString &tip, QWidget *parent)
     return button;
 }
 
+// The toolkit's warning box, its text (an error with a file name in it) shown
+// as written.
+void warn(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 } // namespace
 
 PrintSaveDialog::PrintSaveDialog(QByteArray pdf, std::optional<QString> name, QWidget *parent)
@@ -189,7 +199,7 @@ PrintSaveDialog::~PrintSaveDialog()
 
 void PrintSaveDialog::buildUi()
 {
-    setWindowTitle(QStringLiteral("Visualizar PDF - %1").arg(m_fileName));
+    setWindowTitle(Theme::plainWindowTitle(QStringLiteral("Visualizar PDF - %1").arg(m_fileName)));
     setModal(true);
 
     auto *layout = new QVBoxLayout(this);
@@ -238,7 +248,7 @@ void PrintSaveDialog::buildUi()
     layout->addWidget(m_message, 1);
 
     auto *actions = new QHBoxLayout;
-    m_status = new QLabel(this);
+    m_status = Theme::plainLabel(QString(), this);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_print = new QPushButton(IconFont::icon(Glyphs::print, iconColor, 18), QStringLiteral("Imprimir"), this);
     m_save = new QPushButton(IconFont::icon(Glyphs::download, iconColor, 18), QStringLiteral("Salvar PDF"), this);
@@ -367,8 +377,7 @@ void PrintSaveDialog::print()
 
     QString error;
     if (!printDocument(*m_document, printer, currentPage(), &error))
-        QMessageBox::warning(this, QStringLiteral("Imprimir"),
-                             QStringLiteral("Não foi possível imprimir o documento: %1").arg(error));
+        warn(this, QStringLiteral("Imprimir"), QStringLiteral("Não foi possível imprimir o documento: %1").arg(error));
 }
 
 void PrintSaveDialog::save()
@@ -391,6 +400,5 @@ void PrintSaveDialog::save()
     if (writeFile(m_pdf, path, &error))
         m_status->setText(QStringLiteral("PDF salvo em %1").arg(QDir::toNativeSeparators(path)));
     else
-        QMessageBox::warning(this, QStringLiteral("Salvar PDF"),
-                             QStringLiteral("Não foi possível salvar o arquivo: %1").arg(error));
+        warn(this, QStringLiteral("Salvar PDF"), QStringLiteral("Não foi possível salvar o arquivo: %1").arg(error));
 }

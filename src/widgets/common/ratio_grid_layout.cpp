@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+const char *const kFitsContent = "ratioGridFitsContent";
+} // namespace
+
 RatioGridLayout::RatioGridLayout(Rule rule, int gap, QWidget *parent)
     : QLayout(parent), m_rule(std::move(rule)), m_gap(gap)
 {
@@ -40,6 +44,16 @@ void RatioGridLayout::replaceAt(int index, QWidget *widget)
     invalidate();
 }
 
+void RatioGridLayout::fitsContentInOneColumn(QWidget *widget) { widget->setProperty(kFitsContent, true); }
+
+int RatioGridLayout::itemHeight(QLayoutItem *item, const Cells &cells) const
+{
+    QWidget *widget = item->widget();
+    if (cells.columns != 1 || !widget || !widget->property(kFitsContent).toBool())
+        return cells.cellHeight;
+    return widget->hasHeightForWidth() ? widget->heightForWidth(cells.cellWidth) : widget->sizeHint().height();
+}
+
 void RatioGridLayout::addItem(QLayoutItem *item)
 {
     m_items.append(item);
@@ -66,6 +80,17 @@ int RatioGridLayout::heightForWidth(int width) const
 {
     const QMargins m = contentsMargins();
     const Cells c = cellsFor(width - m.left() - m.right());
+    if (c.columns == 1) {
+        int height = 0;
+        int rows = 0;
+        for (QLayoutItem *item : m_items) {
+            if (item->isEmpty())
+                continue;
+            height += itemHeight(item, c);
+            ++rows;
+        }
+        return height + std::max(0, rows - 1) * m_gap + m.top() + m.bottom();
+    }
     const auto shown = std::count_if(m_items.cbegin(), m_items.cend(), [](QLayoutItem *item) { return !item->isEmpty(); });
     const int rows = (int(shown) + c.columns - 1) / c.columns;
     return rows == 0 ? m.top() + m.bottom() : rows * c.cellHeight + (rows - 1) * m_gap + m.top() + m.bottom();
@@ -91,10 +116,17 @@ void RatioGridLayout::setGeometry(const QRect &rect)
     const Cells c = cellsFor(area.width());
     // A hidden card (one with nothing to show) leaves no gap: the next takes its cell.
     int i = -1;
+    int top = area.y();   // of the row, in one column
     for (QLayoutItem *item : m_items) {
         if (item->isEmpty())
             continue;
         ++i;
+        if (c.columns == 1) {
+            const int height = itemHeight(item, c);
+            item->setGeometry(QRect(area.x(), top, c.cellWidth, height));
+            top += height + m_gap;
+            continue;
+        }
         const int row = i / c.columns;
         const int column = i % c.columns;
         const QRect cell(area.x() + column * (c.cellWidth + m_gap), area.y() + row * (c.cellHeight + m_gap),

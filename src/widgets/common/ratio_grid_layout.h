@@ -9,7 +9,10 @@
 // the ratio follow the width the layout is given, the cells share that width
 // (minus the gaps) and every row is as tall as its cells. The grid is as tall
 // as its rows need (heightForWidth), so a scrolling page around it scrolls it
-// as a whole; its items fill their cells.
+// as a whole; its items fill their cells. In a single column, a widget
+// marked with fitsContentInOneColumn() is as tall as its content instead
+// (its heightForWidth, or its size hint), so a short card keeps no blank
+// band under its content.
 //
 //     auto *grid = new RatioGridLayout([](int width) {
 //         return width > 700 ? RatioGridLayout::Arrangement{2, 1.6} : RatioGridLayout::Arrangement{1, 1.3};
@@ -34,6 +37,9 @@ public:
     Arrangement arrangement() const { return arrangementFor(m_lastWidth); }
     // Replaces the item at `index` by `widget` (the old widget is deleted).
     void replaceAt(int index, QWidget *widget);
+    // Marks `widget` to take its content's height when the grid has one
+    // column (in any grid it is put in).
+    static void fitsContentInOneColumn(QWidget *widget);
 
     void addItem(QLayoutItem *item) override;
     int count() const override { return int(m_items.size()); }
@@ -53,6 +59,8 @@ private:
         int cellHeight;
     };
     Cells cellsFor(int width) const;
+    // The height of the row (one column) or cell that `item` is in.
+    int itemHeight(QLayoutItem *item, const Cells &cells) const;
 
     Rule m_rule;
     int m_gap;

@@ -44,7 +44,7 @@ RoundedDialog::RoundedDialog(QWidget *parent)
         setAttribute(Qt::WA_TranslucentBackground);
         outer->setContentsMargins(kShadowMargin, kShadowMargin, kShadowMargin, kShadowMargin);
         // Elevation 24: a wide, soft shadow.
-        Theme::addShadow(m_surface, 40, QColor(0, 0, 0, 70), QPointF(0, 8));
+        Theme::addShadow(m_surface, 40, QColor(0, 0, 0, 70), QPointF(0, 8), m_radius);
     } else {
         outer->setContentsMargins(0, 0, 0, 0);
     }
@@ -74,6 +74,8 @@ void RoundedDialog::setCornerRadius(int radius)
     m_radius = radius;
     restyleSurface();
     cutCorners();
+    if (m_translucent)
+        Theme::addShadow(m_surface, 40, QColor(0, 0, 0, 70), QPointF(0, 8), m_radius);
 }
 
 void RoundedDialog::setSurfaceColor(const QColor &color)
@@ -158,6 +160,13 @@ void RoundedDialog::showEvent(QShowEvent *event)
         m_scrim->setGeometry(host->rect());
         m_scrim->show();
         m_scrim->raise();
+        // The window below drawn as it is now, dimmed, before the dialog
+        // appears over it: where the window system keeps no picture of a
+        // new window (X11 without a compositor), the dialog's place shows
+        // what lies below until its first frame, and that must not be what
+        // the window showed before (the sign-in card, just after signing in).
+        if (host->isVisible())
+            host->repaint();
     }
     QDialog::showEvent(event);
 }

@@ -4,21 +4,51 @@
 #include "widgets/common/navigator.h"
 
 #include <QApplication>
+#include <QRect>
 #include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
 
+#include <algorithm>
+#include <tuple>
+
 namespace {
 constexpr int kMargin = 24;
 constexpr int kMaxWidth = 640;
+constexpr int kAboveBar = 8;   // between a message and a bar kept clear
 
 // Every message on screen, whichever widget holds it at the moment.
 QList<QPointer<SnackBar>> &shown()
 {
     static QList<QPointer<SnackBar>> bars;
     return bars;
+}
+
+// The bars that messages keep clear of.
+QList<QPointer<QWidget>> &bottomBars()
+{
+    static QList<QPointer<QWidget>> bars;
+    return bars;
+}
+
+bool isBottomBar(const QObject *object)
+{
+    return std::any_of(bottomBars().cbegin(), bottomBars().cend(),
+                       [object](const QPointer<QWidget> &bar) { return bar == object; });
+}
+
+// How many windows lie below `window`: a dialog opened from another dialog
+// lies above it.
+int windowDepth(const QWidget *window)
+{
+    int depth = 0;
+    for (const QWidget *w = window->parentWidget(); w; w = w->parentWidget()) {
+        if (w->isWindow())
+            ++depth;
+    }
+    return depth;
 }
 } // namespace
 
@@ -55,16 +85,29 @@ QWidget *SnackBar::dialogOver(QWidget *host, const QWidget *context)
         return window && window != host && window->isVisible()
             && (hostWindow(window) == host || !window->parentWidget());
     };
-    // A modal dialog lies above everything it blocks. A dialog that a press
-    // outside closes is not modal: it is the window in use, or the one the
-    // message comes from.
-    if (QWidget *modal = QApplication::activeModalWidget(); over(modal))
-        return modal;
-    if (QWidget *active = QApplication::activeWindow(); qobject_cast<QDialog *>(active) && over(active))
-        return active;
-    if (QWidget *own = context ? context->window() : nullptr; qobject_cast<QDialog *>(own) && over(own))
-        return own;
-    return nullptr;
+    // Every dialog open over the window counts, modal or not (one that a
+    // press outside closes is not modal), whether or not it is the active
+    // window at this moment: the window system may not have handed the
+    // focus back yet after a dialog above it closed.
+    QList<QWidget *> open;
+    QWidget *modal = QApplication::activeModalWidget();
+    if (over(modal))
+        open << modal;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != modal && qobject_cast<QDialog *>(window) && over(window))
+            open << window;
+    }
+    if (open.isEmpty())
+        return nullptr;
+    // The top-most: the one opened from the most others; between equals, the
+    // modal one, the active one, the one the message comes from.
+    QWidget *active = QApplication::activeWindow();
+    QWidget *own = context ? context->window() : nullptr;
+    const auto rank = [&](QWidget *window) {
+        return std::tuple(windowDepth(window), window == modal, window == active, window == own);
+    };
+    return *std::max_element(open.cbegin(), open.cend(),
+                             [&](QWidget *a, QWidget *b) { return rank(a) < rank(b); });
 }
 
 SnackBar *SnackBar::show(QWidget *context, const QString &text, Kind kind, int durationMs)
@@ -102,6 +145,14 @@ SnackBar *SnackBar::show(QWidget *context, const Feedback &feedback)
     return show(context, feedback.text, kind);
 }
 
+void SnackBar::keepAbove(QWidget *bottomBar)
+{
+    if (!bottomBar || isBottomBar(bottomBar))
+        return;
+    bottomBars().removeAll(nullptr);
+    bottomBars().append(bottomBar);
+}
+
 SnackBar *SnackBar::current(const QWidget *context)
 {
     QWidget *host = hostWindow(context);
@@ -115,7 +166,7 @@ SnackBar *SnackBar::current(const QWidget *context)
 }
 
 SnackBar::SnackBar(QWidget *host, const QString &text, Kind kind, int durationMs)
-    : QFrame(host), m_host(host), m_label(new QLabel(text, this)), m_kind(kind)
+    : QFrame(host), m_host(host), m_label(Theme::plainLabel(text, this)), m_kind(kind)
 {
     shown().removeAll(nullptr);
     shown().append(this);
@@ -131,6 +182,10 @@ SnackBar::SnackBar(QWidget *host, const QString &text, Kind kind, int durationMs
     layout->setContentsMargins(16, 14, 16, 14);
     layout->addWidget(m_label);
     host->installEventFilter(this);
+    for (const QPointer<QWidget> &bar : std::as_const(bottomBars())) {
+        if (bar)
+            bar->installEventFilter(this);
+    }
 
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
@@ -152,6 +207,10 @@ bool SnackBar::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, this, [this] { raise(); });
     if (watched == m_dialog && m_dialog && type == QEvent::Hide)
         land();
+    // A bar kept clear came, went or moved: once its layout has settled.
+    if ((type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move || type == QEvent::Resize)
+        && isBottomBar(watched))
+        QMetaObject::invokeMethod(this, &SnackBar::place, Qt::QueuedConnection);
     return QFrame::eventFilter(watched, event);
 }
 
@@ -192,13 +251,32 @@ void SnackBar::land()
         Qt::QueuedConnection);
 }
 
+int SnackBar::bottomLimit(const QRect &span) const
+{
+    int limit = m_host->height() - kMargin;
+    // Only the bars of the window the message is over: a dialog's, while it
+    // floats above one.
+    const QWidget *over = m_dialog ? m_dialog.data() : m_host.data();
+    for (const QPointer<QWidget> &bar : std::as_const(bottomBars())) {
+        if (!bar || !bar->isVisible() || bar->window() != over)
+            continue;
+        const QRect area(m_host->mapFromGlobal(bar->mapToGlobal(QPoint(0, 0))), bar->size());
+        if (area.right() < span.left() || area.left() > span.right() || area.top() >= limit + kMargin)
+            continue;
+        limit = std::min(limit, area.top() - kAboveBar);
+    }
+    return limit;
+}
+
 void SnackBar::place()
 {
     if (!m_host)
         return;
     const int width = std::min(kMaxWidth, m_host->width() - 2 * kMargin);
     const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
-    QPoint topLeft((m_host->width() - width) / 2, m_host->height() - height - kMargin);
+    const int left = (m_host->width() - width) / 2;
+    const int bottom = bottomLimit(QRect(left, 0, width, 1));
+    QPoint topLeft(left, std::max(0, bottom - height));
     if (isWindow())
         topLeft = m_host->mapToGlobal(topLeft);
     setGeometry(topLeft.x(), topLeft.y(), width, height);

@@ -16,12 +16,18 @@ class QTimer;
 //     SnackBar::show(this, QStringLiteral("Erro ao salvar: ") + text, SnackBar::Kind::Error);
 //
 // Shown from a widget inside a dialog, it still appears in the main window
-// the dialog belongs to. While a dialog is open over that window (a modal
-// one, or one that a press outside closes), the message floats above the
-// dialog (a window of its own, child of the dialog) at the window's usual
-// place, so the dialog never covers it, not even one that fills the window;
-// when the dialog closes, the message goes on in the window for the rest of
-// its time.
+// the dialog belongs to. While dialogs are open over that window (modal
+// ones, or ones that a press outside closes), the message floats above the
+// top-most of them (a window of its own, child of that dialog) at the
+// window's usual place, so no dialog covers it, not even one that fills the
+// window; when that dialog closes, the message goes on above the next
+// dialog down, or in the window, for the rest of its time.
+//
+// A page's controls at its bottom (page buttons, a message field) stay free
+// to use: a widget handed to keepAbove() is never covered while it is
+// shown; the message stands just above it instead.
+//
+//     SnackBar::keepAbove(pager);
 class SnackBar : public QFrame {
     Q_OBJECT
 public:
@@ -37,6 +43,8 @@ public:
     static SnackBar *show(QWidget *context, const Feedback &feedback);
     // The message on screen in the window of `context`, or nullptr.
     static SnackBar *current(const QWidget *context);
+    // Messages stay above `bottomBar` while it is shown (until it is gone).
+    static void keepAbove(QWidget *bottomBar);
     static QColor colorFor(Kind kind);
 
     QString text() const;
@@ -51,8 +59,11 @@ private:
     void floatAbove(QWidget *dialog);
     void land();
     static QWidget *hostWindow(const QWidget *context);
-    // The dialog open on top of `host`, if any.
+    // The top-most dialog open over `host`, if any.
     static QWidget *dialogOver(QWidget *host, const QWidget *context);
+    // The lowest the message's bottom may reach in the host's coordinates:
+    // above the window's margin and above every bar kept clear.
+    int bottomLimit(const QRect &span) const;
 
     QPointer<QWidget> m_host;
     QPointer<QWidget> m_dialog;   // the modal dialog floated above, while it is open

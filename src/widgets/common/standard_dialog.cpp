@@ -18,7 +18,7 @@ StandardDialog::StandardDialog(const QString &title, QWidget *content, const QLi
 {
     Q_UNUSED(framed);
     setMaximumDialogWidth(maxWidth);
-    setWindowTitle(title);
+    setWindowTitle(Theme::plainWindowTitle(title));
 
     auto *layout = new QVBoxLayout(surface());
     layout->setContentsMargins(0, 0, 0, 0);

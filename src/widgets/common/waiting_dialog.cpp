@@ -14,3 +14,10 @@ WaitingDialog::WaitingDialog(const QString &objectName, QWidget *parent, int wid
     layout->setContentsMargins(padding, padding, padding, padding);
     layout->addWidget(new ProgressRing(Theme::brandRed, 36, 3.5), 0, Qt::AlignCenter);
 }
+
+WaitingRing::WaitingRing(const QString &objectName, QWidget *context) : BackdropDialog(context, barrierColor())
+{
+    setObjectName(objectName);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new ProgressRing(Theme::brandRed, 36, 3.5), 0, Qt::AlignCenter);
+}

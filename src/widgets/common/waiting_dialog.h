@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/common/backdrop_dialog.h"
 #include "widgets/common/rounded_dialog.h"
 
 // A small rounded dialog with a centred progress ring, shown while something
@@ -15,4 +16,15 @@ class WaitingDialog : public RoundedDialog {
 public:
     // At most `width` wide, with `padding` around the ring.
     explicit WaitingDialog(const QString &objectName, QWidget *parent = nullptr, int width = 120, int padding = 32);
+};
+
+// The same wait as the ring alone, centred on the dimmed window: no frame,
+// no text. Used as WaitingDialog is; Escape rejects it.
+class WaitingRing : public BackdropDialog {
+    Q_OBJECT
+public:
+    // The dimming of the window below, as under every dialog.
+    static QColor barrierColor() { return QColor(0, 0, 0, 138); }
+
+    explicit WaitingRing(const QString &objectName, QWidget *context);
 };

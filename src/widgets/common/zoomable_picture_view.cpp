@@ -100,7 +100,7 @@ qreal ZoomablePictureView::fitFactor() const
     const QSizeF size = turnedSize();
     if (size.isEmpty() || width() <= 0 || height() <= 0)
         return 1.0;
-    return qMin<qreal>(1.0, qMin(width() / size.width(), height() / size.height()));
+    return qMin(width() / size.width(), height() / size.height());
 }
 
 QRectF ZoomablePictureView::pictureRect() const

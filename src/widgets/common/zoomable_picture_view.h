@@ -16,8 +16,9 @@ class QTimer;
 //     view->rotateClockwise();             // a quarter turn
 //     connect(view, &ZoomablePictureView::scaleChanged, ...);
 //
-// At scale 1 the picture is centred and shrunk to fit the view (a small
-// picture keeps its own size). The wheel (or a pinch on a touch pad) zooms
+// At scale 1 the picture is centred and fitted to the view, shrunk or
+// grown (a small picture opens as large as the view, not smaller than the
+// thumbnail it was opened from). The wheel (or a pinch on a touch pad) zooms
 // around the pointer between 0.5 and 4 times, "+", "-" and "0" zoom from the
 // keyboard, a drag pans, a double click goes back to scale 1. A picture
 // larger than the view cannot be dragged so far that an edge comes inside
@@ -84,7 +85,7 @@ private:
     void followSource(NetworkImageLabel::State state);
     // The picture's size once turned, in logical pixels.
     QSizeF turnedSize() const;
-    // The factor that shrinks the turned picture to fit the view.
+    // The factor that fits the turned picture to the view.
     qreal fitFactor() const;
     void clampOffset();
 

@@ -154,6 +154,8 @@ ChatSection::ChatSection(UserProfileProvider *profiles, std::optional<int> initi
     });
     connect(m_chat, &ChatController::selectionChanged, this, &ChatSection::showSelection);
     connect(m_chat, &ChatController::typingChanged, this, &ChatSection::showHeaderStatus);
+    connect(m_chat, &ChatController::channelChanged, this, &ChatSection::showChannel);
+    connect(m_chat, &ChatController::historyChanged, this, &ChatSection::showHistoryError);
     connect(m_chat, &ChatController::uploadingChanged, this, [this] {
         m_attachStates->setCurrentIndex(m_chat->isUploading() ? 1 : 0);
     });
@@ -164,6 +166,8 @@ ChatSection::ChatSection(UserProfileProvider *profiles, std::optional<int> initi
 
     showContactsState();
     showSelection();
+    showChannel();
+    showHistoryError();
     m_chat->start(initialContactId);
 }
 
@@ -190,6 +194,20 @@ QWidget *ChatSection::buildContactPane()
     Theme::setTextStyle(m_search, 14);
     searchLayout->addWidget(m_search);
     layout->addWidget(searchRow);
+    // Why the live channel is down, shown only then, over the contacts (the
+    // pane that is there at every width).
+    auto *noticeBox = new QWidget(m_contactPane);
+    auto *noticeLayout = new QVBoxLayout(noticeBox);
+    noticeLayout->setContentsMargins(12, 0, 12, 12);
+    m_channelNotice = Theme::label(QString(), 13, QFont::Medium, Theme::failure, noticeBox);
+    m_channelNotice->setObjectName(QStringLiteral("chatChannelNotice"));
+    m_channelNotice->setTextFormat(Qt::PlainText);
+    m_channelNotice->setWordWrap(true);
+    m_channelNotice->setContentsMargins(12, 8, 12, 8);
+    m_channelNotice->setStyleSheet(QStringLiteral("QLabel#chatChannelNotice { background: %1; border-radius: 8px; }")
+                                       .arg(Theme::cssColor(QColor(0xFD, 0xEC, 0xEA))));
+    noticeLayout->addWidget(m_channelNotice);
+    layout->addWidget(noticeBox);
     layout->addWidget(line(Qt::Horizontal, m_contactPane));
     connect(m_search, &QLineEdit::textChanged, m_chat, &ChatController::filterContacts);
 
@@ -199,7 +217,7 @@ QWidget *ChatSection::buildContactPane()
     loadingLayout->addWidget(new ProgressRing(Theme::brandRed, 32, 3, loading), 0, Qt::AlignCenter);
     m_contactStates->addWidget(loading);
 
-    m_contactsMessage = new QLabel(m_contactStates);
+    m_contactsMessage = Theme::plainLabel(QString(), m_contactStates);
     m_contactsMessage->setWordWrap(true);
     m_contactsMessage->setAlignment(Qt::AlignCenter);
     m_contactsMessage->setContentsMargins(16, 16, 16, 16);
@@ -259,8 +277,19 @@ QWidget *ChatSection::buildConversationArea()
     layout->addWidget(header);
     layout->addWidget(line(Qt::Horizontal, m_conversationArea));
 
+    // A history that could not be read says so where the conversation is.
+    m_historyMessage = new QLabel(m_conversationArea);
+    m_historyMessage->setTextFormat(Qt::PlainText);
+    m_historyMessage->setWordWrap(true);
+    m_historyMessage->setAlignment(Qt::AlignCenter);
+    m_historyMessage->setContentsMargins(16, 16, 16, 16);
+    m_historyMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Theme::setTextStyle(m_historyMessage, 14);
+    Theme::setTextColor(m_historyMessage, Theme::failure);
+    layout->addWidget(m_historyMessage);
     m_messages = new ChatMessagesView(m_messageModel, m_conversationArea);
     layout->addWidget(m_messages, 1);
+    connect(m_messages, &ChatMessagesView::resendRequested, m_chat, &ChatController::resendMessage);
     connect(m_messages, &ChatMessagesView::pictureOpened, this, [this](const QString &address) {
         NoticeImageDialog::open(this, FileAddress::resolve(address).toString(), QColor(0, 0, 0, 204));
     });
@@ -312,6 +341,8 @@ QWidget *ChatSection::buildConversationArea()
     inputLayout->addWidget(m_send);
     connect(m_send, &QToolButton::clicked, this, [this] { m_chat->sendMessage(m_field->text()); });
     layout->addWidget(input);
+    // A message (a failed send) never covers the field and the send button.
+    SnackBar::keepAbove(input);
 
     m_conversationStates->addWidget(m_conversationArea);
     return m_conversationStates;
@@ -374,19 +405,24 @@ void ChatSection::showSelection()
     m_conversationStates->setCurrentIndex(contact ? 1 : 0);
     if (!contact)
         return;
-    static_cast<HeaderAvatar *>(m_headerAvatar)->setContact(*contact);
     m_headerName->setText(contact->name);
     showHeaderStatus();
 }
 
 void ChatSection::showHeaderStatus()
 {
-    const auto contact = m_chat->selectedContact();
+    auto contact = m_chat->selectedContact();
     if (!contact)
         return;
+    contact->status = m_chat->presenceOf(*contact);
     static_cast<HeaderAvatar *>(m_headerAvatar)->setContact(*contact);
     QFont font = m_headerStatus->font();
-    if (m_chat->isTyping(contact->id)) {
+    if (m_chat->channel() != ChatController::Channel::Connected) {
+        // No presence without the live channel: why, instead.
+        m_headerStatus->setText(m_chat->unreachableStatus());
+        Theme::setTextColor(m_headerStatus, Theme::greyDark);
+        font.setItalic(false);
+    } else if (m_chat->isTyping(contact->id)) {
         m_headerStatus->setText(QStringLiteral("digitando..."));
         Theme::setTextColor(m_headerStatus, Theme::success);
         font.setItalic(true);
@@ -397,6 +433,21 @@ void ChatSection::showHeaderStatus()
         font.setItalic(false);
     }
     m_headerStatus->setFont(font);
+}
+
+void ChatSection::showChannel()
+{
+    const QString notice = m_chat->channelNotice();
+    m_channelNotice->setText(notice);
+    m_channelNotice->parentWidget()->setVisible(!notice.isEmpty());
+    showHeaderStatus();
+}
+
+void ChatSection::showHistoryError()
+{
+    const QString error = m_chat->historyError();
+    m_historyMessage->setText(error.isEmpty() ? QString() : QStringLiteral("Erro: ") + error);
+    m_historyMessage->setVisible(!error.isEmpty());
 }
 
 void ChatSection::pickAndUploadFile()

@@ -42,6 +42,10 @@ public:
     QLineEdit *searchField() const { return m_search; }
     QListView *contactList() const { return m_contacts; }
     QLabel *contactsMessage() const { return m_contactsMessage; }
+    // Why the live channel is down, over the contacts; hidden while it is up.
+    QLabel *channelNotice() const { return m_channelNotice; }
+    // The selected conversation's history error, where the conversation is.
+    QLabel *historyMessage() const { return m_historyMessage; }
     QWidget *conversationArea() const { return m_conversationArea; }
     QLabel *headerName() const { return m_headerName; }
     QLabel *headerStatus() const { return m_headerStatus; }
@@ -61,6 +65,8 @@ private:
     void showContactsState();
     void showSelection();
     void showHeaderStatus();
+    void showChannel();
+    void showHistoryError();
     void pickAndUploadFile();
     void openFile(const QString &address);
 
@@ -74,6 +80,8 @@ private:
     QStackedWidget *m_contactStates = nullptr;
     QListView *m_contacts = nullptr;
     QLabel *m_contactsMessage = nullptr;
+    QLabel *m_channelNotice = nullptr;
+    QLabel *m_historyMessage = nullptr;
     QStackedWidget *m_conversationStates = nullptr;
     QWidget *m_conversationArea = nullptr;
     QWidget *m_headerAvatar = nullptr;

@@ -43,6 +43,14 @@ QWidget *gridHost(RatioGridLayout *grid)
     return host;
 }
 
+// A card with little to show: in one column it is as tall as its content,
+// not as the column's ratio would make it.
+QWidget *fitted(QWidget *card)
+{
+    RatioGridLayout::fitsContentInOneColumn(card);
+    return card;
+}
+
 } // namespace
 
 InitialSection::InitialSection(Holders holders, QWidget *parent)
@@ -111,7 +119,7 @@ InitialSection::InitialSection(Holders holders, QWidget *parent)
     QPointer<PensamentoProvider> pensamentos = holders.pensamentos;
     m_cardSteps = {
         [this] { m_cardGrid->replaceAt(2, new BirthdaysCard(m_profiles)); },
-        [this] { m_cardGrid->replaceAt(0, new AvisosCard(m_avisos, m_profiles)); },
+        [this] { m_cardGrid->replaceAt(0, fitted(new AvisosCard(m_avisos, m_profiles))); },
         [this] { m_cardGrid->replaceAt(1, m_dutyCard = new TodayDutyCard(m_duty)); },
         [this] { m_cardGrid->replaceAt(3, m_calendarCard = new CalendarCard(m_calendar, m_profiles)); },
         [this, pensamentos] { m_cardGrid->replaceAt(4, new ThoughtCard(pensamentos)); },
@@ -119,7 +127,7 @@ InitialSection::InitialSection(Holders holders, QWidget *parent)
         [this] { m_topGrid->replaceAt(1, new AssistantCard); },
         [this] { m_cardGrid->replaceAt(5, new DidYouKnowCard); },
         [this] { m_cardGrid->replaceAt(6, new QuickAccessCard(m_profiles)); },
-        [this] { m_cardGrid->replaceAt(7, new AnonymousSuggestionCard); },
+        [this] { m_cardGrid->replaceAt(7, fitted(new AnonymousSuggestionCard)); },
     };
     m_cardTurn->setSingleShot(true);
     m_cardTurn->setInterval(0);

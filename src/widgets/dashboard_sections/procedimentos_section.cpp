@@ -4,7 +4,6 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/alert_dialog.h"
-#include "widgets/common/card_shadow.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/scroll_behavior.h"
 #include "widgets/common/section_state.h"
@@ -48,7 +47,7 @@ QFrame *card(const QString &objectName, int margin, bool effectShadow = true)
     frame->setObjectName(objectName);
     frame->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 12px; }").arg(objectName));
     if (effectShadow)
-        Theme::addShadow(frame, 10, QColor(0, 0, 0, 25));
+        Theme::addShadow(frame, 10, QColor(0, 0, 0, 25), QPointF(0, 2), 12);
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(margin, margin, margin, margin);
     column->setSpacing(0);
@@ -164,9 +163,7 @@ ProcedimentosSection::ProcedimentosSection(UserProfileProvider *profiles, QWidge
     m_arrangement->addWidget(m_categoriesCard, 1, Qt::AlignTop);
     m_arrangement->addWidget(m_chips);
     m_arrangement->addWidget(m_proceduresCard, 2, Qt::AlignTop);
-    // The procedures card grows with its list: its shadow is painted around
-    // it rather than through an effect that copies the whole card.
-    CardShadow::attach(m_proceduresCard, 10, QColor(0, 0, 0, 25), 12);
+    Theme::addShadow(m_proceduresCard, 10, QColor(0, 0, 0, 25), QPointF(0, 2), 12);
     arrange();
 
     connect(m_controller, &ProcedimentosController::changed, this, &ProcedimentosSection::draw);

@@ -356,8 +356,8 @@ void RhSection::redrawNotices()
         m_noticesState->showMessage(QStringLiteral("Nenhum comunicado do RH encontrado."));
     m_noticesState->setVisible(loading || !error.isEmpty() || notices.isEmpty());
     m_list->setVisible(!loading && !notices.isEmpty());
-    // After a failed page the pager stays, so the person can turn back.
-    m_pager->setVisible(!loading && (!notices.isEmpty() || !error.isEmpty()));
+    // A failed page says so alone, without page controls under its text.
+    m_pager->setVisible(!loading && !notices.isEmpty() && error.isEmpty());
     m_pageLabel->setText(QStringLiteral("Página %1 de %2").arg(m_board->currentPage()).arg(m_board->totalPages()));
     m_previous->setEnabled(m_board->canGoBack());
     m_next->setEnabled(m_board->canGoForward());

@@ -3,6 +3,7 @@
 #include "controllers/kanban_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "utils/string_extensions.h"
 #include "widgets/theme/theme.h"
 
 #include <QApplication>
@@ -16,11 +17,13 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include <climits>
+#include <cmath>
 
 namespace KanbanBoard {
 
@@ -45,11 +48,38 @@ QFont titleFont() { return font(15, QFont::Bold); }
 QFont descriptionFont() { return font(14, QFont::Normal); }
 QFont chipFont() { return font(13, QFont::Medium); }
 
+// Texts wrap between words, and inside a word longer than the line (a
+// long address, a run of letters), so nothing is cut at the card's edge.
+// Measured and drawn by the same layout.
+qreal layOut(QTextLayout &layout, int width)
+{
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, width));
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
 int wrappedHeight(const QFont &f, const QString &text, int width)
 {
     if (text.isEmpty())
         return 0;
-    return QFontMetrics(f).boundingRect(QRect(0, 0, std::max(1, width), INT_MAX), Qt::TextWordWrap, text).height();
+    QTextLayout layout(text, f);
+    return int(std::ceil(layOut(layout, width)));
+}
+
+void drawWrapped(QPainter *p, const QRect &rect, const QString &text)
+{
+    QTextLayout layout(text, p->font());
+    layOut(layout, rect.width());
+    layout.draw(p, rect.topLeft());
 }
 
 int titleWidth(int cardWidth) { return cardWidth - 2 * kPad - kHandle - kGap - 2 * kButton - 4; }
@@ -182,7 +212,7 @@ void CardDelegate::paintCard(QPainter *p, const QRect &card, const KanbanTask &t
                       wrappedHeight(titleFont(), task.title, titleWidth(card.width())));
     p->setFont(titleFont());
     p->setPen(Theme::textPrimary);
-    p->drawText(title, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, task.title);
+    drawWrapped(p, title, task.title);
     for (const auto &[rect, glyph] : {std::pair{editRect(card), Glyphs::edit}, std::pair{deleteRect(card), Glyphs::deleteIcon}})
         p->drawPixmap(rect.center() - QPoint(9, 9) + QPoint(1, 1), IconFont::pixmap(glyph, Theme::grey, 18, dpr));
 
@@ -194,7 +224,7 @@ void CardDelegate::paintCard(QPainter *p, const QRect &card, const KanbanTask &t
         const QRect description(card.left() + kPad, y, width, wrappedHeight(descriptionFont(), task.description, width));
         p->setFont(descriptionFont());
         p->setPen(Theme::grey700);
-        p->drawText(description, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, task.description);
+        drawWrapped(p, description, task.description);
     }
 
     // The assignee chip at the right.
@@ -207,7 +237,7 @@ void CardDelegate::paintCard(QPainter *p, const QRect &card, const KanbanTask &t
         p->setPen(Qt::white);
         p->setFont(font(12, QFont::Bold));
         // A name that is an empty text shows no letter.
-        p->drawText(avatar, Qt::AlignCenter, task.assignedUserName->left(1).toUpper());
+        p->drawText(avatar, Qt::AlignCenter, firstCharacter(*task.assignedUserName).toUpper());
     } else {
         p->setBrush(Theme::grey300);
         p->drawEllipse(avatar);

@@ -2,6 +2,7 @@
 
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "utils/string_extensions.h"
 #include "widgets/common/text_field.h"
 #include "widgets/theme/theme.h"
 
@@ -59,7 +60,8 @@ QWidget *formContent(QWidget *content, TextField *title, QPlainTextEdit *descrip
 // The first letter of a name on a pale brand-red circle.
 QIcon letterIcon(const QString &name, qreal dpr)
 {
-    const QString letter = name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper();
+    const QString first = firstCharacter(name);
+    const QString letter = first.isEmpty() ? QStringLiteral("?") : first.toUpper();
     const int size = 36;
     QPixmap pixmap(QSize(size, size) * dpr);
     pixmap.setDevicePixelRatio(dpr);
@@ -147,7 +149,7 @@ AssignTaskDialog::AssignTaskDialog(const QList<AssignableUser> &users, QWidget *
     // One picture per letter, however many people share it.
     QHash<QString, QIcon> icons;
     for (const AssignableUser &user : users) {
-        const QString letter = user.name.left(1).toUpper();
+        const QString letter = firstCharacter(user.name).toUpper();
         auto it = icons.find(letter);
         if (it == icons.end())
             it = icons.insert(letter, letterIcon(user.name, dpr));

@@ -1,6 +1,6 @@
 #include "widgets/theme/theme.h"
 
-#include "widgets/theme/shadow_effect.h"
+#include "widgets/theme/card_shadow.h"
 #include "widgets/theme/wheel_guard.h"
 #include "widgets/theme/whole_rows.h"
 
@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QStyleFactory>
+#include <QTextDocument>
 
 #include <cmath>
 
@@ -17,6 +18,7 @@ namespace {
 
 const char *const kTextPx = "varenaTextPx";
 const char *const kTextWeight = "varenaTextWeight";
+const char *const kTextColor = "varenaTextColor";
 
 qreal &currentFactor()
 {
@@ -32,6 +34,15 @@ QFont scaledFont(qreal px, int weight)
     font.setPixelSize(Theme::scaled(px));
     font.setWeight(QFont::Weight(weight));
     return font;
+}
+
+void applyTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::ButtonText, color);
+    widget->setPalette(p);
 }
 
 } // namespace
@@ -130,16 +141,18 @@ QString styleSheet(qreal factor)
                "QLineEdit[bare=\"true\"][readOnly=\"true\"] { color: rgba(0,0,0,138); }")
                .arg(px(16), rgba(textPrimary), red);
     // The flat field look leaves no native arrows: drop-downs and spin boxes
-    // get drawn ones at their end, with the text kept clear of them. A
+    // get drawn ones at their end, with the text kept clear of them (a
+    // drop-down's text area already ends where its arrow begins, so its
+    // padding at the end is small: more would keep that room twice). A
     // drop-down opens its list below the field (above it where below has no
     // room), as tall as its entries up to ten and then scrolling: the
     // menu-like list that opens over the field measured itself without the
     // scroll arrows it then showed, cutting entries (WholeRows handles the
     // screen's edge).
     css += QStringLiteral(
-        "QComboBox { padding-right: 40px; combobox-popup: 0; }"
+        "QComboBox { padding-right: 4px; combobox-popup: 0; }"
         "QComboBox QAbstractItemView::item { padding: 4px 12px; }"
-        "QComboBox:focus { padding-right: 39px; }"
+        "QComboBox:focus { padding-right: 3px; }"
         "QComboBox::drop-down { subcontrol-origin: border; subcontrol-position: center right; width: 36px;"
         " border: none; background: transparent; }"
         "QComboBox::down-arrow { image: url(:/assets/icons/arrow_down.svg); width: 24px; height: 24px; }"
@@ -161,8 +174,8 @@ QString styleSheet(qreal factor)
     css += QStringLiteral(
         "QSpinBox[compact=\"true\"], QComboBox[compact=\"true\"] { padding: 4px 8px; border-radius: 6px; }"
         "QSpinBox[compact=\"true\"]:focus, QComboBox[compact=\"true\"]:focus { padding: 3px 7px; }"
-        "QComboBox[compact=\"true\"] { padding-right: 28px; }"
-        "QComboBox[compact=\"true\"]:focus { padding-right: 27px; }"
+        "QComboBox[compact=\"true\"] { padding-right: 4px; }"
+        "QComboBox[compact=\"true\"]:focus { padding-right: 3px; }"
         "QComboBox[compact=\"true\"]::drop-down { width: 28px; }");
     // Popup menus: white, radius 8, text 14 at 87 %.
     css += QStringLiteral(
@@ -223,6 +236,11 @@ void setTextFactor(qreal factor)
         app->setFont(scaledFont(14, QFont::Normal));
         app->setStyleSheet(styleSheet(factor));
         for (QWidget *w : QApplication::allWidgets()) {
+            // The style sheet's new polish puts back the palette each widget
+            // had when it was first polished: a text colour changed since
+            // (a status turned green) is given again.
+            if (const QVariant color = w->property(kTextColor); color.isValid())
+                applyTextColor(w, color.value<QColor>());
             const QVariant px = w->property(kTextPx);
             if (!px.isValid())
                 continue;
@@ -246,26 +264,44 @@ void setTextStyle(QWidget *widget, qreal px, int weight)
 
 void setTextColor(QWidget *widget, const QColor &color)
 {
-    QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, color);
-    p.setColor(QPalette::Text, color);
-    p.setColor(QPalette::ButtonText, color);
-    widget->setPalette(p);
+    widget->setProperty(kTextColor, color);
+    applyTextColor(widget, color);
+}
+
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    // Before the text: a name or a message that looks like markup is shown as
+    // typed, never rendered.
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    return l;
 }
 
 QLabel *label(const QString &text, qreal px, int weight, const QColor &color, QWidget *parent)
 {
-    auto *l = new QLabel(text, parent);
+    QLabel *l = plainLabel(text, parent);
     setTextStyle(l, px, weight);
     setTextColor(l, color);
     return l;
 }
 
+QString plainToolTip(const QString &text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+}
+
+QString plainWindowTitle(const QString &text)
+{
+    QString title = text;
+    return title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
 QString cssColor(const QColor &color) { return rgba(color); }
 
-void addShadow(QWidget *widget, qreal blur, const QColor &color, QPointF offset)
+void addShadow(QWidget *widget, qreal blur, const QColor &color, QPointF offset, int radius)
 {
-    widget->setGraphicsEffect(new ShadowEffect(blur, color, offset, widget));
+    CardShadow::attach(widget, blur, color, radius, offset);
 }
 
 void makeTransparent(QScrollArea *area)

@@ -84,15 +84,28 @@ QFont font(qreal px, int weight);
 // Gives `widget` the text size `px` (at full size) and weight, and keeps it
 // scaled when the factor changes.
 void setTextStyle(QWidget *widget, qreal px, int weight = QFont::Normal);
+// A label showing `text` as plain text (Qt::PlainText): what the backend or a
+// user wrote is shown as written, even when it looks like HTML. Every label
+// with a text is made here (or by `label` below, or a WrappedLabel); a label
+// that renders markup sets Qt::RichText itself, escapes every value it puts
+// in, and says why beside it.
+QLabel *plainLabel(const QString &text = QString(), QWidget *parent = nullptr);
+// plainLabel with the text size, weight and colour.
 QLabel *label(const QString &text, qreal px, int weight, const QColor &color, QWidget *parent = nullptr);
+// `text` as a tool tip that shows it as written: Qt renders a tool tip as rich
+// text when it looks like markup, so such a text is handed over escaped.
+QString plainToolTip(const QString &text);
+// `text` as a window title shown as written (the "[*]" placeholder escaped).
+QString plainWindowTitle(const QString &text);
+// Gives `widget` the text colour `color`, kept when the factor changes.
 void setTextColor(QWidget *widget, const QColor &color);
 
 // A colour as a style-sheet value: "rgba(r,g,b,a)" with the alpha 0 to 255.
 QString cssColor(const QColor &color);
 
-// A soft shadow under a card or bar (ShadowEffect: made once per size, so
-// the widget's shape must not depend on what it shows).
-void addShadow(QWidget *widget, qreal blur, const QColor &color, QPointF offset = {0, 2});
+// A soft shadow under a card, bar or round button whose corners have
+// `radius` (CardShadow: painted beside the widget, no graphics effect).
+void addShadow(QWidget *widget, qreal blur, const QColor &color, QPointF offset, int radius);
 // A scroll area whose viewport and content let the background show through.
 void makeTransparent(QScrollArea *area);
 

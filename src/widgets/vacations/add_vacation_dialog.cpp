@@ -19,6 +19,7 @@
 namespace {
 
 const QString kRequired = QStringLiteral("Campo obrigatório");
+const QString kEndBeforeStart = QStringLiteral("A data de fim não pode ser anterior à data de início.");
 
 LoadingButton *makeSubmitButton()
 {
@@ -162,6 +163,8 @@ void AddVacationDialog::redraw()
     m_startField->setDate(m_form->period().start);
     m_endField->setDate(m_form->period().end);
     m_startField->setError(m_form->startMissing() ? kRequired : QString());
-    m_endField->setError(m_form->endMissing() ? kRequired : QString());
+    m_endField->setError(m_form->endMissing()       ? kRequired
+                         : m_form->endBeforeStart() ? kEndBeforeStart
+                                                    : QString());
     m_submit->setBusy(m_form->isBusy());
 }

@@ -13,10 +13,11 @@ class WrappedLabel;
 
 // "Agendar Férias": a vacation request for one employee of the staff. The
 // employee (a ring while the list loads, its failure in red when it could
-// not be read), "Data de Início" from today, "Data de Fim" from the start
-// (a start after the end moves the end), "Observações (Opcional)". Each
-// missing entry shows "Campo obrigatório" and nothing is sent; "Agendar"
-// shows a ring while the request is on its way. Accepted once the backend
+// not be read), "Data de Início" from today, "Data de Fim" from the start,
+// "Observações (Opcional)". The two days are sent as picked: an end before
+// the start is said under "Data de Fim" and not sent, and no day is moved.
+// Each missing entry shows "Campo obrigatório" and nothing is sent;
+// "Agendar" shows a ring while the request is on its way. Accepted once the backend
 // took the request; the green message then stays on the window.
 class AddVacationDialog : public StandardDialog {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "controllers/vacation_control_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/common/column_share.h"
 #include "widgets/theme/theme.h"
 #include "widgets/vacations/vacation_status_style.h"
 
@@ -11,6 +12,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QToolTip>
 
 namespace {
@@ -175,7 +177,7 @@ QVariant VacationTableModel::data(const QModelIndex &index, int role) const
         }
     }
     if (role == Qt::ToolTipRole && (index.column() == Employee || index.column() == Department))
-        return data(index, Qt::DisplayRole);
+        return Theme::plainToolTip(data(index, Qt::DisplayRole).toString());
     return {};
 }
 
@@ -216,18 +218,64 @@ VacationTableView::VacationTableView(QWidget *parent) : QTableView(parent), m_mo
                                  " QHeaderView::section { background: white; border: none; border-bottom: 1px solid %2;"
                                  " padding: 12px 8px; font-weight: bold; }")
                       .arg(Theme::grey200.name(), Theme::grey300.name()));
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        QHeaderView *header = horizontalHeader();
-        header->setSectionResizeMode(QHeaderView::Interactive);
-        header->setSectionResizeMode(VacationTableModel::Employee, QHeaderView::Stretch);
-        const QList<std::pair<int, int>> widths{{VacationTableModel::Department, 180}, {VacationTableModel::Start, 110},
-                                                {VacationTableModel::End, 110},        {VacationTableModel::Status, 130},
-                                                {VacationTableModel::Details, 90},     {VacationTableModel::Actions, 140}};
-        for (const auto &width : widths) {
-            if (width.first < m_model->columnCount())
-                header->resizeSection(width.first, width.second);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &VacationTableView::fitColumns);
+}
+
+void VacationTableView::fitColumns()
+{
+    // Each column as wide as its heading and its cells want; the names and
+    // departments give way (cut with "…", whole in their tooltips) only as
+    // far as the dates, the chips and the buttons cannot make room.
+    QHeaderView *header = horizontalHeader();
+    const QFontMetrics heading(header->font());
+    const QFontMetrics text(font());
+    const QFontMetrics chip(chipFont());
+    constexpr int headingPad = 2 * kCellPad + 8;
+    constexpr int textPad = 3 * kCellPad;
+    const int columns = m_model->columnCount();
+    QList<int> wanted(columns);
+    QList<int> minimum(columns);
+    for (int column = 0; column < columns; ++column) {
+        const int title = heading.horizontalAdvance(m_model->headerData(column, Qt::Horizontal).toString()) + headingPad;
+        int want = title;
+        switch (column) {
+        case VacationTableModel::Employee:
+        case VacationTableModel::Department:
+        case VacationTableModel::Start:
+        case VacationTableModel::End:
+            for (int row = 0; row < m_model->rowCount(); ++row)
+                want = std::max(want, text.horizontalAdvance(m_model->index(row, column).data().toString()) + textPad);
+            break;
+        case VacationTableModel::Status:
+            for (int row = 0; row < m_model->rowCount(); ++row)
+                want = std::max(want, chip.horizontalAdvance(m_model->index(row, column).data().toString()) + 20
+                                          + 2 * kCellPad);
+            break;
+        case VacationTableModel::Details:
+            want = std::max(want, 2 * kCellPad + kButton);
+            break;
+        case VacationTableModel::Actions:
+            want = std::max(want, 2 * kCellPad + 3 * kButton + 2 * kButtonGap);
+            break;
+        default:
+            break;
         }
-    });
+        wanted[column] = want;
+        const bool givesWay = column == VacationTableModel::Employee || column == VacationTableModel::Department;
+        minimum[column] = givesWay ? std::min(want, std::max(title, 100)) : want;
+    }
+    const QList<int> widths =
+        ColumnShare::widths(wanted, minimum, viewport()->width(), VacationTableModel::Employee);
+    for (int column = 0; column < columns; ++column)
+        header->resizeSection(column, widths.at(column));
+}
+
+void VacationTableView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width())
+        fitColumns();
 }
 
 QRect VacationTableView::buttonRect(int row, Action action) const

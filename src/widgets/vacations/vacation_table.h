@@ -55,12 +55,15 @@ Q_SIGNALS:
     void actionTriggered(int row, VacationTableView::Action action);
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
 private:
     std::optional<std::pair<int, Action>> buttonAt(QPoint pos) const;
+    // Shares the width among the columns by their content.
+    void fitColumns();
 
     VacationTableModel *m_model;
 };

@@ -138,7 +138,7 @@ QWidget *HorariosAdminScreen::weekdayCard(int diaSemana, const QList<Horario> &h
     card->setProperty("diaSemana", diaSemana);
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(QStringLiteral("#weekdayCard { background: white; border-radius: 8px; }"));
-    Theme::addShadow(card, 6, QColor(0, 0, 0, 40), QPointF(0, 1));
+    Theme::addShadow(card, 6, QColor(0, 0, 0, 40), QPointF(0, 1), 8);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 8, 8, 8);
     column->setSpacing(4);

@@ -32,6 +32,7 @@ QColor withAlpha(QColor color, qreal alpha)
 }
 
 const QColor nearBlack{0x21, 0x21, 0x21};
+const QString notSentText = QStringLiteral("Não enviada. Clique para reenviar.");
 
 
 void paintGlyph(QPainter &p, const QRect &area, const IconFont::Glyph &glyph, const QColor &color)
@@ -77,7 +78,12 @@ ChatContactsModel::ChatContactsModel(ChatController *chat, QObject *parent) : QA
 
 int ChatContactsModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows; }
 
-const ChatContact &ChatContactsModel::contact(int row) const { return m_chat->shownContact(row); }
+ChatContact ChatContactsModel::contact(int row) const
+{
+    ChatContact contact = m_chat->shownContact(row);
+    contact.status = m_chat->presenceOf(contact);
+    return contact;
+}
 
 QVariant ChatContactsModel::data(const QModelIndex &index, int role) const
 {
@@ -86,14 +92,14 @@ QVariant ChatContactsModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
         return contact(index.row()).name;
     if (role == Qt::ToolTipRole)
-        return contact(index.row()).status;
+        return Theme::plainToolTip(contact(index.row()).status);
     return {};
 }
 
 void ChatContactDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto *model = static_cast<const ChatContactsModel *>(index.model());
-    const ChatContact &contact = model->contact(index.row());
+    const ChatContact contact = model->contact(index.row());
     const QRect r = option.rect;
     p->save();
     if (index.row() == 0)
@@ -154,6 +160,10 @@ ChatMessagesModel::ChatMessagesModel(ChatController *chat, QObject *parent) : QA
         endInsertRows();
     });
     connect(chat, &ChatController::readReceiptsChanged, this, [this] {
+        if (m_rows > 0)
+            Q_EMIT dataChanged(index(0), index(m_rows - 1));
+    });
+    connect(chat, &ChatController::deliveryChanged, this, [this] {
         if (m_rows > 0)
             Q_EMIT dataChanged(index(0), index(m_rows - 1));
     });
@@ -343,16 +353,39 @@ void ChatMessageDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         p->drawText(l.content, Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::AlignLeft | Qt::AlignTop, message.text);
     }
 
-    // The time as the message gives it, then the read ticks of one's own.
+    // The time as the message gives it, then the read ticks of one's own
+    // (a clock while it is on its way; a red mark and what to do when it did
+    // not go).
     const QString time = message.timestamp.toString(QStringLiteral("HH:mm"));
     const QFont timeFont = fontOf(10);
     p->setFont(timeFont);
     p->setPen(Theme::textSecondary);
     const int timeWidth = QFontMetrics(timeFont).horizontalAdvance(time);
     if (own) {
-        const QRect ticks(l.timeLine.right() - 14, l.timeLine.center().y() - 7, 14, 14);
-        paintGlyph(*p, ticks, Glyphs::doneAll, message.isRead ? Theme::brandRed : Theme::grey);
-        p->drawText(QRect(ticks.left() - 4 - timeWidth, l.timeLine.top(), timeWidth, l.timeLine.height()),
+        const QRect mark(l.timeLine.right() - 14, l.timeLine.center().y() - 7, 14, 14);
+        const int timeLeft = mark.left() - 4 - timeWidth;
+        switch (message.delivery) {
+        case ChatMessage::Delivery::Sent:
+            paintGlyph(*p, mark, Glyphs::doneAll, message.isRead ? Theme::brandRed : Theme::grey);
+            break;
+        case ChatMessage::Delivery::Sending:
+            paintGlyph(*p, mark, Glyphs::schedule, Theme::grey);
+            break;
+        case ChatMessage::Delivery::NotSent: {
+            paintGlyph(*p, mark, Glyphs::error, Theme::failure);
+            const QFont noticeFont = fontOf(11, QFont::Medium);
+            const QRect notice(l.timeLine.left(), l.timeLine.top(), timeLeft - 8 - l.timeLine.left(),
+                               l.timeLine.height());
+            p->setFont(noticeFont);
+            p->setPen(Theme::failure);
+            p->drawText(notice, Qt::AlignRight | Qt::AlignVCenter,
+                        QFontMetrics(noticeFont).elidedText(notSentText, Qt::ElideLeft, notice.width()));
+            p->setFont(timeFont);
+            p->setPen(Theme::textSecondary);
+            break;
+        }
+        }
+        p->drawText(QRect(timeLeft, l.timeLine.top(), timeWidth, l.timeLine.height()),
                     Qt::AlignRight | Qt::AlignVCenter, time);
     } else {
         p->drawText(QRect(l.timeLine.left(), l.timeLine.top(), timeWidth, l.timeLine.height()),
@@ -401,10 +434,18 @@ void ChatMessagesView::mouseReleaseEvent(QMouseEvent *event)
     if (!index.isValid())
         return;
     const QRect row = visualRect(index);
+    const QPoint at = event->position().toPoint();
     ChatBubbleLayout l = m_delegate->layoutFor(index.row(), row.width());
-    if (!l.bubble.translated(row.topLeft()).contains(event->position().toPoint()))
-        return;
     const ChatMessage &message = m_model->message(index.row());
+    const bool unsent = m_model->chat()->isOwn(message) && message.delivery == ChatMessage::Delivery::NotSent;
+    const bool onBubble = l.bubble.translated(row.topLeft()).contains(at);
+    if (unsent && (l.timeLine.translated(row.topLeft()).contains(at)
+                   || (onBubble && message.type == ChatMessage::typeText))) {
+        Q_EMIT resendRequested(index.row());
+        return;
+    }
+    if (!onBubble)
+        return;
     if (message.type == ChatMessage::typeImage)
         Q_EMIT pictureOpened(message.text);
     else if (message.type == ChatMessage::typeFile)

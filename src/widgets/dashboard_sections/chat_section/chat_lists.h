@@ -23,7 +23,9 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
-    const ChatContact &contact(int row) const;
+    // The contact of the row with its presence as it may be shown: nobody
+    // is "Online" while the chat's channel is down.
+    ChatContact contact(int row) const;
 
 private:
     ChatController *m_chat;
@@ -91,8 +93,9 @@ private:
 };
 
 // A message as a bubble: the sender line in groups, the text, picture or
-// file box, the time and, on the user's own messages, the read ticks. The
-// user's own stand at the right.
+// file box, the time and, on the user's own messages, the read ticks (a
+// clock while it is being sent; "Não enviada. Clique para reenviar." in red
+// when it was not). The user's own stand at the right.
 class ChatMessageDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -126,6 +129,9 @@ Q_SIGNALS:
     // A press on a picture's or a file's bubble.
     void pictureOpened(const QString &address);
     void fileOpened(const QString &address);
+    // A press on one's own message that was not sent: on its text bubble or
+    // on its line "Não enviada".
+    void resendRequested(int row);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -68,7 +68,7 @@ ContactFieldGroup::ContactFieldGroup(const QString &title, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto *heading = new QLabel(title);
+    auto *heading = Theme::plainLabel(title);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);

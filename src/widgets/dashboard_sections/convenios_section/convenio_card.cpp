@@ -82,7 +82,7 @@ ConvenioCard::ConvenioCard(Convenio convenio, UserProfileProvider *profiles, std
         });
         avatarLayout->addWidget(m_logo);
     } else {
-        m_initial = new QLabel(m_convenio.initial());
+        m_initial = Theme::plainLabel(m_convenio.initial());
         m_initial->setObjectName(QStringLiteral("initial"));
         m_initial->setAlignment(Qt::AlignCenter);
         QFont font = m_initial->font();
@@ -94,7 +94,7 @@ ConvenioCard::ConvenioCard(Convenio convenio, UserProfileProvider *profiles, std
         avatarLayout->addWidget(m_initial);
     }
     header->addWidget(avatar, 0, Qt::AlignVCenter);
-    auto *name = new QLabel(m_convenio.name);
+    auto *name = Theme::plainLabel(m_convenio.name);
     name->setObjectName(QStringLiteral("name"));
     name->setWordWrap(true);
     QFont nameFont = name->font();
@@ -112,7 +112,7 @@ ConvenioCard::ConvenioCard(Convenio convenio, UserProfileProvider *profiles, std
         auto *icon = new QLabel;
         IconFont::setGlyph(icon, Glyphs::info, kIconGrey, 14);
         row->addWidget(icon, 0, Qt::AlignTop);
-        auto *footnote = new QLabel(*m_convenio.footnote);
+        auto *footnote = Theme::plainLabel(*m_convenio.footnote);
         footnote->setObjectName(QStringLiteral("footnote"));
         footnote->setWordWrap(true);
         QFont small = footnote->font();
@@ -144,7 +144,7 @@ ConvenioCard::ConvenioCard(Convenio convenio, UserProfileProvider *profiles, std
 
     const QString status = m_convenio.status.value_or(QString());
     if (!status.isEmpty()) {
-        m_badge = new QLabel(status.toUpper(), this);
+        m_badge = Theme::plainLabel(status.toUpper(), this);
         m_badge->setObjectName(QStringLiteral("statusBadge"));
         const auto [background, text] = badgeColors(status);
         QFont bold = m_badge->font();
@@ -187,7 +187,7 @@ QWidget *ConvenioCard::buildInfoRow(const IconFont::Glyph &glyph, const QString 
     auto *icon = new QLabel;
     IconFont::setGlyph(icon, glyph, kIconGrey, 18);
     line->addWidget(icon);
-    auto *label = new QLabel;
+    auto *label = Theme::plainLabel();
     label->setObjectName(QStringLiteral("infoText"));
     QFont font = label->font();
     font.setPixelSize(14);
@@ -198,7 +198,7 @@ QWidget *ConvenioCard::buildInfoRow(const IconFont::Glyph &glyph, const QString 
     // Cut with an ellipsis to the width the row leaves it.
     const int room = cardWidth - 32 - 18 - 12 - (isPhone ? 8 + 2 * 24 + 4 : 0);
     label->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, room));
-    label->setToolTip(text);
+    label->setToolTip(Theme::plainToolTip(text));
     line->addWidget(label, 1);
     if (isPhone) {
         line->addSpacing(8 - line->spacing());

@@ -6,6 +6,7 @@
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/snack_bar.h"
+#include "widgets/common/suggestion_popup.h"
 #include "widgets/theme/theme.h"
 
 #include <QCompleter>
@@ -101,6 +102,7 @@ void PriceRowEditorDialog::buildBody(QWidget *body, const QStringList &origens, 
             completer->setFilterMode(Qt::MatchContains);
             completer->setCompletionMode(QCompleter::PopupCompletion);
             edit->setCompleter(completer);
+            SuggestionPopup::passOutsidePresses(completer);
         }
         column->addWidget(edit);
         auto *check = Theme::label(QString(), 12, QFont::Normal, Theme::red700);

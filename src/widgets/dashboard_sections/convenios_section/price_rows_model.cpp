@@ -134,7 +134,7 @@ QVariant Model::data(const QModelIndex &index, int role) const
         return column == Pix || column == Cartao ? int(Qt::AlignRight | Qt::AlignVCenter)
                                                  : int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ToolTipRole:
-        return column == Nome ? QVariant(tooltip(*row)) : QVariant();
+        return column == Nome ? QVariant(Theme::plainToolTip(tooltip(*row))) : QVariant();
     case Qt::BackgroundRole:
         return selected ? QVariant(kSelectedRow) : QVariant();
     case Qt::ForegroundRole:
@@ -221,7 +221,16 @@ void Delegate::paint(QPainter *painter, const QStyleOptionViewItem &option, cons
     } else {
         QStyleOptionViewItem plain(option);
         plain.state &= ~QStyle::State_HasFocus;
+        // A box that cannot be ticked (the filter row's, a row without id)
+        // is drawn faded, as a disabled control.
+        const bool faded = index.column() == Check && !(index.flags() & Qt::ItemIsEnabled);
+        if (faded) {
+            painter->save();
+            painter->setOpacity(0.38);
+        }
         QStyledItemDelegate::paint(painter, plain, index);
+        if (faded)
+            painter->restore();
     }
     painter->save();
     painter->setPen(kLine);

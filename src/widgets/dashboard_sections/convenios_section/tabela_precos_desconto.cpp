@@ -12,6 +12,7 @@
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/glyph_label.h"
+#include "widgets/common/pinned_scroll_bar.h"
 #include "widgets/common/scroll_behavior.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/snack_bar.h"
@@ -30,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 using PriceRows::Column;
 using Key = TabelaPrecosDescontoController::SortKey;
@@ -114,6 +116,9 @@ TabelaPrecosDesconto::TabelaPrecosDesconto(UserProfileProvider *profiles, QWidge
     column->addWidget(m_empty);
     buildTable();
     column->addWidget(m_table);
+    // The page scrolls the rows: the sideways bar stays in sight under them.
+    m_sideways = new PinnedScrollBar(m_table);
+    connect(m_sideways, &PinnedScrollBar::neededChanged, this, &TabelaPrecosDesconto::fitHeight);
     // Given more height than it needs, the card keeps its content at the top.
     column->addStretch(1);
 
@@ -222,7 +227,6 @@ void TabelaPrecosDesconto::buildTable()
     m_table->setAutoScroll(false);
     m_table->setFrameShape(QFrame::NoFrame);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -234,7 +238,6 @@ void TabelaPrecosDesconto::buildTable()
     connect(m_table, &QTableView::clicked, this, &TabelaPrecosDesconto::onRowClicked);
     connect(m_delegate, &PriceRows::Delegate::actionPressed, this, &TabelaPrecosDesconto::onActionPressed);
     connect(m_header, &QHeaderView::sectionClicked, this, &TabelaPrecosDesconto::onHeadingClicked);
-    connect(m_table->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &TabelaPrecosDesconto::fitHeight);
     m_header->setSortIndicator(logicalColumnOfKey(m_controller->sortKey()), Qt::AscendingOrder);
 }
 
@@ -372,12 +375,20 @@ void TabelaPrecosDesconto::fitColumns()
 
 void TabelaPrecosDesconto::fitHeight()
 {
-    // As tall as the heading and every row: the page around scrolls, the
-    // table only sideways.
+    // As tall as the heading and every row, and the room of the sideways
+    // bar under them: the page around scrolls, the table only sideways.
+    if (!m_sideways)
+        return;
     int height = m_header->height() + m_model->rowCount() * PriceRows::rowHeight;
-    if (m_table->horizontalScrollBar()->maximum() > 0 || m_header->length() > m_table->viewport()->width())
-        height += m_table->horizontalScrollBar()->sizeHint().height();
-    m_table->setFixedHeight(height + 2 * m_table->frameWidth());
+    if (m_sideways->isNeeded() || m_header->length() > m_table->viewport()->width())
+        height += m_sideways->sizeHint().height();
+    height += 2 * m_table->frameWidth();
+    if (height == m_table->height() && height == m_table->minimumHeight())
+        return;
+    m_table->setFixedHeight(height);
+    // The card's own wishes changed with it: the page around hears of it
+    // also when the table was hidden meanwhile (a filter with no match).
+    updateGeometry();
 }
 
 void TabelaPrecosDesconto::resizeEvent(QResizeEvent *event)
@@ -551,24 +562,26 @@ void TabelaPrecosDesconto::showAddMultipleDialog()
 void TabelaPrecosDesconto::showPriceHistoryDialog(const ProcedimentoDesconto &row)
 {
     QPointer<TabelaPrecosDesconto> self(this);
+    auto over = std::make_shared<QPointer<QWidget>>();
     auto *history = new PriceHistoryDialog(row.procedimentoNome, row.id, m_controller->canEdit(),
-                                           [self](int entryId) {
+                                           [self, over](int entryId) {
                                                if (self)
-                                                   self->confirmAndRevert(entryId);
+                                                   self->confirmAndRevert(entryId, *over);
                                            },
                                            window());
+    *over = history;
     // A revert that went through closes the history it came from.
     connect(m_controller, &TabelaPrecosDescontoController::reverted, history, &QDialog::accept);
     DialogRunner::open(history, this, [](int) {});
 }
 
-void TabelaPrecosDesconto::confirmAndRevert(int entryId)
+void TabelaPrecosDesconto::confirmAndRevert(int entryId, QWidget *history)
 {
     auto *question = AppAlertDialog::confirmation(
         QStringLiteral("Confirmar Reversão"),
         QStringLiteral("Tem certeza que deseja reverter esta alteração de preço? O preço atual será substituído pelo "
                        "valor antigo deste registro."),
-        QStringLiteral("REVERTER"), QColor(0xF5, 0x7C, 0x00), window(), QStringLiteral("CANCELAR"));
+        QStringLiteral("REVERTER"), QColor(0xF5, 0x7C, 0x00), history ? history : window(), QStringLiteral("CANCELAR"));
     question->setObjectName(QStringLiteral("confirmRevertDialog"));
     QPointer<TabelaPrecosDescontoController> controller(m_controller);
     DialogRunner::open(question, this, [controller, entryId](int result) {

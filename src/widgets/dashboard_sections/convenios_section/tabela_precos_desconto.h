@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class PinnedScrollBar;
 class QTableView;
 class SectionState;
 class TabelaPrecosDescontoController;
@@ -72,12 +73,15 @@ public:
     void showBulkUpdateDialog();
     void showAddMultipleDialog();
     void showPriceHistoryDialog(const ProcedimentoDesconto &row);
-    // Asks "Confirmar Reversão" and reverts the history entry on yes.
-    void confirmAndRevert(int entryId);
+    // Asks "Confirmar Reversão" over the history dialog it came from
+    // (dimming it) and reverts the history entry on yes.
+    void confirmAndRevert(int entryId, QWidget *history);
 
     // --- what is on screen
 
     QTableView *table() const { return m_table; }
+    // The table's sideways scroll bar, kept on screen under the rows shown.
+    PinnedScrollBar *sidewaysBar() const { return m_sideways; }
     PriceRows::Model *model() const { return m_model; }
     // The filter fields of the código, name and plano columns.
     QLineEdit *filterField(PriceRows::Column column) const;
@@ -124,6 +128,7 @@ private:
     SectionState *m_state = nullptr;
     QWidget *m_empty = nullptr;
     QTableView *m_table = nullptr;
+    PinnedScrollBar *m_sideways = nullptr;
     PriceRows::Model *m_model = nullptr;
     PriceRows::Delegate *m_delegate = nullptr;
     PriceRows::Header *m_header = nullptr;

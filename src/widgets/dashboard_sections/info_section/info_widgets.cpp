@@ -119,7 +119,7 @@ InfoCard::InfoCard(const QString &objectName, const QString &title, QWidget *par
     setObjectName(objectName);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 8px; }").arg(objectName));
-    Theme::addShadow(this, 6, QColor(0, 0, 0, 50), QPointF(0, 1));
+    Theme::addShadow(this, 6, QColor(0, 0, 0, 50), QPointF(0, 1), 8);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);

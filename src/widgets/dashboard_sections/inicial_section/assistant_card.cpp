@@ -68,7 +68,7 @@ AssistantCard::AssistantCard(std::chrono::milliseconds answerDelay, QWidget *par
 void AssistantCard::append(const Message &message)
 {
     const bool mine = message.role == QStringLiteral("user");
-    auto *bubble = new QLabel(message.message);
+    auto *bubble = Theme::plainLabel(message.message);
     bubble->setObjectName(QStringLiteral("assistantBubble"));
     bubble->setWordWrap(true);
     bubble->setTextInteractionFlags(Qt::TextSelectableByMouse);

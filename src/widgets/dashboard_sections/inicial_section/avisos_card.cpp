@@ -60,7 +60,7 @@ AvisosCard::AvisosCard(AvisosProvider *avisos, UserProfileProvider *profiles, QW
     QVBoxLayout *column = this->column();
     column->setSpacing(16);
 
-    auto *header = new QHBoxLayout;
+    auto *header = m_header = new QHBoxLayout;
     auto *title = Theme::label(QStringLiteral("Avisos Importantes"), 18, QFont::DemiBold, Theme::darkGrey);
     title->setObjectName(QStringLiteral("avisosTitle"));
     header->addWidget(title, 1);
@@ -106,9 +106,32 @@ AvisosCard::AvisosCard(AvisosProvider *avisos, UserProfileProvider *profiles, QW
     rebuild();
 }
 
+int AvisosCard::heightForWidth(int width) const
+{
+    const QVBoxLayout *outer = column();
+    const QMargins frame = contentsMargins();
+    const QMargins margins = outer->contentsMargins();
+    const int inner = width - frame.left() - frame.right() - margins.left() - margins.right();
+    const int header = m_header->hasHeightForWidth() ? m_header->heightForWidth(inner) : m_header->sizeHint().height();
+    int body = 0;
+    if (m_body->currentWidget() == m_state)
+        body = m_state->hasHeightForWidth() ? m_state->heightForWidth(inner) : m_state->sizeHint().height();
+    else
+        body = m_listLayout->totalHeightForWidth(inner);
+    return frame.top() + margins.top() + header + outer->spacing() + body + margins.bottom() + frame.bottom();
+}
+
 void AvisosCard::updateAddButton() { m_add->setVisible(m_profiles && m_profiles->canPostNotice()); }
 
 void AvisosCard::rebuild()
+{
+    fill();
+    // The list lives inside a scroll area: its new height reaches the grid
+    // only through the card.
+    updateGeometry();
+}
+
+void AvisosCard::fill()
 {
     m_items.clear();
     clearLayout(m_listLayout);

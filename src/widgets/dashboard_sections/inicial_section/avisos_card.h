@@ -10,6 +10,7 @@ class AvisosProvider;
 class LinkedNoticeOpener;
 class QDialog;
 class QStackedWidget;
+class QHBoxLayout;
 class QToolButton;
 class QVBoxLayout;
 class SectionState;
@@ -35,8 +36,15 @@ public:
     QList<QWidget *> items() const { return m_items; }
     SectionState *state() const { return m_state; }
 
+    // The height its content needs at `width`: the title and the alerts (or
+    // the state) whole, without a band under them. The home grid gives it
+    // that height in a single column.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
 private:
     void rebuild();
+    void fill();
     void updateAddButton();
     void addAviso();
     void showNoticeDetailsDialog(int noticeId);
@@ -47,6 +55,7 @@ private:
     LinkedNoticeOpener *m_opener;
     QPointer<QDialog> m_waiting;
     QToolButton *m_add;
+    QHBoxLayout *m_header;
     QStackedWidget *m_body;
     SectionState *m_state;
     QWidget *m_list;

@@ -349,6 +349,8 @@ QWidget *BirthdaysCard::itemFor(const Birthday &birthday, bool isToday)
             line->setObjectName(QStringLiteral("congratulation"));
             line->setAttribute(Qt::WA_TransparentForMouseEvents);
             line->setWordWrap(true);
+            // Rich text for the bold name beside the italic message; both
+            // are escaped, so what they wrote shows as written.
             line->setTextFormat(Qt::RichText);
             line->setText(QStringLiteral("<b>%1: </b><i style=\"color: rgba(0,0,0,138)\">%2</i>")
                               .arg(c.fromUserName.toHtmlEscaped(), c.message.toHtmlEscaped()));

@@ -69,6 +69,7 @@ DidYouKnowCard::DidYouKnowCard(QDate today, QWidget *parent)
     body()->addWidget(bulb);
 
     m_tip->setObjectName(QStringLiteral("tipText"));
+    // Rich text for the line height only: the tip goes in escaped.
     m_tip->setTextFormat(Qt::RichText);
     m_tip->setWordWrap(true);
     m_tip->setAlignment(Qt::AlignLeft | Qt::AlignTop);

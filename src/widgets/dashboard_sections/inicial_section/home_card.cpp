@@ -14,7 +14,7 @@ HomeCard::HomeCard(const QString &title, QWidget *parent)
     setObjectName(QStringLiteral("homeCard"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("HomeCard { background: white; border-radius: 8px; }"));
-    Theme::addShadow(this, 6, QColor(0, 0, 0, 50), QPointF(0, 1));
+    Theme::addShadow(this, 6, QColor(0, 0, 0, 50), QPointF(0, 1), 8);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);

@@ -126,7 +126,7 @@ void StatsCard::showFigures()
         title->setObjectName(QStringLiteral("statTitle"));
         title->setColor(Theme::greyDark);
         Theme::setTextStyle(title, 14);
-        title->setToolTip(f.title);
+        title->setToolTip(Theme::plainToolTip(f.title));
         auto *value = Theme::label(f.value, 22, QFont::Bold, Theme::darkGrey);
         value->setObjectName(QStringLiteral("statValue"));
         texts->addWidget(title);
@@ -156,7 +156,7 @@ void StatsCard::fitTitle()
     const int wrapped = metrics.horizontalAdvance(m_title->text()) > titleWidth ? 2 : 1;
     const int header = std::max(wrapped * metrics.lineSpacing(), m_box->sizeHint().height());
     m_title->setMaxLines(header <= room ? 2 : 1);
-    m_title->setToolTip(m_title->isClampedAt(titleWidth) ? m_title->text() : QString());
+    m_title->setToolTip(m_title->isClampedAt(titleWidth) ? Theme::plainToolTip(m_title->text()) : QString());
 }
 
 QStringList StatsCard::shownFigures() const

@@ -100,6 +100,8 @@ void ThoughtCard::build()
     col->addWidget(quote);
     auto *text = new QLabel;
     text->setObjectName(QStringLiteral("thoughtText"));
+    // Rich text for the line height, the italic quote and the author's
+    // weight; the quote and the author go in escaped.
     text->setTextFormat(Qt::RichText);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);

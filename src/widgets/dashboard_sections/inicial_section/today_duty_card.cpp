@@ -81,8 +81,10 @@ private:
 // A chip of the unit strip; a press that is not a drag of the strip chooses it.
 class UnitChip : public QLabel {
 public:
-    UnitChip(const QString &text, std::function<void()> onTap) : QLabel(text), m_onTap(std::move(onTap))
+    UnitChip(const QString &text, std::function<void()> onTap) : m_onTap(std::move(onTap))
     {
+        setTextFormat(Qt::PlainText);
+        setText(text);
         setCursor(Qt::PointingHandCursor);
         setAlignment(Qt::AlignCenter);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -297,6 +299,8 @@ QWidget *TodayDutyCard::buildRow(const DutyViewModel &m, bool mayAct)
         const bool confirmed = m.status == DutyCard::confirmed;
         auto *chip = new QLabel;
         chip->setObjectName(QStringLiteral("runningChip"));
+        // Rich text for the clock glyph's own font beside the word; both are
+        // this card's own texts.
         chip->setTextFormat(Qt::RichText);
         const QString clock = IconFont::text(Glyphs::schedule.codePoint);
         chip->setText(QStringLiteral("<span style=\"font-family:'%1'\">%2</span> %3")

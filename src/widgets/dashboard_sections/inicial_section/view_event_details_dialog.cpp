@@ -24,7 +24,7 @@ ViewEventDetailsDialog::ViewEventDetailsDialog(CalendarEvent event, std::functio
       m_close(new QPushButton(QStringLiteral("Fechar")))
 {
     setObjectName(QStringLiteral("viewEventDetailsDialog"));
-    setWindowTitle(m_event.title);
+    setWindowTitle(Theme::plainWindowTitle(m_event.title));
     setMaximumDialogWidth(460);
     setCornerRadius(16);
 

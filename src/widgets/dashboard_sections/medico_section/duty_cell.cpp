@@ -71,7 +71,7 @@ DoctorChip::DoctorChip(DoctorDragData data, QWidget *parent)
     setAccessibleName(m_data.doctor.name);
     // "null" and the empty text are no hours, as everywhere in the schedule.
     const std::optional<QString> hours = m_data.doctor.hours();
-    setToolTip(hours ? QStringLiteral("Horário: ") + *hours : QStringLiteral("Sem horário específico"));
+    setToolTip(hours ? Theme::plainToolTip(QStringLiteral("Horário: ") + *hours) : QStringLiteral("Sem horário específico"));
 }
 
 bool DoctorChip::hasClock() const { return m_data.doctor.hours().has_value(); }

@@ -96,7 +96,7 @@ QWidget *EditHorariosScreen::buildPanel(int diaSemana)
     panel.card->setObjectName(QStringLiteral("dayCard%1").arg(diaSemana));
     panel.card->setAttribute(Qt::WA_StyledBackground);
     panel.card->setStyleSheet(QStringLiteral("#dayCard%1 { background-color: white; border-radius: 8px; }").arg(diaSemana));
-    Theme::addShadow(panel.card, 6, QColor(0, 0, 0, 40), QPointF(0, 1));
+    Theme::addShadow(panel.card, 6, QColor(0, 0, 0, 40), QPointF(0, 1), 8);
     auto *card = new QVBoxLayout(panel.card);
     card->setContentsMargins(0, 0, 0, 0);
     card->setSpacing(0);

@@ -546,7 +546,7 @@ void EscalaMedicaView::buildDoctorCell(TableCell *cell, const QList<DoctorEntry>
         }
         QLabel *name = text(shortDoctorName(doctor.name), 13, QFont::Medium, Theme::textPrimary, Qt::AlignCenter);
         name->setObjectName(QStringLiteral("doctorName"));
-        name->setToolTip(doctor.name);
+        name->setToolTip(Theme::plainToolTip(doctor.name));
         layout->addWidget(name);
         if (const std::optional<QString> hours = doctor.hours())
             layout->addWidget(text(*hours, 12, QFont::DemiBold, m_theme.primaryColor, Qt::AlignCenter));

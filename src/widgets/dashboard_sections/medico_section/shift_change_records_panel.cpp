@@ -86,7 +86,7 @@ ShiftChangeRecordsPanel::ShiftChangeRecordsPanel(QWidget *parent)
     m_card->setObjectName(QStringLiteral("recordsCard"));
     m_card->setAttribute(Qt::WA_StyledBackground);
     m_card->setStyleSheet(QStringLiteral("#recordsCard { background-color: white; border-radius: 12px; }"));
-    Theme::addShadow(m_card, 6, QColor(0, 0, 0, 50), QPointF(0, 2));
+    Theme::addShadow(m_card, 6, QColor(0, 0, 0, 50), QPointF(0, 2), 12);
     m_cardLayout->setContentsMargins(0, 4, 0, 4);
     m_cardLayout->setSpacing(0);
     listLayout->addWidget(m_card);

@@ -352,7 +352,7 @@ public:
         setStyleSheet(QStringLiteral("#noticeCard { background: %1; border: 2px solid %2; border-radius: 8px; }")
                           .arg(notice.is_pinned ? Theme::cssColor(pinnedFill) : QStringLiteral("white"),
                                notice.is_pinned ? Theme::cssColor(Theme::brandRed) : QStringLiteral("transparent")));
-        Theme::addShadow(this, 6, QColor(0, 0, 0, 50), {0, 1});
+        Theme::addShadow(this, 6, QColor(0, 0, 0, 50), QPointF(0, 1), 8);
 
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(24, 24, 24, 24);

@@ -25,6 +25,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QFrame *partBox(const QString &objectName, const QString &heading, QVBoxLayout **column)
@@ -128,7 +130,6 @@ QWidget *InlineProcedureDetails::mediaSection(const QList<DetailItem> &items)
     QFrame *box = partBox(QStringLiteral("mediaPart"), QStringLiteral("Mídia e Arquivos"), &column);
     auto *strip = new QScrollArea;
     strip->setObjectName(QStringLiteral("mediaStrip"));
-    strip->setFixedHeight(120);
     strip->setFrameShape(QFrame::NoFrame);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Dragged sideways (or the wheel): a bar would cover the cards.
@@ -153,6 +154,8 @@ QWidget *InlineProcedureDetails::mediaSection(const QList<DetailItem> &items)
     strip->setWidget(cards);
     cards->setAutoFillBackground(false);
     MyCustomScrollBehavior::apply(strip);
+    // 120 px, or what the cards' two title lines need: never cut at the bottom.
+    strip->setFixedHeight(std::max(120, cards->sizeHint().height()));
     column->addWidget(strip);
     return box;
 }

@@ -117,7 +117,7 @@ Delegate::Delegate(std::function<bool()> canEdit, std::function<int(int)> expand
     m_toggle->setLayoutDirection(Qt::RightToLeft);
     m_toggle->setStyleSheet(QStringLiteral("QPushButton { color: #E51E1E; border: none; background: transparent;"
                                            " padding: 6px 8px; }"));
-    m_toggle->setText(QStringLiteral("Ver Detalhes"));
+    showToggle(false);
     m_toggle->hide();
     styleOriginField(m_origin);
     m_origin->addItem(kOriginLabel);
@@ -125,6 +125,18 @@ Delegate::Delegate(std::function<bool()> canEdit, std::function<int(int)> expand
 }
 
 Delegate::~Delegate() = default;
+
+void Delegate::showToggle(bool expanded) const
+{
+    m_toggle->setText(expanded ? QStringLiteral("Ver Menos") : QStringLiteral("Ver Detalhes"));
+    m_toggle->setIcon(IconFont::icon(expanded ? Glyphs::keyboardArrowUp : Glyphs::keyboardArrowDown, kRed, 20));
+}
+
+QSize Delegate::toggleSize(bool expanded) const
+{
+    showToggle(expanded);
+    return m_toggle->sizeHint();
+}
 
 void Delegate::styleOriginField(QComboBox *field)
 {
@@ -200,8 +212,9 @@ Geometry Delegate::measure(const Entry &entry, int width, bool last) const
     }
 
     y += 16;
-    const QSize toggle = m_toggle->sizeHint();
-    g.toggle = QRect(QPoint(0, y), toggle);
+    // At the right, as wide as its own text asks.
+    const QSize toggle = toggleSize(entry.expanded);
+    g.toggle = QRect(QPoint(width - toggle.width(), y), toggle);
     y += toggle.height();
     if (entry.expanded) {
         const int height = m_expandedHeight ? m_expandedHeight(width) : 0;
@@ -302,8 +315,7 @@ void Delegate::paint(QPainter *painter, const QStyleOptionViewItem &option, cons
         }
     }
 
-    m_toggle->setText(entry.expanded ? QStringLiteral("Ver Menos") : QStringLiteral("Ver Detalhes"));
-    m_toggle->setIcon(IconFont::icon(entry.expanded ? Glyphs::keyboardArrowUp : Glyphs::keyboardArrowDown, kRed, 20));
+    showToggle(entry.expanded);
     render(m_toggle, g.toggle.translated(at));
 
     painter->setPen(Qt::NoPen);

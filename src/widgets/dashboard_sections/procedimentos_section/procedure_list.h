@@ -52,7 +52,7 @@ private:
 // Where the pieces of one entry lie, for an entry `width` wide whose top is
 // at 0: the title row (title, edit and delete for editors of a collapsed
 // entry), the description, the details in one column or two (two when wider
-// than 450 px), "Ver Detalhes" / "Ver Menos", and the expanded
+// than 450 px), "Ver Detalhes" / "Ver Menos" at the right, and the expanded
 // entry's detail items below; then 16 px and a 1 px line, and 24 px before
 // the next entry.
 struct Geometry {
@@ -98,6 +98,10 @@ public:
 
 private:
     Geometry measure(const Entry &entry, int width, bool last) const;
+    // Gives the prototype toggle the text and arrow of an entry (expanded
+    // or not), and the size it then asks for.
+    void showToggle(bool expanded) const;
+    QSize toggleSize(bool expanded) const;
 
     std::function<bool()> m_canEdit;
     std::function<int(int)> m_expandedHeight;

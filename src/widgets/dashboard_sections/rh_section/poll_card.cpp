@@ -10,6 +10,8 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/standard_dialog.h"
 #include "widgets/dashboard_sections/rh_section/add_poll_dialog.h"
+#include "widgets/common/click_filter.h"
+#include "widgets/common/wrapped_label.h"
 #include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
@@ -23,6 +25,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace {
 
@@ -196,8 +200,11 @@ QWidget *PollCard::optionTile(const PollOption &option, int total)
     column->setSpacing(4);
 
     auto *row = new QHBoxLayout;
-    auto *radio = new QRadioButton(option.optionText);
+    // The button without text and the option's text beside it, wrapped:
+    // a long option shows whole. A press on the text is one on the button.
+    auto *radio = new QRadioButton;
     radio->setObjectName(QStringLiteral("pollOptionButton"));
+    radio->setAccessibleName(option.optionText);
     radio->setAutoExclusive(false);
     radio->setChecked(selected);
     radio->setEnabled(m_card->canVote());
@@ -210,11 +217,25 @@ QWidget *PollCard::optionTile(const PollOption &option, int total)
         radio->setChecked(m_card->selectedOptionId() == id);
         m_card->handleVote(id);
     });
-    row->addWidget(radio, 1);
+    auto *text = new WrappedLabel(option.optionText);
+    text->setObjectName(QStringLiteral("pollOptionText"));
+    text->setTextFormat(Qt::PlainText);
+    // The button beside the text's first line, however many lines follow.
+    auto *button = new QVBoxLayout;
+    button->setContentsMargins(0, std::max(0, (text->fontMetrics().height() - radio->sizeHint().height()) / 2), 0, 0);
+    button->addWidget(radio);
+    button->addStretch(1);
+    row->addLayout(button);
+    text->setEnabled(radio->isEnabled());
+    if (radio->isEnabled()) {
+        text->setCursor(Qt::PointingHandCursor);
+        text->installEventFilter(new ClickFilter(text, [radio] { radio->click(); }));
+    }
+    row->addWidget(text, 1);
     auto *share = Theme::label(QStringLiteral("%1%").arg(PollCardController::sharePercent(option.votes, total)), 14,
                                QFont::Medium, Theme::greyDark);
     share->setObjectName(QStringLiteral("pollShare"));
-    row->addWidget(share);
+    row->addWidget(share, 0, Qt::AlignTop);
     column->addLayout(row);
     m_options.append(radio);
     m_shares.append(share);

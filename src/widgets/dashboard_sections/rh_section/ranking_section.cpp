@@ -126,6 +126,11 @@ public:
         switch (role) {
         case Qt::DisplayRole:
             return user.name;
+        case Qt::ToolTipRole: {
+            // The whole name (and function), however far the row cuts them.
+            const QString function = user.functionText();
+            return function.isEmpty() ? user.name : user.name + QLatin1Char('\n') + function;
+        }
         case RankingSection::PositionRole:
             return QStringLiteral("%1º").arg(position);
         case RankingSection::SymbolRole:
@@ -413,6 +418,9 @@ QWidget *RankingSection::buildCard(bool canSeeHistory)
     for (qsizetype i = 0; i < names.size(); ++i)
         months.append({names.at(i), QString::number(i + 1)});
     m_month->setChoices(months);
+    // Wide enough for its longest entry ("Ano Completo", "Fevereiro"): a
+    // month is never cut.
+    m_month->comboBox()->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(m_month, &ChoiceField::selectionChanged, this, [this] {
         const std::optional<QString> chosen = m_month->value();
         if (!chosen)

@@ -1,0 +1,208 @@
+// What the backend or a user wrote is shown as written, even when it looks
+// like HTML: the theme's labels, the cards built from records, the shared
+// dialogs, a painted list, the snack bar, tool tips and window titles.
+
+#include "support/test_env.h"
+
+#include "widgets/common/alert_dialog.h"
+#include "widgets/common/detail_item_widget.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/common/standard_dialog.h"
+#include "widgets/dashboard_sections/convenios_section/convenio_card.h"
+#include "widgets/dashboard_sections/procedimentos_section/procedure_list.h"
+#include "widgets/theme/theme.h"
+
+#include <QLabel>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <QWindow>
+
+namespace {
+
+// A device that keeps the texts painted on it, as the painter hands them
+// over: a text rendered as markup would arrive without its tags.
+class TextRecorder : public QPaintDevice {
+public:
+    QStringList texts() const { return m_engine.texts; }
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return 2000;
+        case PdmHeight: return 2000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        QStringList texts;
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
+        Type type() const override { return User; }
+    };
+    mutable Engine m_engine;
+};
+
+// The labels under `root` that show exactly `text`.
+QList<QLabel *> labelsShowing(const QWidget *root, const QString &text)
+{
+    QList<QLabel *> found;
+    for (QLabel *label : root->findChildren<QLabel *>()) {
+        if (label->text() == text)
+            found << label;
+    }
+    return found;
+}
+
+} // namespace
+
+class PlainTextTest : public QObject {
+    Q_OBJECT
+
+    static void values()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("heading and picture") << u"<h1 style='color:red'>Pedro</h1><img src='http://x/y.png'>"_qs;
+        QTest::newRow("italics") << u"Unidade <i>Teste</i>"_qs;
+        QTest::newRow("bold and script") << u"<b>Sábado</b> à noite <script>x</script>"_qs;
+        QTest::newRow("entity and placeholder") << u"Plano &amp; Cia [*] <br>"_qs;
+    }
+
+    // Every label that shows `value` (or the sentence holding it) under `root`
+    // shows it as plain text; at least one does.
+    static void verifyShown(const QWidget *root, const QString &text)
+    {
+        const QList<QLabel *> labels = labelsShowing(root, text);
+        QVERIFY2(!labels.isEmpty(), qPrintable(text));
+        for (const QLabel *label : labels)
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { TestStores::install(); }
+
+    void themeLabels_data() { values(); }
+    void themeLabels()
+    {
+        QFETCH(QString, value);
+        std::unique_ptr<QLabel> label(Theme::label(value, 14, QFont::Normal, Theme::textPrimary));
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), value);
+        // A text set later keeps the form.
+        label->setText(value + value);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        std::unique_ptr<QLabel> plain(Theme::plainLabel(value));
+        QCOMPARE(plain->textFormat(), Qt::PlainText);
+        QCOMPARE(plain->text(), value);
+    }
+
+    // A plan's card (name, footnote) and a procedure's item (title).
+    void cards_data() { values(); }
+    void cards()
+    {
+        QFETCH(QString, value);
+        Convenio plan{u"plano"_qs, value};
+        plan.footnote = value;
+        ConvenioCard card(plan, nullptr, {}, {});
+        const QList<QLabel *> shown = labelsShowing(&card, value);
+        QCOMPARE(shown.size(), 2);   // the name and the footnote
+        for (const QLabel *label : shown)
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+
+        for (const QString &type : {u"text"_qs, u"pdf"_qs}) {
+            DetailItemWidget item(DetailItem{1, type, value, u"uploads/a.pdf"_qs, 0});
+            QCOMPARE(item.titleLabel()->text(), value);
+            QCOMPARE(item.titleLabel()->textFormat(), Qt::PlainText);
+        }
+    }
+
+    // The delete question with the plan's name, a dialog titled with a
+    // record's name: their texts, and the window titles as the window system
+    // gets them.
+    void dialogs_data() { values(); }
+    void dialogs()
+    {
+        QFETCH(QString, value);
+        const QString question = u"Tem certeza que deseja excluir o convênio \"%1\"?"_qs.arg(value);
+        std::unique_ptr<AppAlertDialog> ask(
+            AppAlertDialog::confirmation(u"Confirmar Exclusão"_qs, question, u"Excluir"_qs, Theme::brandRed));
+        verifyShown(ask.get(), question);
+
+        std::unique_ptr<AppAlertDialog> titled(AppAlertDialog::confirmation(value, value, u"Ok"_qs, Theme::brandRed));
+        QCOMPARE(titled->title(), value);
+        verifyShown(titled.get(), value);
+        titled->winId();
+        QCOMPARE(titled->windowHandle()->title(), value);
+
+        StandardDialog standard(value, new QWidget, {});
+        QCOMPARE(standard.title(), value);
+        verifyShown(&standard, value);
+        standard.winId();
+        QCOMPARE(standard.windowHandle()->title(), value);
+    }
+
+    // A list drawn by a delegate paints the title and the description as
+    // they are.
+    void paintedList_data() { values(); }
+    void paintedList()
+    {
+        QFETCH(QString, value);
+        QWidget prototypes;
+        ProcedureList::Delegate delegate([] { return false; }, [](int) { return 0; }, &prototypes);
+        ProcedureList::Model model;
+        ProcedureList::Entry entry;
+        entry.procedimento = Procedimento{3, u"Exames"_qs, value, value, {}};
+        model.setEntries({entry});
+
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 1800, 400);
+        option.rect.setHeight(delegate.sizeHint(option, model.index(0)).height());
+        TextRecorder device;
+        QPainter painter(&device);
+        delegate.paint(&painter, option, model.index(0));
+        painter.end();
+        // The painter may hand a line over in runs: joined, they are the texts.
+        QCOMPARE(device.texts().join(QString()).count(value), 2);
+    }
+
+    // A snack bar says the backend's message as it came; a tool tip of a
+    // stored value shows it as written, and a plain tool tip stays as it is.
+    void snackBarsAndToolTips_data() { values(); }
+    void snackBarsAndToolTips()
+    {
+        QFETCH(QString, value);
+        QWidget window;
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        SnackBar *snack = SnackBar::show(&window, Feedback{value, Feedback::Error});
+        QCOMPARE(snack->text(), value);
+        verifyShown(snack, value);
+
+        const QString tip = Theme::plainToolTip(value);
+        QVERIFY(Qt::mightBeRichText(tip));
+        QCOMPARE(QTextDocumentFragment::fromHtml(tip).toPlainText(), value);
+        QCOMPARE(Theme::plainToolTip(u"Copiar Telefone"_qs), u"Copiar Telefone"_qs);
+    }
+};
+
+QTEST_MAIN(PlainTextTest)
+#include "test_plain_text.moc"

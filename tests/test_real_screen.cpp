@@ -1,0 +1,538 @@
+// The screens as a person sees them: the application's real window on an X
+// server of its own (Xvfb, through Qt's xcb platform, not the offscreen one
+// the other suites use), signed in to the development backend, scrolled by
+// mouse-wheel clicks that go through the window system (xdotool), left to
+// repaint as it would on a desk. After each turn of the wheel, what the
+// screen shows of every card fully in view is compared with the same card
+// drawn alone: a card left as a flat box, blank, or half drawn fails.
+
+#include "support/await_task.h"
+#include "support/devserver_login.h"
+#include "support/devserver_process.h"
+#include "support/network_watch.h"
+#include "support/test_env.h"
+
+#include "app/app_setup.h"
+#include "app/my_app.h"
+#include "models/convenio.h"
+#include "models/medico_model.h"
+#include "screens/dashboard_screen.h"
+#include "services/api_service.h"
+#include "services/convenio_service.h"
+#include "utils/api_constants.h"
+#include "widgets/common/expandable_details_dialog.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/route_names.h"
+
+#include <QAbstractButton>
+#include <QToolButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+const QStringList kCardNames = {QStringLiteral("noticeCard"),   QStringLiteral("homeCard"),
+                                QStringLiteral("periodCard"),   QStringLiteral("infoItemCard"),
+                                QStringLiteral("passwordCard"), QStringLiteral("mediaItemCard")};
+
+// An X server of the suite's own, on the first free display from :90.
+class VirtualScreen {
+public:
+    ~VirtualScreen()
+    {
+        if (m_server) {
+            m_server->terminate();
+            m_server->waitForFinished(3000);
+        }
+    }
+
+    bool start()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty()) {
+            m_error = QStringLiteral("Xvfb is not installed");
+            return false;
+        }
+        for (int display = 90; display < 140; ++display) {
+            if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display))
+                || QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)))
+                continue;
+            m_server = std::make_unique<QProcess>();
+            m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            m_server->start(xvfb, {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
+                                   QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            if (!m_server->waitForStarted(5000))
+                continue;
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
+            for (int i = 0; i < 100 && m_server->state() == QProcess::Running; ++i) {
+                if (QFileInfo::exists(socket)) {
+                    m_display = QStringLiteral(":%1").arg(display);
+                    return true;
+                }
+                QThread::msleep(50);
+            }
+            m_server->kill();
+            m_server->waitForFinished(3000);
+        }
+        m_error = QStringLiteral("no X server could be started");
+        return false;
+    }
+
+    QString display() const { return m_display; }
+    QString errorString() const { return m_error; }
+
+private:
+    std::unique_ptr<QProcess> m_server;
+    QString m_display;
+    QString m_error;
+};
+
+VirtualScreen *g_screen = nullptr;
+
+// What a mouse does, through the X server (xdotool's fake input).
+bool xdotool(const QStringList &arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+bool pointAt(QPoint global)
+{
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+                    QString::number(global.y())});
+}
+
+// `clicks` clicks of the wheel towards the person (what scrolls down).
+bool wheelDown(int clicks)
+{
+    return xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(clicks),
+                    QStringLiteral("--delay"), QStringLiteral("25"), QStringLiteral("5")});
+}
+
+QRect globalRect(const QWidget *widget) { return {widget->mapToGlobal(QPoint(0, 0)), widget->size()}; }
+
+// Whether nothing lies over `card` (a header over the top of a page, a
+// dialog): the widget under points across it is the card or inside it.
+bool unobstructed(QWidget *card)
+{
+    const QRect inside = QRect(QPoint(0, 0), card->size()).adjusted(12, 12, -12, -12);
+    for (const QPoint at : {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight(),
+                            inside.center(), QPoint(inside.center().x(), inside.top()),
+                            QPoint(inside.center().x(), inside.bottom())}) {
+        QWidget *there = QApplication::widgetAt(card->mapToGlobal(at));
+        if (!there || (there != card && !card->isAncestorOf(there)))
+            return false;
+    }
+    return true;
+}
+
+// The cards of `root` (and of the dialogs over it) fully inside `visible`.
+QList<QWidget *> cardsIn(QWidget *root, const QRect &visible)
+{
+    QList<QWidget *> found;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        const bool card = kCardNames.contains(w->objectName()) || w->inherits("HomeCard") || w->inherits("BaseCard")
+                          || w->inherits("InfoItemWidget");
+        if (!card || !w->isVisible() || w->width() < 40 || w->height() < 40)
+            continue;
+        if (visible.contains(globalRect(w)) && unobstructed(w))
+            found << w;
+    }
+    return found;
+}
+
+// Rectangles over the cards that are not theirs: the floating buttons.
+QList<QRect> coverings()
+{
+    QList<QRect> rects;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        for (QWidget *w : top->findChildren<QWidget *>())
+            if (w->isVisible() && (w->objectName().contains(QStringLiteral("floating"), Qt::CaseInsensitive)
+                                   || w->objectName() == QStringLiteral("addPassword")))
+                rects << globalRect(w);
+    }
+    return rects;
+}
+
+// Why the screen's picture of `card` is not the card drawn alone, or empty.
+// Only the inside is compared (corners and borders meet the background), a
+// level difference of 48 in a channel counts, and up to 1% may differ
+// (text antialiasing, a caret).
+QString differs(QWidget *card, const QImage &screen, const QList<QRect> &covered)
+{
+    const QRect global = globalRect(card);
+    const QImage alone = card->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int inset = 12;
+    int compared = 0;
+    int different = 0;
+    for (int y = inset; y < card->height() - inset; ++y) {
+        for (int x = inset; x < card->width() - inset; ++x) {
+            const QPoint at = global.topLeft() + QPoint(x, y);
+            bool hidden = false;
+            for (const QRect &r : covered)
+                hidden = hidden || r.contains(at);
+            if (hidden || !screen.rect().contains(at))
+                continue;
+            const QRgb a = alone.pixel(x, y);
+            const QRgb s = screen.pixel(at);
+            ++compared;
+            if (std::abs(qRed(a) - qRed(s)) > 48 || std::abs(qGreen(a) - qGreen(s)) > 48
+                || std::abs(qBlue(a) - qBlue(s)) > 48)
+                ++different;
+        }
+    }
+    if (compared == 0 || different * 100 <= compared)
+        return {};
+    return QStringLiteral("%1 \"%2\" at %3,%4 (%5×%6): %7 of %8 pixels differ from the card drawn alone")
+        .arg(QString::fromLatin1(card->metaObject()->className()), card->objectName())
+        .arg(global.x())
+        .arg(global.y())
+        .arg(card->width())
+        .arg(card->height())
+        .arg(different)
+        .arg(compared);
+}
+
+QImage screenPicture()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class RealScreenTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DevServerProcess> m_server;
+    std::unique_ptr<NetworkWatch> m_network;
+    std::unique_ptr<MyApp> m_window;
+    TestStores m_stores{};
+    QString m_shots;
+    int m_checked = 0;
+    bool m_loginsAdded = false;
+
+    static void widths()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1600") << 1600;
+        QTest::newRow("800") << 800;
+    }
+
+    DashboardScreen *dashboard() const { return m_window->findChild<DashboardScreen *>(); }
+
+    bool settle() { return m_network->settle(20000, 300); }
+
+    // Scrolls `area` from its top to its end by the wheel, the pointer over
+    // its middle, and after each turn compares every card in view on the
+    // screen with the card drawn alone. A card that differs is given time
+    // to catch up (an animation, a picture arriving) before it fails.
+    void scrollThrough(QAbstractScrollArea *area, const QString &name, int minimumCards = 1)
+    {
+        QVERIFY(settle());
+        QScrollBar *bar = area->verticalScrollBar();
+        bar->setValue(0);
+        QTest::qWait(300);
+        QWidget *viewport = area->viewport();
+        const QRect visible = globalRect(viewport);
+        QVERIFY(pointAt(visible.center()));
+        int seen = 0;
+        for (int step = 0; step < 80; ++step) {
+            QTest::qWait(150);
+            QImage screen = screenPicture();
+            QList<QWidget *> cards = cardsIn(area->window(), visible);
+            QStringList faults;
+            for (QWidget *card : std::as_const(cards)) {
+                QString fault = differs(card, screen, coverings());
+                if (!fault.isEmpty()) {
+                    QTest::qWait(1500);
+                    screen = screenPicture();
+                    fault = differs(card, screen, coverings());
+                }
+                if (!fault.isEmpty())
+                    faults << fault;
+            }
+            seen += int(cards.size());
+            if (!faults.isEmpty()) {
+                const QString path = m_shots + QLatin1Char('/') + name + QStringLiteral("_fault.png");
+                screen.save(path);
+                QFAIL(qPrintable(QStringLiteral("%1, wheel step %2 (screen in %3):\n%4")
+                                     .arg(name)
+                                     .arg(step)
+                                     .arg(path, faults.join(QLatin1Char('\n')))));
+            }
+            if (bar->value() >= bar->maximum())
+                break;
+            const int before = bar->value();
+            QVERIFY(wheelDown(3));
+            QTRY_VERIFY_WITH_TIMEOUT(bar->value() != before, 5000);
+        }
+        QCOMPARE(bar->value(), bar->maximum());
+        screenPicture().save(m_shots + QLatin1Char('/') + name + QStringLiteral("_end.png"));
+        QVERIFY2(seen >= minimumCards, qPrintable(QStringLiteral("%1: %2 cards compared").arg(name).arg(seen)));
+        m_checked += seen;
+    }
+
+    void openDashboardAt(int width)
+    {
+        m_window->resize(width, 1000);
+        QTest::qWait(300);
+        QVERIFY(settle());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(g_screen, "no X server for the suite");
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(), "xdotool is not installed");
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        m_shots = QDir::tempPath() + QStringLiteral("/varena_real_screen");
+        QDir().mkpath(m_shots);
+
+        m_server = std::make_unique<DevServerProcess>();
+        QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+        ApiConstants::setBaseUrl(m_server->baseUrl());
+        m_stores = TestStores::install();
+        m_network = std::make_unique<NetworkWatch>();
+        const DevServerLogin::Login login = awaitTask(
+            DevServerLogin::request(QStringLiteral("admin@varena.com.br"), QStringLiteral("varena123")));
+        QVERIFY(!login.token.isEmpty());
+        m_stores.credentials->values.insert(QStringLiteral("jwt_token"), login.token);
+
+        m_window = std::make_unique<MyApp>();
+        m_window->resize(1600, 1000);
+        m_window->move(0, 0);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(dashboard() && dashboard()->isVisible(), 20000);
+        // The pinned notices come up once over the home tab.
+        QDialog *carousel = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((carousel = [] {
+                                     for (QWidget *top : QApplication::topLevelWidgets())
+                                         if (top->isVisible() && top->inherits("PinnedNoticesCarouselDialog"))
+                                             return qobject_cast<QDialog *>(top);
+                                     return static_cast<QDialog *>(nullptr);
+                                 }()) != nullptr,
+                                 20000);
+        carousel->reject();
+        QVERIFY(settle());
+    }
+
+    void cleanupTestCase()
+    {
+        m_window.reset();
+        m_network.reset();
+        if (m_server)
+            m_server->stop();
+        qInfo("%d cards compared with themselves on the screen", m_checked);
+    }
+
+    void cleanup()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
+                dialog->reject();
+        while (m_window->navigator()->depth() > 1)
+            m_window->navigator()->pop();
+        QTest::qWait(300);
+    }
+
+    void newsBoardPages_data() { widths(); }
+    void newsBoardPages()
+    {
+        QFETCH(int, width);
+        openDashboardAt(width);
+        dashboard()->onNavItemTapped(DashboardScreen::atualizacoes);
+        scrollThrough(dashboard()->scrollArea(), QStringLiteral("board_%1_page1").arg(width), 5);
+        QAbstractButton *next = nullptr;
+        for (auto *b : dashboard()->findChildren<QAbstractButton *>(QStringLiteral("nextPage")))
+            if (b->isVisible() && b->window() == m_window.get())
+                next = b;
+        QVERIFY(next);
+        next->click();
+        QTest::qWait(200);
+        scrollThrough(dashboard()->scrollArea(), QStringLiteral("board_%1_page2").arg(width), 5);
+    }
+
+    void archive_data() { widths(); }
+    void archive()
+    {
+        QFETCH(int, width);
+        openDashboardAt(width);
+        m_window->navigator()->pushNamed(Routes::archivedNotices);
+        QScrollArea *scroll = nullptr;
+        QTRY_VERIFY((scroll = m_window->findChild<QScrollArea *>(QStringLiteral("archivedNoticesScroll"))) != nullptr
+                    && scroll->isVisible());
+        scrollThrough(scroll, QStringLiteral("archive_%1").arg(width), 1);
+    }
+
+    void homeAfterResizing_data() { widths(); }
+    void homeAfterResizing()
+    {
+        QFETCH(int, width);
+        const int other = width == 1600 ? 800 : 1600;
+        openDashboardAt(width);
+        dashboard()->onNavItemTapped(DashboardScreen::inicial);
+        QVERIFY(settle());
+        for (const int w : {other, width}) {
+            m_window->resize(w, 1000);
+            QTest::qWait(400);
+        }
+        scrollThrough(dashboard()->scrollArea(), QStringLiteral("home_resized_%1").arg(width), 4);
+    }
+
+    void turnList_data() { widths(); }
+    void turnList()
+    {
+        QFETCH(int, width);
+        openDashboardAt(width);
+        m_window->navigator()->pushNamed(Routes::listaDaVez);
+        QScrollArea *scroll = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (auto *s : m_window->findChildren<QScrollArea *>())
+                    if (s->isVisible() && !s->findChildren<QWidget *>(QStringLiteral("periodCard")).isEmpty())
+                        scroll = s;
+                return scroll != nullptr;
+            }(),
+            20000);
+        scrollThrough(scroll, QStringLiteral("turn_list_%1").arg(width), 3);
+    }
+
+    void hrNotices_data() { widths(); }
+    void hrNotices()
+    {
+        QFETCH(int, width);
+        openDashboardAt(width);
+        dashboard()->onNavItemTapped(DashboardScreen::rh);
+        scrollThrough(dashboard()->scrollArea(), QStringLiteral("hr_%1").arg(width), 2);
+    }
+
+    void doctorDetails_data() { widths(); }
+    void doctorDetails()
+    {
+        QFETCH(int, width);
+        openDashboardAt(width);
+        const QList<Medico> doctors = awaitTask(ApiService(ApiConstants::baseUrl()).fetchMedicos());
+        const auto doctor = std::find_if(doctors.begin(), doctors.end(), [](const Medico &m) { return m.id == 1; });
+        QVERIFY(doctor != doctors.end());
+        openDialog(m_window->navigator()->buildNamed(Routes::medicoDetails, QVariant::fromValue(*doctor)));
+        checkDetails(QStringLiteral("doctor_%1").arg(width));
+    }
+
+    void planDetails_data() { widths(); }
+    void planDetails()
+    {
+        QFETCH(int, width);
+        openDashboardAt(width);
+        const QList<Convenio> plans = awaitTask(ConvenioService(ApiConstants::baseUrl()).fetchConvenios());
+        const auto plan = std::find_if(plans.begin(), plans.end(),
+                                       [](const Convenio &c) { return c.id == QStringLiteral("unimed-litoral"); });
+        QVERIFY(plan != plans.end());
+        openDialog(m_window->navigator()->buildNamed(Routes::convenioDetails, QVariant::fromValue(*plan)));
+        checkDetails(QStringLiteral("plan_%1").arg(width));
+    }
+
+    void passwordManagerWithManyLogins_data() { widths(); }
+    void passwordManagerWithManyLogins()
+    {
+        QFETCH(int, width);
+        openDashboardAt(width);
+        // Twelve and more logins, one of them the user's own (added once).
+        for (int i = 0; i < 10 && !m_loginsAdded; ++i) {
+            Json body = {{"convenio_id", "unimed-litoral"},
+                         {"login", QStringLiteral("recepcao.%1").arg(i).toStdString()},
+                         {"password", "Senha#2025"},
+                         {"description", "Acesso de teste da recepção."},
+                         {"user_id", nullptr},
+                         {"is_private", i == 9},
+                         {"link", "https://autorizador.example/prestador"},
+                         {"operator_code", "0348"}};
+            const HttpReply reply = awaitTask(postJson(QStringLiteral("/api/convenio-passwords"), body));
+            QCOMPARE(reply.status, 201);
+        }
+        m_loginsAdded = true;
+        m_window->navigator()->pushNamed(Routes::convenioPasswords);
+        QScrollArea *scroll = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (auto *s : m_window->findChildren<QScrollArea *>())
+                    if (s->isVisible() && s->findChildren<QWidget *>(QStringLiteral("passwordCard")).size() >= 12)
+                        scroll = s;
+                return scroll != nullptr;
+            },
+            40000);
+        QVERIFY2(scroll, qPrintable(QStringLiteral("%1 login cards shown").arg(
+                             m_window->findChildren<QWidget *>(QStringLiteral("passwordCard")).size())));
+        scrollThrough(scroll, QStringLiteral("passwords_%1").arg(width), 12);
+    }
+
+private:
+    // A details screen opened as the directory and the catalogue open it:
+    // a dialog over the window.
+    void openDialog(QWidget *built)
+    {
+        auto *dialog = qobject_cast<QDialog *>(built);
+        QVERIFY(dialog);
+        dialog->setParent(m_window.get(), dialog->windowFlags());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    }
+
+    static QCoro::Task<HttpReply> postJson(QString path, Json body)
+    {
+        co_return co_await Http::post(Http::apiUrl(path), co_await ApiHelper::getHeaders(), encodeJson(body));
+    }
+
+    // The details dialog framed, then in full screen, each scrolled through.
+    void checkDetails(const QString &name)
+    {
+        ExpandableDetailsDialog *details = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (auto *d = qobject_cast<ExpandableDetailsDialog *>(top); d && d->isVisible())
+                        details = d;
+                return details != nullptr;
+            }(),
+            20000);
+        QTRY_VERIFY_WITH_TIMEOUT(details->findChildren<QWidget *>(QStringLiteral("infoItemCard")).size() >= 2, 20000);
+        scrollThrough(details->page(), name + QStringLiteral("_framed"), 2);
+        details->fullScreenButton()->click();
+        QTest::qWait(600);
+        scrollThrough(details->page(), name + QStringLiteral("_full"), 2);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // The X server first: the application connects to it when it is made.
+    VirtualScreen screen;
+    if (screen.start()) {
+        qputenv("DISPLAY", screen.display().toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        g_screen = &screen;
+    } else {
+        qWarning("%s", qPrintable(screen.errorString()));
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(varena_assets);
+    AppSetup::initialize(app);
+    RealScreenTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_real_screen.moc"
