@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kCrossFadeMs = 300;
 constexpr int kScrollMs = 300;
-constexpr int kMenuOffset = 45;
+constexpr int kNavMenuOffset = 45;
 
 
 QFont labelFont(qreal px, int weight)
@@ -375,7 +375,7 @@ void DashboardNavBar::openDoctorsMenu(QAbstractButton *anchor)
     // window, above it. Always inside the window.
     const QSize size = menu->sizeHint();
     const QRect area(window()->mapToGlobal(QPoint(0, 0)), window()->size());
-    QPoint at = anchor->mapToGlobal(QPoint(0, kMenuOffset));
+    QPoint at = anchor->mapToGlobal(QPoint(0, kNavMenuOffset));
     if (at.y() + size.height() > area.bottom())
         at.setY(anchor->mapToGlobal(QPoint(0, 0)).y() - size.height());
     at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - size.width())));

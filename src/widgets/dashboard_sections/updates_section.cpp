@@ -33,7 +33,7 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr int kMaxWidth = 1600;
+constexpr int kUpdatesMaxWidth = 1600;
 constexpr int kOneRowWidth = 600;
 // The room left above the first card when a page is shown from it.
 constexpr int kCardGap = 16;
@@ -66,7 +66,7 @@ UpdatesSection::UpdatesSection(UserProfileProvider *profiles, QWidget *parent)
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addStretch(0);
-    m_content->setMaximumWidth(kMaxWidth);
+    m_content->setMaximumWidth(kUpdatesMaxWidth);
     outer->addWidget(m_content, 1);
     outer->addStretch(0);
 

@@ -29,7 +29,7 @@ using IconFont::Glyph;
 using IconFont::Style;
 
 
-enum Page { LoadingPage, MessagePage, ListPage };
+enum RecordsPage { RecordsLoadingPage, RecordsMessagePage, RecordsListPage };
 
 QToolButton *iconButton(const Glyph &glyph, const QColor &color, const QString &tooltip, const QString &name)
 {
@@ -61,14 +61,14 @@ ShiftChangeRecordsPanel::ShiftChangeRecordsPanel(QWidget *parent)
     auto *ringBox = new QVBoxLayout(loading);
     ringBox->setContentsMargins(0, 24, 0, 24);
     ringBox->addWidget(new ProgressRing(Theme::brandRed, 32, 3), 0, Qt::AlignCenter);
-    m_body->insertWidget(LoadingPage, loading);
+    m_body->insertWidget(RecordsLoadingPage, loading);
 
     m_message->setObjectName(QStringLiteral("recordsMessage"));
     Theme::setTextStyle(m_message, 15);
     Theme::setTextColor(m_message, Theme::textSecondary);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setContentsMargins(0, 24, 0, 24);
-    m_body->insertWidget(MessagePage, m_message);
+    m_body->insertWidget(RecordsMessagePage, m_message);
 
     auto *list = new QWidget;
     auto *listLayout = new QVBoxLayout(list);
@@ -90,8 +90,8 @@ ShiftChangeRecordsPanel::ShiftChangeRecordsPanel(QWidget *parent)
     m_cardLayout->setContentsMargins(0, 4, 0, 4);
     m_cardLayout->setSpacing(0);
     listLayout->addWidget(m_card);
-    m_body->insertWidget(ListPage, list);
-    m_body->setCurrentIndex(LoadingPage);
+    m_body->insertWidget(RecordsListPage, list);
+    m_body->setCurrentIndex(RecordsLoadingPage);
     layout->addWidget(m_body);
 
     connect(m_monthField, &QComboBox::activated, this,
@@ -112,19 +112,19 @@ void ShiftChangeRecordsPanel::reload() { m_records->reload(); }
 void ShiftChangeRecordsPanel::showRecords()
 {
     if (m_records->isLoading()) {
-        m_body->setCurrentIndex(LoadingPage);
+        m_body->setCurrentIndex(RecordsLoadingPage);
         return;
     }
     if (const std::optional<QString> &error = m_records->error()) {
         m_message->setText(QStringLiteral("Erro: ") + *error);
-        m_body->setCurrentIndex(MessagePage);
+        m_body->setCurrentIndex(RecordsMessagePage);
         return;
     }
     const ShiftChangeSet &all = m_records->records();
     const std::optional<QString> &month = m_records->selectedMonth();
     if (all.isEmpty() || !month) {
         m_message->setText(QStringLiteral("Nenhuma troca de plantão encontrada."));
-        m_body->setCurrentIndex(MessagePage);
+        m_body->setCurrentIndex(RecordsMessagePage);
         return;
     }
 
@@ -183,13 +183,13 @@ void ShiftChangeRecordsPanel::showRecords()
             m_cardLayout->addWidget(row);
         }
     }
-    m_body->setCurrentIndex(ListPage);
+    m_body->setCurrentIndex(RecordsListPage);
 }
 
 QList<QWidget *> ShiftChangeRecordsPanel::recordRows() const
 {
     QList<QWidget *> rows;
-    if (m_body->currentIndex() != ListPage || !m_card->isVisibleTo(this))
+    if (m_body->currentIndex() != RecordsListPage || !m_card->isVisibleTo(this))
         return rows;
     for (int i = 0; i < m_cardLayout->count(); ++i) {
         QWidget *widget = m_cardLayout->itemAt(i)->widget();
@@ -201,7 +201,7 @@ QList<QWidget *> ShiftChangeRecordsPanel::recordRows() const
 
 QString ShiftChangeRecordsPanel::messageText() const
 {
-    return m_body->currentIndex() == MessagePage ? m_message->text() : QString();
+    return m_body->currentIndex() == RecordsMessagePage ? m_message->text() : QString();
 }
 
 void ShiftChangeRecordsPanel::openRecordDialog(std::optional<TrocaPlantao> record)

@@ -20,7 +20,7 @@
 
 namespace {
 
-QPushButton *textButton(const QString &text)
+QPushButton *scoreTextButton(const QString &text)
 {
     auto *button = new QPushButton(text);
     button->setProperty("variant", QStringLiteral("text"));
@@ -45,7 +45,7 @@ QString required(const QString &text, const QString &message) { return text.isEm
 } // namespace
 
 AddScoreDialog::AddScoreDialog(int assigningUserId, std::function<void()> onSuccess, QWidget *parent)
-    : AddScoreDialog(assigningUserId, std::move(onSuccess), new QWidget, textButton(QStringLiteral("Cancelar")),
+    : AddScoreDialog(assigningUserId, std::move(onSuccess), new QWidget, scoreTextButton(QStringLiteral("Cancelar")),
                      makeConfirmButton(), parent)
 {
 }
