@@ -25,7 +25,7 @@ using InfoWidgets::InfoCard;
 namespace {
 
 constexpr int kGap = 16;
-constexpr int kMaxWidth = 1600;
+constexpr int kInfoMaxWidth = 1600;
 
 QToolButton *addButton(const IconFont::Glyph &glyph, const QString &tooltip, const QString &objectName)
 {
@@ -85,7 +85,7 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
     QSize minimumSize() const override { return {0, 0}; }
-    QSize sizeHint() const override { return {kMaxWidth, heightForWidth(kMaxWidth)}; }
+    QSize sizeHint() const override { return {kInfoMaxWidth, heightForWidth(kInfoMaxWidth)}; }
     void setGeometry(const QRect &rect) override
     {
         QLayout::setGeometry(rect);
@@ -154,7 +154,7 @@ InfoSection::InfoSection(UserProfileProvider *profiles, SharedReads *reads, QWid
     m_unitsData->shareFirstLoad(reads);
     m_unitsData->reload();
 
-    QVBoxLayout *column = centredColumn(this, kMaxWidth);
+    QVBoxLayout *column = centredColumn(this, kInfoMaxWidth);
     auto *heading = Theme::label(QStringLiteral("Informações Gerais"), 24, QFont::Bold, Theme::textPrimary);
     heading->setObjectName(QStringLiteral("infoHeading"));
     column->addWidget(heading);

@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kRequired = QStringLiteral("Campo obrigatório");
+const QString kRequiredText = QStringLiteral("Campo obrigatório");
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 
 // A scroll area as tall as its content wants, so the dialog grows with the
@@ -116,7 +116,7 @@ AddShiftChangeDialog::AddShiftChangeDialog(ShiftChangeRecordsController *records
     auto *fields = new QVBoxLayout(form);
     fields->setContentsMargins(0, 0, 4, 0);
     fields->setSpacing(16);
-    const auto required = [](const QString &text) { return text.isEmpty() ? kRequired : QString(); };
+    const auto required = [](const QString &text) { return text.isEmpty() ? kRequiredText : QString(); };
     for (TextField *field : {m_date, m_unit, m_time})
         field->setValidator(required);
     m_date->setObjectName(QStringLiteral("dateField"));
@@ -206,7 +206,7 @@ bool AddShiftChangeDialog::validate()
     bool valid = TextField::validateAll({m_date, m_unit, m_time});
     for (DoctorComboField *field : {m_from, m_to}) {
         const bool chosen = field->selectedDoctor().has_value();
-        field->setError(chosen ? QString() : kRequired);
+        field->setError(chosen ? QString() : kRequiredText);
         valid = valid && chosen;
     }
     return valid;
