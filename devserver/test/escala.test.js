@@ -181,10 +181,11 @@ test("today's schedule and duty statuses", async () => {
   // The rows made from the clock: a shift spanning the current hour, a night
   // shift and an on-call duty known by its details.
   const hour = new Date().getHours();
-  // The clock's own row comes after the schedule's, which may also start at
-  // this hour (08h00-13h00 between eight and nine).
-  const running = rows.findLast((r) => /^\d\dh00-\d\dh\d\d$/.test(r.shift_time) && Number(r.shift_time.slice(0, 2)) === hour);
-  assert.ok(running, JSON.stringify(rows));
+  // The clock's own rows close the list: the one under way first. A row of
+  // the schedule may also start at this hour (08h00-13h00 between eight and
+  // nine), and so does the night shift between ten and eleven at night.
+  const running = rows[rows.length - 3];
+  assert.ok(running && /^\d\dh00-\d\dh\d\d$/.test(running.shift_time) && Number(running.shift_time.slice(0, 2)) === hour, JSON.stringify(rows));
   assert.ok(rows.some((r) => r.shift_time === '22h00-07h00'));
   const onCall = rows.find((r) => r.shift_time === '' && r.details);
   assert.ok(onCall);
