@@ -147,6 +147,34 @@ private Q_SLOTS:
         }
     }
 
+    // A message wraps between its words: narrowed until it takes a second
+    // line, its bubble holds all but the last word on the first line, never
+    // a line filled to the edge with a word cut in two.
+    void aMessageWrapsBetweenItsWords()
+    {
+        Chat c;
+        QVERIFY(c.open());
+        c.clickContact(0);
+        ChatMessagesView *list = c.section->messageList();
+        QTRY_COMPARE(list->model()->rowCount(), 3);
+        const QString text = u"Patrícia, recebeu o protocolo atualizado?"_qs;
+        c.section->messageField()->setText(text);
+        QTest::keyClick(c.section->messageField(), Qt::Key_Return);
+        QCOMPARE(list->model()->rowCount(), 4);
+        QFont font(Theme::fontFamily());
+        font.setPixelSize(Theme::scaled(14));
+        const QFontMetrics fm(font);
+        int width = 1600;
+        QRect content = list->bubbles()->layoutFor(3, width).content;
+        const int oneLine = content.height();
+        QVERIFY(oneLine < 2 * fm.height());
+        while (content.height() == oneLine && width > 200)
+            content = list->bubbles()->layoutFor(3, --width).content;
+        QVERIFY(content.height() >= 2 * fm.height());
+        QVERIFY2(std::abs(content.width() - fm.horizontalAdvance(u"Patrícia, recebeu o protocolo"_qs)) <= 1,
+                 qPrintable(QString::number(content.width())));
+    }
+
     // A file bubble opens only what the opener allows: a local address any
     // sender chose is refused, and the refusal shown.
     void aFileBubbleWithALocalAddressIsRefused()

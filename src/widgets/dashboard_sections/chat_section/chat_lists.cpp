@@ -25,6 +25,37 @@ QFont fontOf(qreal px, int weight = QFont::Normal, bool italic = false)
     return font;
 }
 
+// A message's text wraps between words; only a word longer than the line (a
+// link, say) is broken inside. Measured and painted with the same option, so
+// the bubble holds exactly the lines painted in it.
+QTextOption messageTextOption()
+{
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+QSize messageTextSize(const QFont &font, QString text, int width)
+{
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    layout.setTextOption(messageTextOption());
+    const qreal leading = QFontMetricsF(font).leading();
+    qreal height = 0;
+    qreal widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (height > 0)
+            height += leading;
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return {int(std::ceil(widest)), int(std::ceil(height))};
+}
+
 QColor withAlpha(QColor color, qreal alpha)
 {
     color.setAlphaF(alpha);
@@ -257,11 +288,9 @@ ChatBubbleLayout ChatMessageDelegate::layoutFor(int row, int width) const
     } else {
         padX = 16;
         padY = 10;
-        const QFontMetrics fm(fontOf(14));
-        const int textWidth = maxBubble - 2 * padX;
-        const QRect bounds = fm.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap | Qt::TextWrapAnywhere,
-                                             message.text);
-        content = {std::max(bounds.width(), 1), std::max(bounds.height(), fm.height())};
+        const QFont font = fontOf(14);
+        const QSize text = messageTextSize(font, message.text, maxBubble - 2 * padX);
+        content = {std::max(text.width(), 1), std::max(text.height(), QFontMetrics(font).height())};
     }
     const QSize bubble(content.width() + 2 * padX, content.height() + 2 * padY);
     const int left = own ? rowMarginX + available - bubble.width() : rowMarginX;
@@ -350,7 +379,7 @@ void ChatMessageDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     } else {
         p->setFont(fontOf(14));
         p->setPen(own ? QColor(Qt::white) : nearBlack);
-        p->drawText(l.content, Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::AlignLeft | Qt::AlignTop, message.text);
+        p->drawText(QRectF(l.content), message.text, messageTextOption());
     }
 
     // The time as the message gives it, then the read ticks of one's own
