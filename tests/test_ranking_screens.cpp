@@ -28,6 +28,8 @@
 #include <QStyleOptionComboBox>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 const QString kRanking = QStringLiteral("/api/ranking");
@@ -53,6 +55,15 @@ struct Window : SignedInWindow {
             return FakeReply::json(200, ranking);
         });
         return start(SignedIn::profile(cargo), size);
+    }
+
+    // The last request to `path`: the tile's rows ask for their photos on
+    // later turns, so the last request of all may be a photo's.
+    RecordedRequest lastTo(const QString &path) const
+    {
+        const auto &all = backend.requests();
+        const auto found = std::find_if(all.crbegin(), all.crend(), [&](const RecordedRequest &r) { return r.path == path; });
+        return found == all.crend() ? RecordedRequest{} : *found;
     }
 
     RankingSection *tile()
@@ -88,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(w.open());
         RankingSection *tile = w.tile();
         QTRY_COMPARE(tile->listModel()->rowCount(), 4);
-        QCOMPARE(w.backend.lastRequest().query.toString(),
+        QCOMPARE(w.lastTo(kRanking).query.toString(),
                  u"month=%1&year=%2"_qs.arg(QDate::currentDate().month()).arg(QDate::currentDate().year()));
         const QStringList symbols{u"👑"_qs, u"🥈"_qs, u"🥉"_qs, QString()};
         for (int row = 0; row < 4; ++row) {
@@ -159,7 +170,7 @@ private Q_SLOTS:
 
         // "Ano Completo": no month, the yearly title.
         tile->monthField()->comboBox()->setCurrentIndex(tile->monthField()->comboBox()->findText(u"Ano Completo"_qs));
-        QTRY_COMPARE(w.backend.lastRequest().query.toString(), u"year=%1"_qs.arg(year - 1));
+        QTRY_COMPARE(w.lastTo(kRanking).query.toString(), u"year=%1"_qs.arg(year - 1));
         QTRY_COMPARE(tile->controller()->state(), RankingController::State::Loaded);
         QCOMPARE(tile->controller()->title(), u"Ranking Anual de %1"_qs.arg(year - 1));
 
@@ -215,7 +226,7 @@ private Q_SLOTS:
         RankingSection *tile = w.tile();
         QTRY_COMPARE(tile->listModel()->rowCount(), 4);
         tile->monthField()->comboBox()->setCurrentIndex(tile->monthField()->comboBox()->findText(u"Março"_qs));
-        QTRY_COMPARE(w.backend.lastRequest().query.queryItemValue(u"month"_qs), u"3"_qs);
+        QTRY_COMPARE(w.lastTo(kRanking).query.queryItemValue(u"month"_qs), u"3"_qs);
         QTRY_COMPARE(tile->controller()->state(), RankingController::State::Loaded);
         tile->exportButton()->click();
         QCOMPARE(recorded->presented.size(), 1);
@@ -292,7 +303,7 @@ private Q_SLOTS:
         w.backend.release();
         QTRY_COMPARE(succeeded, 1);
         QCOMPARE(w.requestsTo("POST", kAssign), 1);
-        QCOMPARE(w.backend.lastRequest().body,
+        QCOMPARE(w.lastTo(kAssign).body,
                  QByteArray(R"({"user_id":4,"score":-30,"justification":"Atrasos","assigned_by_id":3})"));
         QTRY_COMPARE(w.snackText(), u"Pontuação atribuída com sucesso!"_qs);
         QVERIFY(dialog->isVisible());   // the caller closes it
