@@ -66,6 +66,7 @@
 #include <QStackedLayout>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -334,6 +335,11 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override
     {
+        // Events of other threads (the network's) are delivered there, beside
+        // the event loop timed here: passed on untouched, the records and the
+        // depth belong to this thread alone.
+        if (QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
         if (!recording || !clock || m_depth > 0) {
             ++m_depth;
             const bool done = QApplication::notify(receiver, event);
