@@ -1,6 +1,7 @@
 // Rules every screen inherits from the application's set-up: the mouse wheel
 // over value fields and calendars, open drop-down lists, "more" menu buttons,
-// snack bars above dialogs, Qt's own texts in pt-BR.
+// snack bars above dialogs, Qt's own texts in pt-BR, text sizes that follow
+// the window's width.
 
 #include "support/wheel.h"
 
@@ -18,7 +19,10 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
 #include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
@@ -32,6 +36,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -288,6 +293,103 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(more->sizeHint(), plain->sizeHint());
         QCOMPARE(more->grab().toImage(), plain->grab().toImage());
+    }
+
+    // Every text follows the text factor, both ways, without a new style
+    // sheet (that would polish every widget again): buttons, fields and
+    // menus by their kind, which wins over a size the code gave them;
+    // texts sized in code; the rest at the application's size; a size a
+    // widget's own style sheet gives stays. A widget polished again later
+    // keeps the size of the moment.
+    void textSizesFollowTheFactor()
+    {
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        struct Case {
+            QWidget *widget;
+            qreal px;   // at full size; 0: fixed by its own style sheet (22 px)
+            int weight;
+        };
+        auto *raised = new QPushButton(QStringLiteral("Salvar"));
+        auto *text = new QPushButton(QStringLiteral("Cancelar"));
+        text->setProperty("variant", QStringLiteral("text"));
+        auto *outlined = new QPushButton(QStringLiteral("Escolher"));
+        outlined->setProperty("variant", QStringLiteral("outlined"));
+        auto *sizedButton = new QPushButton(QStringLiteral("Sair"));
+        Theme::setTextStyle(sizedButton, 20, QFont::Bold);
+        auto *sizedLabel = Theme::label(QStringLiteral("Título"), 20, QFont::Bold, Theme::darkGrey);
+        auto *plainLabel = Theme::plainLabel(QStringLiteral("Texto"));
+        auto *ownSheet = Theme::plainLabel(QStringLiteral("Próprio"));
+        ownSheet->setStyleSheet(QStringLiteral("QLabel { font-size: 22px; }"));
+        auto *combo = new QComboBox;
+        combo->addItem(QStringLiteral("Janeiro"));
+        auto *menu = new QMenu(&window);
+        menu->addAction(QStringLiteral("Editar"));
+        // Polished by hand before it is first shown (a field made read-only
+        // while its form is built).
+        auto *early = new QLineEdit;
+        early->style()->unpolish(early);
+        early->style()->polish(early);
+        const QList<Case> cases{{raised, 16, 600},      {text, 14, 500},        {outlined, 14, 600},
+                                {sizedButton, 16, 600}, {sizedLabel, 20, 700},  {plainLabel, 14, 400},
+                                {ownSheet, 0, 400},     {new QLineEdit, 16, 400}, {combo, 16, 400},
+                                {new QSpinBox, 16, 400}, {early, 16, 400}};
+        for (const Case &c : cases)
+            column->addWidget(c.widget);
+        // Built before the factor changes, shown after: a hidden widget gets
+        // its sizes when it is shown or drawn.
+        QWidget later;
+        auto *laterLabel = Theme::plainLabel(QStringLiteral("Depois"), &later);
+        // Never shown, only drawn (a list's rows drawn with it).
+        QWidget prototypes;
+        auto *prototype = new QPushButton(QStringLiteral("Ver mais"), &prototypes);
+        prototype->setProperty("variant", QStringLiteral("text"));
+        QPixmap picture(200, 60);
+        prototype->render(&picture);
+        QCOMPARE(prototype->font().pixelSize(), 14);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        menu->popup(window.mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+
+        const QString sheet = qApp->styleSheet();
+        const auto check = [&](qreal factor) {
+            for (const Case &c : cases) {
+                const QFont font = c.widget->font();
+                const int px = c.px > 0 ? int(std::lround(c.px * factor)) : 22;
+                if (font.pixelSize() != px || font.weight() != c.weight) {
+                    qWarning() << c.widget << "factor" << factor << font.pixelSize() << font.weight();
+                    return false;
+                }
+            }
+            // A menu closed meanwhile is sized when it opens again.
+            return !menu->isVisible() || menu->font().pixelSize() == int(std::lround(14 * factor));
+        };
+        QVERIFY(check(1.0));
+        Theme::setTextFactor(0.92);
+        QVERIFY(check(0.92));
+        QCOMPARE(qApp->styleSheet(), sheet);
+        later.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&later));
+        QCOMPARE(laterLabel->font().pixelSize(), 13);
+        prototype->render(&picture);
+        QCOMPARE(prototype->font().pixelSize(), 13);
+
+        // Polished again (a styled property changed, a style sheet set on it).
+        for (QWidget *w : {static_cast<QWidget *>(raised), static_cast<QWidget *>(sizedLabel), column->itemAt(7)->widget()}) {
+            w->style()->unpolish(w);
+            w->style()->polish(w);
+        }
+        text->setStyleSheet(QStringLiteral("QPushButton { color: green; }"));
+        QVERIFY(check(0.92));
+
+        Theme::setTextFactor(1.0);
+        QVERIFY(check(1.0));
+        QCOMPARE(laterLabel->font().pixelSize(), 14);
+        menu->popup(window.mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QCOMPARE(menu->font().pixelSize(), 14);
+        menu->close();
     }
 
     void snackBarRisesAboveAModalDialogAndStaysAfterIt()

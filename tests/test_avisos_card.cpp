@@ -66,6 +66,9 @@ class AvisosCardTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The application's look: these cases read colours off the screen.
+    void initTestCase() { Theme::apply(*qApp); }
+
     void showsTheFirstThreeInOrder()
     {
         CardFixture f;

@@ -11,6 +11,7 @@
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/convenio_media_item_card.h"
 #include "widgets/common/reorderable_list.h"
+#include "widgets/theme/theme.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -70,6 +71,9 @@ struct Details : SignedInWindow {
 class ConvenioDetailsScreenTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The application's look: these cases read colours off the screen.
+    void initTestCase() { Theme::apply(*qApp); }
+
     // Below 900 px of window the details fill it, once: a later resize does
     // not switch them; a framed box under 900 px inside shows one column.
     void firstLayoutCheck_data()

@@ -9,6 +9,7 @@
 #include "utils/json.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"
+#include "widgets/theme/theme.h"
 
 #include <QAction>
 #include <QApplication>
@@ -140,6 +141,9 @@ QDialog *shownDialog(const QString &name)
 class PatientAnticipationListTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The application's look: these cases read colours off the screen.
+    void initTestCase() { Theme::apply(*qApp); }
+
     void showsWhatTheBackendHolds_data()
     {
         QTest::addColumn<QByteArray>("body");

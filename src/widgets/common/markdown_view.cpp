@@ -88,6 +88,12 @@ MarkdownView::MarkdownView(QWidget *parent) : QTextBrowser(parent)
     connect(this, &QTextBrowser::anchorClicked, this, &MarkdownView::openLink);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this] { fitHeight(); });
+    // Not a text field: none of the theme's field frame and padding. The
+    // text size is a font (a size in the style sheet would polish the view
+    // again at every change of the text factor).
+    setStyleSheet(QStringLiteral("QTextBrowser, QTextBrowser:focus { background: transparent; border: none;"
+                                 " padding: 0px; }"));
+    Theme::setTextStyle(this, kBodySize);
     connect(Theme::notifier(), &Theme::Notifier::textFactorChanged, this, [this] { applyStyle(); });
 }
 
@@ -101,13 +107,6 @@ void MarkdownView::setMarkdown(const QString &markdown)
 // The theme's face and colours on the whole text; headings by level.
 void MarkdownView::applyStyle()
 {
-    // Not a text field: none of the theme's field frame and padding.
-    const QString sheet = QStringLiteral("QTextBrowser, QTextBrowser:focus { background: transparent; border: none;"
-                                         " padding: 0px; font-family: \"%1\"; font-size: %2px; }")
-                              .arg(Theme::fontFamily())
-                              .arg(Theme::scaled(kBodySize));
-    if (styleSheet() != sheet)
-        setStyleSheet(sheet);
     QFont base(Theme::fontFamily());
     base.setPixelSize(Theme::scaled(kBodySize));
     document()->setDefaultFont(base);

@@ -4,13 +4,25 @@
 #include "widgets/theme/wheel_guard.h"
 #include "widgets/theme/whole_rows.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
 #include <QFontDatabase>
+#include <QHash>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStyleFactory>
 #include <QTextDocument>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -19,6 +31,9 @@ namespace {
 const char *const kTextPx = "varenaTextPx";
 const char *const kTextWeight = "varenaTextWeight";
 const char *const kTextColor = "varenaTextColor";
+const char *const kKindPx = "varenaKindPx";
+const char *const kFollowsApp = "varenaFollowsAppFont";
+constexpr qreal kAppPx = 14;   // the application font, at full size
 
 qreal &currentFactor()
 {
@@ -36,6 +51,49 @@ QFont scaledFont(qreal px, int weight)
     return font;
 }
 
+qreal scaledWith(qreal px, qreal factor) { return qreal(std::lround(px * factor)); }
+
+// The size a widget's kind takes, at full size: buttons, fields, menus, tool
+// tips and the date picker's header (0 for any other widget). A size of its
+// kind wins over one the code gave the widget.
+qreal kindTextPx(const QWidget *widget)
+{
+    if (qobject_cast<const QPushButton *>(widget)) {
+        const QString variant = widget->property("variant").toString();
+        return variant == QLatin1String("text") || variant == QLatin1String("outlined") ? 14 : 16;
+    }
+    // A text browser only shows a text, at the size it is given.
+    if (qobject_cast<const QLineEdit *>(widget)
+        || (qobject_cast<const QTextEdit *>(widget) && !qobject_cast<const QTextBrowser *>(widget))
+        || qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget)
+        || qobject_cast<const QComboBox *>(widget))
+        return 16;
+    if (qobject_cast<const QMenu *>(widget))
+        return 14;
+    if (widget->inherits("QTipLabel"))
+        return 12;
+    if (qobject_cast<const QToolButton *>(widget)) {
+        for (const QWidget *w = widget->parentWidget(); w; w = w->parentWidget()) {
+            if (qobject_cast<const QCalendarWidget *>(w))
+                return 14;
+        }
+    }
+    return 0;
+}
+
+// Gives `widget` its font for good. The style sheet puts back, whenever it
+// polishes a widget again (a property it styles changed, a style sheet set
+// on it), the font the widget had when first polished: it keeps that font in
+// this property, as Qt itself does for a widget under a style sheet of its
+// own, so a size changed since is the one put back.
+void keepFont(QWidget *widget, const QFont &font)
+{
+    widget->setFont(font);
+    static const char *const kStyleSheetFont = "_q_styleSheetWidgetFont";
+    if (widget->property(kStyleSheetFont).isValid())
+        widget->setProperty(kStyleSheetFont, QVariant::fromValue(font));
+}
+
 void applyTextColor(QWidget *widget, const QColor &color)
 {
     QPalette p = widget->palette();
@@ -43,6 +101,103 @@ void applyTextColor(QWidget *widget, const QColor &color)
     p.setColor(QPalette::Text, color);
     p.setColor(QPalette::ButtonText, color);
     widget->setPalette(p);
+}
+
+// Gives `w` the sizes of the current factor; its fonts were made for the
+// factor `before`.
+void refit(QWidget *w, qreal before)
+{
+    if (const QVariant kindPx = w->property(kKindPx); kindPx.isValid()) {
+        // A widget of a sized kind; a size its own style sheet gives it
+        // stays.
+        if (w->font().pixelSize() != int(scaledWith(kindPx.toReal(), before)))
+            return;
+        QFont font = w->font();
+        font.setPixelSize(Theme::scaled(kindPx.toReal()));
+        keepFont(w, font);
+    } else if (const QVariant px = w->property(kTextPx); px.isValid()) {
+        // Only the size follows the factor: an italic or underlined text
+        // stays so.
+        QFont font = w->font();
+        font.setPixelSize(Theme::scaled(px.toReal()));
+        font.setWeight(QFont::Weight(w->property(kTextWeight).toInt()));
+        keepFont(w, font);
+    } else if (!w->isWindow() && (!w->testAttribute(Qt::WA_SetFont) || w->property(kFollowsApp).toBool())
+               && w->font().pixelSize() == int(scaledWith(kAppPx, before))) {
+        // The application font, which a widget inside a window under the
+        // style sheet does not follow by itself.
+        QFont font = w->font();
+        font.setPixelSize(Theme::scaled(kAppPx));
+        w->setProperty(kFollowsApp, true);
+        keepFont(w, font);
+    }
+}
+
+// Sizes every button, field, menu and tool tip by its kind when it is first
+// polished. The style sheet carries no text size: a size in it would make
+// every change of the text factor a new style sheet, and Qt polishes every
+// widget again for that (a second or more with a few hundred widgets alive),
+// where fonts change in a few milliseconds.
+//
+// A widget hidden while the factor changes (a section not open, a closed
+// dialog kept for later) gets its sizes when it is next shown or painted
+// (a hidden prototype a list draws its rows with), so a change costs only
+// what is on screen.
+class KindSizes : public QObject {
+public:
+    using QObject::QObject;
+
+    // Forgets the widgets gone since the last change.
+    void prune()
+    {
+        m_deferred.removeIf([](const auto &entry) { return entry.value().widget.isNull(); });
+    }
+
+    // `widget`'s fonts are still for the factor `before`.
+    void defer(QWidget *widget, qreal before)
+    {
+        auto it = m_deferred.find(widget);
+        if (it == m_deferred.end() || it->widget != widget)
+            m_deferred.insert(widget, Deferred{widget, before});
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Show || type == QEvent::Paint) && !m_deferred.isEmpty()) {
+            if (auto it = m_deferred.find(watched); it != m_deferred.end()) {
+                const Deferred deferred = *it;
+                m_deferred.erase(it);
+                // A widget made at the same address after the other's end
+                // finds it gone.
+                if (deferred.widget == watched)
+                    refit(deferred.widget, deferred.before);
+            }
+        } else if (type == QEvent::Polish && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (const qreal px = kindTextPx(widget); px > 0) {
+                widget->setProperty(kKindPx, px);
+                QFont font = widget->font();
+                font.setPixelSize(Theme::scaled(px));
+                keepFont(widget, font);
+            }
+        }
+        return false;
+    }
+
+private:
+    struct Deferred {
+        QPointer<QWidget> widget;
+        qreal before = 1.0;
+    };
+    QHash<const QObject *, Deferred> m_deferred;
+};
+
+QPointer<KindSizes> &kindSizes()
+{
+    static QPointer<KindSizes> instance;
+    return instance;
 }
 
 } // namespace
@@ -103,43 +258,44 @@ QPalette palette()
     return p;
 }
 
-QString styleSheet(qreal factor)
+QString styleSheet()
 {
-    auto px = [factor](qreal size) { return QString::number(std::lround(size * factor)) + QStringLiteral("px"); };
     const QString red = brandRed.name();
     QString css;
-    // Raised buttons: brand red, white text 16/600, radius 8, 20 × 12 inner spacing.
+    // Raised buttons: brand red, white text 16/600, radius 8, 20 × 12 inner
+    // spacing. The text sizes of buttons, fields, menus and tool tips are
+    // given as fonts (KindSizes above), not here.
     css += QStringLiteral(
                "QPushButton { background-color: %1; color: white; border: none; border-radius: 8px;"
-               " padding: 12px 20px; font-size: %2; font-weight: 600; }"
+               " padding: 12px 20px; font-weight: 600; }"
                "QPushButton:hover { background-color: #CC0511; }"
                "QPushButton:pressed { background-color: #B00410; }"
                "QPushButton:disabled { background-color: #F08C92; color: white; }"
                "QPushButton:focus { outline: none; }")
-               .arg(red, px(16));
+               .arg(red);
     css += QStringLiteral(
                "QPushButton[variant=\"text\"] { background-color: transparent; color: %1; padding: 6px 8px;"
-               " font-size: %2; font-weight: 500; }"
+               " font-weight: 500; }"
                "QPushButton[variant=\"text\"]:hover { background-color: rgba(227,6,19,20); }"
                "QPushButton[variant=\"text\"]:pressed { background-color: rgba(227,6,19,40); }"
                "QPushButton[variant=\"text\"]:disabled { background-color: transparent; color: rgba(0,0,0,97); }"
                "QPushButton[variant=\"text\"][emphasis=\"bold\"] { font-weight: 700; }"
                "QPushButton[variant=\"outlined\"] { background-color: transparent; color: %1;"
-               " border: 1px solid %1; font-size: %2; }"
+               " border: 1px solid %1; }"
                "QPushButton[variant=\"outlined\"]:hover { background-color: rgba(227,6,19,20); }")
-               .arg(red, px(14));
+               .arg(red);
     // Text fields: filled light grey, radius 8, no visible border until focused.
     css += QStringLiteral(
                "QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit, QComboBox {"
                " background-color: #F5F5F5; border: 1px solid transparent; border-radius: 8px;"
-               " padding: 12px 16px; font-size: %1; color: %2; selection-background-color: rgba(227,6,19,90);"
+               " padding: 12px 16px; color: %1; selection-background-color: rgba(227,6,19,90);"
                " selection-color: black; }"
                "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,"
-               " QDateEdit:focus, QTimeEdit:focus, QComboBox:focus { border: 2px solid %3; padding: 11px 15px; }"
+               " QDateEdit:focus, QTimeEdit:focus, QComboBox:focus { border: 2px solid %2; padding: 11px 15px; }"
                "QLineEdit[bare=\"true\"], QLineEdit[bare=\"true\"]:focus { background-color: transparent; border: none;"
                " padding: 0px; }"
                "QLineEdit[bare=\"true\"][readOnly=\"true\"] { color: rgba(0,0,0,138); }")
-               .arg(px(16), rgba(textPrimary), red);
+               .arg(rgba(textPrimary), red);
     // The flat field look leaves no native arrows: drop-downs and spin boxes
     // get drawn ones at their end, with the text kept clear of them (a
     // drop-down's text area already ends where its arrow begins, so its
@@ -180,13 +336,13 @@ QString styleSheet(qreal factor)
     // Popup menus: white, radius 8, text 14 at 87 %.
     css += QStringLiteral(
                "QMenu { background-color: white; border: 1px solid #E6E6E6; border-radius: 8px; padding: 6px 0px;"
-               " font-size: %1; color: %2; }"
+               " color: %1; }"
                "QMenu::item { padding: 10px 24px; background-color: transparent; }"
                "QMenu::item:selected { background-color: #F2F2F2; }"
                "QMenu::item:disabled { color: rgba(0,0,0,97); }"
                "QMenu::separator { height: 1px; background-color: #E0E0E0; margin: 8px 0px; }"
-               "QToolTip { color: white; background-color: #616161; border: none; padding: 4px 8px; font-size: %3; }")
-               .arg(px(14), rgba(textPrimary), px(12));
+               "QToolTip { color: white; background-color: #616161; border: none; padding: 4px 8px; }")
+               .arg(rgba(textPrimary));
     // A button that opens its menu at once (the "more" dots) is its icon
     // alone, with no arrow drawn beside it.
     css += QStringLiteral("QToolButton[popupMode=\"2\"]::menu-indicator { image: none; width: 0px; }");
@@ -195,10 +351,10 @@ QString styleSheet(qreal factor)
     // Date picker: white, header 0x3D3D3D with white text, days at 87 %.
     css += QStringLiteral(
                "QCalendarWidget QWidget#qt_calendar_navigationbar { background-color: #3D3D3D; }"
-               "QCalendarWidget QToolButton { color: white; background-color: transparent; font-size: %1; }"
-               "QCalendarWidget QAbstractItemView { background-color: white; color: %2;"
-               " selection-background-color: %3; selection-color: white; }")
-               .arg(px(14), rgba(textPrimary), red);
+               "QCalendarWidget QToolButton { color: white; background-color: transparent; }"
+               "QCalendarWidget QAbstractItemView { background-color: white; color: %1;"
+               " selection-background-color: %2; selection-color: white; }")
+               .arg(rgba(textPrimary), red);
     css += QStringLiteral("QScrollArea { background: transparent; border: none; }"
                           "QCheckBox { spacing: 8px; }");
     // Scroll bars: a grey handle that stands out on any background, darker
@@ -221,8 +377,12 @@ void apply(QApplication &app)
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         app.setStyle(fusion);
     app.setPalette(palette());
-    app.setFont(scaledFont(14, QFont::Normal));
-    app.setStyleSheet(styleSheet(currentFactor()));
+    app.setFont(scaledFont(kAppPx, QFont::Normal));
+    app.setStyleSheet(styleSheet());
+    if (!kindSizes()) {
+        kindSizes() = new KindSizes(&app);
+        app.installEventFilter(kindSizes());
+    }
     WheelGuard::install();
     WholeRows::install();
 }
@@ -231,25 +391,22 @@ void setTextFactor(qreal factor)
 {
     if (qFuzzyCompare(factor, currentFactor()))
         return;
+    const qreal before = currentFactor();
     currentFactor() = factor;
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        app->setFont(scaledFont(14, QFont::Normal));
-        app->setStyleSheet(styleSheet(factor));
+        // The windows take the new application font themselves; the widgets
+        // in them are given theirs, one font each, without polishing
+        // anything again: those on screen at once, the hidden ones (the
+        // sections not open, a closed dialog kept for later) when shown.
+        app->setFont(scaledFont(kAppPx, QFont::Normal));
+        KindSizes *sizes = kindSizes();
+        if (sizes)
+            sizes->prune();
         for (QWidget *w : QApplication::allWidgets()) {
-            // The style sheet's new polish puts back the palette each widget
-            // had when it was first polished: a text colour changed since
-            // (a status turned green) is given again.
-            if (const QVariant color = w->property(kTextColor); color.isValid())
-                applyTextColor(w, color.value<QColor>());
-            const QVariant px = w->property(kTextPx);
-            if (!px.isValid())
-                continue;
-            // Only the size follows the factor: an italic or underlined
-            // text stays so.
-            QFont font = w->font();
-            font.setPixelSize(scaled(px.toReal()));
-            font.setWeight(QFont::Weight(w->property(kTextWeight).toInt()));
-            w->setFont(font);
+            if (w->isVisible() || !sizes)
+                refit(w, before);
+            else
+                sizes->defer(w, before);
         }
     }
     Q_EMIT notifier()->textFactorChanged(factor);
@@ -259,7 +416,10 @@ void setTextStyle(QWidget *widget, qreal px, int weight)
 {
     widget->setProperty(kTextPx, px);
     widget->setProperty(kTextWeight, weight);
-    widget->setFont(scaledFont(px, weight));
+    QFont font = scaledFont(px, weight);
+    if (const QVariant kindPx = widget->property(kKindPx); kindPx.isValid())
+        font.setPixelSize(scaled(kindPx.toReal()));
+    keepFont(widget, font);
 }
 
 void setTextColor(QWidget *widget, const QColor &color)

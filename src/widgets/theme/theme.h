@@ -16,17 +16,22 @@ class QWidget;
 //
 // Every text size is multiplied by the text factor: 0.92 while the main
 // window is narrower than 1400 logical pixels, 1.0 from 1400 on. The main
-// window calls setTextFactor when its width crosses that line; the style
-// sheet, the application font and every text sized through setTextStyle are
-// then re-applied at once. So a widget that needs a particular size uses
+// window calls setTextFactor when its width crosses that line; the
+// application font and every text sized through setTextStyle or by its kind
+// then take the new size at once (fonts only: the style sheet holds no text
+// size, so nothing is polished again). So a widget that needs a particular
+// size uses
 //
 //     Theme::setTextStyle(label, 24, QFont::Black);          // 24 px at full size
 //     auto *title = Theme::label(QStringLiteral("Varena"), 24, QFont::Black, Theme::darkGrey);
 //
-// rather than QFont::setPixelSize. Buttons take their size from the style
-// sheet: a plain QPushButton is the raised brand-red button; the dynamic
-// property variant = "text" makes it a text button (brand red, no
-// background), and emphasis = "bold" makes a text button bold.
+// rather than QFont::setPixelSize. Buttons, fields, menus and tool tips take
+// their size from their kind (16 for a button or a field, 14 for a text or
+// outlined button and a menu, 12 for a tool tip), which wins over a size
+// given in code; the style sheet gives their look and weight: a plain
+// QPushButton is the raised brand-red button; the dynamic property
+// variant = "text" makes it a text button (brand red, no background), and
+// emphasis = "bold" makes a text button bold.
 namespace Theme {
 
 inline const QColor brandRed{0xE3, 0x06, 0x13};
@@ -71,11 +76,11 @@ void setTextFactor(qreal factor);
 // A size in logical pixels times the text factor, rounded.
 int scaled(qreal px);
 
-// Palette, style and style sheet on the application, for the current factor,
-// and the wheel rule of the value fields (WheelGuard).
+// Palette, style, font and style sheet on the application, the sizes by
+// kind, and the wheel rule of the value fields (WheelGuard).
 void apply(QApplication &app);
 QPalette palette();
-QString styleSheet(qreal factor);
+QString styleSheet();
 // "Poppins" when the face from the assets is loaded, else the default family.
 QString fontFamily();
 // That face at `px` (times the text factor) and `weight`, for painted text.
