@@ -28,6 +28,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
+#include <QHash>
 #include <QImage>
 #include <QDialog>
 #include <QLabel>
@@ -955,6 +956,38 @@ private Q_SLOTS:
         d.screen->rebuildSection(dynamic_cast<DashboardSection *>(d.screen->section(DashboardScreen::inicial)));
         d.screen->onNavItemTapped(DashboardScreen::inicial);
         QCOMPARE(bar->value(), 0);
+    }
+
+    // A resize across the 1400 px line is laid out before the window paints
+    // again: nothing on screen moves or changes size on a later turn, so the
+    // first frame after it is the whole new layout.
+    void aResizeIsLaidOutBeforeTheNextFrame()
+    {
+        Dashboard d;
+        QVERIFY(d.openAs(QStringLiteral("colaborador"), 800));
+        QTRY_VERIFY(d.network.idle());
+        QTest::qWait(300);
+        const auto geometries = [&] {
+            QHash<QWidget *, QRect> shown;
+            for (QWidget *w : d.app->findChildren<QWidget *>()) {
+                if (w->isVisible())
+                    shown.insert(w, QRect(w->mapTo(d.app.get(), QPoint(0, 0)), w->size()));
+            }
+            return shown;
+        };
+        for (const int width : {1600, 800, 1600}) {
+            d.app->resize(width, 800);
+            const QHash<QWidget *, QRect> atOnce = geometries();
+            QTest::qWait(300);
+            const QHash<QWidget *, QRect> later = geometries();
+            QCOMPARE(later.size(), atOnce.size());
+            for (auto it = later.cbegin(); it != later.cend(); ++it)
+                QVERIFY2(atOnce.value(it.key()) == it.value(),
+                         qPrintable(QStringLiteral("%1 %2 moved after the resize to %3")
+                                        .arg(QString::fromLatin1(it.key()->metaObject()->className()),
+                                             it.key()->objectName())
+                                        .arg(width)));
+        }
     }
 
     // Scrolled to its end, a section leaves room below its last controls

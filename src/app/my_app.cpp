@@ -6,6 +6,8 @@
 #include "widgets/common/top_layer.h"
 #include "widgets/theme/theme.h"
 
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QResizeEvent>
 
 namespace {
@@ -44,4 +46,20 @@ void MyApp::resizeEvent(QResizeEvent *event)
 {
     Theme::setTextFactor(Theme::factorForWidth(event->size().width()));
     QMainWindow::resizeEvent(event);
+    // The layouts the new width and text sizes ask for, done now: the window
+    // system asks for a paint right after a resize, and that first frame
+    // would otherwise show the old layout cut at the new edge. A scroll area
+    // shows or hides its bar on a queued call after its layout, which then
+    // lays its page out once more for the new viewport width.
+    if (!isVisible())
+        return;
+    for (int pass = 0; pass < 2; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QList<QAbstractScrollArea *> areas = findChildren<QAbstractScrollArea *>();
+        for (QAbstractScrollArea *area : areas) {
+            if (area->isVisible())
+                QCoreApplication::sendPostedEvents(area, QEvent::MetaCall);
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
