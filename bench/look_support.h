@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QPixmap>
@@ -119,8 +120,11 @@ inline void wheel(QWidget *over, int clicks, QPoint at = QPoint(-1, -1))
     if (at.x() < 0)
         at = over->rect().center();
     const QPoint global = over->mapToGlobal(at);
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                                  QString::number(global.x()), QString::number(global.y())});
+    // Waited for here rather than with xdotool's --sync, which waits for
+    // ever when the pointer is there already.
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(global.x()),
+                                                  QString::number(global.y())});
+    expect(QTest::qWaitFor([&] { return QCursor::pos(over->screen()) == global; }, 2000), "pointer moved");
     if (clicks != 0)
         QProcess::execute(QStringLiteral("xdotool"),
                           {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(std::abs(clicks)),

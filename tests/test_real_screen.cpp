@@ -107,10 +107,12 @@ bool xdotool(const QStringList &arguments)
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
 
+// The pointer brought to `global`, waited for here: xdotool's own --sync
+// waits for ever when the pointer is there already.
 bool pointAt(QPoint global)
 {
-    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
-                    QString::number(global.y())});
+    return xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())})
+        && QTest::qWaitFor([&] { return QCursor::pos() == global; }, 2000);
 }
 
 // `clicks` clicks of the wheel towards the person (what scrolls down).
