@@ -362,7 +362,7 @@ private Q_SLOTS:
                     return false;
                 }
             }
-            // A menu closed meanwhile is sized when it opens again.
+            // A menu closed meanwhile is checked below.
             return !menu->isVisible() || menu->font().pixelSize() == int(std::lround(14 * factor));
         };
         QVERIFY(check(1.0));
@@ -386,6 +386,9 @@ private Q_SLOTS:
         Theme::setTextFactor(1.0);
         QVERIFY(check(1.0));
         QCOMPARE(laterLabel->font().pixelSize(), 14);
+        // A closed menu is sized at once: it measures itself before it shows.
+        QVERIFY(!menu->isVisible());
+        QCOMPARE(menu->font().pixelSize(), 14);
         menu->popup(window.mapToGlobal(QPoint(0, 0)));
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         QCOMPARE(menu->font().pixelSize(), 14);

@@ -142,7 +142,8 @@ void refit(QWidget *w, qreal before)
 // A widget hidden while the factor changes (a section not open, a closed
 // dialog kept for later) gets its sizes when it is next shown or painted
 // (a hidden prototype a list draws its rows with), so a change costs only
-// what is on screen.
+// what is on screen; popups, which measure themselves before they show,
+// get theirs at once.
 class KindSizes : public QObject {
 public:
     using QObject::QObject;
@@ -403,7 +404,9 @@ void setTextFactor(qreal factor)
         if (sizes)
             sizes->prune();
         for (QWidget *w : QApplication::allWidgets()) {
-            if (w->isVisible() || !sizes)
+            // A popup (a menu, a drop-down's list) measures itself before
+            // it shows: given its sizes now, hidden or not.
+            if (w->isVisible() || !sizes || w->window()->windowType() == Qt::Popup)
                 refit(w, before);
             else
                 sizes->defer(w, before);
