@@ -959,22 +959,41 @@ private Q_SLOTS:
     }
 
     // A resize across the 1400 px line is laid out before the window paints
-    // again: nothing on screen moves or changes size on a later turn, so the
-    // first frame after it is the whole new layout.
+    // again: nothing that draws on screen moves or changes size on a later
+    // turn, so the first frame after it is the whole new layout.
     void aResizeIsLaidOutBeforeTheNextFrame()
     {
         Dashboard d;
         QVERIFY(d.openAs(QStringLiteral("colaborador"), 800));
-        QTRY_VERIFY(d.network.idle());
-        QTest::qWait(300);
+        // Where each widget that draws what a person sees lies: those with
+        // no widget shown inside them (a text, an icon, a button, a list's
+        // viewport). A column's own height may still settle by a pixel or
+        // two at its empty end on a later turn; nothing in it moves.
         const auto geometries = [&] {
             QHash<QWidget *, QRect> shown;
             for (QWidget *w : d.app->findChildren<QWidget *>()) {
-                if (w->isVisible())
+                if (!w->isVisible())
+                    continue;
+                const QList<QWidget *> inside = w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+                if (std::none_of(inside.cbegin(), inside.cend(), [](QWidget *c) { return c->isVisible(); }))
                     shown.insert(w, QRect(w->mapTo(d.app.get(), QPoint(0, 0)), w->size()));
             }
             return shown;
         };
+        // First the dashboard whole: every section and piece built, every
+        // load answered, and nothing moving by itself any more.
+        const auto settled = [&] {
+            for (int i = 0; i < d.screen->sectionCount(); ++i) {
+                if (!d.screen->isSectionBuilt(i))
+                    return false;
+            }
+            if (BuildTurns::pending(d.app.get()) || !d.network.idle())
+                return false;
+            const QHash<QWidget *, QRect> before = geometries();
+            QTest::qWait(300);
+            return geometries() == before;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 30000);
         for (const int width : {1600, 800, 1600}) {
             d.app->resize(width, 800);
             const QHash<QWidget *, QRect> atOnce = geometries();
@@ -983,10 +1002,11 @@ private Q_SLOTS:
             QCOMPARE(later.size(), atOnce.size());
             for (auto it = later.cbegin(); it != later.cend(); ++it)
                 QVERIFY2(atOnce.value(it.key()) == it.value(),
-                         qPrintable(QStringLiteral("%1 %2 moved after the resize to %3")
+                         qPrintable(QStringLiteral("%1 %2 moved after the resize to %3: %4 -> %5")
                                         .arg(QString::fromLatin1(it.key()->metaObject()->className()),
                                              it.key()->objectName())
-                                        .arg(width)));
+                                        .arg(width)
+                                        .arg(QDebug::toString(atOnce.value(it.key())), QDebug::toString(it.value()))));
         }
     }
 

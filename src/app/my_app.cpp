@@ -53,7 +53,7 @@ void MyApp::resizeEvent(QResizeEvent *event)
     // lays its page out once more for the new viewport width.
     if (!isVisible())
         return;
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < 4; ++pass) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QList<QAbstractScrollArea *> areas = findChildren<QAbstractScrollArea *>();
         for (QAbstractScrollArea *area : areas) {
