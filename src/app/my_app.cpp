@@ -50,7 +50,8 @@ void MyApp::resizeEvent(QResizeEvent *event)
     // system asks for a paint right after a resize, and that first frame
     // would otherwise show the old layout cut at the new edge. A scroll area
     // shows or hides its bar on a queued call after its layout, which then
-    // lays its page out once more for the new viewport width.
+    // lays its page out once more for the new viewport width. Each round
+    // takes only what was posted before it began.
     if (!isVisible())
         return;
     for (int pass = 0; pass < 4; ++pass) {
