@@ -30,7 +30,6 @@ namespace {
 
 const char *const kTextPx = "varenaTextPx";
 const char *const kTextWeight = "varenaTextWeight";
-const char *const kTextColor = "varenaTextColor";
 const char *const kKindPx = "varenaKindPx";
 const char *const kFollowsApp = "varenaFollowsAppFont";
 constexpr qreal kAppPx = 14;   // the application font, at full size
@@ -51,7 +50,7 @@ QFont scaledFont(qreal px, int weight)
     return font;
 }
 
-qreal scaledWith(qreal px, qreal factor) { return qreal(std::lround(px * factor)); }
+int scaledWith(qreal px, qreal factor) { return int(std::lround(px * factor)); }
 
 // The size a widget's kind takes, at full size: buttons, fields, menus, tool
 // tips and the date picker's header (0 for any other widget). A size of its
@@ -94,6 +93,14 @@ void keepFont(QWidget *widget, const QFont &font)
         widget->setProperty(kStyleSheetFont, QVariant::fromValue(font));
 }
 
+// `widget`'s own font at `px` (at full size) times the factor, kept.
+void keepSize(QWidget *widget, qreal px)
+{
+    QFont font = widget->font();
+    font.setPixelSize(Theme::scaled(px));
+    keepFont(widget, font);
+}
+
 void applyTextColor(QWidget *widget, const QColor &color)
 {
     QPalette p = widget->palette();
@@ -110,11 +117,8 @@ void refit(QWidget *w, qreal before)
     if (const QVariant kindPx = w->property(kKindPx); kindPx.isValid()) {
         // A widget of a sized kind; a size its own style sheet gives it
         // stays.
-        if (w->font().pixelSize() != int(scaledWith(kindPx.toReal(), before)))
-            return;
-        QFont font = w->font();
-        font.setPixelSize(Theme::scaled(kindPx.toReal()));
-        keepFont(w, font);
+        if (w->font().pixelSize() == scaledWith(kindPx.toReal(), before))
+            keepSize(w, kindPx.toReal());
     } else if (const QVariant px = w->property(kTextPx); px.isValid()) {
         // Only the size follows the factor: an italic or underlined text
         // stays so.
@@ -123,13 +127,11 @@ void refit(QWidget *w, qreal before)
         font.setWeight(QFont::Weight(w->property(kTextWeight).toInt()));
         keepFont(w, font);
     } else if (!w->isWindow() && (!w->testAttribute(Qt::WA_SetFont) || w->property(kFollowsApp).toBool())
-               && w->font().pixelSize() == int(scaledWith(kAppPx, before))) {
+               && w->font().pixelSize() == scaledWith(kAppPx, before)) {
         // The application font, which a widget inside a window under the
         // style sheet does not follow by itself.
-        QFont font = w->font();
-        font.setPixelSize(Theme::scaled(kAppPx));
         w->setProperty(kFollowsApp, true);
-        keepFont(w, font);
+        keepSize(w, kAppPx);
     }
 }
 
@@ -179,9 +181,7 @@ protected:
             auto *widget = static_cast<QWidget *>(watched);
             if (const qreal px = kindTextPx(widget); px > 0) {
                 widget->setProperty(kKindPx, px);
-                QFont font = widget->font();
-                font.setPixelSize(Theme::scaled(px));
-                keepFont(widget, font);
+                keepSize(widget, px);
             }
         }
         return false;
@@ -209,7 +209,7 @@ qreal factorForWidth(int width) { return width < 1400 ? 0.92 : 1.0; }
 
 qreal textFactor() { return currentFactor(); }
 
-int scaled(qreal px) { return int(std::lround(px * currentFactor())); }
+int scaled(qreal px) { return scaledWith(px, currentFactor()); }
 
 Notifier *notifier()
 {
@@ -425,11 +425,7 @@ void setTextStyle(QWidget *widget, qreal px, int weight)
     keepFont(widget, font);
 }
 
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    widget->setProperty(kTextColor, color);
-    applyTextColor(widget, color);
-}
+void setTextColor(QWidget *widget, const QColor &color) { applyTextColor(widget, color); }
 
 QLabel *plainLabel(const QString &text, QWidget *parent)
 {
