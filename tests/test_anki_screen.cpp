@@ -43,7 +43,6 @@ struct Screen : SignedInWindow {
 class AnkiScreenTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Q_INIT_RESOURCE(varena_assets); }
 
     void theCardTurnsByItsButtonsOnly()
     {

@@ -58,7 +58,6 @@ struct ArchivePage : SignedInWindow {
 class ArchivedNoticesScreenTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Q_INIT_RESOURCE(varena_assets); }
 
     void anEmptyLastPageIsNoDeadEnd()
     {

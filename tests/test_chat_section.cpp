@@ -71,7 +71,6 @@ struct Chat : SignedInWindow {
 class ChatSectionTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Q_INIT_RESOURCE(varena_assets); }
 
     // 800 px shows both panes, 799 the list alone; a contact picked there
     // shows once the window is wide again.

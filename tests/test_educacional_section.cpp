@@ -30,7 +30,6 @@ class EducacionalSectionTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { Q_INIT_RESOURCE(varena_assets); }
     void init()
     {
         auto opener = std::make_unique<FakeUrlOpener>();

@@ -175,7 +175,6 @@ class EscalaMedicaAdminTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Q_INIT_RESOURCE(varena_assets); }
     void cleanup() { settle(); }
 
     void cardColumns()

@@ -171,7 +171,6 @@ class EscalaMedicaViewTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        Q_INIT_RESOURCE(varena_assets);
         TestStores::install();
     }
 

@@ -62,7 +62,6 @@ class HeadsetControlScreenTest : public QObject {
     FakeSoundPlayer *m_player = nullptr;
 
 private Q_SLOTS:
-    void initTestCase() { Q_INIT_RESOURCE(varena_assets); }
     void init()
     {
         auto player = std::make_unique<FakeSoundPlayer>();

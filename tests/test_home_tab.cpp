@@ -75,7 +75,6 @@ class HomeTabTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        Q_INIT_RESOURCE(varena_assets);
         // The development backend's "today" is the clinic's day: this process
         // and the backend it starts run on the clinic's clock, so that the
         // day of a swap, the hour under way and the backend agree at any hour

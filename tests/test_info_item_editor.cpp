@@ -71,7 +71,6 @@ class InfoItemEditorTest : public QObject, SignedInClient {
 private Q_SLOTS:
     void initTestCase()
     {
-        Q_INIT_RESOURCE(varena_assets);
         QVERIFY(m_dir.isValid());
         m_photo = m_dir.filePath(u"foto.png"_qs);
         QFile file(m_photo);

@@ -97,7 +97,6 @@ class InfoItemViewsTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        Q_INIT_RESOURCE(varena_assets);
         TestStores::install();
     }
     void init() { NetworkImageLoader::clearMemoryCache(); }

@@ -44,7 +44,7 @@ QString describe(const ItemMarkup::Rendering &rendering)
     return lines.join(QStringLiteral(" | "));
 }
 
-QString pieces(const QString &text, const QString &query)
+QString markedPieces(const QString &text, const QString &query)
 {
     QStringList out;
     for (const TextHighlight::Piece &piece : TextHighlight::split(text, query))
@@ -148,7 +148,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, query);
         QFETCH(QString, pieces);
-        QCOMPARE(::pieces(text, query), pieces);
+        QCOMPARE(markedPieces(text, query), pieces);
         QString joined;
         for (const TextHighlight::Piece &piece : TextHighlight::split(text, query))
             joined += piece.text;

@@ -110,7 +110,6 @@ bool dragOnto(QWidget *target, const KanbanTask &task, bool drop)
 class KanbanScreenTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Q_INIT_RESOURCE(varena_assets); }
 
     void aCardDroppedOnAnotherColumnMovesThere()
     {

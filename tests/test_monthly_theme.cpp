@@ -18,7 +18,6 @@ class MonthlyThemeTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        Q_INIT_RESOURCE(varena_assets); // the fonts, from the assets library
         QVERIFY(IconFont::ensureLoaded());
     }
 

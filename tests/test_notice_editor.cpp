@@ -182,7 +182,6 @@ struct Editor {
 class NoticeEditorTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Q_INIT_RESOURCE(varena_assets); }
 
     // What a run of keystrokes leaves in the content: a doubled space or a
     // third line break does not stay, loaded text is never rewritten.

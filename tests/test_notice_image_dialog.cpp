@@ -48,7 +48,6 @@ class NoticeImageDialogTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        Q_INIT_RESOURCE(varena_assets);
         TestStores::install();
     }
 

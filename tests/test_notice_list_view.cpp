@@ -110,7 +110,6 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        Q_INIT_RESOURCE(varena_assets);
         SignedIn::useClinicClock();
     }
     void init()

@@ -76,7 +76,6 @@ Notice reuniao()
 class NoticeManagementMixinTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Q_INIT_RESOURCE(varena_assets); }
 
     void confirmations_data()
     {

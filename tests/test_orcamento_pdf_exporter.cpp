@@ -35,7 +35,6 @@ OrcamentoPdfExporter::Budget budgetOf(int rows, double discount)
 class OrcamentoPdfExporterTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Q_INIT_RESOURCE(varena_assets); }
 
     void summaries_data()
     {

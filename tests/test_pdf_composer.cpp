@@ -89,7 +89,6 @@ enum Edge { Left, Right, CenterX, Top, Below };
 class PdfComposerTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Q_INIT_RESOURCE(varena_assets); } // fonts and the logo
 
     void composesReadableDocument()
     {

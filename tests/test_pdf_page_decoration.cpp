@@ -8,7 +8,6 @@ using namespace PdfPageDecoration;
 class PdfPageDecorationTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Q_INIT_RESOURCE(varena_assets); }
 
     void pageTextCountsOverTheWholeDocument()
     {

@@ -89,7 +89,6 @@ class PollWidgetsTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        Q_INIT_RESOURCE(varena_assets);
         SignedIn::useClinicClock();
     }
 

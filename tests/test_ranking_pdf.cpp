@@ -30,7 +30,6 @@ QList<RankedUser> rankingOf(int count)
 class RankingPdfTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Q_INIT_RESOURCE(varena_assets); }
 
     void sixtyUsersOverSeveralPages()
     {

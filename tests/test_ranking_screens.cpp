@@ -88,7 +88,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         SignedIn::useClinicClock();
-        Q_INIT_RESOURCE(varena_assets);
     }
 
     // ---------------------------------------------------------------- tile

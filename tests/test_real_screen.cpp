@@ -547,7 +547,6 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    Q_INIT_RESOURCE(varena_assets);
     AppSetup::initialize(app);
     RealScreenTest test;
     QTEST_SET_MAIN_SOURCE_PATH

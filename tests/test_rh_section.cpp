@@ -130,7 +130,6 @@ int columnsOf(const RhSection &section)
 class RhSectionTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Q_INIT_RESOURCE(varena_assets); }
 
     // Square tiles 20 px apart: one column below 600 px, two from 600, four
     // from 1200.

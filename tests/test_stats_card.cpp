@@ -17,7 +17,6 @@ class StatsCardTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        Q_INIT_RESOURCE(varena_assets);
         AppSetup::loadFonts();
         Theme::apply(*qApp);
     }

@@ -67,7 +67,6 @@ struct Window : SignedInWindow {
 class ToolsSectionTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Q_INIT_RESOURCE(varena_assets); }
 
     void whoSeesWhat_data()
     {

@@ -76,7 +76,6 @@ struct Board : SignedInWindow {
 class UpdatesSectionTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Q_INIT_RESOURCE(varena_assets); }
 
     void anEditorSeesTheBoardAndItsControls()
     {
