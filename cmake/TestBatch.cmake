@@ -11,10 +11,10 @@
 #
 # A file that cannot live inside a namespace (a main of its own, a
 # metatype declaration or a template specialisation, which belong to the
-# global namespace, or a macro, which would reach the files after it) is
-# built as a program of its own; tests/CMakeLists.txt sorts the files when
-# it is configured. The same test here stops the build should a file gain
-# one of those since.
+# global namespace, or a macro left defined, which would reach the files
+# after it) is built as a program of its own; tests/CMakeLists.txt sorts
+# the files when it is configured. The same test here stops the build
+# should a file gain one of those since.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -29,7 +29,7 @@ foreach(_src IN LISTS _sources)
     get_filename_component(_name "${_src}" NAME_WE)
     varena_test_needs_own_program("${_src}" _alone)
     if(_alone)
-        message(FATAL_ERROR "${_src} now has a main, a metatype, a specialisation or a macro of its own: "
+        message(FATAL_ERROR "${_src} now has a main, a metatype, a specialisation or a macro left defined: "
             "run cmake again so that it is built as a program of its own.")
     endif()
     # Q_INIT_RESOURCE declares the resources' function in the namespace it

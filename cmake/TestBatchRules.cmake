@@ -1,14 +1,21 @@
 # varena_test_needs_own_program(<test file> <out var>): true when the file
 # cannot be compiled inside a namespace with other test files: it has a
 # main of its own, declares a metatype or specialises a template (both
-# belong to the global namespace), or defines a macro (which would reach
-# the files compiled after it).
+# belong to the global namespace), or defines a macro it does not undefine
+# at its end (which would reach the files compiled after it).
 function(varena_test_needs_own_program source out)
-    file(STRINGS "${source}" _found
-        REGEX "int main[ \t]*\\(|Q_DECLARE_METATYPE|^[ \t]*#[ \t]*define|template[ \t]*<>")
+    set(_own FALSE)
+    file(STRINGS "${source}" _found REGEX "int main[ \t]*\\(|Q_DECLARE_METATYPE|template[ \t]*<>")
     if(_found)
-        set(${out} TRUE PARENT_SCOPE)
-    else()
-        set(${out} FALSE PARENT_SCOPE)
+        set(_own TRUE)
     endif()
+    file(STRINGS "${source}" _defines REGEX "^[ \t]*#[ \t]*define[ \t]+[A-Za-z_0-9]+")
+    foreach(_define IN LISTS _defines)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*define[ \t]+([A-Za-z_0-9]+).*" "\\1" _macro "${_define}")
+        file(STRINGS "${source}" _undef REGEX "^[ \t]*#[ \t]*undef[ \t]+${_macro}[ \t]*$")
+        if(NOT _undef)
+            set(_own TRUE)
+        endif()
+    endforeach()
+    set(${out} ${_own} PARENT_SCOPE)
 endfunction()

@@ -81,8 +81,6 @@ struct Editor {
 
 } // namespace
 
-Q_DECLARE_METATYPE(DoctorDragData)
-
 class EscalaAdminControllerTest : public QObject {
     Q_OBJECT
 

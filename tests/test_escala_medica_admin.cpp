@@ -655,4 +655,6 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(EscalaMedicaAdminTest)
+
+#undef COMPARE_JSON
 #include "test_escala_medica_admin.moc"

@@ -11,8 +11,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-Q_DECLARE_METATYPE(std::optional<QTime>)
-
 namespace {
 
 const QString kPath = QStringLiteral("/api/escala-horarios");

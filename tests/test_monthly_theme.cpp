@@ -11,8 +11,6 @@
 using IconFont::Glyph;
 using IconFont::Style;
 
-Q_DECLARE_METATYPE(std::optional<IconFont::Glyph>)
-
 class MonthlyThemeTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:

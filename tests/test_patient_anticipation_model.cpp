@@ -14,8 +14,6 @@
 #include <QTest>
 #include <QTimeZone>
 
-Q_DECLARE_METATYPE(AnticipationStatus)
-
 namespace {
 
 using Contract::discard;

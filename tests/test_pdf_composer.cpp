@@ -10,8 +10,6 @@
 
 using namespace Pdf;
 
-Q_DECLARE_METATYPE(std::vector<Pdf::Block>)
-
 namespace {
 
 // A composed document opened for reading. QtPdf reads a page's text in

@@ -15,8 +15,6 @@
 #include <QToolButton>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(std::optional<QString>)
-
 namespace {
 
 // Three pages, each with one line of text, lower on every page.

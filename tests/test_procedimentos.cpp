@@ -295,4 +295,6 @@ private:
 };
 
 QTEST_GUILESS_MAIN(ProcedimentosTest)
+
+#undef QCOMPARE_JSON
 #include "test_procedimentos.moc"

@@ -594,4 +594,6 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(ScheduleConfirmationServiceTest)
+
+#undef QCOMPARE_JSON
 #include "test_schedule_confirmation_service.moc"

@@ -13,8 +13,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-Q_DECLARE_METATYPE(std::optional<QString>)
-
 namespace {
 
 const QString kUsers = QStringLiteral("/api/users");

@@ -14,8 +14,6 @@
 
 #include <optional>
 
-Q_DECLARE_METATYPE(std::optional<int>)
-
 namespace {
 
 const QString kFerias = QStringLiteral("/api/ferias");
