@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QMenu>
+#include <QPixmap>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScreen>
@@ -100,6 +101,19 @@ private Q_SLOTS:
     {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         Theme::apply(*qApp);
+    }
+
+    // First of the suite, before anything shows the logo: the read on the
+    // worker thread is the one that reaches the screen.
+    void theLogoReadOnAWorkerIsTheFilesPicture()
+    {
+        Theme::preloadLogo();
+        Theme::preloadLogo(); // a second call starts no second read
+        const QImage shown = Theme::logo().toImage();
+        const QImage file = QPixmap(QStringLiteral(":/assets/images/logo1.png")).toImage();
+        QVERIFY(!file.isNull());
+        QCOMPARE(shown.format(), file.format());
+        QCOMPARE(shown, file);
     }
 
     void wheelStepsOnlyAFocusedField_data()

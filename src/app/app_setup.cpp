@@ -119,6 +119,9 @@ void initialize(QApplication &app)
     Theme::apply(app);
     // Nothing the first screen shows needs these: they follow its first paint.
     new AfterFirstPaint(app, [&app] {
+        // The login screen and the dashboard's header show the logo: it is
+        // read on a worker thread while the stored sign-in is looked up.
+        Theme::preloadLogo();
         // Qt reads the system's time-zone database; opening the local zone loads it.
         if (!QTimeZone::systemTimeZone().isValid())
             qCDebug(lcSetup) << "time-zone database unavailable";

@@ -21,10 +21,13 @@
 #include <QStyleFactory>
 #include <QTextDocument>
 #include <QTextBrowser>
+#include <QThreadPool>
 #include <QTextEdit>
 #include <QToolButton>
 
 #include <cmath>
+#include <future>
+#include <memory>
 
 namespace {
 
@@ -471,12 +474,36 @@ void makeTransparent(QScrollArea *area)
         content->setAutoFillBackground(false);
 }
 
+namespace {
+
+// The logo's file is a 512 px, 16-bit PNG: reading it takes the GUI thread
+// some 10 ms, most of the login screen's making.
+QImage readLogo() { return QImage(QStringLiteral(":/assets/images/logo1.png")); }
+
+std::shared_future<QImage> &logoRead()
+{
+    static std::shared_future<QImage> read;
+    return read;
+}
+
+} // namespace
+
+void preloadLogo()
+{
+    std::shared_future<QImage> &read = logoRead();
+    if (read.valid())
+        return;
+    auto task = std::make_shared<std::packaged_task<QImage()>>(readLogo);
+    read = task->get_future().share();
+    QThreadPool::globalInstance()->start([task] { (*task)(); });
+}
+
 QPixmap logo()
 {
     static const QPixmap pixmap = [] {
-        QPixmap fromAssets(QStringLiteral(":/assets/images/logo1.png"));
-        if (!fromAssets.isNull())
-            return fromAssets;
+        const QImage image = logoRead().valid() ? logoRead().get() : readLogo();
+        if (!image.isNull())
+            return QPixmap::fromImage(image);
         // Stand-in: the brand's red disc with a white "V".
         QPixmap drawn(300, 300);
         drawn.fill(Qt::transparent);

@@ -116,6 +116,10 @@ void makeTransparent(QScrollArea *area);
 
 // The clinic's logo from the assets, or a drawn stand-in while it is missing.
 QPixmap logo();
+// Starts reading the logo's file on a worker thread (once): the first
+// screen that shows the logo then finds it read instead of decoding it on
+// the GUI thread. logo() waits for that read if it is still running.
+void preloadLogo();
 
 // Emits textFactorChanged after the theme re-applied its texts.
 class Notifier : public QObject {
