@@ -377,6 +377,22 @@ private Q_SLOTS:
         QCOMPARE(sheet->findChild<QScrollArea *>()->verticalScrollBar()->maximum(), 0);
     }
 
+    // Moving the window after the sheet has risen keeps it on the window's
+    // bottom edge (the dialog placing itself again once centred it).
+    void passwordSheetStaysOnTheBottomEdgeWhenTheWindowMoves()
+    {
+        ProfileFixture f;
+        QVERIFY(f.start());
+        QTest::mouseClick(f.screen->changePasswordButton(), Qt::LeftButton);
+        QTRY_VERIFY(f.screen->passwordSheet() && f.screen->passwordSheet()->isVisible());
+        PasswordSheet *sheet = f.screen->passwordSheet();
+        QTRY_COMPARE(sheet->geometry().bottom(), f.app->geometry().bottom());
+        const int top = f.app->geometry().top();
+        f.app->move(f.app->pos() + QPoint(0, 3));
+        QTRY_COMPARE(f.app->geometry().top(), top + 3);
+        QTRY_COMPARE(sheet->geometry().bottom(), f.app->geometry().bottom());
+    }
+
     void passwordChange_data()
     {
         QTest::addColumn<int>("status");

@@ -180,7 +180,7 @@ bool PasswordSheet::validate()
     const bool valid = TextField::validateAll({m_current, m_new, m_confirmation});
     // The validator texts shown or cleared change the height the form needs.
     if (isVisible())
-        rest();
+        place();
     return valid;
 }
 
@@ -209,14 +209,14 @@ int PasswordSheet::preferredHeight(int width) const
     return form + sheet->spacing() + m_save->sizeHint().height() + sheet->contentsMargins().bottom();
 }
 
-void PasswordSheet::rest()
+void PasswordSheet::place()
 {
+    RoundedDialog::place();
     const QWidget *host = parentWidget();
     if (!host)
         return;
-    place();
     const int restY = host->geometry().bottom() + 1 - height();
-    if (m_rise->state() == QAbstractAnimation::Running)
+    if (m_rise && m_rise->state() == QAbstractAnimation::Running)
         m_rise->setEndValue(restY);
     else
         move(x(), restY);

@@ -63,18 +63,20 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent *event) override;
     int preferredHeight(int width) const override;
+    // Sizes the sheet to its content (at most the window's height, the rest
+    // scrolls) and lets it rest on the window's bottom edge: also when the
+    // dialog places itself again (its window moved or resized, its content
+    // grew), which would otherwise centre it.
+    void place() override;
 
 private:
-    // Sizes the sheet to its content (at most the window's height, the rest
-    // scrolls) and lets it rest on the window's bottom edge.
-    void rest();
 
     QWidget *m_form;
     TextField *m_current;
     TextField *m_new;
     TextField *m_confirmation;
     LoadingButton *m_save;
-    QVariantAnimation *m_rise;
+    QVariantAnimation *m_rise = nullptr;
     bool m_busy = false;
 };
 
