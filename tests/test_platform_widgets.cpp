@@ -1,4 +1,5 @@
 #include "widgets/common/count_badge.h"
+#include "widgets/common/height_memo_label.h"
 #include "widgets/common/multi_select_field.h"
 #include "widgets/common/speed_dial.h"
 
@@ -6,10 +7,13 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -359,6 +363,45 @@ private Q_SLOTS:
         QCOMPARE(field.selectedValues(), QVariantList{11});
         QCOMPARE(chipTexts(field), QStringList{"Dr. Caio"});
         QCOMPARE(changes.size(), 1);
+    }
+
+    // The heights a wrapped label remembers follow every change they depend
+    // on: after each, they are a plain label's, also for widths asked before.
+    void rememberedHeightsFollowTheTextFontAndMargins()
+    {
+        HeightMemoLabel memo;
+        QLabel plain;
+        const QList<std::function<void(QLabel &)>> changes{
+            [](QLabel &l) {
+                l.setWordWrap(true);
+                l.setText(QStringLiteral("Feliz aniversário, Camila! 🎉 Muita saúde e alegria neste dia."));
+            },
+            [](QLabel &l) { l.setText(l.text() + QStringLiteral(" E que venham muitos outros anos.")); },
+            [](QLabel &l) {
+                QFont font = l.font();
+                font.setPixelSize(22);
+                l.setFont(font);
+            },
+            [](QLabel &l) { l.setContentsMargins(44, 0, 0, 4); },
+            [](QLabel &l) { l.setIndent(30); },
+            [](QLabel &l) {
+                l.setTextFormat(Qt::RichText);
+                l.setText(QStringLiteral("<b>Ana: </b><i>Parabéns pelo seu dia, com muita alegria!</i>"));
+            },
+            [](QLabel &l) { l.setWordWrap(false); },
+        };
+        const QList<int> widths{120, 200, 320, 120};
+        for (qsizetype step = 0; step < changes.size(); ++step) {
+            changes.at(step)(memo);
+            changes.at(step)(plain);
+            for (int width : widths)
+                QCOMPARE(memo.heightForWidth(width), plain.heightForWidth(width));
+            QCOMPARE(memo.sizeHint(), plain.sizeHint());
+            QCOMPARE(memo.minimumSizeHint(), plain.minimumSizeHint());
+        }
+        memo.setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        plain.setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        QCOMPARE(memo.minimumSizeHint(), plain.minimumSizeHint());
     }
 };
 

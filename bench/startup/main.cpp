@@ -51,10 +51,12 @@
 #define VARENA_BUILD_TURNS 1
 #endif
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
@@ -70,6 +72,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <cstdio>
 #include <numeric>
 #include <vector>
@@ -332,6 +336,18 @@ public:
     const QElapsedTimer *clock = nullptr;
     bool recording = false;
     std::vector<Delivery> deliveries;
+    // When the event loop's dispatcher said awake() while recording: how
+    // many passes a long gap held.
+    std::vector<qint64> awakes;
+
+    void watchPasses()
+    {
+        auto *dispatcher = QAbstractEventDispatcher::instance();
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, [this] {
+            if (recording && clock)
+                awakes.push_back(clock->nsecsElapsed());
+        });
+    }
 
     bool notify(QObject *receiver, QEvent *event) override
     {
@@ -399,13 +415,39 @@ std::vector<TimedApplication::Delivery> deliveriesIn(const std::vector<TimedAppl
     return inside;
 }
 
+// Runs the event loop as the application runs it (QEventLoop::exec) until
+// `done` holds or `timeoutMs` pass. QTest::qWaitFor is not used while a figure
+// is timed: it sleeps 10 ms between passes, which would count in every
+// stall and let the timers of two passes fall due in one.
+template<typename Predicate>
+bool spin(Predicate done, int timeoutMs)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    poll.setInterval(2);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    poll.start();
+    deadline.start(timeoutMs);
+    loop.exec();
+    return done();
+}
+
 // Waits until nothing is under way and nothing new started for 300 ms.
 bool settle(const CountingNetwork &network)
 {
     int seen = -1;
     QElapsedTimer quiet;
     quiet.start();
-    return QTest::qWaitFor([&] {
+    return spin([&] {
         if (network.started != network.finished || network.started != seen) {
             seen = network.started;
             quiet.restart();
@@ -429,7 +471,7 @@ bool waitTask(QCoro::Task<T> task, T *out)
         }
         *d = true;
     }(std::move(task), out, &done, &ok);
-    if (!QTest::qWaitFor([&] { return done; }, kWaitMs))
+    if (!spin([&] { return done; }, kWaitMs))
         return false;
     return ok;
 }
@@ -491,6 +533,18 @@ int main(int argc, char **argv)
     std::vector<std::pair<QString, long>> holders;
     // Per run: the longest turn and what was delivered in it.
     std::vector<std::pair<double, std::vector<TimedApplication::Delivery>>> longestTurns;
+    // Per run: the passes of the event loop that ended inside the longest turn.
+    std::vector<int> longestPasses;
+    app.watchPasses();
+#ifdef VARENA_BUILD_TURNS
+    // Every piece of a page built in turns while (c) records: the longest
+    // time each one took.
+    std::map<std::string, Figures> pieceMs;
+    BuildTurns::setObserver([&](const char *name, qint64 ns) {
+        if (app.recording)
+            pieceMs[name].add(double(ns) / 1e6);
+    });
+#endif
     auto window = std::make_unique<MyApp>();
     window->resize(1280, 800);
     window->show();
@@ -507,6 +561,7 @@ int main(int argc, char **argv)
         StallMeter meter(network.clock);
         meter.start();
         app.deliveries.clear();
+        app.awakes.clear();
         app.recording = true;
         // As the sign-in form does: the profile, then the dashboard.
         bool loaded = false;
@@ -521,6 +576,24 @@ int main(int argc, char **argv)
         const double longest = meter.stop();
         app.recording = false;
         longestTurns.emplace_back(longest, deliveriesIn(app.deliveries, meter.longestFrom(), meter.longestTo()));
+        {
+            // The dispatcher's awake() ends a pass of QEventLoop::exec.
+            const qint64 from = meter.longestFrom(), to = meter.longestTo();
+            longestPasses.push_back(int(std::count_if(app.awakes.begin(), app.awakes.end(),
+                                                      [&](qint64 at) { return at > from && at < to; })));
+            if (qEnvironmentVariableIsSet("VARENA_BENCH_TIMELINE")) {
+                std::vector<std::pair<qint64, QString>> line;
+                for (const auto &d : app.deliveries)
+                    if (d.endNs > from && d.startNs < to && d.endNs - d.startNs > 500'000)
+                        line.emplace_back(d.startNs, QStringLiteral("%1 ms ").arg(double(d.endNs - d.startNs) / 1e6, 0, 'f', 1) + d.what);
+                for (qint64 at : app.awakes)
+                    if (at > from && at < to)
+                        line.emplace_back(at, QStringLiteral("-- awake"));
+                std::sort(line.begin(), line.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+                for (const auto &[at, what] : line)
+                    std::fprintf(stderr, "TL %7.1f %s\n", double(at - from) / 1e6, qPrintable(what));
+            }
+        }
         if (!settled) {
             std::fprintf(stderr, "the dashboard's loads did not finish\n");
             return 1;
@@ -548,7 +621,7 @@ int main(int argc, char **argv)
         if (i + 1 < runs) {
             QPointer<QWidget> dashboard = window->navigator()->top();
             window->navigator()->replaceNamed(Routes::login);
-            if (!QTest::qWaitFor([&] { return dashboard.isNull(); }, kWaitMs) || !settle(network))
+            if (!spin([&] { return dashboard.isNull(); }, kWaitMs) || !settle(network))
                 return 1;
         }
     }
@@ -640,7 +713,8 @@ int main(int argc, char **argv)
         floorMb.add(kb / 1024.0);
     print("    floor's resident memory", floorMb, "MiB");
     std::printf("the longest turn of each run of (c), and the longest deliveries in it:\n");
-    for (const auto &[turn, inside] : longestTurns) {
+    for (size_t run = 0; run < longestTurns.size(); ++run) {
+        const auto &[turn, inside] = longestTurns[run];
         std::printf("  %7.1f ms:", turn);
         size_t named = 0;
         int small = 0;
@@ -659,7 +733,21 @@ int main(int argc, char **argv)
                     turn - std::accumulate(inside.begin(), inside.end(), 0.0, [](double sum, const auto &d) {
                         return sum + double(d.endNs - d.startNs) / 1e6;
                     }));
+        std::printf("             %d pass(es) of the event loop ended in it\n", longestPasses[run]);
     }
+#ifdef VARENA_BUILD_TURNS
+    {
+        std::vector<std::pair<double, std::string>> pieces;
+        for (const auto &[name, ms] : pieceMs)
+            pieces.emplace_back(ms.max(), name);
+        std::sort(pieces.rbegin(), pieces.rend());
+        std::printf("the longest pieces built in turns during (c) (each piece over the runs: median, max):\n");
+        for (size_t i = 0; i < pieces.size() && i < 14; ++i) {
+            std::printf("  %7.1f %7.1f ms  %s\n", pieceMs[pieces[i].second].median(), pieces[i].first,
+                        pieces[i].second.c_str());
+        }
+    }
+#endif
     std::printf("the largest holders of resident memory after the last (c):\n");
     for (size_t i = 0; i < holders.size() && i < 12; ++i)
         std::printf("  %8.1f MiB  %s\n", double(holders[i].second) / 1024.0, qPrintable(holders[i].first));

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QPainter>
+#include <QPixmapCache>
 
 #include <array>
 
@@ -80,6 +81,17 @@ QPixmap pixmap(const Glyph &glyph, const QColor &color, int size, qreal devicePi
 {
     const int side = qMax(1, size);
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    // Drawn once per glyph, colour, size and ratio: a list of rows with the
+    // same buttons asks the same pictures many times.
+    const QString key = QStringLiteral("varena-glyph:%1:%2:%3:%4:%5")
+                            .arg(int(glyph.style))
+                            .arg(uint(glyph.codePoint))
+                            .arg(qulonglong(quint64(color.rgba64())))
+                            .arg(side)
+                            .arg(dpr);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
     QPixmap pm(QSize(side, side) * dpr);
     pm.setDevicePixelRatio(dpr);
     pm.fill(Qt::transparent);
@@ -88,6 +100,8 @@ QPixmap pixmap(const Glyph &glyph, const QColor &color, int size, qreal devicePi
     p.setFont(font(glyph.style, side));
     p.setPen(color);
     p.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, text(glyph.codePoint));
+    p.end();
+    QPixmapCache::insert(key, pm);
     return pm;
 }
 

@@ -294,7 +294,7 @@ void DashboardScreen::pieceBuilt(QWidget *owner)
     auto replies = connect(&Platform::network(), &QNetworkAccessManager::finished, quiet, qOverload<>(&QTimer::start));
     connect(quiet, &QTimer::timeout, this, [quiet, replies] {
         QObject::disconnect(replies);
-        FreedMemory::release();
+        FreedMemory::releaseInBackground();
         quiet->deleteLater();
     });
     quiet->start();

@@ -1,5 +1,6 @@
 #include "widgets/common/build_turns.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -12,21 +13,63 @@ namespace {
 // makes one.
 const char *lastRanName = nullptr;
 quint64 piecesRan = 0;
+BuildTurns::Observer observer;
 
 bool inside(const QWidget *widget, const QWidget *owner)
 {
     return widget && (widget == owner || owner->isAncestorOf(widget));
 }
 
+// A list made a batch at a time (BuildTurns::each).
+struct ListRun {
+    std::function<void(int)> make;
+    std::function<void()> done;
+    int next = 0;
+    int count = 0;
+    int perPiece = 1;
+};
+
+void makeBatch(QPointer<QWidget> owner, const char *name, const std::shared_ptr<ListRun> &run)
+{
+    for (int made = 0; made < run->perPiece && run->next < run->count && owner; ++made)
+        run->make(run->next++);
+    if (!owner)
+        return;
+    if (run->next < run->count) {
+        BuildTurns::queue(owner, name, [owner, name, run] { makeBatch(owner, name, run); });
+    } else if (run->done) {
+        // Once: a finish() may reach here after the batches ran.
+        std::function<void()> done = std::move(run->done);
+        run->done = nullptr;
+        done();
+    }
+}
+
 } // namespace
 
 BuildTurns::BuildTurns() : m_turn(new QTimer(this))
 {
+    m_clock.start();
     // A zero timer runs once per pass of the event loop, after what is
     // already waiting (input, paints, replies).
     m_turn->setSingleShot(true);
     m_turn->setInterval(0);
     connect(m_turn, &QTimer::timeout, this, &BuildTurns::runNext);
+    if (auto *dispatcher = QAbstractEventDispatcher::instance(thread())) {
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, &BuildTurns::passEnded);
+        m_passesCounted = true;
+    }
+}
+
+void BuildTurns::passEnded()
+{
+    ++m_pass;
+    m_passStartNs = m_clock.nsecsElapsed();
+    if (m_waitingForPass) {
+        m_waitingForPass = false;
+        if (!m_steps.empty() && !m_turn->isActive())
+            m_turn->start();
+    }
 }
 
 BuildTurns *BuildTurns::instance()
@@ -57,6 +100,19 @@ void BuildTurns::queue(QWidget *owner, const char *name, std::function<void()> s
         self->m_turn->start();
 }
 
+void BuildTurns::each(QWidget *owner, const char *name, int count, int perPiece, std::function<void(int)> make,
+                      std::function<void()> done)
+{
+    if (!owner || !make)
+        return;
+    auto run = std::make_shared<ListRun>();
+    run->make = std::move(make);
+    run->done = std::move(done);
+    run->count = std::max(0, count);
+    run->perPiece = std::max(1, perPiece);
+    makeBatch(owner, name, run);
+}
+
 void BuildTurns::dropGone()
 {
     m_steps.erase(std::remove_if(m_steps.begin(), m_steps.end(), [](const Step &step) { return !step.owner; }),
@@ -65,8 +121,25 @@ void BuildTurns::dropGone()
 
 void BuildTurns::runNext()
 {
-    QElapsedTimer spent;
-    spent.start();
+    const qint64 budgetNs = qint64(m_budgetMs) * 1'000'000;
+    if (m_spentPass != m_pass) {
+        m_spentPass = m_pass;
+        m_spentNs = 0;
+    }
+    if (m_passesCounted) {
+        // This pass has had its pieces, or its other work (replies, paints)
+        // has taken a budget's worth already: the next pass. A pass skipped
+        // for its other work is followed by one that runs a piece whatever
+        // came before it.
+        const bool had = m_spentNs > 0 && m_spentNs >= budgetNs;
+        const bool busy = !m_skippedBusy && m_clock.nsecsElapsed() - m_passStartNs >= budgetNs;
+        if (had || busy) {
+            m_skippedBusy = busy && !had;
+            m_waitingForPass = true;
+            return;
+        }
+    }
+    m_skippedBusy = false;
     dropGone();
     while (!m_steps.empty()) {
         // The first pieces, then what is on screen.
@@ -77,15 +150,30 @@ void BuildTurns::runNext()
             if (next == m_steps.end())
                 next = m_steps.begin();
         }
+        // A piece that took longer than what is left of the budget the last
+        // time it ran waits for the next pass, unless it would be this pass's
+        // first.
+        const char *name = next->name;
+        if (m_spentNs > 0 && m_spentNs + m_lastNs.value(name) > budgetNs)
+            break;
         Step step = std::move(*next);
         m_steps.erase(next);
+        const qint64 start = m_clock.nsecsElapsed();
         run(std::move(step));
         dropGone();
-        if (spent.elapsed() >= m_budgetMs)
+        const qint64 now = m_clock.nsecsElapsed();
+        m_lastNs.insert(name, now - start);
+        m_spentNs += std::max<qint64>(1, now - start);
+        // The pieces' budget, and a frame for the whole pass.
+        if (m_spentNs >= budgetNs || (m_passesCounted && now - m_passStartNs >= 2 * budgetNs))
             break;
     }
-    if (!m_steps.empty() && !m_turn->isActive())
-        m_turn->start();
+    if (!m_steps.empty() && !m_turn->isActive()) {
+        if (m_passesCounted)
+            m_waitingForPass = true;
+        else
+            m_turn->start();
+    }
 }
 
 void BuildTurns::setTurnBudget(int ms) { instance()->m_budgetMs = std::max(0, ms); }
@@ -93,7 +181,14 @@ void BuildTurns::setTurnBudget(int ms) { instance()->m_budgetMs = std::max(0, ms
 void BuildTurns::run(Step step)
 {
     QPointer<QWidget> owner = step.owner;
-    step.run();
+    if (observer) {
+        QElapsedTimer took;
+        took.start();
+        step.run();
+        observer(step.name, took.nsecsElapsed());
+    } else {
+        step.run();
+    }
     lastRanName = step.name;
     ++piecesRan;
     if (owner)
@@ -129,3 +224,5 @@ bool BuildTurns::pending(const QWidget *owner)
 const char *BuildTurns::lastRan() { return lastRanName; }
 
 quint64 BuildTurns::ranCount() { return piecesRan; }
+
+void BuildTurns::setObserver(Observer watcher) { observer = std::move(watcher); }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 class QTimer;
 
@@ -32,6 +35,15 @@ public:
     // Queues `step` for `owner`. `name` names the piece in profiles; it must
     // outlive the step (a literal).
     static void queue(QWidget *owner, const char *name, std::function<void()> step, Order order = Order::Queued);
+    // The items of a list, `perPiece` at a time: `make(0)` … now, up to
+    // `perPiece` of them, the rest as pieces of `owner` on the turns after
+    // (dropped with it: a list drawn again makes a new owner, and the old
+    // list's items stop). `done` runs once the last item is made.
+    //
+    //     auto *rows = new QWidget;
+    //     BuildTurns::each(rows, "duty card: rows", models.size(), 4, [=](int i) { addRow(models.at(i)); });
+    static void each(QWidget *owner, const char *name, int count, int perPiece, std::function<void(int index)> make,
+                     std::function<void()> done = {});
     // Runs now, in order, every queued piece of `owner` and of the widgets
     // inside it, also those the pieces queue meanwhile.
     static void finish(const QWidget *owner);
@@ -46,6 +58,10 @@ public:
     // For profiles: the name of the last piece run and how many have run.
     static const char *lastRan();
     static quint64 ranCount();
+    // For profiles: called after every piece with its name and how long it
+    // ran (ns); empty: none.
+    using Observer = std::function<void(const char *name, qint64 ns)>;
+    static void setObserver(Observer observer);
 
     // Says when a piece has run (what is left: pending()).
     static BuildTurns *notifier();
@@ -69,7 +85,25 @@ private:
     // others, and may finish() its owner.
     void dropGone();
 
+    // A pass of the event loop has ended (its dispatcher's awake()).
+    void passEnded();
+
     std::deque<Step> m_steps;
     QTimer *m_turn;
     int m_budgetMs = defaultBudgetMs;
+    // The passes of the event loop, counted by its dispatcher's awake(): a
+    // zero timer restarted may fire again within the same pass, and a pass
+    // also delivers replies, paints and input, so the budget is the pass's,
+    // not one call's: the pieces' time in it and when it began.
+    QElapsedTimer m_clock;
+    quint64 m_pass = 0;
+    quint64 m_spentPass = 0;
+    qint64 m_spentNs = 0;
+    qint64 m_passStartNs = 0;
+    bool m_skippedBusy = false;
+    // How long each piece (by its name) took the last time it ran.
+    QHash<const char *, qint64> m_lastNs;
+    bool m_waitingForPass = false;
+    // Without an event dispatcher to count passes, a turn is one call.
+    bool m_passesCounted = false;
 };

@@ -2,7 +2,7 @@
 
 #include <QResizeEvent>
 
-WrappedLabel::WrappedLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+WrappedLabel::WrappedLabel(const QString &text, QWidget *parent) : HeightMemoLabel(text, parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
@@ -11,7 +11,7 @@ WrappedLabel::WrappedLabel(const QString &text, QWidget *parent) : QLabel(text, 
 QSize WrappedLabel::minimumSizeHint() const
 {
     // The lines at the present width; the layout asks again after a resize.
-    return {QLabel::minimumSizeHint().width(), heightForWidth(width())};
+    return {HeightMemoLabel::minimumSizeHint().width(), heightForWidth(width())};
 }
 
 void WrappedLabel::resizeEvent(QResizeEvent *event)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QLabel>
+#include "widgets/common/height_memo_label.h"
 
 // A word-wrapped plain-text label that always claims the height its whole
 // text needs at the width it was given, so no layout (a scroll area's
@@ -10,7 +10,7 @@
 //     auto *message = new WrappedLabel(QStringLiteral("Erro ao carregar dados: ") + errorText(e));
 //     message->setAlignment(Qt::AlignCenter);
 //     layout->addWidget(message);   // full width; the text is centred inside
-class WrappedLabel : public QLabel {
+class WrappedLabel : public HeightMemoLabel {
     Q_OBJECT
 public:
     explicit WrappedLabel(const QString &text = {}, QWidget *parent = nullptr);

@@ -6,6 +6,7 @@
 #include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/alert_dialog.h"
+#include "widgets/common/build_turns.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/glyph_label.h"
@@ -40,6 +41,8 @@ constexpr int kStripHeight = 390;
 constexpr int kCardHeight = 370;   // the strip less room for its scroll bar
 constexpr int kEntranceMs = 375;
 constexpr int kStaggerMs = 62;
+// Cards made in one turn: the strip's first view holds about four.
+constexpr int kCardsPerPiece = 2;
 constexpr int kSlide = 50;
 
 // CSS's "ease".
@@ -189,10 +192,15 @@ QList<SectionAction> ConveniosSection::addActions()
 
 void ConveniosSection::reload() { refreshData(); }
 
-TabelaPrecosDesconto *ConveniosSection::priceTable() const { return m_table.data(); }
+TabelaPrecosDesconto *ConveniosSection::priceTable() const
+{
+    BuildTurns::finish(this);
+    return m_table.data();
+}
 
 QList<ConvenioCard *> ConveniosSection::cards() const
 {
+    BuildTurns::finish(m_cards);
     return m_cards->findChildren<ConvenioCard *>();
 }
 
@@ -221,7 +229,12 @@ void ConveniosSection::draw()
     else
         clearLayout(m_cards->layout());
     m_stripStands = withCards;
-    setTableShown(m_controller->showsPriceTable());
+    // The price table is a page of its own to build: on a turn after the
+    // cards (what it shows then is read again).
+    if (!m_controller->showsPriceTable())
+        setTableShown(false);
+    else if (!m_table)
+        BuildTurns::queue(this, "plans: price table", [this] { setTableShown(m_controller->showsPriceTable()); });
 }
 
 void ConveniosSection::buildCards(bool animate)
@@ -229,9 +242,16 @@ void ConveniosSection::buildCards(bool animate)
     clearLayout(m_cards->layout());
     m_strip->horizontalScrollBar()->setValue(0);
     const int visibleWidth = m_strip->viewport()->width() > 0 ? m_strip->viewport()->width() : width();
-    int x = 4;
-    int index = 0;
-    for (const Convenio &plan : m_controller->shown()) {
+    // A few cards a turn; a search typed meanwhile draws anew and the rest of
+    // this drawing stops.
+    const quint64 drawing = ++m_cardsDrawn;
+    const QList<Convenio> plans = m_controller->shown();
+    auto x = std::make_shared<int>(4);
+    BuildTurns::each(m_cards, "plans: cards", int(plans.size()), kCardsPerPiece,
+                     [this, drawing, plans, x, animate, visibleWidth](int index) {
+        if (drawing != m_cardsDrawn)
+            return;
+        const Convenio &plan = plans.at(index);
         // The card sits in a slot of its own size, inside which it slides.
         auto *slot = new QWidget;
         auto *card = new ConvenioCard(
@@ -242,11 +262,10 @@ void ConveniosSection::buildCards(bool animate)
         connect(card, &ConvenioCard::opened, this, [this, plan] { openDetails(plan); });
         m_cards->layout()->addWidget(slot);
         // Only the cards of the first frame enter; the others stand at once.
-        if (animate && x < visibleWidth)
+        if (animate && *x < visibleWidth)
             enter(card, index * kStaggerMs);
-        x += card->width() + 12;
-        ++index;
-    }
+        *x += card->width() + 12;
+    });
 }
 
 void ConveniosSection::setTableShown(bool shown)

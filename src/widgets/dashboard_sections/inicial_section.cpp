@@ -29,6 +29,7 @@
 #include "widgets/theme/theme.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
@@ -111,10 +112,26 @@ InitialSection::InitialSection(Holders holders, QWidget *parent)
 
     // A failed fetch of the pinned notices says nothing: the tab is whole
     // without them, and the controller has logged it.
+    // The dialog is made on one turn and shown on the next, each a frame's
+    // work of its own, not in the turn of the reply.
     connect(m_home, &HomeController::pinnedNoticesArrived, this, [this](const QList<Notice> &notices) {
-        if (!Navigator::isMounted(this))
-            return;
-        DialogRunner::open(new PinnedNoticesCarouselDialog(notices, dialogParent()), this, [](int) {}, true);
+        BuildTurns::queue(this, "home: pinned notices dialog", [this, notices] {
+            if (!Navigator::isMounted(this))
+                return;
+            QPointer<PinnedNoticesCarouselDialog> dialog = new PinnedNoticesCarouselDialog(notices, dialogParent());
+            // Until it is shown, it goes with the tab.
+            auto unshown = connect(this, &QObject::destroyed, dialog, &QObject::deleteLater);
+            BuildTurns::queue(this, "home: pinned notices dialog shown", [this, dialog, unshown] {
+                disconnect(unshown);
+                if (!dialog)
+                    return;
+                if (!Navigator::isMounted(this)) {
+                    delete dialog.data();
+                    return;
+                }
+                DialogRunner::open(dialog, this, [](int) {}, true);
+            });
+        });
     });
 
     // The cards with loads of their own come first.

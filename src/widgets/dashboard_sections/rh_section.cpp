@@ -176,7 +176,13 @@ RhSection::RhSection(UserProfileProvider *profiles, RhBadgeProvider *rhBadge, Sh
             [this](const Feedback &message) { SnackBar::show(this, message); });
     connect(m_board, &NoticeBoardController::changed, this, &RhSection::redrawNotices);
 
-    BuildTurns::queue(this, "HR page: request and document tiles", [this] { buildRequestTiles(); });
+    BuildTurns::queue(this, "HR page: request tile", [this] { buildRequestTile(); });
+    BuildTurns::queue(this, "HR page: document tile", [this] {
+        m_documents = new RhDocumentsCard;
+        m_grid->replaceAt(1, m_documents);
+        showWithPage(this, m_documents);
+        connect(m_documents, &RhDocumentsCard::documentTapped, this, &RhSection::openDocument);
+    });
     BuildTurns::queue(this, "HR page: birthdays tile", [this, profiles] {
         auto *tile = new BirthdaysCard(profiles, m_birthdays);
         m_grid->replaceAt(2, tile);
@@ -195,16 +201,12 @@ RhSection::RhSection(UserProfileProvider *profiles, RhBadgeProvider *rhBadge, Sh
     BuildTurns::queue(this, "HR page: notices", [this] { buildNotices(); });
 }
 
-void RhSection::buildRequestTiles()
+void RhSection::buildRequestTile()
 {
     m_requests = new RhRequestsCard;
-    m_documents = new RhDocumentsCard;
     m_grid->replaceAt(0, m_requests);
-    m_grid->replaceAt(1, m_documents);
     showWithPage(this, m_requests);
-    showWithPage(this, m_documents);
     connect(m_requests, &RhRequestsCard::rowTapped, this, &RhSection::openRequest);
-    connect(m_documents, &RhDocumentsCard::documentTapped, this, &RhSection::openDocument);
     updateBadge();
 }
 

@@ -111,7 +111,7 @@ private:
         return this;
     }
     QWidget *buildHeader();
-    void buildRequestTiles();
+    void buildRequestTile();
     void buildNotices();
     QWidget *buildPager();
     // Shows a form over the dashboard, closed also by a press outside;

@@ -4,9 +4,11 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/alert_dialog.h"
+#include "widgets/common/build_turns.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/confetti.h"
 #include "widgets/common/glyph_label.h"
+#include "widgets/common/height_memo_label.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/network_image_label.h"
 #include "widgets/common/progress_ring.h"
@@ -29,6 +31,8 @@ using IconFont::Glyph;
 using IconFont::Style;
 
 const QString kEmpty = QStringLiteral("Nenhum aniversariante este mês.");
+// People made in one turn: about what the card shows at first.
+constexpr int kItemsPerPiece = 3;
 
 QColor withAlpha(QColor color, int alpha)
 {
@@ -303,10 +307,24 @@ void BirthdaysCard::showBirthdays(const QList<Birthday> &birthdays)
     }
     const QDate today = QDate::currentDate();
     m_shown = Birthday::sortedForDay(birthdays, today);
-    for (const Birthday &birthday : std::as_const(m_shown))
-        m_list->addWidget(itemFor(birthday, birthday.isOn(today)));
     m_list->addStretch(1);
+    // A few people a turn (today's first); a list drawn again stops the
+    // rest of this one.
+    const quint64 drawing = ++m_drawn;
+    BuildTurns::each(m_list->parentWidget(), "birthdays: people", int(m_shown.size()), kItemsPerPiece,
+                     [this, drawing, today](int index) {
+        if (drawing != m_drawn)
+            return;
+        const Birthday &birthday = m_shown.at(index);
+        m_list->insertWidget(m_list->count() - 1, itemFor(birthday, birthday.isOn(today)));
+    });
     m_pages->setCurrentIndex(2);
+}
+
+QList<QPushButton *> BirthdaysCard::items() const
+{
+    BuildTurns::finish(m_list->parentWidget());
+    return m_items;
 }
 
 QWidget *BirthdaysCard::itemFor(const Birthday &birthday, bool isToday)
@@ -354,7 +372,7 @@ QWidget *BirthdaysCard::itemFor(const Birthday &birthday, bool isToday)
     if (isToday && !birthday.congratulations.isEmpty()) {
         column->addSpacing(8);
         for (const Congratulation &c : birthday.congratulations) {
-            auto *line = new QLabel;
+            auto *line = new HeightMemoLabel;
             line->setObjectName(QStringLiteral("congratulation"));
             line->setAttribute(Qt::WA_TransparentForMouseEvents);
             line->setWordWrap(true);

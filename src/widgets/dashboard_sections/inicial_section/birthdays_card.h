@@ -80,7 +80,7 @@ public:
     // The shown order; empty while loading or for an empty month.
     const QList<Birthday> &shownBirthdays() const { return m_shown; }
     QString emptyText() const;   // the text shown instead of a list, or empty
-    QList<QPushButton *> items() const { return m_items; }
+    QList<QPushButton *> items() const;
     Confetti *confetti() const { return m_confetti; }
 
     BirthdaysController *controller() const { return m_birthdays; }
@@ -100,6 +100,8 @@ private:
     bool m_played = false;
     QList<Birthday> m_shown;
     QList<QPushButton *> m_items;
+    // Counts the drawings of the list: a batch of an older one stops.
+    quint64 m_drawn = 0;
     QStackedWidget *m_pages;
     QLabel *m_empty;
     QVBoxLayout *m_list;

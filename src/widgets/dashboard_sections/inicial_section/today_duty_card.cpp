@@ -3,6 +3,7 @@
 #include "controllers/duty_card_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/common/build_turns.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/glyph_label.h"
@@ -32,6 +33,8 @@ using IconFont::Style;
 
 namespace {
 
+// Rows made in one piece; the first piece shows what the card has room for.
+constexpr int kRowsPerPiece = 4;
 
 
 QColor statusColor(const QString &status)
@@ -240,23 +243,29 @@ QWidget *TodayDutyCard::buildList()
     auto *rows = new QVBoxLayout(inner);
     rows->setContentsMargins(0, 0, 4, 0);
     rows->setSpacing(0);
-    const bool mayAct = m_controller->mayAct();
-    for (int i = 0; i < models.size(); ++i) {
-        if (i > 0) {
-            rows->addSpacing(6);
-            auto *divider = new QFrame;
-            divider->setFixedHeight(1);
-            divider->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
-            rows->addWidget(divider);
-            rows->addSpacing(6);
-        }
-        rows->addWidget(buildRow(models.at(i), mayAct));
-    }
     rows->addStretch(1);
     QScrollArea *area = scrollingInside(inner, QStringLiteral("dutyList"));
-    // Back where the person was once the new rows are laid out.
-    QTimer::singleShot(0, area, [area, offset = m_listScroll] { area->verticalScrollBar()->setValue(offset); });
     m_listArea = area;
+    // The rows the card shows at first now, the rest a few per turn (a
+    // unit's day can hold dozens). Each goes above the closing stretch.
+    const bool mayAct = m_controller->mayAct();
+    BuildTurns::each(
+        inner, "home: duty card rows", int(models.size()), kRowsPerPiece,
+        [this, rows, models, mayAct](int i) {
+            if (i > 0) {
+                rows->insertSpacing(rows->count() - 1, 6);
+                auto *divider = new QFrame;
+                divider->setFixedHeight(1);
+                divider->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+                rows->insertWidget(rows->count() - 1, divider);
+                rows->insertSpacing(rows->count() - 1, 6);
+            }
+            rows->insertWidget(rows->count() - 1, buildRow(models.at(i), mayAct));
+        },
+        // Back where the person was once every row is laid out.
+        [area, offset = m_listScroll] {
+            QTimer::singleShot(0, area, [area, offset] { area->verticalScrollBar()->setValue(offset); });
+        });
     return area;
 }
 

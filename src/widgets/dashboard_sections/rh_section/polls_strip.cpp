@@ -2,6 +2,7 @@
 
 #include "controllers/poll_card_controller.h"
 #include "controllers/poll_strip_controller.h"
+#include "widgets/common/build_turns.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
 #include "widgets/common/scroll_behavior.h"
@@ -14,6 +15,15 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+// Cards made in one turn: the strip's first view holds about three.
+constexpr int kCardsPerPiece = 2;
+
+} // namespace
 
 PollsStrip::PollsStrip(UserProfileProvider *profiles, QWidget *parent) : PollsStrip(profiles, nullptr, parent) {}
 
@@ -92,6 +102,7 @@ PollsStrip::PollsStrip(UserProfileProvider *profiles, PollStripController *start
 
 QList<PollCard *> PollsStrip::cards() const
 {
+    BuildTurns::finish(m_cards->parentWidget());
     QList<PollCard *> found;
     for (int i = 0; i < m_cards->count(); ++i) {
         if (auto *card = qobject_cast<PollCard *>(m_cards->itemAt(i)->widget()))
@@ -116,38 +127,51 @@ void PollsStrip::redraw()
     const QList<Poll> expired = loaded ? m_polls->expired() : QList<Poll>();
     const bool some = loaded && !m_polls->polls().isEmpty();
 
-    // The cards of the polls still listed are kept (a local vote stays).
-    QHash<int, QPointer<PollCard>> kept;
+    // The cards of the polls still listed are kept (a local vote stays);
+    // the new ones are made a few a turn. A drawing begun before this one
+    // stops, and its cards are kept or dropped by this one.
     while (m_cards->count() > 0) {
         QLayoutItem *item = m_cards->takeAt(0);
         if (auto *card = qobject_cast<PollCard *>(item->widget()))
             card->hide();
         delete item;
     }
-    for (const Poll &poll : active) {
-        PollCard *card = m_cardById.value(poll.id);
-        if (card && (card->controller()->currentUserId() != m_polls->userId()
-                     || card->controller()->canManage() != m_polls->canManage())) {
-            card->deleteLater();
-            card = nullptr;
-        }
-        if (card) {
-            card->setPoll(poll);
-        } else {
-            card = new PollCard(poll, m_polls->userId(), m_polls->canManage(), m_profiles);
-            card->setFixedSize(cardSize, cardSize);
-            connect(card, &PollCard::updated, m_polls, &PollStripController::reload);
-        }
-        card->show();
-        m_cards->addWidget(card);
-        kept.insert(poll.id, card);
-    }
     m_cards->addStretch(1);
-    for (auto it = m_cardById.begin(); it != m_cardById.end(); ++it) {
-        if (!kept.contains(it.key()) && it.value())
-            it.value()->deleteLater();
-    }
-    m_cardById = kept;
+    const quint64 drawing = ++m_drawn;
+    auto kept = std::make_shared<QHash<int, QPointer<PollCard>>>();
+    BuildTurns::each(
+        m_cards->parentWidget(), "HR page: poll cards", int(active.size()), kCardsPerPiece,
+        [this, drawing, active, kept](int index) {
+            if (drawing != m_drawn)
+                return;
+            const Poll &poll = active.at(index);
+            PollCard *card = m_cardById.value(poll.id);
+            if (card && (card->controller()->currentUserId() != m_polls->userId()
+                         || card->controller()->canManage() != m_polls->canManage())) {
+                card->deleteLater();
+                card = nullptr;
+            }
+            if (card) {
+                card->setPoll(poll);
+            } else {
+                card = new PollCard(poll, m_polls->userId(), m_polls->canManage(), m_profiles);
+                card->setFixedSize(cardSize, cardSize);
+                connect(card, &PollCard::updated, m_polls, &PollStripController::reload);
+                m_cardById.insert(poll.id, card);
+            }
+            m_cards->insertWidget(m_cards->count() - 1, card);
+            card->show();
+            kept->insert(poll.id, card);
+        },
+        [this, drawing, kept] {
+            if (drawing != m_drawn)
+                return;
+            for (auto it = m_cardById.begin(); it != m_cardById.end(); ++it) {
+                if (!kept->contains(it.key()) && it.value())
+                    it.value()->deleteLater();
+            }
+            m_cardById = *kept;
+        });
 
     m_strip->setVisible(some && !active.isEmpty());
     m_noActive->setVisible(some && active.isEmpty());
