@@ -1,6 +1,7 @@
 #include "app/app_setup.h"
 
 #include "widgets/theme/theme.h"
+#include "platform/icon_font.h"
 #include "platform/network_image_loader.h"
 #include "utils/api_constants.h"
 
@@ -11,6 +12,9 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QThreadPool>
 #include <QTimeZone>
 #include <QTimer>
 #include <QTranslator>
@@ -122,6 +126,14 @@ void initialize(QApplication &app)
         // The login screen and the dashboard's header show the logo: it is
         // read on a worker thread while the stored sign-in is looked up.
         Theme::preloadLogo();
+        // The icon fonts, likewise, before the dashboard's first icons.
+        IconFont::preload();
+        // The TLS library too: the first web socket (the home tab's channel,
+        // even without TLS) loads it, 20 ms of the GUI thread at sign-in.
+        QThreadPool::globalInstance()->start([] {
+            if (QSslSocket::supportsSsl())
+                QSslConfiguration::defaultConfiguration();
+        });
         // Qt reads the system's time-zone database; opening the local zone loads it.
         if (!QTimeZone::systemTimeZone().isValid())
             qCDebug(lcSetup) << "time-zone database unavailable";

@@ -1,8 +1,11 @@
 #include "platform/icon_font.h"
 
 #include <QFontDatabase>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QThreadPool>
 
 #include <array>
 
@@ -29,8 +32,17 @@ std::array<StyleInfo, 4> &styles()
 
 StyleInfo &info(Style style) { return styles()[static_cast<size_t>(style)]; }
 
+// Held while a font is looked up or read: the worker of preload() and the
+// GUI thread may ask for the same one.
+QMutex &loading()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
 bool load(StyleInfo &s)
 {
+    QMutexLocker lock(&loading());
     if (!s.loadedFamily.isEmpty())
         return true;
     const QString family = QString::fromLatin1(s.family);
@@ -52,6 +64,7 @@ QString family(Style style)
 {
     StyleInfo &s = info(style);
     load(s);
+    QMutexLocker lock(&loading());
     return s.loadedFamily.isEmpty() ? QString::fromLatin1(s.family) : s.loadedFamily;
 }
 
@@ -61,6 +74,16 @@ bool ensureLoaded()
     for (StyleInfo &s : styles())
         all = load(s) && all;
     return all;
+}
+
+void preload()
+{
+    QThreadPool::globalInstance()->start([] {
+        ensureLoaded();
+        // Each font added empties Qt's list of the system's families; it is
+        // read again here rather than at the GUI thread's next text.
+        QFontDatabase::families();
+    });
 }
 
 QFont font(Style style, int pixelSize)

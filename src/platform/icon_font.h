@@ -22,9 +22,10 @@
 //     painter.setFont(IconFont::font(Style::MaterialRounded, 16));      // painting by hand:
 //     painter.drawText(rect, Qt::AlignCenter, IconFont::text(0xEB3B));
 //
-// The application loads the fonts at start (AppSetup::initialize); every
-// function here also loads them from the resources on first use when they
-// are not there yet (tests, tools), so callers need no set-up of their own.
+// The application has them read on a worker thread once its first screen is
+// on screen (preload(), from AppSetup::initialize); every function here also
+// loads a font on first use when it is not there yet (waiting for the worker
+// if it is reading it), so callers need no set-up of their own.
 namespace IconFont {
 
 enum class Style { MaterialOutlined, MaterialRounded, FontAwesomeSolid, FontAwesomeBrands };
@@ -41,6 +42,9 @@ QString family(Style style);
 
 // Makes sure the four icon fonts are in the font database; true when all are.
 bool ensureLoaded();
+// Starts ensureLoaded() on a worker thread (the fonts took ~20 ms of the
+// GUI thread where the first screen with icons was made).
+void preload();
 
 // A font of the style, `pixelSize` logical pixels high (the glyph's em box).
 QFont font(Style style, int pixelSize);

@@ -52,7 +52,7 @@ public:
 
     // How long a turn runs pieces before it leaves the rest to the next
     // turn; 0: one piece a turn.
-    static constexpr int defaultBudgetMs = 8;
+    static constexpr int defaultBudgetMs = 5;
     static void setTurnBudget(int ms);
 
     // For profiles: the name of the last piece run and how many have run.
