@@ -33,8 +33,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -228,11 +228,19 @@ private Q_SLOTS:
         QVERIFY(openHome(w));
         // Every reply of the dashboard's start has been read and acted on.
         QTRY_VERIFY(w.requestsTo("GET", u"/api/notices/pinned"_qs) == 1 && w.network.settle(10000));
-        PinnedNoticesCarouselDialog *carousel = w.dialog<PinnedNoticesCarouselDialog>(QString());
+        // The dialog is made and shown on turns of the tab's own.
+        QPointer<InitialSection> home = w.app->findChild<InitialSection *>();
+        QVERIFY(home);
+        QTRY_VERIFY(home->cardsBuilt());
+        QPointer<PinnedNoticesCarouselDialog> carousel = w.dialog<PinnedNoticesCarouselDialog>(QString());
         QCOMPARE(carousel != nullptr, pages > 0);
         if (carousel)
             QCOMPARE(carousel->findChildren<NoticeCardContent *>().size(), pages);
         QCOMPARE(w.snackText(), QString());
+        // It goes with the tab (signed out under it): it does not stay over
+        // the next screen.
+        delete home.data();
+        QTRY_VERIFY(!carousel);
     }
 
     // A blank question is ignored and stays in the field; two quick questions

@@ -438,6 +438,9 @@ bool spin(Predicate done, int timeoutMs)
     poll.start();
     deadline.start(timeoutMs);
     loop.exec();
+    // What was deleted later inside this loop goes now, as the application's
+    // own loop would on its next pass (qWaitFor did the same).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return done();
 }
 
@@ -599,6 +602,15 @@ int main(int argc, char **argv)
             return 1;
         }
         load.add(double(network.lastFinishedNs - t0) / 1e6);
+        if (qEnvironmentVariableIsSet("VARENA_BENCH_COUNT")) {
+            QHash<QString, int> tops;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                tops[QString::fromLatin1(w->metaObject()->className())]++;
+            QStringList t;
+            for (auto it = tops.begin(); it != tops.end(); ++it) t << it.key() + QLatin1Char('=') + QString::number(it.value());
+            std::fprintf(stderr, "COUNT run %d widgets %d objects-under-app %d tops %s\n", i, int(QApplication::allWidgets().size()),
+                         int(app.findChildren<QObject *>().size()), qPrintable(t.join(QLatin1Char(' '))));
+        }
         // The slowest single request after the sign-in, from its start to its end.
         qint64 slowestNs = 0;
         for (CountingNetwork::Request &r : network.requests) {

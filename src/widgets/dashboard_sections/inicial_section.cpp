@@ -119,10 +119,10 @@ InitialSection::InitialSection(Holders holders, QWidget *parent)
             if (!Navigator::isMounted(this))
                 return;
             QPointer<PinnedNoticesCarouselDialog> dialog = new PinnedNoticesCarouselDialog(notices, dialogParent());
-            // Until it is shown, it goes with the tab.
-            auto unshown = connect(this, &QObject::destroyed, dialog, &QObject::deleteLater);
-            BuildTurns::queue(this, "home: pinned notices dialog shown", [this, dialog, unshown] {
-                disconnect(unshown);
+            // It goes with the tab: a sign-out under it (a session ended)
+            // takes it away instead of leaving it over the next screen.
+            connect(this, &QObject::destroyed, dialog, &QObject::deleteLater);
+            BuildTurns::queue(this, "home: pinned notices dialog shown", [this, dialog] {
                 if (!dialog)
                     return;
                 if (!Navigator::isMounted(this)) {
