@@ -239,6 +239,33 @@ QWidget *DashboardScreen::ensureBuilt(int index)
     return section;
 }
 
+namespace {
+
+// The piece that makes a hidden section, named after it for profiles.
+const char *hiddenPieceName(int index)
+{
+    static const char *const names[] = {
+        "dashboard: the home tab",      "dashboard: the tools",      "dashboard: the news board",
+        "dashboard: the chat",          "dashboard: the HR page",    "dashboard: the doctors",
+        "dashboard: the procedures",    "dashboard: the plans",      "dashboard: the education tab",
+        "dashboard: the information",   "dashboard: the schedule",   "dashboard: the administration",
+    };
+    return index >= 0 && index < int(std::size(names)) ? names[index] : "dashboard: a hidden section";
+}
+
+} // namespace
+
+int DashboardScreen::nextHidden() const
+{
+    // The sections with first loads come first, then the rest in order.
+    static const QList<int> first{atualizacoes, medicos, escalaMedica};
+    for (int index : first) {
+        if (index < m_pending.size() && m_pending.at(index))
+            return index;
+    }
+    return int(m_pending.indexOf(true));
+}
+
 void DashboardScreen::buildNextHidden()
 {
     // Each on a turn of its own, ahead of the sections' pieces: making a
@@ -246,21 +273,10 @@ void DashboardScreen::buildNextHidden()
     if (m_hiddenQueued || !m_pending.contains(true))
         return;
     m_hiddenQueued = true;
-    BuildTurns::queue(this, "dashboard: a hidden section", [this] {
+    BuildTurns::queue(this, hiddenPieceName(nextHidden()), [this] {
         m_hiddenQueued = false;
-        // The sections with first loads come first, then the rest in order.
-        static const QList<int> first{atualizacoes, medicos, escalaMedica};
-        qsizetype next = -1;
-        for (int index : first) {
-            if (index < m_pending.size() && m_pending.at(index)) {
-                next = index;
-                break;
-            }
-        }
-        if (next < 0)
-            next = m_pending.indexOf(true);
-        if (next >= 0)
-            ensureBuilt(int(next));
+        if (const int next = nextHidden(); next >= 0)
+            ensureBuilt(next);
         buildNextHidden();
     }, BuildTurns::Order::First);
 }

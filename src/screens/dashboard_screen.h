@@ -147,6 +147,8 @@ private:
     // Builds the section at `index` in its place in the stack unless it was.
     QWidget *ensureBuilt(int index);
     // One hidden section not built yet, then again on the next turn.
+    // The hidden section to make next (-1: none).
+    int nextHidden() const;
     void buildNextHidden();
     // A piece of a section was built (BuildTurns): a hidden section whose
     // pieces are all in is laid out; once every section is whole, the shared

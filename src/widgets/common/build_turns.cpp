@@ -50,8 +50,8 @@ void makeBatch(QPointer<QWidget> owner, const char *name, const std::shared_ptr<
 BuildTurns::BuildTurns() : m_turn(new QTimer(this))
 {
     m_clock.start();
-    // A zero timer runs once per pass of the event loop, after what is
-    // already waiting (input, paints, replies).
+    // A zero timer fires on the next pass of the event loop; Qt may fire it
+    // again within that pass, so runNext keeps to the pass's budget.
     m_turn->setSingleShot(true);
     m_turn->setInterval(0);
     connect(m_turn, &QTimer::timeout, this, &BuildTurns::runNext);

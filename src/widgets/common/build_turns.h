@@ -18,12 +18,15 @@ class QTimer;
 //     BuildTurns::queue(this, "HR page: polls strip", [this] { buildPolls(); });
 //
 // One queue for the whole thread: the pieces of every page wait in it, and
-// a turn runs them one after another until it has spent its budget (half a
-// frame unless set; at least one piece a turn), so that pages built side by
-// side do not add their pieces up in the same turn. Pieces queued as Order::First run before all
-// others (what starts loads); then a piece of a widget on screen runs before
-// the pieces of hidden ones; otherwise they run in the order they were
-// queued.
+// each pass of the event loop runs them one after another until they have
+// spent its budget (a third of a frame unless set, the pass also paints and
+// reads replies), so that pages built side by side do not add their pieces
+// up in the same pass. A piece that took longer than what is left, the last
+// time it ran, waits for the next pass unless it would be the pass's first;
+// a pass whose other work already took the budget runs none, and the next
+// one at least one. Pieces queued as Order::First run before all others
+// (what starts loads); then a piece of a widget on screen runs before the
+// pieces of hidden ones; otherwise they run in the order they were queued.
 // A piece whose owner has gone is dropped. finish() runs an owner's pieces at
 // once, for whoever needs the whole tree now (an accessor, a test, a page
 // shown before its turn).
@@ -50,8 +53,8 @@ public:
     // Whether a piece of `owner` or of a widget inside it is still queued.
     static bool pending(const QWidget *owner);
 
-    // How long a turn runs pieces before it leaves the rest to the next
-    // turn; 0: one piece a turn.
+    // How long a pass runs pieces before it leaves the rest to the next
+    // pass; 0: one piece a pass.
     static constexpr int defaultBudgetMs = 5;
     static void setTurnBudget(int ms);
 
