@@ -8,7 +8,9 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -43,6 +45,33 @@ inline void print(const char *name, std::vector<double> v, const char *unit = "m
 inline void printHeading()
 {
     std::printf("%-22s %9s   %9s   %9s\n", "", "min", "median", "max");
+}
+
+// Runs the event loop as the application does (QEventLoop::exec) until
+// `done` holds or `timeoutMs` pass; false on the timeout. A figure timed
+// across several passes (a reply, then pieces on later turns) is waited for
+// with this, not QTest::qWaitFor, which sleeps 10 ms between passes.
+template<typename Predicate>
+bool waitFor(Predicate done, int timeoutMs)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    poll.start();
+    deadline.start(timeoutMs);
+    loop.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return done();
 }
 
 // Frees what earlier runs left (deferred deletions, the allocator's free

@@ -375,6 +375,41 @@ private Q_SLOTS:
         QVERIFY(index.entriesOn(QDate(2025, 7, 9)).isEmpty());
     }
 
+    // Taken in slices (down to one entry a slice), the index is the one made
+    // whole: the same days, the same entries in the same order.
+    void indexInSlicesIsTheWholeIndex()
+    {
+        QList<VacationEntry> entries;
+        const QDate first(2025, 7, 1);
+        for (int i = 0; i < 60; ++i) {
+            entries << entry(i + 1, first.addDays(i % 17), first.addDays(i % 17 + i % 5),
+                             i % 3 ? u"aprovada"_qs : u"solicitada"_qs);
+        }
+        // The same vacation twice, overlapping: listed once a day.
+        entries << entry(7, first.addDays(6), first.addDays(9));
+        const VacationDayIndex whole(entries);
+        VacationDayIndex sliced(entries, VacationDayIndex::Deferred{});
+        QVERIFY(!sliced.complete());
+        QCOMPARE(sliced.dayCount(), 0);
+        int slices = 0;
+        while (!sliced.indexMore(std::chrono::nanoseconds(0)))
+            ++slices;
+        QCOMPARE(slices, int(entries.size()) - 1);   // one entry a slice at the least
+        QVERIFY(sliced.complete());
+        QCOMPARE(sliced.dayCount(), whole.dayCount());
+        for (int d = -1; d < 40; ++d) {
+            const QDate day = first.addDays(d);
+            QList<int> a, b;
+            for (const VacationEntry *e : whole.entriesOn(day))
+                a << e->id;
+            for (const VacationEntry *e : sliced.entriesOn(day))
+                b << e->id;
+            QCOMPARE(b, a);
+            QCOMPARE(sliced.statusesOn(day), whole.statusesOn(day));
+        }
+        QVERIFY(sliced.indexMore(std::chrono::nanoseconds(0)));   // nothing left
+    }
+
     // A "Z" period counts the days of UTC, not of the clinic's clock.
     void zonedEntryKeyedByItsOwnDate()
     {

@@ -11,6 +11,7 @@
 // and prints each against `parse`. Run by hand (QT_QPA_PLATFORM=offscreen
 // works); never part of CTest.
 
+#include "list_bench.h"
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
@@ -143,7 +144,7 @@ int main(int argc, char **argv)
         EscalaMedicaView *view = nullptr;
         load.push_back(timeMs([&] {
             view = new EscalaMedicaView(MonthlyTheme::forMonth(3), [now] { return now; }, &host);
-            if (!QTest::qWaitFor([&] { return !view->isLoading(); }, 30000))
+            if (!ListBench::waitFor([&] { return !view->isLoading(); }, 30000))
                 std::abort();
             settle(&host);
         }));

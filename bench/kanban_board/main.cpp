@@ -103,7 +103,7 @@ bool measure(Watch &network, int count, Figures &out, bool full)
         screen->repaint();
         painted = ms(network.sinceReply);
     });
-    if (!QTest::qWaitFor([&] { return painted >= 0; }, 30000) || screen->controller()->tasks().size() != count) {
+    if (!ListBench::waitFor([&] { return painted >= 0; }, 30000) || screen->controller()->tasks().size() != count) {
         std::fprintf(stderr, "the board did not load: %s\n", qPrintable(screen->controller()->loadError()));
         return false;
     }

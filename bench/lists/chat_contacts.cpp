@@ -60,7 +60,7 @@ bool measure(UserProfileProvider &profiles, int count, Figures &out, bool full)
         section->contactList()->viewport()->repaint();
         painted = ListBench::ms(t);
     });
-    if (!QTest::qWaitFor([&] { return painted >= 0; }, 30000) || chat->contacts().size() != count)
+    if (!ListBench::waitFor([&] { return painted >= 0; }, 30000) || chat->contacts().size() != count)
         return false;
     QApplication::processEvents();
     out.memoryKiB.push_back(ListBench::residentKiB() - floorKiB);

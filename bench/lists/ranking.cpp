@@ -108,7 +108,7 @@ bool measureTile(UserProfileProvider &profiles, int count, Figures &out, bool fu
             },
             Qt::QueuedConnection);
     });
-    if (!QTest::qWaitFor([&] { return shown >= 0; }, 60000) || tile->listModel()->rowCount() != count)
+    if (!ListBench::waitFor([&] { return shown >= 0; }, 60000) || tile->listModel()->rowCount() != count)
         return false;
     out.memoryKiB.push_back(ListBench::residentKiB() - floorKiB);
     if (!full)
@@ -145,7 +145,7 @@ bool measureHistory(int total, Figures &out, bool full)
         const int loaded = painted;
         if (history->model()->rowCount() > 0)
             history->nextPage();
-        if (!QTest::qWaitFor([&] { return painted > loaded && !history->isLoading(); }, 60000))
+        if (!ListBench::waitFor([&] { return painted > loaded && !history->isLoading(); }, 60000))
             return false;
     }
     out.memoryKiB.push_back(ListBench::residentKiB() - floorKiB);

@@ -96,7 +96,7 @@ bool measure(UserProfileProvider &profiles, int count, Figures &out, bool full)
         section->carousel()->viewport()->repaint();
         painted = ms(afterReply);
     });
-    if (!QTest::qWaitFor([&] { return painted >= 0; }, 30000) || section->shownCards() != count)
+    if (!ListBench::waitFor([&] { return painted >= 0; }, 30000) || section->shownCards() != count)
         return false;
     out.memoryKiB.push_back(ListBench::residentKiB() - floorKiB);
     if (!full)

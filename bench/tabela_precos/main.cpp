@@ -103,7 +103,7 @@ bool measure(UserProfileProvider &profiles, int count, Figures &out, bool full)
         table->table()->viewport()->repaint();
         shown = ms(afterReply);
     });
-    if (!QTest::qWaitFor([&] { return shown >= 0; }, 60000) || table->model()->rowCount() != count + 1) {
+    if (!ListBench::waitFor([&] { return shown >= 0; }, 60000) || table->model()->rowCount() != count + 1) {
         std::fprintf(stderr, "the table did not show its %d rows\n", count);
         return false;
     }

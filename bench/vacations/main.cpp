@@ -2,6 +2,9 @@
 // (every status, a few unknown ones). Measures, over several runs
 // (min / median / max):
 //   index          building the calendar's day index from the 5000 records
+//                  at once
+//   index slice    the longest slice of that index as the calendar builds
+//                  it, one slice a turn of the event loop
 //   month paint    painting one month of the calendar with its dots
 //   calendar       from the list's reply handed over until the calendar
 //                  screen (index, month, the selected day's list) is painted
@@ -99,7 +102,7 @@ int main(int argc, char **argv)
         entries.append(VacationEntry::fromJson(json));
 
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    std::vector<double> index, monthPaint, calendar, table, stall, memory;
+    std::vector<double> index, slice, monthPaint, calendar, table, stall, memory;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer indexTimer;
         indexTimer.start();
@@ -107,6 +110,15 @@ int main(int argc, char **argv)
         index.push_back(ms(indexTimer));
         if (built.dayCount() == 0)
             return 1;
+        VacationDayIndex sliced(entries, VacationDayIndex::Deferred{});
+        double longestSlice = 0;
+        for (bool done = false; !done;) {
+            QElapsedTimer sliceTimer;
+            sliceTimer.start();
+            done = sliced.indexMore(VacationCalendarController::indexSlice);
+            longestSlice = std::max(longestSlice, ms(sliceTimer));
+        }
+        slice.push_back(longestSlice);
 
         ListBench::settle();
         const double before = ListBench::residentKiB();
@@ -120,7 +132,7 @@ int main(int argc, char **argv)
             calendarScreen->repaint();
             painted = ms(network.sinceReply);
         });
-        if (!QTest::qWaitFor([&] { return painted >= 0; }, 60000))
+        if (!ListBench::waitFor([&] { return painted >= 0; }, 60000))
             return 1;
         calendar.push_back(painted);
         QElapsedTimer paintTimer;
@@ -138,7 +150,7 @@ int main(int argc, char **argv)
             control->repaint();
             painted = ms(network.sinceReply);
         });
-        if (!QTest::qWaitFor([&] { return painted >= 0; }, 60000) || control->table()->model()->rowCount() != kCount)
+        if (!ListBench::waitFor([&] { return painted >= 0; }, 60000) || control->table()->model()->rowCount() != kCount)
             return 1;
         table.push_back(painted);
         QApplication::processEvents();
@@ -155,6 +167,7 @@ int main(int argc, char **argv)
     std::printf("%d vacations (%lld bytes of reply); %d runs\n", kCount, static_cast<long long>(reply.size()), runs);
     ListBench::printHeading();
     ListBench::print("index", index);
+    ListBench::print("index slice", slice);
     ListBench::print("month paint", monthPaint);
     ListBench::print("calendar", calendar);
     ListBench::print("table", table);

@@ -40,7 +40,16 @@ QCoro::Task<> VacationCalendarController::run()
         m_index = VacationDayIndex();
         m_state = State::Failed;
     } else {
-        m_index = VacationDayIndex(std::move(*outcome->value));
+        // Thousands of vacations take a few turns: a slice each, so that no
+        // turn holds the window (the calendar shows its progress meanwhile).
+        VacationDayIndex index(std::move(*outcome->value), VacationDayIndex::Deferred{});
+        while (!index.indexMore(indexSlice)) {
+            auto next = QCoro::sleepFor(std::chrono::milliseconds(0));
+            co_await std::move(next);
+            if (!self || run != m_indexRuns)
+                co_return;
+        }
+        m_index = std::move(index);
         m_state = State::Loaded;
     }
     Q_EMIT changed();

@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QObject>
 
+#include <chrono>
+
 // The vacation calendar's state: every vacation of every year and
 // department, loaded once, indexed by day (VacationDayIndex), and the
 // selected day with its entries. The selected and the focused day start at
@@ -22,6 +24,8 @@ class VacationCalendarController : public QObject {
     Q_OBJECT
 public:
     enum class State { Loading, Failed, Loaded };
+    // How long one turn of the event loop indexes the reply's vacations.
+    static constexpr std::chrono::milliseconds indexSlice{4};
 
     explicit VacationCalendarController(QDate today, QObject *parent = nullptr);
 

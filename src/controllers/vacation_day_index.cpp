@@ -2,6 +2,8 @@
 
 #include "models/local_zone.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 
 namespace {
@@ -10,19 +12,36 @@ constexpr qint64 kDay = 24 * 60 * 60;
 
 VacationDayIndex::VacationDayIndex(QList<VacationEntry> entries) : m_entries(std::move(entries))
 {
+    indexMore(std::chrono::nanoseconds::max());
+}
+
+VacationDayIndex::VacationDayIndex(QList<VacationEntry> entries, Deferred) : m_entries(std::move(entries)) {}
+
+bool VacationDayIndex::indexMore(std::chrono::nanoseconds budget)
+{
+    if (complete())
+        return true;
     // Every step converts to and from local time: the zone is looked up once
     // for all of them.
     const LocalZone zone;
-    for (int i = 0; i < m_entries.size(); ++i) {
-        const VacationEntry &entry = m_entries.at(i);
-        const QDateTime stop = entry.endDate.addSecs(kDay);
-        for (QDateTime d = entry.startDate; d < stop; d = d.addSecs(kDay)) {
-            QList<int> &day = m_days[d.date()];
-            const bool listed = std::any_of(day.cbegin(), day.cend(),
-                                            [&](int other) { return m_entries.at(other).id == entry.id; });
-            if (!listed)
-                day.append(i);
-        }
+    QElapsedTimer spent;
+    spent.start();
+    do {
+        index(m_indexed++);
+    } while (!complete() && std::chrono::nanoseconds(spent.nsecsElapsed()) < budget);
+    return complete();
+}
+
+void VacationDayIndex::index(qsizetype i)
+{
+    const VacationEntry &entry = m_entries.at(i);
+    const QDateTime stop = entry.endDate.addSecs(kDay);
+    for (QDateTime d = entry.startDate; d < stop; d = d.addSecs(kDay)) {
+        QList<int> &day = m_days[d.date()];
+        const bool listed = std::any_of(day.cbegin(), day.cend(),
+                                        [&](int other) { return m_entries.at(other).id == entry.id; });
+        if (!listed)
+            day.append(int(i));
     }
 }
 
