@@ -236,6 +236,21 @@ void VacationTableView::fitColumns()
     const int columns = m_model->columnCount();
     QList<int> wanted(columns);
     QList<int> minimum(columns);
+    // The widest text of a column, each distinct text measured once: a
+    // column of thousands of rows holds a few hundred names, departments,
+    // days and statuses.
+    const auto widest = [this](int column, const QFontMetrics &metrics) {
+        QHash<QString, int> measured;
+        int most = 0;
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            const QString value = m_model->index(row, column).data().toString();
+            auto found = measured.constFind(value);
+            if (found == measured.cend())
+                found = measured.insert(value, metrics.horizontalAdvance(value));
+            most = std::max(most, *found);
+        }
+        return most;
+    };
     for (int column = 0; column < columns; ++column) {
         const int title = heading.horizontalAdvance(m_model->headerData(column, Qt::Horizontal).toString()) + headingPad;
         int want = title;
@@ -244,13 +259,12 @@ void VacationTableView::fitColumns()
         case VacationTableModel::Department:
         case VacationTableModel::Start:
         case VacationTableModel::End:
-            for (int row = 0; row < m_model->rowCount(); ++row)
-                want = std::max(want, text.horizontalAdvance(m_model->index(row, column).data().toString()) + textPad);
+            if (m_model->rowCount() > 0)
+                want = std::max(want, widest(column, text) + textPad);
             break;
         case VacationTableModel::Status:
-            for (int row = 0; row < m_model->rowCount(); ++row)
-                want = std::max(want, chip.horizontalAdvance(m_model->index(row, column).data().toString()) + 20
-                                          + 2 * kCellPad);
+            if (m_model->rowCount() > 0)
+                want = std::max(want, widest(column, chip) + 20 + 2 * kCellPad);
             break;
         case VacationTableModel::Details:
             want = std::max(want, 2 * kCellPad + kButton);
