@@ -1,8 +1,9 @@
 #pragma once
 
-// What the list benchmarks share: the spread of a figure over runs, the
-// process's resident memory, and the longest stall while a list is scrolled
-// from top to bottom by wheel steps. Header only; each benchmark is its own
+// What the benchmarks share: the spread of a figure over runs, the
+// process's resident memory, the longest stall while a list is scrolled
+// from top to bottom by wheel steps, and waiting on the event loop as the
+// application runs it. Header only; each benchmark is its own
 // program.
 
 #include <QAbstractScrollArea>

@@ -32,6 +32,8 @@
 //
 //   bench_startup [runs] [--no-sections]   (default 5; needs node and devserver/node_modules)
 
+#include "list_bench.h"
+
 #include "app/app_setup.h"
 #include "app/dashboard_sections.h"
 #include "app/my_app.h"
@@ -56,7 +58,6 @@
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QEventLoop>
 #include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
@@ -415,42 +416,13 @@ std::vector<TimedApplication::Delivery> deliveriesIn(const std::vector<TimedAppl
     return inside;
 }
 
-// Runs the event loop as the application runs it (QEventLoop::exec) until
-// `done` holds or `timeoutMs` pass. QTest::qWaitFor is not used while a figure
-// is timed: it sleeps 10 ms between passes, which would count in every
-// stall and let the timers of two passes fall due in one.
-template<typename Predicate>
-bool spin(Predicate done, int timeoutMs)
-{
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    poll.setTimerType(Qt::PreciseTimer);
-    poll.setInterval(2);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start();
-    deadline.start(timeoutMs);
-    loop.exec();
-    // What was deleted later inside this loop goes now, as the application's
-    // own loop would on its next pass (qWaitFor did the same).
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return done();
-}
-
 // Waits until nothing is under way and nothing new started for 300 ms.
 bool settle(const CountingNetwork &network)
 {
     int seen = -1;
     QElapsedTimer quiet;
     quiet.start();
-    return spin([&] {
+    return ListBench::waitFor([&] {
         if (network.started != network.finished || network.started != seen) {
             seen = network.started;
             quiet.restart();
@@ -474,7 +446,7 @@ bool waitTask(QCoro::Task<T> task, T *out)
         }
         *d = true;
     }(std::move(task), out, &done, &ok);
-    if (!spin([&] { return done; }, kWaitMs))
+    if (!ListBench::waitFor([&] { return done; }, kWaitMs))
         return false;
     return ok;
 }
@@ -633,7 +605,7 @@ int main(int argc, char **argv)
         if (i + 1 < runs) {
             QPointer<QWidget> dashboard = window->navigator()->top();
             window->navigator()->replaceNamed(Routes::login);
-            if (!spin([&] { return dashboard.isNull(); }, kWaitMs) || !settle(network))
+            if (!ListBench::waitFor([&] { return dashboard.isNull(); }, kWaitMs) || !settle(network))
                 return 1;
         }
     }

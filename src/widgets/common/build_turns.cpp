@@ -63,7 +63,7 @@ BuildTurns::BuildTurns() : m_turn(new QTimer(this))
 
 void BuildTurns::passEnded()
 {
-    ++m_pass;
+    m_spentNs = 0;
     m_passStartNs = m_clock.nsecsElapsed();
     if (m_waitingForPass) {
         m_waitingForPass = false;
@@ -105,12 +105,20 @@ void BuildTurns::each(QWidget *owner, const char *name, int count, int perPiece,
 {
     if (!owner || !make)
         return;
+    instance()->drop(owner, name);
     auto run = std::make_shared<ListRun>();
     run->make = std::move(make);
     run->done = std::move(done);
     run->count = std::max(0, count);
     run->perPiece = std::max(1, perPiece);
     makeBatch(owner, name, run);
+}
+
+void BuildTurns::drop(const QWidget *owner, const char *name)
+{
+    m_steps.erase(std::remove_if(m_steps.begin(), m_steps.end(),
+                                 [owner, name](const Step &step) { return step.owner == owner && step.name == name; }),
+                  m_steps.end());
 }
 
 void BuildTurns::dropGone()
@@ -122,11 +130,10 @@ void BuildTurns::dropGone()
 void BuildTurns::runNext()
 {
     const qint64 budgetNs = qint64(m_budgetMs) * 1'000'000;
-    if (m_spentPass != m_pass) {
-        m_spentPass = m_pass;
+    if (!m_passesCounted) {
+        // Without passes to count, each call is a turn of its own.
         m_spentNs = 0;
-    }
-    if (m_passesCounted) {
+    } else {
         // This pass has had its pieces, or its other work (replies, paints)
         // has taken a budget's worth already: the next pass. A pass skipped
         // for its other work is followed by one that runs a piece whatever

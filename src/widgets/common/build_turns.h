@@ -40,8 +40,9 @@ public:
     static void queue(QWidget *owner, const char *name, std::function<void()> step, Order order = Order::Queued);
     // The items of a list, `perPiece` at a time: `make(0)` … now, up to
     // `perPiece` of them, the rest as pieces of `owner` on the turns after
-    // (dropped with it: a list drawn again makes a new owner, and the old
-    // list's items stop). `done` runs once the last item is made.
+    // (dropped with it). A list made again for the same owner and name
+    // replaces the one under way: the old one's items not yet made, and its
+    // `done`, are dropped. `done` runs once the last item is made.
     //
     //     auto *rows = new QWidget;
     //     BuildTurns::each(rows, "duty card: rows", models.size(), 4, [=](int i) { addRow(models.at(i)); });
@@ -90,17 +91,17 @@ private:
 
     // A pass of the event loop has ended (its dispatcher's awake()).
     void passEnded();
+    // Drops the queued pieces of exactly `owner` named `name`.
+    void drop(const QWidget *owner, const char *name);
 
     std::deque<Step> m_steps;
     QTimer *m_turn;
     int m_budgetMs = defaultBudgetMs;
-    // The passes of the event loop, counted by its dispatcher's awake(): a
+    // The passes of the event loop, ended by its dispatcher's awake(): a
     // zero timer restarted may fire again within the same pass, and a pass
     // also delivers replies, paints and input, so the budget is the pass's,
     // not one call's: the pieces' time in it and when it began.
     QElapsedTimer m_clock;
-    quint64 m_pass = 0;
-    quint64 m_spentPass = 0;
     qint64 m_spentNs = 0;
     qint64 m_passStartNs = 0;
     bool m_skippedBusy = false;

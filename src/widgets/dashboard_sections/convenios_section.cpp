@@ -243,14 +243,11 @@ void ConveniosSection::buildCards(bool animate)
     m_strip->horizontalScrollBar()->setValue(0);
     const int visibleWidth = m_strip->viewport()->width() > 0 ? m_strip->viewport()->width() : width();
     // A few cards a turn; a search typed meanwhile draws anew and the rest of
-    // this drawing stops.
-    const quint64 drawing = ++m_cardsDrawn;
+    // this drawing is dropped.
     const QList<Convenio> plans = m_controller->shown();
     auto x = std::make_shared<int>(4);
     BuildTurns::each(m_cards, "plans: cards", int(plans.size()), kCardsPerPiece,
-                     [this, drawing, plans, x, animate, visibleWidth](int index) {
-        if (drawing != m_cardsDrawn)
-            return;
+                     [this, plans, x, animate, visibleWidth](int index) {
         const Convenio &plan = plans.at(index);
         // The card sits in a slot of its own size, inside which it slides.
         auto *slot = new QWidget;

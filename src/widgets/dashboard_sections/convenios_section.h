@@ -84,8 +84,6 @@ private:
     // The strip stood with cards at the last drawing: a change of the
     // search then shows its cards at once, without the entrance.
     bool m_stripStands = false;
-    // Counts the drawings of the cards: a batch of an older one stops.
-    quint64 m_cardsDrawn = 0;
 };
 
 // The section's public state, as other parts of the application reach it.

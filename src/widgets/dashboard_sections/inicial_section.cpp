@@ -29,9 +29,9 @@
 #include "widgets/theme/theme.h"
 
 #include <QDateTime>
-#include <QPointer>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 

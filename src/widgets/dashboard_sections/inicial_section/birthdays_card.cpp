@@ -308,13 +308,10 @@ void BirthdaysCard::showBirthdays(const QList<Birthday> &birthdays)
     const QDate today = QDate::currentDate();
     m_shown = Birthday::sortedForDay(birthdays, today);
     m_list->addStretch(1);
-    // A few people a turn (today's first); a list drawn again stops the
+    // A few people a turn (today's first); a list drawn again drops the
     // rest of this one.
-    const quint64 drawing = ++m_drawn;
     BuildTurns::each(m_list->parentWidget(), "birthdays: people", int(m_shown.size()), kItemsPerPiece,
-                     [this, drawing, today](int index) {
-        if (drawing != m_drawn)
-            return;
+                     [this, today](int index) {
         const Birthday &birthday = m_shown.at(index);
         m_list->insertWidget(m_list->count() - 1, itemFor(birthday, birthday.isOn(today)));
     });

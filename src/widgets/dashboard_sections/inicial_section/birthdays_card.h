@@ -100,8 +100,6 @@ private:
     bool m_played = false;
     QList<Birthday> m_shown;
     QList<QPushButton *> m_items;
-    // Counts the drawings of the list: a batch of an older one stops.
-    quint64 m_drawn = 0;
     QStackedWidget *m_pages;
     QLabel *m_empty;
     QVBoxLayout *m_list;

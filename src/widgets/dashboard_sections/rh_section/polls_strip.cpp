@@ -129,7 +129,7 @@ void PollsStrip::redraw()
 
     // The cards of the polls still listed are kept (a local vote stays);
     // the new ones are made a few a turn. A drawing begun before this one
-    // stops, and its cards are kept or dropped by this one.
+    // is dropped, and its cards are kept or deleted by this one.
     while (m_cards->count() > 0) {
         QLayoutItem *item = m_cards->takeAt(0);
         if (auto *card = qobject_cast<PollCard *>(item->widget()))
@@ -137,13 +137,10 @@ void PollsStrip::redraw()
         delete item;
     }
     m_cards->addStretch(1);
-    const quint64 drawing = ++m_drawn;
     auto kept = std::make_shared<QHash<int, QPointer<PollCard>>>();
     BuildTurns::each(
         m_cards->parentWidget(), "HR page: poll cards", int(active.size()), kCardsPerPiece,
-        [this, drawing, active, kept](int index) {
-            if (drawing != m_drawn)
-                return;
+        [this, active, kept](int index) {
             const Poll &poll = active.at(index);
             PollCard *card = m_cardById.value(poll.id);
             if (card && (card->controller()->currentUserId() != m_polls->userId()
@@ -163,9 +160,7 @@ void PollsStrip::redraw()
             card->show();
             kept->insert(poll.id, card);
         },
-        [this, drawing, kept] {
-            if (drawing != m_drawn)
-                return;
+        [this, kept] {
             for (auto it = m_cardById.begin(); it != m_cardById.end(); ++it) {
                 if (!kept->contains(it.key()) && it.value())
                     it.value()->deleteLater();

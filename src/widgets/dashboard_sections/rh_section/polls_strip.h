@@ -49,8 +49,6 @@ private:
     QScrollArea *m_strip;
     QHBoxLayout *m_cards;
     QHash<int, QPointer<PollCard>> m_cardById;
-    // Counts the drawings of the strip: a batch of an older one stops.
-    quint64 m_drawn = 0;
     QLabel *m_noActive;
     QWidget *m_archived;
     QLabel *m_archivedCount;
