@@ -3,11 +3,11 @@
 #include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
 #include "platform/network_image_loader.h"
+#include "platform/resource_font.h"
 #include "utils/api_constants.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -106,7 +106,7 @@ void loadFonts()
     // The text faces only: the icon fonts (IconFont) load on first use.
     for (const char *face : {"Regular", "Medium", "SemiBold", "Bold"}) {
         const QString path = QStringLiteral(":/assets/fonts/Poppins-%1.ttf").arg(QLatin1String(face));
-        if (QFontDatabase::addApplicationFont(path) < 0)
+        if (ResourceFont::add(path) < 0)
             qCDebug(lcSetup) << "font not loaded:" << path;
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/icon_font.h"
 
+#include "platform/resource_font.h"
+
 #include <QFontDatabase>
 #include <QMutex>
 #include <QMutexLocker>
@@ -50,7 +52,7 @@ bool load(StyleInfo &s)
         s.loadedFamily = family;
         return true;
     }
-    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(s.resource));
+    const int id = ResourceFont::add(QString::fromLatin1(s.resource));
     const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty())
         return false;

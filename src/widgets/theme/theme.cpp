@@ -490,9 +490,12 @@ std::shared_future<QImage> &logoRead()
 
 void preloadLogo()
 {
-    std::shared_future<QImage> &read = logoRead();
-    if (read.valid())
+    // Once: logo() lets go of the read picture once it has its own.
+    static bool started = false;
+    if (started)
         return;
+    started = true;
+    std::shared_future<QImage> &read = logoRead();
     auto task = std::make_shared<std::packaged_task<QImage()>>(readLogo);
     read = task->get_future().share();
     QThreadPool::globalInstance()->start([task] { (*task)(); });
@@ -501,7 +504,15 @@ void preloadLogo()
 QPixmap logo()
 {
     static const QPixmap pixmap = [] {
-        const QImage image = logoRead().valid() ? logoRead().get() : readLogo();
+        QImage image;
+        if (logoRead().valid()) {
+            image = logoRead().get();
+            // The pixmap is a converted copy: the 16-bit picture (2 MiB)
+            // is not kept beside it.
+            logoRead() = {};
+        } else {
+            image = readLogo();
+        }
         if (!image.isNull())
             return QPixmap::fromImage(image);
         // Stand-in: the brand's red disc with a white "V".
