@@ -450,6 +450,32 @@ private Q_SLOTS:
         QVERIFY(chip(view.get(), "Fevereiro 2025")->isSelected());
     }
 
+    void swapRecordsNeverOpenAWindowOfTheirOwn()
+    {
+        // Every window shown while the view loads and its month changes.
+        struct WindowsShown : QObject {
+            QStringList names;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Show && watched->isWidgetType()
+                    && static_cast<QWidget *>(watched)->isWindow())
+                    names << watched->objectName();
+                return false;
+            }
+        } shown;
+        qApp->installEventFilter(&shown);
+        auto view = std::make_unique<EscalaMedicaView>(MonthlyTheme::forMonth(3), [this] { return m_now; });
+        view->setObjectName(QStringLiteral("view"));
+        view->resize(1200, 800);
+        view->show();
+        QTRY_VERIFY(!view->isLoading());
+        settle();
+        click(chip(view.get(), "Fevereiro 2025"));
+        qApp->removeEventFilter(&shown);
+        QCOMPARE(shown.names, QStringList{"view"});
+        QVERIFY(shows(view.get(), "Nenhuma troca de plantão para este mês."));
+    }
+
     void noSwapRecordsShowsTheHeadingAlone()
     {
         m_backend->on("GET", kShiftChangesPath, FakeReply::json(200, "{}"));

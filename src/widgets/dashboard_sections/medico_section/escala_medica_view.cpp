@@ -421,8 +421,10 @@ void EscalaMedicaView::updateShiftChanges()
         return;
     discard(m_swapBox);
     m_swapBox = buildShiftChanges();
-    m_swapBox->setVisible(m_searchText.isEmpty());
+    // Placed before it is shown or hidden: shown without a parent, it would
+    // open as a window of its own for a moment.
     m_resultsLayout->insertWidget(m_resultsLayout->indexOf(m_unitsBox) + 1, m_swapBox);
+    m_swapBox->setVisible(m_searchText.isEmpty());
 }
 
 void EscalaMedicaView::updateSearch()
