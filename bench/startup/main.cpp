@@ -66,6 +66,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QStandardPaths>
 #include <QTest>
@@ -630,7 +631,9 @@ int main(int argc, char **argv)
     // as the dashboard's stack: its constructor, the longest stall from its
     // construction until its first loads are answered, the memory it added
     // and its requests. Every section of a round stays alive (hidden) until
-    // the round ends, as in the dashboard.
+    // the round ends, as in the dashboard. The host scrolls its stack as the
+    // dashboard does: a window grown to a long section's height would paint
+    // (and hold) all of it.
     const int userId = window->provider<UserProfileProvider>()->userProfile()
                            ? window->provider<UserProfileProvider>()->userProfile()->id
                            : 0;
@@ -639,9 +642,14 @@ int main(int argc, char **argv)
     std::vector<Figures> built(kSections), sectionStall(kSections), added(kSections), asked(kSections);
     std::vector<QString> sectionLongest(kSections);
     for (int round = 0; sections && round < runs; ++round) {
-        QWidget host;
+        QScrollArea host;
         host.resize(1232, 752);
-        auto *stack = new QStackedLayout(&host);
+        host.setWidgetResizable(true);
+        host.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        host.setFrameShape(QFrame::NoFrame);
+        auto *page = new QWidget;
+        auto *stack = new QStackedLayout(page);
+        host.setWidget(page);
         auto *references = new ReferenceData(&host);
         host.show();
         if (!QTest::qWaitForWindowExposed(&host))
