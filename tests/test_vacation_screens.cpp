@@ -155,20 +155,29 @@ private Q_SLOTS:
     // The columns share the width by what they hold: dates, chips and
     // buttons are never cut; a long name takes the rest, whole when it
     // fits, else cut with its whole text in a tooltip.
+    // Opened at one width, then (when given) resized: across 1400 px every
+    // text grows, and the columns are measured again in the new fonts.
     void columnsShareTheWidth_data()
     {
+        QTest::addColumn<int>("opened");
         QTest::addColumn<int>("width");
-        QTest::newRow("1300 px") << 1300;
-        QTest::newRow("800 px") << 800;
+        QTest::newRow("1300 px") << 1300 << 1300;
+        QTest::newRow("800 px") << 800 << 800;
+        QTest::newRow("800 px, then 1600") << 800 << 1600;
     }
     void columnsShareTheWidth()
     {
+        QFETCH(int, opened);
         QFETCH(int, width);
         const QByteArray table = R"([
           {"id": 1, "user_name": "Maria Aparecida dos Santos Nogueira Figueiredo", "department_name": "Recepção",
            "start_date": "2026-07-06", "end_date": "2026-07-20", "status": "solicitada", "observations": ""}])";
         ControlScreen c;
-        QVERIFY(c.open(u"gerente"_qs, table, QSize(width, 900)));
+        QVERIFY(c.open(u"gerente"_qs, table, QSize(opened, 900)));
+        if (width != opened) {
+            c.w.app->resize(width, 900);
+            QTRY_COMPARE(c.w.app->width(), width);
+        }
         VacationTableView *view = c.table();
         QHeaderView *header = view->horizontalHeader();
         const QFontMetrics text(view->font());
@@ -182,7 +191,15 @@ private Q_SLOTS:
         int total = 0;
         for (int column = 0; column < header->count(); ++column)
             total += header->sectionSize(column);
-        if (width == 1300) {
+        if (width != opened) {
+            // As if opened at this width.
+            ControlScreen fresh;
+            QVERIFY(fresh.open(u"gerente"_qs, table, QSize(width, 900)));
+            QHeaderView *freshHeader = fresh.table()->horizontalHeader();
+            for (int column = 0; column < header->count(); ++column)
+                QTRY_COMPARE(header->sectionSize(column), freshHeader->sectionSize(column));
+        }
+        if (width >= 1300) {
             // All fits: the name whole, and the spare width is the name's.
             QVERIFY(fits(VacationTableModel::Employee));
             QCOMPARE(total, view->viewport()->width());

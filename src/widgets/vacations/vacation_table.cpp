@@ -219,7 +219,14 @@ VacationTableView::VacationTableView(QWidget *parent) : QTableView(parent), m_mo
                                  " padding: 12px 8px; font-weight: bold; }")
                       .arg(Theme::grey200.name(), Theme::grey300.name()));
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &VacationTableView::fitColumns);
+    // The headings' text size changes apart from the table's (across the
+    // window's text-size line): the columns are measured again for it.
+    horizontalHeader()->installEventFilter(this);
+    // The model changes its rows only by a reset.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_wanted.reset();
+        fitColumns();
+    });
 }
 
 void VacationTableView::fitColumns()
@@ -227,6 +234,19 @@ void VacationTableView::fitColumns()
     // Each column as wide as its heading and its cells want; the names and
     // departments give way (cut with "…", whole in their tooltips) only as
     // far as the dates, the chips and the buttons cannot make room.
+    QHeaderView *header = horizontalHeader();
+    if (m_wanted && (m_wanted->text != font() || m_wanted->heading != header->font() || m_wanted->chip != chipFont()))
+        m_wanted.reset();
+    if (!m_wanted)
+        m_wanted = measureColumns();
+    const QList<int> widths =
+        ColumnShare::widths(m_wanted->wanted, m_wanted->minimum, viewport()->width(), VacationTableModel::Employee);
+    for (int column = 0; column < widths.size(); ++column)
+        header->resizeSection(column, widths.at(column));
+}
+
+VacationTableView::Wanted VacationTableView::measureColumns() const
+{
     QHeaderView *header = horizontalHeader();
     const QFontMetrics heading(header->font());
     const QFontMetrics text(font());
@@ -279,10 +299,21 @@ void VacationTableView::fitColumns()
         const bool givesWay = column == VacationTableModel::Employee || column == VacationTableModel::Department;
         minimum[column] = givesWay ? std::min(want, std::max(title, 100)) : want;
     }
-    const QList<int> widths =
-        ColumnShare::widths(wanted, minimum, viewport()->width(), VacationTableModel::Employee);
-    for (int column = 0; column < columns; ++column)
-        header->resizeSection(column, widths.at(column));
+    return Wanted{font(), header->font(), chipFont(), wanted, minimum};
+}
+
+void VacationTableView::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitColumns();
+}
+
+bool VacationTableView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == horizontalHeader() && event->type() == QEvent::FontChange)
+        fitColumns();
+    return QTableView::eventFilter(watched, event);
 }
 
 void VacationTableView::resizeEvent(QResizeEvent *event)

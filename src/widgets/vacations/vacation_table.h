@@ -59,11 +59,24 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     std::optional<std::pair<int, Action>> buttonAt(QPoint pos) const;
     // Shares the width among the columns by their content.
     void fitColumns();
+    struct Wanted;
+    Wanted measureColumns() const;
 
     VacationTableModel *m_model;
+    // What each column wants and needs, measured over every row once per
+    // change of the rows or the fonts; a new width only shares it again.
+    struct Wanted {
+        QFont text;
+        QFont heading;
+        QFont chip;
+        QList<int> wanted, minimum;
+    };
+    std::optional<Wanted> m_wanted;
 };
