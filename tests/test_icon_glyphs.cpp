@@ -5,8 +5,10 @@
 // the font holds too, is caught that way.
 
 #include "platform/icon_font.h"
+#include "platform/resource_font.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QRegularExpression>
@@ -102,6 +104,29 @@ QList<quint32> shaped(const QFont &font, const QString &text)
 class IconGlyphsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A font of the resources is added under its own family (the icon fonts
+    // below); what is missing or not a font is refused.
+    void resourceFontsAreAddedOrRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("text face") << u":/assets/fonts/Poppins-SemiBold.ttf"_qs << u"Poppins"_qs;
+        QTest::newRow("missing") << u":/assets/fonts/Nenhuma.ttf"_qs << QString();
+        QTest::newRow("a picture") << u":/assets/images/logo1.png"_qs << QString();
+    }
+    void resourceFontsAreAddedOrRefused()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, family);
+        const int id = ResourceFont::add(path);
+        if (family.isEmpty()) {
+            QCOMPARE(id, -1);
+        } else {
+            QVERIFY(id >= 0);
+            QVERIFY(QFontDatabase::applicationFontFamilies(id).contains(family));
+        }
+    }
+
     void everyGlyphIsTheIconItsNameSays()
     {
         QVERIFY(IconFont::ensureLoaded());
