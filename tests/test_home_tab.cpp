@@ -7,6 +7,7 @@
 #include "support/signed_in.h"
 
 #include "controllers/duty_card_controller.h"
+#include "controllers/home_controller.h"
 #include "platform/url_opener.h"
 #include "providers/calendar_provider.h"
 #include "screens/dashboard_screen.h"
@@ -471,7 +472,7 @@ private Q_SLOTS:
         InitialSection *home = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((home = app->findChild<InitialSection *>()), 20000);
         DutyCardController *duty = home->dutyController();
-        QTRY_VERIFY_WITH_TIMEOUT(home->socket()->isConnected(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(home->homeController()->socket()->isConnected(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!duty->isLoading() && duty->view() == DutyCardController::View::Content, 20000);
         duty->tapChip(u"Varena Centro"_qs);
         // The row of the shift under way in that unit.
@@ -499,7 +500,7 @@ private Q_SLOTS:
         QCOMPARE(duty->selectedUnit(), std::optional<QString>(u"Varena Centro"_qs));
         QVERIFY(network.started() - before >= 4);   // the swap itself and the three loads
 
-        QPointer<SocketIoClient> socket = home->socket();
+        QPointer<SocketIoClient> socket = home->homeController()->socket();
         app->findChild<DashboardHeader *>()->onMenuSelected(DashboardHeader::logoutEntry);
         QTRY_VERIFY_WITH_TIMEOUT(!socket, 20000);
         app.reset();

@@ -16,7 +16,7 @@ class QWidget;
 //     const std::optional<PickedFile> file = Platform::filePicker().pickFile(this, FilePicker::Kind::Pdf);
 //     if (!file)
 //         return;                                  // the person cancelled
-//     co_await FileUploadService::uploadPlatformFile(*file, FileUploadService::Folder::Convenios);
+//     m_controller->attach(*file);                 // the controller uploads it
 //
 //     if (auto photo = Platform::filePicker().pickImage(this)) ...
 //

@@ -165,8 +165,6 @@ InitialSection::InitialSection(Holders holders, QWidget *parent)
 
 bool InitialSection::cardsBuilt() const { return !BuildTurns::pending(this); }
 
-SocketIoClient *InitialSection::socket() const { return m_home->socket(); }
-
 void InitialSection::updateWelcome()
 {
     const bool loading = m_profiles && m_profiles->isLoading();

@@ -18,7 +18,6 @@ class HomeController;
 class QLabel;
 class RatioGridLayout;
 class SharedReads;
-class SocketIoClient;
 class TodayDutyCard;
 class UserProfileProvider;
 
@@ -69,8 +68,6 @@ public:
     TodayDutyCard *dutyCard() const { return m_dutyCard; }
     CalendarCard *calendarCard() const { return m_calendarCard; }
     bool cardsBuilt() const;
-    // The home real-time channel (HomeController's).
-    SocketIoClient *socket() const;
 
 private:
     QCoro::Task<> showAddEventDialog();
