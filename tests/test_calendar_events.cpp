@@ -5,6 +5,7 @@
 #include "support/client_contract.h"
 #include "support/signed_in.h"
 
+#include "controllers/calendar_event_writer.h"
 #include "models/calendar_event_model.h"
 #include "providers/calendar_provider.h"
 #include "services/calendar_service.h"
@@ -161,6 +162,37 @@ private Q_SLOTS:
         awaitTask(write());
         QCOMPARE(backend.requestCount("GET", kEvents), 2);
         QVERIFY(calendar.events().isEmpty());
+    }
+
+    // Each screen tells its own failed writes, once; the other screens
+    // over the same calendar say nothing.
+    void aFailedWriteIsToldByItsWriterAlone()
+    {
+        TestStores::install();
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        backend.on("GET", kEvents, FakeReply::json(200, "[" + eventJson(4, "Reunião", "2025-03-10") + "]"));
+        backend.on("DELETE", kEvents + "/4", FakeReply::json(500, R"({"message":"Banco indisponível."})"));
+        backend.on("POST", kEvents, FakeReply::json(201, eventJson(5, "Festa", "2025-03-11")));
+        CalendarProvider calendar;
+        QTRY_COMPARE(calendar.events().size(), 1);
+        CalendarEventWriter card(&calendar);
+        CalendarEventWriter dialog(&calendar);
+        QSignalSpy cardTold(&card, &CalendarEventWriter::feedback);
+        QSignalSpy dialogTold(&dialog, &CalendarEventWriter::feedback);
+
+        QVERIFY(!awaitTask(card.remove(4)));
+        QCOMPARE(cardTold.count(), 1);
+        const Feedback told = cardTold.at(0).at(0).value<Feedback>();
+        QCOMPARE(told.kind, Feedback::Error);
+        QVERIFY2(told.text.startsWith(u"Erro ao excluir evento: "_qs) && told.text.contains(u"Banco indisponível."_qs),
+                 qPrintable(told.text));
+        QCOMPARE(dialogTold.count(), 0);
+        QCOMPARE(backend.requestCount("GET", kEvents), 1);   // no reload after a refusal
+
+        QVERIFY(awaitTask(dialog.save(sample(), false)));
+        QCOMPARE(dialogTold.count(), 0);
+        QCOMPARE(backend.requestCount("GET", kEvents), 2);
     }
 
     void newEventStartsFromTheInitialDate()

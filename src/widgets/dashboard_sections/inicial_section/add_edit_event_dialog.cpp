@@ -2,8 +2,7 @@
 
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "providers/calendar_provider.h"
-#include "services/errors.h"
+#include "controllers/calendar_event_writer.h"
 #include "widgets/common/alert_dialog.h"
 #include "widgets/common/color_picker_dialog.h"
 #include "widgets/common/date_picker_dialog.h"
@@ -103,13 +102,15 @@ AddEditEventDialog::AddEditEventDialog(Parts parts, CalendarProvider *calendar, 
                                        QDateTime initialDate, QWidget *parent)
     : StandardDialog(event ? QStringLiteral("Editar Evento") : QStringLiteral("Adicionar Evento"), parts.content,
                      {parts.cancel, parts.save}, 500, true, parent),
-      m_calendar(calendar), m_event(std::move(event)), m_initialDate(std::move(initialDate)),
+      m_writer(new CalendarEventWriter(calendar, this)), m_event(std::move(event)), m_initialDate(std::move(initialDate)),
       m_title(new TextField(QStringLiteral("Título do Evento"))), m_details(new DetailsEdit), m_dateRow(tapRow(QStringLiteral("dateRow"))),
       m_dateText(Theme::label(QString(), 14, QFont::Normal, Theme::textSecondary)),
       m_colorRow(tapRow(QStringLiteral("colorRow"))), m_colorDot(new ColorDot), m_cancel(parts.cancel), m_save(parts.save)
 {
     setObjectName(QStringLiteral("addEditEventDialog"));
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    connect(m_writer, &CalendarEventWriter::feedback, this,
+            [this](const Feedback &feedback) { SnackBar::show(this, feedback); });
     m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setAutoDefault(false);
 
@@ -202,9 +203,6 @@ QCoro::Task<> AddEditEventDialog::submit()
 {
     if (m_saving || !m_title->validate())
         co_return;
-    QPointer<CalendarProvider> calendar = m_calendar;
-    if (!calendar)
-        co_return;
     m_saving = true;
     m_save->setBusy(true);
 
@@ -216,24 +214,12 @@ QCoro::Task<> AddEditEventDialog::submit()
     event.color = m_eventColor;
 
     QPointer<AddEditEventDialog> self(this);
-    QString failure;
-    bool failed = false;
-    try {
-        if (m_event)
-            co_await calendar->updateEvent(m_event->id, std::move(event));
-        else
-            co_await calendar->createEvent(std::move(event));
-    } catch (const std::exception &e) {
-        failed = true;
-        failure = errorText(e);
-    }
+    const bool saved = co_await m_writer->save(std::move(event), m_event.has_value());
     if (!self)
         co_return;
     m_saving = false;
     m_save->setBusy(false);
-    if (failed) {
-        SnackBar::show(this, QStringLiteral("Erro ao salvar evento: ") + failure, SnackBar::Kind::Error);
+    if (!saved)
         co_return;
-    }
     accept();
 }

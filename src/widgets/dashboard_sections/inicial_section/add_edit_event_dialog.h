@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class CalendarEventWriter;
 class CalendarProvider;
 
 class LoadingButton;
@@ -57,7 +58,7 @@ private:
     void setEventColor(const QColor &color);
     QCoro::Task<> submit();
 
-    QPointer<CalendarProvider> m_calendar;
+    CalendarEventWriter *m_writer;
     std::optional<CalendarEvent> m_event;
     QDateTime m_initialDate;
     QDate m_eventDate;

@@ -2,9 +2,9 @@
 
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "controllers/calendar_event_writer.h"
 #include "providers/calendar_provider.h"
 #include "providers/user_profile_provider.h"
-#include "services/errors.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/glyph_label.h"
@@ -23,10 +23,14 @@
 #include <QVBoxLayout>
 
 CalendarCard::CalendarCard(CalendarProvider *calendar, UserProfileProvider *profiles, QWidget *parent)
-    : BaseCard(parent), m_provider(calendar), m_profiles(profiles), m_calendar(new MonthCalendar), m_list(new QWidget),
+    : BaseCard(parent), m_provider(calendar), m_writer(new CalendarEventWriter(calendar, this)), m_profiles(profiles), m_calendar(new MonthCalendar), m_list(new QWidget),
       m_listLayout(new QVBoxLayout(m_list)), m_focused(QDate::currentDate()), m_selected(m_focused)
 {
     column()->setContentsMargins(12, 12, 12, 12);
+    // The details dialog has closed already when a delete fails: without a
+    // word the event would look deleted until the next reload.
+    connect(m_writer, &CalendarEventWriter::feedback, this,
+            [this](const Feedback &feedback) { SnackBar::show(this, feedback); });
     auto *inner = new QWidget;
     auto *col = new QVBoxLayout(inner);
     col->setContentsMargins(0, 0, 4, 0);
@@ -151,18 +155,7 @@ void CalendarCard::showAddEditEventDialog(const CalendarEvent &event)
 
 QCoro::Task<> CalendarCard::deleteEvent(int id)
 {
-    QPointer<CalendarCard> self(this);
-    QPointer<CalendarProvider> provider = m_provider;
-    if (!provider)
-        co_return;
-    try {
-        co_await provider->deleteEvent(id);
-    } catch (const std::exception &e) {
-        // The details dialog has closed already: without a word the event
-        // would look deleted until the next reload.
-        if (self)
-            SnackBar::show(this, QStringLiteral("Erro ao excluir evento: ") + errorText(e), SnackBar::Kind::Error);
-    }
+    co_await m_writer->remove(id);
 }
 
 QStringList CalendarCard::listedTitles() const

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class CalendarEventWriter;
 class CalendarProvider;
 class MonthCalendar;
 class QVBoxLayout;
@@ -46,6 +47,7 @@ private:
     QWidget *buildEntry(const CalendarEvent &event, bool canPost);
 
     QPointer<CalendarProvider> m_provider;
+    CalendarEventWriter *m_writer;
     QPointer<UserProfileProvider> m_profiles;
     MonthCalendar *m_calendar;
     QWidget *m_list;
