@@ -1,5 +1,6 @@
 #include "widgets/dashboard_header.h"
 
+#include "controllers/profile_refresh_controller.h"
 #include "controllers/session_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
@@ -190,7 +191,7 @@ private:
 
 DashboardHeader::DashboardHeader(UserProfileProvider *profiles, NavigateToSection navigateToSection, QWidget *parent)
     : QFrame(parent), m_navigate(std::move(navigateToSection)), m_provider(profiles),
-      m_session(new SessionController(this)), m_bellSlot(new QHBoxLayout), m_menuButton(new ProfileMenuButton(this))
+      m_session(new SessionController(this)), m_profileRefresh(new ProfileRefreshController(profiles, this)), m_bellSlot(new QHBoxLayout), m_menuButton(new ProfileMenuButton(this))
 {
     setObjectName(QStringLiteral("dashboardHeader"));
     setAttribute(Qt::WA_StyledBackground);
@@ -230,6 +231,8 @@ DashboardHeader::DashboardHeader(UserProfileProvider *profiles, NavigateToSectio
     // also in the debug log) is left unshown: the person leaves all the
     // same, and the login screen is what they asked for.
     connect(m_session, &SessionController::signedOut, this, &DashboardHeader::showLogin);
+    connect(m_profileRefresh, &ProfileRefreshController::feedback, this,
+            [this](const Feedback &feedback) { SnackBar::show(this, feedback); });
     redraw();
 }
 
@@ -375,16 +378,9 @@ QCoro::Task<> DashboardHeader::openMyProfile(int userId)
     if (!navigator)
         co_return;
     co_await navigator->pushNamedForResult(Routes::myProfile, userId);
-    if (!Navigator::isMounted(self) || !m_provider)
-        co_return;
-    // The page may have changed the name or the photo. A reload that fails
-    // keeps the profile on hand: the session keeps its permissions, and the
-    // failure is shown.
-    const bool loaded = co_await m_provider->refreshUserProfile(userId);
-    if (!Navigator::isMounted(self) || loaded)
-        co_return;
-    const QString error = m_provider ? m_provider->errorText().value_or(QString()) : QString();
-    SnackBar::show(this, QStringLiteral("Erro ao recarregar o perfil: ") + error, SnackBar::Kind::Error);
+    // The page may have changed the name or the photo.
+    if (Navigator::isMounted(self))
+        m_profileRefresh->refresh(userId);
 }
 
 void DashboardHeader::showLogin()

@@ -11,6 +11,7 @@
 class QAbstractButton;
 class QHBoxLayout;
 class QLabel;
+class ProfileRefreshController;
 class SessionController;
 class UserProfileProvider;
 
@@ -74,6 +75,7 @@ private:
     NavigateToSection m_navigate;
     QPointer<UserProfileProvider> m_provider;
     SessionController *m_session;
+    ProfileRefreshController *m_profileRefresh;
     QHBoxLayout *m_bellSlot;
     QPointer<QWidget> m_bell;
     ProfileMenuButton *m_menuButton;
