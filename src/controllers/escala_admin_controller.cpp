@@ -184,3 +184,16 @@ void EscalaAdminController::deleteWeekendRow(int unitId, int week)
     change.successText = QStringLiteral("Fim de semana removido com sucesso!");
     runChange(m_service.deleteWeekendShift(unitId, week), std::move(change));
 }
+
+bool EscalaAdminController::reportListsFailure()
+{
+    if (m_references->doctorsState() == ReferenceData::State::Failed) {
+        Q_EMIT feedback({QStringLiteral("Erro ao carregar médicos: ") + m_references->doctorsError(), Feedback::Error});
+        return true;
+    }
+    if (m_references->unitsState() == ReferenceData::State::Failed) {
+        Q_EMIT feedback({QStringLiteral("Erro ao carregar unidades: ") + m_references->unitsError(), Feedback::Error});
+        return true;
+    }
+    return false;
+}

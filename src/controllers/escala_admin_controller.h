@@ -40,6 +40,10 @@ public:
     bool isLoading() const { return m_loading; }
     // The doctors and units of the newest load, for the dialogs.
     ReferenceData *references() const { return m_references; }
+    // True when the doctors' or else the units' load failed, which is then
+    // told as red feedback: "Erro ao carregar médicos: <erro>" or "Erro ao
+    // carregar unidades: <erro>" (the batch entry needs both lists).
+    bool reportListsFailure();
 
     // Sets the loading flag and asks, at once, for the schedules, the doctors
     // and the units; loadStarted() follows once those requests are out. The

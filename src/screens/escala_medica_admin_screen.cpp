@@ -659,17 +659,7 @@ QCoro::Task<> EscalaMedicaAdminScreen::batchEntry()
         if (!answer)
             co_return;
     }
-    if (lists->doctorsState() == State::Failed) {
-        SnackBar::show(this, QStringLiteral("Erro ao carregar médicos: ") + lists->doctorsError(),
-                       SnackBar::Kind::Error);
-        co_return;
-    }
-    if (lists->unitsState() == State::Failed) {
-        SnackBar::show(this, QStringLiteral("Erro ao carregar unidades: ") + lists->unitsError(),
-                       SnackBar::Kind::Error);
-        co_return;
-    }
-    if (!ready())
+    if (m_controller->reportListsFailure() || !ready())
         co_return;
     QPointer<EscalaAdminController> controller(m_controller);
     auto onSave = [controller](const Json &body) {
