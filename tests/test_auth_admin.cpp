@@ -69,24 +69,6 @@ const QList<Contract::Operation> &cases()
          "/api/funcoes/8", "", 200, kEntry, R"({"nome":"Caixa"})", message()},
         {"deleteFuncao", [] { return AuthService::deleteFuncao(8); }, "DELETE", "/api/funcoes/8", "", 200, "{}", "",
          message()},
-        {"getFerias", [] { return discard(AuthService::getFerias(3, 2025)); }, "GET", "/api/ferias",
-         "year=2025&department_id=3", 200, "[]", "", fixedText("Falha ao carregar solicitações de férias."), kGuarded},
-        {"createFeriasRequest",
-         [] {
-             return discard(AuthService::createFeriasRequest(4, QStringLiteral("2025-07-01T00:00:00.000"),
-                                                             QStringLiteral("2025-07-15T00:00:00.000"), std::nullopt));
-         },
-         "POST", "/api/ferias", "", 201, R"({"id":1})",
-         R"({"user_id":4,"start_date":"2025-07-01T00:00:00.000","end_date":"2025-07-15T00:00:00.000","observations":null})",
-         message()},
-        {"updateFeriasStatus", [] { return AuthService::updateFeriasStatus(1, QStringLiteral("aprovada")); }, "PUT",
-         "/api/ferias/1/status", "", 200, "{}", R"({"status":"aprovada"})", message()},
-        {"updateFeriasRequest",
-         [] {
-             return AuthService::updateFeriasRequest(1, QStringLiteral("2025-08-01"), QStringLiteral("2025-08-10"));
-         },
-         "PUT", "/api/ferias/1", "", 200, "{}", R"({"start_date":"2025-08-01","end_date":"2025-08-10"})",
-         message()},
     };
     return list;
 }
@@ -155,32 +137,6 @@ private Q_SLOTS:
         backend->on("POST", "/api/roles", FakeReply::json(201, R"({"id":12,"nome":"Supervisão"})"));
         const Json role = awaitTask(AuthService::createRole(QStringLiteral("Supervisão")));
         QCOMPARE(role.at("id").get<int>(), 12);
-
-        backend->on("POST", "/api/ferias", FakeReply::json(201, R"({"id":3,"status":"solicitada"})"));
-        awaitTask(AuthService::createFeriasRequest(4, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("Viagem")));
-        QCOMPARE(backend->lastRequest().body,
-                 QByteArray(R"({"user_id":4,"start_date":"a","end_date":"b","observations":"Viagem"})"));
-    }
-
-    void vacationQuery_data()
-    {
-        QTest::addColumn<int>("department");   // -1: not given
-        QTest::addColumn<int>("year");
-        QTest::addColumn<QString>("query");
-        QTest::newRow("none") << -1 << -1 << "";
-        QTest::newRow("year only") << -1 << 2024 << "year=2024";
-        QTest::newRow("department only") << 5 << -1 << "department_id=5";
-        QTest::newRow("both, year first") << 5 << 2024 << "year=2024&department_id=5";
-    }
-    void vacationQuery()
-    {
-        QFETCH(int, department);
-        QFETCH(int, year);
-        QFETCH(QString, query);
-        backend->on("GET", "/api/ferias", FakeReply::json(200, "[]"));
-        awaitTask(AuthService::getFerias(department < 0 ? std::nullopt : std::optional<int>(department),
-                                         year < 0 ? std::nullopt : std::optional<int>(year)));
-        QCOMPARE(backend->lastRequest().query.toString(), query);
     }
 };
 

@@ -4,6 +4,7 @@
 // observations always a text, the query only with what was given) and a
 // list that fails as a whole on one bad entry.
 
+#include "support/client_contract.h"
 #include "support/signed_in.h"
 
 #include "models/vacation_model.h"
@@ -17,6 +18,35 @@
 namespace {
 
 const QString kFerias = QStringLiteral("/api/ferias");
+
+using Contract::discard;
+
+// Every call: accepted, refused (another success status, 403, the bodies
+// without a usable message), no connection, a connection dropped.
+const QList<Contract::Operation> &cases()
+{
+    static const QList<Contract::Operation> list = {
+        {"fetchVacations", [] { return discard(VacationService().fetchVacations(3, 2025)); }, "GET", "/api/ferias",
+         "year=2025&department_id=3", 200, "[]", "",
+         Contract::fixed(QStringLiteral("Falha ao carregar solicitações de férias.")),
+         Contract::guarded(QStringLiteral("Erro de conexão: "))},
+        {"createVacationRequest",
+         [] {
+             return discard(VacationService().createVacationRequest(4, QDate(2025, 7, 1), QDate(2025, 7, 15),
+                                                                    QStringLiteral("Viagem")));
+         },
+         "POST", "/api/ferias", "", 201, R"({"id":1,"start_date":"2025-07-01","end_date":"2025-07-15"})",
+         R"({"user_id":4,"start_date":"2025-07-01T00:00:00.000","end_date":"2025-07-15T00:00:00.000","observations":"Viagem"})",
+         Contract::message()},
+        {"updateVacationStatus", [] { return VacationService().updateVacationStatus(1, QStringLiteral("aprovada")); },
+         "PUT", "/api/ferias/1/status", "", 200, "{}", R"({"status":"aprovada"})", Contract::message()},
+        {"updateVacationRequest",
+         [] { return VacationService().updateVacationRequest(1, QDate(2025, 8, 1), QDate(2025, 8, 10)); }, "PUT",
+         "/api/ferias/1", "", 200, "{}",
+         R"({"start_date":"2025-08-01T00:00:00.000","end_date":"2025-08-10T00:00:00.000"})", Contract::message()},
+    };
+    return list;
+}
 
 Json entryJson(const char *extra)
 {
@@ -32,6 +62,9 @@ private Q_SLOTS:
     void initTestCase() { useClinicClock(); }
     void init() { QVERIFY(signInClient(QStringLiteral("tok"))); }
     void cleanup() { backend.reset(); }
+
+    void contract_data() { Contract::addRows(cases(), {403}); }
+    void contract() { Contract::run(cases(), *backend, QStringLiteral("tok")); }
 
     void readsEntries_data()
     {
@@ -135,6 +168,8 @@ private Q_SLOTS:
         QVERIFY(backend->lastRequest().query.isEmpty());
         awaitTask(VacationService().fetchVacations(std::nullopt, 2024));
         QCOMPARE(backend->lastRequest().query.toString(), u"year=2024"_qs);
+        awaitTask(VacationService().fetchVacations(5));
+        QCOMPARE(backend->lastRequest().query.toString(), u"department_id=5"_qs);
         awaitTask(VacationService().fetchVacations(3, 2024));
         QCOMPARE(backend->lastRequest().query.toString(), u"year=2024&department_id=3"_qs);
 

@@ -111,19 +111,6 @@ public:
     static QCoro::Task<Json> updateFuncao(int id, QString nome);
     static QCoro::Task<> deleteFuncao(int id);
 
-    // GET /api/ferias with `year` and then `department_id`, each only when
-    // given. Fixed "Falha ao carregar solicitações de férias.".
-    static QCoro::Task<QList<Json>> getFerias(std::optional<int> departmentId = std::nullopt,
-                                              std::optional<int> year = std::nullopt);
-    // POST /api/ferias {user_id, start_date, end_date, observations (null
-    // when absent)}, 201; the created request.
-    static QCoro::Task<Json> createFeriasRequest(int userId, QString startDate, QString endDate,
-                                                 std::optional<QString> observations);
-    // PUT /api/ferias/{id}/status {status}.
-    static QCoro::Task<> updateFeriasStatus(int id, QString status);
-    // PUT /api/ferias/{id} {start_date, end_date}.
-    static QCoro::Task<> updateFeriasRequest(int id, QString startDate, QString endDate);
-
     // The `user_id` of a JSON Web Token's payload, when the token has three
     // parts, its payload decodes (base64url, UTF-8, JSON object) and the
     // member is an integer.

@@ -1,5 +1,5 @@
 // The administration calls of AuthService: users, the role catalogue,
-// departments and job functions, vacation requests.
+// departments and job functions.
 
 #include "services/auth_service.h"
 
@@ -7,7 +7,6 @@
 #include "services/http_request.h"
 #include "services/request_guards.h"
 
-#include <QUrlQuery>
 
 namespace {
 
@@ -53,12 +52,6 @@ const Http::Endpoint kCreateFuncao = byMessage("POST", "/api/funcoes", 201);
 const Http::Endpoint kUpdateFuncao = byMessage("PUT", "/api/funcoes/%1");
 const Http::Endpoint kDeleteFuncao = byMessage("DELETE", "/api/funcoes/%1");
 
-const Http::Endpoint kFerias =
-    guarded("GET", "/api/ferias", "Falha ao carregar solicitações de férias.", "getFerias");
-const Http::Endpoint kCreateFerias = byMessage("POST", "/api/ferias", 201);
-const Http::Endpoint kFeriasStatus = byMessage("PUT", "/api/ferias/%1/status");
-const Http::Endpoint kUpdateFerias = byMessage("PUT", "/api/ferias/%1");
-
 Json named(const QString &nome)
 {
     Json body = Json::object();
@@ -66,7 +59,7 @@ Json named(const QString &nome)
     return body;
 }
 
-// The reply's object: a catalogue entry or a vacation request.
+// The reply's object: a catalogue entry.
 Json replyObject(const Json &json) { return JsonRead::object(json, "resposta"); }
 
 // The reply array's objects, in its order; anything else in it fails.
@@ -176,41 +169,3 @@ QCoro::Task<Json> AuthService::updateFuncao(int id, QString nome)
 }
 
 QCoro::Task<> AuthService::deleteFuncao(int id) { return Http::perform(kDeleteFuncao.now(id)); }
-
-// --------------------------------------------------------------- vacations
-
-QCoro::Task<QList<Json>> AuthService::getFerias(std::optional<int> departmentId, std::optional<int> year)
-{
-    QUrlQuery query;
-    if (year)
-        query.addQueryItem(QStringLiteral("year"), QString::number(*year));
-    if (departmentId)
-        query.addQueryItem(QStringLiteral("department_id"), QString::number(*departmentId));
-    return Http::fetch(kFerias.now().withQuery(query), &objectList);
-}
-
-QCoro::Task<Json> AuthService::createFeriasRequest(int userId, QString startDate, QString endDate,
-                                                   std::optional<QString> observations)
-{
-    Json body = Json::object();
-    body["user_id"] = userId;
-    body["start_date"] = toJsonValue(startDate);
-    body["end_date"] = toJsonValue(endDate);
-    body["observations"] = toJsonValue(observations);
-    return Http::fetch(kCreateFerias.now().withJson(std::move(body)), &replyObject);
-}
-
-QCoro::Task<> AuthService::updateFeriasStatus(int id, QString status)
-{
-    Json body = Json::object();
-    body["status"] = toJsonValue(status);
-    return Http::perform(kFeriasStatus.now(id).withJson(std::move(body)));
-}
-
-QCoro::Task<> AuthService::updateFeriasRequest(int id, QString startDate, QString endDate)
-{
-    Json body = Json::object();
-    body["start_date"] = toJsonValue(startDate);
-    body["end_date"] = toJsonValue(endDate);
-    return Http::perform(kUpdateFerias.now(id).withJson(std::move(body)));
-}

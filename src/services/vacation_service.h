@@ -9,13 +9,13 @@
 
 #include <optional>
 
-// The vacation screens' client: the vacation calls of AuthService, with the
-// days turned into the backend's text on the way out and the replies read
-// into VacationEntry on the way back. It catches nothing: AuthService's
-// failures reach the caller unchanged (the list: "Falha ao carregar
-// solicitações de férias." with the status, or "Erro de conexão: …"; the
-// writes: the backend's `message` with the status). One entry that cannot
-// be read fails the whole list.
+// The vacation screens' client, the calls of /api/ferias: the days turned
+// into the backend's text on the way out and the replies read into
+// VacationEntry on the way back. Its failures: the list refused, "Falha ao
+// carregar solicitações de férias." with the status; the list unreachable or
+// unreadable as a list of objects, "Erro de conexão: …"; a write refused,
+// the backend's `message` with the status. One entry that cannot be read
+// fails the whole list (a decoding error).
 class VacationService {
 public:
     // GET /api/ferias with `year` and `department_id`, each only when given;
