@@ -7,7 +7,7 @@
 #include "controllers/kanban_controller.h"
 #include "screens/archived_tasks_screen.h"
 #include "screens/kanban_screen.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/text_field.h"
 #include "widgets/kanban/kanban_column.h"

@@ -1,16 +1,16 @@
-#include "widgets/common/alert_dialog.h"
+#include "utils/string_extensions.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/column_share.h"
 #include "widgets/common/digit_mask.h"
-#include "widgets/common/navigator.h"
-#include "widgets/common/scroll_behavior.h"
-#include "widgets/common/snack_bar.h"
-#include "widgets/common/window_watcher.h"
-#include "widgets/common/responsive.h"
-#include "utils/string_extensions.h"
 #include "widgets/common/loading_button.h"
+#include "widgets/common/my_custom_scroll_behavior.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/responsive.h"
 #include "widgets/common/section_state.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/common/standard_dialog.h"
 #include "widgets/common/text_field.h"
+#include "widgets/common/window_watcher.h"
 
 #include <QApplication>
 #include <QDialog>

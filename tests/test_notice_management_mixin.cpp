@@ -8,9 +8,9 @@
 #include "support/test_env.h"
 
 #include "controllers/notice_board_controller.h"
-#include "widgets/common/snack_bar.h"
 #include "widgets/add_notice_dialog.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/dashboard_sections/noticias_section/notice_management_mixin.h"
 
 #include <QLabel>

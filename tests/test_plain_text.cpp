@@ -4,7 +4,7 @@
 
 #include "support/test_env.h"
 
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/detail_item_widget.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/standard_dialog.h"

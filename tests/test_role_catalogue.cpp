@@ -7,7 +7,7 @@
 
 #include "controllers/role_catalogue_controller.h"
 #include "screens/admin/role_management_screen.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/floating_add_button.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/text_field.h"

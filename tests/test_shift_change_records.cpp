@@ -6,15 +6,15 @@
 #include "support/test_env.h"
 
 #include "controllers/shift_change_records_controller.h"
-#include "widgets/theme/theme.h"
-#include "widgets/common/snack_bar.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/loading_button.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
 #include "widgets/dashboard_sections/medico_section/add_shift_change_dialog.h"
 #include "widgets/dashboard_sections/medico_section/doctor_combo_field.h"
 #include "widgets/dashboard_sections/medico_section/register_shift_change_dialog.h"
 #include "widgets/dashboard_sections/medico_section/shift_change_records_panel.h"
+#include "widgets/theme/theme.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

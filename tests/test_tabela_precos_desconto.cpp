@@ -6,16 +6,16 @@
 #include "support/signed_in.h"
 
 #include "controllers/tabela_precos_desconto_controller.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/pinned_scroll_bar.h"
 #include "widgets/common/print_save_dialog.h"
+#include "widgets/common/section_state.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/dashboard_sections/convenios_section/price_bulk_update_dialog.h"
 #include "widgets/dashboard_sections/convenios_section/price_history_dialog.h"
 #include "widgets/dashboard_sections/convenios_section/price_row_editor_dialog.h"
 #include "widgets/dashboard_sections/convenios_section/price_totals_dialog.h"
-#include "widgets/common/section_state.h"
-#include "widgets/common/snack_bar.h"
 #include "widgets/dashboard_sections/convenios_section/tabela_precos_desconto.h"
 
 #include <QAbstractItemView>

@@ -14,7 +14,7 @@
 #include "screens/anonymous_suggestions_screen.h"
 #include "screens/vacation_calendar_screen.h"
 #include "screens/vacation_control_screen.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/month_calendar.h"

@@ -3,7 +3,7 @@
 #include "controllers/archived_notices_controller.h"
 #include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/glyph_label.h"

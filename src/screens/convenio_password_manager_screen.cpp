@@ -6,7 +6,7 @@
 #include "platform/icon_font.h"
 #include "platform/url_opener.h"
 #include "screens/convenio_password_dialogs.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/dialog_runner.h"

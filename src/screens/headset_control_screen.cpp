@@ -2,7 +2,7 @@
 
 #include "platform/glyphs.h"
 #include "providers/headset_timer_provider.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/navigator.h"

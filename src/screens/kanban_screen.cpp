@@ -3,7 +3,7 @@
 #include "controllers/kanban_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/navigator.h"

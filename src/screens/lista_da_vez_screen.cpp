@@ -2,7 +2,7 @@
 
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/date_picker_dialog.h"

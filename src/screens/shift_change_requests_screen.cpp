@@ -4,7 +4,7 @@
 #include "platform/icon_font.h"
 #include "providers/user_profile_provider.h"
 #include "services/errors.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/navigator.h"

@@ -2,7 +2,7 @@
 
 #include "controllers/vacation_control_controller.h"
 #include "platform/glyphs.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/floating_add_button.h"

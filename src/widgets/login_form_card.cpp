@@ -1,15 +1,15 @@
 #include "widgets/login_form_card.h"
 
-#include "widgets/common/route_names.h"
-#include "widgets/theme/theme.h"
-#include "widgets/common/navigator.h"
-#include "widgets/common/snack_bar.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/brand_check_box.h"
 #include "widgets/common/form_card.h"
 #include "widgets/common/loading_button.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/route_names.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
 #include "widgets/common/wrapped_label.h"
+#include "widgets/theme/theme.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

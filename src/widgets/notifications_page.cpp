@@ -8,10 +8,10 @@
 #include "widgets/common/clamped_text.h"
 #include "widgets/common/cross_fade.h"
 #include "widgets/common/glyph_label.h"
+#include "widgets/common/my_custom_scroll_behavior.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/pull_to_refresh.h"
-#include "widgets/common/scroll_behavior.h"
 #include "widgets/notification_icon.h"
 #include "widgets/theme/theme.h"
 

@@ -4,7 +4,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "platform/url_opener.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/dialog_runner.h"

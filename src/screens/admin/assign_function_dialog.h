@@ -2,7 +2,7 @@
 
 #include "controllers/assign_function_controller.h"
 #include "models/usuario_perfil_model.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 
 #include <functional>
 

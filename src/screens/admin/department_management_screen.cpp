@@ -1,7 +1,7 @@
 #include "screens/admin/department_management_screen.h"
 
 #include "platform/glyphs.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/floating_add_button.h"

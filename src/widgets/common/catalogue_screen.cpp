@@ -1,6 +1,6 @@
 #include "widgets/common/catalogue_screen.h"
 
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/floating_add_button.h"

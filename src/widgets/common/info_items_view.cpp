@@ -2,11 +2,11 @@
 
 #include "platform/url_opener.h"
 #include "utils/file_address.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/info_item_widget.h"
+#include "widgets/common/my_custom_scroll_behavior.h"
 #include "widgets/common/reorderable_list.h"
-#include "widgets/common/scroll_behavior.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/wrapped_label.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/kanban_model.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 
 #include <QList>
 

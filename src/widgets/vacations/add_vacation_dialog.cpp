@@ -1,7 +1,7 @@
 #include "widgets/vacations/add_vacation_dialog.h"
 
 #include "controllers/vacation_request_controller.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/loading_button.h"

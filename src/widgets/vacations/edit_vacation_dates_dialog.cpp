@@ -1,6 +1,6 @@
 #include "widgets/vacations/edit_vacation_dates_dialog.h"
 
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/date_picker_dialog.h"
 
 #include <QPushButton>

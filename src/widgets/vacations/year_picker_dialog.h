@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 
 #include <QList>
 

@@ -1,9 +1,9 @@
 #include "screens/admin/horarios/add_edit_horario_dialog.h"
 
-#include "widgets/theme/theme.h"
 #include "controllers/horarios_admin_controller.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/time_picker_dialog.h"
+#include "widgets/theme/theme.h"
 
 #include <QComboBox>
 #include <QFrame>

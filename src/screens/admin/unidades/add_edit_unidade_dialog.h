@@ -2,7 +2,7 @@
 
 #include "controllers/unidade_editor_controller.h"
 #include "models/unidade_model.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 
 #include <QList>
 

@@ -2,7 +2,7 @@
 
 #include "platform/glyphs.h"
 #include "screens/admin/unidades/add_edit_unidade_dialog.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/floating_add_button.h"
 #include "widgets/common/snack_bar.h"

@@ -1,6 +1,6 @@
 #include "widgets/dashboard_sections/info_section/add_edit_unidade_dialog.h"
 
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
 

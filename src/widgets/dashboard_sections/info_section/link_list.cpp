@@ -2,7 +2,7 @@
 
 #include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/glyph_label.h"

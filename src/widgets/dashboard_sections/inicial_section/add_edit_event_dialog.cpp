@@ -1,9 +1,9 @@
 #include "widgets/dashboard_sections/inicial_section/add_edit_event_dialog.h"
 
+#include "controllers/calendar_event_writer.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "controllers/calendar_event_writer.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/color_picker_dialog.h"
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/dialog_runner.h"

@@ -3,7 +3,7 @@
 #include "controllers/birthdays_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/build_turns.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/confetti.h"

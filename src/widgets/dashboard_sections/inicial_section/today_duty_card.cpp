@@ -7,7 +7,7 @@
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/glyph_label.h"
-#include "widgets/common/scroll_behavior.h"
+#include "widgets/common/my_custom_scroll_behavior.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/wrapped_label.h"

@@ -2,7 +2,7 @@
 
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/theme/theme.h"
 

@@ -3,7 +3,7 @@
 #include "controllers/shift_change_records_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/click_filter.h"
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/flow_layout.h"

@@ -1,14 +1,14 @@
 #include "widgets/dashboard_sections/medico_section/register_shift_change_dialog.h"
 
-#include "widgets/theme/theme.h"
 #include "controllers/reference_data.h"
 #include "controllers/shift_change_records_controller.h"
-#include "widgets/common/snack_bar.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/progress_ring.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/common/thin_progress_bar.h"
 #include "widgets/dashboard_sections/medico_section/doctor_combo_field.h"
+#include "widgets/theme/theme.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "controllers/reference_data.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/progress_ring.h"

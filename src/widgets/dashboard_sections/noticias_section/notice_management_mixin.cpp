@@ -2,7 +2,7 @@
 
 #include "controllers/notice_board_controller.h"
 #include "widgets/add_notice_dialog.h"
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/theme/theme.h"
 

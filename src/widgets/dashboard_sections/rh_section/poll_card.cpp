@@ -1,17 +1,17 @@
 #include "widgets/dashboard_sections/rh_section/poll_card.h"
 
 #include "controllers/poll_card_controller.h"
-#include "providers/user_profile_provider.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/alert_dialog.h"
+#include "providers/user_profile_provider.h"
+#include "widgets/common/app_alert_dialog.h"
+#include "widgets/common/click_filter.h"
 #include "widgets/common/confetti.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/standard_dialog.h"
-#include "widgets/dashboard_sections/rh_section/add_poll_dialog.h"
-#include "widgets/common/click_filter.h"
 #include "widgets/common/wrapped_label.h"
+#include "widgets/dashboard_sections/rh_section/add_poll_dialog.h"
 #include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>

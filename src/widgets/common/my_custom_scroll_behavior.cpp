@@ -1,4 +1,4 @@
-#include "widgets/common/scroll_behavior.h"
+#include "widgets/common/my_custom_scroll_behavior.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

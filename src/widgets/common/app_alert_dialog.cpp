@@ -1,4 +1,4 @@
-#include "widgets/common/alert_dialog.h"
+#include "widgets/common/app_alert_dialog.h"
 
 #include "widgets/theme/theme.h"
 #include "widgets/common/flow_layout.h"
