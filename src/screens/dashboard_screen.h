@@ -104,15 +104,15 @@ public:
 
     int userId() const { return m_userId; }
 
-    // `_navigateToSection`: shows `sectionIndex`; for the chat (3) the
-    // pending chat contact becomes `relatedId` (absent included). The header
-    // and the notification bell call it.
+    // Shows `sectionIndex`; for the chat (3) the pending chat contact becomes
+    // `relatedId` (absent included). The header and the notification bell
+    // call it.
     void navigateToSection(int sectionIndex, std::optional<int> relatedId = std::nullopt);
-    // `_onNavItemTapped`: a plain navigation button; clears the pending chat
-    // contact, then shows `index`.
+    // A plain navigation button: clears the pending chat contact, then shows
+    // `index`.
     void onNavItemTapped(int index);
-    // `_onSubNavItemTapped`: the doctors' menu (5 or 10); the pending chat
-    // contact stays.
+    // An entry of the doctors' menu (5 or 10): the pending chat contact
+    // stays.
     void onSubNavItemTapped(int index);
 
     int selectedSection() const { return m_selected; }
