@@ -1,4 +1,4 @@
-#include "widgets/dashboard_sections/escala_medica_section.h"
+#include "widgets/dashboard_sections/medico_section.h"
 
 #include "widgets/dashboard_sections/medico_section/escala_medica_view.h"
 
