@@ -103,7 +103,7 @@ void loadFonts()
     if (loaded)
         return;
     loaded = true;
-    // The text faces only: the icon fonts (IconFont) load on first use.
+    // The text faces only: the icon fonts follow the first paint (IconFont::preload).
     for (const char *face : {"Regular", "Medium", "SemiBold", "Bold"}) {
         const QString path = QStringLiteral(":/assets/fonts/Poppins-%1.ttf").arg(QLatin1String(face));
         if (ResourceFont::add(path) < 0)

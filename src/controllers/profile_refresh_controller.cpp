@@ -12,12 +12,11 @@ void ProfileRefreshController::refresh(int userId) { run(userId); }
 QCoro::Task<> ProfileRefreshController::run(int userId)
 {
     QPointer<ProfileRefreshController> self(this);
-    QPointer<UserProfileProvider> profiles = m_profiles;
-    if (!profiles)
+    if (!m_profiles)
         co_return;
-    const bool loaded = co_await profiles->refreshUserProfile(userId);
+    const bool loaded = co_await m_profiles->refreshUserProfile(userId);
     if (!self || loaded)
         co_return;
-    const QString error = profiles ? profiles->errorText().value_or(QString()) : QString();
+    const QString error = m_profiles ? m_profiles->errorText().value_or(QString()) : QString();
     Q_EMIT feedback({QStringLiteral("Erro ao recarregar o perfil: ") + error, Feedback::Error});
 }

@@ -191,7 +191,8 @@ private:
 
 DashboardHeader::DashboardHeader(UserProfileProvider *profiles, NavigateToSection navigateToSection, QWidget *parent)
     : QFrame(parent), m_navigate(std::move(navigateToSection)), m_provider(profiles),
-      m_session(new SessionController(this)), m_profileRefresh(new ProfileRefreshController(profiles, this)), m_bellSlot(new QHBoxLayout), m_menuButton(new ProfileMenuButton(this))
+      m_session(new SessionController(this)), m_profileRefresh(new ProfileRefreshController(profiles, this)),
+      m_bellSlot(new QHBoxLayout), m_menuButton(new ProfileMenuButton(this))
 {
     setObjectName(QStringLiteral("dashboardHeader"));
     setAttribute(Qt::WA_StyledBackground);

@@ -233,7 +233,8 @@ void VacationTableView::fitColumns()
 {
     // Each column as wide as its heading and its cells want; the names and
     // departments give way (cut with "…", whole in their tooltips) only as
-    // far as the dates, the chips and the buttons cannot make room.
+    // far as the dates, the chips and the buttons cannot make room. What
+    // they want is measured again only for new rows or new fonts.
     QHeaderView *header = horizontalHeader();
     if (m_wanted && (m_wanted->text != font() || m_wanted->heading != header->font() || m_wanted->chip != chipFont()))
         m_wanted.reset();
