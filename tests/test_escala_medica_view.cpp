@@ -470,10 +470,12 @@ private Q_SLOTS:
         view->show();
         QTRY_VERIFY(!view->isLoading());
         settle();
+        // Placed in a view on screen, the card shows on a later turn.
+        QTRY_VERIFY(chip(view.get(), "Fevereiro 2025"));
         click(chip(view.get(), "Fevereiro 2025"));
+        QTRY_VERIFY(shows(view.get(), "Nenhuma troca de plantão para este mês."));
         qApp->removeEventFilter(&shown);
         QCOMPARE(shown.names, QStringList{"view"});
-        QVERIFY(shows(view.get(), "Nenhuma troca de plantão para este mês."));
     }
 
     void noSwapRecordsShowsTheHeadingAlone()
