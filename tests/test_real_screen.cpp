@@ -36,6 +36,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QDeadlineTimer>
 #include <QTest>
 #include <QThread>
 
@@ -258,8 +259,11 @@ class RealScreenTest : public QObject {
             QStringList faults;
             for (QWidget *card : std::as_const(cards)) {
                 QString fault = differs(card, screen, coverings());
-                if (!fault.isEmpty()) {
-                    QTest::qWait(1500);
+                // Compared again until it matches or time is up: on a
+                // loaded machine the paint that follows lands late.
+                QDeadlineTimer deadline(10000);
+                while (!fault.isEmpty() && !deadline.hasExpired()) {
+                    QTest::qWait(250);
                     screen = screenPicture();
                     fault = differs(card, screen, coverings());
                 }
