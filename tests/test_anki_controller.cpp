@@ -108,9 +108,9 @@ private Q_SLOTS:
         AnkiController round;
         round.load();
         QTRY_COMPARE(round.state(), AnkiController::State::Failed);
-        QVERIFY(!round.loadError().isEmpty());
+        QVERIFY(!round.error().isEmpty());
         if (!error.isEmpty())
-            QCOMPARE(round.loadError(), error);
+            QCOMPARE(round.error(), error);
         QVERIFY(!round.hasCards());
         round.nextCard();   // nothing to move on to
         round.showAnswer();

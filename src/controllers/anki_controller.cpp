@@ -32,22 +32,13 @@ void AnkiController::load() { fetch(); }
 
 QCoro::Task<> AnkiController::fetch()
 {
-    m_state = State::Loading;
+    m_cards.begin();
     Q_EMIT changed();
-    auto task = AnkiService::fetchAnkiCards();
-    auto loading = Load::latest(this, m_loads, std::move(task));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    auto loading = m_cards.load(this, AnkiService::fetchAnkiCards());
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
-        m_loadError = outcome->error;
-        m_state = State::Failed;
-    } else {
-        m_cards = std::move(*outcome->value);
-        m_index = 0;
-        m_answerShown = false;
-        m_state = State::Loaded;
-    }
+    m_index = 0;
+    m_answerShown = false;
     Q_EMIT changed();
 }
 
@@ -64,12 +55,12 @@ void AnkiController::nextCard()
     if (!hasCards())
         return;
     m_answerShown = false;
-    if (m_index + 1 < m_cards.size()) {
+    if (m_index + 1 < cards().size()) {
         ++m_index;
     } else {
         m_index = 0;
         Engine engine{&m_random};
-        std::shuffle(m_cards.begin(), m_cards.end(), engine);
+        std::shuffle(m_cards.value().begin(), m_cards.value().end(), engine);
     }
     Q_EMIT changed();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "models/anki_model.h"
 
 #include <QCoroTask>
@@ -25,21 +25,21 @@
 class AnkiController : public QObject {
     Q_OBJECT
 public:
-    enum class State { Loading, Failed, Loaded };
+    using State = Load::State;
     // The source of the shuffles' randomness (tests give a seeded one).
     using Random = std::function<std::mt19937::result_type()>;
 
     explicit AnkiController(QObject *parent = nullptr);
     AnkiController(Random random, QObject *parent);
 
-    State state() const { return m_state; }
+    State state() const { return m_cards.state(); }
     // The text form of the failed load's error.
-    const QString &loadError() const { return m_loadError; }
-    const QList<AnkiCard> &cards() const { return m_cards; }
+    const QString &error() const { return m_cards.error(); }
+    const QList<AnkiCard> &cards() const { return m_cards.value(); }
     int index() const { return m_index; }
     // The card shown; only while loaded with at least one card.
-    const AnkiCard &current() const { return m_cards.at(m_index); }
-    bool hasCards() const { return m_state == State::Loaded && !m_cards.isEmpty(); }
+    const AnkiCard &current() const { return cards().at(m_index); }
+    bool hasCards() const { return m_cards.isLoaded() && !cards().isEmpty(); }
     bool isAnswerShown() const { return m_answerShown; }
 
     void load();
@@ -56,10 +56,7 @@ private:
     QCoro::Task<> fetch();
 
     Random m_random;
-    State m_state = State::Loading;
-    QString m_loadError;
-    QList<AnkiCard> m_cards;
+    Loadable<QList<AnkiCard>> m_cards;
     int m_index = 0;
     bool m_answerShown = false;
-    Load::Generations m_loads;
 };

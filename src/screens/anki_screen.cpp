@@ -141,14 +141,16 @@ AnkiScreen::AnkiScreen(QWidget *parent)
 void AnkiScreen::redraw()
 {
     switch (m_cards->state()) {
+    case AnkiController::State::Idle:
     case AnkiController::State::Loading:
         m_state->showLoading();
         m_body->setCurrentWidget(m_state);
         return;
     case AnkiController::State::Failed:
-        m_state->showMessage(QStringLiteral("Erro: ") + m_cards->loadError(), Theme::textPrimary);
+        m_state->showMessage(QStringLiteral("Erro: ") + m_cards->error(), Theme::textPrimary);
         m_body->setCurrentWidget(m_state);
         return;
+    case AnkiController::State::Empty:
     case AnkiController::State::Loaded:
         break;
     }
