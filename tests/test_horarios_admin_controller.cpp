@@ -102,7 +102,7 @@ private Q_SLOTS:
         e.controller->start();
         e.controller->fetchHorarios();
         QCOMPARE(e.controller->chosenIndex(), -1);
-        QCOMPARE(e.controller->state(), HorariosAdminController::State::None);
+        QCOMPARE(e.controller->state(), HorariosAdminController::State::Idle);
         QCOMPARE(e.sent("GET"), 0);
     }
 

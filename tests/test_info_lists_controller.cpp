@@ -9,7 +9,7 @@
 #include "controllers/contact_directory.h"
 #include "controllers/link_list_controller.h"
 #include "controllers/unidade_editor_controller.h"
-#include "controllers/units_list_controller.h"
+#include "controllers/unidades_controller.h"
 #include "platform/url_opener.h"
 
 #include <QClipboard>
@@ -167,9 +167,9 @@ private Q_SLOTS:
         QVERIFY(p.start());
         p.backend.on("GET", path, FakeReply::json(500, reply));
         if (path == u"/api/unidades") {
-            UnitsListController units;
+            UnidadesController units(UnidadesController::Deletions::Quiet);
             units.reload();
-            QTRY_COMPARE(units.state(), UnitsListController::State::Failed);
+            QTRY_COMPARE(units.state(), UnidadesController::State::Failed);
             QCOMPARE(units.error(), error);
         } else {
             LinkListController list(path == u"/api/manuals" ? LinkListKind::manuals() : LinkListKind::usefulLinks());
@@ -263,14 +263,54 @@ private Q_SLOTS:
         QTRY_COMPARE(p.backend.requestCount("GET", u"/api/useful-links"_qs), reads + 1);
     }
 
+    // One units controller serves both lists; only how a deletion's outcome
+    // is told differs: the information section keeps a refusal quiet, the
+    // administration says both outcomes.
+    void unitDeletion_data()
+    {
+        QTest::addColumn<bool>("told");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("quiet, refused") << false << 409 << "";
+        QTest::newRow("quiet, taken") << false << 200 << "";
+        QTest::newRow("told, refused") << true << 409 << "Erro ao excluir: ApiException: Falha ao excluir unidade. (Status Code: 409)";
+        QTest::newRow("told, taken") << true << 200 << "Unidade excluída com sucesso!";
+    }
+    void unitDeletion()
+    {
+        QFETCH(bool, told);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        SignedInProfile p;
+        QVERIFY(p.start());
+        NetworkWatch network;
+        p.backend.on("DELETE", u"/api/unidades/3"_qs,
+                     FakeReply::json(status, R"({"message":"Há médicos nesta unidade."})"));
+        UnidadesController units(told ? UnidadesController::Deletions::Told : UnidadesController::Deletions::Quiet);
+        QList<Feedback> messages;
+        QList<int> removed;
+        connect(&units, &UnidadesController::feedback, &units, [&](const Feedback &f) { messages << f; });
+        connect(&units, &UnidadesController::removed, &units, [&](int id) { removed << id; });
+        units.remove(3);
+        QTRY_VERIFY(network.idle());
+        const bool taken = status == 200;
+        QCOMPARE(removed, taken ? QList<int>{3} : QList<int>{});
+        QCOMPARE(units.deleteError().isEmpty(), taken);
+        QCOMPARE(p.backend.requestCount("GET", u"/api/unidades"_qs), taken ? 1 : 0);
+        if (said.isEmpty())
+            QVERIFY(messages.isEmpty());
+        else
+            QCOMPARE(messages, (QList<Feedback>{{said, taken ? Feedback::Success : Feedback::Error}}));
+    }
+
     // The units list copies the stored texts and says so; a call or chat the
     // opener refuses says why.
     void unitActions()
     {
         Opener opener;
-        UnitsListController units;
+        UnidadesController units(UnidadesController::Deletions::Quiet);
         QList<Feedback> messages;
-        connect(&units, &UnitsListController::feedback, &units, [&](const Feedback &f) { messages << f; });
+        connect(&units, &UnidadesController::feedback, &units, [&](const Feedback &f) { messages << f; });
         units.copyPhone(u"(12) 3456-7890"_qs);
         QCOMPARE(QGuiApplication::clipboard()->text(), u"(12) 3456-7890"_qs);
         units.copyAddress(u"Endereço não informado"_qs);

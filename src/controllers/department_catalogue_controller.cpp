@@ -1,71 +1,35 @@
 #include "controllers/department_catalogue_controller.h"
 
+#include "controllers/load.h"
 #include "services/auth_service.h"
 
-#include <QPointer>
+#include <utility>
 
 namespace {
 
-using Kind = DepartmentCatalogueController::Kind;
-
-// Each task is taken into a named local before it is awaited.
-QCoro::Task<> send(Kind kind, std::optional<int> id, QString nome, int departamentoId)
-{
-    if (kind == Kind::Departamento && id) {
-        auto sending = AuthService::updateDepartamento(*id, std::move(nome));
-        co_await std::move(sending);
-    } else if (kind == Kind::Departamento) {
-        auto sending = AuthService::createDepartamento(std::move(nome));
-        co_await std::move(sending);
-    } else if (id) {
-        auto sending = AuthService::updateFuncao(*id, std::move(nome));
-        co_await std::move(sending);
-    } else {
-        auto sending = AuthService::createFuncao(std::move(nome), departamentoId);
-        co_await std::move(sending);
-    }
-}
+const CatalogueController::NameRules kRules{false, QStringLiteral("Este campo é obrigatório."), QString()};
 
 } // namespace
 
-DepartmentCatalogueController::DepartmentCatalogueController(QObject *parent) : QObject(parent) {}
+DepartmentCatalogueController::DepartmentCatalogueController(QObject *parent) : CatalogueController(kRules, parent) {}
 
-QString DepartmentCatalogueController::nameError(const QString &typed)
-{
-    return typed.isEmpty() ? QStringLiteral("Este campo é obrigatório.") : QString();
-}
+QString DepartmentCatalogueController::nameError(const QString &typed) { return kRules.error(typed); }
 
-void DepartmentCatalogueController::reload()
+QCoro::Task<QList<CatalogueEntry>> DepartmentCatalogueController::fetch() { return AuthService::getDepartamentos(); }
+
+void DepartmentCatalogueController::reloading()
 {
-    m_state = State::Loading;
-    m_error.clear();
     m_funcoes.clear();
     ++m_generation;
-    Q_EMIT changed();
-    load();
 }
 
-QCoro::Task<> DepartmentCatalogueController::load()
+void DepartmentCatalogueController::loaded()
 {
-    auto loading = Load::latest(this, m_loads, AuthService::getDepartamentos());
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
-        co_return;
-    if (outcome->failed()) {
-        m_departamentos.clear();
-        m_error = outcome->error;
-        m_state = State::Failed;
-        Q_EMIT changed();
-        co_return;
-    }
-    m_departamentos = std::move(*outcome->value);
-    m_state = State::Loaded;
-    for (const CatalogueEntry &departamento : std::as_const(m_departamentos)) {
+    for (const CatalogueEntry &departamento : departamentos()) {
         const int id = CatalogueEntries::id(departamento);
         m_funcoes.insert(id, Funcoes{});
         loadFuncoes(id, m_generation);
     }
-    Q_EMIT changed();
 }
 
 QCoro::Task<> DepartmentCatalogueController::loadFuncoes(int departamentoId, int generation)
@@ -88,49 +52,16 @@ QCoro::Task<> DepartmentCatalogueController::loadFuncoes(int departamentoId, int
 
 void DepartmentCatalogueController::save(Kind kind, std::optional<int> id, const QString &nome, int departamentoId)
 {
-    if (!nameError(nome).isEmpty())
-        return;
-    if (!id) {
-        if (m_creating)
-            return;
-        m_creating = true;
-        Q_EMIT creatingChanged(true);
-    }
-    runSave(kind, id, nome, departamentoId);
+    saveEntry(id, nome, [kind, id, departamentoId](QString typed) {
+        if (kind == Kind::Departamento)
+            return id ? AuthService::updateDepartamento(*id, std::move(typed))
+                      : AuthService::createDepartamento(std::move(typed));
+        return id ? AuthService::updateFuncao(*id, std::move(typed))
+                  : AuthService::createFuncao(std::move(typed), departamentoId);
+    });
 }
 
-QCoro::Task<> DepartmentCatalogueController::runSave(Kind kind, std::optional<int> id, QString nome,
-                                                     int departamentoId)
+void DepartmentCatalogueController::remove(Kind kind, int id)
 {
-    auto sending = Load::run(this, send(kind, id, std::move(nome), departamentoId));
-    const auto outcome = co_await std::move(sending);
-    if (!outcome)
-        co_return;
-    if (!id) {
-        m_creating = false;
-        Q_EMIT creatingChanged(false);
-    }
-    if (outcome->failed()) {
-        Q_EMIT feedback({outcome->error, Feedback::Error});
-        co_return;
-    }
-    Q_EMIT saved();
-    reload();
-}
-
-void DepartmentCatalogueController::remove(Kind kind, int id) { runRemove(kind, id); }
-
-QCoro::Task<> DepartmentCatalogueController::runRemove(Kind kind, int id)
-{
-    auto deleting = Load::run(this, kind == Kind::Departamento ? AuthService::deleteDepartamento(id)
-                                                               : AuthService::deleteFuncao(id));
-    const auto outcome = co_await std::move(deleting);
-    if (!outcome)
-        co_return;
-    Q_EMIT deletionEnded();
-    if (outcome->failed()) {
-        Q_EMIT feedback({outcome->error, Feedback::Error});
-        co_return;
-    }
-    reload();
+    removeEntry(kind == Kind::Departamento ? AuthService::deleteDepartamento(id) : AuthService::deleteFuncao(id));
 }

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/catalogue_controller.h"
 #include "models/catalogue_entry.h"
 
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
-#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -24,10 +22,9 @@
 // starts none. Names are sent as typed (not trimmed; the view refuses an
 // empty one). Every change the backend took reloads everything, without a
 // message; a refused change says the error's text form in red.
-class DepartmentCatalogueController : public QObject {
+class DepartmentCatalogueController : public CatalogueController {
     Q_OBJECT
 public:
-    enum class State { Loading, Failed, Loaded };
     enum class Kind { Departamento, Funcao };
 
     struct Funcoes {
@@ -41,14 +38,10 @@ public:
     // "Este campo é obrigatório." for an empty text, else an empty text.
     static QString nameError(const QString &typed);
 
-    State state() const { return m_state; }
-    const QString &error() const { return m_error; }
-    const QList<CatalogueEntry> &departamentos() const { return m_departamentos; }
+    const QList<CatalogueEntry> &departamentos() const { return entries(); }
     // The functions of that department as far as they are loaded.
     Funcoes funcoes(int departamentoId) const { return m_funcoes.value(departamentoId); }
-    bool isCreating() const { return m_creating; }
 
-    void reload();
     // Creates (no id) or renames a department, or a function of
     // `departamentoId`; saved() once the backend took it. One creation at
     // a time: a double press adds one entry.
@@ -58,26 +51,15 @@ public:
     void remove(Kind kind, int id);
 
 Q_SIGNALS:
-    // The departments or their state changed (the functions start over).
-    void changed();
     // The functions of that department arrived or failed.
     void funcoesChanged(int departamentoId);
-    void creatingChanged(bool creating);
-    void saved();
-    void deletionEnded();
-    void feedback(const Feedback &message);
 
 private:
-    QCoro::Task<> load();
+    QCoro::Task<QList<CatalogueEntry>> fetch() override;
+    void reloading() override;
+    void loaded() override;
     QCoro::Task<> loadFuncoes(int departamentoId, int generation);
-    QCoro::Task<> runSave(Kind kind, std::optional<int> id, QString nome, int departamentoId);
-    QCoro::Task<> runRemove(Kind kind, int id);
 
-    State m_state = State::Loading;
-    QString m_error;
-    QList<CatalogueEntry> m_departamentos;
     QHash<int, Funcoes> m_funcoes;
-    Load::Generations m_loads;
     int m_generation = 0;
-    bool m_creating = false;
 };

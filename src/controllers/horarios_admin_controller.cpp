@@ -81,26 +81,16 @@ void HorariosAdminController::fetchHorarios()
     const std::optional<Unidade> unit = chosenUnit();
     if (!unit)
         return;
-    m_state = State::Loading;
-    m_error.clear();
+    m_slots.begin();
     Q_EMIT changed();
     load(unit->id);
 }
 
 QCoro::Task<> HorariosAdminController::load(int unidadeId)
 {
-    auto loading = Load::latest(this, m_loads, m_service.fetchHorarios(unidadeId));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    auto loading = m_slots.load(this, m_service.fetchHorarios(unidadeId));
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
-        m_slots.clear();
-        m_error = outcome->error;
-        m_state = State::Failed;
-    } else {
-        m_slots = std::move(*outcome->value);
-        m_state = State::Loaded;
-    }
     Q_EMIT changed();
 }
 

@@ -2,6 +2,7 @@
 
 #include "controllers/feedback.h"
 #include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "models/horario_model.h"
 #include "models/unidade_model.h"
 #include "services/escala_medica_service.h"
@@ -45,7 +46,7 @@ QVariantMap slotBody(int unidadeId, int diaSemana, QTime inicio, QTime fim);
 class HorariosAdminController : public QObject {
     Q_OBJECT
 public:
-    enum class State { None, Loading, Failed, Loaded };
+    using State = Load::State;
 
     explicit HorariosAdminController(QList<Unidade> unidades, QObject *parent = nullptr);
 
@@ -53,9 +54,9 @@ public:
     // The chosen unit's index, -1 while none is chosen (an empty list).
     int chosenIndex() const { return m_chosen; }
     std::optional<Unidade> chosenUnit() const;
-    State state() const { return m_state; }
-    const QString &error() const { return m_error; }
-    const QList<Horario> &horarios() const { return m_slots; }
+    State state() const { return m_slots.state(); }
+    const QString &error() const { return m_slots.error(); }
+    const QList<Horario> &horarios() const { return m_slots.value(); }
 
     // Chooses the first unit, when there is one, and loads its slots.
     void start();
@@ -94,10 +95,7 @@ private:
     EscalaMedicaService m_service;
     QList<Unidade> m_unidades;
     int m_chosen = -1;
-    State m_state = State::None;
-    QString m_error;
-    QList<Horario> m_slots;
-    Load::Generations m_loads;
+    Loadable<QList<Horario>> m_slots{State::Idle};
     Load::Generations m_saves;
     bool m_saving = false;
 };

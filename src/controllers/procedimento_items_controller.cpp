@@ -24,28 +24,19 @@ void ProcedimentoItemsController::reload() { load(); }
 
 QCoro::Task<> ProcedimentoItemsController::load()
 {
-    m_state = State::Loading;
-    m_error.clear();
+    m_items.begin();
     Q_EMIT changed();
     const ProcedimentoService service(ApiConstants::baseUrl());
-    auto loading = Load::latest(this, m_loads, service.fetchProcedimentoItems(m_id));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    auto loading = m_items.load(this, service.fetchProcedimentoItems(m_id));
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
-        m_state = State::Failed;
-        m_error = outcome->error;
-    } else {
-        m_items = std::move(*outcome->value);
-        m_state = State::Loaded;
-    }
     Q_EMIT changed();
 }
 
 QList<DetailItem> ProcedimentoItemsController::mediaItems() const
 {
     QList<DetailItem> out;
-    for (const DetailItem &item : m_items)
+    for (const DetailItem &item : items())
         if (isMediaType(item.type))
             out.append(item);
     return out;
@@ -54,7 +45,7 @@ QList<DetailItem> ProcedimentoItemsController::mediaItems() const
 QList<DetailItem> ProcedimentoItemsController::textItems() const
 {
     QList<DetailItem> out;
-    for (const DetailItem &item : m_items)
+    for (const DetailItem &item : items())
         if (isTextType(item.type))
             out.append(item);
     return out;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "models/procedimentos.h"
 
 #include <QCoroTask>
@@ -21,7 +21,7 @@
 class ProcedimentoItemsController : public QObject {
     Q_OBJECT
 public:
-    enum class State { Loading, Failed, Loaded };
+    using State = Load::State;
 
     // The resource name of the procedures in item addresses.
     static inline const QString resource = QStringLiteral("procedimentos-gerais");
@@ -36,9 +36,9 @@ public:
     int procedimentoId() const { return m_id; }
 
     void reload();
-    State state() const { return m_state; }
-    QString error() const { return m_error; }
-    const QList<DetailItem> &items() const { return m_items; }
+    State state() const { return m_items.state(); }
+    const QString &error() const { return m_items.error(); }
+    const QList<DetailItem> &items() const { return m_items.value(); }
     // In the loaded order; items of any other type are in neither.
     QList<DetailItem> mediaItems() const;
     QList<DetailItem> textItems() const;
@@ -61,8 +61,6 @@ private:
     QCoro::Task<> runDelete(int itemId);
 
     int m_id;
-    State m_state = State::Loading;
-    QString m_error;
-    QList<DetailItem> m_items;
-    Load::Generations m_loads;
+    // A failed load keeps the items shown before it.
+    Loadable<QList<DetailItem>> m_items{State::Loading, Load::OnFailure::Keep};
 };

@@ -19,25 +19,13 @@ QCoro::Task<> ReferenceData::reloadUnits()
 }
 
 template<typename T>
-QCoro::Task<> ReferenceData::load(Slot<T> ReferenceData::*slot, QCoro::Task<QList<T>> fetch,
+QCoro::Task<> ReferenceData::load(Loadable<QList<T>> ReferenceData::*list, QCoro::Task<QList<T>> fetch,
                                   void (ReferenceData::*settled)())
 {
-    Slot<T> &loading = this->*slot;
-    loading.state = State::Loading;
-    loading.error.clear();
-    auto fetching = Load::latest(this, loading.loads, std::move(fetch));
-    auto outcome = co_await std::move(fetching);
-    if (!outcome)
+    (this->*list).begin();
+    auto fetching = (this->*list).load(this, std::move(fetch));
+    if (!co_await std::move(fetching))
         co_return;
-    Slot<T> &target = this->*slot;
-    if (outcome->failed()) {
-        target.value.clear();
-        target.error = outcome->error;
-        target.state = State::Failed;
-    } else {
-        target.value = std::move(*outcome->value);
-        target.state = State::Loaded;
-    }
     Q_EMIT (this->*settled)();
 }
 

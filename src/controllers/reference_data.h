@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "models/medico_model.h"
 #include "models/unidade_model.h"
 #include "services/api_service.h"
@@ -33,7 +33,7 @@ class ReferenceData : public QObject {
     Q_OBJECT
 public:
     // Idle: never asked for. Loading: a load is under way.
-    enum class State { Idle, Loading, Loaded, Failed };
+    using State = Load::State;
 
     explicit ReferenceData(QObject *parent = nullptr);
 
@@ -49,13 +49,13 @@ public:
     QCoro::Task<> reloadDoctors();
     QCoro::Task<> reloadUnits();
 
-    State doctorsState() const { return m_doctors.state; }
-    State unitsState() const { return m_units.state; }
-    const QList<Medico> &doctors() const { return m_doctors.value; }
-    const QList<Unidade> &units() const { return m_units.value; }
+    State doctorsState() const { return m_doctors.state(); }
+    State unitsState() const { return m_units.state(); }
+    const QList<Medico> &doctors() const { return m_doctors.value(); }
+    const QList<Unidade> &units() const { return m_units.value(); }
     // The text form of the last failure; empty unless the state is Failed.
-    const QString &doctorsError() const { return m_doctors.error; }
-    const QString &unitsError() const { return m_units.error; }
+    const QString &doctorsError() const { return m_doctors.error(); }
+    const QString &unitsError() const { return m_units.error(); }
 
 Q_SIGNALS:
     // The newest load of that list ended, delivered or failed.
@@ -64,18 +64,11 @@ Q_SIGNALS:
 
 private:
     template<typename T>
-    struct Slot {
-        State state = State::Idle;
-        QList<T> value;
-        QString error;
-        Load::Generations loads;
-    };
-
-    template<typename T>
-    QCoro::Task<> load(Slot<T> ReferenceData::*slot, QCoro::Task<QList<T>> fetch, void (ReferenceData::*settled)());
+    QCoro::Task<> load(Loadable<QList<T>> ReferenceData::*list, QCoro::Task<QList<T>> fetch,
+                       void (ReferenceData::*settled)());
 
     ApiService m_api;
     QPointer<SharedReads> m_shared;
-    Slot<Medico> m_doctors;
-    Slot<Unidade> m_units;
+    Loadable<QList<Medico>> m_doctors{State::Idle};
+    Loadable<QList<Unidade>> m_units{State::Idle};
 };

@@ -1,7 +1,7 @@
 #include "widgets/dashboard_sections/info_section.h"
 
 #include "controllers/link_list_controller.h"
-#include "controllers/units_list_controller.h"
+#include "controllers/unidades_controller.h"
 #include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/centred_column.h"
@@ -143,7 +143,7 @@ InfoSection::InfoSection(UserProfileProvider *profiles, SharedReads *reads, QWid
     : QWidget(parent), DashboardSection(this), m_profiles(profiles),
       m_manualsData(new LinkListController(LinkListKind::manuals(), this)),
       m_linksData(new LinkListController(LinkListKind::usefulLinks(), this)),
-      m_unitsData(new UnitsListController(this)),
+      m_unitsData(new UnidadesController(UnidadesController::Deletions::Quiet, this)),
       m_manualsCard(new InfoCard(QStringLiteral("manualsCard"), QStringLiteral("Manuais e Documentos"))),
       m_linksCard(new InfoCard(QStringLiteral("linksCard"), QStringLiteral("Links Úteis"))),
       m_unitsCard(new InfoCard(QStringLiteral("unitsCard"), QStringLiteral("Unidades"))), m_columns(new CardColumns)

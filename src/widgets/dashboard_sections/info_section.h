@@ -11,7 +11,7 @@ class SharedReads;
 class ContactsCard;
 class LinkList;
 class LinkListController;
-class UnitsListController;
+class UnidadesController;
 class QToolButton;
 class UnitsList;
 class UserProfileProvider;
@@ -72,7 +72,7 @@ private:
     // Loading before their lists are built.
     LinkListController *m_manualsData;
     LinkListController *m_linksData;
-    UnitsListController *m_unitsData;
+    UnidadesController *m_unitsData;
     LinkList *m_manuals = nullptr;
     LinkList *m_links = nullptr;
     ContactsCard *m_contacts = nullptr;

@@ -115,7 +115,8 @@ void HorariosAdminScreen::redraw()
         m_message->setText(QStringLiteral("Erro: ") + m_controller->error());
         m_pages->setCurrentWidget(m_message);
         return;
-    case HorariosAdminController::State::None:
+    case HorariosAdminController::State::Idle:
+    case HorariosAdminController::State::Empty:
     case HorariosAdminController::State::Loaded:
         break;
     }

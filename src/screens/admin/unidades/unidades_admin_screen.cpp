@@ -18,18 +18,18 @@ UnidadesAdminScreen::UnidadesAdminScreen(QWidget *parent)
     : CatalogueScreen({QStringLiteral("unidadesAdminScreen"), QStringLiteral("unidadesAdminBar"),
                        QStringLiteral("Gerenciar Unidades"), QStringLiteral("Adicionar Unidade"), 16, 12},
                       parent),
-      m_controller(new UnidadesAdminController(this))
+      m_controller(new UnidadesController(UnidadesController::Deletions::Told, this))
 {
     connect(addButton(), &QToolButton::clicked, this, [this] { showAddEditDialog(); });
-    connect(m_controller, &UnidadesAdminController::changed, this, &UnidadesAdminScreen::redraw);
-    connect(m_controller, &UnidadesAdminController::feedback, this,
+    connect(m_controller, &UnidadesController::changed, this, &UnidadesAdminScreen::redraw);
+    connect(m_controller, &UnidadesController::feedback, this,
             [this](const Feedback &message) { SnackBar::show(this, message); });
     m_controller->reload();
 }
 
 void UnidadesAdminScreen::redraw()
 {
-    using State = UnidadesAdminController::State;
+    using State = UnidadesController::State;
     clearList();
     const State state = m_controller->state();
     if (state == State::Loading || state == State::Idle) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/unidades_admin_controller.h"
+#include "controllers/unidades_controller.h"
 #include "models/unidade_model.h"
 #include "widgets/common/catalogue_screen.h"
 
@@ -19,7 +19,7 @@ class UnidadesAdminScreen : public CatalogueScreen {
 public:
     explicit UnidadesAdminScreen(QWidget *parent = nullptr);
 
-    UnidadesAdminController *controller() const { return m_controller; }
+    UnidadesController *controller() const { return m_controller; }
     QList<QWidget *> unitCards() const { return listedCards(); }
 
     void showAddEditDialog(const std::optional<Unidade> &unidade = std::nullopt);
@@ -29,5 +29,5 @@ private:
     void redraw();
     QWidget *unitCard(const Unidade &unidade);
 
-    UnidadesAdminController *m_controller;
+    UnidadesController *m_controller;
 };

@@ -42,8 +42,8 @@ QToolButton *smallButton(const IconFont::Glyph &glyph, int size, const QColor &c
 
 UnitsList::UnitsList(UserProfileProvider *profiles, QWidget *parent) : UnitsList(profiles, nullptr, parent) {}
 
-UnitsList::UnitsList(UserProfileProvider *profiles, UnitsListController *started, QWidget *parent)
-    : QWidget(parent), m_profiles(profiles), m_controller(started ? started : new UnitsListController(this)),
+UnitsList::UnitsList(UserProfileProvider *profiles, UnidadesController *started, QWidget *parent)
+    : QWidget(parent), m_profiles(profiles), m_controller(started ? started : new UnidadesController(UnidadesController::Deletions::Quiet, this)),
       m_state(new SectionState(Theme::brandRed, QMargins(16, 16, 16, 16))), m_tiles(new QWidget),
       m_tilesLayout(new QVBoxLayout(m_tiles))
 {
@@ -57,8 +57,8 @@ UnitsList::UnitsList(UserProfileProvider *profiles, UnitsListController *started
     m_tilesLayout->setSpacing(0);
     layout->addWidget(m_tiles);
 
-    connect(m_controller, &UnitsListController::changed, this, &UnitsList::redraw);
-    connect(m_controller, &UnitsListController::feedback, this,
+    connect(m_controller, &UnidadesController::changed, this, &UnitsList::redraw);
+    connect(m_controller, &UnidadesController::feedback, this,
             [this](const Feedback &message) { SnackBar::show(this, message); });
     if (started)
         redraw();
@@ -80,7 +80,7 @@ QList<ExpandTile *> UnitsList::tiles() const
 
 void UnitsList::redraw()
 {
-    using State = UnitsListController::State;
+    using State = UnidadesController::State;
     clearLayout(m_tilesLayout);
     const State state = m_controller->state();
     const bool hasUnits = state == State::Loaded && !m_controller->units().isEmpty();
@@ -188,7 +188,7 @@ QWidget *UnitsList::phoneRow(const QString &phone)
 
 void UnitsList::showAddEditDialog(const std::optional<Unidade> &unidade)
 {
-    QPointer<UnitsListController> controller(m_controller);
+    QPointer<UnidadesController> controller(m_controller);
     auto *editor = new InfoSectionUnits::AddEditUnidadeDialog(unidade, m_controller, [controller] {
         if (controller)
             controller->reload();
@@ -208,7 +208,7 @@ void UnitsList::showDeleteConfirmation(const Unidade &unidade)
     // question open and says nothing.
     disconnect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
     connect(confirm, &QPushButton::clicked, m_controller, [this, id = unidade.id] { m_controller->remove(id); });
-    connect(m_controller, &UnitsListController::removed, dialog, [dialog, id = unidade.id](int removed) {
+    connect(m_controller, &UnidadesController::removed, dialog, [dialog, id = unidade.id](int removed) {
         if (removed == id)
             dialog->accept();
     });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/units_list_controller.h"
+#include "controllers/unidades_controller.h"
 #include "models/unidade_model.h"
 #include "platform/icon_font.h"
 
@@ -33,9 +33,9 @@ public:
     explicit UnitsList(UserProfileProvider *profiles, QWidget *parent = nullptr);
     // With a controller whose load has started (its section made it first);
     // the list becomes its owner.
-    UnitsList(UserProfileProvider *profiles, UnitsListController *started, QWidget *parent = nullptr);
+    UnitsList(UserProfileProvider *profiles, UnidadesController *started, QWidget *parent = nullptr);
 
-    UnitsListController *controller() const { return m_controller; }
+    UnidadesController *controller() const { return m_controller; }
     SectionState *stateView() const { return m_state; }
     QList<InfoWidgets::ExpandTile *> tiles() const;
 
@@ -53,7 +53,7 @@ private:
     QWidget *phoneRow(const QString &phone);
 
     QPointer<UserProfileProvider> m_profiles;
-    UnitsListController *m_controller;
+    UnidadesController *m_controller;
     SectionState *m_state;
     QWidget *m_tiles;
     QVBoxLayout *m_tilesLayout;

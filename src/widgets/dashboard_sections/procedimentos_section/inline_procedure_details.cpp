@@ -86,6 +86,7 @@ void InlineProcedureDetails::draw()
         m_content = nullptr;
     }
     switch (m_controller->state()) {
+    case ProcedimentoItemsController::State::Idle:
     case ProcedimentoItemsController::State::Loading:
         m_state->show();
         m_state->showLoading();
@@ -95,6 +96,7 @@ void InlineProcedureDetails::draw()
         m_state->showMessage(QStringLiteral("Erro ao carregar detalhes: ") + m_controller->error(),
                              Theme::textPrimary);
         return;
+    case ProcedimentoItemsController::State::Empty:
     case ProcedimentoItemsController::State::Loaded:
         break;
     }

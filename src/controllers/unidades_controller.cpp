@@ -1,4 +1,4 @@
-#include "controllers/units_list_controller.h"
+#include "controllers/unidades_controller.h"
 
 #include "controllers/load.h"
 #include "platform/clipboard.h"
@@ -50,20 +50,30 @@ QUrl chat(const QString &phone) { return QUrl(QStringLiteral("https://wa.me/55")
 
 } // namespace UnitContact
 
-UnitsListController::UnitsListController(QObject *parent) : QObject(parent), m_units(new ReferenceData(this))
+UnidadesController::UnidadesController(Deletions deletions, QObject *parent)
+    : QObject(parent), m_deletions(deletions), m_units(new ReferenceData(this))
 {
-    connect(m_units, &ReferenceData::unitsSettled, this, &UnitsListController::changed);
+    connect(m_units, &ReferenceData::unitsSettled, this, &UnidadesController::changed);
 }
 
-void UnitsListController::reload()
+void UnidadesController::reload()
 {
     m_units->reloadUnits();
     Q_EMIT changed();
 }
 
-void UnitsListController::remove(int id) { runRemove(id); }
+void UnidadesController::unitSaved(bool wasNew)
+{
+    reload();
+    Q_EMIT feedback({QStringLiteral("Unidade ") +
+                         (wasNew ? QStringLiteral("adicionada") : QStringLiteral("atualizada")) +
+                         QStringLiteral(" com sucesso!"),
+                     Feedback::Success});
+}
 
-QCoro::Task<> UnitsListController::runRemove(int id)
+void UnidadesController::remove(int id) { runRemove(id); }
+
+QCoro::Task<> UnidadesController::runRemove(int id)
 {
     const ApiService service(ApiConstants::baseUrl());
     auto deleting = Load::run(this, service.deleteUnidade(id));
@@ -71,39 +81,42 @@ QCoro::Task<> UnitsListController::runRemove(int id)
     if (!outcome)
         co_return;
     if (outcome->failed()) {
-        // The confirmation stays open and says nothing.
         m_deleteError = outcome->error;
+        if (m_deletions == Deletions::Told)
+            Q_EMIT feedback({QStringLiteral("Erro ao excluir: ") + outcome->error, Feedback::Error});
         co_return;
     }
     m_deleteError.clear();
     Q_EMIT removed(id);
     reload();
+    if (m_deletions == Deletions::Told)
+        Q_EMIT feedback({QStringLiteral("Unidade excluída com sucesso!"), Feedback::Success});
 }
 
-void UnitsListController::openMap(const QString &address)
+void UnidadesController::openMap(const QString &address)
 {
     m_mapError = Platform::urlOpener().open(UnitContact::mapSearch(address)).value_or(QString());
 }
 
-void UnitsListController::callPhone(const QString &phone)
+void UnidadesController::callPhone(const QString &phone)
 {
     if (Platform::urlOpener().open(UnitContact::call(phone)))
         Q_EMIT feedback({QStringLiteral("Não foi possível ligar para ") + phone, Feedback::Plain});
 }
 
-void UnitsListController::openChat(const QString &phone)
+void UnidadesController::openChat(const QString &phone)
 {
     if (Platform::urlOpener().open(UnitContact::chat(phone)))
         Q_EMIT feedback({QStringLiteral("Não foi possível abrir o WhatsApp."), Feedback::Plain});
 }
 
-void UnitsListController::copyPhone(const QString &phone)
+void UnidadesController::copyPhone(const QString &phone)
 {
     Clipboard::copyText(phone);
     Q_EMIT feedback({QStringLiteral("Telefone copiado!"), Feedback::Success});
 }
 
-void UnitsListController::copyAddress(const QString &address)
+void UnidadesController::copyAddress(const QString &address)
 {
     Clipboard::copyText(address);
     Q_EMIT feedback({QStringLiteral("Endereço copiado!"), Feedback::Success});

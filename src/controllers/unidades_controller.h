@@ -36,24 +36,32 @@ QUrl chat(const QString &phone);
 
 } // namespace UnitContact
 
-// The information section's units: their load (a ReferenceData of its own),
-// the deletion, and the outside actions of a unit's lines (map, call, chat,
-// copies).
+// The units' list, wherever it is shown (the information section, the
+// units administration): its load (a ReferenceData of its own), the
+// deletion, what the unit editor's outcome says, and the outside actions of
+// a unit's lines (map, call, chat, copies).
 //
-//     auto *units = new UnitsListController(this);
-//     connect(units, &UnitsListController::changed, this, &UnitsList::redraw);
-//     connect(units, &UnitsListController::feedback, this, [this](const Feedback &f) { SnackBar::show(this, f); });
+//     auto *units = new UnidadesController(UnidadesController::Deletions::Quiet, this);
+//     connect(units, &UnidadesController::changed, this, &UnitsList::redraw);
+//     connect(units, &UnidadesController::feedback, this, [this](const Feedback &f) { SnackBar::show(this, f); });
 //     units->reload();
 //
-// A reload replaces the one under way. The quiet failures (a refused
-// deletion, a map search the system could not open) are kept in states
-// rather than said.
-class UnitsListController : public QObject {
+// A reload replaces the one under way. The quiet failures (a map search the
+// system could not open, and in the information section a refused
+// deletion) are kept in states rather than said.
+class UnidadesController : public QObject {
     Q_OBJECT
 public:
     using State = ReferenceData::State;
 
-    explicit UnitsListController(QObject *parent = nullptr);
+    // How a deletion's outcome is told. Quiet (the information section):
+    // a refused one is kept in deleteError() and said nowhere (its
+    // confirmation stays open). Told (the administration): a taken one says
+    // "Unidade excluída com sucesso!" in green, a refused one "Erro ao
+    // excluir: <erro>" in red.
+    enum class Deletions { Quiet, Told };
+
+    explicit UnidadesController(Deletions deletions, QObject *parent = nullptr);
 
     State state() const { return m_units->unitsState(); }
     const QList<Unidade> &units() const { return m_units->units(); }
@@ -65,10 +73,13 @@ public:
     // while the dashboard opens); every later one asks the backend.
     void shareFirstLoad(SharedReads *reads) { m_units->shareFirstLoad(reads); }
 
-    // Deletes the unit: removed(id) and a reload, or, refused, nothing but
-    // deleteError().
+    // Deletes the unit: removed(id) and a reload; refused, deleteError()
+    // keeps why (said or not as Deletions tells) and nothing reloads.
     void remove(int id);
     const QString &deleteError() const { return m_deleteError; }
+    // The unit editor saved a unit: a reload and "Unidade adicionada com
+    // sucesso!" or "Unidade atualizada com sucesso!" in green.
+    void unitSaved(bool wasNew);
 
     // The map search for the address; when the system cannot open it,
     // nothing is said (mapError() keeps why).
@@ -92,6 +103,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<> runRemove(int id);
 
+    Deletions m_deletions;
     ReferenceData *m_units;
     QString m_deleteError;
     QString m_mapError;
