@@ -132,7 +132,7 @@ private Q_SLOTS:
         c.s.backend.on("GET", kPlans, FakeReply::json(500, R"({"message":"banco fora do ar"})"));
         c.controller->refresh();
         QTRY_COMPARE(c.controller->state(), Controller::State::Failed);
-        QCOMPARE(c.controller->loadError(),
+        QCOMPARE(c.controller->message(),
                  QStringLiteral("Erro ao carregar dados: Erro de conexão: Erro 500: Falha ao carregar convênios."));
         QVERIFY(!c.controller->showsPriceTable());
         QCOMPARE(c.controller->all().size(), 4);   // the lists stay
@@ -140,7 +140,7 @@ private Q_SLOTS:
         c.s.backend.on("GET", kPlans, FakeReply::json(200, R"([{"id":"a","name":"A"}])"));
         c.controller->refresh();
         QTRY_COMPARE(c.controller->state(), Controller::State::Loaded);
-        QCOMPARE(c.controller->loadError(), QString());
+        QCOMPARE(c.controller->message(), QString());
         QCOMPARE(names(c.controller->shown()), QStringList{"A"});
     }
 

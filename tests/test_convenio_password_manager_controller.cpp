@@ -242,7 +242,7 @@ private Q_SLOTS:
         s.backend.on("GET", u"/api/convenios"_qs,
                      FakeReply::json(200, R"([{"id":"vida-mais","name":"Vida Mais"},{"id":"b","name":"Beta"}])"));
         PortalLoginFormController controller(Form::Manager, &s.profiles, std::nullopt);
-        QCOMPARE(controller.plansState(), PortalLoginFormController::PlansState::None);
+        QCOMPARE(controller.plansState(), PortalLoginFormController::PlansState::Idle);
         controller.loadPlans();
         QCOMPARE(controller.plansState(), PortalLoginFormController::PlansState::Loading);
         QTRY_COMPARE(controller.plansState(), PortalLoginFormController::PlansState::Loaded);
@@ -252,7 +252,7 @@ private Q_SLOTS:
         s.backend.on("GET", u"/api/convenios"_qs, FakeReply::json(500, "{}"));
         controller.loadPlans();
         QTRY_COMPARE(controller.plansState(), PortalLoginFormController::PlansState::Failed);
-        QCOMPARE(controller.plansError(), u"Erro de conexão: Erro 500: Falha ao carregar convênios."_qs);
+        QCOMPARE(controller.error(), u"Erro de conexão: Erro 500: Falha ao carregar convênios."_qs);
     }
 
     // The list starts loaded and empty; start() reads the profile and loads

@@ -39,7 +39,7 @@ private Q_SLOTS:
         Loader l;
         QVERIFY(l.start());
         l.backend.on("GET", QStringLiteral("/uploads/ata.pdf"), FakeReply::raw(200, kPdf, "application/pdf"));
-        QCOMPARE(l.loader->state(), DocumentLoader::State::Empty);
+        QCOMPARE(l.loader->state(), DocumentLoader::State::Idle);
 
         l.loader->load(QStringLiteral("uploads/ata.pdf"));
         QCOMPARE(l.loader->state(), DocumentLoader::State::Loading);

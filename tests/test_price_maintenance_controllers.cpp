@@ -258,7 +258,7 @@ private Q_SLOTS:
         s.backend.on("GET", kRows + QStringLiteral("/2/history"), FakeReply::json(500, "{}"));
         history.load();
         QTRY_COMPARE(history.state(), PriceHistoryController::State::Failed);
-        QCOMPARE(history.errorText(), u"Erro 500: Falha ao buscar histórico de preços."_qs);
+        QCOMPARE(history.error(), u"Erro 500: Falha ao buscar histórico de preços."_qs);
     }
 };
 

@@ -335,7 +335,7 @@ private Q_SLOTS:
         Controller controller(&s.profiles);
         controller.load();
         QTRY_COMPARE(controller.state(), Controller::State::Failed);
-        QCOMPARE(controller.errorText(), u"Erro 500: Falha ao carregar procedimentos de desconto."_qs);
+        QCOMPARE(controller.error(), u"Erro 500: Falha ao carregar procedimentos de desconto."_qs);
     }
 
     // A later load shows every row in the backend's order although filters

@@ -11,26 +11,23 @@ QString ConvenioCatalogueController::searchForm(const QString &text) { return wi
 
 void ConvenioCatalogueController::refresh() { runLoad(); }
 
+QString ConvenioCatalogueController::message() const
+{
+    return m_all.hasFailed() ? QStringLiteral("Erro ao carregar dados: ") + m_all.error() : QString();
+}
+
 QCoro::Task<> ConvenioCatalogueController::runLoad()
 {
-    m_state = State::Loading;
-    m_error.clear();
+    m_all.begin();
     Q_EMIT stateChanged();
     const ConvenioService service(ApiConstants::baseUrl());
-    auto loading = Load::latest(this, m_loads, service.fetchConvenios());
-    const auto outcome = co_await std::move(loading);
-    if (!outcome)
+    // A failure keeps the lists as they were; its error stands until the next load.
+    auto loading = m_all.load(this, service.fetchConvenios());
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
-        // The lists stay as they were; the error stands until the next load.
-        m_state = State::Failed;
-        m_error = QStringLiteral("Erro ao carregar dados: ") + outcome->error;
-    } else {
-        // Every plan is shown: the search text applies again at its next change.
-        m_all = *outcome->value;
-        m_shown = m_all;
-        m_state = State::Loaded;
-    }
+    // Every plan is shown: the search text applies again at its next change.
+    if (m_all.isLoaded())
+        m_shown = all();
     Q_EMIT stateChanged();
 }
 
@@ -39,7 +36,7 @@ void ConvenioCatalogueController::setSearchText(const QString &text)
     m_search = text;
     const QString query = searchForm(text);
     m_shown.clear();
-    for (const Convenio &plan : std::as_const(m_all)) {
+    for (const Convenio &plan : all()) {
         if (searchForm(plan.name).contains(query))
             m_shown.append(plan);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "models/convenio.h"
 
 #include <QCoroTask>
@@ -33,18 +33,20 @@ class TabelaPrecosDescontoController;
 class ConvenioCatalogueController : public QObject {
     Q_OBJECT
 public:
-    enum class State { Loading, Failed, Loaded };
+    using State = Load::State;
 
     // Starts the first load.
     explicit ConvenioCatalogueController(QObject *parent = nullptr);
 
-    State state() const { return m_state; }
+    State state() const { return m_all.state(); }
+    // The failed load's error in its text form.
+    const QString &error() const { return m_all.error(); }
     // "Erro ao carregar dados: <text form>" while the last load failed.
-    QString loadError() const { return m_error; }
-    const QList<Convenio> &all() const { return m_all; }
+    QString message() const;
+    const QList<Convenio> &all() const { return m_all.value(); }
     const QList<Convenio> &shown() const { return m_shown; }
     // The price table stands under the strip only while a plan is shown.
-    bool showsPriceTable() const { return m_state == State::Loaded && !m_shown.isEmpty(); }
+    bool showsPriceTable() const { return m_all.isLoaded() && !m_shown.isEmpty(); }
     const QString &searchText() const { return m_search; }
 
     // The query form of a text: lower case, then without diacritics.
@@ -69,11 +71,8 @@ private:
     QCoro::Task<> runDelete(QString id);
     void pushOrigin(const QString &query);
 
-    State m_state = State::Loading;
-    QString m_error;
-    QList<Convenio> m_all;
+    Loadable<QList<Convenio>> m_all{State::Loading, Load::OnFailure::Keep};
     QList<Convenio> m_shown;
     QString m_search;
     QPointer<TabelaPrecosDescontoController> m_table;
-    Load::Generations m_loads;
 };

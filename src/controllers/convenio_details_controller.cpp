@@ -120,28 +120,20 @@ void ConvenioDetailsController::reloadPasswords() { loadPasswords(); }
 
 QCoro::Task<> ConvenioDetailsController::loadPasswords()
 {
-    m_passwordsState = LoadState::Loading;
+    m_logins.begin();
     Q_EMIT passwordsChanged();
     const ConvenioPasswordService service;
-    auto loading = Load::latest(this, m_passwordLoads, service.getPasswordsForConvenio(m_convenio.id));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    // A failure leaves the section unshown: the state says why, no message.
+    auto loading = m_logins.load(this, service.getPasswordsForConvenio(m_convenio.id));
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
-        // The section is simply not shown: the state says why, no message.
-        m_logins.clear();
-        m_passwordsState = LoadState::Failed;
-    } else {
-        m_logins = std::move(*outcome->value);
-        m_passwordsState = LoadState::Loaded;
-    }
     Q_EMIT passwordsChanged();
 }
 
 QList<ConvenioPassword> ConvenioDetailsController::publicLogins() const
 {
     QList<ConvenioPassword> out;
-    for (const ConvenioPassword &login : m_logins)
+    for (const ConvenioPassword &login : m_logins.value())
         if (login.isPublic())
             out.append(login);
     return out;

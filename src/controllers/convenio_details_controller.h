@@ -2,7 +2,7 @@
 
 #include "controllers/feedback.h"
 #include "controllers/info_item_list.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "models/convenio.h"
 #include "models/convenio_password.h"
 #include "models/info_item.h"
@@ -31,7 +31,7 @@ class UserProfileProvider;
 class ConvenioDetailsController : public QObject {
     Q_OBJECT
 public:
-    enum class LoadState { Loading, Failed, Loaded };
+    using LoadState = Load::State;
 
     ConvenioDetailsController(Convenio convenio, UserProfileProvider *profiles, QObject *parent = nullptr);
     ~ConvenioDetailsController() override;
@@ -62,8 +62,10 @@ public:
     // The items' state, as the shared items view draws it.
     const InfoItemList &itemList() const { return *m_items; }
     void reloadItems() { m_items->reload(); }
-    LoadState itemsState() const { return static_cast<LoadState>(m_items->state()); }
-    QString itemsError() const { return m_items->error(); }
+    LoadState itemsState() const { return m_items->state(); }
+    // The items' failed load, in its text form (the logins' failure says
+    // nothing).
+    const QString &error() const { return m_items->error(); }
     const QList<InfoItem> &items() const { return m_items->items(); }
     QString searchText() const { return m_items->searchText(); }
     void setSearchText(const QString &text) { m_items->setSearchText(text); }
@@ -83,7 +85,8 @@ public:
 
     // --- portal logins
     void reloadPasswords();
-    LoadState passwordsState() const { return m_passwordsState; }
+    // A failed load leaves no login.
+    LoadState passwordsState() const { return m_logins.state(); }
     // The logins without owner, in the reply's order.
     QList<ConvenioPassword> publicLogins() const;
     bool passwordsShown() const { return m_showPasswords; }
@@ -114,10 +117,8 @@ private:
     bool m_authorized = false;
     InfoItemList *m_items;
 
-    LoadState m_passwordsState = LoadState::Loading;
-    QList<ConvenioPassword> m_logins;
+    Loadable<QList<ConvenioPassword>> m_logins;
     bool m_showPasswords = false;
-    Load::Generations m_passwordLoads;
 
     QString m_examSearch;
     QStringList m_shownExams;

@@ -21,34 +21,24 @@ QCoro::Task<> ConvenioPasswordManagerController::load()
 {
     if (!m_profile || m_profile->id < 1) {
         // A load that failed at once; an earlier one still under way is dropped.
-        m_loads.dropPending();
-        m_state = State::Failed;
-        m_error = QStringLiteral("ID do usuário não encontrado. Faça login novamente.");
+        m_logins.dropPending();
+        m_logins.fail(QStringLiteral("ID do usuário não encontrado. Faça login novamente."));
         Q_EMIT changed();
         co_return;
     }
-    m_state = State::Loading;
-    m_error.clear();
+    m_logins.begin();
     Q_EMIT changed();
     const ConvenioPasswordService service;
-    auto loading = Load::latest(this, m_loads, service.getPasswords(m_profile->id));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    auto loading = m_logins.load(this, service.getPasswords(m_profile->id));
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
-        m_state = State::Failed;
-        m_error = outcome->error;
-    } else {
-        m_logins = std::move(*outcome->value);
-        m_state = State::Loaded;
-    }
     Q_EMIT changed();
 }
 
 QList<ConvenioPassword> ConvenioPasswordManagerController::publicLogins() const
 {
     QList<ConvenioPassword> out;
-    for (const ConvenioPassword &login : m_logins)
+    for (const ConvenioPassword &login : logins())
         if (login.isPublic())
             out.append(login);
     return out;
@@ -57,7 +47,7 @@ QList<ConvenioPassword> ConvenioPasswordManagerController::publicLogins() const
 QList<ConvenioPassword> ConvenioPasswordManagerController::privateLogins() const
 {
     QList<ConvenioPassword> out;
-    for (const ConvenioPassword &login : m_logins)
+    for (const ConvenioPassword &login : logins())
         if (!login.isPublic())
             out.append(login);
     return out;

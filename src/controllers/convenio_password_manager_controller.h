@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "models/convenio_password.h"
 #include "models/usuario_perfil_model.h"
 
@@ -23,11 +23,12 @@ class UserProfileProvider;
 //     QTimer::singleShot(0, logins, &ConvenioPasswordManagerController::start);   // after the first frame
 //
 // The profile is read once, by start(); a later sign-in is not seen while
-// the screen is open. Until then the list is loaded and empty.
+// the screen is open. Until then the list is loaded and empty. A failed
+// load keeps the logins of the last one.
 class ConvenioPasswordManagerController : public QObject {
     Q_OBJECT
 public:
-    enum class State { Loading, Failed, Loaded };
+    using State = Load::State;
 
     explicit ConvenioPasswordManagerController(UserProfileProvider *profiles, QObject *parent = nullptr);
 
@@ -37,9 +38,9 @@ public:
     // load fails with "ID do usuário não encontrado. Faça login novamente.".
     void refresh();
 
-    State state() const { return m_state; }
-    QString error() const { return m_error; }
-    const QList<ConvenioPassword> &logins() const { return m_logins; }
+    State state() const { return m_logins.state(); }
+    const QString &error() const { return m_logins.error(); }
+    const QList<ConvenioPassword> &logins() const { return m_logins.value(); }
     // The logins without owner, and those with one (whoever owns them), each
     // in the reply's order.
     QList<ConvenioPassword> publicLogins() const;
@@ -72,10 +73,7 @@ private:
 
     UserProfileProvider *m_profiles;
     std::optional<UserProfile> m_profile;
-    State m_state = State::Loaded;
-    QString m_error;
-    QList<ConvenioPassword> m_logins;
+    Loadable<QList<ConvenioPassword>> m_logins{State::Loaded, Load::OnFailure::Keep};
     bool m_showPasswords = false;
     bool m_deleting = false;
-    Load::Generations m_loads;
 };

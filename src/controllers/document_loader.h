@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -9,8 +9,8 @@
 #include <QString>
 
 // The bytes of a file the backend names (a PDF), for a view that shows it.
-// The view hands it the address and draws its state; only the address set
-// last ever lands.
+// The view hands it the address and draws its state (Idle until the first
+// address); only the address set last ever lands.
 //
 //     auto *loader = new DocumentLoader(this);
 //     connect(loader, &DocumentLoader::changed, this, &Viewer::draw);
@@ -24,19 +24,20 @@
 class DocumentLoader : public QObject {
     Q_OBJECT
 public:
-    enum class State { Empty, Loading, Loaded, Failed };
+    using State = Load::State;
 
     explicit DocumentLoader(QObject *parent = nullptr);
 
-    // Starts loading `address`; a load still under way is no longer wanted.
+    // Starts loading `address`; a load still under way is no longer wanted
+    // and the bytes of the last one go at once.
     void load(const QString &address);
 
-    State state() const { return m_state; }
+    State state() const { return m_bytes.state(); }
     QString address() const { return m_address; }
     // The file's bytes while Loaded.
-    QByteArray bytes() const { return m_bytes; }
+    QByteArray bytes() const { return m_bytes.value(); }
     // The failure's text form while Failed.
-    QString error() const { return m_error; }
+    const QString &error() const { return m_bytes.error(); }
 
 Q_SIGNALS:
     // The state, the bytes or the error changed.
@@ -46,9 +47,6 @@ Q_SIGNALS:
 private:
     QCoro::Task<> fetch(QString address);
 
-    Load::Generations m_loads;
-    State m_state = State::Empty;
     QString m_address;
-    QByteArray m_bytes;
-    QString m_error;
+    Loadable<QByteArray> m_bytes{State::Idle};
 };

@@ -25,20 +25,11 @@ void InfoItemList::reload() { load(); }
 
 QCoro::Task<> InfoItemList::load()
 {
-    m_state = State::Loading;
-    m_error.clear();
+    m_items.begin();
     Q_EMIT changed();
-    auto loading = Load::latest(this, m_loads, m_backend.load());
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    auto loading = m_items.load(this, m_backend.load());
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
-        m_error = outcome->error;
-        m_state = State::Failed;
-    } else {
-        m_items = std::move(*outcome->value);
-        m_state = State::Loaded;
-    }
     Q_EMIT changed();
 }
 
@@ -53,7 +44,7 @@ void InfoItemList::setSearchText(const QString &text)
 QList<InfoItem> InfoItemList::shownMedia() const
 {
     QList<InfoItem> out;
-    for (const InfoItem &item : m_items)
+    for (const InfoItem &item : items())
         if (InfoItems::isMedia(item) && passes(item, m_search))
             out.append(item);
     return out;
@@ -62,7 +53,7 @@ QList<InfoItem> InfoItemList::shownMedia() const
 QList<InfoItem> InfoItemList::shownTexts() const
 {
     QList<InfoItem> out;
-    for (const InfoItem &item : m_items)
+    for (const InfoItem &item : items())
         if (!InfoItems::isMedia(item) && passes(item, m_search))
             out.append(item);
     return out;
@@ -70,18 +61,18 @@ QList<InfoItem> InfoItemList::shownTexts() const
 
 void InfoItemList::reorder(int from, int drop)
 {
-    if (!isReorderable() || m_state != State::Loaded)
+    if (!isReorderable() || !m_items.isLoaded())
         return;
     std::optional<QList<InfoItem>> moved = m_order == Order::MediaFirst
-                                               ? ItemOrder::moveShownLast(m_items, shownTexts(), from, drop)
-                                               : ItemOrder::move(m_items, shownTexts(), from, drop);
+                                               ? ItemOrder::moveShownLast(items(), shownTexts(), from, drop)
+                                               : ItemOrder::move(items(), shownTexts(), from, drop);
     if (!moved)
         return;
-    m_items = std::move(*moved);
+    m_items.value() = std::move(*moved);
     Q_EMIT changed();
     // Each order goes out after the reply to the one before, so the backend
     // ends with the order shown last.
-    QList<std::pair<qint64, int>> positions = ItemOrder::positions(m_items);
+    QList<std::pair<qint64, int>> positions = ItemOrder::positions(items());
     auto send = m_backend.sendOrder;
     m_orders->push([send, positions] { return send(positions); }, this,
                    [this](std::exception_ptr failure) { orderSent(failure); });

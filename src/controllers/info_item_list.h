@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "models/info_item.h"
 
 #include <QCoroTask>
@@ -29,11 +29,11 @@ class SendQueue;
 //
 // Orders go out one after another through a SendQueue of the list, so the
 // backend ends with the order shown last; a refused order says so and
-// loads the items again.
+// loads the items again. A failed load keeps the items it had.
 class InfoItemList : public QObject {
     Q_OBJECT
 public:
-    enum class State { Loading, Failed, Loaded };
+    using State = Load::State;
     // How a drop rewrites the list: in place among all items, or every item
     // not shown (the media) first, then the shown texts in their new order.
     enum class Order { InPlace, MediaFirst };
@@ -61,9 +61,9 @@ public:
 
     // Loads the items anew (after an add, an edit or a failed reorder).
     void reload();
-    State state() const { return m_state; }
-    QString error() const { return m_error; }
-    const QList<InfoItem> &items() const { return m_items; }
+    State state() const { return m_items.state(); }
+    const QString &error() const { return m_items.error(); }
+    const QList<InfoItem> &items() const { return m_items.value(); }
 
     QString searchText() const { return m_search; }
     void setSearchText(const QString &text);
@@ -95,9 +95,6 @@ private:
     Messages m_messages;
     bool m_reorderAllowed = false;
     std::shared_ptr<SendQueue> m_orders;
-    State m_state = State::Loading;
-    QString m_error;
-    QList<InfoItem> m_items;
+    Loadable<QList<InfoItem>> m_items{State::Loading, Load::OnFailure::Keep};
     QString m_search;
-    Load::Generations m_loads;
 };

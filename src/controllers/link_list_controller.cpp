@@ -75,26 +75,16 @@ LinkListController::LinkListController(const LinkListKind &kind, QObject *parent
 
 void LinkListController::reload()
 {
-    m_state = State::Loading;
-    m_error.clear();
+    m_entries.begin();
     Q_EMIT changed();
     load();
 }
 
 QCoro::Task<> LinkListController::load()
 {
-    auto loading = Load::latest(this, m_loads, fetchEntries(m_kind.which));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    auto loading = m_entries.load(this, fetchEntries(m_kind.which));
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
-        m_entries.clear();
-        m_error = outcome->error;
-        m_state = State::Failed;
-    } else {
-        m_entries = std::move(*outcome->value);
-        m_state = State::Loaded;
-    }
     Q_EMIT changed();
 }
 

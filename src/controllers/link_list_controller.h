@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -55,17 +55,18 @@ struct LinkListKind {
 class LinkListController : public QObject {
     Q_OBJECT
 public:
-    enum class State { Loading, Failed, Loaded };
+    using State = Load::State;
 
     explicit LinkListController(const LinkListKind &kind, QObject *parent = nullptr);
 
     const LinkListKind &kind() const { return m_kind; }
-    State state() const { return m_state; }
+    State state() const { return m_entries.state(); }
     // The failure's text form when the state is Failed.
-    const QString &error() const { return m_error; }
-    const QList<LinkEntry> &entries() const { return m_entries; }
+    const QString &error() const { return m_entries.error(); }
+    const QList<LinkEntry> &entries() const { return m_entries.value(); }
 
-    // Reads the list again (the rows give way to the ring meanwhile).
+    // Reads the list again (the rows give way to the ring meanwhile); a
+    // failure leaves no record.
     void reload();
 
     // Sends a new record with both texts exactly as typed, once at a time:
@@ -97,10 +98,7 @@ private:
     QCoro::Task<> runRemove(int id);
 
     LinkListKind m_kind;
-    State m_state = State::Loading;
-    QString m_error;
-    QList<LinkEntry> m_entries;
-    Load::Generations m_loads;
+    Loadable<QList<LinkEntry>> m_entries;
     bool m_creating = false;
     QString m_createError;
     QString m_deleteError;

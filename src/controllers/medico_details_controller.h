@@ -30,7 +30,7 @@ class UserProfileProvider;
 class MedicoDetailsController : public QObject {
     Q_OBJECT
 public:
-    enum class ItemsState { Loading, Failed, Loaded };
+    using ItemsState = InfoItemList::State;
 
     MedicoDetailsController(Medico medico, UserProfileProvider *profiles, QObject *parent = nullptr);
     ~MedicoDetailsController() override;
@@ -58,7 +58,7 @@ public:
     // The items' state, as the shared items view draws it.
     const InfoItemList &itemList() const { return *m_items; }
     void reloadItems() { m_items->reload(); }
-    ItemsState itemsState() const { return static_cast<ItemsState>(m_items->state()); }
+    ItemsState itemsState() const { return m_items->state(); }
     QString itemsError() const { return m_items->error(); }
     const QList<InfoItem> &items() const { return m_items->items(); }
 

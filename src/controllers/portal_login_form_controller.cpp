@@ -50,21 +50,12 @@ void PortalLoginFormController::loadPlans() { fetchPlans(); }
 
 QCoro::Task<> PortalLoginFormController::fetchPlans()
 {
-    m_plansState = PlansState::Loading;
-    m_plansError.clear();
+    m_plans.begin();
     Q_EMIT changed();
     const ConvenioService service(ApiConstants::baseUrl());
-    auto loading = Load::latest(this, m_planLoads, service.fetchConvenios());
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    auto loading = m_plans.load(this, service.fetchConvenios());
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
-        m_plansState = PlansState::Failed;
-        m_plansError = outcome->error;
-    } else {
-        m_plans = std::move(*outcome->value);
-        m_plansState = PlansState::Loaded;
-    }
     Q_EMIT changed();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "controllers/portal_login_rules.h"
 #include "models/convenio.h"
 #include "models/convenio_password.h"
@@ -34,7 +34,7 @@ class UserProfileProvider;
 class PortalLoginFormController : public QObject {
     Q_OBJECT
 public:
-    enum class PlansState { None, Loading, Failed, Loaded };
+    using PlansState = Load::State;
 
     // `login` is the login to change; none adds one (the plan details' edit
     // form always changes one).
@@ -50,11 +50,13 @@ public:
     bool isPrivate() const { return m_private; }
     void setPrivate(bool isPrivate);
 
-    // The manager's plan choice: every plan, in the reply's order.
+    // The manager's plan choice: every plan, in the reply's order. Idle
+    // until asked; a failed load keeps the plans of the last one.
     void loadPlans();
-    PlansState plansState() const { return m_plansState; }
-    QString plansError() const { return m_plansError; }
-    const QList<Convenio> &plans() const { return m_plans; }
+    PlansState plansState() const { return m_plans.state(); }
+    // The plans' failed load, in its text form.
+    const QString &error() const { return m_plans.error(); }
+    const QList<Convenio> &plans() const { return m_plans.value(); }
 
     // Sends the login as typed (texts are not trimmed), with the private
     // flag and the user id of the form's rule. The plan details' edit takes
@@ -78,8 +80,5 @@ private:
     std::optional<ConvenioPassword> m_login;
     bool m_private = true;
     bool m_saving = false;
-    PlansState m_plansState = PlansState::None;
-    QString m_plansError;
-    QList<Convenio> m_plans;
-    Load::Generations m_planLoads;
+    Loadable<QList<Convenio>> m_plans{PlansState::Idle, Load::OnFailure::Keep};
 };

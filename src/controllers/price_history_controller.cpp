@@ -21,6 +21,18 @@ std::optional<QString> text(const Json &json, const char *key)
     return qstr(it->get<std::string>());
 }
 
+QCoro::Task<QList<PriceHistoryEntry>> fetchEntries(int rowId)
+{
+    const ConvenioService service(ApiConstants::baseUrl());
+    auto fetching = service.fetchProcedimentoPriceHistory(rowId);
+    const QList<Json> reply = co_await std::move(fetching);
+    QList<PriceHistoryEntry> entries;
+    entries.reserve(reply.size());
+    for (const Json &entry : reply)
+        entries.append(PriceHistoryEntry::fromJson(entry));
+    co_return entries;
+}
+
 } // namespace
 
 PriceHistoryEntry PriceHistoryEntry::fromJson(const Json &json)
@@ -59,12 +71,10 @@ PriceHistoryController::PriceHistoryController(std::optional<int> rowId, QObject
 
 void PriceHistoryController::load()
 {
-    m_state = State::Loading;
-    m_error.clear();
+    m_entries.begin();
     Q_EMIT changed();
     if (!m_rowId) {
-        m_entries.clear();
-        m_state = State::Loaded;
+        m_entries.set({});
         Q_EMIT changed();
         return;
     }
@@ -73,21 +83,11 @@ void PriceHistoryController::load()
 
 QCoro::Task<> PriceHistoryController::runLoad(int rowId)
 {
-    const ConvenioService service(ApiConstants::baseUrl());
-    auto loading = Load::run(this, service.fetchProcedimentoPriceHistory(rowId));
-    const auto outcome = co_await std::move(loading);
-    if (!outcome)
+    auto loading = m_entries.load(this, fetchEntries(rowId));
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
-        m_error = outcome->error;
-        m_state = State::Failed;
-        // The dialog shows the failure in its place: "Erro: <error>".
-        Q_EMIT feedback({QStringLiteral("Erro: ") + m_error, Feedback::Error});
-    } else {
-        m_entries.clear();
-        for (const Json &entry : *outcome->value)
-            m_entries.append(PriceHistoryEntry::fromJson(entry));
-        m_state = State::Loaded;
-    }
+    // The dialog shows the failure in its place: "Erro: <error>".
+    if (m_entries.hasFailed())
+        Q_EMIT feedback({QStringLiteral("Erro: ") + error(), Feedback::Error});
     Q_EMIT changed();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "models/json_read.h"
 
 #include <QCoroTask>
@@ -34,7 +34,8 @@ struct PriceHistoryEntry {
 };
 
 // The price history of one row: the entries in the reply's order, loaded
-// once when load() is called.
+// once when load() is called. A failed load keeps what an earlier one
+// brought.
 //
 //     auto *history = new PriceHistoryController(row.id, this);
 //     connect(history, &PriceHistoryController::changed, this, &Dialog::redraw);
@@ -42,16 +43,16 @@ struct PriceHistoryEntry {
 class PriceHistoryController : public QObject {
     Q_OBJECT
 public:
-    enum class State { Loading, Failed, Loaded };
+    using State = Load::State;
 
     // A row without id has no history: load() ends Loaded and empty.
     PriceHistoryController(std::optional<int> rowId, QObject *parent = nullptr);
 
     void load();
-    State state() const { return m_state; }
+    State state() const { return m_entries.state(); }
     // The failure in its text form.
-    QString errorText() const { return m_error; }
-    const QList<PriceHistoryEntry> &entries() const { return m_entries; }
+    const QString &error() const { return m_entries.error(); }
+    const QList<PriceHistoryEntry> &entries() const { return m_entries.value(); }
 
 Q_SIGNALS:
     void changed();
@@ -61,7 +62,5 @@ private:
     QCoro::Task<> runLoad(int rowId);
 
     std::optional<int> m_rowId;
-    State m_state = State::Loading;
-    QString m_error;
-    QList<PriceHistoryEntry> m_entries;
+    Loadable<QList<PriceHistoryEntry>> m_entries{State::Loading, Load::OnFailure::Keep};
 };

@@ -62,9 +62,9 @@ ProcedimentosController::ProcedimentosController(UserProfileProvider *profiles, 
 
 bool ProcedimentosController::canEdit() const { return m_profiles && m_profiles->canPostNotice(); }
 
-void ProcedimentosController::start() { load(true); }
+void ProcedimentosController::start() { loadFirst(); }
 
-void ProcedimentosController::reload() { load(false); }
+void ProcedimentosController::reload() { loadAgain(); }
 
 QCoro::Task<ProcedimentosController::Lists>
 ProcedimentosController::fetchLists(QCoro::Task<QList<ProcedimentoDesconto>> rowsTask)
@@ -83,50 +83,59 @@ ProcedimentosController::fetchLists(QCoro::Task<QList<ProcedimentoDesconto>> row
     co_return lists;
 }
 
-QCoro::Task<> ProcedimentosController::load(bool first)
+QCoro::Task<ProcedimentosController::Lists> ProcedimentosController::nextLists()
 {
-    if (first) {
-        m_state = State::Loading;
-        m_error.clear();
-        Q_EMIT changed();
-    }
     SharedReads *shared = std::exchange(m_shared, nullptr);
     QCoro::Task<QList<ProcedimentoDesconto>> rows =
         shared ? shared->priceRows() : ConvenioService(ApiConstants::baseUrl()).fetchProcedimentosDesconto();
-    auto loading = Load::latest(this, m_loads, fetchLists(std::move(rows)));
+    return fetchLists(std::move(rows));
+}
+
+QCoro::Task<> ProcedimentosController::loadFirst()
+{
+    m_lists.begin();
+    Q_EMIT changed();
+    m_reloads.dropPending();
+    auto loading = m_lists.load(this, nextLists());
+    if (!co_await std::move(loading))
+        co_return;
+    if (m_lists.isLoaded()) {
+        m_reloadError.clear();
+        buildLookups();
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<> ProcedimentosController::loadAgain()
+{
+    m_lists.dropPending();
+    auto loading = Load::latest(this, m_reloads, nextLists());
     auto outcome = co_await std::move(loading);
     if (!outcome)
         co_return;
     if (outcome->failed()) {
-        if (first) {
-            m_state = State::Failed;
-            m_error = outcome->error;
-            Q_EMIT changed();
-        } else {
-            // A later load that fails leaves the lists as they were and
-            // shows nothing; the failure is kept here.
-            m_reloadError = outcome->error;
-        }
+        // The lists and the state stay as they were and nothing is shown;
+        // the failure is kept here.
+        m_reloadError = outcome->error;
         co_return;
     }
     m_reloadError.clear();
-    take(std::move(*outcome->value));
-    if (first)
-        m_state = State::Loaded;
+    m_lists.value() = std::move(*outcome->value);
+    buildLookups();
     Q_EMIT changed();
 }
 
-void ProcedimentosController::take(Lists lists)
+void ProcedimentosController::buildLookups()
 {
-    m_procedures = std::move(lists.procedures);
-    m_rows = std::move(lists.rows);
+    const QList<Procedimento> &procedures = this->procedures();
+    const QList<ProcedimentoDesconto> &rows = priceRows();
     m_foldedTitles.clear();
-    m_foldedTitles.reserve(m_procedures.size());
-    for (const Procedimento &p : std::as_const(m_procedures))
+    m_foldedTitles.reserve(procedures.size());
+    for (const Procedimento &p : procedures)
         m_foldedTitles.append(withoutDiacritics(p.title.toLower()));
     m_rowsByName.clear();
-    for (int i = 0; i < m_rows.size(); ++i)
-        m_rowsByName[matchKey(m_rows.at(i).procedimentoNome)].append(i);
+    for (int i = 0; i < rows.size(); ++i)
+        m_rowsByName[matchKey(rows.at(i).procedimentoNome)].append(i);
 }
 
 void ProcedimentosController::selectCategory(const QString &category)
@@ -149,8 +158,9 @@ QList<Procedimento> ProcedimentosController::listed() const
 {
     const QString query = withoutDiacritics(m_search.toLower());
     QList<Procedimento> out;
-    for (int i = 0; i < m_procedures.size(); ++i) {
-        const Procedimento &p = m_procedures.at(i);
+    const QList<Procedimento> &procedures = this->procedures();
+    for (int i = 0; i < procedures.size(); ++i) {
+        const Procedimento &p = procedures.at(i);
         if (p.category != m_category)
             continue;
         if (!query.isEmpty() && !m_foldedTitles.at(i).contains(query))
@@ -162,11 +172,12 @@ QList<Procedimento> ProcedimentosController::listed() const
 
 ProcedurePrices ProcedimentosController::pricesOf(const Procedimento &procedimento) const
 {
+    const QList<ProcedimentoDesconto> &rows = priceRows();
     ProcedurePrices prices;
     prices.entries = procedimento.details;
     const QList<int> matching = m_rowsByName.value(matchKey(procedimento.title));
     for (int index : matching) {
-        const QString &origin = m_rows.at(index).origemTabela;
+        const QString &origin = rows.at(index).origemTabela;
         if (!prices.origins.contains(origin))
             prices.origins.append(origin);
     }
@@ -176,8 +187,8 @@ ProcedurePrices ProcedimentosController::pricesOf(const Procedimento &procedimen
     } else if (!matching.isEmpty()) {
         QString fallback;
         for (int index : matching) {
-            if (m_rows.at(index).plano.toLower() == QStringLiteral("particular")) {
-                fallback = m_rows.at(index).origemTabela;
+            if (rows.at(index).plano.toLower() == QStringLiteral("particular")) {
+                fallback = rows.at(index).origemTabela;
                 break;
             }
         }
@@ -185,7 +196,7 @@ ProcedurePrices ProcedimentosController::pricesOf(const Procedimento &procedimen
         prices.chosenOrigin = fallback;
     }
     for (int index : matching) {
-        const ProcedimentoDesconto &row = m_rows.at(index);
+        const ProcedimentoDesconto &row = rows.at(index);
         if (row.origemTabela == prices.chosenOrigin) {
             prices.entries = withPrices(procedimento.details, row);
             prices.shown = true;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "models/procedimentos.h"
 
 #include <QCoroTask>
@@ -43,11 +43,12 @@ struct ProcedurePrices {
 // Only the first load shows in the state (a ring, its failure for good, or
 // the content); later loads replace the lists when they succeed and say
 // nothing when they fail (reloadError()). A failure of the price rows only
-// leaves the procedures without prices.
+// leaves the procedures without prices. Each load, first or later, takes
+// over from any still under way.
 class ProcedimentosController : public QObject {
     Q_OBJECT
 public:
-    enum class State { Loading, Failed, Loaded };
+    using State = Load::State;
 
     // "Consultas", "Exames", "Cirurgias", "Tratamentos", "Procedimentos Especiais".
     static const QStringList &categories();
@@ -69,13 +70,14 @@ public:
     void shareFirstLoad(SharedReads *reads);
     // A later load (after a save or a deletion).
     void reload();
-    State state() const { return m_state; }
-    QString error() const { return m_error; }
+    State state() const { return m_lists.state(); }
+    // The first load's failure, in its text form.
+    const QString &error() const { return m_lists.error(); }
     // The failure of the latest later load, "" after a success.
     QString reloadError() const { return m_reloadError; }
 
-    const QList<Procedimento> &procedures() const { return m_procedures; }
-    const QList<ProcedimentoDesconto> &priceRows() const { return m_rows; }
+    const QList<Procedimento> &procedures() const { return m_lists.value().procedures; }
+    const QList<ProcedimentoDesconto> &priceRows() const { return m_lists.value().rows; }
 
     // canPostNotice: add, edit and delete procedures and their items.
     bool canEdit() const;
@@ -115,22 +117,25 @@ private:
         QList<ProcedimentoDesconto> rows;
     };
     static QCoro::Task<Lists> fetchLists(QCoro::Task<QList<ProcedimentoDesconto>> rowsTask);
-    QCoro::Task<> load(bool first);
+    // Both lists, the price rows shared when the next load is to share them.
+    QCoro::Task<Lists> nextLists();
+    QCoro::Task<> loadFirst();
+    QCoro::Task<> loadAgain();
     QCoro::Task<> runDelete(int id);
-    void take(Lists lists);
+    // Reads the lists anew into the two lookups below.
+    void buildLookups();
 
     UserProfileProvider *m_profiles;
-    State m_state = State::Loading;
-    QString m_error;
+    // The first load: the state and its failure. Later loads put their lists
+    // in it without touching the state (m_reloads).
+    Loadable<Lists> m_lists{State::Loading, Load::OnFailure::Keep};
+    Load::Generations m_reloads;
     QString m_reloadError;
-    QList<Procedimento> m_procedures;
     QStringList m_foldedTitles;   // per procedure: lower case, no diacritics
-    QList<ProcedimentoDesconto> m_rows;
     QHash<QString, QList<int>> m_rowsByName;   // matchKey → row indices, in order
     QString m_category;
     QString m_search;
     std::optional<int> m_expanded;
     mutable QHash<int, QString> m_origins;
-    Load::Generations m_loads;
     QPointer<SharedReads> m_shared;
 };

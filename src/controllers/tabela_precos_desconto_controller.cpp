@@ -97,50 +97,62 @@ QStringList TabelaPrecosDescontoController::distinct(const QList<ProcedimentoDes
 
 void TabelaPrecosDescontoController::load()
 {
-    m_state = State::Loading;
-    m_error.clear();
+    m_all.begin();
     Q_EMIT stateChanged();
-    runLoad(true);
+    loadFirst();
 }
 
-void TabelaPrecosDescontoController::reloadRows() { runLoad(false); }
+void TabelaPrecosDescontoController::reloadRows() { loadAgain(); }
 
-QCoro::Task<> TabelaPrecosDescontoController::runLoad(bool first)
+QCoro::Task<QList<ProcedimentoDesconto>> TabelaPrecosDescontoController::nextRows()
 {
-    const ConvenioService service = client();
     SharedReads *shared = std::exchange(m_shared, nullptr);
-    QCoro::Task<QList<ProcedimentoDesconto>> rows =
-        shared ? shared->priceRows() : service.fetchProcedimentosDesconto();
-    auto loading = first ? Load::run(this, std::move(rows)) : Load::latest(this, m_loads, std::move(rows));
+    return shared ? shared->priceRows() : client().fetchProcedimentosDesconto();
+}
+
+QCoro::Task<> TabelaPrecosDescontoController::loadFirst()
+{
+    auto loading = m_all.load(this, nextRows());
+    if (!co_await std::move(loading))
+        co_return;
+    if (m_all.hasFailed()) {
+        Q_EMIT stateChanged();
+        co_return;
+    }
+    rowsReplaced();
+    // The backend's order, neither filtered nor sorted.
+    m_shown = all();
+    Q_EMIT stateChanged();
+    Q_EMIT shownChanged();
+}
+
+QCoro::Task<> TabelaPrecosDescontoController::loadAgain()
+{
+    auto loading = Load::latest(this, m_reloads, nextRows());
     const auto outcome = co_await std::move(loading);
     if (!outcome)
         co_return;
     if (outcome->failed()) {
-        if (first) {
-            m_error = outcome->error;
-            m_state = State::Failed;
-            Q_EMIT stateChanged();
-        } else {
-            Q_EMIT feedback({QStringLiteral("Erro ao recarregar os preços: ") + outcome->error, Feedback::Warning});
-        }
+        Q_EMIT feedback({QStringLiteral("Erro ao recarregar os preços: ") + outcome->error, Feedback::Warning});
         co_return;
     }
     setRows(*outcome->value);
     // The backend's order, neither filtered nor sorted.
-    m_shown = m_all;
-    if (first) {
-        m_state = State::Loaded;
-        Q_EMIT stateChanged();
-    }
+    m_shown = all();
     Q_EMIT shownChanged();
 }
 
 void TabelaPrecosDescontoController::setRows(QList<ProcedimentoDesconto> rows)
 {
-    m_all = std::move(rows);
+    m_all.value() = std::move(rows);
+    rowsReplaced();
+}
+
+void TabelaPrecosDescontoController::rowsReplaced()
+{
     m_lowered.clear();
-    m_lowered.reserve(m_all.size());
-    for (const ProcedimentoDesconto &row : std::as_const(m_all))
+    m_lowered.reserve(all().size());
+    for (const ProcedimentoDesconto &row : all())
         m_lowered.append(lowered(row));
     Q_EMIT rowsChanged();
 }
@@ -192,7 +204,7 @@ bool TabelaPrecosDescontoController::passes(int index, const QString &codigo, co
 {
     const Lowered &texts = m_lowered.at(index);
     return texts.codigo.contains(codigo) && texts.nome.contains(nome)
-           && (!m_origemFilter || m_all.at(index).origemTabela == *m_origemFilter) && texts.plano.contains(plano);
+           && (!m_origemFilter || all().at(index).origemTabela == *m_origemFilter) && texts.plano.contains(plano);
 }
 
 void TabelaPrecosDescontoController::applyFilters()
@@ -201,9 +213,10 @@ void TabelaPrecosDescontoController::applyFilters()
     const QString nome = m_nomeFilter.toLower();
     const QString plano = m_planoFilter.toLower();
     m_shown.clear();
-    for (int i = 0; i < m_all.size(); ++i)
+    const QList<ProcedimentoDesconto> &rows = all();
+    for (int i = 0; i < rows.size(); ++i)
         if (passes(i, codigo, nome, plano))
-            m_shown.append(m_all.at(i));
+            m_shown.append(rows.at(i));
     sortRows(m_shown, m_sortKey, m_ascending);
     Q_EMIT shownChanged();
 }
@@ -295,15 +308,16 @@ std::optional<int> TabelaPrecosDescontoController::userId() const
 void TabelaPrecosDescontoController::mergeSaved(const ProcedimentoDesconto &row, bool editing)
 {
     if (editing) {
-        const auto it = std::find_if(m_all.begin(), m_all.end(),
-                                     [&row](const ProcedimentoDesconto &r) { return r.id == row.id; });
-        if (it != m_all.end()) {
+        QList<ProcedimentoDesconto> &rows = m_all.value();
+        const auto it =
+            std::find_if(rows.begin(), rows.end(), [&row](const ProcedimentoDesconto &r) { return r.id == row.id; });
+        if (it != rows.end()) {
             *it = row;
-            m_lowered[std::distance(m_all.begin(), it)] = lowered(row);
+            m_lowered[std::distance(rows.begin(), it)] = lowered(row);
             Q_EMIT rowsChanged();
         }
     } else {
-        m_all.append(row);
+        m_all.value().append(row);
         m_lowered.append(lowered(row));
         Q_EMIT rowsChanged();
     }
@@ -331,8 +345,8 @@ QCoro::Task<> TabelaPrecosDescontoController::runDelete(int id)
         co_return;
     }
     QList<ProcedimentoDesconto> kept;
-    kept.reserve(m_all.size());
-    for (const ProcedimentoDesconto &r : std::as_const(m_all))
+    kept.reserve(all().size());
+    for (const ProcedimentoDesconto &r : all())
         if (r.id != id)
             kept.append(r);
     setRows(std::move(kept));
@@ -349,7 +363,7 @@ void TabelaPrecosDescontoController::appendRows(const QList<ProcedimentoDesconto
     if (rows.isEmpty())
         return;
     for (const ProcedimentoDesconto &row : rows) {
-        m_all.append(row);
+        m_all.value().append(row);
         m_lowered.append(lowered(row));
     }
     Q_EMIT rowsChanged();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "models/procedimentos.h"
 
 #include <QCoroTask>
@@ -42,7 +42,7 @@ class UserProfileProvider;
 class TabelaPrecosDescontoController : public QObject {
     Q_OBJECT
 public:
-    enum class State { Loading, Failed, Loaded };
+    using State = Load::State;
 
     // The fields rows are sorted by; any other number compares every pair
     // as equal.
@@ -76,14 +76,14 @@ public:
     // lists when it arrives; a failure changes nothing (Warning feedback,
     // which the table leaves unshown).
     void reloadRows();
-    State state() const { return m_state; }
+    State state() const { return m_all.state(); }
     // The failure of the first load, in its text form.
-    QString errorText() const { return m_error; }
+    const QString &error() const { return m_all.error(); }
 
-    const QList<ProcedimentoDesconto> &all() const { return m_all; }
+    const QList<ProcedimentoDesconto> &all() const { return m_all.value(); }
     const QList<ProcedimentoDesconto> &shown() const { return m_shown; }
-    QStringList getUniqueOrigens() const { return distinct(m_all, &ProcedimentoDesconto::origemTabela); }
-    QStringList uniquePlanos() const { return distinct(m_all, &ProcedimentoDesconto::plano); }
+    QStringList getUniqueOrigens() const { return distinct(all(), &ProcedimentoDesconto::origemTabela); }
+    QStringList uniquePlanos() const { return distinct(all(), &ProcedimentoDesconto::plano); }
 
     // --- filters: código, name and plano hold lower-cased "contains" (the
     // text as typed, not trimmed, accents kept); origem is equal exactly.
@@ -175,22 +175,26 @@ private:
         QString plano;
     };
 
-    QCoro::Task<> runLoad(bool first);
+    // The rows, shared when the next load is to share them.
+    QCoro::Task<QList<ProcedimentoDesconto>> nextRows();
+    QCoro::Task<> loadFirst();
+    QCoro::Task<> loadAgain();
     QCoro::Task<> runDelete(int id);
     QCoro::Task<> runBulkUpdate(int userId, QDate vigencia, QList<int> ids, QString type, double value);
     QCoro::Task<> runRevert(int entryId, int userId);
     void setRows(QList<ProcedimentoDesconto> rows);
+    // The full list changed as a whole: its lowered texts follow.
+    void rowsReplaced();
     void applyFilters();
     bool passes(int index, const QString &codigo, const QString &nome, const QString &plano) const;
     static Lowered lowered(const ProcedimentoDesconto &row);
 
     QPointer<UserProfileProvider> m_profiles;
-    State m_state = State::Loading;
-    QString m_error;
-    bool m_firstLoadSettled = false;
-    Load::Generations m_loads;
+    // Every row. The first load gives the state and its failure; later
+    // loads and the writes change the rows in place (m_reloads).
+    Loadable<QList<ProcedimentoDesconto>> m_all{State::Loading, Load::OnFailure::Keep};
+    Load::Generations m_reloads;
     QPointer<SharedReads> m_shared;
-    QList<ProcedimentoDesconto> m_all;
     QList<Lowered> m_lowered;   // the filtered texts of m_all, lower-cased once
     QList<ProcedimentoDesconto> m_shown;
     QString m_codigoFilter;

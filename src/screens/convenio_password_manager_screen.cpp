@@ -147,6 +147,7 @@ void ConvenioPasswordManagerScreen::draw()
         m_content->deleteLater();
     }
     switch (m_controller->state()) {
+    case ConvenioPasswordManagerController::State::Idle:
     case ConvenioPasswordManagerController::State::Loading: {
         auto *state = new SectionState(Theme::brandRed);
         state->setObjectName(QStringLiteral("passwordsState"));
@@ -160,6 +161,7 @@ void ConvenioPasswordManagerScreen::draw()
         m_content = state;
         break;
     }
+    case ConvenioPasswordManagerController::State::Empty:
     case ConvenioPasswordManagerController::State::Loaded:
         if (m_controller->logins().isEmpty()) {
             auto *state = new SectionState(Theme::brandRed);
@@ -371,16 +373,17 @@ void AddPasswordDialog::drawPlans()
     // One request at a time: a second press while the login is sent does nothing.
     m_save->setEnabled(!m_controller->isSaving());
     switch (m_controller->plansState()) {
-    case PortalLoginFormController::PlansState::None:
+    case PortalLoginFormController::PlansState::Idle:
     case PortalLoginFormController::PlansState::Loading:
         m_state->showLoading();
         m_pages->setCurrentWidget(m_state);
         return;
     case PortalLoginFormController::PlansState::Failed:
-        m_state->showMessage(QStringLiteral("Erro ao carregar convênios: ") + m_controller->plansError(),
+        m_state->showMessage(QStringLiteral("Erro ao carregar convênios: ") + m_controller->error(),
                              Theme::textPrimary);
         m_pages->setCurrentWidget(m_state);
         return;
+    case PortalLoginFormController::PlansState::Empty:
     case PortalLoginFormController::PlansState::Loaded:
         break;
     }

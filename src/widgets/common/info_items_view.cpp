@@ -94,6 +94,7 @@ QWidget *build(const InfoItemList &items, const Hooks &hooks, const QHash<qint64
 {
     reorderable = nullptr;
     switch (items.state()) {
+    case InfoItemList::State::Idle:
     case InfoItemList::State::Loading: {
         auto *state = new SectionState(Theme::brandRed, QMargins(0, 16, 0, 16));
         state->setObjectName(QStringLiteral("itemsLoading"));
@@ -101,6 +102,7 @@ QWidget *build(const InfoItemList &items, const Hooks &hooks, const QHash<qint64
     }
     case InfoItemList::State::Failed:
         return centredMessage(QStringLiteral("Erro: ") + items.error());
+    case InfoItemList::State::Empty:
     case InfoItemList::State::Loaded:
         break;
     }

@@ -54,7 +54,7 @@ int PdfViewer::pageCount() const { return m_state == State::Loaded ? m_document-
 void PdfViewer::draw()
 {
     switch (m_loader->state()) {
-    case DocumentLoader::State::Empty:
+    case DocumentLoader::State::Idle:
         break;
     case DocumentLoader::State::Loading:
         m_view->setDocument(nullptr);
@@ -64,6 +64,7 @@ void PdfViewer::draw()
         m_status->show();
         setState(State::Loading);
         break;
+    case DocumentLoader::State::Empty:
     case DocumentLoader::State::Loaded:
         showBytes(m_loader->bytes());
         break;

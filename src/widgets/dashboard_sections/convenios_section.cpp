@@ -221,7 +221,7 @@ void ConveniosSection::draw()
     if (state == State::Loading)
         m_state->showLoading();
     else if (state == State::Failed)
-        m_state->showMessage(m_controller->loadError(), Theme::textPrimary);
+        m_state->showMessage(m_controller->message(), Theme::textPrimary);
     m_empty->setVisible(state == State::Loaded && !withCards);
     m_strip->setVisible(withCards);
     if (withCards)

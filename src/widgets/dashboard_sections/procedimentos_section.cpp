@@ -244,6 +244,7 @@ void ProcedimentosSection::arrange()
 void ProcedimentosSection::draw()
 {
     switch (m_controller->state()) {
+    case ProcedimentosController::State::Idle:
     case ProcedimentosController::State::Loading:
         m_state->show();
         m_state->showLoading();
@@ -254,6 +255,7 @@ void ProcedimentosSection::draw()
         m_state->showMessage(QStringLiteral("Erro: ") + m_controller->error(), Theme::textPrimary);
         m_body->hide();
         return;
+    case ProcedimentosController::State::Empty:
     case ProcedimentosController::State::Loaded:
         break;
     }

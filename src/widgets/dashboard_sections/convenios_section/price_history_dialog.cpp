@@ -68,12 +68,14 @@ void PriceHistoryDialog::redraw()
 {
     clearLayout(m_column);
     switch (m_controller->state()) {
+    case PriceHistoryController::State::Idle:
     case PriceHistoryController::State::Loading:
         m_column->addWidget(centred(new ProgressRing(Theme::brandRed)));
         return;
     case PriceHistoryController::State::Failed:
-        m_column->addWidget(centred(line(QStringLiteral("Erro: ") + m_controller->errorText())));
+        m_column->addWidget(centred(line(QStringLiteral("Erro: ") + m_controller->error())));
         return;
+    case PriceHistoryController::State::Empty:
     case PriceHistoryController::State::Loaded:
         break;
     }

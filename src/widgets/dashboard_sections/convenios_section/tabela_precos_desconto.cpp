@@ -303,7 +303,7 @@ void TabelaPrecosDesconto::drawState()
     if (state == TabelaPrecosDescontoController::State::Loading)
         m_state->showLoading();
     else if (state == TabelaPrecosDescontoController::State::Failed)
-        m_state->showMessage(QStringLiteral("Erro: ") + m_controller->errorText(), Theme::textPrimary);
+        m_state->showMessage(QStringLiteral("Erro: ") + m_controller->error(), Theme::textPrimary);
     const bool loaded = state == TabelaPrecosDescontoController::State::Loaded;
     const bool empty = m_controller->shown().isEmpty();
     m_state->setVisible(!loaded);
