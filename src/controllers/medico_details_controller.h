@@ -30,7 +30,8 @@ class UserProfileProvider;
 class MedicoDetailsController : public QObject {
     Q_OBJECT
 public:
-    enum class ItemsState { Loading, Failed, Loaded };
+    // The items' load is the shared items list's.
+    using ItemsState = InfoItemList::State;
 
     MedicoDetailsController(Medico medico, UserProfileProvider *profiles, QObject *parent = nullptr);
     ~MedicoDetailsController() override;
@@ -58,8 +59,9 @@ public:
     // The items' state, as the shared items view draws it.
     const InfoItemList &itemList() const { return *m_items; }
     void reloadItems() { m_items->reload(); }
-    ItemsState itemsState() const { return static_cast<ItemsState>(m_items->state()); }
-    QString itemsError() const { return m_items->error(); }
+    ItemsState itemsState() const { return m_items->state(); }
+    // The text form of the items' failed load.
+    QString error() const { return m_items->error(); }
     const QList<InfoItem> &items() const { return m_items->items(); }
 
     QString searchText() const { return m_items->searchText(); }
