@@ -274,7 +274,7 @@ private Q_SLOTS:
         f.backend.on("GET", kStatuses, FakeReply::json(500, R"({"message":"x"})"));
         f.duty->refreshDutyData();
         QTRY_COMPARE(f.duty->view(), DutyCardController::View::Error);
-        QCOMPARE(f.duty->errorText(), u"Erro: Erro 500: Falha ao carregar status dos plantões."_qs);
+        QCOMPARE(f.duty->message(), u"Erro: Erro 500: Falha ao carregar status dos plantões."_qs);
     }
 
     // Confirming sends the signed-in user's id and reloads with a green

@@ -53,7 +53,7 @@ private Q_SLOTS:
         QCOMPARE(changed.size(), 1);   // loading
         QTRY_VERIFY(!view.isLoading());
         QCOMPARE(changed.size(), 2);
-        QCOMPARE(view.errorText().value_or(QString()), error);
+        QCOMPARE(view.message().value_or(QString()), error);
         QCOMPARE(view.schedules().isEmpty(), !error.isEmpty());
         QCOMPARE(view.shiftChanges().isEmpty(), !error.isEmpty());
         QCOMPARE(backend.requestCount("GET", kSchedulesPath), 1);
@@ -89,7 +89,7 @@ private Q_SLOTS:
         backend.release(0);
         QTRY_VERIFY(network.idle());
         QVERIFY(view.schedules().isEmpty());
-        QVERIFY(!view.errorText());
+        QVERIFY(!view.message());
 
         backend.hold("GET", kSchedulesPath, false);
         backend.on("GET", kSchedulesPath, FakeReply::json(200, kSchedules));
@@ -98,7 +98,7 @@ private Q_SLOTS:
         backend.on("GET", kSchedulesPath, FakeReply::json(500, "{}"));
         view.load();
         QTRY_VERIFY(!view.isLoading());
-        QVERIFY(view.errorText());
+        QVERIFY(view.message());
         QCOMPARE(view.schedules().size(), 1);
     }
 };

@@ -92,7 +92,7 @@ private Q_SLOTS:
         MedicoDirectoryController directoryState(&s.profiles, nullptr);
         directoryState.load();
         QTRY_COMPARE(directoryState.state(), MedicoDirectoryController::State::Failed);
-        QVERIFY(directoryState.errorText().contains(u"Falha ao comunicar com a API."_qs));
+        QVERIFY(directoryState.error().contains(u"Falha ao comunicar com a API."_qs));
         QVERIFY(directoryState.shown().isEmpty());
     }
 

@@ -58,7 +58,7 @@ private Q_SLOTS:
         late.load();
         QTRY_VERIFY(!late.isLoading());
         for (EscalaViewController *view : {&directory, &section, &late}) {
-            QCOMPARE(view->errorText().value_or(QString()), error);
+            QCOMPARE(view->message().value_or(QString()), error);
             QCOMPARE(view->schedules().size(), error.isEmpty() ? 1 : 0);
         }
         QCOMPARE(backend.requestCount("GET", kSchedulesPath), 1);

@@ -3,6 +3,8 @@
 #include "providers/user_profile_provider.h"
 #include "utils/api_constants.h"
 
+#include <exception>
+
 DutyCardController::DutyCardController(UserProfileProvider *profiles, Clock clock, QObject *parent)
     : QObject(parent), m_profiles(profiles),
       m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); })),
@@ -12,29 +14,29 @@ DutyCardController::DutyCardController(UserProfileProvider *profiles, Clock cloc
 
 DutyCardController::View DutyCardController::view() const
 {
-    if ((m_loading && !m_selectedUnit) || m_settled == Settled::None)
+    if ((m_loading && !m_selectedUnit) || m_today.state() == Load::State::Idle)
         return View::Progress;
-    return m_settled == Settled::Failed ? View::Error : View::Content;
+    return m_today.hasFailed() ? View::Error : View::Content;
 }
 
 QStringList DutyCardController::chips() const
 {
-    return m_rows.isEmpty() ? QStringList() : DutyCard::unitChips(m_rows);
+    return rows().isEmpty() ? QStringList() : DutyCard::unitChips(rows());
 }
 
 QString DutyCardController::selectedChip() const { return m_selectedUnit.value_or(DutyCard::allUnitsChip); }
 
 DutyCard::Counter DutyCardController::counter() const
 {
-    return DutyCard::counter(m_rows, m_statuses, m_selectedUnit);
+    return DutyCard::counter(rows(), statuses(), m_selectedUnit);
 }
 
 QList<DutyCard::DutyViewModel> DutyCardController::models() const
 {
     const QDateTime at = now();
     QList<DutyCard::DutyViewModel> models;
-    for (const Json &row : m_rows) {
-        DutyCard::DutyViewModel m = DutyCard::viewModel(row, m_swaps, m_statuses, at);
+    for (const Json &row : rows()) {
+        DutyCard::DutyViewModel m = DutyCard::viewModel(row, swaps(), statuses(), at);
         if (!m_selectedUnit || m.unit == *m_selectedUnit)
             models << std::move(m);
     }
@@ -61,57 +63,43 @@ void DutyCardController::refreshDutyData()
     runRefresh();
 }
 
-namespace {
-
-// Today's three lists, each read or failed on its own.
-struct TodayLists {
-    Load::Outcome<QList<Json>> rows;
-    Load::Outcome<QList<Json>> swaps;
-    Load::Outcome<QList<Json>> statuses;
-};
-
-QCoro::Task<TodayLists> fetchToday(EscalaMedicaService service)
+// The three requests go out together and the refresh waits for all of them;
+// the first failure in request order is the one told.
+QCoro::Task<DutyCardController::Today> DutyCardController::fetchToday(EscalaMedicaService service)
 {
-    // The three requests go out together; the card waits for all of them.
-    QCoro::Task<Load::Outcome<QList<Json>>> rows = Load::attempt(service.fetchTodaySchedules());
-    QCoro::Task<Load::Outcome<QList<Json>>> swaps = Load::attempt(service.fetchTodayShiftChanges());
-    QCoro::Task<Load::Outcome<QList<Json>>> statuses = Load::attempt(service.fetchTodayDutyStatus());
-    TodayLists today;
-    today.rows = co_await std::move(rows);
-    today.swaps = co_await std::move(swaps);
-    today.statuses = co_await std::move(statuses);
+    QCoro::Task<QList<Json>> rows = service.fetchTodaySchedules();
+    QCoro::Task<QList<Json>> swaps = service.fetchTodayShiftChanges();
+    QCoro::Task<QList<Json>> statuses = service.fetchTodayDutyStatus();
+    Today today;
+    std::exception_ptr failure;
+    try {
+        today.rows = co_await std::move(rows);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        today.swaps = co_await std::move(swaps);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    try {
+        today.statuses = co_await std::move(statuses);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
     co_return today;
 }
 
-} // namespace
-
 QCoro::Task<> DutyCardController::runRefresh()
 {
-    auto loading = Load::latest(this, m_loads, fetchToday(m_service));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    auto loading = m_today.load(this, fetchToday(m_service));
+    if (!co_await std::move(loading))
         co_return;
     m_loading = false;
-    // The first failure in request order is the one told.
-    std::optional<QString> failure;
-    if (outcome->failed())
-        failure = outcome->error;
-    else if (outcome->value->rows.failed())
-        failure = outcome->value->rows.error;
-    else if (outcome->value->swaps.failed())
-        failure = outcome->value->swaps.error;
-    else if (outcome->value->statuses.failed())
-        failure = outcome->value->statuses.error;
-    if (failure) {
-        m_settled = Settled::Failed;
-        m_error = *failure;
-    } else {
-        TodayLists &today = *outcome->value;
-        m_settled = Settled::Loaded;
-        m_rows = std::move(*today.rows.value);
-        m_swaps = std::move(*today.swaps.value);
-        m_statuses = std::move(*today.statuses.value);
-    }
     Q_EMIT changed();
 }
 

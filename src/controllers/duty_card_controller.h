@@ -2,7 +2,7 @@
 
 #include "controllers/duty_card_logic.h"
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "services/escala_medica_service.h"
 
 #include <QCoroTask>
@@ -40,12 +40,13 @@ public:
     explicit DutyCardController(UserProfileProvider *profiles, Clock clock = {}, QObject *parent = nullptr);
 
     View view() const;
+    // A refresh is on its way.
     bool isLoading() const { return m_loading; }
     // "Erro: <erro>" of the last failed refresh.
-    QString errorText() const { return QStringLiteral("Erro: ") + m_error; }
-    const QList<Json> &rows() const { return m_rows; }
-    const QList<Json> &swaps() const { return m_swaps; }
-    const QList<Json> &statuses() const { return m_statuses; }
+    QString message() const { return QStringLiteral("Erro: ") + m_today.error(); }
+    const QList<Json> &rows() const { return m_today.value().rows; }
+    const QList<Json> &swaps() const { return m_today.value().swaps; }
+    const QList<Json> &statuses() const { return m_today.value().statuses; }
     const std::optional<QString> &selectedUnit() const { return m_selectedUnit; }
 
     // "Todas" and the units of today's rows; empty when there are no rows.
@@ -79,20 +80,24 @@ Q_SIGNALS:
     void feedback(const Feedback &message);
 
 private:
-    enum class Settled { None, Failed, Loaded };
+    // Today's three lists, as one refresh brings them.
+    struct Today {
+        QList<Json> rows;
+        QList<Json> swaps;
+        QList<Json> statuses;
+    };
 
+    static QCoro::Task<Today> fetchToday(EscalaMedicaService service);
     QCoro::Task<> runRefresh();
     QCoro::Task<> runStatus(QString dutyId, QString status, QString shownName);
 
     QPointer<UserProfileProvider> m_profiles;
     Clock m_clock;
     EscalaMedicaService m_service;
-    Load::Generations m_loads;
+    // What the last refresh that ended brought: Idle before the first one,
+    // then Loaded or Failed. It stays so while the next refresh is on its
+    // way (m_loading), and a failure keeps the lists of the one before.
+    Loadable<Today> m_today{Load::State::Idle, Load::OnFailure::Keep};
     bool m_loading = false;
-    Settled m_settled = Settled::None;
-    QString m_error;
-    QList<Json> m_rows;
-    QList<Json> m_swaps;
-    QList<Json> m_statuses;
     std::optional<QString> m_selectedUnit;
 };

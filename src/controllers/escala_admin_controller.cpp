@@ -10,36 +10,43 @@ EscalaAdminController::EscalaAdminController(QObject *parent)
 
 // ---------------------------------------------------------------- loading
 
+namespace {
+
+// The set as the holder keeps it: present once a load brought one.
+QCoro::Task<std::optional<ScheduleSet>> present(QCoro::Task<ScheduleSet> schedules)
+{
+    co_return co_await std::move(schedules);
+}
+
+} // namespace
+
 void EscalaAdminController::load() { runLoad(); }
 
 QCoro::Task<> EscalaAdminController::runLoad()
 {
-    m_loading = true;
+    m_schedules.begin();
     Q_EMIT changed();
 
     QCoro::Task<ScheduleSet> schedules = m_service.fetchSchedules();
-    auto loading = Load::latest(this, m_loads, std::move(schedules));
+    auto loading = m_schedules.load(this, present(std::move(schedules)));
     // The lists the dialogs wait on are asked for again at once.
     m_references->reloadDoctors();
     m_references->reloadUnits();
     Q_EMIT loadStarted(++m_loadsStarted);
 
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    if (!co_await std::move(loading))
         co_return;
-    m_loading = false;
-    if (!outcome->failed())
-        m_schedules = std::move(*outcome->value);
     Q_EMIT changed();
-    if (outcome->failed())
-        Q_EMIT feedback({QStringLiteral("Erro ao carregar escalas: ") + outcome->error, Feedback::Plain});
+    if (m_schedules.hasFailed())
+        Q_EMIT feedback({QStringLiteral("Erro ao carregar escalas: ") + m_schedules.error(), Feedback::Plain});
 }
 
 // ------------------------------------------------------------------ moves
 
 void EscalaAdminController::moveDoctor(const DoctorDragData &drag, int unitId, int day, const QString &slot)
 {
-    if (!m_schedules || !EscalaAdmin::applyLocalMove(*m_schedules, drag, unitId, day, slot))
+    std::optional<ScheduleSet> &set = m_schedules.value();
+    if (!set || !EscalaAdmin::applyLocalMove(*set, drag, unitId, day, slot))
         return;
     Q_EMIT changed();
     runMove(drag, unitId, day, slot);
@@ -76,8 +83,9 @@ QCoro::Task<> EscalaAdminController::runChange(QCoro::Task<void> request, Change
         load();
         co_return;
     }
-    if (change.patch && m_schedules) {
-        if (UnitSchedule *unit = EscalaAdmin::unitById(*m_schedules, change.unitId); unit && change.patch(*unit))
+    std::optional<ScheduleSet> &set = m_schedules.value();
+    if (change.patch && set) {
+        if (UnitSchedule *unit = EscalaAdmin::unitById(*set, change.unitId); unit && change.patch(*unit))
             Q_EMIT changed();
     }
     if (!change.successText.isEmpty())

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "controllers/reference_data.h"
 #include "models/escala_medica_model.h"
 #include "services/escala_medica_service.h"
@@ -36,8 +36,9 @@ public:
     explicit EscalaAdminController(QObject *parent = nullptr);
 
     // Absent until the first load succeeded.
-    const std::optional<ScheduleSet> &schedules() const { return m_schedules; }
-    bool isLoading() const { return m_loading; }
+    const std::optional<ScheduleSet> &schedules() const { return m_schedules.value(); }
+    // True from creation until a load ended.
+    bool isLoading() const { return m_schedules.isLoading(); }
     // The doctors and units of the newest load, for the dialogs.
     ReferenceData *references() const { return m_references; }
     // True when the doctors' or else the units' load failed, which is then
@@ -108,8 +109,7 @@ private:
 
     EscalaMedicaService m_service;
     ReferenceData *m_references;
-    std::optional<ScheduleSet> m_schedules;
-    bool m_loading = true;
-    Load::Generations m_loads;
+    // A failed load keeps the set of the one before.
+    Loadable<std::optional<ScheduleSet>> m_schedules{Load::State::Loading, Load::OnFailure::Keep};
     int m_loadsStarted = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "models/escala_medica_model.h"
 #include "services/escala_medica_service.h"
 
@@ -29,11 +29,11 @@ public:
     explicit EscalaViewController(QObject *parent = nullptr);
 
     // True from creation until a load ended.
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_data.isLoading(); }
     // The failure of the last load, in the form shown.
-    const std::optional<QString> &errorText() const { return m_error; }
-    const ScheduleSet &schedules() const { return m_schedules; }
-    const ShiftChangeSet &shiftChanges() const { return m_shiftChanges; }
+    std::optional<QString> message() const;
+    const ScheduleSet &schedules() const { return m_data.value().schedules; }
+    const ShiftChangeSet &shiftChanges() const { return m_data.value().shiftChanges; }
 
     // Asks for the schedules and the swap records at once; the load ends
     // with both, or with the first failure.
@@ -47,13 +47,18 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // What one load brings: both replies.
+    struct Data {
+        ScheduleSet schedules;
+        ShiftChangeSet shiftChanges;
+    };
+
+    static QCoro::Task<Data> readBoth(QCoro::Task<ScheduleSet> schedulesTask,
+                                      QCoro::Task<ShiftChangeSet> changesTask);
     QCoro::Task<> runLoad();
 
     EscalaMedicaService m_service;
     QPointer<SharedReads> m_shared;
-    bool m_loading = true;
-    std::optional<QString> m_error;
-    ScheduleSet m_schedules;
-    ShiftChangeSet m_shiftChanges;
-    Load::Generations m_loads;
+    // A failed load keeps the data of the one before.
+    Loadable<Data> m_data{Load::State::Loading, Load::OnFailure::Keep};
 };

@@ -42,8 +42,7 @@ ListaDaVezController::ListaDaVezController(QObject *parent, QDate today)
 
 void ListaDaVezController::load()
 {
-    m_state = State::Loading;
-    m_error.clear();
+    m_day.begin();
     Q_EMIT changed();
     fetchDay(m_date);
     m_references->reloadDoctors();
@@ -61,18 +60,10 @@ void ListaDaVezController::setDate(QDate date)
 
 QCoro::Task<> ListaDaVezController::fetchDay(QDate date)
 {
-    auto loading = Load::latest(this, m_loads, m_service.fetchListaDaVez(date));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    QCoro::Task<ListaDaVezDia> fetching = m_service.fetchListaDaVez(date);
+    auto loading = m_day.load(this, std::move(fetching));
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
-        m_day = {};
-        m_error = outcome->error;
-        m_state = State::Failed;
-    } else {
-        m_day = std::move(*outcome->value);
-        m_state = State::Loaded;
-    }
     Q_EMIT changed();
 }
 

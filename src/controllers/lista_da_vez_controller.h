@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "controllers/reference_data.h"
 #include "models/lista_da_vez_model.h"
 #include "services/lista_da_vez_service.h"
@@ -58,16 +58,16 @@ QString capitalize(const QString &text);
 class ListaDaVezController : public QObject {
     Q_OBJECT
 public:
-    enum class State { Loading, Failed, Loaded };
+    using State = Load::State;
 
     // Starts on `today` (the current date by default); nothing is loaded yet.
     explicit ListaDaVezController(QObject *parent = nullptr, QDate today = QDate::currentDate());
 
     QDate selectedDate() const { return m_date; }
-    State state() const { return m_state; }
+    State state() const { return m_day.state(); }
     // "Erro: " is the screen's; this is the failure's text form.
-    const QString &error() const { return m_error; }
-    const ListaDaVezDia &day() const { return m_day; }
+    const QString &error() const { return m_day.error(); }
+    const ListaDaVezDia &day() const { return m_day.value(); }
     ReferenceData *references() const { return m_references; }
 
     // Loads the shown day's list and the doctors again.
@@ -102,9 +102,6 @@ private:
     ListaDaVezService m_service;
     ReferenceData *m_references;
     QDate m_date;
-    State m_state = State::Loading;
-    QString m_error;
-    ListaDaVezDia m_day;
-    Load::Generations m_loads;
+    Loadable<ListaDaVezDia> m_day;
     int m_changes = 0;
 };

@@ -28,9 +28,9 @@
 //
 // Each load started through load() is the latest: one a later load
 // overtook changes nothing. What was loaded stays through a new load and
-// goes at a failure, unless the holder was made to keep it (Keep::Value).
-// A holder made with Empty::Told says Empty instead of Loaded for a value
-// with nothing in it.
+// goes at a failure, unless the holder was made to keep it
+// (Load::OnFailure::Keep). A holder made with Load::Empties::Told says
+// Empty instead of Loaded for a value with nothing in it.
 namespace Load {
 
 enum class State { Idle, Loading, Failed, Empty, Loaded };

@@ -30,6 +30,7 @@ class UserProfileProvider;
 class MedicoDetailsController : public QObject {
     Q_OBJECT
 public:
+    // The items' load is the shared items list's.
     using ItemsState = InfoItemList::State;
 
     MedicoDetailsController(Medico medico, UserProfileProvider *profiles, QObject *parent = nullptr);
@@ -59,7 +60,8 @@ public:
     const InfoItemList &itemList() const { return *m_items; }
     void reloadItems() { m_items->reload(); }
     ItemsState itemsState() const { return m_items->state(); }
-    QString itemsError() const { return m_items->error(); }
+    // The text form of the items' failed load.
+    const QString &error() const { return m_items->error(); }
     const QList<InfoItem> &items() const { return m_items->items(); }
 
     QString searchText() const { return m_items->searchText(); }

@@ -53,10 +53,8 @@ bool MedicoDirectoryController::matches(const Medico &medico, const QString &que
 
 void MedicoDirectoryController::load()
 {
-    m_all.clear();
+    m_all.reset(State::Loading);
     m_searchTexts.clear();
-    m_state = State::Loading;
-    m_error.clear();
     Q_EMIT stateChanged();
     if (m_references)
         m_references->reloadDoctors();
@@ -65,8 +63,7 @@ void MedicoDirectoryController::load()
 void MedicoDirectoryController::onDoctorsSettled()
 {
     if (m_references->doctorsState() == ReferenceData::State::Failed) {
-        m_state = State::Failed;
-        m_error = m_references->doctorsError();
+        m_all.fail(m_references->doctorsError());
         Q_EMIT stateChanged();
         return;
     }
@@ -75,13 +72,12 @@ void MedicoDirectoryController::onDoctorsSettled()
     // A load shows every doctor it brought, whatever the field holds; the
     // search applies again at its next change. An empty reply empties the
     // shown list as well, so a deleted last doctor does not stay on screen.
-    m_all = m_references->doctors();
+    m_all.set(m_references->doctors());
     m_searchTexts.clear();
-    m_searchTexts.reserve(m_all.size());
-    for (const Medico &medico : std::as_const(m_all))
+    m_searchTexts.reserve(all().size());
+    for (const Medico &medico : all())
         m_searchTexts.append(searchTexts(medico));
-    m_shown = m_all;
-    m_state = State::Loaded;
+    m_shown = all();
     Q_EMIT stateChanged();
     Q_EMIT shownChanged();
 }
@@ -98,13 +94,13 @@ void MedicoDirectoryController::applyFilter()
 {
     const QString query = searchForm(m_query);
     if (query.isEmpty()) {
-        m_shown = m_all;
+        m_shown = all();
         return;
     }
     m_shown.clear();
-    for (int i = 0; i < m_all.size(); ++i)
+    for (int i = 0; i < all().size(); ++i)
         if (anyHolds(m_searchTexts.at(i), query))
-            m_shown.append(m_all.at(i));
+            m_shown.append(all().at(i));
 }
 
 int MedicoDirectoryController::visibleCount() const { return std::min(m_visible, int(m_shown.size())); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
+#include "controllers/loadable.h"
 #include "models/medico_model.h"
 
 #include <QCoroTask>
@@ -30,7 +31,7 @@ class UserProfileProvider;
 class MedicoDirectoryController : public QObject {
     Q_OBJECT
 public:
-    enum class State { Loading, Failed, Loaded };
+    using State = Load::State;
 
     static constexpr int pageSize = 8;
     static constexpr int pagingDistance = 200;   // px from the end
@@ -46,10 +47,11 @@ public:
 
     // Empties the directory and loads every doctor again; the area waits.
     void load();
-    State state() const { return m_state; }
-    QString errorText() const { return m_error; }
+    State state() const { return m_all.state(); }
+    // The text form of the failed load's error.
+    const QString &error() const { return m_all.error(); }
 
-    const QList<Medico> &all() const { return m_all; }
+    const QList<Medico> &all() const { return m_all.value(); }
     const QList<Medico> &shown() const { return m_shown; }
     QString query() const { return m_query; }
     // Filters the directory anew and the list starts again at one page.
@@ -84,9 +86,9 @@ private:
 
     QPointer<UserProfileProvider> m_profiles;
     QPointer<ReferenceData> m_references;
-    State m_state = State::Loading;
-    QString m_error;
-    QList<Medico> m_all;
+    // Every doctor as `references` brought them. A failure (also one of a
+    // load the dashboard asked for) keeps them, like the shown list.
+    Loadable<QList<Medico>> m_all{Load::State::Loading, Load::OnFailure::Keep};
     QList<QStringList> m_searchTexts;   // each doctor's texts in search form
     QList<Medico> m_shown;
     QString m_query;

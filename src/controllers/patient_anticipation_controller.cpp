@@ -9,6 +9,13 @@ namespace {
 
 const QString kAddFailure = QStringLiteral("Erro ao adicionar paciente: ");
 
+// The patients of the reply still waiting, each classified against `now`.
+QCoro::Task<QList<PatientAnticipation>> waiting(QCoro::Task<QList<PatientAnticipation>> reply, QDateTime now)
+{
+    QList<PatientAnticipation> patients = co_await std::move(reply);
+    co_return waitingPatients(std::move(patients), now);
+}
+
 } // namespace
 
 PatientAnticipationController::PatientAnticipationController(QObject *parent)
@@ -18,8 +25,7 @@ PatientAnticipationController::PatientAnticipationController(QObject *parent)
 
 void PatientAnticipationController::load()
 {
-    m_state = State::Loading;
-    m_error.clear();
+    m_patients.begin();
     Q_EMIT changed();
     fetch();
 }
@@ -28,18 +34,9 @@ QCoro::Task<> PatientAnticipationController::fetch()
 {
     // Every patient is classified against this one moment.
     const QDateTime now = QDateTime::currentDateTime();
-    auto loading = Load::latest(this, m_loads, m_service.fetchPatientAnticipations());
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    auto loading = m_patients.load(this, waiting(m_service.fetchPatientAnticipations(), now));
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
-        m_patients.clear();
-        m_error = outcome->error;
-        m_state = State::Failed;
-    } else {
-        m_patients = waitingPatients(std::move(*outcome->value), now);
-        m_state = State::Loaded;
-    }
     Q_EMIT changed();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "models/patient_anticipation_model.h"
 #include "services/patient_anticipation_service.h"
 
@@ -26,15 +26,15 @@ class ReferenceData;
 class PatientAnticipationController : public QObject {
     Q_OBJECT
 public:
-    enum class State { Loading, Failed, Loaded };
+    using State = Load::State;
 
     explicit PatientAnticipationController(QObject *parent = nullptr);
 
-    State state() const { return m_state; }
+    State state() const { return m_patients.state(); }
     // "Erro: " is the panel's; this is the failure's text form.
-    const QString &error() const { return m_error; }
+    const QString &error() const { return m_patients.error(); }
     // The waiting patients (waitingPatients), in the reply's order.
-    const QList<PatientAnticipation> &patients() const { return m_patients; }
+    const QList<PatientAnticipation> &patients() const { return m_patients.value(); }
 
     // Loads the patients again.
     void load();
@@ -58,10 +58,7 @@ private:
     QCoro::Task<> runRemove(int id);
 
     PatientAnticipationService m_service;
-    State m_state = State::Loading;
-    QString m_error;
-    QList<PatientAnticipation> m_patients;
-    Load::Generations m_loads;
+    Loadable<QList<PatientAnticipation>> m_patients;
     QSet<int> m_removing;
 };
 

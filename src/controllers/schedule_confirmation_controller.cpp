@@ -23,11 +23,10 @@ QString failureText(std::exception_ptr failure)
     return {};
 }
 
-// The items and the saved state, read together: the reads run side by side
-// and both end before the load does; the first failure (items before state)
-// is the load's.
-QCoro::Task<std::pair<ChecklistSet, ChecklistSet>> readBoth(QCoro::Task<ChecklistSet> itemsTask,
-                                                            QCoro::Task<ChecklistSet> stateTask)
+// The items with the saved state laid on them. The two reads run side by
+// side and both end before the load does; the first failure (items before
+// state) is the load's.
+QCoro::Task<ChecklistSet> readChecklist(QCoro::Task<ChecklistSet> itemsTask, QCoro::Task<ChecklistSet> stateTask)
 {
     std::optional<ChecklistSet> items;
     std::optional<ChecklistSet> state;
@@ -45,7 +44,8 @@ QCoro::Task<std::pair<ChecklistSet, ChecklistSet>> readBoth(QCoro::Task<Checklis
     }
     if (failure)
         std::rethrow_exception(failure);
-    co_return std::pair<ChecklistSet, ChecklistSet>(std::move(*items), std::move(*state));
+    ScheduleConfirmationController::overlayState(*items, *state);
+    co_return std::move(*items);
 }
 
 } // namespace
@@ -135,27 +135,19 @@ QCoro::Task<> ScheduleConfirmationController::runLoad()
     // Both reads run together; the load waits for both.
     QCoro::Task<ChecklistSet> items = m_service.getConfirmationItems();
     QCoro::Task<ChecklistSet> state = m_service.getConfirmationState();
-    auto loading = Load::latest(this, m_loads, readBoth(std::move(items), std::move(state)));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    auto loading = m_list.load(this, readChecklist(std::move(items), std::move(state)));
+    if (!co_await std::move(loading))
         co_return;
-    m_loading = false;
-    if (outcome->failed()) {
-        Q_EMIT listChanged();
-        Q_EMIT feedback({QStringLiteral("Erro ao carregar checklist: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
-    auto [checklist, saved] = std::move(*outcome->value);
-    overlayState(checklist, saved);
-    m_list = std::move(checklist);
     Q_EMIT listChanged();
+    if (m_list.hasFailed())
+        Q_EMIT feedback({QStringLiteral("Erro ao carregar checklist: ") + m_list.error(), Feedback::Error});
 }
 
 // ----------------------------------------------------------- confirmations
 
 void ScheduleConfirmationController::setItemConfirmed(const QString &day, int index, bool confirmed)
 {
-    QList<ScheduleConfirmationItem> *items = m_list.find(day);
+    QList<ScheduleConfirmationItem> *items = m_list.value().find(day);
     if (!items || index < 0 || index >= items->size())
         return;
     ScheduleConfirmationItem &item = (*items)[index];
@@ -181,7 +173,7 @@ void ScheduleConfirmationController::setItemConfirmed(const QString &day, int in
 void ScheduleConfirmationController::markAllAsConfirmed(const QString &day)
 {
     const std::optional<UserProfile> user = profile();
-    QList<ScheduleConfirmationItem> *items = m_list.find(day);
+    QList<ScheduleConfirmationItem> *items = m_list.value().find(day);
     if (!user || !items)
         return;
     const QDateTime now = QDateTime::currentDateTime();
@@ -199,7 +191,7 @@ void ScheduleConfirmationController::markAllAsConfirmed(const QString &day)
 void ScheduleConfirmationController::unmarkAllAsConfirmed(const QString &day)
 {
     const std::optional<UserProfile> user = profile();
-    QList<ScheduleConfirmationItem> *items = m_list.find(day);
+    QList<ScheduleConfirmationItem> *items = m_list.value().find(day);
     if (!user || !items)
         return;
     for (ScheduleConfirmationItem &item : *items) {
@@ -216,7 +208,7 @@ void ScheduleConfirmationController::resetAllConfirmations()
     const std::optional<UserProfile> user = profile();
     if (!user)
         return;
-    for (ChecklistSet::Entry &entry : m_list) {
+    for (ChecklistSet::Entry &entry : m_list.value()) {
         for (ScheduleConfirmationItem &item : entry.second) {
             const Mark before = markOf(item);
             const Mark written{false, std::nullopt, std::nullopt};
@@ -256,7 +248,7 @@ void ScheduleConfirmationController::stateWritten(const QString &day, const QStr
     if (!latest)
         return;
     const Mark accepted = m_accepted.take(key);
-    if (QList<ScheduleConfirmationItem> *items = m_list.find(day)) {
+    if (QList<ScheduleConfirmationItem> *items = m_list.value().find(day)) {
         const auto item = std::find_if(items->begin(), items->end(),
                                        [&](const ScheduleConfirmationItem &i) { return i.title == title; });
         if (item != items->end()) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "models/schedule_confirmation_model.h"
 #include "models/usuario_perfil_model.h"
 #include "services/schedule_confirmation_service.h"
@@ -54,11 +54,11 @@ public:
     // has no name.
     static QString confirmationLine(const ScheduleConfirmationItem &item);
 
-    const ChecklistSet &confirmationList() const { return m_list; }
+    const ChecklistSet &confirmationList() const { return m_list.value(); }
     // The days in the order the cards show them.
-    QStringList days() const { return rankedDays(m_list.days()); }
+    QStringList days() const { return rankedDays(confirmationList().days()); }
     // True from creation until the first load ended, successfully or not.
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_list.isLoading(); }
     // Admin and master add, edit and delete items.
     bool canEdit() const;
     // A signed-in profile, whose marks reach the backend.
@@ -125,9 +125,10 @@ private:
 
     QPointer<UserProfileProvider> m_profiles;
     ScheduleConfirmationService m_service;
-    ChecklistSet m_list;
-    bool m_loading = true;
-    Load::Generations m_loads;
+    // The checklist with the saved state laid on it. Loading until the first
+    // load ended; a later load is not told (the cards stay while it runs).
+    // A failure keeps the list.
+    Loadable<ChecklistSet> m_list{Load::State::Loading, Load::OnFailure::Keep};
     // Per item (day and title) with writes under way: the mark the backend
     // last accepted, to go back to when the item's latest write fails.
     QHash<QString, Mark> m_accepted;

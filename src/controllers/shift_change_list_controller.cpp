@@ -20,41 +20,50 @@ std::optional<UserProfile> ShiftChangeListController::profile() const
     return m_profiles ? m_profiles->userProfile() : std::nullopt;
 }
 
-void ShiftChangeListController::setState(State state, const QString &message, QList<ShiftChangeRequest> requests)
+QString ShiftChangeListController::message() const
 {
-    m_state = state;
-    m_message = message;
-    m_requests = std::move(requests);
-    if (state == State::Loaded)
+    switch (m_requests.state()) {
+    case State::Failed:
+        return QStringLiteral("Erro ao carregar solicitações: ") + m_requests.error();
+    case State::Empty:
+        return m_emptyText;
+    case State::Idle:
+    case State::Loading:
+    case State::Loaded:
+        break;
+    }
+    return QString();
+}
+
+void ShiftChangeListController::announceState()
+{
+    if (m_requests.state() == State::Loaded)
         requestsLoaded();
     Q_EMIT stateChanged();
 }
 
 void ShiftChangeListController::fetch(std::optional<int> userId, bool hrView)
 {
-    setState(State::Loading, QString());
+    // The requests of the load before go at once.
+    m_requests.reset(State::Loading);
+    announceState();
     runFetch(userId, hrView);
 }
 
 void ShiftChangeListController::failLoad(const QString &error)
 {
-    m_loads.dropPending();
-    setState(State::Failed, QStringLiteral("Erro ao carregar solicitações: ") + error);
+    m_requests.dropPending();
+    m_requests.fail(error);
+    announceState();
 }
 
 QCoro::Task<> ShiftChangeListController::runFetch(std::optional<int> userId, bool hrView)
 {
     QCoro::Task<QList<ShiftChangeRequest>> fetching = m_service.getShiftChangeRequests(userId, hrView);
-    auto loading = Load::latest(this, m_loads, std::move(fetching));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    auto loading = m_requests.load(this, std::move(fetching));
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed())
-        setState(State::Failed, QStringLiteral("Erro ao carregar solicitações: ") + outcome->error);
-    else if (outcome->value->isEmpty())
-        setState(State::Empty, m_emptyText);
-    else
-        setState(State::Loaded, QString(), std::move(*outcome->value));
+    announceState();
 }
 
 void ShiftChangeListController::sendDecision(Decision decision) { runDecision(std::move(decision)); }

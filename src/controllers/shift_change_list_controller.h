@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "models/shift_change_request_model.h"
 #include "models/usuario_perfil_model.h"
 #include "services/shift_change_service.h"
@@ -26,15 +26,16 @@ class UserProfileProvider;
 class ShiftChangeListController : public QObject {
     Q_OBJECT
 public:
-    enum class State { Loading, Failed, Empty, Loaded };
+    using State = Load::State;
 
-    State state() const { return m_state; }
-    bool isLoading() const { return m_state == State::Loading; }
+    State state() const { return m_requests.state(); }
+    bool isLoading() const { return m_requests.isLoading(); }
     // "Erro ao carregar solicitações: <erro>" or the empty list's text; empty
     // while loading or loaded.
-    const QString &message() const { return m_message; }
-    // The requests of the last load, in the order received.
-    const QList<ShiftChangeRequest> &requests() const { return m_requests; }
+    QString message() const;
+    // The requests of the last load, in the order received (none while a
+    // load is on its way).
+    const QList<ShiftChangeRequest> &requests() const { return m_requests.value(); }
     // The status being sent for this request while its decision is on its way.
     std::optional<QString> decisionUnderWay(int id) const;
 
@@ -75,14 +76,14 @@ protected:
 private:
     QCoro::Task<> runFetch(std::optional<int> userId, bool hrView);
     QCoro::Task<> runDecision(Decision decision);
-    void setState(State state, const QString &message, QList<ShiftChangeRequest> requests = {});
+    // stateChanged(), after requestsLoaded() when the requests loaded.
+    void announceState();
 
     QPointer<UserProfileProvider> m_profiles;
     ShiftChangeService m_service;
     QString m_emptyText;
-    State m_state = State::Loading;
-    QString m_message;
-    QList<ShiftChangeRequest> m_requests;
-    Load::Generations m_loads;
+    // An empty list is told apart (State::Empty, with its text).
+    Loadable<QList<ShiftChangeRequest>> m_requests{Load::State::Loading, Load::OnFailure::Clear,
+                                                   Load::Empties::Told};
     QHash<int, QString> m_deciding;   // request id -> status on its way
 };

@@ -39,6 +39,11 @@ bool ShiftChangeRecordsController::hasDoctors() const
 
 // ---------------------------------------------------------------- the list
 
+std::optional<QString> ShiftChangeRecordsController::error() const
+{
+    return m_records.hasFailed() ? std::optional<QString>(m_records.error()) : std::nullopt;
+}
+
 void ShiftChangeRecordsController::reload()
 {
     runLoad();
@@ -47,23 +52,14 @@ void ShiftChangeRecordsController::reload()
 
 QCoro::Task<> ShiftChangeRecordsController::runLoad()
 {
-    m_loading = true;
+    m_records.begin();
     Q_EMIT changed();
-    QCoro::Task<ShiftChangeSet> records = m_service.fetchShiftChanges();
-    auto loading = Load::latest(this, m_loads, std::move(records));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    QCoro::Task<ShiftChangeSet> fetching = m_service.fetchShiftChanges();
+    auto loading = m_records.load(this, std::move(fetching));
+    if (!co_await std::move(loading))
         co_return;
-    m_loading = false;
-    if (outcome->failed()) {
-        m_error = outcome->error;
-        m_records = {};
-    } else {
-        m_error.reset();
-        m_records = std::move(*outcome->value);
-        if (!m_selectedMonth && !m_records.isEmpty())
-            m_selectedMonth = m_records.keys().constFirst();
-    }
+    if (m_records.isLoaded() && !m_selectedMonth && !records().isEmpty())
+        m_selectedMonth = records().keys().constFirst();
     Q_EMIT changed();
 }
 

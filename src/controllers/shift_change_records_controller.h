@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "controllers/reference_data.h"
 #include "models/escala_medica_model.h"
 #include "services/escala_medica_service.h"
@@ -30,12 +30,13 @@ public:
     explicit ShiftChangeRecordsController(QObject *parent = nullptr);
 
     // True from creation until a load of the records ended.
-    bool isLoading() const { return m_loading; }
-    // The text form of the last load's failure.
-    const std::optional<QString> &error() const { return m_error; }
+    bool isLoading() const { return m_records.isLoading(); }
+    // The text form of the last load's failure; none while a load is on its
+    // way or once one brought records.
+    std::optional<QString> error() const;
     // The records of the last load, by month in reply order (none after a
     // failure).
-    const ShiftChangeSet &records() const { return m_records; }
+    const ShiftChangeSet &records() const { return m_records.value(); }
     // The month listed: once a load brought records, the first month unless
     // one was chosen already.
     const std::optional<QString> &selectedMonth() const { return m_selectedMonth; }
@@ -87,10 +88,7 @@ private:
 
     EscalaMedicaService m_service;
     ReferenceData *m_references;
-    bool m_loading = true;
-    std::optional<QString> m_error;
-    ShiftChangeSet m_records;
+    Loadable<ShiftChangeSet> m_records;
     std::optional<QString> m_selectedMonth;
-    Load::Generations m_loads;
     int m_saving = 0;
 };

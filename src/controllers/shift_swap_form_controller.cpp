@@ -39,21 +39,14 @@ void ShiftSwapFormController::loadUsers() { fetchUsers(); }
 
 QCoro::Task<> ShiftSwapFormController::fetchUsers()
 {
-    m_usersState = UsersState::Loading;
+    m_users.begin();
     Q_EMIT changed();
     auto task = UserService::getUsersSimple();
-    auto loading = Load::run(this, std::move(task));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
-        co_return;
+    auto loading = m_users.load(this, std::move(task));
     // A failed list is shown in place of the choice ("Erro ao carregar
     // funcionários."); its reason is in the debug log of the request step.
-    if (outcome->failed()) {
-        m_usersState = UsersState::Failed;
-    } else {
-        m_users = std::move(*outcome->value);
-        m_usersState = UsersState::Loaded;
-    }
+    if (!co_await std::move(loading))
+        co_return;
     Q_EMIT changed();
 }
 
@@ -61,8 +54,8 @@ std::optional<int> ShiftSwapFormController::colleagueIndex() const
 {
     if (!m_colleague)
         return std::nullopt;
-    for (int i = 0; i < m_users.size(); ++i) {
-        if (m_users.at(i).value("id", Json()) == *m_colleague)
+    for (int i = 0; i < users().size(); ++i) {
+        if (users().at(i).value("id", Json()) == *m_colleague)
             return i;
     }
     return std::nullopt;
@@ -88,9 +81,9 @@ void ShiftSwapFormController::setTime(TimeSlot slot, QTime time)
 
 void ShiftSwapFormController::chooseColleague(int index)
 {
-    if (index < 0 || index >= m_users.size())
+    if (index < 0 || index >= users().size())
         return;
-    m_colleague = m_users.at(index).value("id", Json());
+    m_colleague = users().at(index).value("id", Json());
     Q_EMIT changed();
 }
 
@@ -150,7 +143,7 @@ void ShiftSwapFormController::submit()
         m_missing.append(Field::NewDate);
     // Without a loaded list there is no colleague to choose, and a request
     // without one is not sent.
-    if (m_usersState != UsersState::Loaded || !colleagueIndex())
+    if (!m_users.isLoaded() || !colleagueIndex())
         m_missing.append(Field::Colleague);
     Q_EMIT changed();
     if (!m_missing.isEmpty())

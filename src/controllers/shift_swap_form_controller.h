@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
+#include "controllers/loadable.h"
 #include "services/shift_change_service.h"
 #include "utils/json.h"
 
@@ -55,7 +56,7 @@ public:
     static constexpr int timeSlotCount = 8;
     // The fields a request cannot go without.
     enum class Field { OldDate, NewDate, Colleague };
-    enum class UsersState { Loading, Failed, Loaded };
+    using UsersState = Load::State;
 
     // "Compromisso Pessoal", "Compromisso Médico", "Curso/Treinamento", "Outro".
     static const QStringList &reasons();
@@ -70,9 +71,9 @@ public:
     // backend's order). Once per page: a failure stays until the page is
     // built anew.
     void loadUsers();
-    UsersState usersState() const { return m_usersState; }
+    UsersState usersState() const { return m_users.state(); }
     // The users as {"id", "nome"}, once loaded.
-    const QList<Json> &users() const { return m_users; }
+    const QList<Json> &users() const { return m_users.value(); }
 
     std::optional<QDate> oldDate() const { return m_oldDate; }
     std::optional<QDate> newDate() const { return m_newDate; }
@@ -119,8 +120,8 @@ private:
 
     QPointer<UserProfileProvider> m_profiles;
     ShiftChangeService m_service;
-    UsersState m_usersState = UsersState::Loading;
-    QList<Json> m_users;
+    // A failure keeps the users of a load before.
+    Loadable<QList<Json>> m_users{Load::State::Loading, Load::OnFailure::Keep};
     std::optional<QDate> m_oldDate;
     std::optional<QDate> m_newDate;
     std::array<std::optional<QTime>, timeSlotCount> m_times;

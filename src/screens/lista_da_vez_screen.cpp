@@ -361,6 +361,7 @@ void ListaDaVezScreen::redraw()
 {
     m_dateButton->setText(m_controller->selectedDate().toString(kDateFormat));
     switch (m_controller->state()) {
+    case ListaDaVezController::State::Idle:
     case ListaDaVezController::State::Loading:
         m_pages->setCurrentIndex(0);
         break;
@@ -368,6 +369,7 @@ void ListaDaVezScreen::redraw()
         m_message->setText(QStringLiteral("Erro: ") + m_controller->error());
         m_pages->setCurrentWidget(m_message);
         break;
+    case ListaDaVezController::State::Empty:
     case ListaDaVezController::State::Loaded:
         rebuildCards();
         break;

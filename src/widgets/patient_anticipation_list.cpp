@@ -273,6 +273,7 @@ void PatientAnticipationList::refreshPatients() { m_controller->load(); }
 void PatientAnticipationList::redraw()
 {
     switch (m_controller->state()) {
+    case PatientAnticipationController::State::Idle:
     case PatientAnticipationController::State::Loading:
         m_pages->setCurrentIndex(0);
         break;
@@ -280,6 +281,7 @@ void PatientAnticipationList::redraw()
         m_message->setText(QStringLiteral("Erro: ") + m_controller->error());
         m_pages->setCurrentWidget(m_message);
         break;
+    case PatientAnticipationController::State::Empty:
     case PatientAnticipationController::State::Loaded:
         showPatients(m_controller->patients());
         break;

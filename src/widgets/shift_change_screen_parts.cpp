@@ -52,6 +52,7 @@ void showState(const ShiftChangeListController &list, QStackedWidget *body, QLab
                const std::function<void()> &showList)
 {
     switch (list.state()) {
+    case ShiftChangeListController::State::Idle:
     case ShiftChangeListController::State::Loading:
         body->setCurrentIndex(LoadingPage);
         break;

@@ -245,14 +245,16 @@ void MedicosSectionRefactored::setLayoutType(LayoutType layout)
 void MedicosSectionRefactored::drawArea()
 {
     switch (m_controller->state()) {
+    case MedicoDirectoryController::State::Idle:
     case MedicoDirectoryController::State::Loading:
         m_state->showLoading();
         m_area->setCurrentWidget(m_state);
         break;
     case MedicoDirectoryController::State::Failed:
-        m_state->showMessage(QStringLiteral("Erro ao carregar dados: ") + m_controller->errorText(), Theme::textPrimary);
+        m_state->showMessage(QStringLiteral("Erro ao carregar dados: ") + m_controller->error(), Theme::textPrimary);
         m_area->setCurrentWidget(m_state);
         break;
+    case MedicoDirectoryController::State::Empty:
     case MedicoDirectoryController::State::Loaded:
         if (m_layout == LayoutType::horizontalList) {
             // The schedule below the strip is new each time the strip is

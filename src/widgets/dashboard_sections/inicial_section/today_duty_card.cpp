@@ -147,7 +147,7 @@ void TodayDutyCard::redraw()
         m_stack->setCurrentWidget(m_state);
         return;
     case DutyCardController::View::Error:
-        m_state->showMessage(m_controller->errorText(), Theme::textPrimary);
+        m_state->showMessage(m_controller->message(), Theme::textPrimary);
         m_stack->setCurrentWidget(m_state);
         return;
     case DutyCardController::View::Content:

@@ -202,7 +202,7 @@ EscalaMedicaView::~EscalaMedicaView() { m_timer.stop(); }
 
 void EscalaMedicaView::dataChanged()
 {
-    if (!m_data->isLoading() && !m_data->errorText()) {
+    if (!m_data->isLoading() && !m_data->message()) {
         if (!m_chosenMonth && !shiftChanges().isEmpty())
             m_chosenMonth = shiftChanges().at(0).first;
         if (m_chosenUnits.isEmpty() && !schedules().isEmpty())
@@ -214,7 +214,7 @@ void EscalaMedicaView::dataChanged()
 void EscalaMedicaView::showState()
 {
     const bool loading = m_data->isLoading();
-    const std::optional<QString> error = m_data->errorText();
+    const std::optional<QString> error = m_data->message();
     m_printButton->setEnabled(!loading);
     discard(m_stateWidget);
     m_unitChips.clear();

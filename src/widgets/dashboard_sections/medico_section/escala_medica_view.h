@@ -59,7 +59,7 @@ public:
 
     const MonthlyTheme &theme() const { return m_theme; }
     bool isLoading() const { return m_data->isLoading(); }
-    std::optional<QString> errorText() const { return m_data->errorText(); }
+    std::optional<QString> errorText() const { return m_data->message(); }
     const ScheduleSet &schedules() const { return m_data->schedules(); }
     const ShiftChangeSet &shiftChanges() const { return m_data->shiftChanges(); }
     QStringList chosenUnits() const { return m_chosenUnits; }
