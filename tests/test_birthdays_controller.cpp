@@ -54,7 +54,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<bool>("failed");
-        QTest::addColumn<QString>("error");   // the start of loadError()
+        QTest::addColumn<QString>("error");   // the start of error()
         QTest::newRow("loaded") << 200 << month("Bruno") << QStringList{u"Bruno"_qs} << false << "";
         QTest::newRow("refused") << 500 << QByteArray("{}") << QStringList() << true
                                  << "Exception: Falha ao carregar aniversariantes: 500";
@@ -74,8 +74,8 @@ private Q_SLOTS:
         QVERIFY(f.birthdays->isLoading());
         QTRY_VERIFY(!f.birthdays->isLoading());
         QCOMPARE(f.names(), names);
-        QCOMPARE(f.birthdays->loadError().isEmpty(), !failed);
-        QVERIFY2(error.isEmpty() || f.birthdays->loadError().startsWith(error), qPrintable(f.birthdays->loadError()));
+        QCOMPARE(f.birthdays->error().isEmpty(), !failed);
+        QVERIFY2(error.isEmpty() || f.birthdays->error().startsWith(error), qPrintable(f.birthdays->error()));
         QVERIFY(f.messages.isEmpty());
     }
 

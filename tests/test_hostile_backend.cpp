@@ -355,7 +355,7 @@ private:
         PollsStrip *strip = rh ? rh->pollsStrip() : nullptr;
         if (!strip || !QTest::qWaitFor([&] { return strip->polls()->state() != PollStripController::State::Loading; }, kSettleMs))
             return QStringLiteral("(no polls strip, or its polls never loaded)");
-        const QString error = strip->polls()->error();
+        const QString error = strip->polls()->message();
         if (!error.isEmpty() && (!strip->state()->isVisibleTo(rh) || strip->state()->messageLabel()->text() != error))
             return QStringLiteral("(the error is not shown)");
         return error;

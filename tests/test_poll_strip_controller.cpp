@@ -117,7 +117,7 @@ private Q_SLOTS:
         strip.backend.on("GET", kPolls, FakeReply::json(500, R"({"message":"Banco indisponível."})"));
         strip.polls->reload();
         QTRY_COMPARE(strip.polls->state(), PollStripController::State::Failed);
-        QCOMPARE(strip.polls->error(), u"Erro ao carregar enquetes: Exception: Banco indisponível."_qs);
+        QCOMPARE(strip.polls->message(), u"Erro ao carregar enquetes: Exception: Banco indisponível."_qs);
         QVERIFY(strip.polls->polls().isEmpty());
     }
 };

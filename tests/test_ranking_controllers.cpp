@@ -107,7 +107,7 @@ private Q_SLOTS:
         RankingController ranking;
         ranking.load();
         QTRY_COMPARE(ranking.state(), RankingController::State::Failed);
-        QCOMPARE(ranking.errorText(), u"Erro ao carregar ranking: Erro 500: Falha ao carregar o ranking."_qs);
+        QCOMPARE(ranking.message(), u"Erro ao carregar ranking: Erro 500: Falha ao carregar o ranking."_qs);
     }
 
     // Of two loads under way only the later one lands.

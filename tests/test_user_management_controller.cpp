@@ -502,7 +502,7 @@ private Q_SLOTS:
         connect(&c, &AssignFunctionController::feedback, &c, [&](const Feedback &f) { messages << f; });
         c.start();
         QTRY_COMPARE(c.departamentosState(), AssignFunctionController::State::Failed);
-        QCOMPARE(c.departamentosError(), u"Erro 500: Falha ao carregar departamentos."_qs);
+        QCOMPARE(c.error(), u"Erro 500: Falha ao carregar departamentos."_qs);
         c.chooseDepartamento(2);
         QTRY_COMPARE(c.funcoesState(), AssignFunctionController::State::Failed);
         c.submit();

@@ -294,7 +294,7 @@ private Q_SLOTS:
         RequestForm f;
         QVERIFY(f.open(false));
         QCOMPARE(f.form->employeesState(), VacationRequestController::EmployeesState::Failed);
-        QVERIFY(f.form->employeesError().contains(u"sem ranking"_qs));
+        QVERIFY(f.form->error().contains(u"sem ranking"_qs));
         f.form->setEmployee(5);
         f.form->pickStart(QDate(2026, 12, 20));
         f.form->pickEnd(QDate(2026, 12, 22));

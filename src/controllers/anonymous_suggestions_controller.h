@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "services/suggestion_service.h"
 
 #include <QCoroTask>
@@ -14,15 +14,17 @@
 class AnonymousSuggestionsController : public QObject {
     Q_OBJECT
 public:
-    enum class State { Loading, Failed, Empty, Loaded };
+    using State = Load::State;
 
     using QObject::QObject;
 
     void refresh();
 
-    State state() const { return m_state; }
-    const QString &error() const { return m_error; }
-    const QList<AnonymousSuggestion> &suggestions() const { return m_suggestions; }
+    // Empty: none received.
+    State state() const { return m_suggestions.state(); }
+    // The text form of the failed load's error.
+    const QString &error() const { return m_suggestions.error(); }
+    const QList<AnonymousSuggestion> &suggestions() const { return m_suggestions.value(); }
 
 Q_SIGNALS:
     void changed();
@@ -32,8 +34,6 @@ private:
     QCoro::Task<> load();
 
     SuggestionService m_service;
-    State m_state = State::Loading;
-    QString m_error;
-    QList<AnonymousSuggestion> m_suggestions;
-    Load::Generations m_loads;
+    Loadable<QList<AnonymousSuggestion>> m_suggestions{State::Loading, Load::OnFailure::Clear,
+                                                       Load::Empties::Told};
 };

@@ -4,27 +4,15 @@
 
 AssignFunctionController::AssignFunctionController(int userId, QObject *parent) : QObject(parent), m_userId(userId) {}
 
-void AssignFunctionController::start()
-{
-    m_departamentosState = State::Loading;
-    m_departamentosError.clear();
-    Q_EMIT changed();
-    loadDepartamentos();
-}
+void AssignFunctionController::start() { loadDepartamentos(); }
 
 QCoro::Task<> AssignFunctionController::loadDepartamentos()
 {
-    auto loading = Load::run(this, AuthService::getDepartamentos());
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    m_departamentos.begin();
+    Q_EMIT changed();
+    auto loading = m_departamentos.load(this, AuthService::getDepartamentos());
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
-        m_departamentosError = outcome->error;
-        m_departamentosState = State::Failed;
-    } else {
-        m_departamentos = std::move(*outcome->value);
-        m_departamentosState = State::Loaded;
-    }
     Q_EMIT changed();
 }
 
@@ -32,30 +20,22 @@ void AssignFunctionController::chooseDepartamento(std::optional<int> id)
 {
     m_departamento = id;
     m_funcao.reset();
-    m_funcoes.clear();
     if (!id) {
-        m_funcaoLoads.dropPending();
-        m_funcoesState = State::Idle;
+        m_funcoes.reset();
         Q_EMIT changed();
         return;
     }
-    m_funcoesState = State::Loading;
-    Q_EMIT changed();
     loadFuncoes(*id);
 }
 
 QCoro::Task<> AssignFunctionController::loadFuncoes(int departamentoId)
 {
-    auto loading = Load::latest(this, m_funcaoLoads, AuthService::getFuncoes(departamentoId));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    // The functions of the department chosen before go at once.
+    m_funcoes.reset(State::Loading);
+    Q_EMIT changed();
+    auto loading = m_funcoes.load(this, AuthService::getFuncoes(departamentoId));
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
-        m_funcoesState = State::Failed;
-    } else {
-        m_funcoes = std::move(*outcome->value);
-        m_funcoesState = State::Loaded;
-    }
     Q_EMIT changed();
 }
 

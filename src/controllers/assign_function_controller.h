@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "models/catalogue_entry.h"
 
 #include <QCoroTask>
@@ -26,20 +26,21 @@ class AssignFunctionController : public QObject {
     Q_OBJECT
 public:
     // Idle: nothing asked (the functions before a department is chosen).
-    enum class State { Idle, Loading, Loaded, Failed };
+    using State = Load::State;
 
     explicit AssignFunctionController(int userId, QObject *parent = nullptr);
 
     // Loads the departments.
     void start();
 
-    State departamentosState() const { return m_departamentosState; }
-    const QList<CatalogueEntry> &departamentos() const { return m_departamentos; }
-    // The text form of the departments' failed load, else empty.
-    const QString &departamentosError() const { return m_departamentosError; }
-    State funcoesState() const { return m_funcoesState; }
+    State departamentosState() const { return m_departamentos.state(); }
+    const QList<CatalogueEntry> &departamentos() const { return m_departamentos.value(); }
+    // The text form of the departments' failed load, else empty (a failed
+    // load of the functions reads as none).
+    const QString &error() const { return m_departamentos.error(); }
+    State funcoesState() const { return m_funcoes.state(); }
     // The chosen department's functions, in the backend's order.
-    const QList<CatalogueEntry> &funcoes() const { return m_funcoes; }
+    const QList<CatalogueEntry> &funcoes() const { return m_funcoes.value(); }
     std::optional<int> chosenDepartamento() const { return m_departamento; }
     std::optional<int> chosenFuncao() const { return m_funcao; }
     bool isSaving() const { return m_saving; }
@@ -66,13 +67,9 @@ private:
     QCoro::Task<> runSave(int funcaoId);
 
     int m_userId;
-    State m_departamentosState = State::Idle;
-    QList<CatalogueEntry> m_departamentos;
-    QString m_departamentosError;
-    State m_funcoesState = State::Idle;
-    QList<CatalogueEntry> m_funcoes;
+    Loadable<QList<CatalogueEntry>> m_departamentos{State::Idle};
+    Loadable<QList<CatalogueEntry>> m_funcoes{State::Idle};
     std::optional<int> m_departamento;
     std::optional<int> m_funcao;
     bool m_saving = false;
-    Load::Generations m_funcaoLoads;
 };

@@ -15,16 +15,12 @@ void BirthdaysController::load() { fetchBirthdays(); }
 
 QCoro::Task<> BirthdaysController::fetchBirthdays()
 {
-    m_loading = true;
+    m_birthdays.begin();
     Q_EMIT changed();
     SharedReads *shared = std::exchange(m_shared, nullptr);
-    auto loading = Load::latest(this, m_loads, shared ? shared->birthdays() : m_service.fetchBirthdays());
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    auto loading = m_birthdays.load(this, shared ? shared->birthdays() : m_service.fetchBirthdays());
+    if (!co_await std::move(loading))
         co_return;
-    m_loading = false;
-    m_loadError = outcome->error;
-    m_birthdays = outcome->failed() ? QList<Birthday>() : std::move(*outcome->value);
     Q_EMIT changed();
 }
 

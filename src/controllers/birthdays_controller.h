@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "models/birthday_model.h"
 #include "models/usuario_perfil_model.h"
 #include "services/birthday_service.h"
@@ -23,7 +23,7 @@ class UserProfileProvider;
 //
 // - load(): the month the backend chose, in the reply's order; only the
 //   latest load lands. A failed load reads as an empty month: birthdays()
-//   is empty and loadError() keeps the reason.
+//   is empty and error() keeps the reason.
 // - lookUpProfile(userId): the colleague's profile (profileLookup(),
 //   profileLookupChanged()); only the latest lookup lands.
 // - sendCongratulations(toUserId, message): as the signed-in user. Without a
@@ -49,9 +49,10 @@ public:
     // The next load takes its reply from `reads` (shared with another page
     // while the dashboard opens); every later one asks the backend.
     void shareFirstLoad(SharedReads *reads);
-    bool isLoading() const { return m_loading; }
-    const QList<Birthday> &birthdays() const { return m_birthdays; }
-    QString loadError() const { return m_loadError; }
+    bool isLoading() const { return m_birthdays.isLoading(); }
+    const QList<Birthday> &birthdays() const { return m_birthdays.value(); }
+    // The text form of the month's failed load.
+    const QString &error() const { return m_birthdays.error(); }
 
     void lookUpProfile(int userId);
     const ProfileLookup &profileLookup() const { return m_lookup; }
@@ -76,10 +77,8 @@ private:
     QPointer<UserProfileProvider> m_profiles;
     BirthdayService m_service;
     QPointer<SharedReads> m_shared;
-    Load::Generations m_loads;
-    bool m_loading = false;
-    QList<Birthday> m_birthdays;
-    QString m_loadError;
+    // Idle until the first load.
+    Loadable<QList<Birthday>> m_birthdays{Load::State::Idle};
     Load::Generations m_lookups;
     ProfileLookup m_lookup;
     bool m_sending = false;

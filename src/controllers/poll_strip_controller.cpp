@@ -19,11 +19,16 @@ int PollStripController::userId() const
 
 bool PollStripController::canManage() const { return m_profiles && m_profiles->canPostNotice(); }
 
+QString PollStripController::message() const
+{
+    return m_polls.hasFailed() ? QStringLiteral("Erro ao carregar enquetes: ") + error() : QString();
+}
+
 QList<Poll> PollStripController::active() const
 {
     const QDateTime at = now();
     QList<Poll> found;
-    for (const Poll &poll : m_polls) {
+    for (const Poll &poll : polls()) {
         if (!poll.isExpiredAt(at))
             found.append(poll);
     }
@@ -34,7 +39,7 @@ QList<Poll> PollStripController::expired() const
 {
     const QDateTime at = now();
     QList<Poll> found;
-    for (const Poll &poll : m_polls) {
+    for (const Poll &poll : polls()) {
         if (poll.isExpiredAt(at))
             found.append(poll);
     }
@@ -45,26 +50,14 @@ void PollStripController::reload() { load(); }
 
 QCoro::Task<> PollStripController::load()
 {
-    m_state = State::Loading;
-    m_error.clear();
+    m_polls.begin();
     Q_EMIT changed();
-    auto task = m_service.getPolls(userId(), m_scope == Scope::Archive);
-    auto loading = Load::latest(this, m_loads, std::move(task));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    auto loading = m_polls.load(this, m_service.getPolls(userId(), m_scope == Scope::Archive));
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
-        // Shown in place of the list, not as a message.
-        m_error = QStringLiteral("Erro ao carregar enquetes: ") + outcome->error;
-        m_polls.clear();
-        m_state = State::Failed;
-    } else {
-        m_polls = std::move(*outcome->value);
-        if (m_scope == Scope::Archive) {
-            const QDateTime at = now();
-            m_polls.removeIf([&at](const Poll &poll) { return !poll.isArchived && !poll.isExpiredAt(at); });
-        }
-        m_state = State::Loaded;
+    if (m_polls.isLoaded() && m_scope == Scope::Archive) {
+        const QDateTime at = now();
+        m_polls.value().removeIf([&at](const Poll &poll) { return !poll.isArchived && !poll.isExpiredAt(at); });
     }
     Q_EMIT changed();
 }

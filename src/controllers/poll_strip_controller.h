@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "models/poll_model.h"
 #include "services/poll_service.h"
 
@@ -30,14 +30,14 @@ class UserProfileProvider;
 // arrives) those archived or expired, in the reply's order.
 //
 // Each reload supersedes the one before: only the latest reply is shown.
-// A failed load is kept as error() ("Erro ao carregar enquetes: <erro>"),
-// shown in place of the list. Changes of the profile (who may manage, the
-// user's id) are passed on as changed().
+// A failed load empties the list; message() ("Erro ao carregar enquetes:
+// <erro>") is shown in place of it. Changes of the profile (who may manage,
+// the user's id) are passed on as changed().
 class PollStripController : public QObject {
     Q_OBJECT
 public:
     enum class Scope { Active, Archive };
-    enum class State { Loading, Failed, Loaded };
+    using State = Load::State;
     using Clock = std::function<QDateTime()>;
 
     PollStripController(UserProfileProvider *profiles, Scope scope, QObject *parent = nullptr);
@@ -47,9 +47,12 @@ public:
     QDateTime now() const { return m_clock(); }
 
     Scope scope() const { return m_scope; }
-    State state() const { return m_state; }
-    const QString &error() const { return m_error; }
-    const QList<Poll> &polls() const { return m_polls; }
+    State state() const { return m_polls.state(); }
+    // The text form of the failed load's error.
+    const QString &error() const { return m_polls.error(); }
+    // "Erro ao carregar enquetes: <erro>" while Failed, else empty.
+    QString message() const;
+    const QList<Poll> &polls() const { return m_polls.value(); }
     // No expiry, or one after now; in the reply's order.
     QList<Poll> active() const;
     // An expiry before now.
@@ -74,8 +77,5 @@ private:
     Scope m_scope;
     Clock m_clock;
     PollService m_service;
-    State m_state = State::Loading;
-    QString m_error;
-    QList<Poll> m_polls;
-    Load::Generations m_loads;
+    Loadable<QList<Poll>> m_polls;
 };

@@ -33,6 +33,11 @@ QString RankingController::title() const
     return QStringLiteral("Ranking de %1 de %2").arg(monthNames().at(*m_month - 1)).arg(m_year);
 }
 
+QString RankingController::message() const
+{
+    return m_ranking.hasFailed() ? QStringLiteral("Erro ao carregar ranking: ") + error() : QString();
+}
+
 void RankingController::load() { fetch(); }
 
 void RankingController::changeYear(int step)
@@ -49,21 +54,11 @@ void RankingController::changeMonth(std::optional<int> month)
 
 QCoro::Task<> RankingController::fetch()
 {
-    m_state = State::Loading;
-    m_error.clear();
+    m_ranking.begin();
     Q_EMIT changed();
     const RankingService service(ApiConstants::baseUrl());
-    auto loading = Load::latest(this, m_loads, service.getRanking(m_month, m_year));
-    const auto outcome = co_await std::move(loading);
-    if (!outcome)
+    auto loading = m_ranking.load(this, service.getRanking(m_month, m_year));
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
-        m_ranking.clear();
-        m_error = QStringLiteral("Erro ao carregar ranking: ") + outcome->error;
-        m_state = State::Failed;
-    } else {
-        m_ranking = std::move(*outcome->value);
-        m_state = State::Loaded;
-    }
     Q_EMIT changed();
 }

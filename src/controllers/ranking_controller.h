@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "models/ranking_model.h"
 
 #include <QCoroTask>
@@ -16,8 +16,8 @@
 // The staff ranking of a month or of a whole year. It starts at the current
 // month; the year never passes the current one (there is no lower limit).
 // Every change of a filter loads again; of two loads under way only the later
-// one lands. A failed load is a state (the tile shows its text in place), not
-// a message.
+// one lands. A failed load is a state (the tile shows message() in place of
+// the list), not a snack bar.
 //
 //     auto *ranking = new RankingController(this);
 //     connect(ranking, &RankingController::changed, this, &Tile::redraw);
@@ -25,15 +25,17 @@
 class RankingController : public QObject {
     Q_OBJECT
 public:
-    enum class State { Loading, Failed, Loaded };
+    using State = Load::State;
 
     // `today` gives the current date (the real one unless a test sets it).
     explicit RankingController(QObject *parent = nullptr, std::function<QDate()> today = {});
 
-    State state() const { return m_state; }
-    // "Erro ao carregar ranking: <erro>" while Failed.
-    const QString &errorText() const { return m_error; }
-    const QList<RankedUser> &ranking() const { return m_ranking; }
+    State state() const { return m_ranking.state(); }
+    // The text form of the failed load's error.
+    const QString &error() const { return m_ranking.error(); }
+    // "Erro ao carregar ranking: <erro>" while Failed, else empty.
+    QString message() const;
+    const QList<RankedUser> &ranking() const { return m_ranking.value(); }
     int year() const { return m_year; }
     // None: the whole year.
     std::optional<int> month() const { return m_month; }
@@ -57,10 +59,7 @@ private:
     QCoro::Task<> fetch();
 
     std::function<QDate()> m_today;
-    State m_state = State::Loading;
-    QString m_error;
-    QList<RankedUser> m_ranking;
+    Loadable<QList<RankedUser>> m_ranking;
     int m_year;
     std::optional<int> m_month;
-    Load::Generations m_loads;
 };

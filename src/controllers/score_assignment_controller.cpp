@@ -17,19 +17,12 @@ void ScoreAssignmentController::loadEmployees() { fetchEmployees(); }
 
 QCoro::Task<> ScoreAssignmentController::fetchEmployees()
 {
-    m_employeesState = EmployeesState::Loading;
+    m_employees.begin();
     Q_EMIT changed();
     const RankingService service(ApiConstants::baseUrl());
-    auto loading = Load::run(this, service.getRanking());
-    const auto outcome = co_await std::move(loading);
-    if (!outcome)
+    auto loading = m_employees.load(this, service.getRanking());
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
-        m_employeesState = EmployeesState::Failed;
-    } else {
-        m_employees = std::move(*outcome->value);
-        m_employeesState = m_employees.isEmpty() ? EmployeesState::Failed : EmployeesState::Loaded;
-    }
     Q_EMIT changed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
+#include "controllers/loadable.h"
 #include "models/ranking_model.h"
 
 #include <QCoroTask>
@@ -11,12 +12,13 @@
 #include <optional>
 
 // Giving points to one employee on behalf of the assigning user. The
-// employees are the unfiltered ranking, loaded once. Choosing a fixed reason
-// writes its points into the points text; the custom reason empties it and
-// lets the user type them. One assignment runs at a time (busy from the
-// request until its reply); success is reported in green and then by
-// `assigned()`, a failure in red ("Falha ao atribuir pontuação: <erro>"),
-// keeping every entry.
+// employees are the unfiltered ranking, loaded once; an empty one is told
+// as Empty (nobody to give points to, which the dialog says as it says a
+// failed load). Choosing a fixed reason writes its points into the points
+// text; the custom reason empties it and lets the user type them. One
+// assignment runs at a time (busy from the request until its reply);
+// success is reported in green and then by `assigned()`, a failure in red
+// ("Falha ao atribuir pontuação: <erro>"), keeping every entry.
 //
 //     auto *score = new ScoreAssignmentController(assigningUserId, this);
 //     connect(score, &ScoreAssignmentController::changed, this, &Dialog::redraw);
@@ -25,13 +27,13 @@
 class ScoreAssignmentController : public QObject {
     Q_OBJECT
 public:
-    enum class EmployeesState { Loading, Failed, Loaded };
+    using EmployeesState = Load::State;
 
     explicit ScoreAssignmentController(int assigningUserId, QObject *parent = nullptr);
 
     int assigningUserId() const { return m_assigningUserId; }
-    EmployeesState employeesState() const { return m_employeesState; }
-    const QList<RankedUser> &employees() const { return m_employees; }
+    EmployeesState employeesState() const { return m_employees.state(); }
+    const QList<RankedUser> &employees() const { return m_employees.value(); }
     std::optional<int> reasonIndex() const { return m_reason; }
     bool isCustom() const { return m_reason && ScoreReason::all().at(*m_reason).custom; }
     const QString &pointsText() const { return m_points; }
@@ -55,8 +57,7 @@ private:
     QCoro::Task<> send(int userId, int score, QString justification);
 
     int m_assigningUserId;
-    EmployeesState m_employeesState = EmployeesState::Loading;
-    QList<RankedUser> m_employees;
+    Loadable<QList<RankedUser>> m_employees{EmployeesState::Loading, Load::OnFailure::Clear, Load::Empties::Told};
     std::optional<int> m_reason;
     QString m_points;
     bool m_busy = false;

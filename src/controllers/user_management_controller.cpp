@@ -57,19 +57,14 @@ QString UserManagementController::pageLabel() const
 QList<UserProfile> UserManagementController::shownUsers() const
 {
     QList<UserProfile> out;
-    for (const UserProfile &user : m_users) {
+    for (const UserProfile &user : pageUsers()) {
         if (UserManagement::matches(user, m_loadedSearch))
             out.append(user);
     }
     return out;
 }
 
-void UserManagementController::fetchUsers(int page)
-{
-    m_loading = true;
-    Q_EMIT changed();
-    load(page, m_search.trimmed());
-}
+void UserManagementController::fetchUsers(int page) { load(page, m_search.trimmed()); }
 
 void UserManagementController::previousPage()
 {
@@ -93,21 +88,18 @@ void UserManagementController::setSearchText(const QString &text)
 
 QCoro::Task<> UserManagementController::load(int page, QString search)
 {
-    auto loading = Load::latest(this, m_loads, AuthService::getAllUsers(UserManagement::pageSize, page, search));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
-        co_return;
-    m_loading = false;
-    if (outcome->failed()) {
-        Q_EMIT changed();
-        Q_EMIT feedback({QStringLiteral("Erro ao carregar usuários: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
-    m_users = std::move(outcome->value->items);
-    m_totalCount = outcome->value->totalCount;
-    m_page = page;
-    m_loadedSearch = search;
+    m_users.begin();
     Q_EMIT changed();
+    auto loading = m_users.load(this, AuthService::getAllUsers(UserManagement::pageSize, page, search));
+    if (!co_await std::move(loading))
+        co_return;
+    if (m_users.isLoaded()) {
+        m_page = page;
+        m_loadedSearch = search;
+    }
+    Q_EMIT changed();
+    if (m_users.hasFailed())
+        Q_EMIT feedback({QStringLiteral("Erro ao carregar usuários: ") + m_users.error(), Feedback::Error});
 }
 
 int UserManagementController::updateRole(int userId, UserRole role)

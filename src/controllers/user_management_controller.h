@@ -1,7 +1,8 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
+#include "models/paginated_result.h"
 #include "models/usuario_perfil_model.h"
 
 #include <QCoroTask>
@@ -66,15 +67,15 @@ public:
     explicit UserManagementController(QObject *parent = nullptr);
 
     int currentPage() const { return m_page; }
-    int totalCount() const { return m_totalCount; }
-    int totalPages() const { return UserManagement::totalPages(m_totalCount); }
-    bool isLoading() const { return m_loading; }
+    int totalCount() const { return m_users.value().totalCount; }
+    int totalPages() const { return UserManagement::totalPages(totalCount()); }
+    bool isLoading() const { return m_users.isLoading(); }
     bool canGoBack() const { return m_page >= 2; }
     bool canGoForward() const { return m_page < totalPages(); }
     // "Página N de M".
     QString pageLabel() const;
     // The users of the current page, in the backend's order.
-    const QList<UserProfile> &pageUsers() const { return m_users; }
+    const QList<UserProfile> &pageUsers() const { return m_users.value().items; }
     // Those of them the search they were loaded for matches.
     QList<UserProfile> shownUsers() const;
     const QString &searchText() const { return m_search; }
@@ -120,13 +121,12 @@ private:
     QCoro::Task<> runStatusUpdate(int userId, bool active);
     QCoro::Task<> runReset(QString nome, int userId);
 
+    // The page shown with its total; a failed load keeps it.
+    Loadable<PaginatedResult<UserProfile>> m_users{Load::State::Idle, Load::OnFailure::Keep};
+    // What the page shown was loaded for.
     int m_page = 1;
-    int m_totalCount = 0;
-    QList<UserProfile> m_users;
-    QString m_search;
     QString m_loadedSearch;
+    QString m_search;
     Debouncer *m_debouncer;
-    bool m_loading = false;
-    Load::Generations m_loads;
     int m_lastChange = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "controllers/vacation_day_index.h"
 #include "services/vacation_service.h"
 
@@ -23,7 +23,7 @@
 class VacationCalendarController : public QObject {
     Q_OBJECT
 public:
-    enum class State { Loading, Failed, Loaded };
+    using State = Load::State;
     // How long one turn of the event loop indexes the reply's vacations.
     static constexpr std::chrono::milliseconds indexSlice{4};
 
@@ -31,13 +31,14 @@ public:
 
     void load();
 
-    State state() const { return m_state; }
+    // Loading until the reply is indexed.
+    State state() const { return m_index.state(); }
     // The failure's text form, while Failed.
-    const QString &error() const { return m_error; }
-    const VacationDayIndex &index() const { return m_index; }
+    const QString &error() const { return m_index.error(); }
+    const VacationDayIndex &index() const { return m_index.value(); }
     QDate selectedDay() const { return m_selected; }
     QDate focusedDay() const { return m_focused; }
-    QList<const VacationEntry *> selectedEntries() const { return m_index.entriesOn(m_selected); }
+    QList<const VacationEntry *> selectedEntries() const { return index().entriesOn(m_selected); }
 
     // True when `day` became the selected day (false: it already was).
     bool selectDay(QDate day);
@@ -51,14 +52,12 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> run();
+    QCoro::Task<VacationDayIndex> fetchIndex(int loadNumber);
 
     VacationService m_service;
-    State m_state = State::Loading;
-    QString m_error;
-    VacationDayIndex m_index;
+    Loadable<VacationDayIndex> m_index;
     QDate m_selected;
     QDate m_focused;
-    Load::Generations m_loads;
-    // Counts the indexes waiting for their turn; only the latest is built.
+    // Counts the loads started; only the latest one's index is built.
     int m_indexRuns = 0;
 };

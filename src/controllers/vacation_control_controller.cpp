@@ -29,13 +29,7 @@ void VacationControlController::start()
     reload();
 }
 
-void VacationControlController::reload()
-{
-    m_state = State::Loading;
-    m_error.clear();
-    Q_EMIT changed();
-    loadTable();
-}
+void VacationControlController::reload() { loadTable(); }
 
 QList<int> VacationControlController::yearChoices() const
 {
@@ -59,35 +53,21 @@ void VacationControlController::setDepartment(std::optional<int> departmentId)
 
 QCoro::Task<> VacationControlController::loadTable()
 {
-    auto loading = Load::latest(this, m_loads, m_service.fetchVacations(m_departmentId, m_year));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    m_entries.begin();
+    Q_EMIT changed();
+    // A failure is shown in place of the table ("Erro ao carregar dados: …").
+    auto loading = m_entries.load(this, m_service.fetchVacations(m_departmentId, m_year));
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
-        // Shown in place of the table ("Erro ao carregar dados: …").
-        m_entries.clear();
-        m_error = outcome->error;
-        m_state = State::Failed;
-    } else {
-        m_entries = std::move(*outcome->value);
-        m_state = m_entries.isEmpty() ? State::Empty : State::Loaded;
-    }
     Q_EMIT changed();
 }
 
 QCoro::Task<> VacationControlController::loadDepartments()
 {
-    auto loading = Load::run(this, AuthService::getDepartamentos());
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
-        co_return;
     // A failed list only hides the filter: the table keeps every department.
-    if (outcome->failed()) {
-        m_departmentsState = DepartmentsState::Failed;
-    } else {
-        m_departments = std::move(*outcome->value);
-        m_departmentsState = DepartmentsState::Loaded;
-    }
+    auto loading = m_departments.load(this, AuthService::getDepartamentos());
+    if (!co_await std::move(loading))
+        co_return;
     Q_EMIT departmentsChanged();
 }
 

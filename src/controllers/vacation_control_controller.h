@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "models/catalogue_entry.h"
 #include "services/vacation_service.h"
 
@@ -33,8 +33,8 @@ class UserProfileProvider;
 class VacationControlController : public QObject {
     Q_OBJECT
 public:
-    enum class State { Loading, Failed, Empty, Loaded };
-    enum class DepartmentsState { Loading, Failed, Loaded };
+    using State = Load::State;
+    using DepartmentsState = Load::State;
 
     VacationControlController(UserProfileProvider *profiles, int currentYear, QObject *parent = nullptr);
 
@@ -47,12 +47,14 @@ public:
     void reload();
 
     bool isManager() const;
-    State state() const { return m_state; }
-    const QString &error() const { return m_error; }
-    const QList<VacationEntry> &entries() const { return m_entries; }
+    // Empty: the year (and department) has no vacation.
+    State state() const { return m_entries.state(); }
+    // The text form of the table's failed load.
+    const QString &error() const { return m_entries.error(); }
+    const QList<VacationEntry> &entries() const { return m_entries.value(); }
 
-    DepartmentsState departmentsState() const { return m_departmentsState; }
-    const QList<CatalogueEntry> &departments() const { return m_departments; }
+    DepartmentsState departmentsState() const { return m_departments.state(); }
+    const QList<CatalogueEntry> &departments() const { return m_departments.value(); }
     std::optional<int> departmentId() const { return m_departmentId; }
     // No value: every department.
     void setDepartment(std::optional<int> departmentId);
@@ -84,11 +86,7 @@ private:
     const int m_currentYear;
     int m_year;
     std::optional<int> m_departmentId;
-    State m_state = State::Loading;
-    QString m_error;
-    QList<VacationEntry> m_entries;
-    DepartmentsState m_departmentsState = DepartmentsState::Loading;
-    QList<CatalogueEntry> m_departments;
+    Loadable<QList<VacationEntry>> m_entries{State::Loading, Load::OnFailure::Clear, Load::Empties::Told};
+    Loadable<QList<CatalogueEntry>> m_departments;
     QSet<int> m_deciding;
-    Load::Generations m_loads;
 };

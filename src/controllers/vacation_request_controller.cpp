@@ -27,28 +27,16 @@ VacationRequestController::VacationRequestController(QDate today, EmployeeSource
 {
 }
 
-void VacationRequestController::loadEmployees()
-{
-    m_employeesState = EmployeesState::Loading;
-    m_employeesError.clear();
-    Q_EMIT changed();
-    runLoad();
-}
+void VacationRequestController::loadEmployees() { runLoad(); }
 
 QCoro::Task<> VacationRequestController::runLoad()
 {
-    auto loading = Load::latest(this, m_loads, m_source());
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    m_employees.begin();
+    Q_EMIT changed();
+    // A failure is shown where the drop-down would stand.
+    auto loading = m_employees.load(this, m_source());
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
-        // Shown where the drop-down would stand.
-        m_employeesError = outcome->error;
-        m_employeesState = EmployeesState::Failed;
-    } else {
-        m_employees = std::move(*outcome->value);
-        m_employeesState = EmployeesState::Loaded;
-    }
     Q_EMIT changed();
 }
 
@@ -78,8 +66,8 @@ void VacationRequestController::submit()
 {
     if (m_busy)
         return;
-    const bool employeeKnown = m_employeeId && m_employeesState == EmployeesState::Loaded
-                               && std::any_of(m_employees.cbegin(), m_employees.cend(),
+    const bool employeeKnown = m_employeeId && m_employees.isLoaded()
+                               && std::any_of(employees().cbegin(), employees().cend(),
                                               [this](const VacationEmployee &e) { return e.id == *m_employeeId; });
     m_employeeMissing = !employeeKnown;
     m_startMissing = !m_period.start;

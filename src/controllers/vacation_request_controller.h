@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "controllers/vacation_period.h"
 #include "services/vacation_service.h"
 
@@ -39,7 +39,7 @@ struct VacationEmployee {
 class VacationRequestController : public QObject {
     Q_OBJECT
 public:
-    enum class EmployeesState { Loading, Failed, Loaded };
+    using EmployeesState = Load::State;
     using EmployeeSource = std::function<QCoro::Task<QList<VacationEmployee>>()>;
 
     // The staff: the unfiltered ranking (RankingService::getRanking), by name.
@@ -50,9 +50,10 @@ public:
     VacationRequestController(QDate today, EmployeeSource source, QObject *parent = nullptr);
 
     void loadEmployees();
-    EmployeesState employeesState() const { return m_employeesState; }
-    const QList<VacationEmployee> &employees() const { return m_employees; }
-    const QString &employeesError() const { return m_employeesError; }
+    EmployeesState employeesState() const { return m_employees.state(); }
+    const QList<VacationEmployee> &employees() const { return m_employees.value(); }
+    // The text form of the employee list's failed load.
+    const QString &error() const { return m_employees.error(); }
 
     QDate today() const { return m_today; }
     std::optional<int> employeeId() const { return m_employeeId; }
@@ -90,9 +91,7 @@ private:
     VacationService m_service;
     EmployeeSource m_source;
     QDate m_today;
-    EmployeesState m_employeesState = EmployeesState::Loading;
-    QList<VacationEmployee> m_employees;
-    QString m_employeesError;
+    Loadable<QList<VacationEmployee>> m_employees;
     std::optional<int> m_employeeId;
     VacationPeriod m_period;
     QString m_observations;
@@ -100,5 +99,4 @@ private:
     bool m_startMissing = false;
     bool m_endMissing = false;
     bool m_busy = false;
-    Load::Generations m_loads;
 };

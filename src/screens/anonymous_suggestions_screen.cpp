@@ -196,6 +196,7 @@ void AnonymousSuggestionsScreen::redraw()
     using State = AnonymousSuggestionsController::State;
     auto *model = static_cast<SuggestionModel *>(m_list->model());
     switch (m_suggestions->state()) {
+    case State::Idle:
     case State::Loading:
         m_state->showLoading();
         m_body->setCurrentWidget(m_state);

@@ -65,7 +65,7 @@ void ArchivedPollsScreen::redraw()
     if (state == PollStripController::State::Loading)
         m_state->showLoading();
     else if (state == PollStripController::State::Failed)
-        m_state->showMessage(m_polls->error(), Theme::textPrimary);
+        m_state->showMessage(m_polls->message(), Theme::textPrimary);
     else if (m_polls->polls().isEmpty())
         m_state->showMessage(QStringLiteral("Nenhuma enquete arquivada encontrada."));
     const bool listed = state == PollStripController::State::Loaded && !m_polls->polls().isEmpty();

@@ -165,6 +165,7 @@ void VacationCalendarScreen::redraw()
 {
     using State = VacationCalendarController::State;
     switch (m_calendarState->state()) {
+    case State::Idle:
     case State::Loading:
         m_state->showLoading();
         m_body->setCurrentWidget(m_state);
@@ -173,6 +174,7 @@ void VacationCalendarScreen::redraw()
         m_state->showMessage(QStringLiteral("Erro: ") + m_calendarState->error());
         m_body->setCurrentWidget(m_state);
         return;
+    case State::Empty:
     case State::Loaded:
         m_body->setCurrentIndex(1);
         m_calendar->refresh();

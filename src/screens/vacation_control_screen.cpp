@@ -123,6 +123,7 @@ void VacationControlScreen::redraw()
 {
     using State = VacationControlController::State;
     switch (m_control->state()) {
+    case State::Idle:
     case State::Loading:
         m_state->showLoading();
         m_body->setCurrentWidget(m_state);

@@ -147,10 +147,10 @@ void AssignFunctionDialog::redraw()
         m_departamentosArea->setCurrentIndex(0);
         break;
     case State::Failed:
-        m_departamentosError->setText(QStringLiteral("Erro ao carregar departamentos: ") +
-                                      m_controller->departamentosError());
+        m_departamentosError->setText(QStringLiteral("Erro ao carregar departamentos: ") + m_controller->error());
         m_departamentosArea->setCurrentWidget(m_departamentosError);
         break;
+    case State::Empty:
     case State::Loaded:
         fill(m_departamentos, m_controller->departamentos(), m_controller->chosenDepartamento());
         m_departamentosArea->setCurrentWidget(m_departamentos);

@@ -153,7 +153,7 @@ void AddVacationDialog::redraw()
     // Without the list no employee can be chosen, and the dialog says why.
     QString message;
     if (state == EmployeesState::Failed)
-        message = QStringLiteral("Não foi possível carregar os funcionários: ") + m_form->employeesError();
+        message = QStringLiteral("Não foi possível carregar os funcionários: ") + m_form->error();
     else if (state == EmployeesState::Loading && m_form->employeeMissing())
         message = QStringLiteral("Aguarde a lista de funcionários carregar.");
     m_employeeMessage->setText(message);

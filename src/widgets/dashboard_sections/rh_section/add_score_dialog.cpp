@@ -141,7 +141,8 @@ void AddScoreDialog::redraw()
     using State = ScoreAssignmentController::EmployeesState;
     const State state = m_controller->employeesState();
     m_pages->setCurrentIndex(state == State::Loaded ? 1 : 0);
-    m_status->setVisible(state == State::Failed);
+    // An empty staff is said as a failed load is.
+    m_status->setVisible(state == State::Failed || state == State::Empty);
     m_pages->widget(0)->findChild<ProgressRing *>()->setVisible(state == State::Loading);
 
     const QList<RankedUser> &employees = m_controller->employees();

@@ -118,7 +118,7 @@ void PollsStrip::redraw()
     if (state == PollStripController::State::Loading)
         m_state->showLoading();
     else if (state == PollStripController::State::Failed)
-        m_state->showMessage(m_polls->error(), Theme::textPrimary);
+        m_state->showMessage(m_polls->message(), Theme::textPrimary);
     else if (m_polls->polls().isEmpty())
         m_state->showMessage(QStringLiteral("Nenhuma enquete ativa."));
     m_state->setVisible(!loaded || m_polls->polls().isEmpty());

@@ -477,7 +477,7 @@ void RankingSection::redraw()
     m_pages->setCurrentIndex(listed ? 1 : 0);
     m_ring->setVisible(state == State::Loading);
     m_stateText->setVisible(state != State::Loading);
-    m_stateText->setText(state == State::Failed ? m_ranking->errorText()
+    m_stateText->setText(state == State::Failed ? m_ranking->message()
                                                 : QStringLiteral("Nenhum ranking disponível."));
     if (state == State::Loading)
         m_stateText->clear();
