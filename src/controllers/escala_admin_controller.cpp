@@ -6,6 +6,27 @@
 EscalaAdminController::EscalaAdminController(QObject *parent)
     : QObject(parent), m_service(ApiConstants::baseUrl()), m_references(new ReferenceData(this))
 {
+    connect(m_references, &ReferenceData::doctorsSettled, this, &EscalaAdminController::listsSettled);
+    connect(m_references, &ReferenceData::unitsSettled, this, &EscalaAdminController::listsSettled);
+}
+
+Load::State EscalaAdminController::listsState(Lists lists) const
+{
+    const Load::State doctors = m_references->doctorsState();
+    const Load::State units = m_references->unitsState();
+    switch (lists) {
+    case Lists::Doctors:
+        return doctors;
+    case Lists::Units:
+        return units;
+    case Lists::Both:
+        break;
+    }
+    if (doctors == Load::State::Failed || units == Load::State::Failed)
+        return Load::State::Failed;
+    if (doctors == Load::State::Loaded && units == Load::State::Loaded)
+        return Load::State::Loaded;
+    return Load::State::Loading;
 }
 
 // ---------------------------------------------------------------- loading

@@ -41,6 +41,11 @@ public:
     bool isLoading() const { return m_schedules.isLoading(); }
     // The doctors and units of the newest load, for the dialogs.
     ReferenceData *references() const { return m_references; }
+    // Which of those lists a dialog waits for.
+    enum class Lists { Doctors, Units, Both };
+    // Loaded once every list asked for is there, Failed as soon as one of
+    // them failed (Both), else as the list's own load stands.
+    Load::State listsState(Lists lists) const;
     // True when the doctors' or else the units' load failed, which is then
     // told as red feedback: "Erro ao carregar médicos: <erro>" or "Erro ao
     // carregar unidades: <erro>" (the batch entry needs both lists).
@@ -74,6 +79,8 @@ public:
     void deleteWeekendRow(int unitId, int week);
 
 Q_SIGNALS:
+    // A load of the doctors or of the units ended (listsState may have moved).
+    void listsSettled();
     // The schedule set or the loading flag changed.
     void changed();
     // A load's requests are out; `generation` counts the loads from 1.

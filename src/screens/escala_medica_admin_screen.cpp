@@ -17,18 +17,15 @@
 #include "widgets/dashboard_sections/medico_section/add_edit_shift_dialog.h"
 #include "widgets/dashboard_sections/medico_section/batch_add_shift_dialog.h"
 #include "widgets/dashboard_sections/medico_section/duty_cell.h"
+#include "widgets/dashboard_sections/medico_section/escala_unit_card.h"
 #include "widgets/dashboard_sections/medico_section/schedule_widgets.h"
 #include "widgets/dashboard_sections/medico_section/shift_change_records_panel.h"
 #include "widgets/theme/theme.h"
 
 #include <QApplication>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QTimer>
@@ -38,6 +35,7 @@
 #include <memory>
 
 using DutyGrid::DutyCell;
+using EscalaUnitCards::text;
 
 namespace {
 
@@ -45,116 +43,6 @@ using IconFont::Glyph;
 using IconFont::Style;
 
 
-
-QLabel *text(const QString &content, qreal px, int weight, const QColor &color,
-             Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    QLabel *label = Theme::label(content, px, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(align);
-    return label;
-}
-
-// A table whose every cell is framed by a thin grey line: the cells sit one
-// pixel apart on a grey ground.
-class LinedTable : public QWidget {
-public:
-    LinedTable()
-    {
-        m_grid = new QGridLayout(this);
-        m_grid->setContentsMargins(1, 1, 1, 1);
-        m_grid->setSpacing(1);
-    }
-    QGridLayout *grid() const { return m_grid; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), Theme::grey300);
-    }
-
-private:
-    QGridLayout *m_grid;
-};
-
-// A plain cell of those tables: its content over white (or the header's
-// dark grey), 8 px of inner space.
-QWidget *plainCell(QWidget *content, const QColor &background = Qt::white, bool shareWidth = false)
-{
-    auto *cell = new QWidget;
-    cell->setAutoFillBackground(true);
-    QPalette palette = cell->palette();
-    palette.setColor(QPalette::Window, background);
-    cell->setPalette(palette);
-    auto *layout = new QVBoxLayout(cell);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(content, 0, Qt::AlignCenter);
-    if (shareWidth) {
-        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        cell->setSizePolicy(policy);
-    }
-    return cell;
-}
-
-QWidget *headerCell(const QString &content, bool shareWidth)
-{
-    QLabel *label = text(content, 14, QFont::Bold, Qt::white, Qt::AlignCenter);
-    label->setObjectName(QStringLiteral("headerText"));
-    return plainCell(label, Theme::darkGrey, shareWidth);
-}
-
-// Lays the unit cards out one under the other, or in two columns (each card
-// at least two thirds as tall as it is wide) when it is wider than 2500.
-class UnitCardsArea : public QWidget {
-public:
-    explicit UnitCardsArea(QList<QWidget *> cards) : m_cards(std::move(cards))
-    {
-        setObjectName(QStringLiteral("unitCards"));
-        m_grid = new QGridLayout(this);
-        m_grid->setContentsMargins(0, 0, 0, 0);
-        m_grid->setHorizontalSpacing(16);
-        m_grid->setVerticalSpacing(16);
-        place(1);
-    }
-    int columns() const { return m_columns; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        const int columns = EscalaMedicaAdminScreen::columnsForWidth(width());
-        if (columns != m_columns)
-            place(columns);
-        if (m_columns == 2) {
-            const int cardWidth = (width() - 16) / 2;
-            for (QWidget *card : std::as_const(m_cards))
-                card->setMinimumHeight(int(cardWidth / 1.5));
-        }
-    }
-
-private:
-    void place(int columns)
-    {
-        m_columns = columns;
-        for (QWidget *card : std::as_const(m_cards))
-            m_grid->removeWidget(card);
-        for (int i = 0; i < m_cards.size(); ++i) {
-            QWidget *card = m_cards.at(i);
-            if (columns == 1)
-                card->setMinimumHeight(0);
-            m_grid->addWidget(card, i / columns, i % columns, Qt::AlignTop);
-        }
-        for (int c = 0; c < 2; ++c)
-            m_grid->setColumnStretch(c, c < columns ? 1 : 0);
-    }
-
-    QList<QWidget *> m_cards;
-    QGridLayout *m_grid;
-    int m_columns = 0;
-};
 
 // "Confirmar Exclusão" with "Cancelar" and a red "Excluir".
 AppAlertDialog *deleteConfirmation(const QString &question, QWidget *parent)
@@ -206,7 +94,7 @@ EscalaMedicaAdminScreen::EscalaMedicaAdminScreen(UserProfileProvider *profiles, 
 
 EscalaMedicaAdminScreen::~EscalaMedicaAdminScreen() = default;
 
-int EscalaMedicaAdminScreen::columnsForWidth(int width) { return width > 2500 ? 2 : 1; }
+int EscalaMedicaAdminScreen::columnsForWidth(int width) { return EscalaUnitCardsArea::columnsForWidth(width); }
 
 void EscalaMedicaAdminScreen::buildDenied(QVBoxLayout *layout)
 {
@@ -309,12 +197,12 @@ void EscalaMedicaAdminScreen::reload()
 
 bool EscalaMedicaAdminScreen::doctorsReady() const
 {
-    return m_controller->references()->doctorsState() == ReferenceData::State::Loaded;
+    return m_controller->listsState(EscalaAdminController::Lists::Doctors) == Load::State::Loaded;
 }
 
 bool EscalaMedicaAdminScreen::unitsReady() const
 {
-    return m_controller->references()->unitsState() == ReferenceData::State::Loaded;
+    return m_controller->listsState(EscalaAdminController::Lists::Units) == Load::State::Loaded;
 }
 
 // ---------------------------------------------------------------- drawing
@@ -356,11 +244,23 @@ void EscalaMedicaAdminScreen::rebuildUnits()
     } else {
         QList<QWidget *> cards;
         for (const auto &[key, unit] : *schedules)
-            cards.append(buildUnitCard(unit));
-        content = new UnitCardsArea(cards);
+            cards.append(unitCard(unit));
+        content = new EscalaUnitCardsArea(cards);
     }
     m_unitsContent = content;
     m_unitsLayout->addWidget(content);
+}
+
+QWidget *EscalaMedicaAdminScreen::unitCard(const UnitSchedule &unit)
+{
+    auto *card = new EscalaUnitCard(unit);
+    connect(card, &EscalaUnitCard::weeklyDropped, this, &EscalaMedicaAdminScreen::dropOnWeeklyCell);
+    connect(card, &EscalaUnitCard::weeklyTapped, this, &EscalaMedicaAdminScreen::openWeeklyCell);
+    connect(card, &EscalaUnitCard::weeklyEmptyAsked, this, &EscalaMedicaAdminScreen::confirmEmptyCell);
+    connect(card, &EscalaUnitCard::weekendRowAsked, this, &EscalaMedicaAdminScreen::openNewWeekendRow);
+    connect(card, &EscalaUnitCard::weekendTapped, this, &EscalaMedicaAdminScreen::openWeekendCell);
+    connect(card, &EscalaUnitCard::weekendDeleteAsked, this, &EscalaMedicaAdminScreen::confirmDeleteWeekendRow);
+    return card;
 }
 
 QList<QWidget *> EscalaMedicaAdminScreen::unitCards() const
@@ -371,158 +271,6 @@ QList<QWidget *> EscalaMedicaAdminScreen::unitCards() const
     for (QWidget *card : m_unitsContent->findChildren<QWidget *>(QStringLiteral("unitCard"), Qt::FindDirectChildrenOnly))
         out.append(card);
     return out;
-}
-
-QWidget *EscalaMedicaAdminScreen::buildUnitCard(const UnitSchedule &unit)
-{
-    auto *card = new EscalaWidgets::CardFrame(nullptr, 8);
-    card->setObjectName(QStringLiteral("unitCard"));
-    card->setProperty("unitId", unit.id);
-    auto *l = new QVBoxLayout(card);
-    l->setContentsMargins(16, 16, 16, 16);
-    l->setSpacing(0);
-    QLabel *title = text(unit.title, 20, QFont::Bold, Theme::darkGrey);
-    title->setObjectName(QStringLiteral("unitTitle"));
-    l->addWidget(title);
-    l->addSpacing(16);
-    l->addWidget(text(QStringLiteral("Escala Semanal"), 16, QFont::DemiBold, Theme::darkGrey));
-    l->addSpacing(8);
-    l->addWidget(buildWeeklyTable(unit));
-    l->addSpacing(24);
-    l->addWidget(buildWeekendPart(unit));
-    l->addStretch(1);
-    return card;
-}
-
-QWidget *EscalaMedicaAdminScreen::buildWeeklyTable(const UnitSchedule &unit)
-{
-    auto *table = new LinedTable;
-    table->setObjectName(QStringLiteral("weeklyTable"));
-    QGridLayout *grid = table->grid();
-    grid->addWidget(headerCell(QStringLiteral("Horário"), false), 0, 0);
-    grid->setColumnStretch(0, 0);
-    for (int c = 0; c < unit.weekdays.size(); ++c) {
-        grid->addWidget(headerCell(unit.weekdays.at(c), true), 0, c + 1);
-        grid->setColumnStretch(c + 1, 1);
-    }
-    int row = 1;
-    for (const QString &slot : unit.timeSlots) {
-        QLabel *slotText = text(slot, 14, QFont::Medium, Theme::darkGrey, Qt::AlignCenter);
-        slotText->setWordWrap(false);
-        grid->addWidget(plainCell(slotText), row, 0);
-        for (int day = 1; day <= unit.weekdays.size(); ++day)
-            grid->addWidget(weeklyDutyCell(unit, day, slot), row, day);
-        ++row;
-    }
-    return table;
-}
-
-DutyCell *EscalaMedicaAdminScreen::weeklyDutyCell(const UnitSchedule &unit, int day, const QString &slot)
-{
-    auto *cell = new DutyCell(unit.id, day, slot, unit.doctorsAt(day, slot), true);
-    const int unitId = unit.id;
-    connect(cell, &DutyCell::doctorDropped, this, [this, unitId, day, slot](const DoctorDragData &drag) {
-        dropOnWeeklyCell(drag, unitId, day, slot);
-    });
-    connect(cell, &DutyCell::tapped, this, [this, unitId, day, slot] { openWeeklyCell(unitId, day, slot); });
-    connect(cell, &DutyCell::deleteRequested, this, [this, unitId, day, slot] { confirmEmptyCell(unitId, day, slot); });
-    return cell;
-}
-
-QWidget *EscalaMedicaAdminScreen::buildWeekendPart(const UnitSchedule &unit)
-{
-    const int unitId = unit.id;
-    auto *part = new QWidget;
-    part->setObjectName(QStringLiteral("weekendPart"));
-    auto *l = new QVBoxLayout(part);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(8);
-
-    auto *titleRow = new QHBoxLayout;
-    const QString title =
-        unit.weekendSchedule ? unit.weekendSchedule->title : QStringLiteral("Escala de Fim de Semana (Rotativa)");
-    QLabel *titleLabel = text(title, 16, QFont::DemiBold, Theme::darkGrey);
-    titleLabel->setObjectName(QStringLiteral("weekendTitle"));
-    titleRow->addWidget(titleLabel, 1);
-    auto *add = new QPushButton(QStringLiteral("Adicionar FDS"));
-    add->setObjectName(QStringLiteral("addWeekend"));
-    add->setProperty("variant", QStringLiteral("text"));
-    add->setIcon(IconFont::icon(Glyphs::add, Theme::brandRed, 18));
-    add->setIconSize(QSize(18, 18));
-    add->setCursor(Qt::PointingHandCursor);
-    connect(add, &QPushButton::clicked, this, [this, unitId] { openNewWeekendRow(unitId); });
-    titleRow->addWidget(add, 0, Qt::AlignVCenter);
-    l->addLayout(titleRow);
-
-    if (!unit.weekendSchedule || unit.weekendSchedule->rows.isEmpty())
-        return part;
-
-    const WeekendSchedule &weekend = *unit.weekendSchedule;
-    auto *table = new LinedTable;
-    table->setObjectName(QStringLiteral("weekendTable"));
-    QGridLayout *grid = table->grid();
-    for (int c = 0; c < 3; ++c) {
-        grid->addWidget(headerCell(weekend.headers.value(c), c > 0), 0, c);
-        grid->setColumnStretch(c, c > 0 ? 1 : 0);
-    }
-    int r = 1;
-    for (const QList<WeekendCell> &cells : weekend.rows) {
-        const QString label = EscalaAdmin::rowLabel(cells);
-        const std::optional<int> week = EscalaAdmin::weekNumber(label);
-
-        auto *labelBox = new QWidget;
-        auto *labelRow = new QHBoxLayout(labelBox);
-        labelRow->setContentsMargins(0, 0, 0, 0);
-        labelRow->setSpacing(4);
-        labelRow->addWidget(text(label, 14, QFont::Medium, Theme::darkGrey, Qt::AlignCenter));
-        if (week) {
-            auto *remove = new QToolButton;
-            remove->setObjectName(QStringLiteral("deleteWeekend"));
-            remove->setIcon(IconFont::icon(Glyphs::deleteForever, Theme::failure, 20));
-            remove->setIconSize(QSize(20, 20));
-            remove->setToolTip(QStringLiteral("Excluir Fim de Semana"));
-            remove->setAutoRaise(true);
-            remove->setCursor(Qt::PointingHandCursor);
-            const int n = *week;
-            connect(remove, &QToolButton::clicked, this, [this, unitId, n] { confirmDeleteWeekendRow(unitId, n); });
-            labelRow->addWidget(remove);
-        }
-        grid->addWidget(plainCell(labelBox), r, 0);
-
-        for (int day = 6; day <= 7; ++day) {
-            const qsizetype column = day - 5;
-            const WeekendCell *cell = column < cells.size() ? &cells.at(column) : nullptr;
-            const auto *doctors = cell ? std::get_if<QList<DoctorEntry>>(cell) : nullptr;
-            if (week && doctors) {
-                const QString slot = (day == 6 ? QStringLiteral("weekend_sat_") : QStringLiteral("weekend_sun_")) +
-                                     QString::number(*week);
-                // Weekend cells take a dragged chip (and are tinted) but keep
-                // their doctors: only weekday cells move a doctor.
-                auto *duty = new DutyCell(unitId, day, slot, *doctors, false);
-                const int n = *week;
-                connect(duty, &DutyCell::tapped, this, [this, unitId, day, n] { openWeekendCell(unitId, day, n); });
-                grid->addWidget(duty, r, column);
-            } else {
-                // A row this table cannot address (no week number, or a text
-                // where doctors belong) is shown as it came, read-only.
-                QString shown;
-                if (doctors) {
-                    QStringList names;
-                    for (const DoctorEntry &entry : *doctors)
-                        names.append(entry.name);
-                    shown = names.join(QStringLiteral(", "));
-                } else if (cell) {
-                    shown = std::get<QString>(*cell);
-                }
-                grid->addWidget(plainCell(text(shown, 13, QFont::Normal, Theme::darkGrey, Qt::AlignCenter),
-                                          Qt::white, true),
-                                r, column);
-            }
-        }
-        ++r;
-    }
-    l->addWidget(table);
-    return part;
 }
 
 DutyCell *EscalaMedicaAdminScreen::weeklyCell(int unitId, int day, const QString &slot) const
@@ -565,26 +313,25 @@ QCoro::Task<std::optional<int>> EscalaMedicaAdminScreen::ask(QDialog *dialog, bo
     co_return answer;
 }
 
-QCoro::Task<bool> EscalaMedicaAdminScreen::waitForLoaded(ReferenceData::State (ReferenceData::*state)() const,
-                                                         void (ReferenceData::*settled)())
+QCoro::Task<bool> EscalaMedicaAdminScreen::waitForLoaded(EscalaAdminController::Lists lists)
 {
-    ReferenceData *lists = m_controller->references();
-    if ((lists->*state)() == ReferenceData::State::Loaded)
+    auto loaded = [controller = m_controller, lists] { return controller->listsState(lists) == Load::State::Loaded; };
+    if (loaded())
         co_return true;
     // Until the list is there (also when its load failed) only a progress
     // ring, which a press outside closes.
     auto *waiting = new WaitingDialog(QStringLiteral("escalaWaitingDialog"), this);
-    connect(lists, settled, waiting, [lists, waiting, state] {
-        if ((lists->*state)() == ReferenceData::State::Loaded)
+    connect(m_controller, &EscalaAdminController::listsSettled, waiting, [waiting, loaded] {
+        if (loaded())
             waiting->accept();
     });
     const std::optional<int> answer = co_await ask(waiting, true);
-    co_return answer == QDialog::Accepted && (lists->*state)() == ReferenceData::State::Loaded;
+    co_return answer == QDialog::Accepted && loaded();
 }
 
 QCoro::Task<bool> EscalaMedicaAdminScreen::waitForDoctors()
 {
-    return waitForLoaded(&ReferenceData::doctorsState, &ReferenceData::doctorsSettled);
+    return waitForLoaded(EscalaAdminController::Lists::Doctors);
 }
 
 // ------------------------------------------------------------ weekly cells
@@ -639,33 +386,29 @@ void EscalaMedicaAdminScreen::openBatchEntry() { batchEntry(); }
 
 QCoro::Task<> EscalaMedicaAdminScreen::batchEntry()
 {
-    ReferenceData *lists = m_controller->references();
-    using State = ReferenceData::State;
-    auto ready = [lists] { return lists->doctorsState() == State::Loaded && lists->unitsState() == State::Loaded; };
-    auto failed = [lists] { return lists->doctorsState() == State::Failed || lists->unitsState() == State::Failed; };
-    if (!ready() && !failed()) {
+    auto both = [controller = m_controller] { return controller->listsState(EscalaAdminController::Lists::Both); };
+    if (both() != Load::State::Loaded && both() != Load::State::Failed) {
         // A press outside does not close it; a failed load does, with its
         // error, so the user is never left in front of a ring that stays.
         auto *waiting = new WaitingDialog(QStringLiteral("escalaWaitingDialog"), this);
-        auto settle = [waiting, ready, failed] {
-            if (ready())
+        connect(m_controller, &EscalaAdminController::listsSettled, waiting, [waiting, both] {
+            if (both() == Load::State::Loaded)
                 waiting->accept();
-            else if (failed())
+            else if (both() == Load::State::Failed)
                 waiting->reject();
-        };
-        connect(lists, &ReferenceData::doctorsSettled, waiting, settle);
-        connect(lists, &ReferenceData::unitsSettled, waiting, settle);
+        });
         const std::optional<int> answer = co_await ask(waiting, false);
         if (!answer)
             co_return;
     }
-    if (m_controller->reportListsFailure() || !ready())
+    if (m_controller->reportListsFailure() || both() != Load::State::Loaded)
         co_return;
     QPointer<EscalaAdminController> controller(m_controller);
     auto onSave = [controller](const Json &body) {
         if (controller)
             controller->addBatch(body);
     };
+    const ReferenceData *lists = m_controller->references();
     auto *dialog = new BatchAddShiftDialog(lists->doctors(), lists->units(), onSave, this);
     co_await ask(dialog, false);
 }
@@ -676,7 +419,7 @@ void EscalaMedicaAdminScreen::openTimeSlots() { timeSlots(); }
 
 QCoro::Task<> EscalaMedicaAdminScreen::timeSlots()
 {
-    QCoro::Task<bool> waiting = waitForLoaded(&ReferenceData::unitsState, &ReferenceData::unitsSettled);
+    QCoro::Task<bool> waiting = waitForLoaded(EscalaAdminController::Lists::Units);
     const bool ready = co_await std::move(waiting);
     if (!ready)
         co_return;

@@ -91,10 +91,8 @@ private:
     void buildEditor(QVBoxLayout *layout);
     void redrawUnits();
     void rebuildUnits();
-    QWidget *buildUnitCard(const UnitSchedule &unit);
-    QWidget *buildWeeklyTable(const UnitSchedule &unit);
-    QWidget *buildWeekendPart(const UnitSchedule &unit);
-    DutyGrid::DutyCell *weeklyDutyCell(const UnitSchedule &unit, int day, const QString &slot);
+    // A unit's card (EscalaUnitCard), its presses wired to the screen.
+    QWidget *unitCard(const UnitSchedule &unit);
 
     // Runs a dialog; no answer when the screen left the navigator meanwhile
     // (the caller then touches nothing of the screen).
@@ -102,8 +100,7 @@ private:
     // Waits until a list the dialogs need is loaded, behind a waiting dialog
     // that a press outside closes; false when that dialog was left or the
     // screen is gone.
-    QCoro::Task<bool> waitForLoaded(ReferenceData::State (ReferenceData::*state)() const,
-                                    void (ReferenceData::*settled)());
+    QCoro::Task<bool> waitForLoaded(EscalaAdminController::Lists lists);
     QCoro::Task<bool> waitForDoctors();
     QCoro::Task<> editWeeklyCell(int unitId, int day, QString slot);
     QCoro::Task<> emptyCell(int unitId, int day, QString slot, QString weekdayText);
