@@ -166,7 +166,7 @@ ConvenioDetailsScreen::ConvenioDetailsScreen(Convenio convenio, UserProfileProvi
     body()->addStretch(1);
     connect(this, &ExpandableDetailsDialog::bodyWidthChanged, this, &ConvenioDetailsScreen::arrangeColumns);
 
-    connect(m_controller, &ConvenioDetailsController::itemsChanged, this, &ConvenioDetailsScreen::drawItems);
+    connect(m_controller, &ConvenioDetailsController::itemsChanged, m_itemsArea, &InfoItemsView::Area::redraw);
     connect(m_controller, &ConvenioDetailsController::passwordsChanged, this, &ConvenioDetailsScreen::drawPasswords);
     connect(m_controller, &ConvenioDetailsController::examsChanged, this, &ConvenioDetailsScreen::drawExams);
     connect(m_controller, &ConvenioDetailsController::feedback, this,
@@ -427,23 +427,26 @@ QWidget *ConvenioDetailsScreen::buildInfoCard()
     connect(m_search, &QLineEdit::textChanged, m_controller, &ConvenioDetailsController::setSearchText);
     column->addWidget(m_search);
     column->addSpacing(16);
-    m_itemsArea = new QVBoxLayout;
-    m_itemsArea->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_itemsArea);
-    if (m_controller->isAuthorized()) {
-        column->addSpacing(24);
-        m_addItem = new QPushButton(QStringLiteral("Adicionar Item"));
-        m_addItem->setObjectName(QStringLiteral("addItemButton"));
-        m_addItem->setIcon(IconFont::icon(Glyphs::add, Qt::white, 20));
-        m_addItem->setCursor(Qt::PointingHandCursor);
-        m_addItem->setAutoDefault(false);
-        connect(m_addItem, &QPushButton::clicked, this, [this] { showItemDialog(std::nullopt); });
-        column->addWidget(m_addItem, 0, Qt::AlignHCenter);
-    }
+    InfoItemsView::Area::Setup items;
+    items.items = &m_controller->itemList();
+    items.authorized = m_controller->isAuthorized();
+    items.mediaSpacing = 24;
+    items.mediaCard = [](const InfoItem &item, std::function<void()> open, std::function<void()> edit,
+                         std::function<void()> remove) -> QWidget * {
+        return new ConvenioDetails::MediaItemCard(item, std::move(open), std::move(edit), std::move(remove));
+    };
+    items.reorder = [this](int from, int drop) { m_controller->reorder(from, drop); };
+    items.remove = [this](qint64 id) { m_controller->deleteItem(id); };
+    items.reload = [this] { m_controller->reloadItems(); };
+    m_itemsArea = new InfoItemsView::Area(column, this, InfoItemOwner::convenio(m_controller->convenio().id), std::move(items));
+    if (QPushButton *add = m_itemsArea->addButton())
+        add->setAutoDefault(false);
     return card;
 }
 
-ReorderableList *ConvenioDetailsScreen::reorderableList() const { return m_reorderable.data(); }
+ReorderableList *ConvenioDetailsScreen::reorderableList() const { return m_itemsArea->reorderable(); }
+
+QPushButton *ConvenioDetailsScreen::addItemButton() const { return m_itemsArea->addButton(); }
 
 QWidget *ConvenioDetailsScreen::passwordsSection() const
 {
@@ -451,53 +454,7 @@ QWidget *ConvenioDetailsScreen::passwordsSection() const
                                                                                          : nullptr;
 }
 
-void ConvenioDetailsScreen::drawItems()
-{
-    // The old items go at once but are deleted later: the drop or the tap
-    // that led here may come from one of them. A text keeps its folding
-    // while it stays in the list.
-    if (m_items) {
-        InfoItemsView::rememberFolding(m_items, m_unfolded);
-        m_itemsArea->removeWidget(m_items);
-        m_items->hide();
-        m_items->deleteLater();
-    }
-    m_items = buildItems();
-    m_itemsArea->addWidget(m_items);
-}
-
-QWidget *ConvenioDetailsScreen::buildItems()
-{
-    InfoItemsView::Hooks hooks;
-    hooks.context = this;
-    hooks.authorized = m_controller->isAuthorized();
-    hooks.mediaSpacing = 24;
-    hooks.mediaCard = [](const InfoItem &item, std::function<void()> open, std::function<void()> edit,
-                         std::function<void()> remove) -> QWidget * {
-        return new ConvenioDetails::MediaItemCard(item, std::move(open), std::move(edit), std::move(remove));
-    };
-    hooks.open = [this](const QString &address) { launchUrl(address); };
-    hooks.edit = [this](const InfoItem &item) { showItemDialog(item); };
-    hooks.remove = [this](qint64 id) { confirmDeleteItem(id); };
-    hooks.reorder = [this](int from, int drop) { m_controller->reorder(from, drop); };
-    return InfoItemsView::build(m_controller->itemList(), hooks, m_unfolded, m_reorderable);
-}
-
 void ConvenioDetailsScreen::launchUrl(const QString &address) { InfoItemsView::launch(this, address); }
-
-void ConvenioDetailsScreen::showItemDialog(std::optional<InfoItem> item)
-{
-    auto *dialog = new AddEditInfoDialog(InfoItemOwner::convenio(m_controller->convenio().id), std::move(item), this);
-    DialogRunner::open(dialog, this, [this](int result) {
-        if (result == QDialog::Accepted)
-            m_controller->reloadItems();
-    });
-}
-
-void ConvenioDetailsScreen::confirmDeleteItem(qint64 id)
-{
-    InfoItemsView::confirmDelete(this, [this, id] { m_controller->deleteItem(id); });
-}
 
 // ------------------------------------------------------------ consultation package
 

@@ -10,6 +10,10 @@
 
 #include <optional>
 
+namespace InfoItemsView {
+class Area;
+}
+
 class ConvenioDetailsController;
 class QAbstractButton;
 class QBoxLayout;
@@ -55,7 +59,7 @@ public:
     QLineEdit *examSearchField() const { return m_examSearch; }
     // The exams shown, as drawn (rich text with the matches marked).
     QList<QLabel *> examRows() const;
-    QPushButton *addItemButton() const { return m_addItem; }
+    QPushButton *addItemButton() const;
     // Null while the texts are not offered for dragging.
     ReorderableList *reorderableList() const;
     // Null while no public login is shown.
@@ -80,11 +84,7 @@ private:
                         const std::optional<QString> &copyValue, bool isLink = false, bool isMarkdown = false);
     void drawPasswords();
     QWidget *passwordItem(const ConvenioPassword &login);
-    void drawItems();
-    QWidget *buildItems();
     void drawExams();
-    void showItemDialog(std::optional<InfoItem> item);
-    void confirmDeleteItem(qint64 id);
     void showAddPasswordDialog();
     void showEditPasswordDialog(const ConvenioPassword &login);
     void arrangeColumns(int bodyWidth);
@@ -99,12 +99,8 @@ private:
     QVBoxLayout *m_passwordsArea = nullptr;
     QPointer<QWidget> m_passwords;
     QLineEdit *m_search = nullptr;
-    QVBoxLayout *m_itemsArea = nullptr;
-    QPointer<QWidget> m_items;
-    QPointer<ReorderableList> m_reorderable;
-    QPushButton *m_addItem = nullptr;
+    InfoItemsView::Area *m_itemsArea = nullptr;
     QLineEdit *m_examSearch = nullptr;
     QVBoxLayout *m_examsArea = nullptr;
     QPointer<QWidget> m_exams;
-    QHash<qint64, bool> m_unfolded;   // texts the person unfolded, by id
 };

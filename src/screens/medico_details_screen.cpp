@@ -103,7 +103,7 @@ MedicoDetailsScreen::MedicoDetailsScreen(Medico medico, UserProfileProvider *pro
     body()->addStretch(1);
     connect(this, &ExpandableDetailsDialog::bodyWidthChanged, this, &MedicoDetailsScreen::arrangeColumns);
 
-    connect(m_controller, &MedicoDetailsController::itemsChanged, this, &MedicoDetailsScreen::drawItems);
+    connect(m_controller, &MedicoDetailsController::itemsChanged, m_itemsArea, &InfoItemsView::Area::redraw);
     connect(m_controller, &MedicoDetailsController::feedback, this,
             [this](const Feedback &message) { SnackBar::show(this, message); });
     m_controller->start();
@@ -111,7 +111,9 @@ MedicoDetailsScreen::MedicoDetailsScreen(Medico medico, UserProfileProvider *pro
 
 const Medico &MedicoDetailsScreen::medico() const { return m_controller->medico(); }
 
-ReorderableList *MedicoDetailsScreen::reorderableList() const { return m_reorderable.data(); }
+ReorderableList *MedicoDetailsScreen::reorderableList() const { return m_itemsArea->reorderable(); }
+
+QPushButton *MedicoDetailsScreen::addItemButton() const { return m_itemsArea->addButton(); }
 
 bool MedicoDetailsScreen::showsTwoColumns() const { return m_columns->direction() == QBoxLayout::LeftToRight; }
 
@@ -203,68 +205,22 @@ QWidget *MedicoDetailsScreen::buildInfoCard()
     connect(m_search, &QLineEdit::textChanged, m_controller, &MedicoDetailsController::setSearchText);
     column->addWidget(m_search);
 
-    m_itemsArea = new QVBoxLayout;
-    m_itemsArea->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_itemsArea);
-
-    if (m_controller->isAuthorized()) {
-        m_addItem = new QPushButton(QStringLiteral("Adicionar Item"));
-        m_addItem->setObjectName(QStringLiteral("addItemButton"));
-        m_addItem->setIcon(IconFont::icon(Glyphs::add, Qt::white, 20));
-        m_addItem->setCursor(Qt::PointingHandCursor);
-        connect(m_addItem, &QPushButton::clicked, this, [this] { showItemDialog(std::nullopt); });
-        column->addWidget(m_addItem, 0, Qt::AlignHCenter);
-    }
-    return card;
-}
-
-void MedicoDetailsScreen::drawItems()
-{
-    // The old items go at once but are deleted later: the drop or the tap
-    // that led here may come from one of them. A text keeps its folding
-    // while it stays in the list.
-    if (m_items) {
-        InfoItemsView::rememberFolding(m_items, m_unfolded);
-        m_itemsArea->removeWidget(m_items);
-        m_items->hide();
-        m_items->deleteLater();
-    }
-    m_items = buildItems();
-    m_itemsArea->addWidget(m_items);
-}
-
-QWidget *MedicoDetailsScreen::buildItems()
-{
-    InfoItemsView::Hooks hooks;
-    hooks.context = this;
-    hooks.authorized = m_controller->isAuthorized();
-    hooks.mediaSpacing = 12;
-    hooks.mediaCard = [](const InfoItem &item, std::function<void()> open, std::function<void()> edit,
+    InfoItemsView::Area::Setup items;
+    items.items = &m_controller->itemList();
+    items.authorized = m_controller->isAuthorized();
+    items.mediaSpacing = 12;
+    items.mediaCard = [](const InfoItem &item, std::function<void()> open, std::function<void()> edit,
                          std::function<void()> remove) -> QWidget * {
         return new MedicoDetails::MediaItemCard(item, std::move(open), std::move(edit), std::move(remove));
     };
-    hooks.open = [this](const QString &address) { launchUrl(address); };
-    hooks.edit = [this](const InfoItem &item) { showItemDialog(item); };
-    hooks.remove = [this](qint64 id) { confirmDeleteItem(id); };
-    hooks.reorder = [this](int from, int drop) { m_controller->reorder(from, drop); };
-    return InfoItemsView::build(m_controller->itemList(), hooks, m_unfolded, m_reorderable);
+    items.reorder = [this](int from, int drop) { m_controller->reorder(from, drop); };
+    items.remove = [this](qint64 id) { m_controller->deleteItem(id); };
+    items.reload = [this] { m_controller->reloadItems(); };
+    m_itemsArea = new InfoItemsView::Area(column, this, InfoItemOwner::medico(m_controller->medico().id), std::move(items));
+    return card;
 }
 
 void MedicoDetailsScreen::launchUrl(const QString &address) { InfoItemsView::launch(this, address); }
-
-void MedicoDetailsScreen::showItemDialog(std::optional<InfoItem> item)
-{
-    auto *dialog = new AddEditInfoDialog(InfoItemOwner::medico(m_controller->medico().id), std::move(item), this);
-    DialogRunner::open(dialog, this, [this](int result) {
-        if (result == QDialog::Accepted)
-            m_controller->reloadItems();
-    });
-}
-
-void MedicoDetailsScreen::confirmDeleteItem(qint64 id)
-{
-    InfoItemsView::confirmDelete(this, [this, id] { m_controller->deleteItem(id); });
-}
 
 void MedicoDetailsScreen::showEditMedicoDialog()
 {

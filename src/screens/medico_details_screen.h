@@ -7,6 +7,10 @@
 #include <QHash>
 #include <QPointer>
 
+namespace InfoItemsView {
+class Area;
+}
+
 class UserProfileProvider;
 
 class MedicoDetailsController;
@@ -41,7 +45,7 @@ public:
     QLineEdit *searchField() const { return m_search; }
     // Null for users who may not edit.
     QToolButton *editMedicoButton() const { return m_editMedico; }
-    QPushButton *addItemButton() const { return m_addItem; }
+    QPushButton *addItemButton() const;
     // Null while the texts are not offered for dragging.
     ReorderableList *reorderableList() const;
 
@@ -53,19 +57,11 @@ public:
 private:
     QWidget *buildDetailsCard();
     QWidget *buildInfoCard();
-    void drawItems();
-    QWidget *buildItems();
-    void showItemDialog(std::optional<InfoItem> item);
-    void confirmDeleteItem(qint64 id);
     void arrangeColumns(int bodyWidth);
 
     MedicoDetailsController *m_controller;
     QBoxLayout *m_columns = nullptr;
     QToolButton *m_editMedico = nullptr;
     QLineEdit *m_search = nullptr;
-    QVBoxLayout *m_itemsArea = nullptr;
-    QPointer<QWidget> m_items;
-    QPointer<ReorderableList> m_reorderable;
-    QPushButton *m_addItem = nullptr;
-    QHash<qint64, bool> m_unfolded;   // texts the person unfolded, by id
+    InfoItemsView::Area *m_itemsArea = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/url_opener.h"
 #include "utils/file_address.h"
+#include "widgets/common/add_edit_info_dialog.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/info_item_widget.h"
@@ -10,10 +11,13 @@
 #include "widgets/common/section_state.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/wrapped_label.h"
+#include "platform/glyphs.h"
+#include "platform/icon_font.h"
 #include "widgets/theme/theme.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -192,6 +196,57 @@ void confirmDelete(QWidget *context, std::function<void()> onConfirmed)
                 onConfirmed();
         },
         true);
+}
+
+Area::Area(QVBoxLayout *column, QWidget *screen, InfoItemOwner owner, Setup setup)
+    : QObject(screen), m_screen(screen), m_owner(std::move(owner)), m_setup(std::move(setup)),
+      m_place(new QVBoxLayout)
+{
+    m_place->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_place);
+    if (m_setup.authorized) {
+        m_add = new QPushButton(QStringLiteral("Adicionar Item"));
+        m_add->setObjectName(QStringLiteral("addItemButton"));
+        m_add->setIcon(IconFont::icon(Glyphs::add, Qt::white, 20));
+        m_add->setCursor(Qt::PointingHandCursor);
+        connect(m_add, &QPushButton::clicked, this, [this] { editItem(std::nullopt); });
+        column->addWidget(m_add, 0, Qt::AlignHCenter);
+    }
+}
+
+void Area::redraw()
+{
+    // The old items go at once but are deleted later: the drop or the tap
+    // that led here may come from one of them. A text keeps its folding
+    // while it stays in the list.
+    if (m_items) {
+        rememberFolding(m_items, m_unfolded);
+        m_place->removeWidget(m_items);
+        m_items->hide();
+        m_items->deleteLater();
+    }
+    Hooks hooks;
+    hooks.context = m_screen;
+    hooks.authorized = m_setup.authorized;
+    hooks.mediaSpacing = m_setup.mediaSpacing;
+    hooks.mediaCard = m_setup.mediaCard;
+    hooks.open = [this](const QString &address) { launch(m_screen, address); };
+    hooks.edit = [this](const InfoItem &item) { editItem(item); };
+    hooks.remove = [this](qint64 id) {
+        confirmDelete(m_screen, [remove = m_setup.remove, id] { remove(id); });
+    };
+    hooks.reorder = m_setup.reorder;
+    m_items = build(*m_setup.items, hooks, m_unfolded, m_reorderable);
+    m_place->addWidget(m_items);
+}
+
+void Area::editItem(std::optional<InfoItem> item)
+{
+    auto *dialog = new AddEditInfoDialog(m_owner, std::move(item), m_screen);
+    DialogRunner::open(dialog, m_screen, [reload = m_setup.reload](int result) {
+        if (result == QDialog::Accepted)
+            reload();
+    });
 }
 
 } // namespace InfoItemsView

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "controllers/info_item_editor_controller.h"
 #include "controllers/info_item_list.h"
 #include "models/info_item.h"
 
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 
+class QPushButton;
+class QVBoxLayout;
 class QWidget;
 class ReorderableList;
 
@@ -58,5 +62,46 @@ void launch(QWidget *context, const QString &address);
 // red button; a press outside dismisses) and runs `onConfirmed` on yes,
 // while `context` is still shown.
 void confirmDelete(QWidget *context, std::function<void()> onConfirmed);
+
+// The items part both details screens share: the items drawn into a place
+// in the screen's column and redrawn at redraw() (a text keeps its folding),
+// and for an authorized user "Adicionar Item" under them. A new or edited
+// item goes through AddEditInfoDialog for the owner and, saved, reloads the
+// list; a deletion is asked first (confirmDelete).
+//
+//     m_itemsArea = new InfoItemsView::Area(column, this, InfoItemOwner::medico(id), {...});
+//     connect(m_controller, &Controller::itemsChanged, m_itemsArea, &InfoItemsView::Area::redraw);
+class Area : public QObject {
+public:
+    struct Setup {
+        const InfoItemList *items = nullptr;
+        bool authorized = false;
+        int mediaSpacing = 12;
+        decltype(Hooks::mediaCard) mediaCard;
+        std::function<void(int from, int drop)> reorder;
+        std::function<void(qint64 id)> remove;
+        std::function<void()> reload;   // after a saved item
+    };
+
+    // Adds the items' place and the button to `column`; `screen` hosts the
+    // dialogs and receives the clicks; `owner` is whose items they are.
+    Area(QVBoxLayout *column, QWidget *screen, InfoItemOwner owner, Setup setup);
+
+    void redraw();
+    // Opens the item dialog: a new item, or `item` to edit.
+    void editItem(std::optional<InfoItem> item);
+    QPushButton *addButton() const { return m_add; }
+    ReorderableList *reorderable() const { return m_reorderable.data(); }
+
+private:
+    QWidget *m_screen;
+    InfoItemOwner m_owner;
+    Setup m_setup;
+    QVBoxLayout *m_place;
+    QPointer<QWidget> m_items;
+    QPointer<ReorderableList> m_reorderable;
+    QPushButton *m_add = nullptr;
+    QHash<qint64, bool> m_unfolded;   // texts the person unfolded, by id
+};
 
 } // namespace InfoItemsView
