@@ -342,7 +342,7 @@ private:
         auto *rh = m_screen ? qobject_cast<RhSection *>(m_screen->section(DashboardScreen::rh)) : nullptr;
         if (!rh || !QTest::qWaitFor([&] { return !rh->notices()->isLoading(); }, kSettleMs))
             return QStringLiteral("(no HR page, or its notices never loaded)");
-        const QString error = rh->notices()->loadError();
+        const QString error = rh->notices()->message();
         if (!error.isEmpty() && (!rh->noticesState()->isVisibleTo(rh) || rh->noticesState()->messageLabel()->text() != error))
             return QStringLiteral("(the error is not shown)");
         return error;

@@ -339,7 +339,7 @@ private Q_SLOTS:
         controller.load();
         QCOMPARE(controller.state(), KanbanController::State::Loading);
         QTRY_COMPARE(controller.state(), KanbanController::State::Failed);
-        QCOMPARE(controller.loadError(), u"Exception: Falha ao carregar as tarefas da API."_qs);
+        QCOMPARE(controller.error(), u"Exception: Falha ao carregar as tarefas da API."_qs);
         // The user list fails quietly: a warning the board leaves unshown.
         QTRY_COMPARE(messages.size(), 1);
         QCOMPARE(messages.first(), (Feedback{u"Exception: Falha ao carregar a lista de usuários."_qs, Feedback::Warning}));
@@ -396,7 +396,7 @@ private Q_SLOTS:
         p.backend.on("GET", kTasks + u"/archived"_qs, FakeReply::json(500, "{}"));
         archive.load();
         QTRY_COMPARE(archive.state(), ArchivedTasksController::State::Failed);
-        QCOMPARE(archive.loadError(), u"Exception: Falha ao carregar as tarefas arquivadas."_qs);
+        QCOMPARE(archive.error(), u"Exception: Falha ao carregar as tarefas arquivadas."_qs);
     }
 
     // A reply that arrives after the board closed changes nothing.

@@ -57,7 +57,7 @@ private Q_SLOTS:
         QVERIFY(profileDoneFirst);
         QCOMPARE(f.profiles.userProfile().has_value(), profileStatus == 200);
         QVERIFY(login.isBusy());
-        QVERIFY(login.failure().isEmpty());
+        QVERIFY(login.error().isEmpty());
         QCOMPARE(f.backend.requestCount("POST", u"/login"_qs), 1);
     }
 
@@ -81,7 +81,7 @@ private Q_SLOTS:
         QSignalSpy signedIn(&login, &LoginController::signedIn);
         login.signIn(u"ana"_qs, u"x"_qs, true);
         QTRY_VERIFY(!login.isBusy());
-        QVERIFY2(login.failure().startsWith(failure), qPrintable(login.failure()));
+        QVERIFY2(login.error().startsWith(failure), qPrintable(login.error()));
         QVERIFY(signedIn.isEmpty());
         QCOMPARE(f.stores.preferences->getString(LoginController::savedCredentialKey), std::optional<QString>(u"ana"_qs));
         QCOMPARE(LoginController::rememberedCredential(), std::optional<QString>(u"ana"_qs));

@@ -457,12 +457,12 @@ private Q_SLOTS:
         QCOMPARE(b.controller->currentPage(), 2);
         QCOMPARE(b.controller->totalPages(), 3);
         QVERIFY(b.controller->notices().isEmpty());
-        QCOMPARE(b.controller->loadError(),
+        QCOMPARE(b.controller->message(),
                  u"Erro ao carregar comunicados do RH: Erro 500: Falha ao carregar notícias"_qs);
         QVERIFY(b.messages.isEmpty());
         QVERIFY(b.controller->canGoBack());
         b.controller->previousPage();
-        QVERIFY(b.controller->loadError().isEmpty());
+        QVERIFY(b.controller->message().isEmpty());
         QVERIFY(b.settled());
         QCOMPARE(b.controller->currentPage(), 1);
         QCOMPARE(b.controller->notices().size(), 7);

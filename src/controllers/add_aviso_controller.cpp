@@ -3,7 +3,6 @@
 #include "controllers/load.h"
 #include "providers/user_profile_provider.h"
 #include "services/aviso_service.h"
-#include "services/noticias_service.h"
 #include "utils/api_constants.h"
 
 #include <QDebug>
@@ -19,29 +18,22 @@ AddAvisoController::AddAvisoController(UserProfileProvider *profiles, QObject *p
 
 void AddAvisoController::loadNotices()
 {
-    if (m_noticesRequested)
+    if (m_notices.state() != Load::State::Idle)
         return;
-    m_noticesRequested = true;
     fetchNotices();
 }
 
 QCoro::Task<> AddAvisoController::fetchNotices()
 {
-    m_noticesLoading = true;
+    m_notices.begin();
     Q_EMIT noticesChanged();
-    auto loading = Load::run(this, NoticeService::fetchNotices(1, 100));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    auto loading = m_notices.load(this, NoticeService::fetchNotices(1, 100));
+    if (!co_await std::move(loading))
         co_return;
     // A picker without notices still lets the alert be saved: the failure
     // is only logged.
-    if (outcome->failed()) {
-        qDebug().noquote() << QStringLiteral("Erro ao carregar notícias para vincular: ") + outcome->error;
-        m_notices.clear();
-    } else {
-        m_notices = std::move(outcome->value->notices);
-    }
-    m_noticesLoading = false;
+    if (m_notices.hasFailed())
+        qDebug().noquote() << QStringLiteral("Erro ao carregar notícias para vincular: ") + m_notices.error();
     Q_EMIT noticesChanged();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "controllers/feedback.h"
+#include "controllers/loadable.h"
 #include "models/noticias_model.h"
+#include "services/noticias_service.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -27,8 +29,8 @@ public:
     explicit AddAvisoController(UserProfileProvider *profiles, QObject *parent = nullptr);
 
     void loadNotices();
-    bool noticesLoading() const { return m_noticesLoading; }
-    const QList<Notice> &notices() const { return m_notices; }
+    bool noticesLoading() const { return m_notices.isLoading(); }
+    const QList<Notice> &notices() const { return m_notices.value().notices; }
 
     // Title and subtitle as typed; the type "info" or "warning".
     void submit(QString title, QString subtitle, QString type, std::optional<int> noticeId);
@@ -46,8 +48,7 @@ private:
     void setSaving(bool saving);
 
     QPointer<UserProfileProvider> m_profiles;
-    bool m_noticesLoading = false;
-    bool m_noticesRequested = false;
-    QList<Notice> m_notices;
+    // Idle until loadNotices(), which asks once.
+    Loadable<NoticePage> m_notices{Load::State::Idle};
     bool m_saving = false;
 };

@@ -38,29 +38,25 @@ void ArchivedNoticesController::setSearchText(const QString &text)
 void ArchivedNoticesController::resetAndFetch()
 {
     m_page = 1;
-    m_notices.clear();
+    m_notices.value().clear();
     m_hasMore = true;
     fetchPage(1);
 }
 
 QCoro::Task<> ArchivedNoticesController::fetchPage(int page)
 {
-    m_loading = true;
+    m_notices.begin();
     Q_EMIT changed();
-    auto task = NoticeService::fetchArchivedNotices(page, m_search);
-    auto loading = Load::latest(this, m_loads, std::move(task));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    auto loading = m_notices.load(this, NoticeService::fetchArchivedNotices(page, m_search));
+    if (!co_await std::move(loading))
         co_return;
-    if (!outcome->failed()) {
-        m_hasMore = outcome->value->size() == pageSize;
-        m_notices = std::move(*outcome->value);
+    if (m_notices.isLoaded()) {
+        m_hasMore = notices().size() == pageSize;
         m_page = page;
     }
-    m_loading = false;
     Q_EMIT changed();
-    if (outcome->failed())
-        Q_EMIT feedback({QStringLiteral("Erro ao buscar notícias: ") + outcome->error, Feedback::Plain});
+    if (m_notices.hasFailed())
+        Q_EMIT feedback({QStringLiteral("Erro ao buscar notícias: ") + m_notices.error(), Feedback::Plain});
     else
         Q_EMIT pageArrived();
 }
@@ -90,6 +86,6 @@ QCoro::Task<> ArchivedNoticesController::change(Notice notice, bool remove)
 
 void ArchivedNoticesController::dropNotice(int id)
 {
-    m_notices.removeIf([id](const Notice &n) { return n.id == id; });
+    m_notices.value().removeIf([id](const Notice &n) { return n.id == id; });
     Q_EMIT changed();
 }

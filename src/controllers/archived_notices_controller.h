@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "models/noticias_model.h"
 
 #include <QCoroTask>
@@ -34,13 +34,13 @@ public:
 
     explicit ArchivedNoticesController(UserProfileProvider *profiles, QObject *parent = nullptr);
 
-    const QList<Notice> &notices() const { return m_notices; }
-    bool isLoading() const { return m_loading; }
+    const QList<Notice> &notices() const { return m_notices.value(); }
+    bool isLoading() const { return m_notices.isLoading(); }
     int page() const { return m_page; }
     bool hasMore() const { return m_hasMore; }
     const QString &searchText() const { return m_search; }
-    bool canGoBack() const { return !m_loading && m_page >= 2; }
-    bool canGoForward() const { return !m_loading && m_hasMore; }
+    bool canGoBack() const { return !isLoading() && m_page >= 2; }
+    bool canGoForward() const { return !isLoading() && m_hasMore; }
     // Unarchive and delete (the board's right to manage notices).
     bool canManage() const;
 
@@ -68,10 +68,9 @@ private:
 
     QPointer<UserProfileProvider> m_profiles;
     Debouncer *m_debouncer;
-    QList<Notice> m_notices;
-    bool m_loading = true;
+    // The page shown; a failed load leaves it as it was.
+    Loadable<QList<Notice>> m_notices{Load::State::Loading, Load::OnFailure::Keep};
     int m_page = 1;
     bool m_hasMore = true;
     QString m_search;
-    Load::Generations m_loads;
 };

@@ -82,7 +82,7 @@ void ChatController::setInitialContactId(std::optional<int> contactId)
     if (contactId == m_initialContactId)
         return;
     m_initialContactId = contactId;
-    if (contactId && m_contactsState == ContactsState::Loaded)
+    if (contactId && m_contacts.isLoaded())
         selectInitialContact();
 }
 
@@ -90,26 +90,19 @@ void ChatController::setInitialContactId(std::optional<int> contactId)
 
 QCoro::Task<> ChatController::loadContacts()
 {
-    m_contactsState = ContactsState::Loading;
+    m_contacts.begin();
     Q_EMIT contactsChanged();
-    auto loading = Load::run(this, ChatService::fetchContacts(m_ownId));
-    const auto outcome = co_await std::move(loading);
-    if (!outcome)
+    auto loading = m_contacts.load(this, ChatService::fetchContacts(m_ownId));
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
-        m_contactsError = outcome->error;
-        m_contactsState = ContactsState::Failed;
-        Q_EMIT contactsChanged();
-        co_return;
+    if (m_contacts.isLoaded()) {
+        // The loaded list is shown whole, whatever the search field holds.
+        m_shown.clear();
+        for (int i = 0; i < contacts().size(); ++i)
+            m_shown.append(i);
     }
-    m_contacts = *outcome->value;
-    // The loaded list is shown whole, whatever the search field holds.
-    m_shown.clear();
-    for (int i = 0; i < m_contacts.size(); ++i)
-        m_shown.append(i);
-    m_contactsState = ContactsState::Loaded;
     Q_EMIT contactsChanged();
-    if (m_initialContactId)
+    if (m_contacts.isLoaded() && m_initialContactId)
         selectInitialContact();
 }
 
@@ -118,7 +111,7 @@ void ChatController::selectInitialContact()
     // A chat notification names its sender, a person: a person with the id
     // comes before a group sharing it.
     const ChatContact *match = nullptr;
-    for (const ChatContact &contact : m_contacts) {
+    for (const ChatContact &contact : contacts()) {
         if (contact.id != *m_initialContactId)
             continue;
         if (!contact.isGroup()) {
@@ -137,7 +130,7 @@ QList<ChatContact> ChatController::shownContacts() const
     QList<ChatContact> shown;
     shown.reserve(m_shown.size());
     for (int index : m_shown)
-        shown.append(m_contacts.at(index));
+        shown.append(contacts().at(index));
     return shown;
 }
 
@@ -152,14 +145,14 @@ void ChatController::refilter()
 {
     const QString needle = m_filter.toLower();
     m_shown.clear();
-    for (int i = 0; i < m_contacts.size(); ++i)
-        if (needle.isEmpty() || m_contacts.at(i).name.toLower().contains(needle))
+    for (int i = 0; i < contacts().size(); ++i)
+        if (needle.isEmpty() || contacts().at(i).name.toLower().contains(needle))
             m_shown.append(i);
 }
 
 void ChatController::updateContactStatus(int userId, const QString &status)
 {
-    for (ChatContact &contact : m_contacts) {
+    for (ChatContact &contact : m_contacts.value()) {
         if (contact.id != userId)
             continue;
         contact.status = status;
@@ -170,7 +163,7 @@ void ChatController::updateContactStatus(int userId, const QString &status)
 
 QString ChatController::senderName(int senderId) const
 {
-    for (const ChatContact &contact : m_contacts)
+    for (const ChatContact &contact : contacts())
         if (contact.id == senderId)
             return contact.name;
     return QStringLiteral("Desconhecido");
@@ -182,7 +175,7 @@ std::optional<ChatContact> ChatController::selectedContact() const
 {
     if (!m_selected)
         return std::nullopt;
-    for (const ChatContact &contact : m_contacts)
+    for (const ChatContact &contact : contacts())
         if (keyOf(contact) == keyOf(*m_selected))
             return contact;
     return m_selected;
@@ -258,13 +251,15 @@ QList<ChatMessage> ChatController::unsentOf(Key key) const
 
 QCoro::Task<> ChatController::refreshContacts()
 {
-    if (m_contactsState != ContactsState::Loaded)
+    if (!m_contacts.isLoaded())
         co_return;
+    // Not the holder's load: a failure here leaves the list and its state
+    // as they are.
     auto loading = Load::run(this, ChatService::fetchContacts(m_ownId));
     const auto outcome = co_await std::move(loading);
-    if (!outcome || outcome->failed() || m_contactsState != ContactsState::Loaded)
+    if (!outcome || outcome->failed() || !m_contacts.isLoaded())
         co_return;
-    m_contacts = *outcome->value;
+    m_contacts.set(*outcome->value);
     refilter();
     Q_EMIT contactsChanged();
 }
@@ -642,7 +637,7 @@ void ChatController::receiveMessage(const Json &payload)
     if (named != payload.end() && named->is_string())
         mayBeGroup = named->get<std::string>() == "group";
     bool toGroup = false;
-    for (const ChatContact &contact : m_contacts)
+    for (const ChatContact &contact : contacts())
         if (mayBeGroup && contact.isGroup() && contact.id == *recipientId)
             toGroup = true;
     const Key key = toGroup ? Key{true, *recipientId} : Key{false, message.senderId};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
+#include "controllers/loadable.h"
 #include "models/chat_model.h"
 #include "platform/picked_file.h"
 
@@ -51,7 +52,7 @@ class UserProfileProvider;
 class ChatController : public QObject {
     Q_OBJECT
 public:
-    enum class ContactsState { Loading, Failed, Loaded };
+    using ContactsState = Load::State;
     // The live channel: connecting for the first time, connected, lost
     // (being retried), refused (the session expired; retried too), or
     // unavailable (no stored token: never opened).
@@ -90,13 +91,14 @@ public:
     std::optional<int> initialContactId() const { return m_initialContactId; }
 
     // ---- state
-    ContactsState contactsState() const { return m_contactsState; }
-    QString contactsError() const { return m_contactsError; }
-    const QList<ChatContact> &contacts() const { return m_contacts; }
+    ContactsState contactsState() const { return m_contacts.state(); }
+    // The text form of the failed contact list's error.
+    const QString &contactsError() const { return m_contacts.error(); }
+    const QList<ChatContact> &contacts() const { return m_contacts.value(); }
     // The contacts that pass the search, in list order.
     QList<ChatContact> shownContacts() const;
     int shownCount() const { return int(m_shown.size()); }
-    const ChatContact &shownContact(int row) const { return m_contacts.at(m_shown.at(row)); }
+    const ChatContact &shownContact(int row) const { return contacts().at(m_shown.at(row)); }
 
     // The selected contact as the list now holds it (its status follows the
     // presence events).
@@ -198,10 +200,9 @@ private:
     bool m_started = false;
     std::optional<int> m_initialContactId;
 
-    ContactsState m_contactsState = ContactsState::Loading;
-    QString m_contactsError;
-    QList<ChatContact> m_contacts;
-    QList<int> m_shown;     // indices into m_contacts
+    // A failed load leaves the list as it was.
+    Loadable<QList<ChatContact>> m_contacts{Load::State::Loading, Load::OnFailure::Keep};
+    QList<int> m_shown;     // indices into contacts()
     QString m_filter;
 
     std::optional<ChatContact> m_selected;

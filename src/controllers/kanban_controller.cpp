@@ -63,17 +63,17 @@ QList<KanbanTask> KanbanController::column(const QList<KanbanTask> &tasks, Kanba
     return shown;
 }
 
-QList<KanbanTask> KanbanController::column(KanbanStatus status) const { return column(m_tasks, status); }
+QList<KanbanTask> KanbanController::column(KanbanStatus status) const { return column(tasks(), status); }
 
 std::optional<KanbanTask> KanbanController::task(const QString &id) const
 {
     const int index = indexOf(id);
-    return index < 0 ? std::nullopt : std::optional<KanbanTask>(m_tasks.at(index));
+    return index < 0 ? std::nullopt : std::optional<KanbanTask>(tasks().at(index));
 }
 
 bool KanbanController::hasDoneTasks() const
 {
-    return std::any_of(m_tasks.cbegin(), m_tasks.cend(),
+    return std::any_of(tasks().cbegin(), tasks().cend(),
                        [](const KanbanTask &t) { return t.status == KanbanStatus::done; });
 }
 
@@ -109,8 +109,8 @@ std::optional<KanbanController::DragData> KanbanController::decodeDrag(const QBy
 
 int KanbanController::indexOf(const QString &id) const
 {
-    for (int i = 0; i < m_tasks.size(); ++i) {
-        if (m_tasks.at(i).id == id)
+    for (int i = 0; i < tasks().size(); ++i) {
+        if (tasks().at(i).id == id)
             return i;
     }
     return -1;
@@ -131,36 +131,25 @@ QCoro::Task<> KanbanController::fetchTasks()
     ++m_epoch;
     m_placements.clear();
     m_assignees.clear();
-    m_state = State::Loading;
+    m_tasks.begin();
     Q_EMIT changed();
-    auto task = m_service.fetchTasks();
-    auto loading = Load::latest(this, m_loads, std::move(task));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    auto loading = m_tasks.load(this, m_service.fetchTasks());
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
-        m_loadError = outcome->error;
-        m_state = State::Failed;
-    } else {
-        m_tasks = std::move(*outcome->value);
-        m_state = State::Loaded;
-    }
     Q_EMIT changed();
 }
 
 QCoro::Task<> KanbanController::fetchUsers()
 {
-    auto task = m_service.fetchUsers();
-    auto loading = Load::latest(this, m_userLoads, std::move(task));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    m_users.begin();
+    auto loading = m_users.load(this, m_service.fetchUsers());
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
+    if (m_users.hasFailed()) {
         // The assignment then offers "Desatribuir" alone; nothing is shown.
-        Q_EMIT feedback({outcome->error, Feedback::Warning});
+        Q_EMIT feedback({m_users.error(), Feedback::Warning});
         co_return;
     }
-    m_users = std::move(*outcome->value);
     Q_EMIT usersChanged();
 }
 
@@ -171,11 +160,11 @@ void KanbanController::failed(const QString &error) { Q_EMIT feedback({kActionFa
 void KanbanController::dropTask(const QString &id, KanbanStatus status)
 {
     const int index = indexOf(id);
-    if (index < 0 || !acceptsDrop(status, m_tasks.at(index).status))
+    if (index < 0 || !acceptsDrop(status, tasks().at(index).status))
         return;
-    KanbanTask &task = m_tasks[index];
+    KanbanTask &task = m_tasks.value()[index];
     beginWrite(m_placements, id, Placement{task.status, task.order});
-    const Placement moved{status, dropOrder(m_tasks, status)};
+    const Placement moved{status, dropOrder(tasks(), status)};
     task.status = moved.status;
     task.order = moved.order;
     Q_EMIT changed();
@@ -193,8 +182,8 @@ QCoro::Task<> KanbanController::sendPlacement(QString id, KanbanStatus status, i
         const std::optional<Placement> restore = endWrite(m_placements, id, write, !outcome->failed(), sent);
         const int index = indexOf(id);
         if (restore && index >= 0) {
-            m_tasks[index].status = restore->status;
-            m_tasks[index].order = restore->order;
+            m_tasks.value()[index].status = restore->status;
+            m_tasks.value()[index].order = restore->order;
             Q_EMIT changed();
         }
     }
@@ -207,7 +196,7 @@ void KanbanController::assignTask(const QString &id, const std::optional<Assigna
     const int index = indexOf(id);
     if (index < 0)
         return;
-    KanbanTask &task = m_tasks[index];
+    KanbanTask &task = m_tasks.value()[index];
     beginWrite(m_assignees, id, Assignee{task.assignedUserId, task.assignedUserName});
     task.assignedUserId = user ? std::optional<int>(user->id) : std::nullopt;
     task.assignedUserName = user ? std::optional<QString>(user->name) : std::nullopt;
@@ -228,8 +217,8 @@ QCoro::Task<> KanbanController::sendAssignee(QString id, std::optional<int> user
             endWrite(m_assignees, id, write, !outcome->failed(), Assignee{userId, name});
         const int index = indexOf(id);
         if (restore && index >= 0) {
-            m_tasks[index].assignedUserId = restore->id;
-            m_tasks[index].assignedUserName = restore->name;
+            m_tasks.value()[index].assignedUserId = restore->id;
+            m_tasks.value()[index].assignedUserName = restore->name;
             Q_EMIT changed();
         }
     }
@@ -246,8 +235,8 @@ void KanbanController::deleteTask(const QString &id)
     const int index = indexOf(id);
     if (index < 0)
         return;
-    const KanbanTask removed = m_tasks.at(index).clone();
-    m_tasks.removeIf([&id](const KanbanTask &t) { return t.id == id; });
+    const KanbanTask removed = tasks().at(index).clone();
+    m_tasks.value().removeIf([&id](const KanbanTask &t) { return t.id == id; });
     Q_EMIT changed();
     sendDeletion(removed, index, m_epoch);
 }
@@ -271,11 +260,11 @@ QCoro::Task<> KanbanController::sendDeletion(KanbanTask task, int index, int epo
 void KanbanController::archiveCompletedTasks()
 {
     QList<std::pair<int, KanbanTask>> removed;
-    for (int i = 0; i < m_tasks.size(); ++i) {
-        if (m_tasks.at(i).status == KanbanStatus::done)
-            removed.append({i, m_tasks.at(i).clone()});
+    for (int i = 0; i < tasks().size(); ++i) {
+        if (tasks().at(i).status == KanbanStatus::done)
+            removed.append({i, tasks().at(i).clone()});
     }
-    m_tasks.removeIf([](const KanbanTask &t) { return t.status == KanbanStatus::done; });
+    m_tasks.value().removeIf([](const KanbanTask &t) { return t.status == KanbanStatus::done; });
     Q_EMIT changed();
     sendArchive(std::move(removed), m_epoch);
 }
@@ -302,7 +291,7 @@ void KanbanController::putBack(const QList<std::pair<int, KanbanTask>> &removed)
     for (const auto &[index, task] : removed) {
         if (indexOf(task.id) >= 0)
             continue;
-        m_tasks.insert(std::min<qsizetype>(index, m_tasks.size()), task);
+        m_tasks.value().insert(std::min<qsizetype>(index, tasks().size()), task);
         any = true;
     }
     if (any)
@@ -327,7 +316,7 @@ QCoro::Task<> KanbanController::sendCreation(QString title, QString description)
     }
     // A load that started meanwhile may have brought it already.
     if (indexOf(outcome->value->id) < 0) {
-        m_tasks.append(std::move(*outcome->value));
+        m_tasks.value().append(std::move(*outcome->value));
         Q_EMIT changed();
     }
 }
@@ -337,13 +326,13 @@ void KanbanController::updateTask(const QString &id, const QString &title, const
     const int index = indexOf(id);
     if (index < 0)
         return;
-    const KanbanTask kept = m_tasks.at(index).clone();
+    const KanbanTask kept = tasks().at(index).clone();
     KanbanTask edited = kept.clone();
     edited.title = title;
     edited.description = description;
     edited.assignedUserId.reset();
     edited.assignedUserName.reset();
-    m_tasks[index] = edited;
+    m_tasks.value()[index] = edited;
     Q_EMIT changed();
     sendUpdate(std::move(edited), kept, m_epoch);
 }
@@ -359,7 +348,7 @@ QCoro::Task<> KanbanController::sendUpdate(KanbanTask edited, KanbanTask kept, i
     if (outcome->failed()) {
         if (index >= 0) {
             // Only what the edit changed goes back; a drop made meanwhile stays.
-            KanbanTask &task = m_tasks[index];
+            KanbanTask &task = m_tasks.value()[index];
             task.title = kept.title;
             task.description = kept.description;
             task.assignedUserId = kept.assignedUserId;
@@ -370,7 +359,7 @@ QCoro::Task<> KanbanController::sendUpdate(KanbanTask edited, KanbanTask kept, i
         co_return;
     }
     if (index >= 0) {
-        m_tasks[index] = std::move(*outcome->value);
+        m_tasks.value()[index] = std::move(*outcome->value);
         Q_EMIT changed();
     }
 }
@@ -383,20 +372,11 @@ void ArchivedTasksController::load() { fetch(); }
 
 QCoro::Task<> ArchivedTasksController::fetch()
 {
-    m_state = State::Loading;
+    m_tasks.begin();
     Q_EMIT changed();
-    auto task = m_service.fetchArchivedTasks();
-    auto loading = Load::latest(this, m_loads, std::move(task));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    auto loading = m_tasks.load(this, m_service.fetchArchivedTasks());
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
-        m_loadError = outcome->error;
-        m_state = State::Failed;
-    } else {
-        m_tasks = std::move(*outcome->value);
-        m_state = State::Loaded;
-    }
     Q_EMIT changed();
 }
 
@@ -413,7 +393,7 @@ QCoro::Task<> ArchivedTasksController::sendUnarchive(QString id)
         Q_EMIT feedback({QStringLiteral("Falha ao desarquivar a tarefa: ") + outcome->error, Feedback::Error});
         co_return;
     }
-    m_tasks.removeIf([&id](const KanbanTask &t) { return t.id == id; });
+    m_tasks.value().removeIf([&id](const KanbanTask &t) { return t.id == id; });
     Q_EMIT changed();
     Q_EMIT feedback({QStringLiteral("Tarefa desarquivada com sucesso!"), Feedback::Success});
 }

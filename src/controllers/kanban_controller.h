@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "models/kanban_model.h"
 #include "services/kanban_service.h"
 
@@ -34,7 +34,7 @@
 class KanbanController : public QObject {
     Q_OBJECT
 public:
-    enum class State { Loading, Failed, Loaded };
+    using State = Load::State;
 
     // The MIME type of a card on its way to another column.
     static inline const QString dragMimeType = QStringLiteral("application/x-varena-kanban-task");
@@ -43,17 +43,17 @@ public:
 
     explicit KanbanController(QObject *parent = nullptr);
 
-    State state() const { return m_state; }
+    State state() const { return m_tasks.state(); }
     // The text form of the failed load's error.
-    const QString &loadError() const { return m_loadError; }
-    const QList<KanbanTask> &tasks() const { return m_tasks; }
+    const QString &error() const { return m_tasks.error(); }
+    const QList<KanbanTask> &tasks() const { return m_tasks.value(); }
     // The tasks of a column by order, smallest first (equal orders keep the
     // working list's order).
     QList<KanbanTask> column(KanbanStatus status) const;
     static QList<KanbanTask> column(const QList<KanbanTask> &tasks, KanbanStatus status);
     std::optional<KanbanTask> task(const QString &id) const;
-    // Empty until loaded, and after a failed load.
-    const QList<AssignableUser> &users() const { return m_users; }
+    // Empty until loaded; a failed load leaves the list it had.
+    const QList<AssignableUser> &users() const { return m_users.value(); }
     // Whether "Concluído" holds a card (its archive button).
     bool hasDoneTasks() const;
 
@@ -136,12 +136,10 @@ private:
     void putBack(const QList<std::pair<int, KanbanTask>> &removed);
 
     KanbanService m_service;
-    State m_state = State::Loading;
-    QString m_loadError;
-    QList<KanbanTask> m_tasks;
-    QList<AssignableUser> m_users;
-    Load::Generations m_loads;
-    Load::Generations m_userLoads;
+    // The working list: what the last load brought, with the changes made
+    // since. A failed load leaves it as it was.
+    Loadable<QList<KanbanTask>> m_tasks{State::Loading, Load::OnFailure::Keep};
+    Loadable<QList<AssignableUser>> m_users{State::Idle, Load::OnFailure::Keep};
     // Each load of the tasks starts a new epoch: a write of an older epoch no
     // longer changes the list the load brought.
     int m_epoch = 0;
@@ -158,13 +156,14 @@ private:
 class ArchivedTasksController : public QObject {
     Q_OBJECT
 public:
-    enum class State { Loading, Failed, Loaded };
+    using State = Load::State;
 
     explicit ArchivedTasksController(QObject *parent = nullptr);
 
-    State state() const { return m_state; }
-    const QString &loadError() const { return m_loadError; }
-    const QList<KanbanTask> &tasks() const { return m_tasks; }
+    State state() const { return m_tasks.state(); }
+    // The text form of the failed load's error.
+    const QString &error() const { return m_tasks.error(); }
+    const QList<KanbanTask> &tasks() const { return m_tasks.value(); }
 
     void load();
     // No confirmation and no busy state: each press sends. Success takes the
@@ -181,8 +180,6 @@ private:
     QCoro::Task<> sendUnarchive(QString id);
 
     KanbanService m_service;
-    State m_state = State::Loading;
-    QString m_loadError;
-    QList<KanbanTask> m_tasks;
-    Load::Generations m_loads;
+    // A failed load leaves the list as it was.
+    Loadable<QList<KanbanTask>> m_tasks{State::Loading, Load::OnFailure::Keep};
 };

@@ -72,7 +72,7 @@ QCoro::Task<> LoginController::runSignIn(QString credential, QString password)
     }
     if (!self)
         co_return;
-    m_failure = failure;
+    m_error = failure;
     m_busy = false;
     Q_EMIT changed();
 }

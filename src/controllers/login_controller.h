@@ -21,7 +21,7 @@ class UserProfileProvider;
 //     connect(login, &LoginController::feedback, this, [this](const Feedback &f) { SnackBar::show(this, f); });
 //     login->signIn(credential, password, rememberMe);
 //
-// A sign-in that fails leaves its message in failure() (the form's line
+// A sign-in that fails leaves its message in error() (the form's line
 // under the button) until a later attempt ends; the answer to the reset
 // request comes out of feedback.
 class LoginController : public QObject {
@@ -42,7 +42,7 @@ public:
     bool isBusy() const { return m_busy; }
     // The last sign-in's failure: the refusal's own message, or the text
     // form of any other failure. Empty until one failed.
-    const QString &failure() const { return m_failure; }
+    const QString &error() const { return m_error; }
 
     // Keeps (or forgets) the credential as "Lembrar-me" says, before the
     // request and whatever its outcome; then signs in, loads the user's
@@ -57,7 +57,7 @@ public:
     void requestPasswordReset(const QString &credential, QObject *asker = nullptr);
 
 Q_SIGNALS:
-    // isBusy() or failure() changed.
+    // isBusy() or error() changed.
     void changed();
     // Signed in and the profile load ended, loaded or not.
     void signedIn(int userId);
@@ -72,5 +72,5 @@ private:
 
     QPointer<UserProfileProvider> m_profiles;
     bool m_busy = false;
-    QString m_failure;
+    QString m_error;
 };

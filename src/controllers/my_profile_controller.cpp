@@ -93,23 +93,21 @@ void MyProfileController::load() { runLoad(); }
 
 QCoro::Task<> MyProfileController::runLoad()
 {
-    if (!m_loading) {
-        m_loading = true;
+    const bool wasLoading = m_profile.isLoading();
+    m_profile.begin();
+    if (!wasLoading)
         Q_EMIT loadingChanged(true);
-    }
-    auto loading = Load::run(this, AuthService::getUserProfile(m_userId));
-    const auto outcome = co_await std::move(loading);
-    if (!outcome)
+    auto loading = m_profile.load(this, AuthService::getUserProfile(m_userId));
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
+    if (m_profile.hasFailed()) {
         Q_EMIT feedback({QStringLiteral("Falha ao carregar dados do perfil. Tente novamente mais tarde."),
                          Feedback::Error});
     } else {
-        m_storedPhoto = outcome->value->fotoPerfilUrl;
-        Q_EMIT profileLoaded(*outcome->value);
+        m_storedPhoto = m_profile.value().fotoPerfilUrl;
+        Q_EMIT profileLoaded(m_profile.value());
         Q_EMIT photoChanged();
     }
-    m_loading = false;
     Q_EMIT loadingChanged(false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
+#include "controllers/loadable.h"
 #include "models/usuario_perfil_model.h"
 #include "platform/picked_file.h"
 
@@ -49,7 +50,7 @@ public:
 
     int userId() const { return m_userId; }
     // True from creation until the load ended.
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_profile.isLoading(); }
     bool isSaving() const { return m_saving; }
     // The photo's name: the profile's, or the one the last upload returned.
     const std::optional<QString> &storedPhotoName() const { return m_storedPhoto; }
@@ -99,7 +100,9 @@ private:
     void setSaving(bool saving);
 
     int m_userId;
-    bool m_loading = true;
+    // Loading from creation until the load ended; what it brought goes out
+    // with profileLoaded().
+    Loadable<UserProfile> m_profile;
     bool m_saving = false;
     std::optional<QString> m_storedPhoto;
     std::optional<QByteArray> m_picked;

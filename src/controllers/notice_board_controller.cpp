@@ -5,27 +5,6 @@
 #include "services/errors.h"
 #include "services/noticias_service.h"
 
-namespace {
-
-// A page of the board with its total read as a whole number.
-struct BoardPage {
-    QList<Notice> notices;
-    int total = 1;
-};
-
-QCoro::Task<BoardPage> fetchBoardPage(int page, int limit, QString search, std::optional<QString> tag)
-{
-    NoticePage reply = co_await NoticeService::fetchNotices(page, limit, search, tag);
-    if (!reply.total_pages.is_number_integer())
-        throw DecodingError(QStringLiteral("total_pages: não é um número inteiro"));
-    BoardPage read;
-    read.notices = std::move(reply.notices);
-    read.total = reply.total_pages.get<int>();
-    co_return read;
-}
-
-} // namespace
-
 NoticeBoardController::Options NoticeBoardController::rhNotices()
 {
     Options options;
@@ -52,15 +31,34 @@ NoticeBoardController::NoticeBoardController(UserProfileProvider *profiles, Opti
     connect(m_debouncer, &Debouncer::settled, this, [this] { resetAndFetch(); });
 }
 
+QCoro::Task<NoticeBoardController::Page> NoticeBoardController::readPage(int page, int limit, QString search,
+                                                                         std::optional<QString> tag)
+{
+    NoticePage reply = co_await NoticeService::fetchNotices(page, limit, search, tag);
+    if (!reply.total_pages.is_number_integer())
+        throw DecodingError(QStringLiteral("total_pages: não é um número inteiro"));
+    Page read;
+    read.notices = std::move(reply.notices);
+    read.total = reply.total_pages.get<int>();
+    co_return read;
+}
+
 QStringList NoticeBoardController::tagNames() const
 {
     QStringList names;
-    for (const auto &tag : m_tags)
+    for (const auto &tag : tags())
         names.append(tag.value(QStringLiteral("tag")));
     return names;
 }
 
 bool NoticeBoardController::canManage() const { return m_profiles && m_profiles->canPostNotice(); }
+
+QString NoticeBoardController::message() const
+{
+    if (!m_options.turnsAtOnce || !m_page.hasFailed())
+        return {};
+    return m_options.failurePrefix + m_page.error();
+}
 
 void NoticeBoardController::start()
 {
@@ -72,14 +70,11 @@ void NoticeBoardController::start()
 
 QCoro::Task<> NoticeBoardController::loadTags()
 {
-    auto task = NoticeService::fetchNoticeTags();
-    auto loading = Load::run(this, std::move(task));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    m_tags.begin();
+    auto loading = m_tags.load(this, NoticeService::fetchNoticeTags());
+    if (!co_await std::move(loading))
         co_return;
     // Without tags the filter offers "Todas as Tags" alone: nothing is said.
-    if (!outcome->failed())
-        m_tags = std::move(*outcome->value);
     resetAndFetch();
 }
 
@@ -90,7 +85,7 @@ void NoticeBoardController::resetAndFetch()
         turnTo(1);
         return;
     }
-    m_notices.clear();
+    m_page.value().notices.clear();
     m_pageCounter = 1;
     fetchPage(1);
 }
@@ -106,7 +101,7 @@ void NoticeBoardController::refresh()
 void NoticeBoardController::turnTo(int page)
 {
     m_pageCounter = page + 1;
-    m_notices.clear();
+    m_page.value().notices.clear();
     fetchPage(page);
 }
 
@@ -155,27 +150,19 @@ void NoticeBoardController::toggleExpanded(int index)
 
 QCoro::Task<> NoticeBoardController::fetchPage(int page)
 {
-    m_loading = true;
-    m_loadError.clear();
+    m_page.begin();
     Q_EMIT changed();
     const std::optional<QString> tag = m_options.fixedTag ? m_options.fixedTag : m_tag;
-    auto task = fetchBoardPage(page, m_options.pageSize, m_options.fixedTag ? QString() : m_search, tag);
-    auto loading = Load::latest(this, m_loads, std::move(task));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    auto task = readPage(page, m_options.pageSize, m_options.fixedTag ? QString() : m_search, tag);
+    auto loading = m_page.load(this, std::move(task));
+    if (!co_await std::move(loading))
         co_return;
-    if (!outcome->failed()) {
-        m_notices = std::move(outcome->value->notices);
+    if (m_page.isLoaded())
         m_pageCounter = page + 1;
-        m_totalPages = outcome->value->total;
-    } else if (m_options.turnsAtOnce) {
-        m_loadError = m_options.failurePrefix + outcome->error;
-    }
-    m_loading = false;
     Q_EMIT changed();
-    if (outcome->failed()) {
+    if (m_page.hasFailed()) {
         if (!m_options.turnsAtOnce)
-            Q_EMIT feedback({m_options.failurePrefix + outcome->error, Feedback::Error});
+            Q_EMIT feedback({m_options.failurePrefix + m_page.error(), Feedback::Error});
     } else {
         Q_EMIT pageArrived();
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "models/noticias_model.h"
 
 #include <QCoroTask>
@@ -23,8 +23,8 @@ class UserProfileProvider;
 //
 // Each page load carries the page it asks for; only its arrival makes that
 // page the one shown and sets the total, so a failed load leaves the pager
-// as it was. A load started while another runs supersedes it: the older
-// reply is dropped.
+// and the cards as they were. A load started while another runs supersedes
+// it: the older reply is dropped.
 //
 //     auto *board = new NoticeBoardController(profiles, this);
 //     connect(board, &NoticeBoardController::changed, this, &Board::redraw);
@@ -53,8 +53,8 @@ public:
         // True (the HR page): a page turn makes that page the current one at
         // once and empties the list until it arrives; a refresh reloads the
         // current page the same way and keeps the open card; a failed load
-        // is kept as loadError() (shown in place of the list, the pager
-        // left on that page) instead of a feedback.
+        // is kept as message() (shown in place of the list, the pager left
+        // on that page) instead of a feedback.
         bool turnsAtOnce = false;
     };
     // The HR page's notices.
@@ -65,24 +65,24 @@ public:
 
     const Options &options() const { return m_options; }
 
-    const QList<Notice> &notices() const { return m_notices; }
+    const QList<Notice> &notices() const { return m_page.value().notices; }
     // The tags as the backend lists them (each map's "tag" names it).
-    const QList<QMap<QString, QString>> &tags() const { return m_tags; }
+    const QList<QMap<QString, QString>> &tags() const { return m_tags.value(); }
     QStringList tagNames() const;
     const std::optional<QString> &selectedTag() const { return m_tag; }
     const QString &searchText() const { return m_search; }
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_page.isLoading(); }
     // The page shown (0 before the first page arrived; with turnsAtOnce the
     // page asked for last, 1 at first) and the total.
     int currentPage() const { return m_pageCounter - 1; }
-    int totalPages() const { return m_totalPages; }
+    int totalPages() const { return m_page.value().total; }
     // Nothing to turn while a load runs, except with turnsAtOnce (each turn
     // starts its load, and the last one asked for is shown).
-    bool canGoBack() const { return (m_options.turnsAtOnce || !m_loading) && currentPage() >= 2; }
-    bool canGoForward() const { return (m_options.turnsAtOnce || !m_loading) && currentPage() < m_totalPages; }
+    bool canGoBack() const { return (m_options.turnsAtOnce || !isLoading()) && currentPage() >= 2; }
+    bool canGoForward() const { return (m_options.turnsAtOnce || !isLoading()) && currentPage() < totalPages(); }
     // With turnsAtOnce: the failure of the last load ("<failurePrefix><erro>"),
     // until the next load starts; empty otherwise.
-    const QString &loadError() const { return m_loadError; }
+    QString message() const;
     std::optional<int> expandedIndex() const { return m_expanded; }
     // Pin, edit, archive, delete and the archive page.
     bool canManage() const;
@@ -120,6 +120,13 @@ Q_SIGNALS:
     void pageArrived();
 
 private:
+    // A page of the board with its total read as a whole number.
+    struct Page {
+        QList<Notice> notices;
+        int total = 1;
+    };
+    static QCoro::Task<Page> readPage(int page, int limit, QString search, std::optional<QString> tag);
+
     QCoro::Task<> loadTags();
     QCoro::Task<> fetchPage(int page);
     // turnsAtOnce: `page` becomes the current one, the list empties, then
@@ -131,15 +138,14 @@ private:
     QPointer<UserProfileProvider> m_profiles;
     Options m_options;
     Debouncer *m_debouncer;
-    QList<Notice> m_notices;
-    QList<QMap<QString, QString>> m_tags;
+    // The cards shown and the total. A failed load leaves both as they were
+    // (the cards are emptied by hand before a load that starts afresh).
+    Loadable<Page> m_page{Load::State::Loading, Load::OnFailure::Keep};
+    // A failed load leaves the tags as they were (none at first).
+    Loadable<QList<QMap<QString, QString>>> m_tags{Load::State::Idle, Load::OnFailure::Keep};
     std::optional<QString> m_tag;
     QString m_search;
-    bool m_loading = true;
     // The next page to load: one more than the page shown.
     int m_pageCounter = 1;
-    int m_totalPages = 1;
     std::optional<int> m_expanded;
-    QString m_loadError;
-    Load::Generations m_loads;
 };

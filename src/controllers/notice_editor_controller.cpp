@@ -9,6 +9,25 @@
 
 #include <QUrl>
 
+namespace {
+
+// The names of the known tags, in the backend's order; an entry without
+// one is left out.
+QCoro::Task<QStringList> fetchTagNames()
+{
+    auto fetching = NoticeService::fetchNoticeTags();
+    const QList<QMap<QString, QString>> entries = co_await std::move(fetching);
+    QStringList tags;
+    for (const auto &entry : entries) {
+        const auto it = entry.constFind(QStringLiteral("tag"));
+        if (it != entry.constEnd())
+            tags << *it;
+    }
+    co_return tags;
+}
+
+} // namespace
+
 const QList<QColor> &NoticeEditorController::presetColors()
 {
     static const QList<QColor> colors{QColor::fromRgba(0xFF007BFF), QColor::fromRgba(0xFF28A745),
@@ -65,25 +84,13 @@ void NoticeEditorController::loadTags() { fetchTags(); }
 
 QCoro::Task<> NoticeEditorController::fetchTags()
 {
-    m_tagsLoading = true;
+    m_tags.begin();
     Q_EMIT tagsChanged();
-    auto task = NoticeService::fetchNoticeTags();
-    auto loading = Load::run(this, std::move(task));
-    const auto outcome = co_await std::move(loading);
-    if (!outcome)
+    auto loading = m_tags.load(this, fetchTagNames());
+    if (!co_await std::move(loading))
         co_return;
     // Without them there are no suggestions and the tag is typed freely:
     // nothing is said.
-    QStringList tags;
-    if (!outcome->failed()) {
-        for (const auto &map : *outcome->value) {
-            const auto it = map.constFind(QStringLiteral("tag"));
-            if (it != map.constEnd())
-                tags << *it;
-        }
-    }
-    m_tags = tags;
-    m_tagsLoading = false;
     Q_EMIT tagsChanged();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
+#include "controllers/loadable.h"
 #include "models/noticias_model.h"
 #include "platform/picked_file.h"
 
@@ -58,8 +59,8 @@ public:
 
     // Known tags: GET once; a failure leaves the list empty.
     void loadTags();
-    bool tagsLoading() const { return m_tagsLoading; }
-    const QStringList &tags() const { return m_tags; }
+    bool tagsLoading() const { return m_tags.isLoading(); }
+    const QStringList &tags() const { return m_tags.value(); }
 
     // The colour sent (`tag_color`) and the one whose circle is ringed.
     QString colorText() const { return m_colorText; }
@@ -99,8 +100,8 @@ private:
     std::optional<Notice> m_notice;
     std::optional<QString> m_presetTag;
     QPointer<UserProfileProvider> m_profiles;
-    bool m_tagsLoading = false;
-    QStringList m_tags;
+    // Idle until loadTags().
+    Loadable<QStringList> m_tags{Load::State::Idle};
     QString m_colorText;
     QColor m_selectedColor;
     std::optional<PickedFile> m_pickedImage;

@@ -20,6 +20,13 @@ namespace {
 // The failure of an id that is not a whole number, as the lookups tell it.
 QString invalidNumber(const QString &text) { return QStringLiteral("Número inválido: \"%1\"").arg(text); }
 
+// The user's notifications, as the controller holds them once loaded.
+QCoro::Task<std::optional<QList<NotificationModel>>> fetchList(int userId)
+{
+    auto fetching = NotificationService::getNotifications(userId);
+    co_return co_await std::move(fetching);
+}
+
 } // namespace
 
 QString NotificationsController::receiptName(const QString &relatedId)
@@ -60,12 +67,13 @@ void NotificationsController::setUserId(int userId)
 
 QList<NotificationModel> NotificationsController::visibleNotifications() const
 {
-    if (!m_notifications)
+    const auto &held = notifications();
+    if (!held)
         return {};
     if (!m_filter)
-        return *m_notifications;
+        return *held;
     QList<NotificationModel> out;
-    for (const NotificationModel &n : *m_notifications) {
+    for (const NotificationModel &n : *held) {
         if (n.type == m_filter)
             out.append(n);
     }
@@ -99,26 +107,21 @@ QCoro::Task<> NotificationsController::loadCount(int userId)
 
 void NotificationsController::fetchNotifications()
 {
-    if (m_loading)
+    if (isLoading())
         return;
-    m_loading = true;
-    Q_EMIT changed();
     loadList(m_userId);
 }
 
 QCoro::Task<> NotificationsController::loadList(int userId)
 {
-    auto loading = Load::run(this, NotificationService::getNotifications(userId));
-    auto outcome = co_await std::move(loading);
-    if (!outcome)
+    m_notifications.begin();
+    Q_EMIT changed();
+    auto loading = m_notifications.load(this, fetchList(userId));
+    if (!co_await std::move(loading))
         co_return;
-    if (outcome->failed()) {
-        // The held list stays as it was.
-        quietFailure(QStringLiteral("Falha ao buscar notificações: ") + outcome->error);
-    } else {
-        m_notifications = std::move(*outcome->value);
-    }
-    m_loading = false;
+    // A failure leaves the held list as it was.
+    if (m_notifications.hasFailed())
+        quietFailure(QStringLiteral("Falha ao buscar notificações: ") + m_notifications.error());
     Q_EMIT changed();
 }
 
@@ -140,8 +143,8 @@ void NotificationsController::toggleExpanded(int id)
 
 void NotificationsController::tap(const NotificationModel &notification)
 {
-    if (!notification.is_read && m_notifications) {
-        for (NotificationModel &n : *m_notifications) {
+    if (!notification.is_read && notifications()) {
+        for (NotificationModel &n : *m_notifications.value()) {
             if (n.id == notification.id)
                 n = n.markedAsRead();
         }
@@ -262,8 +265,8 @@ QCoro::Task<> NotificationsController::runMarkAll(int userId)
         quietFailure(QStringLiteral("Falha ao marcar todas como lidas: ") + outcome->error);
         co_return;
     }
-    if (m_notifications) {
-        for (NotificationModel &n : *m_notifications)
+    if (notifications()) {
+        for (NotificationModel &n : *m_notifications.value())
             n = n.markedAsRead();
     }
     Q_EMIT changed();
@@ -282,7 +285,7 @@ QCoro::Task<> NotificationsController::runDeleteAll(int userId)
         Q_EMIT feedback({QStringLiteral("Erro ao limpar notificações: ") + outcome->error, Feedback::Error});
         co_return;
     }
-    m_notifications = QList<NotificationModel>();
+    m_notifications.value() = QList<NotificationModel>();
     m_unreadCount = 0;
     Q_EMIT changed();
     Q_EMIT feedback({QStringLiteral("Notificações limpas com sucesso!"), Feedback::Success});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
+#include "controllers/loadable.h"
 #include "models/convenio.h"
 #include "models/medico_model.h"
 #include "models/notification_model.h"
@@ -64,8 +65,8 @@ public:
 
     int unreadCount() const { return m_unreadCount; }
     // Absent until a list was loaded.
-    const std::optional<QList<NotificationModel>> &notifications() const { return m_notifications; }
-    bool isLoading() const { return m_loading; }
+    const std::optional<QList<NotificationModel>> &notifications() const { return m_notifications.value(); }
+    bool isLoading() const { return m_notifications.isLoading(); }
     const std::optional<QString> &filter() const { return m_filter; }
     std::optional<int> expandedId() const { return m_expanded; }
     // The held notifications of the chosen kind, in the held order.
@@ -121,8 +122,9 @@ private:
     int m_userId;
     QPointer<UserProfileProvider> m_profiles;
     int m_unreadCount = 0;
-    std::optional<QList<NotificationModel>> m_notifications;
-    bool m_loading = false;
+    // Idle until the list is first asked for; a failed load leaves what is
+    // held (nothing before the first list).
+    Loadable<std::optional<QList<NotificationModel>>> m_notifications{Load::State::Idle, Load::OnFailure::Keep};
     std::optional<QString> m_filter;
     std::optional<int> m_expanded;
 };

@@ -211,14 +211,16 @@ QRect ArchivedTasksScreen::unarchiveButtonRect(int row) const
 void ArchivedTasksScreen::redraw()
 {
     switch (m_archive->state()) {
+    case ArchivedTasksController::State::Idle:
     case ArchivedTasksController::State::Loading:
         m_state->showLoading();
         m_body->setCurrentWidget(m_state);
         return;
     case ArchivedTasksController::State::Failed:
-        m_state->showMessage(QStringLiteral("Erro: ") + m_archive->loadError(), Theme::textPrimary);
+        m_state->showMessage(QStringLiteral("Erro: ") + m_archive->error(), Theme::textPrimary);
         m_body->setCurrentWidget(m_state);
         return;
+    case ArchivedTasksController::State::Empty:
     case ArchivedTasksController::State::Loaded:
         break;
     }

@@ -123,14 +123,16 @@ void KanbanScreen::placeAddButton()
 void KanbanScreen::redraw()
 {
     switch (m_board->state()) {
+    case KanbanController::State::Idle:
     case KanbanController::State::Loading:
         m_state->showLoading();
         m_body->setCurrentWidget(m_state);
         return;
     case KanbanController::State::Failed:
-        m_state->showMessage(QStringLiteral("Erro ao carregar tarefas: ") + m_board->loadError(), Theme::textPrimary);
+        m_state->showMessage(QStringLiteral("Erro ao carregar tarefas: ") + m_board->error(), Theme::textPrimary);
         m_body->setCurrentWidget(m_state);
         return;
+    case KanbanController::State::Empty:
     case KanbanController::State::Loaded:
         break;
     }

@@ -147,7 +147,7 @@ void LoginFormCard::showState()
 {
     m_signIn->setBusy(m_controller->isBusy());
     // The last failure stays shown while the next attempt runs.
-    const QString &failure = m_controller->failure();
+    const QString &failure = m_controller->error();
     if (failure != m_message->text()) {
         m_message->setText(failure);
         Theme::setTextColor(m_message, Theme::failure);

@@ -379,6 +379,7 @@ void ChatSection::arrange()
 void ChatSection::showContactsState()
 {
     switch (m_chat->contactsState()) {
+    case ChatController::ContactsState::Idle:
     case ChatController::ContactsState::Loading:
         m_contactStates->setCurrentIndex(0);
         return;
@@ -387,6 +388,7 @@ void ChatSection::showContactsState()
         Theme::setTextColor(m_contactsMessage, Theme::failure);
         m_contactStates->setCurrentWidget(m_contactsMessage);
         return;
+    case ChatController::ContactsState::Empty:
     case ChatController::ContactsState::Loaded:
         if (m_chat->shownCount() == 0) {
             m_contactsMessage->setText(QStringLiteral("Nenhum contato encontrado."));

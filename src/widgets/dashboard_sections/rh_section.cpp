@@ -171,7 +171,7 @@ RhSection::RhSection(UserProfileProvider *profiles, RhBadgeProvider *rhBadge, Sh
     // The swap form's messages show on the page, also once its dialog closed.
     connect(m_swap, &ShiftSwapFormController::feedback, this,
             [this](const Feedback &message) { SnackBar::show(this, message); });
-    // A failed page is shown in its place (loadError); the writes' messages here.
+    // A failed page is shown in its place (message()); the writes' messages here.
     connect(m_board, &NoticeBoardController::feedback, this,
             [this](const Feedback &message) { SnackBar::show(this, message); });
     connect(m_board, &NoticeBoardController::changed, this, &RhSection::redrawNotices);
@@ -395,7 +395,7 @@ void RhSection::redrawNotices()
         return;
     const bool loading = m_board->isLoading();
     const QList<Notice> &notices = m_board->notices();
-    const QString &error = m_board->loadError();
+    const QString error = m_board->message();
 
     if (notices != m_shownNotices) {
         m_shownNotices = notices;

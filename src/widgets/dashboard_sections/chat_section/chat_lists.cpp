@@ -223,7 +223,7 @@ const ChatPictureCache::Entry &ChatPictureCache::picture(const QString &address,
     auto it = m_entries.find(address);
     if (it != m_entries.end())
         return *it;
-    it = m_entries.insert(address, Entry{});
+    it = m_entries.insert(address, Entry());
     QPointer<ChatPictureCache> self(this);
     NetworkImageLoader::loadFor(
         this, address,
@@ -231,11 +231,11 @@ const ChatPictureCache::Entry &ChatPictureCache::picture(const QString &address,
             // Cropped to fill the square once, so painting only copies.
             const QImage filled = image.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
             const QImage square = filled.copy((filled.width() - side) / 2, (filled.height() - side) / 2, side, side);
-            m_entries[address] = Entry{State::Loaded, QPixmap::fromImage(square)};
+            m_entries[address].set(QPixmap::fromImage(square));
             Q_EMIT pictureChanged();
         },
-        [this, address](const QString &) {
-            m_entries[address] = Entry{State::Failed, {}};
+        [this, address](const QString &error) {
+            m_entries[address].fail(error);
             Q_EMIT pictureChanged();
         },
         {}, QSize(side, side));
@@ -345,9 +345,9 @@ void ChatMessageDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         clip.addRoundedRect(QRectF(l.content), 12, 12);
         p->setClipPath(clip);
         const ChatPictureCache::Entry &entry = m_pictures->picture(message.text, l.content.width());
-        if (entry.state == ChatPictureCache::State::Loaded) {
-            p->drawPixmap(l.content, entry.picture);
-        } else if (entry.state == ChatPictureCache::State::Failed) {
+        if (entry.isLoaded()) {
+            p->drawPixmap(l.content, entry.value());
+        } else if (entry.hasFailed()) {
             p->fillRect(l.content, Theme::grey200);
             paintGlyph(*p, QRect(l.content.center() - QPoint(24, 24), QSize(48, 48)), Glyphs::brokenImage,
                             Theme::grey);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/loadable.h"
 #include "models/chat_model.h"
 
 #include <QAbstractListModel>
@@ -75,11 +76,8 @@ struct ChatBubbleLayout {
 class ChatPictureCache : public QObject {
     Q_OBJECT
 public:
-    enum class State { Loading, Loaded, Failed };
-    struct Entry {
-        State state = State::Loading;
-        QPixmap picture;
-    };
+    // One address's picture: Loading until it arrived or failed.
+    using Entry = Loadable<QPixmap>;
     explicit ChatPictureCache(QWidget *owner);
     // The entry of `address`, starting its load on first use.
     const Entry &picture(const QString &address, int side);
