@@ -10,7 +10,7 @@
 #include "support/network_watch.h"
 #include "support/test_env.h"
 
-#include "screens/dashboard_screen.h"
+#include "widgets/shell/dashboard_screen.h"
 #include "services/api_helper.h"
 #include "services/http_client.h"
 #include "utils/api_constants.h"

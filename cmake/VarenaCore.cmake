@@ -7,7 +7,8 @@
 # widget modules are not on its link line, so their headers are not on its
 # include path; cmake/no_widgets/ also stops a widget header reached by its
 # module path (<QtWidgets/QLabel>) with an #error.
-# varena_ui: app/, screens/ and widgets/. The top folder of a file says its
+# varena_ui: app/ and widgets/ (one folder per capability, with common/ and
+# theme/ under them all). The top folder of a file says its
 # library; nothing is listed by hand.
 
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Network WebSockets Multimedia)
@@ -17,7 +18,7 @@ find_package(nlohmann_json 3 REQUIRED)
 qcoro_enable_coroutines()
 
 # Folders of src/ whose files are all UI.
-set(VARENA_UI_DIRS app screens widgets)
+set(VARENA_UI_DIRS app widgets)
 file(GLOB_RECURSE _varena_sources CONFIGURE_DEPENDS "${VARENA_SRC}/*.cpp" "${VARENA_SRC}/*.h")
 set(VARENA_CORE_SOURCES "")
 set(VARENA_UI_SOURCES "")

@@ -5,11 +5,11 @@
 #include "support/signed_in.h"
 
 #include "controllers/admin_panel_controller.h"
-#include "screens/admin/admin_section.h"
-#include "screens/admin/horarios/horarios_admin_screen.h"
-#include "screens/admin/role_management_screen.h"
-#include "screens/admin/unidades/unidades_admin_screen.h"
-#include "screens/admin/user_management_screen.h"
+#include "widgets/admin/admin_section.h"
+#include "widgets/admin/horarios/horarios_admin_screen.h"
+#include "widgets/admin/role_management_screen.h"
+#include "widgets/admin/unidades/unidades_admin_screen.h"
+#include "widgets/admin/user_management_screen.h"
 #include "widgets/common/backdrop_dialog.h"
 #include "widgets/common/progress_ring.h"
 

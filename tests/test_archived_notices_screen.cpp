@@ -5,12 +5,12 @@
 #include "support/signed_in.h"
 
 #include "controllers/archived_notices_controller.h"
-#include "screens/archived_notices_screen.h"
+#include "widgets/notices/archived_notices_screen.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/snack_bar.h"
-#include "widgets/dashboard_sections/noticias_section/notice_list_view.h"
+#include "widgets/notices/notice_list_view.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -11,10 +11,10 @@
 #include "widgets/common/loading_button.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/text_field.h"
-#include "widgets/dashboard_sections/inicial_section/add_aviso_dialog.h"
-#include "widgets/dashboard_sections/inicial_section/avisos_card.h"
-#include "widgets/notice_card_content.h"
-#include "widgets/notice_detail_dialog.h"
+#include "widgets/home/add_aviso_dialog.h"
+#include "widgets/home/avisos_card.h"
+#include "widgets/notices/notice_card_content.h"
+#include "widgets/notices/notice_detail_dialog.h"
 
 #include <QComboBox>
 #include <QLabel>

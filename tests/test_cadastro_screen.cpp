@@ -5,10 +5,10 @@
 #include "app/my_app.h"
 #include "widgets/theme/theme.h"
 #include "widgets/common/navigator.h"
-#include "screens/cadastro_screen.h"
-#include "screens/login_screen.h"
+#include "widgets/shell/cadastro_screen.h"
+#include "widgets/shell/login_screen.h"
 #include "services/auth_service.h"
-#include "widgets/cadastro_form_card.h"
+#include "widgets/shell/cadastro_form_card.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"
 

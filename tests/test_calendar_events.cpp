@@ -14,8 +14,8 @@
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"
-#include "widgets/dashboard_sections/inicial_section/add_edit_event_dialog.h"
-#include "widgets/dashboard_sections/inicial_section/view_event_details_dialog.h"
+#include "widgets/home/add_edit_event_dialog.h"
+#include "widgets/home/view_event_details_dialog.h"
 
 #include <QCalendarWidget>
 #include <QColorDialog>

@@ -11,8 +11,8 @@
 #include "platform/url_opener.h"
 #include "widgets/common/file_picker.h"
 #include "widgets/common/navigator.h"
-#include "widgets/dashboard_sections/chat_section.h"
-#include "widgets/dashboard_sections/chat_section/chat_lists.h"
+#include "widgets/chat/chat_section.h"
+#include "widgets/chat/chat_lists.h"
 #include "widgets/theme/theme.h"
 
 #include <QDir>

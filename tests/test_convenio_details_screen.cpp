@@ -7,7 +7,7 @@
 
 #include "controllers/convenio_details_controller.h"
 #include "models/procedimentos.h"
-#include "screens/convenio_details_screen.h"
+#include "widgets/plans/convenio_details_screen.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/convenio_media_item_card.h"
 #include "widgets/common/reorderable_list.h"

@@ -9,17 +9,17 @@
 #include "controllers/convenio_form_controller.h"
 #include "controllers/tabela_precos_desconto_controller.h"
 #include "platform/url_opener.h"
-#include "screens/convenio_details_screen.h"
+#include "widgets/plans/convenio_details_screen.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/file_picker.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/network_image_label.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/text_field.h"
-#include "widgets/dashboard_sections/convenios_section.h"
-#include "widgets/dashboard_sections/convenios_section/add_edit_convenio_dialog.h"
-#include "widgets/dashboard_sections/convenios_section/convenio_card.h"
-#include "widgets/dashboard_sections/convenios_section/tabela_precos_desconto.h"
+#include "widgets/plans/convenios_section.h"
+#include "widgets/plans/add_edit_convenio_dialog.h"
+#include "widgets/plans/convenio_card.h"
+#include "widgets/prices/tabela_precos_desconto.h"
 
 #include <QApplication>
 #include <QClipboard>

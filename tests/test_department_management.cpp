@@ -6,11 +6,11 @@
 
 #include "support/signed_in.h"
 
-#include "screens/admin/department_management_screen.h"
+#include "widgets/admin/department_management_screen.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/floating_add_button.h"
 #include "widgets/common/text_field.h"
-#include "widgets/dashboard_sections/info_section/info_widgets.h"
+#include "widgets/information/info_widgets.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -6,7 +6,7 @@
 
 #include "platform/platform_services.h"
 #include "platform/url_opener.h"
-#include "widgets/dashboard_sections/educacional_section.h"
+#include "widgets/education/educacional_section.h"
 
 #include <QApplication>
 #include <QLabel>

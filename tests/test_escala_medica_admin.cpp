@@ -4,8 +4,8 @@
 #include "app/my_app.h"
 #include "controllers/escala_admin_logic.h"
 #include "providers/user_profile_provider.h"
-#include "screens/admin/horarios/horarios_admin_screen.h"
-#include "screens/escala_medica_admin_screen.h"
+#include "widgets/admin/horarios/horarios_admin_screen.h"
+#include "widgets/schedule/escala_medica_admin_screen.h"
 #include "services/http_client.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/brand_check_box.h"
@@ -14,11 +14,11 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/speed_dial.h"
 #include "widgets/common/text_field.h"
-#include "widgets/dashboard_sections/medico_section/add_edit_shift_dialog.h"
-#include "widgets/dashboard_sections/medico_section/add_shift_change_dialog.h"
-#include "widgets/dashboard_sections/medico_section/batch_add_shift_dialog.h"
-#include "widgets/dashboard_sections/medico_section/duty_cell.h"
-#include "widgets/dashboard_sections/medico_section/shift_change_records_panel.h"
+#include "widgets/schedule/add_edit_shift_dialog.h"
+#include "widgets/swaps/add_shift_change_dialog.h"
+#include "widgets/schedule/batch_add_shift_dialog.h"
+#include "widgets/schedule/duty_cell.h"
+#include "widgets/swaps/shift_change_records_panel.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>

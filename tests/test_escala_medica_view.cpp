@@ -7,10 +7,10 @@
 #include "widgets/common/print_save_dialog.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/snack_bar.h"
-#include "widgets/dashboard_sections/medico_section.h"
-#include "widgets/dashboard_sections/medico_section/escala_medica_view.h"
-#include "widgets/dashboard_sections/medico_section/schedule_widgets.h"
-#include "widgets/snow_overlay.h"
+#include "widgets/schedule/medico_section.h"
+#include "widgets/schedule/escala_medica_view.h"
+#include "widgets/schedule/schedule_widgets.h"
+#include "widgets/shell/snow_overlay.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -8,7 +8,7 @@
 
 #include "platform/sound_player.h"
 #include "providers/headset_timer_provider.h"
-#include "screens/headset_control_screen.h"
+#include "widgets/headset/headset_control_screen.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/top_layer.h"
 #include "widgets/headset/floating_headset_control.h"

@@ -16,10 +16,10 @@
 #include "utils/api_constants.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/progress_ring.h"
-#include "widgets/dashboard_sections/inicial_section/anonymous_suggestion_card.h"
-#include "widgets/dashboard_sections/inicial_section/birthdays_card.h"
-#include "widgets/dashboard_sections/inicial_section/did_you_know_card.h"
-#include "widgets/dashboard_sections/inicial_section/quick_access_card.h"
+#include "widgets/home/anonymous_suggestion_card.h"
+#include "widgets/home/birthdays_card.h"
+#include "widgets/home/did_you_know_card.h"
+#include "widgets/home/quick_access_card.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

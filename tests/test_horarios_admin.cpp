@@ -5,8 +5,8 @@
 #include "support/signed_in.h"
 
 #include "controllers/horarios_admin_controller.h"
-#include "screens/admin/horarios/add_edit_horario_dialog.h"
-#include "screens/admin/horarios/horarios_admin_screen.h"
+#include "widgets/admin/horarios/add_edit_horario_dialog.h"
+#include "widgets/admin/horarios/horarios_admin_screen.h"
 
 #include <nlohmann/json.hpp>
 

@@ -15,7 +15,7 @@
 #include "controllers/poll_strip_controller.h"
 #include "platform/platform_services.h"
 #include "providers/user_profile_provider.h"
-#include "screens/dashboard_screen.h"
+#include "widgets/shell/dashboard_screen.h"
 #include "services/auth_service.h"
 #include "services/http_client.h"
 #include "utils/api_constants.h"
@@ -23,9 +23,9 @@
 #include "widgets/common/route_names.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/snack_bar.h"
-#include "widgets/dashboard_sections/medico_section/escala_medica_view.h"
-#include "widgets/dashboard_sections/rh_section.h"
-#include "widgets/dashboard_sections/rh_section/polls_strip.h"
+#include "widgets/schedule/escala_medica_view.h"
+#include "widgets/hr/rh_section.h"
+#include "widgets/polls/polls_strip.h"
 #include "widgets/theme/theme.h"
 
 #include <QApplication>

@@ -9,12 +9,12 @@
 #include "platform/url_opener.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/text_field.h"
-#include "widgets/dashboard_sections/info_section.h"
-#include "widgets/dashboard_sections/info_section/add_edit_unidade_dialog.h"
-#include "widgets/dashboard_sections/info_section/contacts_card.h"
-#include "widgets/dashboard_sections/info_section/info_widgets.h"
-#include "widgets/dashboard_sections/info_section/link_list.h"
-#include "widgets/dashboard_sections/info_section/units_list.h"
+#include "widgets/information/info_section.h"
+#include "widgets/information/add_edit_unidade_dialog.h"
+#include "widgets/information/contacts_card.h"
+#include "widgets/information/info_widgets.h"
+#include "widgets/information/link_list.h"
+#include "widgets/information/units_list.h"
 
 #include <QAction>
 #include <QClipboard>

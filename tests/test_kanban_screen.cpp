@@ -5,13 +5,13 @@
 #include "support/signed_in.h"
 
 #include "controllers/kanban_controller.h"
-#include "screens/archived_tasks_screen.h"
-#include "screens/kanban_screen.h"
+#include "widgets/tasks/archived_tasks_screen.h"
+#include "widgets/tasks/kanban_screen.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/text_field.h"
-#include "widgets/kanban/kanban_column.h"
-#include "widgets/kanban/kanban_dialogs.h"
+#include "widgets/tasks/kanban_column.h"
+#include "widgets/tasks/kanban_dialogs.h"
 #include "widgets/theme/theme.h"
 
 #include <QDragEnterEvent>

@@ -5,10 +5,10 @@
 
 #include "app/my_app.h"
 #include "widgets/common/navigator.h"
-#include "screens/lista_da_vez_screen.h"
+#include "widgets/reception/lista_da_vez_screen.h"
 #include "utils/json.h"
 #include "widgets/common/text_field.h"
-#include "widgets/dashboard_sections/medico_section/doctor_combo_field.h"
+#include "widgets/swaps/doctor_combo_field.h"
 
 #include <QApplication>
 #include <QComboBox>

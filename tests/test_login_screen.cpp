@@ -6,15 +6,15 @@
 #include "widgets/common/navigator.h"
 #include "widgets/common/snack_bar.h"
 #include "providers/user_profile_provider.h"
-#include "screens/cadastro_screen.h"
-#include "screens/dashboard_screen.h"
-#include "screens/login_screen.h"
+#include "widgets/shell/cadastro_screen.h"
+#include "widgets/shell/dashboard_screen.h"
+#include "widgets/shell/login_screen.h"
 #include "services/auth_service.h"
 #include "utils/api_constants.h"
 #include "widgets/common/brand_check_box.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"
-#include "widgets/login_form_card.h"
+#include "widgets/shell/login_form_card.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -6,14 +6,14 @@
 #include "support/signed_in.h"
 
 #include "platform/url_opener.h"
-#include "screens/medico_details_screen.h"
+#include "widgets/doctors/medico_details_screen.h"
 #include "controllers/medico_details_controller.h"
 #include "utils/api_constants.h"
 #include "widgets/common/base_card.h"
 #include "widgets/common/info_item_widget.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/reorderable_list.h"
-#include "widgets/dashboard_sections/medico_section/add_medico_dialog.h"
+#include "widgets/doctors/add_medico_dialog.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -12,8 +12,8 @@
 #include "widgets/common/choice_field.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"
-#include "widgets/dashboard_sections/medico_section/add_medico_dialog.h"
-#include "widgets/dashboard_sections/medico_section/edit_horarios_screen.h"
+#include "widgets/doctors/add_medico_dialog.h"
+#include "widgets/doctors/edit_horarios_screen.h"
 
 #include <QComboBox>
 #include <QLineEdit>

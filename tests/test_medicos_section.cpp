@@ -5,13 +5,13 @@
 #include "support/medico_records.h"
 #include "support/signed_in.h"
 
-#include "screens/medico_details_screen.h"
+#include "widgets/doctors/medico_details_screen.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/loading_button.h"
-#include "widgets/dashboard_sections/medico_section/add_medico_dialog.h"
-#include "widgets/dashboard_sections/medico_section/escala_medica_view.h"
-#include "widgets/dashboard_sections/medico_section/medico_cards.h"
-#include "widgets/dashboard_sections/medicos_section_refactored.h"
+#include "widgets/doctors/add_medico_dialog.h"
+#include "widgets/schedule/escala_medica_view.h"
+#include "widgets/doctors/medico_cards.h"
+#include "widgets/doctors/doctor_directory_section.h"
 
 #include "widgets/common/navigator.h"
 

@@ -1,6 +1,6 @@
 #include "platform/icon_font.h"
 #include "utils/monthly_theme.h"
-#include "widgets/snow_overlay.h"
+#include "widgets/shell/snow_overlay.h"
 
 #include <QDate>
 #include <QFontMetrics>

@@ -9,7 +9,7 @@
 #include "widgets/common/file_picker.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/snack_bar.h"
-#include "screens/my_profile_screen.h"
+#include "widgets/shell/my_profile_screen.h"
 #include "utils/api_constants.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"

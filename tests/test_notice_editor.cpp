@@ -9,11 +9,11 @@
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/file_picker.h"
 #include "widgets/common/network_image_label.h"
-#include "widgets/add_notice_dialog.h"
+#include "widgets/notices/add_notice_dialog.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/text_field.h"
-#include "widgets/notice_content_editor.h"
+#include "widgets/notices/notice_content_editor.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

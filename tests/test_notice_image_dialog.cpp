@@ -7,7 +7,7 @@
 #include "platform/network_image_loader.h"
 #include "widgets/common/zoomable_picture_view.h"
 #include "widgets/common/rounded_dialog.h"
-#include "widgets/dashboard_sections/noticias_section/notice_image_dialog.h"
+#include "widgets/notices/notice_image_dialog.h"
 
 #include <QApplication>
 #include <QBuffer>

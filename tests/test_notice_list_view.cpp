@@ -8,7 +8,7 @@
 #include "widgets/common/network_image_label.h"
 #include "widgets/common/snack_bar.h"
 #include "platform/url_opener.h"
-#include "widgets/dashboard_sections/noticias_section/notice_list_view.h"
+#include "widgets/notices/notice_list_view.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -8,10 +8,10 @@
 #include "support/test_env.h"
 
 #include "controllers/notice_board_controller.h"
-#include "widgets/add_notice_dialog.h"
+#include "widgets/notices/add_notice_dialog.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/snack_bar.h"
-#include "widgets/dashboard_sections/noticias_section/notice_management_mixin.h"
+#include "widgets/notices/notice_management_mixin.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -8,10 +8,10 @@
 #include "widgets/common/pdf_viewer.h"
 #include "widgets/common/section_state.h"
 #include "platform/url_opener.h"
-#include "widgets/dashboard_sections/noticias_section/notice_image_dialog.h"
-#include "widgets/notice_card_content.h"
-#include "widgets/notice_detail_dialog.h"
-#include "widgets/pinned_notices_carousel_dialog.h"
+#include "widgets/notices/notice_image_dialog.h"
+#include "widgets/notices/notice_card_content.h"
+#include "widgets/notices/notice_detail_dialog.h"
+#include "widgets/notices/pinned_notices_carousel_dialog.h"
 
 #include <QBuffer>
 #include <QLabel>

@@ -3,7 +3,7 @@
 
 #include "support/signed_in.h"
 
-#include "widgets/patient_anticipation_list.h"
+#include "widgets/reception/patient_anticipation_list.h"
 #include "widgets/common/snack_bar.h"
 #include "platform/url_opener.h"
 #include "utils/json.h"

@@ -8,8 +8,8 @@
 #include "widgets/common/detail_item_widget.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/standard_dialog.h"
-#include "widgets/dashboard_sections/convenios_section/convenio_card.h"
-#include "widgets/dashboard_sections/procedimentos_section/procedure_list.h"
+#include "widgets/plans/convenio_card.h"
+#include "widgets/procedures/procedure_list.h"
 #include "widgets/theme/theme.h"
 
 #include <QLabel>

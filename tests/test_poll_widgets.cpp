@@ -8,14 +8,14 @@
 #include "controllers/poll_card_controller.h"
 #include "controllers/poll_editor_controller.h"
 #include "controllers/poll_strip_controller.h"
-#include "screens/archived_polls_screen.h"
+#include "widgets/polls/archived_polls_screen.h"
 #include "widgets/common/confetti.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/text_field.h"
-#include "widgets/dashboard_sections/rh_section/add_poll_dialog.h"
-#include "widgets/dashboard_sections/rh_section/poll_card.h"
-#include "widgets/dashboard_sections/rh_section/polls_strip.h"
+#include "widgets/polls/add_poll_dialog.h"
+#include "widgets/polls/poll_card.h"
+#include "widgets/polls/polls_strip.h"
 
 #include <QLabel>
 #include <QLineEdit>

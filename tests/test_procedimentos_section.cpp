@@ -14,9 +14,9 @@
 #include "widgets/common/detail_item_widget.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"
-#include "widgets/dashboard_sections/procedimentos_section.h"
-#include "widgets/dashboard_sections/procedimentos_section/add_edit_procedimento_dialog.h"
-#include "widgets/dashboard_sections/procedimentos_section/inline_procedure_details.h"
+#include "widgets/procedures/procedimentos_section.h"
+#include "widgets/procedures/add_edit_procedimento_dialog.h"
+#include "widgets/procedures/inline_procedure_details.h"
 #include "widgets/theme/theme.h"
 
 #include <QComboBox>

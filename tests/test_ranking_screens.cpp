@@ -8,15 +8,15 @@
 
 #include "controllers/ranking_controller.h"
 #include "controllers/ranking_history_controller.h"
-#include "screens/ranking_history_screen.h"
+#include "widgets/ranking/ranking_history_screen.h"
 #include "utils/api_constants.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/print_save_dialog.h"
 #include "widgets/common/route_names.h"
 #include "widgets/common/text_field.h"
-#include "widgets/dashboard_sections/rh_section/add_score_dialog.h"
-#include "widgets/dashboard_sections/rh_section/ranking_section.h"
+#include "widgets/ranking/add_score_dialog.h"
+#include "widgets/ranking/ranking_section.h"
 
 #include <QComboBox>
 #include <QLabel>

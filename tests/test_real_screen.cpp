@@ -16,7 +16,7 @@
 #include "app/my_app.h"
 #include "models/convenio.h"
 #include "models/medico_model.h"
-#include "screens/dashboard_screen.h"
+#include "widgets/shell/dashboard_screen.h"
 #include "services/api_service.h"
 #include "services/convenio_service.h"
 #include "utils/api_constants.h"

@@ -15,11 +15,11 @@
 #include "widgets/common/ratio_grid_layout.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/text_field.h"
-#include "widgets/dashboard_sections/noticias_section/notice_list_view.h"
-#include "widgets/dashboard_sections/rh_section.h"
-#include "widgets/dashboard_sections/rh_section/rh_forms.h"
-#include "widgets/dashboard_sections/rh_section/rh_request_cards.h"
-#include "widgets/dashboard_sections/rh_section/shift_swap_dialog.h"
+#include "widgets/notices/notice_list_view.h"
+#include "widgets/hr/rh_section.h"
+#include "widgets/hr/rh_forms.h"
+#include "widgets/hr/rh_request_cards.h"
+#include "widgets/swaps/shift_swap_dialog.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -11,9 +11,9 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/speed_dial.h"
 #include "providers/user_profile_provider.h"
-#include "screens/schedule_confirmation_screen.h"
+#include "widgets/schedule/schedule_confirmation_screen.h"
 #include "widgets/common/text_field.h"
-#include "widgets/dashboard_sections/tools_section.h"
+#include "widgets/tools/tools_section.h"
 
 #include <QAbstractButton>
 #include <QApplication>

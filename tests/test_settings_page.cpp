@@ -4,8 +4,8 @@
 
 #include "support/signed_in.h"
 
-#include "screens/admin/user_management_screen.h"
-#include "screens/settings_page.h"
+#include "widgets/admin/user_management_screen.h"
+#include "widgets/shell/settings_page.h"
 #include "widgets/common/toggle_switch.h"
 
 #include <QAbstractButton>

@@ -4,8 +4,8 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/brand_check_box.h"
 #include "widgets/common/text_field.h"
-#include "widgets/dashboard_sections/medico_section/add_edit_shift_dialog.h"
-#include "widgets/dashboard_sections/medico_section/batch_add_shift_dialog.h"
+#include "widgets/schedule/add_edit_shift_dialog.h"
+#include "widgets/schedule/batch_add_shift_dialog.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 #include "models/shift_change_request_model.h"
-#include "widgets/shift_change_status_style.h"
+#include "widgets/swaps/shift_change_status_style.h"
 
 #include <QTest>
 

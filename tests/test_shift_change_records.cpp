@@ -10,10 +10,10 @@
 #include "widgets/common/loading_button.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
-#include "widgets/dashboard_sections/medico_section/add_shift_change_dialog.h"
-#include "widgets/dashboard_sections/medico_section/doctor_combo_field.h"
-#include "widgets/dashboard_sections/medico_section/register_shift_change_dialog.h"
-#include "widgets/dashboard_sections/medico_section/shift_change_records_panel.h"
+#include "widgets/swaps/add_shift_change_dialog.h"
+#include "widgets/swaps/doctor_combo_field.h"
+#include "widgets/swaps/register_shift_change_dialog.h"
+#include "widgets/swaps/shift_change_records_panel.h"
 #include "widgets/theme/theme.h"
 
 #include <QApplication>

@@ -8,13 +8,13 @@
 #include "app/my_app.h"
 #include "providers/rh_badge_provider.h"
 #include "providers/user_profile_provider.h"
-#include "screens/rh_shift_change_screen.h"
-#include "screens/shift_change_requests_screen.h"
+#include "widgets/swaps/rh_shift_change_screen.h"
+#include "widgets/swaps/shift_change_requests_screen.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/print_save_dialog.h"
 #include "widgets/common/snack_bar.h"
-#include "widgets/shift_change_request_card.h"
+#include "widgets/swaps/shift_change_request_card.h"
 #include "widgets/theme/theme.h"
 
 #include <QApplication>

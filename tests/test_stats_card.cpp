@@ -3,7 +3,7 @@
 
 #include "app/app_setup.h"
 #include "widgets/common/clamped_text.h"
-#include "widgets/dashboard_sections/inicial_section/stats_card.h"
+#include "widgets/home/stats_card.h"
 #include "widgets/theme/theme.h"
 
 #include <QApplication>

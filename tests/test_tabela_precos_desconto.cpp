@@ -12,11 +12,11 @@
 #include "widgets/common/print_save_dialog.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/snack_bar.h"
-#include "widgets/dashboard_sections/convenios_section/price_bulk_update_dialog.h"
-#include "widgets/dashboard_sections/convenios_section/price_history_dialog.h"
-#include "widgets/dashboard_sections/convenios_section/price_row_editor_dialog.h"
-#include "widgets/dashboard_sections/convenios_section/price_totals_dialog.h"
-#include "widgets/dashboard_sections/convenios_section/tabela_precos_desconto.h"
+#include "widgets/prices/price_bulk_update_dialog.h"
+#include "widgets/prices/price_history_dialog.h"
+#include "widgets/prices/price_row_editor_dialog.h"
+#include "widgets/prices/price_totals_dialog.h"
+#include "widgets/prices/tabela_precos_desconto.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -5,12 +5,12 @@
 #include "support/signed_in.h"
 
 #include "providers/headset_timer_provider.h"
-#include "screens/dashboard_screen.h"
+#include "widgets/shell/dashboard_screen.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/ratio_grid_layout.h"
 #include "widgets/common/top_layer.h"
-#include "widgets/dashboard_header.h"
-#include "widgets/dashboard_sections/tools_section.h"
+#include "widgets/shell/dashboard_header.h"
+#include "widgets/tools/tools_section.h"
 #include "widgets/headset/floating_headset_control.h"
 
 #include <QAbstractButton>

@@ -4,8 +4,8 @@
 
 #include "support/signed_in.h"
 
-#include "screens/admin/unidades/add_edit_unidade_dialog.h"
-#include "screens/admin/unidades/unidades_admin_screen.h"
+#include "widgets/admin/unidades/add_edit_unidade_dialog.h"
+#include "widgets/admin/unidades/unidades_admin_screen.h"
 #include "widgets/common/floating_add_button.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"

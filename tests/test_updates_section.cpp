@@ -9,12 +9,12 @@
 #include "controllers/notice_board_controller.h"
 #include "widgets/common/navigator.h"
 #include "platform/url_opener.h"
-#include "screens/archived_notices_screen.h"
-#include "widgets/dashboard_sections/noticias_section/notice_list_view.h"
+#include "widgets/notices/archived_notices_screen.h"
+#include "widgets/notices/notice_list_view.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/pull_to_refresh.h"
-#include "widgets/dashboard_sections/noticias_section/notice_image_dialog.h"
-#include "widgets/dashboard_sections/updates_section.h"
+#include "widgets/notices/notice_image_dialog.h"
+#include "widgets/notices/updates_section.h"
 
 #include <QApplication>
 #include <QComboBox>

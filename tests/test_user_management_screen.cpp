@@ -5,8 +5,8 @@
 
 #include "support/signed_in.h"
 
-#include "screens/admin/assign_function_dialog.h"
-#include "screens/admin/user_management_screen.h"
+#include "widgets/admin/assign_function_dialog.h"
+#include "widgets/admin/user_management_screen.h"
 #include "widgets/common/loading_button.h"
 
 #include <QApplication>

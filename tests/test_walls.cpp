@@ -1,5 +1,5 @@
 // The walls of the code base that the build does not check by itself: a
-// view (a file under src/screens/ or src/widgets/) includes controllers,
+// view (a file under src/widgets/) includes controllers,
 // records, holders, platform layers and error types, never a backend client
 // nor the request core, and never the composition root (app/), which builds
 // the views and hands them what they need.
@@ -23,7 +23,7 @@ const QStringList kAllowedFromServices{
     QStringLiteral("services/api_exception.h"),
 };
 
-const QStringList kViewFolders{QStringLiteral("screens"), QStringLiteral("widgets")};
+const QStringList kViewFolders{QStringLiteral("widgets")};
 
 // The reason an include line of a view breaks a wall, or an empty text.
 QString breach(const QString &include)
@@ -100,6 +100,18 @@ private slots:
             QFAIL(qPrintable(QStringLiteral("\n") + found.join(QLatin1Char('\n'))));
     }
 
+    // A view lives in the folder of its capability (src/widgets/<capability>/),
+    // or in common/ and theme/, the floor they all stand on: none lies loose
+    // at the top of src/widgets/.
+    void everyViewSitsInACapabilityFolder()
+    {
+        const QDir widgets(QStringLiteral(VARENA_SOURCE_DIR "/src/widgets"));
+        QVERIFY(widgets.exists());
+        const QStringList loose = widgets.entryList(QDir::Files);
+        QVERIFY2(loose.isEmpty(), qPrintable(loose.join(QLatin1Char(' '))));
+        QVERIFY(!QDir(QStringLiteral(VARENA_SOURCE_DIR "/src/screens")).exists());
+    }
+
     // The check itself, on a small tree: what it must refuse and what it
     // must let through.
     void theCheckSeesEachKindOfBreach()
@@ -111,25 +123,25 @@ private slots:
                       "#include \"controllers/x_controller.h\"\n#include \"services/errors.h\"\n"
                       "#include \"services/api_exception.h\"\n#include \"models/x.h\"\n// MyApp::instance() in a comment\n"));
         QVERIFY(write(src + QStringLiteral("/widgets/common/client.h"), "#include \"services/noticias_service.h\"\n"));
-        QVERIFY(write(src + QStringLiteral("/screens/admin/request.cpp"), "  #include \"services/http_client.h\"\n"));
-        QVERIFY(write(src + QStringLiteral("/screens/root.cpp"), "#include \"app/routes.h\"\n"));
+        QVERIFY(write(src + QStringLiteral("/widgets/admin/request.cpp"), "  #include \"services/http_client.h\"\n"));
+        QVERIFY(write(src + QStringLiteral("/widgets/shell/root.cpp"), "#include \"app/routes.h\"\n"));
         QVERIFY(write(src + QStringLiteral("/widgets/ask.cpp"), "auto *p = MyApp::instance();\n"));
         QVERIFY(write(src + QStringLiteral("/controllers/core.cpp"), "#include \"services/noticias_service.h\"\n"));
         // The other spellings of the same includes.
-        QVERIFY(write(src + QStringLiteral("/widgets/kanban/angled.cpp"),
+        QVERIFY(write(src + QStringLiteral("/widgets/tasks/angled.cpp"),
                       "#include <services/noticias_service.h>\n#include <QWidget>\n#include \"../common/fine.h\"\n"));
-        QVERIFY(write(src + QStringLiteral("/widgets/kanban/board/relative.cpp"),
+        QVERIFY(write(src + QStringLiteral("/widgets/tasks/board/relative.cpp"),
                       "#include \"../../../services/noticias_service.h\"\n#include \"../../../services/errors.h\"\n"
                       "#include \"./../../../app/routes.h\"\n"));
         const QStringList found = breaches(src);
         QCOMPARE(found.size(), 7);
-        QVERIFY(found.at(0).startsWith(QLatin1String("screens/admin/request.cpp:1: #include \"services/http_client.h\"")));
-        QVERIFY(found.at(1).startsWith(QLatin1String("screens/root.cpp:1: #include \"app/routes.h\"")));
-        QVERIFY(found.at(2).startsWith(QLatin1String("widgets/ask.cpp:1: auto *p = MyApp::instance();")));
-        QVERIFY(found.at(3).startsWith(QLatin1String("widgets/common/client.h:1: #include \"services/noticias_service.h\"")));
-        QVERIFY(found.at(4).startsWith(QLatin1String("widgets/kanban/angled.cpp:1: #include \"services/noticias_service.h\"")));
-        QVERIFY(found.at(5).startsWith(QLatin1String("widgets/kanban/board/relative.cpp:1: #include \"services/noticias_service.h\"")));
-        QVERIFY(found.at(6).startsWith(QLatin1String("widgets/kanban/board/relative.cpp:3: #include \"app/routes.h\"")));
+        QVERIFY(found.at(0).startsWith(QLatin1String("widgets/admin/request.cpp:1: #include \"services/http_client.h\"")));
+        QVERIFY(found.at(1).startsWith(QLatin1String("widgets/ask.cpp:1: auto *p = MyApp::instance();")));
+        QVERIFY(found.at(2).startsWith(QLatin1String("widgets/common/client.h:1: #include \"services/noticias_service.h\"")));
+        QVERIFY(found.at(3).startsWith(QLatin1String("widgets/shell/root.cpp:1: #include \"app/routes.h\"")));
+        QVERIFY(found.at(4).startsWith(QLatin1String("widgets/tasks/angled.cpp:1: #include \"services/noticias_service.h\"")));
+        QVERIFY(found.at(5).startsWith(QLatin1String("widgets/tasks/board/relative.cpp:1: #include \"services/noticias_service.h\"")));
+        QVERIFY(found.at(6).startsWith(QLatin1String("widgets/tasks/board/relative.cpp:3: #include \"app/routes.h\"")));
     }
 };
 

@@ -18,8 +18,8 @@
 #include "controllers/chat_controller.h"
 #include "models/json_read.h"
 #include "services/http_client.h"
-#include "widgets/dashboard_sections/chat_section.h"
-#include "widgets/dashboard_sections/chat_section/chat_lists.h"
+#include "widgets/chat/chat_section.h"
+#include "widgets/chat/chat_lists.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

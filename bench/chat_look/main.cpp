@@ -13,9 +13,9 @@
 #include "app/app_setup.h"
 #include "app/my_app.h"
 #include "controllers/chat_controller.h"
-#include "screens/dashboard_screen.h"
+#include "widgets/shell/dashboard_screen.h"
 #include "services/socket_io_client.h"
-#include "widgets/dashboard_sections/chat_section.h"
+#include "widgets/chat/chat_section.h"
 
 #include <QApplication>
 #include <QLineEdit>

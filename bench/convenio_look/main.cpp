@@ -11,8 +11,8 @@
 
 #include "app/app_setup.h"
 #include "app/my_app.h"
-#include "screens/convenio_details_screen.h"
-#include "screens/convenio_password_manager_screen.h"
+#include "widgets/plans/convenio_details_screen.h"
+#include "widgets/plans/convenio_password_manager_screen.h"
 #include "services/convenio_service.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"

@@ -12,9 +12,9 @@
 #include "app/app_setup.h"
 #include "controllers/convenio_catalogue_controller.h"
 #include "providers/user_profile_provider.h"
-#include "widgets/dashboard_sections/convenios_section.h"
-#include "widgets/dashboard_sections/convenios_section/add_edit_convenio_dialog.h"
-#include "widgets/dashboard_sections/convenios_section/convenio_card.h"
+#include "widgets/plans/convenios_section.h"
+#include "widgets/plans/add_edit_convenio_dialog.h"
+#include "widgets/plans/convenio_card.h"
 #include "widgets/theme/theme.h"
 
 #include <QApplication>

@@ -14,8 +14,8 @@
 
 #include "app/app_setup.h"
 #include "app/my_app.h"
-#include "screens/dashboard_screen.h"
-#include "widgets/dashboard_nav_bar.h"
+#include "widgets/shell/dashboard_screen.h"
+#include "widgets/shell/dashboard_nav_bar.h"
 
 #include <QAbstractButton>
 #include <QApplication>

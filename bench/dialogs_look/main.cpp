@@ -16,7 +16,7 @@
 #include "models/medico_model.h"
 #include "providers/calendar_provider.h"
 #include "providers/user_profile_provider.h"
-#include "screens/dashboard_screen.h"
+#include "widgets/shell/dashboard_screen.h"
 #include "services/api_service.h"
 #include "utils/api_constants.h"
 #include "widgets/common/choice_field.h"
@@ -26,11 +26,11 @@
 #include "widgets/common/navigator.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
-#include "widgets/dashboard_sections/inicial_section/add_aviso_dialog.h"
-#include "widgets/dashboard_sections/inicial_section/add_edit_event_dialog.h"
-#include "widgets/dashboard_sections/medico_section/add_medico_dialog.h"
-#include "widgets/dashboard_sections/medico_section/batch_add_shift_dialog.h"
-#include "widgets/patient_anticipation_list.h"
+#include "widgets/home/add_aviso_dialog.h"
+#include "widgets/home/add_edit_event_dialog.h"
+#include "widgets/doctors/add_medico_dialog.h"
+#include "widgets/schedule/batch_add_shift_dialog.h"
+#include "widgets/reception/patient_anticipation_list.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -17,8 +17,8 @@
 
 #include "models/escala_medica_model.h"
 #include "services/http_client.h"
-#include "widgets/dashboard_sections/medico_section/escala_medica_view.h"
-#include "widgets/dashboard_sections/medico_section/schedule_widgets.h"
+#include "widgets/schedule/escala_medica_view.h"
+#include "widgets/schedule/schedule_widgets.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

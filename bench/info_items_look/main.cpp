@@ -18,7 +18,7 @@
 #include "widgets/common/full_screen_image_viewer.h"
 #include "widgets/common/info_item_widget.h"
 #include "widgets/common/reorderable_list.h"
-#include "widgets/dashboard_sections/medico_section/media_item_card.h"
+#include "widgets/doctors/media_item_card.h"
 
 #include <QApplication>
 #include <QColorDialog>

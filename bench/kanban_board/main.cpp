@@ -19,9 +19,9 @@
 
 #include "controllers/kanban_controller.h"
 #include "platform/platform_services.h"
-#include "screens/kanban_screen.h"
+#include "widgets/tasks/kanban_screen.h"
 #include "utils/json.h"
-#include "widgets/kanban/kanban_column.h"
+#include "widgets/tasks/kanban_column.h"
 
 #include <QApplication>
 #include <QDropEvent>

@@ -13,11 +13,11 @@
 #include "app/app_setup.h"
 #include "app/my_app.h"
 #include "controllers/kanban_controller.h"
-#include "screens/archived_tasks_screen.h"
-#include "screens/dashboard_screen.h"
-#include "screens/kanban_screen.h"
+#include "widgets/tasks/archived_tasks_screen.h"
+#include "widgets/shell/dashboard_screen.h"
+#include "widgets/tasks/kanban_screen.h"
 #include "widgets/common/navigator.h"
-#include "widgets/kanban/kanban_column.h"
+#include "widgets/tasks/kanban_column.h"
 
 #include <QAbstractButton>
 #include <QApplication>

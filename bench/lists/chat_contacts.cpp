@@ -8,7 +8,7 @@
 #include "controllers/chat_controller.h"
 #include "providers/user_profile_provider.h"
 #include "utils/json.h"
-#include "widgets/dashboard_sections/chat_section.h"
+#include "widgets/chat/chat_section.h"
 
 #include <QApplication>
 #include <QListView>

@@ -10,10 +10,10 @@
 #include "controllers/ranking_controller.h"
 #include "controllers/ranking_history_controller.h"
 #include "providers/user_profile_provider.h"
-#include "screens/ranking_history_screen.h"
+#include "widgets/ranking/ranking_history_screen.h"
 #include "utils/json.h"
 #include "utils/ranking_pdf_exporter.h"
-#include "widgets/dashboard_sections/rh_section/ranking_section.h"
+#include "widgets/ranking/ranking_section.h"
 
 #include <QApplication>
 #include <QBuffer>

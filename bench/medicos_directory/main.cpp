@@ -22,7 +22,7 @@
 #include "controllers/reference_data.h"
 #include "services/http_client.h"
 #include "providers/user_profile_provider.h"
-#include "widgets/dashboard_sections/medicos_section_refactored.h"
+#include "widgets/doctors/doctor_directory_section.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,7 +9,7 @@
 
 #include "widgets/theme/theme.h"
 #include "utils/notice_markup.h"
-#include "widgets/notice_content_editor.h"
+#include "widgets/notices/notice_content_editor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

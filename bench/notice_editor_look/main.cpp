@@ -12,16 +12,16 @@
 #include "app/app_setup.h"
 #include "app/my_app.h"
 #include "providers/user_profile_provider.h"
-#include "screens/dashboard_screen.h"
+#include "widgets/shell/dashboard_screen.h"
 #include "services/noticias_service.h"
-#include "widgets/add_notice_dialog.h"
+#include "widgets/notices/add_notice_dialog.h"
 #include "widgets/common/file_picker.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
 #include "widgets/common/speed_dial.h"
 #include "widgets/common/text_field.h"
-#include "widgets/dashboard_nav_bar.h"
-#include "widgets/notice_content_editor.h"
+#include "widgets/shell/dashboard_nav_bar.h"
+#include "widgets/notices/notice_content_editor.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -14,7 +14,7 @@
 
 #include "controllers/procedimentos_controller.h"
 #include "providers/user_profile_provider.h"
-#include "widgets/dashboard_sections/procedimentos_section.h"
+#include "widgets/procedures/procedimentos_section.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

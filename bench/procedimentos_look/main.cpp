@@ -11,8 +11,8 @@
 #include "controllers/procedimentos_controller.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/add_edit_item_dialog.h"
-#include "widgets/dashboard_sections/procedimentos_section.h"
-#include "widgets/dashboard_sections/procedimentos_section/add_edit_procedimento_dialog.h"
+#include "widgets/procedures/procedimentos_section.h"
+#include "widgets/procedures/add_edit_procedimento_dialog.h"
 
 #include <QApplication>
 #include <QComboBox>

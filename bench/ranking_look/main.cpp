@@ -14,12 +14,12 @@
 #include "controllers/ranking_controller.h"
 #include "controllers/score_assignment_controller.h"
 #include "providers/user_profile_provider.h"
-#include "screens/ranking_history_screen.h"
+#include "widgets/ranking/ranking_history_screen.h"
 #include "utils/ranking_pdf_exporter.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/text_field.h"
-#include "widgets/dashboard_sections/rh_section/add_score_dialog.h"
-#include "widgets/dashboard_sections/rh_section/ranking_section.h"
+#include "widgets/ranking/add_score_dialog.h"
+#include "widgets/ranking/ranking_section.h"
 
 #include <QApplication>
 #include <QComboBox>

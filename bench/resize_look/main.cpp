@@ -14,7 +14,7 @@
 
 #include "app/app_setup.h"
 #include "app/my_app.h"
-#include "screens/dashboard_screen.h"
+#include "widgets/shell/dashboard_screen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -17,11 +17,11 @@
 #include "models/medico_model.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/speed_dial.h"
-#include "screens/dashboard_screen.h"
+#include "widgets/shell/dashboard_screen.h"
 #include "services/api_service.h"
 #include "utils/api_constants.h"
-#include "widgets/dashboard_header.h"
-#include "widgets/notification_icon.h"
+#include "widgets/shell/dashboard_header.h"
+#include "widgets/shell/notification_icon.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -20,7 +20,7 @@
 #include "controllers/tabela_precos_desconto_controller.h"
 #include "providers/user_profile_provider.h"
 #include "services/http_client.h"
-#include "widgets/dashboard_sections/convenios_section/tabela_precos_desconto.h"
+#include "widgets/prices/tabela_precos_desconto.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -11,8 +11,8 @@
 #include "app/app_setup.h"
 #include "controllers/tabela_precos_desconto_controller.h"
 #include "providers/user_profile_provider.h"
-#include "widgets/dashboard_sections/convenios_section/price_totals_dialog.h"
-#include "widgets/dashboard_sections/convenios_section/tabela_precos_desconto.h"
+#include "widgets/prices/price_totals_dialog.h"
+#include "widgets/prices/tabela_precos_desconto.h"
 #include "widgets/theme/theme.h"
 
 #include <QApplication>

@@ -13,11 +13,11 @@
 #include "app/my_app.h"
 #include "controllers/anki_controller.h"
 #include "providers/user_profile_provider.h"
-#include "screens/anki_screen.h"
-#include "screens/dashboard_screen.h"
+#include "widgets/education/anki_screen.h"
+#include "widgets/shell/dashboard_screen.h"
 #include "widgets/common/flip_card.h"
 #include "widgets/common/navigator.h"
-#include "widgets/dashboard_sections/educacional_section.h"
+#include "widgets/education/educacional_section.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -4,7 +4,7 @@
 #include "widgets/common/navigator.h"
 #include "providers/holder_registry.h"
 #include "providers/user_profile_provider.h"
-#include "screens/splash_screen.h"
+#include "widgets/shell/splash_screen.h"
 
 #include <QStackedLayout>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/dashboard_screen.h"
+#include "widgets/shell/dashboard_screen.h"
 
 class HolderRegistry;
 

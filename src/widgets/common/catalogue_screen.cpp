@@ -93,6 +93,26 @@ QFrame *CatalogueScreen::card(const QString &objectName)
     return card;
 }
 
+void CatalogueScreen::addCard(QWidget *card) { m_listLayout->addWidget(card); }
+
+bool CatalogueScreen::showsState(Load::State state, const QString &failure, bool empty, const QString &emptyText)
+{
+    if (state == Load::State::Loading || state == Load::State::Idle) {
+        showLoading();
+        return true;
+    }
+    if (state == Load::State::Failed) {
+        showMessage(failure, Theme::textPrimary);
+        return true;
+    }
+    if (empty) {
+        showMessage(emptyText);
+        return true;
+    }
+    showList();
+    return false;
+}
+
 QToolButton *CatalogueScreen::iconButton(const IconFont::Glyph &glyph, const QColor &color, const QString &tooltip,
                                          const QString &objectName, int size)
 {

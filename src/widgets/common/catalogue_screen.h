@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/loadable.h"
 #include "platform/icon_font.h"
 
 #include <QList>
@@ -24,11 +25,9 @@ class SectionState;
 // the list for it. A screen builds the frame in its constructor, connects
 // the add button, and fills the list in its own redraw:
 //
-//     clearList();
-//     if (loading) { showLoading(); return; }
-//     ...
-//     showList();
-//     for (const Entry &e : entries) listLayout()->addWidget(card(e));
+//     showEntries(m_controller->state(), QStringLiteral("Erro: ") + m_controller->error(),
+//                 m_controller->entries(), QStringLiteral("Nenhum cargo encontrado."),
+//                 [this](const CatalogueEntry &e) { return card(e); });
 class CatalogueScreen : public QWidget {
     Q_OBJECT
 public:
@@ -55,6 +54,19 @@ protected:
     // The state view with `text` (grey unless a colour is given).
     void showMessage(const QString &text, const QColor &color = QColor());
     void showList();
+    // Fills the column from a catalogue's load: the ring while it is under
+    // way (or not asked yet), `failure` in the text colour, `emptyText` for
+    // a catalogue without entries, else `card` of each entry, in order.
+    template<typename Entry, typename MakeCard>
+    void showEntries(Load::State state, const QString &failure, const QList<Entry> &entries,
+                     const QString &emptyText, MakeCard &&card)
+    {
+        clearList();
+        if (showsState(state, failure, entries.isEmpty(), emptyText))
+            return;
+        for (const Entry &entry : entries)
+            addCard(card(entry));
+    }
 
     // A white card, corners 12, with the catalogues' soft shadow; styled by
     // its object name.
@@ -78,6 +90,10 @@ protected:
 
 private:
     void showState(bool state);
+    // The state view for anything but a loaded catalogue with entries
+    // (true), or the emptied list shown (false).
+    bool showsState(Load::State state, const QString &failure, bool empty, const QString &emptyText);
+    void addCard(QWidget *card);
 
     SectionState *m_state;
     QWidget *m_list;

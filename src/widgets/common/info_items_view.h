@@ -104,4 +104,23 @@ private:
     QHash<qint64, bool> m_unfolded;   // texts the person unfolded, by id
 };
 
+// The area of a details screen's controller (itemList(), isAuthorized(),
+// reorder(), deleteItem(), reloadItems()), with `Card` as its media card.
+template<typename Card, typename Controller>
+Area *areaOf(QVBoxLayout *column, QWidget *screen, Controller *controller, InfoItemOwner owner, int mediaSpacing)
+{
+    Area::Setup items;
+    items.items = &controller->itemList();
+    items.authorized = controller->isAuthorized();
+    items.mediaSpacing = mediaSpacing;
+    items.mediaCard = [](const InfoItem &item, std::function<void()> open, std::function<void()> edit,
+                         std::function<void()> remove) -> QWidget * {
+        return new Card(item, std::move(open), std::move(edit), std::move(remove));
+    };
+    items.reorder = [controller](int from, int drop) { controller->reorder(from, drop); };
+    items.remove = [controller](qint64 id) { controller->deleteItem(id); };
+    items.reload = [controller] { controller->reloadItems(); };
+    return new Area(column, screen, std::move(owner), std::move(items));
+}
+
 } // namespace InfoItemsView

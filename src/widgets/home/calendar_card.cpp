@@ -1,0 +1,169 @@
+#include "widgets/home/calendar_card.h"
+
+#include "platform/glyphs.h"
+#include "platform/icon_font.h"
+#include "controllers/calendar_event_writer.h"
+#include "providers/calendar_provider.h"
+#include "providers/user_profile_provider.h"
+#include "widgets/common/clear_layout.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/glyph_label.h"
+#include "widgets/common/month_calendar.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/home/add_edit_event_dialog.h"
+#include "widgets/home/view_event_details_dialog.h"
+#include "widgets/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+CalendarCard::CalendarCard(CalendarProvider *calendar, UserProfileProvider *profiles, QWidget *parent)
+    : BaseCard(parent), m_provider(calendar), m_writer(new CalendarEventWriter(calendar, this)), m_profiles(profiles), m_calendar(new MonthCalendar), m_list(new QWidget),
+      m_listLayout(new QVBoxLayout(m_list)), m_focused(QDate::currentDate()), m_selected(m_focused)
+{
+    column()->setContentsMargins(12, 12, 12, 12);
+    // The details dialog has closed already when a delete fails: without a
+    // word the event would look deleted until the next reload.
+    connect(m_writer, &CalendarEventWriter::feedback, this,
+            [this](const Feedback &feedback) { SnackBar::show(this, feedback); });
+    auto *inner = new QWidget;
+    auto *col = new QVBoxLayout(inner);
+    col->setContentsMargins(0, 0, 4, 0);
+    col->setSpacing(8);
+    m_calendar->setMinimumHeight(260);
+    col->addWidget(m_calendar);
+    m_listLayout->setContentsMargins(0, 0, 0, 0);
+    m_listLayout->setSpacing(6);
+    m_list->setObjectName(QStringLiteral("calendarEvents"));
+    col->addWidget(m_list);
+    col->addStretch(1);
+    column()->addWidget(scrollingInside(inner, QStringLiteral("calendarScroll")), 1);
+
+    m_calendar->setFocusedDay(m_focused);
+    m_calendar->setSelectedDay(m_selected);
+    m_calendar->setMarkers([this](QDate day) { return int(eventsForDay(day).size()); });
+    connect(m_calendar, &MonthCalendar::dayTapped, this, &CalendarCard::onDayTapped);
+    // Turning the month only moves the focused day.
+    connect(m_calendar, &MonthCalendar::monthTurned, this, [this](QDate focused) { m_focused = focused; });
+    if (m_provider) {
+        connect(m_provider, &CalendarProvider::changed, this, [this] {
+            m_calendar->refresh();
+            rebuildList();
+        });
+    }
+    rebuildList();
+}
+
+QList<CalendarEvent> CalendarCard::eventsForDay(QDate day) const
+{
+    return m_provider ? m_provider->eventsOn(day) : QList<CalendarEvent>();
+}
+
+void CalendarCard::onDayTapped(QDate day)
+{
+    if (m_selected == day)
+        return;
+    m_selected = day;
+    m_focused = day;
+    m_calendar->setSelectedDay(day);
+    m_calendar->setFocusedDay(day);
+    rebuildList();
+}
+
+void CalendarCard::rebuildList()
+{
+    clearLayout(m_listLayout);
+    const bool canPost = m_profiles && m_profiles->canPostNotice();
+    for (const CalendarEvent &event : eventsForDay(m_selected.value_or(m_focused)))
+        m_listLayout->addWidget(buildEntry(event, canPost));
+}
+
+namespace {
+
+// An entry of the day's list: a press on it opens the event.
+class EventEntry : public QFrame {
+public:
+    explicit EventEntry(std::function<void()> onPress) : m_onPress(std::move(onPress)) {}
+
+protected:
+    // The press is taken, so that the release comes back here.
+    void mousePressEvent(QMouseEvent *event) override { event->setAccepted(event->button() == Qt::LeftButton); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onPress();
+    }
+
+private:
+    std::function<void()> m_onPress;
+};
+
+} // namespace
+
+QWidget *CalendarCard::buildEntry(const CalendarEvent &event, bool canPost)
+{
+    auto *entry = new EventEntry([this, event] { showViewEventDetailsDialog(event); });
+    entry->setObjectName(QStringLiteral("calendarEvent"));
+    entry->setProperty("eventId", event.id);
+    entry->setCursor(Qt::PointingHandCursor);
+    entry->setStyleSheet(QStringLiteral("#calendarEvent { border: 1px solid %1; border-radius: 10px; background: white; }")
+                             .arg(Theme::cssColor(event.color)));
+    auto *row = new QHBoxLayout(entry);
+    row->setContentsMargins(10, 6, 6, 6);
+    auto *icon = new QLabel;
+    IconFont::setGlyph(icon, Glyphs::event, event.color, 20);
+    row->addWidget(icon);
+    auto *title = Theme::label(event.title, 14, QFont::Medium, Theme::textPrimary);
+    title->setObjectName(QStringLiteral("eventTitle"));
+    title->setWordWrap(true);
+    row->addWidget(title, 1);
+    if (canPost) {
+        auto *more = new QToolButton;
+        more->setObjectName(QStringLiteral("eventMenu"));
+        more->setAutoRaise(true);
+        more->setIcon(IconFont::icon(Glyphs::moreVert, Theme::greyDark, 20));
+        more->setPopupMode(QToolButton::InstantPopup);
+        auto *menu = new QMenu(more);
+        QAction *remove = menu->addAction(QStringLiteral("Excluir"));
+        const int id = event.id;
+        connect(remove, &QAction::triggered, this, [this, id] { deleteEvent(id); });
+        more->setMenu(menu);
+        row->addWidget(more);
+    }
+    return entry;
+}
+
+void CalendarCard::showViewEventDetailsDialog(const CalendarEvent &event)
+{
+    const bool canEdit = m_profiles && m_profiles->canPostNotice();
+    const int id = event.id;
+    auto *dialog = new ViewEventDetailsDialog(
+        event, [this, event] { showAddEditEventDialog(event); }, [this, id] { deleteEvent(id); }, canEdit, window());
+    DialogRunner::open(dialog, this, [](int) {}, true);
+}
+
+void CalendarCard::showAddEditEventDialog(const CalendarEvent &event)
+{
+    const QDateTime initial = m_selected ? QDateTime(*m_selected, QTime::currentTime()) : QDateTime::currentDateTime();
+    DialogRunner::open(new AddEditEventDialog(m_provider, event, initial, window()), this, [](int) {});
+}
+
+QCoro::Task<> CalendarCard::deleteEvent(int id)
+{
+    co_await m_writer->remove(id);
+}
+
+QStringList CalendarCard::listedTitles() const
+{
+    QStringList titles;
+    for (int i = 0; i < m_listLayout->count(); ++i) {
+        if (QWidget *w = m_listLayout->itemAt(i)->widget())
+            titles << w->findChild<QLabel *>(QStringLiteral("eventTitle"))->text();
+    }
+    return titles;
+}

@@ -1,0 +1,429 @@
+#include "widgets/hr/rh_section.h"
+
+#include "controllers/birthdays_controller.h"
+#include "controllers/notice_board_controller.h"
+#include "controllers/poll_strip_controller.h"
+#include "controllers/ranking_controller.h"
+#include "controllers/shift_swap_form_controller.h"
+#include "platform/glyphs.h"
+#include "platform/url_opener.h"
+#include "providers/rh_badge_provider.h"
+#include "providers/user_profile_provider.h"
+#include "widgets/notices/add_notice_dialog.h"
+#include "widgets/common/count_badge.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/ratio_grid_layout.h"
+#include "widgets/common/route_names.h"
+#include "widgets/common/section_state.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/home/birthdays_card.h"
+#include "widgets/notices/notice_image_dialog.h"
+#include "widgets/notices/notice_list_view.h"
+#include "widgets/polls/add_poll_dialog.h"
+#include "widgets/ranking/add_score_dialog.h"
+#include "widgets/polls/polls_strip.h"
+#include "widgets/ranking/ranking_section.h"
+#include "widgets/hr/rh_forms.h"
+#include "widgets/hr/rh_request_cards.h"
+#include "widgets/theme/theme.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QToolButton>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+constexpr int kTileGap = 20;
+constexpr int kPulseHalfMs = 700;
+
+// The tiles: one column below 600 px, two from 600, four from 1200; square.
+RatioGridLayout::Arrangement tileArrangement(int width)
+{
+    if (width >= 1200)
+        return {4, 1.0};
+    if (width >= 600)
+        return {2, 1.0};
+    return {1, 1.0};
+}
+
+QToolButton *pagerArrow(const IconFont::Glyph &glyph, const QString &tip)
+{
+    auto *button = new QToolButton;
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    QIcon icon;
+    icon.addPixmap(IconFont::pixmap(glyph, Theme::darkGrey, 22, 2.0), QIcon::Normal);
+    icon.addPixmap(IconFont::pixmap(glyph, Theme::grey400, 22, 2.0), QIcon::Disabled);
+    button->setIcon(icon);
+    button->setIconSize(QSize(22, 22));
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; padding: 9px; }"
+                                         " QToolButton:hover { background: rgba(0,0,0,18); }"));
+    return button;
+}
+
+// Waits for the HR approval screen to close, then asks for the count again
+// (also when nothing was decided there). The page may be gone by then; the
+// badge holder is not.
+QCoro::Task<> showHrApproval(QPointer<Navigator> navigator, QPointer<RhBadgeProvider> badge)
+{
+    if (!navigator)
+        co_return;
+    auto closing = navigator->pushNamedForResult(Routes::rhShiftChange);
+    co_await std::move(closing);
+    if (badge)
+        badge->fetchPendingHrCount();
+}
+
+// A part built into the page once the page is on screen shows with it now,
+// not a turn later as a widget given to a shown layout does.
+void showWithPage(const QWidget *page, QWidget *part)
+{
+    if (page->isVisible())
+        part->show();
+}
+
+} // namespace
+
+RhSection::RhSection(UserProfileProvider *profiles, RhBadgeProvider *rhBadge, QWidget *parent)
+    : RhSection(profiles, rhBadge, nullptr, parent)
+{
+}
+
+RhSection::RhSection(UserProfileProvider *profiles, RhBadgeProvider *rhBadge, SharedReads *reads, QWidget *parent)
+    : QWidget(parent), DashboardSection(this), m_profiles(profiles), m_rhBadge(rhBadge),
+      m_board(new NoticeBoardController(profiles, NoticeBoardController::rhNotices(), this)),
+      m_swap(new ShiftSwapFormController(profiles, this)), m_birthdays(new BirthdaysController(profiles, this)),
+      m_ranking(new RankingController(this)),
+      m_polls(new PollStripController(profiles, PollStripController::Scope::Active, this))
+{
+    setObjectName(QStringLiteral("RhSection"));
+
+    // Every load first, side by side; the tiles and the strip take their
+    // controllers over when they are built.
+    m_birthdays->shareFirstLoad(reads);
+    m_birthdays->load();
+    m_ranking->load();
+    m_polls->reload();
+    m_board->start();
+    m_swap->loadUsers();
+
+    auto *column = new QWidget;
+    column->setObjectName(QStringLiteral("rhColumn"));
+    column->setMaximumWidth(maxContentWidth);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildHeader());
+    layout->addSpacing(24);
+
+    // Each tile's cell holds an empty stand-in until its turn.
+    m_grid = new RatioGridLayout(&tileArrangement, kTileGap);
+    for (int i = 0; i < 4; ++i)
+        m_grid->addWidget(new QWidget);
+    auto *tiles = new QWidget;
+    tiles->setObjectName(QStringLiteral("rhTiles"));
+    tiles->setLayout(m_grid);
+    layout->addWidget(tiles);
+    layout->addSpacing(70);
+
+    m_pollsPlace = new QVBoxLayout;
+    m_pollsPlace->setContentsMargins(0, 0, 0, 0);
+    m_pollsPlace->setSpacing(0);
+    layout->addLayout(m_pollsPlace);
+    layout->addSpacing(40);
+
+    m_noticesPlace = new QVBoxLayout;
+    m_noticesPlace->setContentsMargins(0, 0, 0, 0);
+    m_noticesPlace->setSpacing(0);
+    layout->addLayout(m_noticesPlace);
+    layout->addStretch(1);
+
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addStretch(0);
+    outer->addWidget(column, 1);
+    outer->addStretch(0);
+
+    // The pulse runs forward and back without end while the count is above
+    // 0; the number's opacity follows it.
+    m_pulse = new QVariantAnimation(this);
+    m_pulse->setStartValue(0.0);
+    m_pulse->setKeyValueAt(0.5, 1.0);
+    m_pulse->setEndValue(0.0);
+    m_pulse->setDuration(2 * kPulseHalfMs);
+    m_pulse->setLoopCount(-1);
+    connect(m_pulse, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        if (m_requests)
+            m_requests->approvalBadge()->setLabelOpacity(value.toReal());
+    });
+    if (m_rhBadge)
+        connect(m_rhBadge, &RhBadgeProvider::changed, this, &RhSection::updateBadge);
+
+    // The swap form's messages show on the page, also once its dialog closed.
+    connect(m_swap, &ShiftSwapFormController::feedback, this,
+            [this](const Feedback &message) { SnackBar::show(this, message); });
+    // A failed page is shown in its place (message()); the writes' messages here.
+    connect(m_board, &NoticeBoardController::feedback, this,
+            [this](const Feedback &message) { SnackBar::show(this, message); });
+    connect(m_board, &NoticeBoardController::changed, this, &RhSection::redrawNotices);
+
+    BuildTurns::queue(this, "HR page: request tile", [this] { buildRequestTile(); });
+    BuildTurns::queue(this, "HR page: document tile", [this] {
+        m_documents = new RhDocumentsCard;
+        m_grid->replaceAt(1, m_documents);
+        showWithPage(this, m_documents);
+        connect(m_documents, &RhDocumentsCard::documentTapped, this, &RhSection::openDocument);
+    });
+    BuildTurns::queue(this, "HR page: birthdays tile", [this, profiles] {
+        auto *tile = new BirthdaysCard(profiles, m_birthdays);
+        m_grid->replaceAt(2, tile);
+        showWithPage(this, tile);
+    });
+    BuildTurns::queue(this, "HR page: ranking tile", [this, profiles] {
+        auto *tile = new RankingSection(profiles, m_ranking);
+        m_grid->replaceAt(3, tile);
+        showWithPage(this, tile);
+    });
+    BuildTurns::queue(this, "HR page: polls strip", [this, profiles] {
+        m_pollsStrip = new PollsStrip(profiles, m_polls);
+        m_pollsPlace->addWidget(m_pollsStrip);
+        showWithPage(this, m_pollsStrip);
+    });
+    BuildTurns::queue(this, "HR page: notices", [this] { buildNotices(); });
+}
+
+void RhSection::buildRequestTile()
+{
+    m_requests = new RhRequestsCard;
+    m_grid->replaceAt(0, m_requests);
+    showWithPage(this, m_requests);
+    connect(m_requests, &RhRequestsCard::rowTapped, this, &RhSection::openRequest);
+    updateBadge();
+}
+
+QWidget *RhSection::buildHeader()
+{
+    auto *header = new QWidget;
+    auto *column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto *title = Theme::label(QStringLiteral("Recursos Humanos"), 24, QFont::Bold, Theme::textPrimary);
+    title->setObjectName(QStringLiteral("rhTitle"));
+    title->setWordWrap(true);
+    column->addWidget(title);
+    auto *subtitle =
+        Theme::label(QStringLiteral("Acesse os principais recursos e informações do setor de Recursos Humanos."), 16,
+                     QFont::Normal, Theme::greyDark);
+    subtitle->setWordWrap(true);
+    column->addWidget(subtitle);
+    return header;
+}
+
+void RhSection::buildNotices()
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("rhNotices"));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *title = Theme::label(QStringLiteral("Comunicados do RH"), 20, QFont::Bold, Theme::textPrimary);
+    column->addWidget(title);
+    column->addSpacing(16);
+
+    m_noticesState = new SectionState(Theme::brandRed, QMargins(16, 24, 16, 24));
+    m_noticesState->setObjectName(QStringLiteral("rhNoticesState"));
+    column->addWidget(m_noticesState);
+
+    NoticeListView::Actions actions;
+    actions.onToggleExpand = [this](int index) { m_board->toggleExpanded(index); };
+    actions.onEdit = [this](const Notice &notice) { showEditNoticeDialog(notice); };
+    actions.onArchive = [this](const Notice &notice) { showArchiveConfirmationDialog(notice); };
+    actions.onDelete = [this](const Notice &notice) { showDeleteConfirmationDialog(notice); };
+    actions.onImageTap = [this](const QString &address) { showImageDialog(address); };
+    actions.onPdfTap = [this](const QPoint &, const QString &address, const QString &title) {
+        showPdfViewer(address, title);
+    };
+    actions.onPin = [this](const Notice &notice) { m_board->togglePin(notice); };
+    m_list = new NoticeListView({}, std::nullopt, m_board->canManage(), std::move(actions));
+    column->addWidget(m_list);
+    column->addWidget(buildPager());
+    m_noticesPlace->addWidget(box);
+    showWithPage(this, box);
+    redrawNotices();
+}
+
+QWidget *RhSection::buildPager()
+{
+    m_pager = new QWidget;
+    m_pager->setObjectName(QStringLiteral("rhNoticePager"));
+    auto *row = new QHBoxLayout(m_pager);
+    row->setContentsMargins(0, 24, 0, 0);
+    row->setSpacing(8);
+    m_previous = pagerArrow(Glyphs::arrowBack, QStringLiteral("Página anterior"));
+    m_previous->setObjectName(QStringLiteral("previousPage"));
+    m_next = pagerArrow(Glyphs::arrowForward, QStringLiteral("Próxima página"));
+    m_next->setObjectName(QStringLiteral("nextPage"));
+    m_pageLabel = Theme::label(QString(), 16, QFont::DemiBold, Theme::darkGrey);
+    m_pageLabel->setObjectName(QStringLiteral("pageText"));
+    row->addStretch(1);
+    row->addWidget(m_previous);
+    row->addWidget(m_pageLabel);
+    row->addWidget(m_next);
+    row->addStretch(1);
+    connect(m_previous, &QToolButton::clicked, m_board, &NoticeBoardController::previousPage);
+    connect(m_next, &QToolButton::clicked, m_board, &NoticeBoardController::nextPage);
+    return m_pager;
+}
+
+QList<SectionAction> RhSection::addActions()
+{
+    return {
+        {Glyphs::campaign, QStringLiteral("Adicionar Comunicado"), SectionAction::Gate::canPostNotice,
+         [this] { showAddRhNoticeDialog(); }},
+        {Glyphs::insertChartOutlined, QStringLiteral("Criar Enquete"), SectionAction::Gate::canPostNotice,
+         [this] {
+             reloadOnAccept(new AddPollDialog(m_profiles, std::nullopt, dialogParent()),
+                            QStringLiteral("Enquete criada com sucesso!"));
+         }},
+        {Glyphs::star, QStringLiteral("Atribuir Pontuação"), SectionAction::Gate::canPostNotice,
+         [this] { showAddScoreDialog(); }},
+    };
+}
+
+QCoro::Task<> RhSection::showAddRhNoticeDialog()
+{
+    auto *dialog = new AddNoticeDialog(m_profiles, std::nullopt, QStringLiteral("RH"), dialogParent());
+    QPointer<AddNoticeDialog> saved(dialog);
+    const std::optional<int> closed = co_await runDialog(dialog);
+    if (!closed || !saved || !saved->savedNotice())
+        co_return;
+    reloadAndConfirm(QStringLiteral("Comunicado de RH publicado com sucesso!"));
+}
+
+void RhSection::showAddScoreDialog()
+{
+    // The score dialog confirms by itself; its success closes it with true.
+    auto handle = std::make_shared<QPointer<QDialog>>();
+    DashboardSectionHost *dashboard = host();
+    auto *dialog = new AddScoreDialog(dashboard ? dashboard->hostUserId() : 0, [handle] {
+        if (*handle)
+            (*handle)->accept();
+    }, dialogParent());
+    *handle = dialog;
+    // No confirmation here: the score dialog shows its own.
+    reloadOnAccept(dialog, QString(), true);
+}
+
+// ------------------------------------------------------------------- tiles
+
+void RhSection::openRequest(int row)
+{
+    const QList<RhRequests::Row> &rows = RhRequests::requestRows();
+    if (row < 0 || row >= rows.size())
+        return;
+    const RhRequests::Row &request = rows.at(row);
+    switch (request.form) {
+    case RhRequests::Form::hrApproval:
+        if (m_profiles && m_profiles->isRhManager())
+            showHrApproval(Navigator::of(this), m_rhBadge);
+        return;
+    case RhRequests::Form::contracheque:
+        showFormDialog(new PayslipDialog(dialogParent()), [this](int result) {
+            resetForms();
+            // Nothing was sent: the person is told so instead of a silent close.
+            if (result == QDialog::Accepted)
+                SnackBar::show(this, PlaceholderDialog::text());
+        });
+        return;
+    case RhRequests::Form::trocaPlantao:
+        showFormDialog(new ShiftSwapDialog(m_swap, m_pickDate, m_pickTime, dialogParent()), [this](int) { resetForms(); });
+        return;
+    case RhRequests::Form::placeholder:
+        showFormDialog(new PlaceholderDialog(request.text, dialogParent()), [this](int) { resetForms(); });
+        return;
+    }
+}
+
+void RhSection::openDocument(const QString &title)
+{
+    qDebug().noquote() << QStringLiteral("Clicou em ") + title;
+    showFormDialog(new PlaceholderDialog(title, dialogParent()));
+}
+
+void RhSection::showFormDialog(QDialog *dialog, std::function<void(int)> onClosed)
+{
+    DialogRunner::open(dialog, this, onClosed ? std::move(onClosed) : [](int) {}, true);
+}
+
+void RhSection::resetForms()
+{
+    // The payslip form is made anew at each opening: only the swap form
+    // keeps values between openings.
+    m_swap->resetForm();
+}
+
+void RhSection::updateBadge()
+{
+    if (!m_requests)
+        return;
+    const bool manager = m_profiles && m_profiles->isRhManager();
+    m_requests->setApprovalShown(manager);
+    const int count = m_rhBadge ? m_rhBadge->pendingCount() : 0;
+    m_requests->approvalBadge()->setCount(count);
+    if (count > 0 && m_pulse->state() != QAbstractAnimation::Running)
+        m_pulse->start();
+    else if (count <= 0 && m_pulse->state() == QAbstractAnimation::Running)
+        m_pulse->stop();   // where it is
+}
+
+// ----------------------------------------------------------------- notices
+
+void RhSection::refreshNotices() { m_board->refresh(); }
+
+void RhSection::redrawNotices()
+{
+    if (!m_list)
+        return;
+    const bool loading = m_board->isLoading();
+    const QList<Notice> &notices = m_board->notices();
+    const QString error = m_board->message();
+
+    if (notices != m_shownNotices) {
+        m_shownNotices = notices;
+        m_list->setNotices(notices, m_board->expandedIndex());
+    } else if (m_list->expandedIndex() != m_board->expandedIndex()) {
+        m_list->setExpandedIndex(m_board->expandedIndex());
+    }
+
+    if (loading)
+        m_noticesState->showLoading();
+    else if (!error.isEmpty())
+        m_noticesState->showMessage(error, Theme::textPrimary);
+    else if (notices.isEmpty())
+        m_noticesState->showMessage(QStringLiteral("Nenhum comunicado do RH encontrado."));
+    m_noticesState->setVisible(loading || !error.isEmpty() || notices.isEmpty());
+    m_list->setVisible(!loading && !notices.isEmpty());
+    // A failed page says so alone, without page controls under its text.
+    m_pager->setVisible(!loading && !notices.isEmpty() && error.isEmpty());
+    m_pageLabel->setText(QStringLiteral("Página %1 de %2").arg(m_board->currentPage()).arg(m_board->totalPages()));
+    m_previous->setEnabled(m_board->canGoBack());
+    m_next->setEnabled(m_board->canGoForward());
+}
+
+void RhSection::showImageDialog(const QString &address) { NoticeImageDialog::open(this, address); }
+
+void RhSection::showPdfViewer(const QString &address, const QString &title)
+{
+    // Only web addresses reach the system (the opener's rule).
+    if (Platform::urlOpener().open(QUrl(address)))
+        SnackBar::show(this, QStringLiteral("Não foi possível abrir o PDF: ") + title);
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "widgets/shell/dashboard_section.h"
+#include "widgets/notices/notice_management_mixin.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class UserProfileProvider;
+
+class ChoiceField;
+class NoticeBoardController;
+class NoticeListView;
+class ProgressRing;
+class QBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The news board ("Atualizações"): the notices ten to a page with a title
+// search, a tag filter and the pill pager; people who may post notices also
+// pin, edit, archive and delete them and open the archived notices. It fades
+// in when built; the dashboard reloads it by building it anew. Turning the
+// wheel further up at the top of the page, F5 and Ctrl+R load page 1 again.
+class UpdatesSection : public QWidget, public DashboardSection, public NoticeManagementMixin {
+    Q_OBJECT
+public:
+    explicit UpdatesSection(UserProfileProvider *profiles, QWidget *parent = nullptr);
+
+    QList<SectionAction> addActions() override;
+
+    NoticeBoardController *board() const { return m_board; }
+    NoticeListView *list() const { return m_list; }
+    QLineEdit *searchField() const { return m_search; }
+    ChoiceField *tagFilter() const { return m_tags; }
+    QPushButton *archiveButton() const { return m_archive; }
+    QPushButton *previousButton() const { return m_previous; }
+    QPushButton *nextButton() const { return m_next; }
+    QLabel *pageLabel() const { return m_pageLabel; }
+    QWidget *pager() const { return m_pager; }
+    QLabel *emptyLabel() const { return m_empty; }
+    ProgressRing *spinner() const { return m_spinner; }
+    // True while the search and the tag filter share one row.
+    bool filtersInOneRow() const;
+
+    // Opens the picture of a notice in the zoom dialog.
+    void showImageDialog(const QString &address);
+    // Hands a notice's PDF to the system's viewer.
+    void showPdfViewer(const QString &address, const QString &title);
+
+protected:
+    QWidget *noticeHost() override { return this; }
+    NoticeBoardController *noticeBoard() override { return m_board; }
+    UserProfileProvider *noticeProfiles() override { return m_profiles; }
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *buildHeader();
+    QWidget *buildFilterBar();
+    QWidget *buildPager();
+    void redraw();
+    void arrangeFilters();
+    void showFirstCard();
+    QCoro::Task<> showAddNoticeDialog();
+
+    QPointer<UserProfileProvider> m_profiles;
+    NoticeBoardController *m_board;
+    QWidget *m_content;
+    QPushButton *m_archive = nullptr;
+    QWidget *m_filterBar = nullptr;
+    QBoxLayout *m_filterLayout = nullptr;
+    QLineEdit *m_search = nullptr;
+    ChoiceField *m_tags = nullptr;
+    QWidget *m_spinnerRow = nullptr;
+    ProgressRing *m_spinner = nullptr;
+    NoticeListView *m_list = nullptr;
+    QLabel *m_empty = nullptr;
+    QWidget *m_pager = nullptr;
+    QPushButton *m_previous = nullptr;
+    QPushButton *m_next = nullptr;
+    QLabel *m_pageLabel = nullptr;
+    QStringList m_shownTags;
+    QList<Notice> m_shownNotices;
+};

@@ -1,0 +1,434 @@
+#include "widgets/plans/convenio_password_manager_screen.h"
+
+#include "controllers/convenio_password_manager_controller.h"
+#include "controllers/portal_login_form_controller.h"
+#include "platform/glyphs.h"
+#include "platform/icon_font.h"
+#include "platform/url_opener.h"
+#include "widgets/plans/convenio_password_dialogs.h"
+#include "widgets/common/app_alert_dialog.h"
+#include "widgets/common/app_bar.h"
+#include "widgets/common/choice_field.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/section_state.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/common/switch_button.h"
+#include "widgets/common/wrapped_label.h"
+#include "widgets/theme/theme.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kFabSize = 56;
+constexpr int kFabMargin = 16;
+constexpr int kListWidth = 900;
+
+QToolButton *cardButton(const IconFont::Glyph &glyph, const QColor &color, const QString &tooltip,
+                        const QString &objectName)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(objectName);
+    button->setIcon(IconFont::icon(glyph, color, 22));
+    button->setIconSize(QSize(22, 22));
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 18px; padding: 6px; }"
+                                         " QToolButton:hover { background: rgba(0,0,0,18); }"));
+    return button;
+}
+
+QWidget *heading(const QString &text, const QString &objectName)
+{
+    auto *box = new QWidget;
+    box->setObjectName(objectName);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(4);
+    QLabel *title = Theme::label(text, 18, QFont::Bold, Theme::brandRed);
+    column->addWidget(title);
+    auto *divider = new QFrame;
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background-color: #E0E0E0;"));
+    column->addWidget(divider);
+    return box;
+}
+
+} // namespace
+
+ConvenioPasswordManagerScreen::ConvenioPasswordManagerScreen(UserProfileProvider *profiles, QWidget *parent)
+    : QWidget(parent), m_profiles(profiles), m_controller(new ConvenioPasswordManagerController(profiles, this))
+{
+    setObjectName(QStringLiteral("ConvenioPasswordManagerScreen"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#ConvenioPasswordManagerScreen { background-color: #F5F5F5; }"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    AppBar::Look look = AppBar::brand();
+    look.background = Theme::darkGrey;
+    look.shadow = true;
+    auto *bar = new AppBar(QStringLiteral("passwordsAppBar"), QStringLiteral("Gerenciador de Senhas de Convênios"),
+                           look);
+    bar->addBackButton(this);
+    m_eye = bar->addAction(Glyphs::visibility, QStringLiteral("Mostrar senhas"));
+    m_eye->setObjectName(QStringLiteral("togglePasswords"));
+    connect(m_eye, &QToolButton::clicked, m_controller, &ConvenioPasswordManagerController::togglePasswords);
+    m_refresh = bar->addAction(Glyphs::refresh, QStringLiteral("Atualizar lista"));
+    m_refresh->setObjectName(QStringLiteral("refresh"));
+    connect(m_refresh, &QToolButton::clicked, m_controller, &ConvenioPasswordManagerController::refresh);
+    layout->addWidget(bar);
+
+    m_body = new QWidget;
+    m_body->setObjectName(QStringLiteral("passwordsBody"));
+    m_column = new QVBoxLayout(m_body);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_body, 1);
+
+    m_add = new QToolButton(m_body);
+    m_add->setObjectName(QStringLiteral("addPassword"));
+    m_add->setToolTip(QStringLiteral("Adicionar Senha"));
+    m_add->setAccessibleName(QStringLiteral("Adicionar Senha"));
+    m_add->setIcon(IconFont::icon(Glyphs::add, Qt::white, 26));
+    m_add->setIconSize(QSize(26, 26));
+    m_add->setFixedSize(kFabSize, kFabSize);
+    m_add->setCursor(Qt::PointingHandCursor);
+    m_add->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: none; border-radius: %2px; }"
+                                        " QToolButton:hover { background-color: #CC0511; }"
+                                        " QToolButton:pressed { background-color: #B00410; }")
+                             .arg(Theme::brandRed.name())
+                             .arg(kFabSize / 2));
+    Theme::addShadow(m_add, 8, QColor(0, 0, 0, 70), QPointF(0, 3), kFabSize / 2);
+    connect(m_add, &QToolButton::clicked, this, [this] { showAddEditPasswordDialog(); });
+
+    connect(m_controller, &ConvenioPasswordManagerController::changed, this, &ConvenioPasswordManagerScreen::draw);
+    connect(m_controller, &ConvenioPasswordManagerController::feedback, this,
+            [this](const Feedback &message) { SnackBar::show(this, message); });
+    draw();
+    // The profile is read and the list loaded once the screen has been drawn.
+    QTimer::singleShot(0, m_controller, &ConvenioPasswordManagerController::start);
+}
+
+void ConvenioPasswordManagerScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeAddButton();
+}
+
+void ConvenioPasswordManagerScreen::placeAddButton()
+{
+    m_add->move(m_body->width() - kFabSize - kFabMargin, m_body->height() - kFabSize - kFabMargin);
+    m_add->raise();
+}
+
+void ConvenioPasswordManagerScreen::draw()
+{
+    const bool shown = m_controller->passwordsShown();
+    m_eye->setIcon(IconFont::icon(shown ? Glyphs::visibilityOff : Glyphs::visibility, Qt::white, 24));
+    m_eye->setToolTip(shown ? QStringLiteral("Ocultar senhas") : QStringLiteral("Mostrar senhas"));
+
+    // The old content goes at once but is deleted later: the click that
+    // led here may come from inside it.
+    if (m_content) {
+        m_column->removeWidget(m_content);
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    switch (m_controller->state()) {
+    case ConvenioPasswordManagerController::State::Idle:
+    case ConvenioPasswordManagerController::State::Loading: {
+        auto *state = new SectionState(Theme::brandRed);
+        state->setObjectName(QStringLiteral("passwordsState"));
+        m_content = state;
+        break;
+    }
+    case ConvenioPasswordManagerController::State::Failed: {
+        auto *state = new SectionState(Theme::brandRed);
+        state->setObjectName(QStringLiteral("passwordsState"));
+        state->showMessage(QStringLiteral("Erro: ") + m_controller->error(), Theme::textPrimary);
+        m_content = state;
+        break;
+    }
+    case ConvenioPasswordManagerController::State::Empty:
+    case ConvenioPasswordManagerController::State::Loaded:
+        if (m_controller->logins().isEmpty()) {
+            auto *state = new SectionState(Theme::brandRed);
+            state->setObjectName(QStringLiteral("passwordsState"));
+            state->showMessage(QStringLiteral("Nenhuma senha cadastrada."));
+            m_content = state;
+        } else {
+            m_content = buildList();
+        }
+        break;
+    }
+    m_column->addWidget(m_content, 1);
+    placeAddButton();
+}
+
+QWidget *ConvenioPasswordManagerScreen::buildList()
+{
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("passwordsList"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Theme::makeTransparent(scroll);
+    auto *page = new QWidget;
+    auto *centre = new QHBoxLayout(page);
+    // Room at the bottom so the floating button never hides the last card.
+    centre->setContentsMargins(16, 16, 16, 16 + kFabSize + kFabMargin);
+    auto *listBox = new QWidget;
+    listBox->setMaximumWidth(kListWidth);
+    auto *column = new QVBoxLayout(listBox);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    centre->addWidget(listBox, 1);
+
+    const QList<ConvenioPassword> publicLogins = m_controller->publicLogins();
+    const QList<ConvenioPassword> privateLogins = m_controller->privateLogins();
+    if (!publicLogins.isEmpty()) {
+        column->addWidget(heading(QStringLiteral("Senhas Públicas"), QStringLiteral("publicHeading")));
+        for (const ConvenioPassword &login : publicLogins)
+            column->addWidget(buildCard(login));
+        column->addSpacing(24 - column->spacing());
+    }
+    if (!privateLogins.isEmpty()) {
+        column->addWidget(heading(QStringLiteral("Minhas Senhas Privadas"), QStringLiteral("privateHeading")));
+        for (const ConvenioPassword &login : privateLogins)
+            column->addWidget(buildCard(login));
+    }
+    column->addStretch(1);
+    scroll->setWidget(page);
+    return scroll;
+}
+
+QWidget *ConvenioPasswordManagerScreen::buildCard(const ConvenioPassword &login)
+{
+    auto *card = new QFrame;
+    card->setObjectName(QStringLiteral("passwordCard"));
+    card->setProperty("loginId", login.id);
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("#passwordCard { background-color: white; border-radius: 12px; }"));
+    Theme::addShadow(card, 6, QColor(0, 0, 0, 30), QPointF(0, 2), 12);
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 14, 8, 14);
+    row->setSpacing(8);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    QLabel *name = Theme::label(login.convenioName, 16, QFont::Bold, Theme::darkGrey);
+    name->setObjectName(QStringLiteral("planName"));
+    name->setTextFormat(Qt::PlainText);
+    texts->addWidget(name);
+    texts->addSpacing(4);
+    const bool shown = m_controller->passwordsShown();
+    auto addRow = [this, texts](const QString &label, const QString &value, bool secret, bool revealed) {
+        auto *copyable = new CopyableInfoRow(label, value, secret, revealed);
+        connect(copyable, &CopyableInfoRow::copied, this,
+                [this](const QString &message) { SnackBar::show(this, message, SnackBar::Kind::Success); });
+        texts->addWidget(copyable, 0, Qt::AlignLeft);
+    };
+    addRow(QStringLiteral("Login"), login.login, false, false);
+    if (login.operatorCode && !login.operatorCode->isEmpty())
+        addRow(QStringLiteral("Cód. Operadora"), *login.operatorCode, false, false);
+    addRow(QStringLiteral("Senha"), login.password, true, shown);
+    if (login.description && !login.description->isEmpty()) {
+        auto *description = new WrappedLabel(QStringLiteral("Descrição: ") + *login.description);
+        description->setObjectName(QStringLiteral("description"));
+        description->setTextFormat(Qt::PlainText);
+        Theme::setTextStyle(description, 14);
+        texts->addWidget(description);
+    }
+    QLabel *added = Theme::label(
+        QStringLiteral("Adicionado em: ") + login.createdAt.toString(QStringLiteral("dd/MM/yyyy HH:mm")), 12,
+        QFont::Normal, Theme::grey);
+    added->setObjectName(QStringLiteral("createdAt"));
+    texts->addSpacing(4);
+    texts->addWidget(added);
+    row->addLayout(texts, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(0);
+    if (login.link && !login.link->isEmpty()) {
+        QToolButton *open = cardButton(Glyphs::openInNew, Theme::brandRed, QStringLiteral("Abrir Link do Autorizador"),
+                                       QStringLiteral("openLink"));
+        const QString link = *login.link;
+        connect(open, &QToolButton::clicked, this, [link] {
+            // A link the opener refuses is left alone, without a message.
+            (void)Platform::urlOpener().open(QUrl(link));
+        });
+        buttons->addWidget(open);
+    }
+    if (m_controller->canManage(login)) {
+        QToolButton *edit =
+            cardButton(Glyphs::edit, Theme::blueGrey500, QStringLiteral("Editar Senha"), QStringLiteral("editLogin"));
+        connect(edit, &QToolButton::clicked, this, [this, login] { showAddEditPasswordDialog(login); });
+        buttons->addWidget(edit);
+        QToolButton *remove = cardButton(Glyphs::deleteIcon, Theme::failure, QStringLiteral("Excluir Senha"),
+                                         QStringLiteral("deleteLogin"));
+        connect(remove, &QToolButton::clicked, this, [this, login] { showDeleteConfirmationDialog(login); });
+        buttons->addWidget(remove);
+    }
+    row->addLayout(buttons);
+    row->setAlignment(buttons, Qt::AlignTop);
+    return card;
+}
+
+void ConvenioPasswordManagerScreen::showAddEditPasswordDialog(std::optional<ConvenioPassword> login)
+{
+    auto *dialog = new AddPasswordDialog(m_profiles, std::move(login), this);
+    DialogRunner::open(
+        dialog, this,
+        [this](int result) {
+            if (result == QDialog::Accepted)
+                m_controller->refresh();
+        },
+        true);
+}
+
+void ConvenioPasswordManagerScreen::showDeleteConfirmationDialog(const ConvenioPassword &login)
+{
+    QPushButton *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    QPushButton *confirm = AppAlertDialog::textButton(QStringLiteral("Excluir"));
+    confirm->setObjectName(QStringLiteral("confirm"));
+    confirm->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::failure.name()));
+    auto *dialog = new AppAlertDialog(QStringLiteral("Confirmar Exclusão"),
+                                      QStringLiteral("Tem certeza que deseja excluir a senha para \"%1\" com login \"%2\"?")
+                                          .arg(login.convenioName, login.login),
+                                      nullptr, {cancel, confirm}, this);
+    dialog->setObjectName(QStringLiteral("deletePasswordDialog"));
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    const int id = login.id;
+    connect(confirm, &QPushButton::clicked, m_controller, [this, id] { m_controller->deleteLogin(id); });
+    // "Excluir" waits for the answer (a second press sends nothing); then the
+    // dialog closes, if it is still open.
+    connect(m_controller, &ConvenioPasswordManagerController::changed, confirm,
+            [this, confirm] { confirm->setEnabled(!m_controller->isDeleting()); });
+    connect(m_controller, &ConvenioPasswordManagerController::deletionEnded, dialog, &QDialog::reject);
+    DialogRunner::open(dialog, this, {}, true);
+}
+
+// ------------------------------------------------------------ the add and edit dialog
+
+struct AddPasswordDialog::Frame {
+    QWidget *content;
+    QPushButton *cancel;
+    QPushButton *save;
+};
+
+AddPasswordDialog::AddPasswordDialog(UserProfileProvider *profiles, std::optional<ConvenioPassword> passwordToEdit,
+                                     QWidget *parent)
+    : AddPasswordDialog(Frame{new QWidget, new QPushButton(QStringLiteral("Cancelar")),
+                              new QPushButton(passwordToEdit ? QStringLiteral("Salvar") : QStringLiteral("Adicionar"))},
+                        profiles, std::move(passwordToEdit), parent)
+{
+}
+
+AddPasswordDialog::AddPasswordDialog(Frame frame, UserProfileProvider *profiles,
+                                     std::optional<ConvenioPassword> passwordToEdit, QWidget *parent)
+    : StandardDialog(passwordToEdit ? QStringLiteral("Editar Senha") : QStringLiteral("Adicionar Nova Senha"),
+                     frame.content, {frame.cancel, frame.save}, 500, true, parent),
+      m_controller(new PortalLoginFormController(PortalLoginRules::Form::Manager, profiles, passwordToEdit, this)),
+      m_pages(new QStackedWidget), m_state(new SectionState(Theme::brandRed, QMargins(0, 30, 0, 30))),
+      m_form(new QWidget), m_fields(new PortalLoginFields(m_form)), m_cancel(frame.cancel), m_save(frame.save)
+{
+    setObjectName(QStringLiteral("AddPasswordDialog"));
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_cancel->setProperty("variant", QStringLiteral("text"));
+    m_cancel->setAutoDefault(false);
+    m_save->setObjectName(QStringLiteral("saveButton"));
+    m_save->setAutoDefault(false);
+
+    auto *column = new QVBoxLayout(frame.content);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_state->setObjectName(QStringLiteral("plansState"));
+    m_pages->addWidget(m_state);
+    m_pages->addWidget(m_form);
+    column->addWidget(m_pages);
+    if (passwordToEdit)
+        m_fields->fill(*passwordToEdit);
+
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, &AddPasswordDialog::submit);
+    connect(m_controller, &PortalLoginFormController::changed, this, &AddPasswordDialog::drawPlans);
+    closeOnFinish(this, m_controller);
+    m_controller->loadPlans();
+}
+
+void AddPasswordDialog::drawPlans()
+{
+    // One request at a time: a second press while the login is sent does nothing.
+    m_save->setEnabled(!m_controller->isSaving());
+    switch (m_controller->plansState()) {
+    case PortalLoginFormController::PlansState::Idle:
+    case PortalLoginFormController::PlansState::Loading:
+        m_state->showLoading();
+        m_pages->setCurrentWidget(m_state);
+        return;
+    case PortalLoginFormController::PlansState::Failed:
+        m_state->showMessage(QStringLiteral("Erro ao carregar convênios: ") + m_controller->error(),
+                             Theme::textPrimary);
+        m_pages->setCurrentWidget(m_state);
+        return;
+    case PortalLoginFormController::PlansState::Empty:
+    case PortalLoginFormController::PlansState::Loaded:
+        break;
+    }
+    if (m_controller->plans().isEmpty()) {
+        m_state->showMessage(QStringLiteral("Nenhum convênio encontrado para selecionar."));
+        m_pages->setCurrentWidget(m_state);
+        return;
+    }
+    if (m_formBuilt)
+        return;
+    m_formBuilt = true;
+    auto *column = new QVBoxLayout(m_form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    m_plan = new ChoiceField(QStringLiteral("Convênio"));
+    m_plan->setObjectName(QStringLiteral("planField"));
+    QList<ChoiceField::Choice> choices;
+    for (const Convenio &plan : m_controller->plans())
+        choices.append({plan.name, plan.id});
+    m_plan->setChoices(choices);
+    if (m_controller->login())
+        m_plan->select(m_controller->login()->convenioId);
+    column->addWidget(m_plan);
+    if (m_controller->offersPrivacySwitch()) {
+        m_switch = PortalLoginFields::addPrivacyRow(column, QStringLiteral("Visível apenas para você."),
+                                                    m_controller->isPrivate());
+        connect(m_switch, &SwitchButton::toggled, m_controller, &PortalLoginFormController::setPrivate);
+    }
+    column->addWidget(m_fields);
+    m_pages->setCurrentWidget(m_form);
+    // The form is taller than the ring it replaces.
+    if (isVisible())
+        place();
+}
+
+void AddPasswordDialog::submit()
+{
+    // Without the form (plans loading, failed or none) there is nothing to save.
+    if (m_controller->isSaving() || !m_plan || m_pages->currentWidget() != m_form)
+        return;
+    const bool planChosen = m_plan->validateChosen(QStringLiteral("Selecione um convênio"));
+    const bool fieldsValid = m_fields->validate();
+    if (!planChosen || !fieldsValid)
+        return;
+    ConvenioPasswordDraft draft = m_fields->draft();
+    draft.convenioId = m_plan->value();
+    m_controller->save(std::move(draft));
+}

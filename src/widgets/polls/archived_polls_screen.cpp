@@ -1,0 +1,90 @@
+#include "widgets/polls/archived_polls_screen.h"
+
+#include "controllers/poll_strip_controller.h"
+#include "widgets/common/app_bar.h"
+#include "widgets/common/pull_to_refresh.h"
+#include "widgets/common/section_state.h"
+#include "widgets/polls/poll_card.h"
+#include "widgets/theme/theme.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+ArchivedPollsScreen::ArchivedPollsScreen(UserProfileProvider *profiles, QWidget *parent)
+    : QWidget(parent), m_profiles(profiles),
+      m_polls(new PollStripController(profiles, PollStripController::Scope::Archive, this))
+{
+    setObjectName(QStringLiteral("ArchivedPollsScreen"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *bar = new AppBar(QStringLiteral("archivedPollsBar"), QStringLiteral("Enquetes Arquivadas"), AppBar::brand());
+    bar->addBackButton(this);
+    column->addWidget(bar);
+
+    auto *body = new QWidget;
+    auto *bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(16, 16, 16, 16);
+    bodyColumn->setSpacing(0);
+    m_state = new SectionState(Theme::brandRed);
+    m_state->setObjectName(QStringLiteral("archivedPollsState"));
+    bodyColumn->addWidget(m_state);
+    m_list = new QVBoxLayout;
+    m_list->setSpacing(16);
+    bodyColumn->addLayout(m_list);
+    bodyColumn->addStretch(1);
+    m_scroll = new QScrollArea;
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidget(body);
+    column->addWidget(m_scroll, 1);
+
+    // Pulling down (the wheel past the top), F5 and Ctrl+R load again.
+    auto *pull = new PullToRefresh(m_scroll->viewport(), m_scroll);
+    connect(pull, &PullToRefresh::triggered, m_polls, &PollStripController::reload);
+    PullToRefresh::addShortcuts(this, [this] { m_polls->reload(); });
+
+    connect(m_polls, &PollStripController::changed, this, &ArchivedPollsScreen::redraw);
+    redraw();
+    m_polls->reload();
+}
+
+QList<PollCard *> ArchivedPollsScreen::cards() const
+{
+    QList<PollCard *> found;
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (auto *card = qobject_cast<PollCard *>(m_list->itemAt(i)->widget()))
+            found.append(card);
+    }
+    return found;
+}
+
+void ArchivedPollsScreen::redraw()
+{
+    const PollStripController::State state = m_polls->state();
+    if (state == PollStripController::State::Loading)
+        m_state->showLoading();
+    else if (state == PollStripController::State::Failed)
+        m_state->showMessage(m_polls->message(), Theme::textPrimary);
+    else if (m_polls->polls().isEmpty())
+        m_state->showMessage(QStringLiteral("Nenhuma enquete arquivada encontrada."));
+    const bool listed = state == PollStripController::State::Loaded && !m_polls->polls().isEmpty();
+    m_state->setVisible(!listed);
+
+    while (QLayoutItem *item = m_list->takeAt(0)) {
+        // Hidden at once: it must not be drawn until it is deleted.
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    if (!listed)
+        return;
+    for (const Poll &poll : m_polls->polls()) {
+        auto *card = new PollCard(poll, m_polls->userId(), m_polls->canManage(), m_profiles);
+        card->setFixedHeight(cardHeight);
+        connect(card, &PollCard::updated, m_polls, &PollStripController::reload);
+        m_list->addWidget(card);
+    }
+}

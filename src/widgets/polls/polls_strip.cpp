@@ -1,0 +1,177 @@
+#include "widgets/polls/polls_strip.h"
+
+#include "controllers/poll_card_controller.h"
+#include "controllers/poll_strip_controller.h"
+#include "widgets/common/build_turns.h"
+#include "widgets/common/my_custom_scroll_behavior.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/route_names.h"
+#include "widgets/common/section_state.h"
+#include "widgets/polls/poll_card.h"
+#include "widgets/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+// Cards made in one turn: the strip's first view holds about three.
+constexpr int kCardsPerPiece = 2;
+
+} // namespace
+
+PollsStrip::PollsStrip(UserProfileProvider *profiles, QWidget *parent) : PollsStrip(profiles, nullptr, parent) {}
+
+PollsStrip::PollsStrip(UserProfileProvider *profiles, PollStripController *started, QWidget *parent)
+    : QWidget(parent), m_profiles(profiles),
+      m_polls(started ? started : new PollStripController(profiles, PollStripController::Scope::Active, this))
+{
+    setObjectName(QStringLiteral("pollsStrip"));
+    m_polls->setParent(this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(Theme::label(QStringLiteral("Enquetes"), 20, QFont::Bold, Theme::textPrimary));
+    column->addSpacing(16);
+
+    m_state = new SectionState(Theme::brandRed, QMargins(16, 24, 16, 24));
+    m_state->setObjectName(QStringLiteral("pollsState"));
+    column->addWidget(m_state);
+
+    auto *cards = new QWidget;
+    cards->setObjectName(QStringLiteral("pollCards"));
+    m_cards = new QHBoxLayout(cards);
+    m_cards->setContentsMargins(0, 0, 0, 0);
+    m_cards->setSpacing(16);
+    m_cards->addStretch(1);
+    m_strip = new QScrollArea;
+    m_strip->setObjectName(QStringLiteral("pollStrip"));
+    m_strip->setWidgetResizable(true);
+    m_strip->setFrameShape(QFrame::NoFrame);
+    m_strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_strip->setFixedHeight(cardSize + 14);   // room for the sideways scroll bar
+    m_strip->setWidget(cards);
+    m_strip->viewport()->setAutoFillBackground(false);
+    cards->setAutoFillBackground(false);
+    MyCustomScrollBehavior::apply(m_strip);
+    column->addWidget(m_strip);
+
+    m_noActive = Theme::label(QStringLiteral("Nenhuma enquete ativa no momento."), 16, QFont::Normal, Theme::textSecondary);
+    m_noActive->setObjectName(QStringLiteral("noActivePolls"));
+    m_noActive->setAlignment(Qt::AlignCenter);
+    m_noActive->setContentsMargins(16, 24, 16, 24);
+    column->addWidget(m_noActive);
+
+    m_archived = new QWidget;
+    m_archived->setObjectName(QStringLiteral("archivedPollsRow"));
+    auto *archived = new QVBoxLayout(m_archived);
+    archived->setContentsMargins(0, 40, 0, 0);
+    archived->setSpacing(0);
+    auto *heading = new QHBoxLayout;
+    heading->addWidget(Theme::label(QStringLiteral("Enquetes Arquivadas"), 18, QFont::Bold, Theme::textPrimary), 1);
+    m_seeAll = new QPushButton(QStringLiteral("Ver Todas"));
+    m_seeAll->setObjectName(QStringLiteral("seeAllPolls"));
+    m_seeAll->setProperty("variant", QStringLiteral("text"));
+    m_seeAll->setCursor(Qt::PointingHandCursor);
+    m_seeAll->setAutoDefault(false);
+    // The strip is not reloaded when that screen closes.
+    connect(m_seeAll, &QPushButton::clicked, this, [this] {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->pushNamed(Routes::archivedPolls);
+    });
+    heading->addWidget(m_seeAll);
+    archived->addLayout(heading);
+    m_archivedCount = Theme::label(QString(), 15, QFont::Normal, Theme::greyDark);
+    m_archivedCount->setObjectName(QStringLiteral("archivedPollsCount"));
+    m_archivedCount->setAlignment(Qt::AlignCenter);
+    m_archivedCount->setWordWrap(true);
+    m_archivedCount->setFixedHeight(100);
+    archived->addWidget(m_archivedCount);
+    column->addWidget(m_archived);
+
+    connect(m_polls, &PollStripController::changed, this, &PollsStrip::redraw);
+    redraw();
+    if (!started)
+        m_polls->reload();
+}
+
+QList<PollCard *> PollsStrip::cards() const
+{
+    BuildTurns::finish(m_cards->parentWidget());
+    QList<PollCard *> found;
+    for (int i = 0; i < m_cards->count(); ++i) {
+        if (auto *card = qobject_cast<PollCard *>(m_cards->itemAt(i)->widget()))
+            found.append(card);
+    }
+    return found;
+}
+
+void PollsStrip::redraw()
+{
+    const PollStripController::State state = m_polls->state();
+    const bool loaded = state == PollStripController::State::Loaded;
+    if (state == PollStripController::State::Loading)
+        m_state->showLoading();
+    else if (state == PollStripController::State::Failed)
+        m_state->showMessage(m_polls->message(), Theme::textPrimary);
+    else if (m_polls->polls().isEmpty())
+        m_state->showMessage(QStringLiteral("Nenhuma enquete ativa."));
+    m_state->setVisible(!loaded || m_polls->polls().isEmpty());
+
+    const QList<Poll> active = loaded ? m_polls->active() : QList<Poll>();
+    const QList<Poll> expired = loaded ? m_polls->expired() : QList<Poll>();
+    const bool some = loaded && !m_polls->polls().isEmpty();
+
+    // The cards of the polls still listed are kept (a local vote stays);
+    // the new ones are made a few a turn. A drawing begun before this one
+    // is dropped, and its cards are kept or deleted by this one.
+    while (m_cards->count() > 0) {
+        QLayoutItem *item = m_cards->takeAt(0);
+        if (auto *card = qobject_cast<PollCard *>(item->widget()))
+            card->hide();
+        delete item;
+    }
+    m_cards->addStretch(1);
+    auto kept = std::make_shared<QHash<int, QPointer<PollCard>>>();
+    BuildTurns::each(
+        m_cards->parentWidget(), "HR page: poll cards", int(active.size()), kCardsPerPiece,
+        [this, active, kept](int index) {
+            const Poll &poll = active.at(index);
+            PollCard *card = m_cardById.value(poll.id);
+            if (card && (card->controller()->currentUserId() != m_polls->userId()
+                         || card->controller()->canManage() != m_polls->canManage())) {
+                card->deleteLater();
+                card = nullptr;
+            }
+            if (card) {
+                card->setPoll(poll);
+            } else {
+                card = new PollCard(poll, m_polls->userId(), m_polls->canManage(), m_profiles);
+                card->setFixedSize(cardSize, cardSize);
+                connect(card, &PollCard::updated, m_polls, &PollStripController::reload);
+                m_cardById.insert(poll.id, card);
+            }
+            m_cards->insertWidget(m_cards->count() - 1, card);
+            card->show();
+            kept->insert(poll.id, card);
+        },
+        [this, kept] {
+            for (auto it = m_cardById.begin(); it != m_cardById.end(); ++it) {
+                if (!kept->contains(it.key()) && it.value())
+                    it.value()->deleteLater();
+            }
+            m_cardById = *kept;
+        });
+
+    m_strip->setVisible(some && !active.isEmpty());
+    m_noActive->setVisible(some && active.isEmpty());
+    const bool archivedShown = some && m_polls->canManage() && !expired.isEmpty();
+    m_archived->setVisible(archivedShown);
+    m_archivedCount->setText(
+        QStringLiteral("%1 enquete(s) arquivada(s). Clique em \"Ver Todas\" para visualizar.").arg(expired.size()));
+}

@@ -1,0 +1,511 @@
+#include "widgets/ranking/ranking_section.h"
+
+#include "controllers/ranking_controller.h"
+#include "platform/glyphs.h"
+#include "platform/icon_font.h"
+#include "platform/network_image_loader.h"
+#include "providers/user_profile_provider.h"
+#include "utils/errors.h"
+#include "utils/ranking_pdf_exporter.h"
+#include "widgets/common/choice_field.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/print_save_dialog.h"
+#include "widgets/common/progress_ring.h"
+#include "widgets/common/route_names.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/common/window_watcher.h"
+#include "widgets/shell/dashboard_header.h"
+#include "widgets/theme/theme.h"
+
+#include <QAbstractListModel>
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSet>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QColor kPositionGrey(0xBD, 0xBD, 0xBD);
+const QColor kFunctionGrey(0x75, 0x75, 0x75);
+const QColor kHistoryGrey(0x33, 0x33, 0x33);
+constexpr int kItemGap = 4;
+constexpr int kPadding = 12;
+constexpr int kAccentWidth = 5;
+
+// The sizes of a row, narrow / wide.
+struct RowSizes {
+    int positionText;
+    int positionSlot;
+    int avatarRadius;
+    int nameText;
+    int scoreText;
+};
+constexpr RowSizes kNarrow{12, 20, 20, 14, 14};
+constexpr RowSizes kWide{14, 25, 24, 16, 16};
+
+QToolButton *iconButton(const IconFont::Glyph &glyph, const QColor &color, const QString &tip)
+{
+    auto *button = new QToolButton;
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    QIcon icon;
+    icon.addPixmap(IconFont::pixmap(glyph, color, 24, 2.0), QIcon::Normal);
+    icon.addPixmap(IconFont::pixmap(glyph, Theme::grey400, 24, 2.0), QIcon::Disabled);
+    button->setIcon(icon);
+    button->setIconSize(QSize(24, 24));
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 18px; padding: 6px; }"
+                                         " QToolButton:hover { background: rgba(0,0,0,18); }"));
+    return button;
+}
+
+// The pictures of the avatars, loaded once per address for the list's
+// lifetime; a failed one falls back to the initials.
+class AvatarPictures : public QObject {
+public:
+    explicit AvatarPictures(QWidget *viewport) : QObject(viewport), m_viewport(viewport) {}
+
+    // The picture when it has arrived; otherwise starts loading it.
+    const QImage *picture(const QString &address)
+    {
+        const auto found = m_pictures.constFind(address);
+        if (found != m_pictures.constEnd())
+            return found->isNull() ? nullptr : &*found;
+        if (!m_pending.contains(address)) {
+            m_pending.insert(address);
+            NetworkImageLoader::loadFor(
+                this, address, [this, address](const QImage &image) { settle(address, image); },
+                [this, address](const QString &) { settle(address, QImage()); });
+        }
+        return nullptr;
+    }
+
+private:
+    void settle(const QString &address, const QImage &image)
+    {
+        m_pending.remove(address);
+        m_pictures.insert(address, image);
+        if (m_viewport)
+            m_viewport->update();
+    }
+
+    QPointer<QWidget> m_viewport;
+    QHash<QString, QImage> m_pictures;   // a null image: failed
+    QSet<QString> m_pending;
+};
+
+} // namespace
+
+// The ranking on screen, one row per user in the backend's order.
+class RankingListModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_users.size()); }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_users.size())
+            return {};
+        const RankedUser &user = m_users.at(index.row());
+        const int position = index.row() + 1;
+        switch (role) {
+        case Qt::DisplayRole:
+            return user.name;
+        case Qt::ToolTipRole: {
+            // The whole name (and function), however far the row cuts them.
+            const QString function = user.functionText();
+            return function.isEmpty() ? user.name : user.name + QLatin1Char('\n') + function;
+        }
+        case RankingSection::PositionRole:
+            return QStringLiteral("%1º").arg(position);
+        case RankingSection::SymbolRole:
+            return RankingSection::symbolFor(position);
+        case RankingSection::AccentRole:
+            return RankingSection::accentFor(position);
+        case RankingSection::ScoreRole:
+            return QStringLiteral("%1 pts").arg(user.score);
+        case RankingSection::FunctionRole:
+            return m_narrow ? QString() : user.functionText();
+        case RankingSection::PhotoRole:
+            return user.photoUrl && !user.photoUrl->isEmpty() ? DashboardHeader::profilePhotoAddress(*user.photoUrl)
+                                                              : QString();
+        case RankingSection::InitialsRole:
+            return DashboardHeader::generateInitials(user.name);
+        default:
+            return {};
+        }
+    }
+
+    void setUsers(const QList<RankedUser> &users)
+    {
+        beginResetModel();
+        m_users = users;
+        endResetModel();
+    }
+    const QList<RankedUser> &users() const { return m_users; }
+
+    bool isNarrow() const { return m_narrow; }
+    void setNarrow(bool narrow)
+    {
+        if (narrow == m_narrow)
+            return;
+        m_narrow = narrow;
+        // Every row changes its height: the view lays them out anew.
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    QList<RankedUser> m_users;
+    bool m_narrow = false;
+};
+
+namespace {
+
+// Paints one ranking row: a white rounded box with the accent at its left,
+// the position, the avatar, the name with its symbol (and the function on
+// wide windows) and the score.
+class RankingItemDelegate : public QStyledItemDelegate {
+public:
+    RankingItemDelegate(const RankingListModel *model, AvatarPictures *pictures, QObject *parent)
+        : QStyledItemDelegate(parent), m_model(model), m_pictures(pictures)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        const RowSizes &s = sizes();
+        const int content = std::max(2 * s.avatarRadius, m_model->isNarrow() ? s.nameText + 8 : s.nameText + 30);
+        return {200, content + 2 * kPadding + kItemGap};
+    }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const RowSizes &s = sizes();
+        const QColor accent = index.data(RankingSection::AccentRole).value<QColor>();
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(option.rect).adjusted(3, 0, -3, -kItemGap - 3);
+
+        // The soft shadow, 2 px down.
+        p->setPen(Qt::NoPen);
+        for (int spread = 3; spread >= 1; --spread) {
+            p->setBrush(QColor(158, 158, 158, 10));
+            p->drawRoundedRect(box.translated(0, 2).adjusted(-spread, -spread + 1, spread, spread), 12 + spread,
+                               12 + spread);
+        }
+        QPainterPath shape;
+        shape.addRoundedRect(box, 12, 12);
+        p->fillPath(shape, Qt::white);
+        p->save();
+        p->setClipPath(shape);
+        p->fillRect(QRectF(box.left(), box.top(), kAccentWidth, box.height()), accent);
+        p->restore();
+
+        QRectF content = box.adjusted(kAccentWidth + kPadding, kPadding, -kPadding, -kPadding);
+        QFont base = option.font;
+
+        // The position.
+        QFont position = base;
+        position.setPixelSize(s.positionText);
+        position.setBold(true);
+        p->setFont(position);
+        p->setPen(kPositionGrey);
+        p->drawText(QRectF(content.left(), content.top(), s.positionSlot, content.height()),
+                    Qt::AlignLeft | Qt::AlignVCenter, index.data(RankingSection::PositionRole).toString());
+        content.setLeft(content.left() + s.positionSlot);
+
+        // The avatar: the picture, or the initials on brand red.
+        const QRectF circle(content.left(), content.center().y() - s.avatarRadius, 2 * s.avatarRadius,
+                            2 * s.avatarRadius);
+        const QString photo = index.data(RankingSection::PhotoRole).toString();
+        const QImage *picture = photo.isEmpty() ? nullptr : m_pictures->picture(photo);
+        QPainterPath round;
+        round.addEllipse(circle);
+        if (picture) {
+            p->save();
+            p->setClipPath(round);
+            const QSizeF scaled = QSizeF(picture->size()).scaled(circle.size(), Qt::KeepAspectRatioByExpanding);
+            p->drawImage(QRectF(circle.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled), *picture);
+            p->restore();
+        } else if (photo.isEmpty()) {
+            p->fillPath(round, Theme::brandRed);
+            QFont initials = base;
+            initials.setPixelSize(int(s.avatarRadius * 0.7));
+            initials.setBold(true);
+            p->setFont(initials);
+            p->setPen(Qt::white);
+            p->drawText(circle, Qt::AlignCenter, index.data(RankingSection::InitialsRole).toString());
+        } else {
+            // A picture on its way: a transparent circle, as its background.
+        }
+        content.setLeft(circle.right() + 12);
+
+        // The score at the right.
+        QFont score = base;
+        score.setPixelSize(s.scoreText);
+        score.setBold(true);
+        p->setFont(score);
+        const QString scoreText = index.data(RankingSection::ScoreRole).toString();
+        const qreal scoreWidth = QFontMetricsF(score).horizontalAdvance(scoreText) + 1;
+        p->setPen(accent);
+        p->drawText(QRectF(content.right() - scoreWidth, content.top(), scoreWidth, content.height()),
+                    Qt::AlignRight | Qt::AlignVCenter, scoreText);
+        content.setRight(content.right() - scoreWidth - 8);
+
+        // The name with its symbol, and the function under it.
+        QFont name = base;
+        name.setPixelSize(s.nameText);
+        name.setWeight(QFont::DemiBold);
+        // The symbols in colour, whatever other face holds them too.
+        name.setFamilies({base.family(), QStringLiteral("Noto Color Emoji")});
+        const QString function = index.data(RankingSection::FunctionRole).toString();
+        // A long name gives way; its symbol stays.
+        const QFontMetricsF nameMetrics(name);
+        const QString symbol = QLatin1Char(' ') + index.data(RankingSection::SymbolRole).toString();
+        const QString nameText =
+            nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                   content.width() - nameMetrics.horizontalAdvance(symbol)) +
+            symbol;
+        p->setFont(name);
+        p->setPen(Theme::textPrimary);
+        if (function.isEmpty()) {
+            p->drawText(content, Qt::AlignLeft | Qt::AlignVCenter, nameText);
+        } else {
+            QFont small = base;
+            small.setPixelSize(14);
+            const QFontMetricsF smallMetrics(small);
+            const qreal height = nameMetrics.height() + smallMetrics.height();
+            const qreal top = content.center().y() - height / 2;
+            p->drawText(QRectF(content.left(), top, content.width(), nameMetrics.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter, nameText);
+            p->setFont(small);
+            p->setPen(kFunctionGrey);
+            p->drawText(QRectF(content.left(), top + nameMetrics.height(), content.width(), smallMetrics.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter,
+                        smallMetrics.elidedText(function, Qt::ElideRight, content.width()));
+        }
+        p->restore();
+    }
+
+private:
+    const RowSizes &sizes() const { return m_model->isNarrow() ? kNarrow : kWide; }
+
+    const RankingListModel *m_model;
+    AvatarPictures *m_pictures;
+};
+
+} // namespace
+
+QColor RankingSection::accentFor(int position)
+{
+    switch (position) {
+    case 1:
+        return Theme::brandRed;
+    case 2:
+        return QColor(0x75, 0x75, 0x75);
+    case 3:
+        return QColor(0x8D, 0x6E, 0x63);
+    default:
+        return QColor(0xE0, 0xE0, 0xE0);
+    }
+}
+
+QString RankingSection::symbolFor(int position)
+{
+    switch (position) {
+    case 1:
+        return QStringLiteral("👑");
+    case 2:
+        return QStringLiteral("🥈");
+    case 3:
+        return QStringLiteral("🥉");
+    default:
+        return QString();
+    }
+}
+
+RankingSection::RankingSection(UserProfileProvider *profiles, QWidget *parent) : RankingSection(profiles, nullptr, parent)
+{
+}
+
+RankingSection::RankingSection(UserProfileProvider *profiles, RankingController *started, QWidget *parent)
+    : QWidget(parent), m_ranking(started ? started : new RankingController(this)), m_model(new RankingListModel(this)),
+      m_pages(new QStackedWidget), m_stateText(Theme::label(QString(), 14, QFont::Normal, Theme::greyDark))
+{
+    setObjectName(QStringLiteral("RankingSection"));
+    m_ranking->setParent(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pages);
+
+    auto *state = new QWidget;
+    auto *stateColumn = new QVBoxLayout(state);
+    m_ring = new ProgressRing(Theme::brandRed, 28, 3);
+    stateColumn->addWidget(m_ring, 0, Qt::AlignCenter);
+    m_stateText->setObjectName(QStringLiteral("rankingStateText"));
+    m_stateText->setAlignment(Qt::AlignCenter);
+    m_stateText->setWordWrap(true);
+    stateColumn->addWidget(m_stateText);
+    m_pages->addWidget(state);
+    m_pages->addWidget(buildCard(profiles && profiles->canPostNotice()));
+
+    connect(m_ranking, &RankingController::changed, this, &RankingSection::redraw);
+    auto *watcher = new WindowWatcher(this);
+    connect(watcher, &WindowWatcher::windowChanged, this, &RankingSection::followWindow);
+    connect(watcher, &WindowWatcher::windowResized, this, &RankingSection::followWindow);
+    if (started)
+        redraw();
+    else
+        m_ranking->load();
+}
+
+QWidget *RankingSection::buildCard(bool canSeeHistory)
+{
+    auto *card = new QFrame;
+    card->setObjectName(QStringLiteral("rankingCard"));
+    card->setStyleSheet(QStringLiteral("QFrame#rankingCard { background: white; border-radius: 12px; }"));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(0);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(4);
+    auto *title = Theme::label(QStringLiteral("Colaboradores do Mês"), 18, QFont::Bold, Theme::textPrimary);
+    title->setWordWrap(true);
+    header->addWidget(title, 1);
+    m_export = iconButton(Glyphs::pictureAsPdf, Theme::brandRed, QStringLiteral("Exportar para PDF"));
+    m_export->setObjectName(QStringLiteral("rankingExportButton"));
+    connect(m_export, &QToolButton::clicked, this, &RankingSection::exportPdf);
+    header->addWidget(m_export);
+    if (canSeeHistory) {
+        m_history = iconButton(Glyphs::history, kHistoryGrey, QStringLiteral("Ver Histórico de Pontuações"));
+        m_history->setObjectName(QStringLiteral("rankingHistoryButton"));
+        connect(m_history, &QToolButton::clicked, this, [this] {
+            if (Navigator *navigator = Navigator::of(this))
+                navigator->pushNamed(Routes::rankingHistory);
+        });
+        header->addWidget(m_history);
+    }
+    column->addLayout(header);
+    column->addSpacing(16);
+
+    auto *filters = new QHBoxLayout;
+    filters->setSpacing(4);
+    m_previousYear = iconButton(Glyphs::chevronLeft, Theme::darkGrey, QStringLiteral("Ano Anterior"));
+    m_previousYear->setObjectName(QStringLiteral("rankingPreviousYear"));
+    connect(m_previousYear, &QToolButton::clicked, this, [this] { m_ranking->changeYear(-1); });
+    filters->addWidget(m_previousYear);
+    m_year = Theme::label(QString(), 16, QFont::Normal, Theme::textPrimary);
+    m_year->setObjectName(QStringLiteral("rankingYear"));
+    filters->addWidget(m_year);
+    m_nextYear = iconButton(Glyphs::chevronRight, Theme::darkGrey, QStringLiteral("Ano Seguinte"));
+    m_nextYear->setObjectName(QStringLiteral("rankingNextYear"));
+    connect(m_nextYear, &QToolButton::clicked, this, [this] { m_ranking->changeYear(+1); });
+    filters->addWidget(m_nextYear);
+    filters->addSpacing(24);
+    m_month = new ChoiceField(QStringLiteral("Mês"));
+    m_month->setObjectName(QStringLiteral("rankingMonth"));
+    QList<ChoiceField::Choice> months{{QStringLiteral("Ano Completo"), QStringLiteral("0")}};
+    const QStringList &names = RankingController::monthNames();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        months.append({names.at(i), QString::number(i + 1)});
+    m_month->setChoices(months);
+    // Wide enough for its longest entry ("Ano Completo", "Fevereiro"): a
+    // month is never cut.
+    m_month->comboBox()->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(m_month, &ChoiceField::selectionChanged, this, [this] {
+        const std::optional<QString> chosen = m_month->value();
+        if (!chosen)
+            return;
+        const int month = chosen->toInt();
+        const std::optional<int> wanted = month == 0 ? std::nullopt : std::optional<int>(month);
+        if (wanted != m_ranking->month())
+            m_ranking->changeMonth(wanted);
+    });
+    filters->addWidget(m_month, 1);
+    column->addLayout(filters);
+    column->addSpacing(20);
+
+    m_list = new QListView;
+    m_list->setObjectName(QStringLiteral("rankingList"));
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new RankingItemDelegate(m_model, new AvatarPictures(m_list->viewport()), m_list));
+    m_list->setUniformItemSizes(true);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->verticalScrollBar()->setSingleStep(24);
+    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_list->viewport()->setAutoFillBackground(false);
+    column->addWidget(m_list, 1);
+    return card;
+}
+
+const QAbstractItemModel *RankingSection::listModel() const { return m_model; }
+
+QString RankingSection::stateText() const { return m_pages->currentIndex() == 0 ? m_stateText->text() : QString(); }
+
+void RankingSection::followWindow()
+{
+    const QWidget *top = window();
+    m_model->setNarrow(top && top->width() < narrowBelow);
+}
+
+void RankingSection::redraw()
+{
+    using State = RankingController::State;
+    const State state = m_ranking->state();
+    const bool listed = state == State::Loaded && !m_ranking->ranking().isEmpty();
+    m_pages->setCurrentIndex(listed ? 1 : 0);
+    m_ring->setVisible(state == State::Loading);
+    m_stateText->setVisible(state != State::Loading);
+    m_stateText->setText(state == State::Failed ? m_ranking->message()
+                                                : QStringLiteral("Nenhum ranking disponível."));
+    if (state == State::Loading)
+        m_stateText->clear();
+
+    m_year->setText(QString::number(m_ranking->year()));
+    m_nextYear->setEnabled(m_ranking->canGoToNextYear());
+    {
+        const QSignalBlocker quiet(m_month);
+        m_month->select(QString::number(m_ranking->month().value_or(0)));
+    }
+    if (state != State::Loading)
+        m_model->setUsers(listed ? m_ranking->ranking() : QList<RankedUser>{});
+}
+
+void RankingSection::exportPdf()
+{
+    QByteArray pdf;
+    try {
+        pdf = RankingPdfExporter::compose(m_model->users(), m_ranking->title());
+    } catch (const std::exception &e) {
+        SnackBar::show(this, QStringLiteral("Erro ao gerar PDF: ") + ::errorText(e), SnackBar::Kind::Error);
+        return;
+    }
+    QPointer<RankingSection> self(this);
+    try {
+        Platform::pdfOutput().present(this, std::move(pdf), std::nullopt);
+    } catch (const std::exception &e) {
+        if (self)
+            SnackBar::show(this, QStringLiteral("Erro ao gerar PDF: ") + ::errorText(e), SnackBar::Kind::Error);
+    }
+}

@@ -1,0 +1,360 @@
+#include "widgets/schedule/duty_cell.h"
+
+#include "controllers/escala_admin_logic.h"
+#include "platform/glyphs.h"
+#include "platform/icon_font.h"
+#include "utils/doctor_name.h"
+#include "widgets/common/flow_layout.h"
+#include "widgets/common/glyph_label.h"
+#include "widgets/theme/theme.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace DutyGrid {
+
+namespace {
+
+using IconFont::Glyph;
+using IconFont::Style;
+
+
+
+constexpr int kChipPadding = 2;       // inner space of the chip
+constexpr int kLabelPadding = 6;      // around the name, inside that space
+constexpr int kClockSize = 14;
+constexpr int kClockGap = 4;
+constexpr qreal kChipRadius = 8;
+constexpr qreal kNamePx = 12;
+
+QFont chipFont()
+{
+    QFont font(Theme::fontFamily());
+    font.setPixelSize(Theme::scaled(kNamePx));
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+DragTracker *DragTracker::instance()
+{
+    static DragTracker *tracker = new DragTracker;
+    return tracker;
+}
+
+void DragTracker::end()
+{
+    if (m_active > 0)
+        --m_active;
+    if (m_active == 0)
+        Q_EMIT finished();
+}
+
+// ---------------------------------------------------------------------------
+
+DoctorChip::DoctorChip(DoctorDragData data, QWidget *parent)
+    : QWidget(parent), m_data(std::move(data)), m_shortName(shortDoctorName(m_data.doctor.name))
+{
+    setObjectName(QStringLiteral("doctorChip"));
+    setCursor(Qt::OpenHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(m_data.doctor.name);
+    // "null" and the empty text are no hours, as everywhere in the schedule.
+    const std::optional<QString> hours = m_data.doctor.hours();
+    setToolTip(hours ? Theme::plainToolTip(QStringLiteral("Horário: ") + *hours) : QStringLiteral("Sem horário específico"));
+}
+
+bool DoctorChip::hasClock() const { return m_data.doctor.hours().has_value(); }
+
+QSize DoctorChip::sizeHint() const
+{
+    const QFontMetrics fm(chipFont());
+    int width = 2 * (kChipPadding + kLabelPadding) + fm.horizontalAdvance(m_shortName);
+    if (hasClock())
+        width += kClockGap + kClockSize;
+    const int height = 2 * (kChipPadding + 3) + qMax(fm.height(), kClockSize);
+    return {width, height};
+}
+
+void DoctorChip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (m_dragging) {
+        // The faded stand-in that keeps the chip's place while it travels.
+        p.setOpacity(0.5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Theme::grey300);
+        p.drawRoundedRect(box, kChipRadius, kChipRadius);
+        p.setFont(chipFont());
+        p.setPen(Theme::darkGrey);
+        p.drawText(rect(), Qt::AlignCenter, m_shortName);
+        return;
+    }
+    p.setPen(QPen(QColor(0xDD, 0xDD, 0xDD), 1));
+    p.setBrush(Theme::grey200);
+    p.drawRoundedRect(box, kChipRadius, kChipRadius);
+    const QFontMetrics fm(chipFont());
+    const int left = kChipPadding + kLabelPadding;
+    const int textWidth = fm.horizontalAdvance(m_shortName);
+    p.setFont(chipFont());
+    p.setPen(Theme::darkGrey);
+    p.drawText(QRect(left, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, m_shortName);
+    if (hasClock()) {
+        const QPixmap clock = IconFont::pixmap(Glyphs::schedule, Theme::greyDark, kClockSize, devicePixelRatioF());
+        p.drawPixmap(QPoint(left + textWidth + kClockGap, (height() - kClockSize) / 2), clock);
+    }
+}
+
+QMimeData *DoctorChip::createMimeData() const
+{
+    auto *mime = new QMimeData;
+    mime->setData(EscalaAdmin::dragMimeType, EscalaAdmin::encodeDrag(m_data));
+    mime->setText(m_data.doctor.name);
+    return mime;
+}
+
+QPixmap DoctorChip::dragPixmap() const
+{
+    const QFontMetrics fm(chipFont());
+    const QSize size(fm.horizontalAdvance(m_shortName) + 2 * (kChipPadding + kLabelPadding) + 8, this->size().height());
+    const qreal ratio = devicePixelRatioF();
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor red = Theme::brandRed;
+    red.setAlphaF(0.8);
+    p.setPen(Qt::NoPen);
+    p.setBrush(red);
+    p.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), kChipRadius, kChipRadius);
+    QFont font = chipFont();
+    font.setWeight(QFont::DemiBold);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, m_shortName);
+    return pixmap;
+}
+
+void DoctorChip::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_pressed = true;
+    m_pressPos = event->position().toPoint();
+    event->accept();
+}
+
+void DoctorChip::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressed || !(event->buttons() & Qt::LeftButton))
+        return;
+    if ((event->position().toPoint() - m_pressPos).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_pressed = false;
+    startDrag();
+}
+
+void DoctorChip::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool wasPressed = m_pressed;
+    m_pressed = false;
+    if (event->button() == Qt::LeftButton && wasPressed && rect().contains(event->position().toPoint())) {
+        event->accept();
+        Q_EMIT clicked();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void DoctorChip::startDrag()
+{
+    QPointer<DoctorChip> self(this);
+    auto *drag = new QDrag(this);
+    drag->setMimeData(createMimeData());
+    drag->setPixmap(dragPixmap());
+    drag->setHotSpot(m_pressPos);
+    m_dragging = true;
+    update();
+    DragTracker *tracker = DragTracker::instance();
+    tracker->begin();
+    drag->exec(Qt::MoveAction, Qt::MoveAction);
+    if (self) {
+        m_dragging = false;
+        update();
+    }
+    tracker->end();
+}
+
+// ---------------------------------------------------------------------------
+
+DutyCell::DutyCell(int unitId, int day, QString slot, QList<DoctorEntry> doctors, bool withDelete, QWidget *parent)
+    : QWidget(parent), m_unitId(unitId), m_day(day), m_slot(std::move(slot)), m_doctors(std::move(doctors))
+{
+    setObjectName(QStringLiteral("dutyCell"));
+    setAcceptDrops(true);
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(minimumCellHeight);
+    // The weekday columns share the width equally whatever their content.
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(0);
+    if (m_doctors.isEmpty()) {
+        m_addIcon = new QLabel;
+        m_addIcon->setObjectName(QStringLiteral("emptyCellAdd"));
+        IconFont::setGlyph(m_addIcon, Glyphs::add, Theme::grey, 18);
+        m_addIcon->setAlignment(Qt::AlignCenter);
+        layout->addWidget(m_addIcon, 1, Qt::AlignCenter);
+        return;
+    }
+
+    auto *chips = new FlowLayout(4, 4, Qt::AlignHCenter);
+    for (const DoctorEntry &doctor : std::as_const(m_doctors)) {
+        DoctorDragData data;
+        data.unitId = m_unitId;
+        data.dayOfWeek = m_day;
+        data.timeSlot = m_slot;
+        data.doctor = doctor;
+        auto *chip = new DoctorChip(std::move(data));
+        connect(chip, &DoctorChip::clicked, this, &DutyCell::tapped);
+        chips->addWidget(chip);
+        m_chips.append(chip);
+    }
+    layout->addStretch(1);
+    layout->addLayout(chips);
+    layout->addStretch(1);
+    if (withDelete) {
+        // Over the chips, in the top right corner.
+        auto *remove = new QToolButton(this);
+        remove->setObjectName(QStringLiteral("deleteCell"));
+        remove->setIcon(IconFont::icon(Glyphs::deleteIcon, Theme::failure, 18));
+        remove->setIconSize(QSize(18, 18));
+        remove->setAutoRaise(true);
+        remove->setCursor(Qt::PointingHandCursor);
+        remove->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 1px; background: transparent; }"
+                                             " QToolButton:hover { background: rgba(244,67,54,30); border-radius: 4px; }"));
+        connect(remove, &QToolButton::clicked, this, &DutyCell::deleteRequested);
+        m_delete = remove;
+        remove->raise();
+    }
+}
+
+QList<DoctorChip *> DutyCell::chips() const
+{
+    QList<DoctorChip *> out;
+    for (const QPointer<DoctorChip> &chip : m_chips)
+        if (chip)
+            out.append(chip);
+    return out;
+}
+
+void DutyCell::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    if (m_dropHighlight) {
+        QColor tint = Theme::brandRed;
+        tint.setAlphaF(0.1);
+        p.fillRect(rect(), tint);
+    }
+}
+
+void DutyCell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_delete) {
+        const QSize size = m_delete->sizeHint();
+        m_delete->setGeometry(width() - size.width() - 2, 2, size.width(), size.height());
+        m_delete->raise();
+    }
+}
+
+void DutyCell::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void DutyCell::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool wasPressed = m_pressed;
+    m_pressed = false;
+    if (event->button() == Qt::LeftButton && wasPressed && rect().contains(event->position().toPoint())) {
+        event->accept();
+        Q_EMIT tapped();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void DutyCell::setDropHighlight(bool on)
+{
+    if (m_dropHighlight == on)
+        return;
+    m_dropHighlight = on;
+    update();
+}
+
+void DutyCell::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!event->mimeData() || !event->mimeData()->hasFormat(EscalaAdmin::dragMimeType)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    setDropHighlight(true);
+}
+
+void DutyCell::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!event->mimeData() || !event->mimeData()->hasFormat(EscalaAdmin::dragMimeType)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void DutyCell::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    setDropHighlight(false);
+    QWidget::dragLeaveEvent(event);
+}
+
+void DutyCell::dropEvent(QDropEvent *event)
+{
+    setDropHighlight(false);
+    const std::optional<DoctorDragData> data = EscalaAdmin::decodeDrag(event->mimeData());
+    if (!data) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    Q_EMIT doctorDropped(*data);
+}
+
+} // namespace DutyGrid

@@ -1,0 +1,751 @@
+#include "widgets/schedule/escala_medica_view.h"
+
+#include "controllers/escala_medica_logic.h"
+#include "controllers/shared_reads.h"
+#include "platform/glyphs.h"
+#include "platform/icon_font.h"
+#include "services/errors.h"
+#include "utils/doctor_name.h"
+#include "utils/escala_medica_pdf.h"
+#include "widgets/common/build_turns.h"
+#include "widgets/common/flow_layout.h"
+#include "widgets/common/glyph_label.h"
+#include "widgets/common/print_save_dialog.h"
+#include "widgets/common/section_state.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/common/wrapped_label.h"
+#include "widgets/schedule/schedule_widgets.h"
+#include "widgets/shell/snow_overlay.h"
+#include "widgets/theme/theme.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace EscalaWidgets;
+
+namespace {
+
+using IconFont::Glyph;
+using IconFont::Style;
+
+
+const QStringList kWeekdayChips = {QStringLiteral("Seg"), QStringLiteral("Ter"), QStringLiteral("Qua"),
+                                   QStringLiteral("Qui"), QStringLiteral("Sex")};
+const QStringList kShiftChangeHeaders = {QStringLiteral("Data"), QStringLiteral("Unidade"), QStringLiteral("Horário"),
+                                         QStringLiteral("Médico Original"), QStringLiteral("Médico Substituto")};
+
+// Rows are shaded alternately: the first, third … row light grey, the others
+// white. The grey is a wash over the white card, so the December snow behind
+// the tables still shows through.
+QColor rowShade(int row) { return row % 2 == 0 ? QColor(0, 0, 0, 12) : QColor(Qt::transparent); }
+
+
+QLabel *text(const QString &content, qreal px, int weight, const QColor &color,
+             Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    QLabel *label = Theme::label(content, px, weight, color);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(align);
+    return label;
+}
+
+// A centred message in place of content: the whole text, wrapped, at any width.
+QLabel *message(const QString &content, const QColor &color)
+{
+    auto *label = new WrappedLabel(content);
+    label->setObjectName(QStringLiteral("stateMessage"));
+    Theme::setTextStyle(label, 16);
+    Theme::setTextColor(label, color);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+// Keeps a label italic, also after the theme re-applies its text sizes.
+void makeItalic(QLabel *label)
+{
+    auto apply = [label] {
+        QFont font = label->font();
+        font.setItalic(true);
+        label->setFont(font);
+    };
+    apply();
+    QObject::connect(Theme::notifier(), &Theme::Notifier::textFactorChanged, label, apply);
+}
+
+QWidget *divider()
+{
+    auto *line = new QFrame;
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette p = line->palette();
+    p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    line->setPalette(p);
+    return line;
+}
+
+QLabel *glyph(const Glyph &g, const QColor &color, int size)
+{
+    auto *label = new QLabel;
+    IconFont::setGlyph(label, g, color, size);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+// A header cell of the tables: white bold text on the dark colour, at most
+// two lines.
+TableCell *headerCell(const QString &content, const QColor &background)
+{
+    auto *cell = new TableCell(background);
+    auto *label = new ClampedLabel(content, 2);
+    label->setObjectName(QStringLiteral("headerText"));
+    Theme::setTextStyle(label, 14, QFont::Bold);
+    Theme::setTextColor(label, Qt::white);
+    label->setAlignment(Qt::AlignCenter);
+    cell->contentLayout()->addWidget(label);
+    return cell;
+}
+
+// The grid of a table: no gaps, every column of the same width.
+QGridLayout *tableGrid(QWidget *table, int columns)
+{
+    auto *grid = new QGridLayout(table);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    for (int c = 0; c < columns; ++c)
+        grid->setColumnStretch(c, 1);
+    return grid;
+}
+
+// Takes a widget off the screen and deletes it once control is back in the
+// event loop (the chip whose press led here may lie inside).
+void discard(QWidget *widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    if (QWidget *parent = widget->parentWidget())
+        if (QLayout *layout = parent->layout())
+            layout->removeWidget(widget);
+    widget->deleteLater();
+}
+
+QPixmap avatar(int size)
+{
+    const qreal ratio = 2.0;
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Theme::brandRed);
+    p.drawEllipse(QRectF(0, 0, size, size));
+    const int icon = size * 3 / 5;
+    p.drawPixmap(QPointF((size - icon) / 2.0, (size - icon) / 2.0), IconFont::pixmap(Glyphs::person, Qt::white, icon, ratio));
+    return pixmap;
+}
+
+} // namespace
+
+EscalaMedicaView::EscalaMedicaView(QWidget *parent) : EscalaMedicaView(static_cast<SharedReads *>(nullptr), parent) {}
+
+EscalaMedicaView::EscalaMedicaView(SharedReads *reads, QWidget *parent)
+    : EscalaMedicaView(MonthlyTheme::getThemeForCurrentMonth(), [] { return QDateTime::currentDateTime(); }, reads,
+                       parent)
+{
+}
+
+EscalaMedicaView::EscalaMedicaView(MonthlyTheme theme, Clock clock, QWidget *parent)
+    : EscalaMedicaView(std::move(theme), std::move(clock), nullptr, parent)
+{
+}
+
+EscalaMedicaView::EscalaMedicaView(MonthlyTheme theme, Clock clock, SharedReads *reads, QWidget *parent)
+    : QWidget(parent), m_data(new EscalaViewController(this)), m_theme(std::move(theme)), m_clock(std::move(clock))
+{
+    m_data->shareFirstLoad(reads);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+
+    auto *actions = new QHBoxLayout;
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->addStretch(1);
+    m_printButton = new QPushButton(QStringLiteral("Imprimir PDF"));
+    m_printButton->setIcon(IconFont::icon(Glyphs::print, Qt::white, 20));
+    m_printButton->setCursor(Qt::PointingHandCursor);
+    connect(m_printButton, &QPushButton::clicked, this, &EscalaMedicaView::printWeek);
+    actions->addWidget(m_printButton);
+    layout->addLayout(actions);
+
+    m_stateLayout = new QVBoxLayout;
+    m_stateLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_stateLayout);
+    layout->addStretch(1);
+
+    m_timer.setInterval(repaintIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &EscalaMedicaView::refreshHighlights);
+    m_timer.start();
+
+    connect(m_data, &EscalaViewController::changed, this, &EscalaMedicaView::dataChanged);
+    m_data->load();
+}
+
+EscalaMedicaView::~EscalaMedicaView() { m_timer.stop(); }
+
+void EscalaMedicaView::dataChanged()
+{
+    if (!m_data->isLoading() && !m_data->message()) {
+        if (!m_chosenMonth && !shiftChanges().isEmpty())
+            m_chosenMonth = shiftChanges().at(0).first;
+        if (m_chosenUnits.isEmpty() && !schedules().isEmpty())
+            m_chosenUnits.append(schedules().at(0).first);
+    }
+    showState();
+}
+
+void EscalaMedicaView::showState()
+{
+    const bool loading = m_data->isLoading();
+    const std::optional<QString> error = m_data->message();
+    m_printButton->setEnabled(!loading);
+    discard(m_stateWidget);
+    m_unitChips.clear();
+    m_weekdayChips.clear();
+    m_cards.clear();
+    m_resultsLayout = nullptr;
+
+    if (loading || error || schedules().isEmpty()) {
+        auto *state = new SectionState(m_theme.primaryColor);
+        if (loading)
+            state->showLoading();
+        else if (error)
+            state->showMessage(*error, Theme::textPrimary);
+        else
+            state->showMessage(QStringLiteral("Nenhuma escala encontrada."));
+        m_stateWidget = state;
+    } else {
+        auto *content = new QWidget;
+        auto *l = new QVBoxLayout(content);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(24);
+        m_unitsBox = new QWidget;
+        auto *units = new QVBoxLayout(m_unitsBox);
+        units->setContentsMargins(0, 0, 0, 0);
+        units->setSpacing(24);
+        l->addWidget(m_unitsBox);
+        m_resultsLayout = l;
+        m_stateWidget = content;
+    }
+    m_stateLayout->addWidget(m_stateWidget);
+    const int shown = ++m_shownContent;
+    if (!m_resultsLayout)
+        return;
+    // Each part on a turn of its own, in the order they stand.
+    auto part = [this, shown](void (EscalaMedicaView::*build)()) {
+        return [this, shown, build] {
+            if (shown == m_shownContent && m_resultsLayout)
+                (this->*build)();
+        };
+    };
+    BuildTurns::queue(this, "schedule: filters", [this, shown] {
+        if (shown == m_shownContent && m_resultsLayout)
+            m_resultsLayout->insertWidget(0, buildFilters());
+    });
+    BuildTurns::queue(this, "schedule: unit cards", part(&EscalaMedicaView::updateUnits));
+    BuildTurns::queue(this, "schedule: swap records", part(&EscalaMedicaView::updateShiftChanges));
+    BuildTurns::queue(this, "schedule: search", part(&EscalaMedicaView::updateSearch));
+}
+
+QWidget *EscalaMedicaView::buildFilters()
+{
+    const QColor accent = m_theme.primaryColor;
+    auto *card = new CardFrame;
+    auto *cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto *panel = new ExpandPanel(glyph(Glyphs::filterList, accent, 24),
+                                  text(QStringLiteral("Filtros Avançados"), 17, QFont::DemiBold, Theme::darkGrey));
+    cardLayout->addWidget(panel);
+    QVBoxLayout *body = panel->bodyLayout();
+
+    auto caption = [](const QString &content) {
+        QLabel *label = text(content, 14, QFont::DemiBold, Theme::darkGrey);
+        label->setContentsMargins(0, 8, 0, 0);
+        return label;
+    };
+
+    body->addWidget(caption(QStringLiteral("Filtrar por Unidade:")));
+    auto *unitChips = new FlowLayout(8, 8);
+    for (const auto &[key, unit] : schedules()) {
+        auto *chip = new ChoiceChip(unit.title, accent);
+        const QString unitKey = key;
+        connect(chip, &ChoiceChip::clicked, this, [this, unitKey] { toggleUnit(unitKey); });
+        unitChips->addWidget(chip);
+        m_unitChips.append({key, chip});
+    }
+    body->addLayout(unitChips);
+
+    body->addWidget(caption(QStringLiteral("Filtrar por Dia da Semana:")));
+    auto *dayChips = new FlowLayout(8, 8);
+    for (int day = 1; day <= kWeekdayChips.size(); ++day) {
+        auto *chip = new ChoiceChip(kWeekdayChips.at(day - 1), accent);
+        connect(chip, &ChoiceChip::clicked, this, [this, day] { toggleWeekday(day); });
+        dayChips->addWidget(chip);
+        m_weekdayChips.append(chip);
+    }
+    body->addLayout(dayChips);
+
+    body->addWidget(caption(QStringLiteral("Filtrar por Médico:")));
+    auto *search = new QLineEdit;
+    search->setPlaceholderText(QStringLiteral("Digite o nome do médico..."));
+    search->addAction(IconFont::icon(Glyphs::personSearch, Theme::greyDark, 20), QLineEdit::LeadingPosition);
+    search->setClearButtonEnabled(true);
+    search->setText(m_searchText);
+    connect(search, &QLineEdit::textChanged, this, [this](const QString &value) {
+        if (value == m_searchText)
+            return;
+        m_searchText = value;
+        updateSearch();
+    });
+    m_searchField = search;
+    body->addWidget(search);
+
+    auto *clear = new QPushButton(QStringLiteral("Limpar Filtros"));
+    clear->setProperty("variant", QStringLiteral("text"));
+    clear->setIcon(IconFont::icon(Glyphs::close, Theme::brandRed, 18));
+    clear->setCursor(Qt::PointingHandCursor);
+    connect(clear, &QPushButton::clicked, this, &EscalaMedicaView::clearFilters);
+    body->addWidget(clear, 0, Qt::AlignRight);
+
+    syncChips();
+    return card;
+}
+
+void EscalaMedicaView::syncChips()
+{
+    for (const auto &[key, chip] : m_unitChips)
+        if (chip)
+            chip->setSelected(m_chosenUnits.contains(key));
+    for (int i = 0; i < m_weekdayChips.size(); ++i)
+        if (m_weekdayChips.at(i))
+            m_weekdayChips.at(i)->setSelected(m_chosenWeekday == i + 1);
+}
+
+void EscalaMedicaView::toggleUnit(const QString &key)
+{
+    if (m_chosenUnits.contains(key)) {
+        if (m_chosenUnits.size() <= 1)
+            return;   // one unit always stays chosen
+        m_chosenUnits.removeAll(key);
+    } else {
+        m_chosenUnits.append(key);
+    }
+    syncChips();
+    updateUnits();
+}
+
+void EscalaMedicaView::toggleWeekday(int day)
+{
+    if (m_chosenWeekday == day)
+        m_chosenWeekday.reset();
+    else
+        m_chosenWeekday = day;
+    syncChips();
+    updateUnits();
+}
+
+void EscalaMedicaView::chooseMonth(const QString &label)
+{
+    if (m_chosenMonth == label)
+        return;
+    m_chosenMonth = label;
+    updateShiftChanges();
+}
+
+void EscalaMedicaView::clearFilters()
+{
+    m_chosenUnits.clear();
+    if (!schedules().isEmpty())
+        m_chosenUnits.append(schedules().at(0).first);
+    m_chosenWeekday.reset();
+    m_searchText.clear();
+    if (m_searchField)
+        m_searchField->clear();
+    syncChips();
+    updateUnits();
+    updateSearch();
+}
+
+void EscalaMedicaView::updateUnits()
+{
+    if (!m_resultsLayout)
+        return;
+    if (m_cardsWeekday != m_chosenWeekday) {
+        for (const auto &[key, card] : std::as_const(m_cards))
+            discard(card);
+        m_cards.clear();
+        m_cardsWeekday = m_chosenWeekday;
+    }
+    QList<QPair<QString, QPointer<QWidget>>> shown;
+    for (const QString &key : std::as_const(m_chosenUnits)) {
+        const auto kept = std::find_if(m_cards.begin(), m_cards.end(), [&](const auto &c) { return c.first == key; });
+        if (kept != m_cards.end()) {
+            shown.append(*kept);
+            m_cards.erase(kept);
+        } else if (const UnitSchedule *unit = schedules().find(key)) {
+            shown.append({key, buildUnitCard(*unit)});
+        }
+    }
+    for (const auto &[key, card] : std::as_const(m_cards))
+        discard(card);
+    m_cards = shown;
+
+    auto *layout = static_cast<QVBoxLayout *>(m_unitsBox->layout());
+    for (const auto &[key, card] : std::as_const(m_cards))
+        layout->removeWidget(card);
+    for (const auto &[key, card] : std::as_const(m_cards))
+        layout->addWidget(card);
+}
+
+void EscalaMedicaView::updateShiftChanges()
+{
+    if (!m_resultsLayout)
+        return;
+    discard(m_swapBox);
+    m_swapBox = buildShiftChanges();
+    // Placed before it is shown or hidden: shown without a parent, it would
+    // open as a window of its own for a moment.
+    m_resultsLayout->insertWidget(m_resultsLayout->indexOf(m_unitsBox) + 1, m_swapBox);
+    m_swapBox->setVisible(m_searchText.isEmpty());
+}
+
+void EscalaMedicaView::updateSearch()
+{
+    if (!m_resultsLayout)
+        return;
+    discard(m_searchBox);
+    const bool searching = !m_searchText.isEmpty();
+    m_unitsBox->setVisible(!searching);
+    if (m_swapBox)
+        m_swapBox->setVisible(!searching);
+    if (searching) {
+        m_searchBox = buildSearchResults();
+        m_resultsLayout->addWidget(m_searchBox);
+    }
+}
+
+QWidget *EscalaMedicaView::buildUnitCard(const UnitSchedule &unit)
+{
+    auto *card = new CardFrame;
+    card->setObjectName(QStringLiteral("unitCard"));
+    auto *l = new QVBoxLayout(card);
+    l->setContentsMargins(16, 20, 16, 20);
+    l->setSpacing(12);
+
+    auto *heading = new QHBoxLayout;
+    heading->setSpacing(10);
+    heading->addStretch(1);
+    if (m_theme.icon)
+        heading->addWidget(glyph(*m_theme.icon, m_theme.primaryColor, 28), 0, Qt::AlignVCenter);
+    auto *title = new LineLabel(QStringLiteral("Escala Semanal - ") + unit.title);
+    Theme::setTextStyle(title, 21, QFont::Bold);
+    Theme::setTextColor(title, m_theme.secondaryColor);
+    title->setAlignment(Qt::AlignCenter);
+    heading->addWidget(title, 0, Qt::AlignVCenter);
+    heading->addStretch(1);
+    l->addLayout(heading);
+    if (m_theme.title != QStringLiteral("Escala Médica"))
+        l->addWidget(text(m_theme.title, 15, QFont::DemiBold, m_theme.primaryColor, Qt::AlignCenter));
+
+    l->addSpacing(4);
+    l->addWidget(buildWeeklyTable(unit));
+
+    if (unit.weekendSchedule) {
+        l->addSpacing(12);
+        l->addWidget(text(unit.weekendSchedule->title + QStringLiteral(" - ") + unit.title, 17, QFont::Bold,
+                          m_theme.secondaryColor));
+        l->addWidget(buildWeekendTable(unit, *unit.weekendSchedule));
+    }
+
+    if (m_theme.showSnow)
+        new SnowOverlay(card);
+    return card;
+}
+
+QWidget *EscalaMedicaView::buildWeeklyTable(const UnitSchedule &unit)
+{
+    QList<int> days;
+    if (m_chosenWeekday)
+        days.append(*m_chosenWeekday);
+    else
+        for (int day = 1; day <= unit.weekdays.size(); ++day)
+            days.append(day);
+
+    auto *table = new QWidget;
+    table->setObjectName(QStringLiteral("weeklyTable"));
+    QGridLayout *grid = tableGrid(table, int(days.size()) + 1);
+    const QColor dark = m_theme.secondaryColor;
+    grid->addWidget(headerCell(QStringLiteral("Horário"), dark), 0, 0);
+    for (int c = 0; c < days.size(); ++c)
+        grid->addWidget(headerCell(unit.weekdays.value(days.at(c) - 1), dark), 0, c + 1);
+
+    const QDateTime now = m_clock();
+    int row = 0;
+    for (const QString &slot : unit.timeSlots) {
+        if (m_chosenWeekday && unit.doctorsAt(*m_chosenWeekday, slot).isEmpty())
+            continue;
+        const QColor shade = rowShade(row);
+        auto *slotCell = new TableCell(shade);
+        // Slot texts have no break opportunity ("08h00-13h00"): in a narrow
+        // column they break anywhere rather than being cut.
+        auto *slotLabel = new ClampedLabel(slot, 3);
+        Theme::setTextStyle(slotLabel, 14, QFont::Bold);
+        Theme::setTextColor(slotLabel, Theme::darkGrey);
+        slotLabel->setAlignment(Qt::AlignCenter);
+        slotCell->contentLayout()->addWidget(slotLabel);
+        grid->addWidget(slotCell, row + 1, 0);
+        for (int c = 0; c < days.size(); ++c) {
+            const int day = days.at(c);
+            auto *cell = new ShiftCell(day, slot, shade, m_theme.primaryColor);
+            buildDoctorCell(cell, unit.doctorsAt(day, slot));
+            cell->setCurrent(EscalaMedica::isCurrentShift(day, slot, now), false);
+            grid->addWidget(cell, row + 1, c + 1);
+        }
+        ++row;
+    }
+    return table;
+}
+
+QWidget *EscalaMedicaView::buildWeekendTable(const UnitSchedule &unit, const WeekendSchedule &weekend)
+{
+    Q_UNUSED(unit);
+    qsizetype columns = weekend.headers.size();
+    for (const auto &cells : weekend.rows)
+        columns = qMax(columns, cells.size());
+
+    auto *table = new QWidget;
+    table->setObjectName(QStringLiteral("weekendTable"));
+    QGridLayout *grid = tableGrid(table, int(columns));
+    for (qsizetype c = 0; c < columns; ++c)
+        grid->addWidget(headerCell(weekend.headers.value(c), m_theme.secondaryColor), 0, int(c));
+    for (qsizetype r = 0; r < weekend.rows.size(); ++r) {
+        const QColor shade = rowShade(int(r));
+        const QList<WeekendCell> &cells = weekend.rows.at(r);
+        for (qsizetype c = 0; c < columns; ++c) {
+            auto *cell = new TableCell(shade);
+            if (c < cells.size()) {
+                if (const auto *doctors = std::get_if<QList<DoctorEntry>>(&cells.at(c)))
+                    buildDoctorCell(cell, *doctors);
+                else
+                    cell->contentLayout()->addWidget(text(std::get<QString>(cells.at(c)), 14, QFont::Bold,
+                                                          Theme::darkGrey, Qt::AlignCenter));
+            }
+            grid->addWidget(cell, int(r) + 1, int(c));
+        }
+    }
+    return table;
+}
+
+void EscalaMedicaView::buildDoctorCell(TableCell *cell, const QList<DoctorEntry> &doctors)
+{
+    QVBoxLayout *layout = cell->contentLayout();
+    if (doctors.isEmpty()) {
+        layout->addWidget(text(QStringLiteral("-"), 14, QFont::Normal, Theme::grey, Qt::AlignCenter));
+        return;
+    }
+    for (qsizetype i = 0; i < doctors.size(); ++i) {
+        const DoctorEntry &doctor = doctors.at(i);
+        if (i > 0) {
+            layout->addSpacing(4);
+            layout->addWidget(divider());
+            layout->addSpacing(4);
+        }
+        QLabel *name = text(shortDoctorName(doctor.name), 13, QFont::Medium, Theme::textPrimary, Qt::AlignCenter);
+        name->setObjectName(QStringLiteral("doctorName"));
+        name->setToolTip(Theme::plainToolTip(doctor.name));
+        layout->addWidget(name);
+        if (const std::optional<QString> hours = doctor.hours())
+            layout->addWidget(text(*hours, 12, QFont::DemiBold, m_theme.primaryColor, Qt::AlignCenter));
+        if (doctor.notes && !doctor.notes->isEmpty()) {
+            QLabel *notes = text(*doctor.notes, 12, QFont::Normal, Theme::greyDark, Qt::AlignCenter);
+            makeItalic(notes);
+            layout->addWidget(notes);
+        }
+    }
+}
+
+QWidget *EscalaMedicaView::buildShiftChanges()
+{
+    auto *card = new CardFrame;
+    card->setObjectName(QStringLiteral("shiftChanges"));
+    auto *l = new QVBoxLayout(card);
+    l->setContentsMargins(16, 20, 16, 20);
+    l->setSpacing(12);
+    l->addWidget(text(QStringLiteral("Trocas de Plantão"), 21, QFont::Bold, m_theme.secondaryColor));
+
+    if (!shiftChanges().isEmpty()) {
+        auto *chips = new FlowLayout(8, 8);
+        for (const auto &[label, records] : shiftChanges()) {
+            Q_UNUSED(records);
+            auto *chip = new ChoiceChip(label, m_theme.primaryColor);
+            chip->setSelected(m_chosenMonth == label);
+            const QString month = label;
+            connect(chip, &ChoiceChip::clicked, this, [this, month] { chooseMonth(month); });
+            chips->addWidget(chip);
+        }
+        l->addLayout(chips);
+    }
+
+    const QList<TrocaPlantao> *records = m_chosenMonth ? shiftChanges().find(*m_chosenMonth) : nullptr;
+    if (records && records->isEmpty()) {
+        l->addWidget(text(QStringLiteral("Nenhuma troca de plantão para este mês."), 15, QFont::Normal,
+                          Theme::textSecondary));
+    } else if (records) {
+        auto *table = new QWidget;
+        table->setObjectName(QStringLiteral("shiftChangeTable"));
+        QGridLayout *grid = tableGrid(table, int(kShiftChangeHeaders.size()));
+        for (int c = 0; c < kShiftChangeHeaders.size(); ++c)
+            grid->addWidget(headerCell(kShiftChangeHeaders.at(c), m_theme.secondaryColor), 0, c);
+        for (int r = 0; r < records->size(); ++r) {
+            const TrocaPlantao &record = records->at(r);
+            const QStringList values = {record.date, record.unit, record.time, record.from, record.to};
+            for (int c = 0; c < values.size(); ++c) {
+                auto *cell = new TableCell(rowShade(r));
+                const QColor color = c == values.size() - 1 ? Theme::green800 : Theme::darkGrey;
+                cell->contentLayout()->addWidget(text(values.at(c), 14, QFont::Bold, color, Qt::AlignCenter));
+                grid->addWidget(cell, r + 1, c);
+            }
+        }
+        l->addWidget(table);
+    }
+    return card;
+}
+
+QWidget *EscalaMedicaView::buildSearchResults()
+{
+    const QList<EscalaMedica::DoctorHits> found = EscalaMedica::searchDoctors(schedules(), m_searchText);
+    if (found.isEmpty()) {
+        auto *box = new QWidget;
+        auto *l = new QVBoxLayout(box);
+        l->setContentsMargins(16, 32, 16, 32);
+        l->addWidget(message(QStringLiteral("Nenhum plantão encontrado para este médico."), Theme::textSecondary));
+        return box;
+    }
+
+    auto *list = new QWidget;
+    list->setObjectName(QStringLiteral("searchResults"));
+    auto *l = new QVBoxLayout(list);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(12);
+    // Every card now, with its title; the lines of all of them a batch at a
+    // time, from the top.
+    auto cards = std::make_shared<QList<ResultLines>>();
+    for (const EscalaMedica::DoctorHits &doctor : found) {
+        auto *card = new CardFrame;
+        card->setObjectName(QStringLiteral("doctorResult"));
+        auto *cardLayout = new QVBoxLayout(card);
+        cardLayout->setContentsMargins(0, 0, 0, 0);
+        auto *avatarLabel = new QLabel;
+        avatarLabel->setPixmap(avatar(40));
+        avatarLabel->setFixedSize(40, 40);
+        auto *panel = new ExpandPanel(avatarLabel, text(doctor.name, 17, QFont::DemiBold, m_theme.secondaryColor));
+        cardLayout->addWidget(panel);
+        QVBoxLayout *body = panel->bodyLayout();
+        body->setContentsMargins(72, 0, 16, 12);
+        // The card's lines: each unit's title, its shifts, a divider.
+        ResultLines entry{body, {}};
+        for (const EscalaMedica::UnitHits &unit : doctor.units) {
+            const QString title = unit.unitTitle;
+            const QColor accent = m_theme.primaryColor;
+            entry.lines.append([title, accent](QVBoxLayout *to) {
+                to->addWidget(text(title, 15, QFont::DemiBold, accent));
+            });
+            for (const EscalaMedica::ShiftHit &hit : unit.hits) {
+                entry.lines.append([hit](QVBoxLayout *to) {
+                    auto *line = new QHBoxLayout;
+                    line->setSpacing(10);
+                    line->addWidget(glyph(Glyphs::calendarToday, Theme::greyDark, 18), 0, Qt::AlignTop);
+                    auto *texts = new QVBoxLayout;
+                    texts->setSpacing(2);
+                    texts->addWidget(text(EscalaMedica::weekdayName(hit.day) + QStringLiteral(" (") + hit.slot +
+                                              QStringLiteral(")"),
+                                          14, QFont::Normal, Theme::textPrimary));
+                    if (hit.notes && !hit.notes->isEmpty()) {
+                        QLabel *notes = text(QStringLiteral("Obs: ") + *hit.notes, 13, QFont::Normal, Theme::greyDark);
+                        makeItalic(notes);
+                        texts->addWidget(notes);
+                    }
+                    line->addLayout(texts, 1);
+                    to->addLayout(line);
+                });
+            }
+            entry.lines.append([](QVBoxLayout *to) { to->addWidget(divider()); });
+        }
+        cards->append(std::move(entry));
+        l->addWidget(card);
+    }
+    addResultLines(list, cards, 0, 0);
+    return list;
+}
+
+void EscalaMedicaView::addResultLines(QPointer<QWidget> list, std::shared_ptr<QList<ResultLines>> cards,
+                                      qsizetype card, qsizetype first)
+{
+    // A batch a turn, so that no turn of a long search is long.
+    constexpr qsizetype kBatch = 40;
+    if (!list)
+        return;
+    qsizetype budget = kBatch;
+    while (card < cards->size() && budget > 0) {
+        const ResultLines &at = cards->at(card);
+        const qsizetype end = std::min(at.lines.size(), first + budget);
+        for (qsizetype i = first; i < end; ++i)
+            at.lines.at(i)(at.body);
+        budget -= end - first;
+        first = end;
+        if (first >= at.lines.size()) {
+            ++card;
+            first = 0;
+        }
+    }
+    if (card < cards->size()) {
+        BuildTurns::queue(list, "schedule: search results", [this, list, cards, card, first] {
+            addResultLines(list, cards, card, first);
+        });
+    }
+}
+
+void EscalaMedicaView::refreshHighlights()
+{
+    const QDateTime now = m_clock();
+    for (const auto &[key, card] : std::as_const(m_cards))
+        if (card)
+            for (ShiftCell *cell : card->findChildren<ShiftCell *>())
+                cell->setCurrent(EscalaMedica::isCurrentShift(cell->day(), cell->slot(), now));
+}
+
+void EscalaMedicaView::printWeek()
+{
+    QByteArray pdf;
+    try {
+        pdf = EscalaMedicaPdf::weeklySchedule(schedules(), m_clock().date());
+    } catch (const std::exception &e) {
+        SnackBar::show(this, QStringLiteral("Erro ao gerar PDF: ") + ::errorText(e), SnackBar::Kind::Error);
+        return;
+    }
+    QPointer<EscalaMedicaView> self(this);
+    try {
+        Platform::pdfOutput().present(this, std::move(pdf), std::nullopt);
+    } catch (const std::exception &e) {
+        if (self)
+            SnackBar::show(this, QStringLiteral("Erro ao abrir o PDF: ") + ::errorText(e), SnackBar::Kind::Error);
+    }
+}

@@ -1,0 +1,596 @@
+#include "widgets/tasks/kanban_column.h"
+
+#include "controllers/kanban_controller.h"
+#include "platform/glyphs.h"
+#include "platform/icon_font.h"
+#include "utils/string_extensions.h"
+#include "widgets/theme/theme.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <climits>
+#include <cmath>
+
+namespace KanbanBoard {
+
+namespace {
+
+constexpr int kCellX = 8;     // beside the card, inside its row
+constexpr int kCellY = 5;     // above and below it
+constexpr int kPad = 12;      // inside the card
+constexpr int kRadius = 8;
+constexpr int kHandle = 20;
+constexpr int kButton = 28;   // the pencil and the bin
+constexpr int kGap = 8;
+constexpr int kChipHeight = 28;
+constexpr int kAvatar = 24;
+constexpr int kDescriptionGap = 6;
+constexpr int kChipGap = 10;
+constexpr int kShadow = 8;    // room around the carried picture for its shadow
+constexpr int kLayoutBatch = 40;
+
+using Theme::font;
+
+QFont titleFont() { return font(15, QFont::Bold); }
+QFont descriptionFont() { return font(14, QFont::Normal); }
+QFont chipFont() { return font(13, QFont::Medium); }
+
+// Texts wrap between words, and inside a word longer than the line (a
+// long address, a run of letters), so nothing is cut at the card's edge.
+// Measured and drawn by the same layout.
+qreal layOut(QTextLayout &layout, int width)
+{
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, width));
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
+int wrappedHeight(const QFont &f, const QString &text, int width)
+{
+    if (text.isEmpty())
+        return 0;
+    QTextLayout layout(text, f);
+    return int(std::ceil(layOut(layout, width)));
+}
+
+void drawWrapped(QPainter *p, const QRect &rect, const QString &text)
+{
+    QTextLayout layout(text, p->font());
+    layOut(layout, rect.width());
+    layout.draw(p, rect.topLeft());
+}
+
+int titleWidth(int cardWidth) { return cardWidth - 2 * kPad - kHandle - kGap - 2 * kButton - 4; }
+int titleTop() { return (kButton - QFontMetrics(titleFont()).height()) / 2; }
+int firstRowHeight(const KanbanTask &task, int cardWidth)
+{
+    return std::max(kButton, std::max(0, titleTop()) + wrappedHeight(titleFont(), task.title, titleWidth(cardWidth)));
+}
+
+QString assigneeLabel(const KanbanTask &task)
+{
+    return task.assignedUserName ? *task.assignedUserName : QStringLiteral("Atribuir");
+}
+
+int chipTextWidth(const QRect &card, const KanbanTask &task)
+{
+    const int room = card.width() - 2 * kPad - kAvatar - 6;
+    return std::min(room, QFontMetrics(chipFont()).horizontalAdvance(assigneeLabel(task)));
+}
+
+// A raised card (elevation 2) with corners of 8.
+void paintRaised(QPainter *p, const QRect &card)
+{
+    p->setPen(Qt::NoPen);
+    p->setBrush(QColor(0, 0, 0, 12));
+    p->drawRoundedRect(QRectF(card).adjusted(-1, 0, 1, 3), kRadius + 1, kRadius + 1);
+    p->setBrush(QColor(0, 0, 0, 22));
+    p->drawRoundedRect(QRectF(card).adjusted(0, 0, 0, 1.5), kRadius, kRadius);
+}
+
+} // namespace
+
+QString columnTitle(KanbanStatus status)
+{
+    switch (status) {
+    case KanbanStatus::todo:
+        return QStringLiteral("A Fazer");
+    case KanbanStatus::inProgress:
+        return QStringLiteral("Em Andamento");
+    case KanbanStatus::done:
+        return QStringLiteral("Concluído");
+    case KanbanStatus::archived:
+        break;
+    }
+    return QString();
+}
+
+// ------------------------------------------------------------------ model
+
+void CardModel::setTasks(const QList<KanbanTask> &tasks)
+{
+    if (tasks == m_tasks)
+        return;
+    beginResetModel();
+    m_tasks = tasks;
+    endResetModel();
+}
+
+int CardModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_tasks.size()); }
+
+QVariant CardModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_tasks.size())
+        return {};
+    const KanbanTask &task = m_tasks.at(index.row());
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return task.title;
+    if (role == Qt::UserRole)
+        return task.id;
+    return {};
+}
+
+// --------------------------------------------------------------- delegate
+
+QRect CardDelegate::cardRect(const QRect &cell) { return cell.adjusted(kCellX, kCellY, -kCellX, -kCellY); }
+
+int CardDelegate::cardHeight(const KanbanTask &task, int cardWidth)
+{
+    int height = kPad + firstRowHeight(task, cardWidth);
+    if (!task.description.isEmpty())
+        height += kDescriptionGap + wrappedHeight(descriptionFont(), task.description, cardWidth - 2 * kPad);
+    return height + kChipGap + kChipHeight + kPad;
+}
+
+QRect CardDelegate::handleRect(const QRect &card)
+{
+    return {card.left() + kPad, card.top() + kPad + (kButton - kHandle) / 2, kHandle, kHandle};
+}
+
+QRect CardDelegate::deleteRect(const QRect &card)
+{
+    return {card.right() + 1 - kPad - kButton + 4, card.top() + kPad, kButton, kButton};
+}
+
+QRect CardDelegate::editRect(const QRect &card) { return deleteRect(card).translated(-kButton - 2, 0); }
+
+QRect CardDelegate::assigneeRect(const QRect &card, const KanbanTask &task)
+{
+    const int width = kAvatar + 6 + chipTextWidth(card, task) + 4;
+    return {card.right() + 1 - kPad - width, card.bottom() + 1 - kPad - kChipHeight, width, kChipHeight};
+}
+
+CardPart CardDelegate::partAt(const QRect &card, const KanbanTask &task, QPoint pos)
+{
+    if (!card.contains(pos))
+        return CardPart::None;
+    if (editRect(card).contains(pos))
+        return CardPart::Edit;
+    if (deleteRect(card).contains(pos))
+        return CardPart::Delete;
+    if (assigneeRect(card, task).contains(pos))
+        return CardPart::Assignee;
+    if (handleRect(card).adjusted(-4, -4, 4, 4).contains(pos))
+        return CardPart::Handle;
+    return CardPart::Body;
+}
+
+void CardDelegate::paintCard(QPainter *p, const QRect &card, const KanbanTask &task)
+{
+    const qreal dpr = p->device() ? p->device()->devicePixelRatioF() : 1.0;
+    p->setPen(Qt::NoPen);
+    p->setBrush(Qt::white);
+    p->drawRoundedRect(QRectF(card), kRadius, kRadius);
+
+    // The first row: handle, title, pencil and bin.
+    const QRect handle = handleRect(card);
+    p->drawPixmap(handle.topLeft(), IconFont::pixmap(Glyphs::dragHandle, Theme::grey, kHandle, dpr));
+    const int titleLeft = handle.right() + 1 + kGap;
+    const QRect title(titleLeft, card.top() + kPad + std::max(0, titleTop()), titleWidth(card.width()),
+                      wrappedHeight(titleFont(), task.title, titleWidth(card.width())));
+    p->setFont(titleFont());
+    p->setPen(Theme::textPrimary);
+    drawWrapped(p, title, task.title);
+    for (const auto &[rect, glyph] : {std::pair{editRect(card), Glyphs::edit}, std::pair{deleteRect(card), Glyphs::deleteIcon}})
+        p->drawPixmap(rect.center() - QPoint(9, 9) + QPoint(1, 1), IconFont::pixmap(glyph, Theme::grey, 18, dpr));
+
+    // The whole description.
+    int y = card.top() + kPad + firstRowHeight(task, card.width());
+    if (!task.description.isEmpty()) {
+        y += kDescriptionGap;
+        const int width = card.width() - 2 * kPad;
+        const QRect description(card.left() + kPad, y, width, wrappedHeight(descriptionFont(), task.description, width));
+        p->setFont(descriptionFont());
+        p->setPen(Theme::grey700);
+        drawWrapped(p, description, task.description);
+    }
+
+    // The assignee chip at the right.
+    const QRect chip = assigneeRect(card, task);
+    const QRect avatar(chip.left(), chip.center().y() - kAvatar / 2 + 1, kAvatar, kAvatar);
+    p->setPen(Qt::NoPen);
+    if (task.assignedUserName) {
+        p->setBrush(Theme::brandRed);
+        p->drawEllipse(avatar);
+        p->setPen(Qt::white);
+        p->setFont(font(12, QFont::Bold));
+        // A name that is an empty text shows no letter.
+        p->drawText(avatar, Qt::AlignCenter, firstCharacter(*task.assignedUserName).toUpper());
+    } else {
+        p->setBrush(Theme::grey300);
+        p->drawEllipse(avatar);
+        p->drawPixmap(avatar.center() - QPoint(8, 8) + QPoint(1, 1), IconFont::pixmap(Glyphs::personAdd, Theme::grey700, 16, dpr));
+    }
+    p->setFont(chipFont());
+    p->setPen(task.assignedUserName ? Theme::darkGrey : Theme::grey700);
+    const QRect label(avatar.right() + 1 + 6, chip.top(), chipTextWidth(card, task) + 4, chip.height());
+    p->drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
+                QFontMetrics(chipFont()).elidedText(assigneeLabel(task), Qt::ElideRight, label.width()));
+}
+
+QPixmap CardDelegate::dragImage(const KanbanTask &task, qreal devicePixelRatio)
+{
+    const QSize size(dragImageWidth + 2 * kShadow, cardHeight(task, dragImageWidth) + 2 * kShadow);
+    QPixmap pixmap(size * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRect card(kShadow, kShadow, dragImageWidth, size.height() - 2 * kShadow);
+    // Raised while it travels.
+    p.setPen(Qt::NoPen);
+    for (int i = kShadow; i > 0; i -= 2) {
+        p.setBrush(QColor(0, 0, 0, 6));
+        p.drawRoundedRect(QRectF(card).adjusted(-i / 2.0, -i / 4.0, i / 2.0, i), kRadius + i / 2.0, kRadius + i / 2.0);
+    }
+    paintCard(&p, card, task);
+    return pixmap;
+}
+
+QSize CardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto *list = qobject_cast<const CardList *>(option.widget);
+    const auto *model = qobject_cast<const CardModel *>(index.model());
+    if (!list || !model)
+        return QStyledItemDelegate::sizeHint(option, index);
+    const int width = list->cardWidth();
+    return {width, cardHeight(model->taskAt(index.row()), width - 2 * kCellX) + 2 * kCellY};
+}
+
+void CardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto *model = qobject_cast<const CardModel *>(index.model());
+    if (!model)
+        return;
+    const KanbanTask &task = model->taskAt(index.row());
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRect card = cardRect(option.rect);
+    if (task.id == m_dragged)
+        painter->setOpacity(0.5);
+    paintRaised(painter, card);
+    paintCard(painter, card, task);
+    painter->restore();
+}
+
+bool CardDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                             const QModelIndex &index)
+{
+    const auto *model = qobject_cast<const CardModel *>(index.model());
+    if (event->type() == QEvent::ToolTip && model) {
+        const QRect card = cardRect(option.rect);
+        const CardPart part = partAt(card, model->taskAt(index.row()), event->pos());
+        QString tip;
+        QRect area;
+        if (part == CardPart::Edit) {
+            tip = QStringLiteral("Editar Tarefa");
+            area = editRect(card);
+        } else if (part == CardPart::Delete) {
+            tip = QStringLiteral("Excluir Tarefa");
+            area = deleteRect(card);
+        }
+        if (!tip.isEmpty()) {
+            QToolTip::showText(event->globalPos(), tip, view->viewport(), area);
+            return true;
+        }
+        QToolTip::hideText();
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+// ------------------------------------------------------------------- list
+
+CardList::CardList(QWidget *parent) : QListView(parent), m_model(new CardModel(this)), m_delegate(new CardDelegate(this))
+{
+    setObjectName(QStringLiteral("kanbanCards"));
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUniformItemSizes(false);
+    // Each card's height follows its wrapped texts: a long column measures
+    // its cards a batch per turn of the event loop, the first batch (what is
+    // seen) before the first paint.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(kLayoutBatch);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    // Drops go to the column around the list.
+    setAcceptDrops(false);
+    viewport()->setAcceptDrops(false);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
+}
+
+int CardList::cardWidth() const { return std::max(2 * kCellX + 120, viewport()->width()); }
+
+bool CardList::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        auto *resize = static_cast<QResizeEvent *>(event);
+        // The cards' heights follow the width (their texts wrap); a scroll
+        // bar that comes or goes changes it too.
+        if (resize->oldSize().width() != resize->size().width())
+            scheduleDelayedItemsLayout();
+    }
+    return QListView::viewportEvent(event);
+}
+
+std::optional<std::pair<KanbanTask, QRect>> CardList::cardAt(QPoint pos) const
+{
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid())
+        return std::nullopt;
+    const QRect card = CardDelegate::cardRect(visualRect(index));
+    if (!card.contains(pos))
+        return std::nullopt;
+    return std::pair{m_model->taskAt(index.row()), card};
+}
+
+QRect CardList::cardRectOf(const QString &id) const
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->taskAt(row).id == id)
+            return CardDelegate::cardRect(visualRect(m_model->index(row)));
+    }
+    return {};
+}
+
+void CardList::mousePressEvent(QMouseEvent *event)
+{
+    m_pressedId.clear();
+    m_pressedPart = CardPart::None;
+    if (event->button() != Qt::LeftButton) {
+        QListView::mousePressEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    if (const auto hit = cardAt(pos)) {
+        m_pressedId = hit->first.id;
+        m_pressedPart = CardDelegate::partAt(hit->second, hit->first, pos);
+        m_pressPos = pos;
+    }
+    event->accept();
+}
+
+void CardList::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (!(event->buttons() & Qt::LeftButton)) {
+        // The pointer tells what a press would do.
+        const auto hit = cardAt(pos);
+        const CardPart part = hit ? CardDelegate::partAt(hit->second, hit->first, pos) : CardPart::None;
+        if (part == CardPart::Edit || part == CardPart::Delete || part == CardPart::Assignee)
+            viewport()->setCursor(Qt::PointingHandCursor);
+        else if (part != CardPart::None)
+            viewport()->setCursor(Qt::OpenHandCursor);
+        else
+            viewport()->unsetCursor();
+        return;
+    }
+    // The card is dragged from anywhere but its buttons; the handle is its grip.
+    if (m_pressedId.isEmpty() || (m_pressedPart != CardPart::Body && m_pressedPart != CardPart::Handle))
+        return;
+    if ((pos - m_pressPos).manhattanLength() < QApplication::startDragDistance())
+        return;
+    const auto hit = cardAt(m_pressPos);
+    m_pressedId.clear();
+    m_pressedPart = CardPart::None;
+    if (hit)
+        startDrag(hit->first, m_pressPos - hit->second.topLeft());
+}
+
+void CardList::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QString pressedId = std::exchange(m_pressedId, QString());
+    const CardPart pressedPart = std::exchange(m_pressedPart, CardPart::None);
+    if (event->button() != Qt::LeftButton || pressedId.isEmpty()) {
+        QListView::mouseReleaseEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    const auto hit = cardAt(pos);
+    if (!hit || hit->first.id != pressedId || CardDelegate::partAt(hit->second, hit->first, pos) != pressedPart)
+        return;
+    const KanbanTask task = hit->first;
+    if (pressedPart == CardPart::Edit)
+        Q_EMIT editRequested(task);
+    else if (pressedPart == CardPart::Delete)
+        Q_EMIT deleteRequested(task);
+    else if (pressedPart == CardPart::Assignee)
+        Q_EMIT assignRequested(task);
+}
+
+void CardList::startDrag(const KanbanTask &task, QPoint hotSpot)
+{
+    QPointer<CardList> self(this);
+    auto *mime = new QMimeData;
+    mime->setData(KanbanController::dragMimeType, KanbanController::encodeDrag(task));
+    mime->setText(task.title);
+    auto *drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->setPixmap(CardDelegate::dragImage(task, devicePixelRatioF()));
+    drag->setHotSpot(QPoint(std::clamp(hotSpot.x(), 0, CardDelegate::dragImageWidth) + kShadow, hotSpot.y() + kShadow));
+    m_delegate->setDraggedTask(task.id);
+    viewport()->update();
+    drag->exec(Qt::MoveAction, Qt::MoveAction);
+    if (!self)
+        return;
+    m_delegate->setDraggedTask(QString());
+    viewport()->update();
+}
+
+// ----------------------------------------------------------------- column
+
+Column::Column(KanbanStatus status, const QString &title, QWidget *parent)
+    : QFrame(parent), m_status(status), m_list(new CardList)
+{
+    setObjectName(QStringLiteral("kanbanColumn"));
+    setAcceptDrops(true);
+    auto *layout = new QVBoxLayout(this);
+    // 2 px of border room all round, so the red border never moves the content.
+    layout->setContentsMargins(2 + 8, 2 + 12, 2, 2 + 8);
+    layout->setSpacing(0);
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(4, 0, 8 + 4, 0);
+    auto *heading = Theme::label(title, 18, QFont::Bold, Theme::textPrimary);
+    heading->setObjectName(QStringLiteral("kanbanColumnTitle"));
+    header->addWidget(heading, 1);
+    if (status == KanbanStatus::done) {
+        m_archive = new QToolButton;
+        m_archive->setObjectName(QStringLiteral("archiveCompleted"));
+        m_archive->setIcon(IconFont::icon(Glyphs::archive, Theme::greyDark, 22));
+        m_archive->setIconSize(QSize(22, 22));
+        m_archive->setToolTip(QStringLiteral("Arquivar tarefas concluídas"));
+        m_archive->setAccessibleName(m_archive->toolTip());
+        m_archive->setAutoRaise(true);
+        m_archive->setCursor(Qt::PointingHandCursor);
+        m_archive->setFixedSize(32, 32);
+        m_archive->hide();
+        connect(m_archive, &QToolButton::clicked, this, &Column::archiveRequested);
+        header->addWidget(m_archive);
+    } else {
+        // The same height whether or not the button shows.
+        auto *strut = new QWidget;
+        strut->setFixedSize(0, 32);
+        header->addWidget(strut);
+    }
+    layout->addLayout(header);
+    layout->addSpacing(8);
+    auto *divider = new QFrame;
+    divider->setObjectName(QStringLiteral("kanbanColumnDivider"));
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: rgba(0,0,0,31);"));
+    auto *dividerRow = new QHBoxLayout;
+    dividerRow->setContentsMargins(0, 0, 8, 0);
+    dividerRow->addWidget(divider);
+    layout->addLayout(dividerRow);
+    layout->addSpacing(4);
+    layout->addWidget(m_list, 1);
+}
+
+void Column::setTasks(const QList<KanbanTask> &tasks) { m_list->cards()->setTasks(tasks); }
+
+void Column::setArchiveVisible(bool visible)
+{
+    if (m_archive)
+        m_archive->setVisible(visible);
+}
+
+void Column::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    p.setPen(m_highlight ? QPen(Theme::brandRed, 2) : Qt::NoPen);
+    p.setBrush(Theme::grey200);
+    p.drawRoundedRect(box, 8, 8);
+}
+
+bool Column::accepts(const QMimeData *mime) const
+{
+    if (!mime || !mime->hasFormat(KanbanController::dragMimeType))
+        return false;
+    const auto data = KanbanController::decodeDrag(mime->data(KanbanController::dragMimeType));
+    return data && KanbanController::acceptsDrop(m_status, data->status);
+}
+
+void Column::setHighlight(bool on)
+{
+    if (m_highlight == on)
+        return;
+    m_highlight = on;
+    update();
+}
+
+void Column::dragEnterEvent(QDragEnterEvent *event)
+{
+    // A card of this very column is refused: it goes back.
+    if (!accepts(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    setHighlight(true);
+}
+
+void Column::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!accepts(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void Column::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    setHighlight(false);
+    QFrame::dragLeaveEvent(event);
+}
+
+void Column::dropEvent(QDropEvent *event)
+{
+    setHighlight(false);
+    if (!accepts(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    const auto data = KanbanController::decodeDrag(event->mimeData()->data(KanbanController::dragMimeType));
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    Q_EMIT taskDropped(data->id);
+}
+
+} // namespace KanbanBoard

@@ -1,0 +1,210 @@
+#include "widgets/tasks/kanban_screen.h"
+
+#include "controllers/kanban_controller.h"
+#include "platform/glyphs.h"
+#include "platform/icon_font.h"
+#include "widgets/common/app_alert_dialog.h"
+#include "widgets/common/app_bar.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/route_names.h"
+#include "widgets/common/section_state.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/tasks/kanban_column.h"
+#include "widgets/tasks/kanban_dialogs.h"
+#include "widgets/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kAddSize = 56;
+constexpr int kAddMargin = 16;
+
+} // namespace
+
+KanbanScreen::KanbanScreen(QWidget *parent) : QWidget(parent), m_board(new KanbanController(this))
+{
+    setObjectName(QStringLiteral("kanbanScreen"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Theme::fieldFill);
+    setPalette(palette);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *bar = new AppBar(QStringLiteral("kanbanBar"), QStringLiteral("Quadro Kanban"), AppBar::brand());
+    bar->addBackButton(this);
+    m_openArchive = bar->addAction(Glyphs::archive, QStringLiteral("Ver Tarefas Arquivadas"));
+    m_openArchive->setObjectName(QStringLiteral("openArchivedTasks"));
+    connect(m_openArchive, &QToolButton::clicked, this, [this] { navigateToArchivedScreen(); });
+    layout->addWidget(bar);
+
+    m_body = new QStackedWidget;
+    m_state = new SectionState(Theme::brandRed);
+    m_body->addWidget(m_state);
+    m_columns = new QWidget;
+    m_columns->setObjectName(QStringLiteral("kanbanColumns"));
+    auto *row = new QHBoxLayout(m_columns);
+    // Room at the bottom for the round "+", so it never covers a column's end.
+    row->setContentsMargins(16, 16, 16, 16 + kAddSize + 8);
+    row->setSpacing(16);
+    for (KanbanStatus status : KanbanController::columns) {
+        auto *column = new KanbanBoard::Column(status, KanbanBoard::columnTitle(status));
+        m_columnList.append(column);
+        row->addWidget(column, 1);
+        connect(column, &KanbanBoard::Column::taskDropped, this,
+                [this, status](const QString &id) { m_board->dropTask(id, status); });
+        connect(column, &KanbanBoard::Column::archiveRequested, this, &KanbanScreen::confirmArchive);
+        KanbanBoard::CardList *list = column->list();
+        connect(list, &KanbanBoard::CardList::editRequested, this, &KanbanScreen::showEditTaskDialog);
+        connect(list, &KanbanBoard::CardList::deleteRequested, this, &KanbanScreen::confirmDelete);
+        connect(list, &KanbanBoard::CardList::assignRequested, this, &KanbanScreen::showAssignUserDialog);
+    }
+    m_body->addWidget(m_columns);
+    layout->addWidget(m_body, 1);
+
+    m_add = new QPushButton(this);
+    m_add->setObjectName(QStringLiteral("newTask"));
+    m_add->setToolTip(QStringLiteral("Nova Tarefa"));
+    m_add->setAccessibleName(m_add->toolTip());
+    m_add->setCursor(Qt::PointingHandCursor);
+    m_add->setFixedSize(kAddSize, kAddSize);
+    m_add->setIcon(IconFont::icon(Glyphs::add, Qt::white, 28));
+    m_add->setIconSize(QSize(28, 28));
+    m_add->setStyleSheet(QStringLiteral("QPushButton#newTask { background: %1; border: none; border-radius: %2px; "
+                                        "padding: 0; min-width: 0; min-height: 0; }"
+                                        "QPushButton#newTask:hover { background: %3; }")
+                             .arg(Theme::brandRed.name())
+                             .arg(kAddSize / 2)
+                             .arg(Theme::brandRed.darker(110).name()));
+    Theme::addShadow(m_add, 12, QColor(0, 0, 0, 80), QPointF(0, 3), kAddSize / 2);
+    connect(m_add, &QPushButton::clicked, this, &KanbanScreen::showCreateTaskDialog);
+    placeAddButton();
+
+    connect(m_board, &KanbanController::changed, this, &KanbanScreen::redraw);
+    connect(m_board, &KanbanController::feedback, this, [this](const Feedback &message) {
+        // A failed user list is a Warning the board keeps quiet: the
+        // assignment then offers "Desatribuir" alone.
+        if (message.kind != Feedback::Warning)
+            SnackBar::show(this, message);
+    });
+    redraw();
+    m_board->load();
+}
+
+KanbanBoard::Column *KanbanScreen::column(KanbanStatus status) const
+{
+    for (KanbanBoard::Column *column : m_columnList) {
+        if (column->status() == status)
+            return column;
+    }
+    return nullptr;
+}
+
+void KanbanScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeAddButton();
+}
+
+void KanbanScreen::placeAddButton()
+{
+    m_add->move(width() - kAddMargin - kAddSize, height() - kAddMargin - kAddSize);
+    m_add->raise();
+}
+
+void KanbanScreen::redraw()
+{
+    switch (m_board->state()) {
+    case KanbanController::State::Idle:
+    case KanbanController::State::Loading:
+        m_state->showLoading();
+        m_body->setCurrentWidget(m_state);
+        return;
+    case KanbanController::State::Failed:
+        m_state->showMessage(QStringLiteral("Erro ao carregar tarefas: ") + m_board->error(), Theme::textPrimary);
+        m_body->setCurrentWidget(m_state);
+        return;
+    case KanbanController::State::Empty:
+    case KanbanController::State::Loaded:
+        break;
+    }
+    for (KanbanBoard::Column *column : m_columnList) {
+        column->setTasks(m_board->column(column->status()));
+        column->setArchiveVisible(m_board->hasDoneTasks());
+    }
+    m_body->setCurrentWidget(m_columns);
+}
+
+void KanbanScreen::showCreateTaskDialog()
+{
+    auto *dialog = new KanbanTaskDialog(QStringLiteral("Nova Tarefa"), QString(), QString(), this);
+    connect(dialog, &KanbanTaskDialog::submitted, m_board, &KanbanController::createTask);
+    DialogRunner::open(dialog, this, {});
+}
+
+void KanbanScreen::showEditTaskDialog(const KanbanTask &task)
+{
+    auto *dialog = new KanbanTaskDialog(QStringLiteral("Editar Tarefa"), task.title, task.description, this);
+    const QString id = task.id;
+    connect(dialog, &KanbanTaskDialog::submitted, m_board,
+            [board = m_board, id](const QString &title, const QString &description) {
+                board->updateTask(id, title, description);
+            });
+    DialogRunner::open(dialog, this, {});
+}
+
+void KanbanScreen::showAssignUserDialog(const KanbanTask &task)
+{
+    auto *dialog = new AssignTaskDialog(m_board->users(), this);
+    const QString id = task.id;
+    connect(dialog, &AssignTaskDialog::chosen, m_board,
+            [board = m_board, id](const std::optional<AssignableUser> &user) { board->assignTask(id, user); });
+    DialogRunner::open(dialog, this, {});
+}
+
+void KanbanScreen::confirmDelete(const KanbanTask &task)
+{
+    auto *dialog = AppAlertDialog::confirmation(
+        QStringLiteral("Confirmar Exclusão"),
+        QStringLiteral("Tem certeza de que deseja excluir a tarefa \"%1\"?").arg(task.title),
+        QStringLiteral("EXCLUIR"), Theme::failure, this, QStringLiteral("CANCELAR"));
+    const QString id = task.id;
+    DialogRunner::open(dialog, this, [this, id](int answer) {
+        if (answer == QDialog::Accepted)
+            m_board->deleteTask(id);
+    });
+}
+
+void KanbanScreen::confirmArchive()
+{
+    auto *dialog = AppAlertDialog::confirmation(
+        QStringLiteral("Arquivar Tarefas Concluídas"),
+        QStringLiteral("Tem certeza de que deseja arquivar todas as tarefas na coluna \"Concluído\"?"),
+        QStringLiteral("ARQUIVAR"), Theme::brandRed, this, QStringLiteral("CANCELAR"));
+    DialogRunner::open(dialog, this, [this](int answer) {
+        if (answer == QDialog::Accepted)
+            m_board->archiveCompletedTasks();
+    });
+}
+
+QCoro::Task<> KanbanScreen::navigateToArchivedScreen()
+{
+    QPointer<KanbanScreen> self(this);
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        co_return;
+    auto archive = navigator->pushNamedForResult(Routes::archivedTasks);
+    co_await std::move(archive);
+    if (!Navigator::isMounted(self))
+        co_return;
+    // Tasks brought back from the archive show again.
+    m_board->reloadTasks();
+}
