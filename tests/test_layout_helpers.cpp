@@ -1,3 +1,4 @@
+#include "platform/icon_font.h"
 #include "utils/string_extensions.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/column_share.h"
@@ -14,6 +15,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +26,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedLayout>
+#include <QTextLayout>
 #include <QTest>
 #include <QToolButton>
 
@@ -55,6 +59,31 @@ struct ResizeCounter : QObject {
 class LayoutHelpersTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A symbol in a dialog's title (the score dialog's) is drawn from the
+    // colour emoji face, also once the icon fonts, which hold some symbols
+    // too, are there to be fallen back on.
+    void dialogTitleSymbolsAreInColour()
+    {
+        if (!QFontDatabase::families().contains(u"Noto Color Emoji"_qs))
+            QSKIP("no colour emoji face on this machine");
+        QVERIFY(IconFont::ensureLoaded());
+        const QString text = u"\U0001F4DD Atribuir Pontuação"_qs;
+        StandardDialog dialog(text, new QWidget, {});
+        QLabel *title = nullptr;
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            if (label->text() == text)
+                title = label;
+        QVERIFY(title);
+        QTextLayout layout(text, title->font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QStringList faces;
+        for (const QGlyphRun &run : layout.glyphRuns(0, 2))
+            faces << run.rawFont().familyName();
+        QCOMPARE(faces, QStringList{u"Noto Color Emoji"_qs});
+    }
+
     void withoutDiacritics_data()
     {
         QTest::addColumn<QString>("text");

@@ -34,6 +34,11 @@ StandardDialog::StandardDialog(const QString &title, QWidget *content, const QLi
     auto *headerRow = new QHBoxLayout(m_header);
     headerRow->setContentsMargins(24, 16, 16, 16);
     m_title->setWordWrap(true);
+    // A symbol in the title (the score dialog's) is drawn in colour, whatever
+    // other face (an icon font) holds it too.
+    QFont titleFont = m_title->font();
+    titleFont.setFamilies({titleFont.family(), QStringLiteral("Noto Color Emoji")});
+    m_title->setFont(titleFont);
     headerRow->addWidget(m_title, 1);
     m_close->setIcon(Icons::close(Theme::greyDark));
     m_close->setIconSize(QSize(20, 20));
