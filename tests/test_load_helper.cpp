@@ -4,6 +4,7 @@
 #include "support/await_task.h"
 
 #include "controllers/load.h"
+#include "controllers/loadable.h"
 #include "utils/errors.h"
 
 #include <QCoroTimer>
@@ -41,6 +42,28 @@ struct Owner : QObject {
         auto loading = Load::latest(this, loads, later(wait, value));
         std::optional<Load::Outcome<int>> outcome = co_await std::move(loading);
         landed.append(std::move(outcome));
+    }
+};
+
+// An owner of one holder, as a controller holds what it loads.
+struct Holder : QObject {
+    explicit Holder(Loadable<QList<int>> items) : items(std::move(items)) {}
+    Loadable<QList<int>> items;
+    QList<bool> kept;   // what each load answered: taken, or dropped
+
+    QCoro::Task<> load(std::chrono::milliseconds wait, QList<int> value, QString failure = {})
+    {
+        items.begin();
+        auto loading = items.load(this, later(wait, value, std::move(failure)));
+        kept.append(co_await std::move(loading));
+    }
+
+    static QCoro::Task<QList<int>> later(std::chrono::milliseconds wait, QList<int> value, QString failure)
+    {
+        co_await QCoro::sleepFor(wait);
+        if (!failure.isEmpty())
+            throw PlainException(failure);
+        co_return value;
     }
 };
 
@@ -89,6 +112,80 @@ private slots:
         delete owner;
         QTRY_VERIFY(finished);
         QVERIFY(!outcome.has_value());
+    }
+
+    // What a holder stands at after a load, by how it was made: a failure
+    // clears the value or keeps it, an empty value is Loaded or told as
+    // Empty; a failure's text is error(), cleared by the next success.
+    void aHolderKeepsTheOutcome_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<bool>("toldEmpty");
+        QTest::addColumn<QList<int>>("second");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<Load::State>("state");
+        QTest::addColumn<QList<int>>("value");
+        QTest::newRow("failure clears") << false << false << QList<int>{} << "caiu" << Load::State::Failed
+                                        << QList<int>{};
+        QTest::newRow("failure keeps") << true << false << QList<int>{} << "caiu" << Load::State::Failed
+                                       << QList<int>{1, 2};
+        QTest::newRow("new value") << false << false << QList<int>{3} << "" << Load::State::Loaded << QList<int>{3};
+        QTest::newRow("nothing, loaded") << false << false << QList<int>{} << "" << Load::State::Loaded
+                                         << QList<int>{};
+        QTest::newRow("nothing, told") << false << true << QList<int>{} << "" << Load::State::Empty << QList<int>{};
+    }
+    void aHolderKeepsTheOutcome()
+    {
+        QFETCH(bool, keep);
+        QFETCH(bool, toldEmpty);
+        QFETCH(QList<int>, second);
+        QFETCH(QString, failure);
+        QFETCH(Load::State, state);
+        QFETCH(QList<int>, value);
+        Holder holder(Loadable<QList<int>>(Load::State::Idle, keep ? Load::OnFailure::Keep : Load::OnFailure::Clear,
+                                           toldEmpty ? Load::Empties::Told : Load::Empties::Loaded));
+        QCOMPARE(holder.items.state(), Load::State::Idle);
+        holder.load(1ms, {1, 2});
+        QCOMPARE(holder.items.state(), Load::State::Loading);
+        QTRY_COMPARE(holder.kept.size(), 1);
+        QCOMPARE(holder.items.state(), Load::State::Loaded);
+        holder.load(1ms, second, failure);
+        QTRY_COMPARE(holder.kept.size(), 2);
+        QCOMPARE(holder.items.state(), state);
+        QCOMPARE(holder.items.value(), value);
+        QCOMPARE(holder.items.error().isEmpty(), failure.isEmpty());
+        if (!failure.isEmpty()) {
+            QCOMPARE(holder.items.error(), errorText(PlainException(failure)));
+            holder.load(1ms, {4});
+            QTRY_COMPARE(holder.kept.size(), 3);
+            QVERIFY(holder.items.error().isEmpty());
+        }
+    }
+
+    // A load that a later one overtook changes nothing and says so; one
+    // whose owner went touches nothing of it (the sanitizer build would
+    // see a write into the freed holder).
+    void anOvertakenOrOrphanedLoadChangesNothing()
+    {
+        Holder holder{Loadable<QList<int>>()};
+        holder.load(80ms, {1});
+        holder.load(5ms, {2});
+        QTRY_COMPARE(holder.kept.size(), 2);
+        QCOMPARE(holder.kept, (QList<bool>{true, false}));
+        QCOMPARE(holder.items.value(), QList<int>{2});
+
+        auto *gone = new Holder{Loadable<QList<int>>()};
+        bool ended = false;
+        bool taken = true;
+        auto watch = [](Holder *h, bool *ended, bool *taken) -> QCoro::Task<> {
+            auto loading = h->items.load(h, Holder::later(30ms, {7}, {}));
+            *taken = co_await std::move(loading);
+            *ended = true;
+        };
+        watch(gone, &ended, &taken);
+        delete gone;
+        QTRY_VERIFY(ended);
+        QVERIFY(!taken);
     }
 };
 
