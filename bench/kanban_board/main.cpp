@@ -104,7 +104,7 @@ bool measure(Watch &network, int count, Figures &out, bool full)
         painted = ms(network.sinceReply);
     });
     if (!ListBench::waitFor([&] { return painted >= 0; }, 30000) || screen->controller()->tasks().size() != count) {
-        std::fprintf(stderr, "the board did not load: %s\n", qPrintable(screen->controller()->loadError()));
+        std::fprintf(stderr, "the board did not load: %s\n", qPrintable(screen->controller()->error()));
         return false;
     }
     out.memoryKiB.push_back(ListBench::residentKiB() - floorKiB);
