@@ -105,8 +105,8 @@ private Q_SLOTS:
         QVERIFY(!MedicoDetailsController::isAuthorizedRole(std::nullopt));
     }
 
-    // The Part's three moves of A, B, C, and the same among media items,
-    // which keep their places.
+    // A moved down one and down two, C moved to the top, and the same among
+    // media items, which keep their places.
     void reorderRule_data()
     {
         QTest::addColumn<QList<InfoItem>>("items");
