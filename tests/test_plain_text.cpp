@@ -1,14 +1,21 @@
 // What the backend or a user wrote is shown as written, even when it looks
 // like HTML: the theme's labels, the cards built from records, the shared
-// dialogs, a painted list, the snack bar, tool tips and window titles.
+// dialogs, a painted list, the snack bar, tool tips and window titles; and
+// in every view that reads stored text as Markdown, the Markdown is read and
+// the HTML inside it is shown as typed.
 
+#include "support/fake_backend.h"
 #include "support/test_env.h"
 
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/detail_item_widget.h"
+#include "widgets/common/markdown_view.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/standard_dialog.h"
+#include "widgets/notices/notice_card_content.h"
+#include "widgets/notices/notice_list_view.h"
 #include "widgets/plans/convenio_card.h"
+#include "widgets/plans/convenio_details_screen.h"
 #include "widgets/procedures/procedure_list.h"
 #include "widgets/theme/theme.h"
 
@@ -16,6 +23,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QWindow>
 
@@ -72,6 +80,22 @@ QList<QLabel *> labelsShowing(const QWidget *root, const QString &text)
     return found;
 }
 
+// The runs of the document drawn other than as plain text: bold, italic,
+// underlined, struck out, or a picture.
+QStringList styledRuns(const QTextDocument *document)
+{
+    QStringList runs;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.isImageFormat() || f.fontWeight() > QFont::Normal || f.fontItalic() || f.fontUnderline()
+                || f.fontStrikeOut())
+                runs << it.fragment().text();
+        }
+    }
+    return runs;
+}
+
 } // namespace
 
 class PlainTextTest : public QObject {
@@ -94,6 +118,28 @@ class PlainTextTest : public QObject {
         QVERIFY2(!labels.isEmpty(), qPrintable(text));
         for (const QLabel *label : labels)
             QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    // Stored texts read as Markdown, what they show, and the runs the
+    // Markdown itself styles.
+    static void markdownValues()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("styled");
+        QTest::newRow("bold tag beside Markdown bold")
+            << u"<b>html</b> e **nota**"_qs << u"<b>html</b> e nota"_qs << QStringList{u"nota"_qs};
+        QTest::newRow("italic and underline tags")
+            << u"Item <i>um</i> e <u>dois</u>"_qs << u"Item <i>um</i> e <u>dois</u>"_qs << QStringList{};
+        QTest::newRow("picture and span keep their text")
+            << u"Antes <img src=\"/uploads/a.png\"> <span style=\"display:none\">oculto</span> depois"_qs
+            << u"Antes <img src=\"/uploads/a.png\"> <span style=\"display:none\">oculto</span> depois"_qs
+            << QStringList{};
+        QTest::newRow("blocks of HTML")
+            << u"<h1 style='color:red'>Pedro</h1>\n\n<script>x</script>"_qs
+            << u"<h1 style='color:red'>Pedro</h1>\n<script>x</script>"_qs << QStringList{};
+        QTest::newRow("entity and line break")
+            << u"Plano &amp; Cia [*] <br>"_qs << u"Plano & Cia [*] <br>"_qs << QStringList{};
     }
 
 private Q_SLOTS:
@@ -201,6 +247,48 @@ private Q_SLOTS:
         QVERIFY(Qt::mightBeRichText(tip));
         QCOMPARE(QTextDocumentFragment::fromHtml(tip).toPlainText(), value);
         QCOMPARE(Theme::plainToolTip(u"Copiar Telefone"_qs), u"Copiar Telefone"_qs);
+    }
+
+    // Every view that reads a stored text as Markdown: a notice on the board
+    // and in the archive (its whole text), a notice in the carousel and the
+    // detail dialog, a plan's footnote, a procedure's or a doctor's text item.
+    void markdownCarriers_data() { markdownValues(); }
+    void markdownCarriers()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, styled);
+        FakeBackend backend;   // what the plan's details load
+        backend.on("GET", u"/api/convenios/p/items"_qs, FakeReply::json(200, "[]"));
+        QVERIFY(backend.start());
+
+        Notice notice{1, u"Aviso"_qs};
+        notice.content = value;
+        const auto noticeList = [&notice](bool archived) {
+            auto *list = new NoticeListView({notice}, 0, false, {}, archived);
+            list->card(0);   // built whole
+            return list;
+        };
+        Convenio plan{u"p"_qs, u"Plano"_qs};
+        plan.footnote = value;
+        const std::vector<std::pair<const char *, std::function<QWidget *()>>> carriers = {
+            {"board", [&] { return noticeList(false); }},
+            {"archive", [&] { return noticeList(true); }},
+            {"carousel and detail dialog", [&] { return new NoticeCardContent(notice, {}, {}); }},
+            {"plan footnote", [&] { return new ConvenioDetailsScreen(plan, nullptr); }},
+            {"text item", [&] { return new DetailItemWidget(DetailItem{1, u"text"_qs, u"Item"_qs, value, 0}); }},
+        };
+        for (const auto &[name, make] : carriers) {
+            std::unique_ptr<QWidget> root(make());
+            QList<MarkdownView *> views;
+            for (MarkdownView *view : root->findChildren<MarkdownView *>())
+                if (view->markdown() == value)
+                    views << view;
+            QVERIFY2(views.size() == 1, name);
+            const QTextDocument *document = views.first()->document();
+            QVERIFY2(document->toPlainText() == shown, qPrintable(u"%1: %2"_qs.arg(name, document->toPlainText())));
+            QVERIFY2(styledRuns(document) == styled, qPrintable(u"%1: %2"_qs.arg(name, styledRuns(document).join('|'))));
+        }
     }
 };
 

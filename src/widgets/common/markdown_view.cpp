@@ -100,7 +100,10 @@ MarkdownView::MarkdownView(QWidget *parent) : QTextBrowser(parent)
 void MarkdownView::setMarkdown(const QString &markdown)
 {
     m_markdown = markdown;
-    document()->setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+    // Markdown only: a tag in the text is text, shown as it was typed (Qt's
+    // reader would otherwise apply it, or drop it with what it holds).
+    document()->setMarkdown(markdown, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub)
+                                          | QTextDocument::MarkdownNoHTML);
     applyStyle();
 }
 

@@ -9,7 +9,8 @@
 // Text written in Markdown, shown with the theme's text face and colours:
 // selectable, as tall as its text (it never scrolls by itself), links handed
 // to Platform::urlOpener() (which refuses anything but http, https, mailto
-// and tel; the refusal is shown in a snack bar).
+// and tel; the refusal is shown in a snack bar). HTML inside the Markdown is
+// not read: a tag shows as it was typed.
 //
 //     auto *body = new MarkdownView;
 //     body->setMarkdown(notice.content);
