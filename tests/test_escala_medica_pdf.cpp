@@ -19,6 +19,27 @@ QString squeezed(const QString &text)
     return out;
 }
 
+// Where `needle` starts in a page's raw text and how many characters its
+// letters span there (QtPdf may put a line break between any two letters);
+// a start of -1 when it is not there.
+std::pair<int, int> spread(const QString &raw, const QString &needle)
+{
+    for (int start = 0; start < raw.size(); ++start) {
+        int at = start;
+        int matched = 0;
+        while (matched < needle.size() && at < raw.size()) {
+            if (raw.at(at) == needle.at(matched))
+                ++matched;
+            else if (!raw.at(at).isSpace() || at == start)
+                break;
+            ++at;
+        }
+        if (matched == needle.size())
+            return {start, at - start};
+    }
+    return {-1, 0};
+}
+
 struct Opened {
     explicit Opened(const QByteArray &bytes) : data(bytes), buffer(&data)
     {
@@ -90,12 +111,19 @@ private Q_SLOTS:
         QCOMPARE(pdf.pages(), 2);
         const QString first = pdf.text(0);
         const QString second = pdf.text(1);
-        QVERIFY(first.contains(squeezed("Unidade: Unidade Zeta")));
-        QVERIFY(second.contains(squeezed("Unidade: Unidade Alfa")));
-        for (const QString &page : {first, second}) {
-            QVERIFY(page.contains(squeezed("Escala Médica Semanal - Varena")));
-            QVERIFY(page.contains(squeezed("Gerado em: 02/01/2024")));
-            QVERIFY2(page.contains("HorárioSegundaTerçaQuartaQuintaSexta"), qPrintable(page));
+        // Each page is the unit's title at the top margin, then its table:
+        // no running line above the title.
+        QVERIFY2(first.startsWith(squeezed("Unidade: Unidade Zeta")), qPrintable(first));
+        QVERIFY2(second.startsWith(squeezed("Unidade: Unidade Alfa")), qPrintable(second));
+        for (int page = 0; page < 2; ++page) {
+            const QString text = pdf.text(page);
+            QVERIFY(!text.contains(squeezed("Escala Médica Semanal")));
+            QVERIFY(!text.contains(squeezed("Gerado em")));
+            QVERIFY2(text.contains("HorárioSegundaTerçaQuartaQuintaSexta"), qPrintable(text));
+            const auto [title, length] = spread(pdf.document.getAllText(page).text(), "Unidade:");
+            QCOMPARE(title, 0);
+            const qreal titleTop = pdf.document.getSelectionAtIndex(page, title, length).boundingRectangle().top();
+            QVERIFY2(titleTop >= 56 && titleTop < 62, qPrintable(QString::number(titleTop)));
         }
         // Full names, one per line, in the cell's order.
         QVERIFY(first.contains(squeezed("Ana Beatriz Souza Lima Bruno Carvalho Dias Carla Menezes Prado")));
@@ -125,12 +153,12 @@ private Q_SLOTS:
         auto gapBetweenSlots = [](const ScheduleSet &s) -> qreal {
             Opened pdf(EscalaMedicaPdf::weeklySchedule(s, kToday));
             const QString raw = pdf.document.getAllText(0).text();
-            const int first = int(raw.indexOf("08h00-13h00"));
-            const int second = int(raw.indexOf("13h00-18h00"));
+            const auto [first, firstLength] = spread(raw, "08h00-13h00");
+            const auto [second, secondLength] = spread(raw, "13h00-18h00");
             if (first < 0 || second < 0)
                 return -1;
-            return pdf.document.getSelectionAtIndex(0, second, 11).boundingRectangle().center().y()
-                - pdf.document.getSelectionAtIndex(0, first, 11).boundingRectangle().center().y();
+            return pdf.document.getSelectionAtIndex(0, second, secondLength).boundingRectangle().center().y()
+                - pdf.document.getSelectionAtIndex(0, first, firstLength).boundingRectangle().center().y();
         };
         const qreal plain = gapBetweenSlots(set);
         const qreal grown = gapBetweenSlots(crowded);
@@ -167,8 +195,10 @@ private Q_SLOTS:
         const QString all = pdf.all();
         for (const QString &slot : slotTexts)
             QCOMPARE(all.count(squeezed("Dr. " + slot)), 1);
-        for (int page = 0; page < pdf.pages(); ++page)
+        for (int page = 0; page < pdf.pages(); ++page) {
             QVERIFY(pdf.text(page).contains("HorárioSegundaTerçaQuartaQuintaSexta"));
+            QVERIFY(!pdf.text(page).contains(squeezed("Escala Médica Semanal")));
+        }
         QVERIFY(pdf.text(last - 1).contains("Dr.S29h00-X"));
         QVERIFY(!pdf.text(last).contains("Grande"));
         QVERIFY(pdf.text(last).contains("Unidade:Pequena"));

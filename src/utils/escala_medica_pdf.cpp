@@ -41,15 +41,13 @@ Pdf::Table unitTable(const UnitSchedule &unit)
     return table;
 }
 
-Pdf::PageDecoration pageHeader(const QDate &generatedOn)
+// "Escala Médica Semanal - Varena" and, at the right, when it was made.
+Pdf::Block generatedLine(const QDate &generatedOn)
 {
     const QString generated = QStringLiteral("Gerado em: ") + generatedOn.toString(QStringLiteral("dd/MM/yyyy"));
-    return [generated](const Pdf::PageInfo &) -> Pdf::Block {
-        const Pdf::TextStyle small = Pdf::TextStyle{}.withSize(9).withColor(QColor(0x61, 0x61, 0x61));
-        return Pdf::Column({Pdf::Row({Pdf::Text(QStringLiteral("Escala Médica Semanal - Varena"), small),
-                                      Pdf::Expanded(Pdf::Text(generated, small, Qt::AlignRight))}),
-                            Pdf::Spacer::vertical(12)});
-    };
+    const Pdf::TextStyle small = Pdf::TextStyle{}.withSize(9).withColor(QColor(0x61, 0x61, 0x61));
+    return Pdf::Row({Pdf::Text(QStringLiteral("Escala Médica Semanal - Varena"), small),
+                     Pdf::Expanded(Pdf::Text(generated, small, Qt::AlignRight))});
 }
 
 } // namespace
@@ -57,18 +55,18 @@ Pdf::PageDecoration pageHeader(const QDate &generatedOn)
 QByteArray weeklySchedule(const ScheduleSet &schedules, const QDate &generatedOn)
 {
     const Pdf::PageFormat format = Pdf::PageFormat::a4Landscape();
-    const Pdf::PageDecoration header = pageHeader(generatedOn);
     Pdf::Document document;
+    // Nothing to print: a page that says what this is and when it was made,
+    // rather than a blank one.
     if (schedules.isEmpty())
-        document.addPage(format, {}, header);
+        document.addPage(format, {generatedLine(generatedOn)});
     for (const auto &[key, unit] : schedules) {
         Q_UNUSED(key);
         // A flow of its own: the unit starts on a new page, and a long table
         // carries on over the following pages.
         document.addFlow(format,
                          {Pdf::Text(QStringLiteral("Unidade: ") + unit.title, Pdf::TextStyle{}.withBold().withSize(16)),
-                          Pdf::Spacer::vertical(8), unitTable(unit), Pdf::Spacer::vertical(24)},
-                         header);
+                          Pdf::Spacer::vertical(8), unitTable(unit), Pdf::Spacer::vertical(24)});
     }
     return document.toPdf();
 }

@@ -12,10 +12,10 @@
 // notes, weekend rotas and swap records are left out. Only the standard
 // faces Helvetica and Helvetica Bold are used.
 //
-// Every page carries the line "Escala Médica Semanal - Varena" with
-// "Gerado em: dd/MM/yyyy" (the date given) at its right. A table taller than
-// a page continues on the next page under its column titles. An empty set
-// gives one page with that line alone.
+// A unit's page starts with its title: no running line above it. A table
+// taller than a page continues on the next page under its column titles. An
+// empty set gives one page of its own with the line "Escala Médica Semanal -
+// Varena" and "Gerado em: dd/MM/yyyy" (the date given) at its right.
 namespace EscalaMedicaPdf {
 
 QByteArray weeklySchedule(const ScheduleSet &schedules, const QDate &generatedOn);
