@@ -1,10 +1,13 @@
 // The shared tail of controller loads: failures as their text form, only
-// the latest of repeated loads handed over, nothing once the owner is gone.
+// the latest of repeated loads handed over, nothing once the owner is gone;
+// and of controller writes: the owner's state put right, then the failure
+// or the success told, and whether the write was taken.
 
 #include "support/await_task.h"
 
 #include "controllers/load.h"
 #include "controllers/loadable.h"
+#include "controllers/write.h"
 #include "utils/errors.h"
 
 #include <QCoroTimer>
@@ -14,6 +17,13 @@
 #include <chrono>
 
 using namespace std::chrono_literals;
+
+// A controller that writes: what it tells goes out through `feedback`.
+class Writer : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void feedback(const Feedback &message);
+};
 
 namespace {
 
@@ -66,6 +76,24 @@ struct Holder : QObject {
         co_return value;
     }
 };
+
+// What a write did, in order: "settled", what it told, how it ended.
+QCoro::Task<> writeAndRecord(Writer *writer, QString failure, QString success, Feedback::Kind failureKind,
+                             QStringList *steps, bool *ended)
+{
+    auto writing = Load::write(writer, later(20ms, 7, std::move(failure)),
+                               {.failure = QStringLiteral("Erro ao salvar: "), .success = std::move(success),
+                                .failureKind = failureKind},
+                               [steps] { steps->append(QStringLiteral("settled")); });
+    const Load::Written<int> written = co_await std::move(writing);
+    if (written)
+        steps->append(QStringLiteral("taken %1").arg(*written.value));
+    else if (written.refused())
+        steps->append(QStringLiteral("refused"));
+    else if (written.ownerGone())
+        steps->append(QStringLiteral("owner gone"));
+    *ended = true;
+}
 
 } // namespace
 
@@ -186,6 +214,55 @@ private slots:
         delete gone;
         QTRY_VERIFY(ended);
         QVERIFY(!taken);
+    }
+
+    // A write's end, by how it went: the owner's state is put right first,
+    // then the failure with the owner's prefix (red, or the kind asked for)
+    // or the success text (green, when there is one), and the caller learns
+    // whether it was taken. An owner gone meanwhile is neither settled nor
+    // told (the sanitizer build would see a use of the freed owner).
+    void aWriteTellsHowItEnded_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("success");
+        QTest::addColumn<int>("failureKind");
+        QTest::addColumn<bool>("ownerGone");
+        QTest::addColumn<QStringList>("steps");
+        const QString refusal = QStringLiteral("Erro ao salvar: ") + errorText(PlainException(QStringLiteral("recusado")));
+        QTest::newRow("taken, told") << "" << "Salvo!" << int(Feedback::Error) << false
+                                     << QStringList{"settled", "Success: Salvo!", "taken 7"};
+        QTest::newRow("taken, quiet") << "" << "" << int(Feedback::Error) << false
+                                      << QStringList{"settled", "taken 7"};
+        QTest::newRow("refused") << "recusado" << "Salvo!" << int(Feedback::Error) << false
+                                 << QStringList{"settled", "Error: " + refusal, "refused"};
+        QTest::newRow("refused, in grey") << "recusado" << "" << int(Feedback::Plain) << false
+                                          << QStringList{"settled", "Plain: " + refusal, "refused"};
+        QTest::newRow("owner gone, taken") << "" << "Salvo!" << int(Feedback::Error) << true
+                                           << QStringList{"owner gone"};
+        QTest::newRow("owner gone, refused") << "recusado" << "" << int(Feedback::Error) << true
+                                             << QStringList{"owner gone"};
+    }
+    void aWriteTellsHowItEnded()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, success);
+        QFETCH(int, failureKind);
+        QFETCH(bool, ownerGone);
+        QFETCH(QStringList, steps);
+        static const QStringList kinds{"Success", "Error", "Info", "Warning", "Plain"};
+        auto *writer = new Writer;
+        QStringList seen;
+        QObject::connect(writer, &Writer::feedback, writer, [&seen](const Feedback &told) {
+            seen.append(kinds.at(told.kind) + QStringLiteral(": ") + told.text);
+        });
+        bool ended = false;
+        writeAndRecord(writer, failure, success, Feedback::Kind(failureKind), &seen, &ended);
+        if (ownerGone)
+            delete writer;
+        QTRY_VERIFY(ended);
+        QCOMPARE(seen, steps);
+        if (!ownerGone)
+            delete writer;
     }
 };
 
