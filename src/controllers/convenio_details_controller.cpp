@@ -5,47 +5,15 @@
 #include "services/convenio_details_service.h"
 #include "services/convenio_password_service.h"
 
-namespace {
-
-QCoro::Task<QList<InfoItem>> fetchItems(QString convenioId)
-{
-    const ConvenioDetailsService service;
-    auto loading = service.getConvenioItems(std::move(convenioId));
-    co_return co_await std::move(loading);
-}
-
-QCoro::Task<void> sendOrder(QList<std::pair<qint64, int>> positions)
-{
-    const ConvenioDetailsService service;
-    auto sending = service.updateItemsOrder(std::move(positions));
-    co_await std::move(sending);
-}
-
-QCoro::Task<void> removeItem(qint64 id)
-{
-    const ConvenioDetailsService service;
-    auto deleting = service.deleteConvenioItem(id);
-    co_await std::move(deleting);
-}
-
-} // namespace
-
+// The plan keeps its media first, then its texts in the order dragged.
 ConvenioDetailsController::ConvenioDetailsController(Convenio convenio, UserProfileProvider *profiles,
                                                      QObject *parent)
-    : QObject(parent), m_convenio(std::move(convenio)), m_profiles(profiles)
+    : InfoItemDetailsController(callsOf<ConvenioDetailsService, &ConvenioDetailsService::getConvenioItems,
+                                        &ConvenioDetailsService::deleteConvenioItem>(convenio.id),
+                                InfoItemList::Order::MediaFirst, {QString(), QStringLiteral("Item excluído com sucesso!")},
+                                isAuthorizedRole(roleOf(profiles)), parent),
+      m_convenio(std::move(convenio)), m_profiles(profiles)
 {
-    std::optional<UserRole> role;
-    if (profiles && profiles->userProfile())
-        role = profiles->userProfile()->cargo;
-    m_authorized = isAuthorizedRole(role);
-    // The plan keeps its media first, then its texts in the order dragged.
-    const QString id = m_convenio.id;
-    InfoItemList::Backend calls{[id] { return fetchItems(id); }, &sendOrder, &removeItem};
-    m_items = new InfoItemList(std::move(calls), InfoItemList::Order::MediaFirst,
-                               {QString(), QStringLiteral("Item excluído com sucesso!")}, this);
-    m_items->setReorderAllowed(m_authorized);
-    connect(m_items, &InfoItemList::changed, this, &ConvenioDetailsController::itemsChanged);
-    connect(m_items, &InfoItemList::feedback, this, &ConvenioDetailsController::feedback);
     if (isPackagePlan())
         m_shownExams = unimedExams();
 }

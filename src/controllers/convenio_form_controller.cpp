@@ -1,11 +1,8 @@
 #include "controllers/convenio_form_controller.h"
 
-#include "controllers/load.h"
 #include "services/convenio_service.h"
 #include "services/file_upload_service.h"
 #include "utils/api_constants.h"
-
-#include <QPointer>
 
 namespace {
 
@@ -46,7 +43,7 @@ QCoro::Task<> save(ConvenioFormFields fields, std::optional<PickedFile> picked, 
 } // namespace
 
 ConvenioFormController::ConvenioFormController(std::optional<Convenio> convenio, QObject *parent)
-    : QObject(parent), m_convenio(std::move(convenio))
+    : RecordFormController(parent), m_convenio(std::move(convenio))
 {
     if (m_convenio)
         m_logoAddress = m_convenio->avatarUrl;
@@ -109,35 +106,10 @@ void ConvenioFormController::setPickedLogo(const PickedFile &file)
 
 void ConvenioFormController::submit(const ConvenioFormFields &fields)
 {
-    if (m_saving)
+    if (!startSave())
         return;
-    setSaving(true);
-    runSubmit(fields);
-}
-
-QCoro::Task<> ConvenioFormController::runSubmit(ConvenioFormFields fields)
-{
-    QPointer<ConvenioFormController> self(this);
     std::optional<QString> editedId;
     if (m_convenio)
         editedId = m_convenio->id;
-    auto sending = Load::run(this, save(std::move(fields), m_picked, m_logoAddress, std::move(editedId)));
-    const auto outcome = co_await std::move(sending);
-    if (!outcome)
-        co_return;
-    if (outcome->failed())
-        Q_EMIT feedback({QStringLiteral("Ocorreu um erro: ") + outcome->error, Feedback::Error});
-    else
-        Q_EMIT saved();
-    // Whoever heard saved() may have let the form go.
-    if (self)
-        setSaving(false);
-}
-
-void ConvenioFormController::setSaving(bool saving)
-{
-    if (saving == m_saving)
-        return;
-    m_saving = saving;
-    Q_EMIT savingChanged(saving);
+    finishSave(save(fields, m_picked, m_logoAddress, std::move(editedId)));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/feedback.h"
+#include "controllers/record_form_controller.h"
 #include "models/convenio.h"
 #include "platform/picked_file.h"
 #include "utils/json.h"
@@ -36,7 +36,7 @@ struct ConvenioFormFields {
 // A failure of the upload or of the save reads "Ocorreu um erro: " and its
 // text form ("Erro 400: <message>" for a refusal); the form keeps what it
 // holds.
-class ConvenioFormController : public QObject {
+class ConvenioFormController : public RecordFormController {
     Q_OBJECT
 public:
     explicit ConvenioFormController(std::optional<Convenio> convenio, QObject *parent = nullptr);
@@ -59,7 +59,6 @@ public:
 
     bool isEditing() const { return m_convenio.has_value(); }
     const std::optional<Convenio> &convenio() const { return m_convenio; }
-    bool isSaving() const { return m_saving; }
 
     const QString &logoAddress() const { return m_logoAddress; }
     const std::optional<PickedFile> &pickedLogo() const { return m_picked; }
@@ -73,19 +72,11 @@ public:
     void submit(const ConvenioFormFields &fields);
 
 Q_SIGNALS:
-    void savingChanged(bool saving);
     // The address or the picked file changed (the preview follows).
     void logoChanged();
-    // The backend took the plan.
-    void saved();
-    void feedback(const Feedback &message);
 
 private:
-    QCoro::Task<> runSubmit(ConvenioFormFields fields);
-    void setSaving(bool saving);
-
     std::optional<Convenio> m_convenio;
     QString m_logoAddress;
     std::optional<PickedFile> m_picked;
-    bool m_saving = false;
 };

@@ -1,51 +1,17 @@
 #include "controllers/medico_details_controller.h"
 
 #include "controllers/reference_data.h"
-#include "providers/user_profile_provider.h"
 #include "services/medico_details_service.h"
 
-#include <optional>
-
-namespace {
-
-QCoro::Task<QList<InfoItem>> fetchItems(int medicoId)
-{
-    const MedicoDetailsService service;
-    auto loading = service.getMedicoItems(medicoId);
-    co_return co_await std::move(loading);
-}
-
-QCoro::Task<void> sendOrder(QList<std::pair<qint64, int>> positions)
-{
-    const MedicoDetailsService service;
-    auto sending = service.updateItemsOrder(std::move(positions));
-    co_await std::move(sending);
-}
-
-QCoro::Task<void> removeItem(qint64 id)
-{
-    const MedicoDetailsService service;
-    auto deleting = service.deleteMedicoItem(id);
-    co_await std::move(deleting);
-}
-
-} // namespace
-
+// A dragged item takes its place among all the doctor's items.
 MedicoDetailsController::MedicoDetailsController(Medico medico, UserProfileProvider *profiles, QObject *parent)
-    : QObject(parent), m_medico(std::move(medico)), m_references(new ReferenceData(this))
+    : InfoItemDetailsController(
+          callsOf<MedicoDetailsService, &MedicoDetailsService::getMedicoItems, &MedicoDetailsService::deleteMedicoItem>(
+              medico.id),
+          InfoItemList::Order::InPlace, {QStringLiteral("Ordem salva com sucesso!"), QString()},
+          isAuthorizedRole(roleOf(profiles)), parent),
+      m_medico(std::move(medico)), m_references(new ReferenceData(this))
 {
-    std::optional<UserRole> role;
-    if (profiles && profiles->userProfile())
-        role = profiles->userProfile()->cargo;
-    m_authorized = isAuthorizedRole(role);
-    // A dragged item takes its place among all the doctor's items.
-    const int id = m_medico.id;
-    InfoItemList::Backend calls{[id] { return fetchItems(id); }, &sendOrder, &removeItem};
-    m_items = new InfoItemList(std::move(calls), InfoItemList::Order::InPlace,
-                               {QStringLiteral("Ordem salva com sucesso!"), QString()}, this);
-    m_items->setReorderAllowed(m_authorized);
-    connect(m_items, &InfoItemList::changed, this, &MedicoDetailsController::itemsChanged);
-    connect(m_items, &InfoItemList::feedback, this, &MedicoDetailsController::feedback);
 }
 
 MedicoDetailsController::~MedicoDetailsController() = default;

@@ -1,13 +1,10 @@
 #include "controllers/medico_form_controller.h"
 
-#include "controllers/load.h"
 #include "services/api_service.h"
 #include "utils/api_constants.h"
 
-#include <QPointer>
-
 MedicoFormController::MedicoFormController(std::optional<Medico> medico, QObject *parent)
-    : QObject(parent), m_medico(std::move(medico))
+    : RecordFormController(parent), m_medico(std::move(medico))
 {
     if (m_medico)
         m_horarios = m_medico->schedule;
@@ -68,34 +65,9 @@ void MedicoFormController::applyEditedHorarios(QList<HorarioMedico> horarios)
 
 void MedicoFormController::submit(const MedicoFormFields &fields)
 {
-    if (m_saving)
+    if (!startSave())
         return;
-    setSaving(true);
-    runSubmit(buildBody(fields, m_horarios));
-}
-
-QCoro::Task<> MedicoFormController::runSubmit(Json body)
-{
-    QPointer<MedicoFormController> self(this);
     const ApiService api(ApiConstants::baseUrl());
-    auto sending = m_medico ? Load::run(this, api.updateMedico(m_medico->id, std::move(body)))
-                            : Load::run(this, api.createMedico(std::move(body)));
-    const auto outcome = co_await std::move(sending);
-    if (!outcome)
-        co_return;
-    if (outcome->failed())
-        Q_EMIT feedback({QStringLiteral("Ocorreu um erro: ") + outcome->error, Feedback::Error});
-    else
-        Q_EMIT saved();
-    // Whoever heard saved() may have let the form go.
-    if (self)
-        setSaving(false);
-}
-
-void MedicoFormController::setSaving(bool saving)
-{
-    if (saving == m_saving)
-        return;
-    m_saving = saving;
-    Q_EMIT savingChanged(saving);
+    Json body = buildBody(fields, m_horarios);
+    finishSave(m_medico ? api.updateMedico(m_medico->id, std::move(body)) : api.createMedico(std::move(body)));
 }

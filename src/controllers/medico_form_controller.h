@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/feedback.h"
+#include "controllers/record_form_controller.h"
 #include "models/medico_model.h"
 #include "models/unidade_model.h"
 
@@ -27,13 +27,14 @@ struct MedicoFormFields {
 
 // The doctor form's state and its save: whether it edits a doctor, the
 // doctor's weekly hours as the form holds them (they reach the backend only
-// with the doctor), and one save at a time through `ApiService`.
+// with the doctor), and one save at a time through `ApiService` (the save's
+// flag and end are the record form's).
 //
 //     auto *form = new MedicoFormController(medico, this);
 //     connect(form, &MedicoFormController::saved, this, &QDialog::accept);
 //     connect(form, &MedicoFormController::feedback, this, [this](const Feedback &f) { SnackBar::show(this, f); });
 //     form->submit(fields);
-class MedicoFormController : public QObject {
+class MedicoFormController : public RecordFormController {
     Q_OBJECT
 public:
     explicit MedicoFormController(std::optional<Medico> medico, QObject *parent = nullptr);
@@ -51,7 +52,6 @@ public:
 
     bool isEditing() const { return m_medico.has_value(); }
     const std::optional<Medico> &medico() const { return m_medico; }
-    bool isSaving() const { return m_saving; }
 
     const QList<HorarioMedico> &horarios() const { return m_horarios; }
     // The hours edited on the hours screen replace the form's; the note says
@@ -63,17 +63,9 @@ public:
     void submit(const MedicoFormFields &fields);
 
 Q_SIGNALS:
-    void savingChanged(bool saving);
     void horariosChanged();
-    // The backend accepted the doctor.
-    void saved();
-    void feedback(const Feedback &message);
 
 private:
-    QCoro::Task<> runSubmit(Json body);
-    void setSaving(bool saving);
-
     std::optional<Medico> m_medico;
     QList<HorarioMedico> m_horarios;
-    bool m_saving = false;
 };
