@@ -1,6 +1,7 @@
 #include "controllers/chat_controller.h"
 
 #include "controllers/load.h"
+#include "controllers/write.h"
 #include "models/json_read.h"
 #include "providers/user_profile_provider.h"
 #include "services/auth_service.h"
@@ -11,7 +12,7 @@
 #include <QDebug>
 #include <QRandomGenerator>
 
-#include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -51,6 +52,9 @@ ChatController::ChatController(UserProfileProvider *profiles, QObject *parent)
     connect(&m_typingIdle, &QTimer::timeout, this, &ChatController::onTypingIdle);
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, [this] { openConnection(); });
+    connect(&m_sendQueue, &ChatSendQueue::settled, this, [this](Key key, qint64 localId, bool sent) {
+        setDelivery(key, localId, sent ? ChatMessage::Delivery::Sent : ChatMessage::Delivery::NotSent);
+    });
 }
 
 ChatController::~ChatController()
@@ -285,15 +289,7 @@ void ChatController::sendMessage(const QString &text, const QString &type, const
         m_typingIdle.stop();
     emitIfConnected(QStringLiteral("stop_typing"), Json{{"recipient_id", contact.id}});
 
-    ChatMessage message;
-    message.senderId = *m_ownId;
-    message.text = trimmed;
-    message.type = type;
-    message.fileName = fileName;
-    message.timestamp = QDateTime::currentDateTime();
-    message.isRead = false;
-    message.delivery = ChatMessage::Delivery::Sending;
-    message.localId = ++m_nextLocalId;
+    const ChatMessage message = m_sendQueue.newMessage(*m_ownId, trimmed, type, fileName);
     const Key key = keyOf(contact);
     appendTo(key, message);
     deliver(key, contact, message);
@@ -319,47 +315,10 @@ void ChatController::resendMessage(int row)
 
 void ChatController::deliver(Key key, const ChatContact &recipient, const ChatMessage &message)
 {
-    if (!isConnected()) {
+    if (isConnected())
+        m_sendQueue.write(m_socket, key, recipient, message);
+    else
         setDelivery(key, message.localId, ChatMessage::Delivery::NotSent);
-        return;
-    }
-    // A group sends its messages back to every member, the sender included.
-    if (recipient.isGroup())
-        m_echoes[hashKey(key)].append({message.text, message.type, message.localId});
-    m_sending.insert(message.localId, key);
-    QPointer<ChatController> self(this);
-    const qint64 localId = message.localId;
-    m_socket->emitEvent(
-        QStringLiteral("send_message"),
-        Json{{"recipient_id", recipient.id},
-             {"recipient_type", recipient.type.toStdString()},
-             {"text", message.text.toStdString()},
-             {"type", message.type.toStdString()},
-             {"file_name", message.fileName ? Json(message.fileName->toStdString()) : Json(nullptr)}},
-        [self, localId](const Json &) {
-            if (self)
-                self->settle(localId, true);
-        },
-        [self, localId] {
-            if (self)
-                self->settle(localId, false);
-        });
-}
-
-void ChatController::settle(qint64 localId, bool sent)
-{
-    const auto it = m_sending.find(localId);
-    if (it == m_sending.end())
-        return;   // already settled
-    const Key key = *it;
-    m_sending.erase(it);
-    if (!sent) {
-        // No echo will come for it on this connection.
-        auto echoes = m_echoes.find(hashKey(key));
-        if (echoes != m_echoes.end())
-            echoes->removeIf([localId](const Echo &echo) { return echo.localId == localId; });
-    }
-    setDelivery(key, localId, sent ? ChatMessage::Delivery::Sent : ChatMessage::Delivery::NotSent);
 }
 
 void ChatController::setDelivery(Key key, qint64 localId, ChatMessage::Delivery delivery)
@@ -414,17 +373,13 @@ QCoro::Task<> ChatController::upload(PickedFile file)
 {
     m_uploading = true;
     Q_EMIT uploadingChanged();
-    auto uploading = Load::run(this, ChatService::uploadFile(file));
-    const auto outcome = co_await std::move(uploading);
-    if (!outcome)
-        co_return;
-    m_uploading = false;
-    Q_EMIT uploadingChanged();
-    if (outcome->failed()) {
-        Q_EMIT feedback({QStringLiteral("Erro no upload: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
-    sendMessage(outcome->value->url, messageTypeFor(file), outcome->value->originalName);
+    auto uploading = Load::write(this, ChatService::uploadFile(file), {.failure = QStringLiteral("Erro no upload: ")},
+                                 [this] {
+                                     m_uploading = false;
+                                     Q_EMIT uploadingChanged();
+                                 });
+    if (const auto uploaded = co_await std::move(uploading))
+        sendMessage(uploaded.value->url, messageTypeFor(file), uploaded.value->originalName);
 }
 
 // --------------------------------------------------------------- connection
@@ -483,8 +438,7 @@ void ChatController::dropSocket()
         return;
     // A disposed client reports nothing more: what it still had on the way
     // is not sent.
-    for (const qint64 localId : m_sending.keys())
-        settle(localId, false);
+    m_sendQueue.settleAll(false);
     m_socket->dispose();
     m_socket->deleteLater();
     m_socket = nullptr;
@@ -566,8 +520,7 @@ void ChatController::registerEvents()
     // live channel has taken it, whether or not the server acknowledges.
     connect(socket, &SocketIoClient::heartbeat, this, [this](bool flushed) {
         if (flushed)
-            for (const qint64 localId : m_sending.keys())
-                settle(localId, true);
+            m_sendQueue.settleAll(true);
     });
 
     QPointer<ChatController> self(this);
@@ -642,21 +595,9 @@ void ChatController::receiveMessage(const Json &payload)
             toGroup = true;
     const Key key = toGroup ? Key{true, *recipientId} : Key{false, message.senderId};
 
-    if (isOwn(message)) {
-        auto echoes = m_echoes.find(hashKey(key));
-        if (echoes != m_echoes.end()) {
-            const auto at = std::find_if(echoes->begin(), echoes->end(), [&](const Echo &echo) {
-                return echo.text == message.text && echo.type == message.type;
-            });
-            if (at != echoes->end()) {
-                // Our own message coming back: already shown, and now sent.
-                const qint64 localId = at->localId;
-                echoes->erase(at);
-                settle(localId, true);
-                return;
-            }
-        }
-    }
+    // Our own message coming back from a group: already shown, and now sent.
+    if (isOwn(message) && m_sendQueue.takeEcho(key, message))
+        return;
     appendTo(key, message);
 }
 

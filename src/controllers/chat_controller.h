@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/chat_send_queue.h"
 #include "controllers/feedback.h"
 #include "controllers/loadable.h"
 #include "models/chat_model.h"
@@ -35,12 +36,11 @@ class UserProfileProvider;
 //     chat->selectContact(contact);           // history loads, "mark_messages_as_read"
 //     chat->sendMessage(field->text());       // appended, messageFieldCleared()
 //
-// A message of one's own is Sending until the live channel has taken it:
-// the server acknowledges it, its echo comes back (groups), or a server
-// heartbeat arrives once it has left the client. It is NotSent when the
-// channel was down when it was written, or the connection ended before
-// any of those; its text stays in the conversation (also across a reload
-// of the history) and resendMessage() sends it again.
+// A message of one's own is Sending until the live channel has taken it
+// (what counts as taken is the send queue's, ChatSendQueue). It is NotSent
+// when the channel was down when it was written, or the connection ended
+// before it was taken; its text stays in the conversation (also across a
+// reload of the history) and resendMessage() sends it again.
 //
 // The channel's state is channel(): while it is not connected nobody shows
 // as "Online" (presenceOf), and channelNotice() / unreachableStatus() say
@@ -59,11 +59,7 @@ public:
     enum class Channel { Connecting, Connected, Lost, Refused, Unavailable };
 
     // A conversation's key: the contact's type and id.
-    struct Key {
-        bool group = false;
-        int id = 0;
-        bool operator==(const Key &) const = default;
-    };
+    using Key = ChatConversationKey;
     static Key keyOf(const ChatContact &contact) { return {contact.isGroup(), contact.id}; }
 
     static inline const QString notConnectedText = QStringLiteral("Mensagem não enviada: sem conexão com o chat.");
@@ -167,7 +163,7 @@ Q_SIGNALS:
     void feedback(const Feedback &feedback);
 
 private:
-    static qint64 hashKey(Key key) { return (qint64(key.group) << 32) | quint32(key.id); }
+    static qint64 hashKey(Key key) { return key.hash(); }
     QCoro::Task<> loadContacts();
     QCoro::Task<> loadHistory(ChatContact contact);
     QCoro::Task<> refreshContacts();
@@ -178,8 +174,6 @@ private:
     // Writes one's own message (already in the conversation under `key`) to
     // the channel, or marks it NotSent when there is none.
     void deliver(Key key, const ChatContact &recipient, const ChatMessage &message);
-    // The end of a message's sending: taken by the channel, or not.
-    void settle(qint64 localId, bool sent);
     void setDelivery(Key key, qint64 localId, ChatMessage::Delivery delivery);
     // One's own messages of the conversation not (yet) taken by the channel.
     QList<ChatMessage> unsentOf(Key key) const;
@@ -209,16 +203,7 @@ private:
     QHash<qint64, QList<ChatMessage>> m_conversations;
     QHash<qint64, int> m_historyLoads;      // latest history load per conversation
     QString m_historyError;
-    struct Echo {
-        QString text;
-        QString type;
-        qint64 localId = 0;
-    };
-    // Own group messages sent here and not yet seen coming back.
-    QHash<qint64, QList<Echo>> m_echoes;
-    // Own messages written to the channel and not yet taken: their conversation.
-    QHash<qint64, Key> m_sending;
-    qint64 m_nextLocalId = 0;
+    ChatSendQueue m_sendQueue;
     QHash<int, bool> m_typing;
     QTimer m_typingIdle;
     bool m_uploading = false;
