@@ -1,6 +1,6 @@
 #include "controllers/add_aviso_controller.h"
 
-#include "controllers/load.h"
+#include "controllers/write.h"
 #include "providers/user_profile_provider.h"
 #include "services/aviso_service.h"
 #include "utils/api_constants.h"
@@ -54,15 +54,10 @@ QCoro::Task<> AddAvisoController::send(QString title, QString subtitle, QString 
 {
     setSaving(true);
     const AvisoService service(ApiConstants::baseUrl());
-    auto saving = Load::run(this, service.createAviso(std::move(title), std::move(subtitle), std::move(type), noticeId,
-                                                      authorId));
-    const auto outcome = co_await std::move(saving);
-    if (!outcome)
-        co_return;
-    setSaving(false);
-    if (outcome->failed())
-        Q_EMIT feedback({kSaveError + outcome->error, Feedback::Error});
-    else
+    auto saving = Load::write(
+        this, service.createAviso(std::move(title), std::move(subtitle), std::move(type), noticeId, authorId),
+        {.failure = kSaveError}, [this] { setSaving(false); });
+    if (co_await std::move(saving))
         Q_EMIT saved();
 }
 

@@ -1,5 +1,6 @@
 #include "controllers/archived_notices_controller.h"
 
+#include "controllers/write.h"
 #include "platform/debouncer.h"
 #include "providers/user_profile_provider.h"
 #include "services/noticias_service.h"
@@ -68,16 +69,11 @@ void ArchivedNoticesController::deleteNotice(const Notice &notice) { change(noti
 QCoro::Task<> ArchivedNoticesController::change(Notice notice, bool remove)
 {
     auto task = remove ? NoticeService::deleteNotice(notice.id) : NoticeService::unarchiveNotice(notice.id);
-    auto sending = Load::run(this, std::move(task));
-    const auto outcome = co_await std::move(sending);
-    if (!outcome)
+    auto sending = Load::write(
+        this, std::move(task),
+        {.failure = remove ? QStringLiteral("Falha ao excluir: ") : QStringLiteral("Falha ao desarquivar: ")});
+    if (!co_await std::move(sending))
         co_return;
-    if (outcome->failed()) {
-        Q_EMIT feedback({(remove ? QStringLiteral("Falha ao excluir: ") : QStringLiteral("Falha ao desarquivar: "))
-                             + outcome->error,
-                         Feedback::Error});
-        co_return;
-    }
     dropNotice(notice.id);
     Q_EMIT feedback({remove ? QStringLiteral("Notícia excluída permanentemente!")
                             : QStringLiteral("Notícia desarquivada com sucesso!"),

@@ -1,5 +1,6 @@
 #include "controllers/assign_function_controller.h"
 
+#include "controllers/write.h"
 #include "services/auth_service.h"
 
 AssignFunctionController::AssignFunctionController(int userId, QObject *parent) : QObject(parent), m_userId(userId) {}
@@ -62,14 +63,12 @@ void AssignFunctionController::submit()
 
 QCoro::Task<> AssignFunctionController::runSave(int funcaoId)
 {
-    auto sending = Load::run(this, AuthService::updateUserFunction(m_userId, funcaoId));
-    const auto outcome = co_await std::move(sending);
-    if (!outcome)
-        co_return;
-    m_saving = false;
-    Q_EMIT savingChanged(false);
-    if (outcome->failed())
-        Q_EMIT feedback({QStringLiteral("Erro ao atribuir função: ") + outcome->error, Feedback::Plain});
-    else
+    auto sending = Load::write(this, AuthService::updateUserFunction(m_userId, funcaoId),
+                               {.failure = QStringLiteral("Erro ao atribuir função: "), .failureKind = Feedback::Plain},
+                               [this] {
+                                   m_saving = false;
+                                   Q_EMIT savingChanged(false);
+                               });
+    if (co_await std::move(sending))
         Q_EMIT saved();
 }

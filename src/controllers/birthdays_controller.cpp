@@ -1,6 +1,7 @@
 #include "controllers/birthdays_controller.h"
 
 #include "controllers/shared_reads.h"
+#include "controllers/write.h"
 #include "providers/user_profile_provider.h"
 #include "services/auth_service.h"
 
@@ -57,15 +58,10 @@ void BirthdaysController::sendCongratulations(int toUserId, QString message)
 QCoro::Task<> BirthdaysController::send(int toUserId, int fromUserId, QString message)
 {
     setSending(true);
-    auto sending = Load::run(this, m_service.sendCongratulations(toUserId, fromUserId, std::move(message)));
-    const auto outcome = co_await std::move(sending);
-    if (!outcome)
+    auto sending = Load::write(this, m_service.sendCongratulations(toUserId, fromUserId, std::move(message)),
+                               {.failure = QStringLiteral("Erro ao enviar mensagem: ")}, [this] { setSending(false); });
+    if (!co_await std::move(sending))
         co_return;
-    setSending(false);
-    if (outcome->failed()) {
-        Q_EMIT feedback({QStringLiteral("Erro ao enviar mensagem: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
     Q_EMIT congratulationsSent(toUserId);
     Q_EMIT feedback({QStringLiteral("Mensagem enviada com sucesso!"), Feedback::Success});
     load();

@@ -1,6 +1,6 @@
 #include "controllers/calendar_event_writer.h"
 
-#include "controllers/load.h"
+#include "controllers/write.h"
 #include "providers/calendar_provider.h"
 
 CalendarEventWriter::CalendarEventWriter(CalendarProvider *calendar, QObject *parent)
@@ -27,13 +27,6 @@ QCoro::Task<bool> CalendarEventWriter::remove(int id)
 
 QCoro::Task<bool> CalendarEventWriter::write(QCoro::Task<> task, QString failurePrefix)
 {
-    auto writing = Load::run(this, std::move(task));
-    const auto outcome = co_await std::move(writing);
-    if (!outcome)
-        co_return false;
-    if (outcome->failed()) {
-        Q_EMIT feedback({failurePrefix + outcome->error, Feedback::Error});
-        co_return false;
-    }
-    co_return true;
+    auto writing = Load::write(this, std::move(task), {.failure = std::move(failurePrefix)});
+    co_return bool(co_await std::move(writing));
 }

@@ -1,6 +1,6 @@
 #include "controllers/catalogue_controller.h"
 
-#include "controllers/load.h"
+#include "controllers/write.h"
 
 #include <utility>
 
@@ -48,18 +48,14 @@ void CatalogueController::saveEntry(std::optional<int> id, const QString &typed,
 
 QCoro::Task<> CatalogueController::runSave(bool creating, QCoro::Task<CatalogueEntry> sending)
 {
-    auto saving = Load::run(this, std::move(sending));
-    const auto outcome = co_await std::move(saving);
-    if (!outcome)
+    auto saving = Load::write(this, std::move(sending), {.failure = m_rules.errorPrefix}, [this, creating] {
+        if (creating) {
+            m_creating = false;
+            Q_EMIT creatingChanged(false);
+        }
+    });
+    if (!co_await std::move(saving))
         co_return;
-    if (creating) {
-        m_creating = false;
-        Q_EMIT creatingChanged(false);
-    }
-    if (outcome->failed()) {
-        report(outcome->error);
-        co_return;
-    }
     Q_EMIT saved();
     reload();
 }
@@ -68,19 +64,8 @@ void CatalogueController::removeEntry(QCoro::Task<> deletion) { runRemove(std::m
 
 QCoro::Task<> CatalogueController::runRemove(QCoro::Task<> deletion)
 {
-    auto deleting = Load::run(this, std::move(deletion));
-    const auto outcome = co_await std::move(deleting);
-    if (!outcome)
-        co_return;
-    Q_EMIT deletionEnded();
-    if (outcome->failed()) {
-        report(outcome->error);
-        co_return;
-    }
-    reload();
-}
-
-void CatalogueController::report(const QString &error)
-{
-    Q_EMIT feedback({m_rules.errorPrefix + error, Feedback::Error});
+    auto deleting = Load::write(this, std::move(deletion), {.failure = m_rules.errorPrefix},
+                                [this] { Q_EMIT deletionEnded(); });
+    if (co_await std::move(deleting))
+        reload();
 }

@@ -78,7 +78,6 @@ private:
     QCoro::Task<> load();
     QCoro::Task<> runSave(bool creating, QCoro::Task<CatalogueEntry> sending);
     QCoro::Task<> runRemove(QCoro::Task<> deletion);
-    void report(const QString &error);
 
     NameRules m_rules;
     Loadable<QList<CatalogueEntry>> m_entries;

@@ -1,6 +1,7 @@
 #include "controllers/convenio_catalogue_controller.h"
 
 #include "controllers/tabela_precos_desconto_controller.h"
+#include "controllers/write.h"
 #include "services/convenio_service.h"
 #include "utils/api_constants.h"
 #include "utils/string_extensions.h"
@@ -69,14 +70,9 @@ void ConvenioCatalogueController::deleteConvenio(const Convenio &convenio) { run
 QCoro::Task<> ConvenioCatalogueController::runDelete(QString id)
 {
     const ConvenioService service(ApiConstants::baseUrl());
-    auto deleting = Load::run(this, service.deleteConvenio(std::move(id)));
-    const auto outcome = co_await std::move(deleting);
-    if (!outcome)
+    auto deleting = Load::write(this, service.deleteConvenio(std::move(id)), {.failure = QStringLiteral("Falha ao excluir: ")});
+    if (!co_await std::move(deleting))
         co_return;
-    if (outcome->failed()) {
-        Q_EMIT feedback({QStringLiteral("Falha ao excluir: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
     refresh();
     Q_EMIT feedback({QStringLiteral("Convênio excluído com sucesso!"), Feedback::Success});
 }

@@ -1,6 +1,7 @@
 #include "controllers/convenio_password_manager_controller.h"
 
 #include "controllers/portal_login_rules.h"
+#include "controllers/write.h"
 #include "providers/user_profile_provider.h"
 #include "services/convenio_password_service.h"
 
@@ -78,19 +79,18 @@ QCoro::Task<> ConvenioPasswordManagerController::runDelete(int id)
     m_deleting = true;
     Q_EMIT changed();
     const ConvenioPasswordService service;
-    auto deleting = Load::run(this, service.deletePassword(id));
-    const auto outcome = co_await std::move(deleting);
-    if (!outcome)
-        co_return;
-    m_deleting = false;
-    if (outcome->failed()) {
+    auto deleting = Load::write(this, service.deletePassword(id),
+                                {.failure = QStringLiteral("Erro ao excluir senha: "),
+                                 .success = QStringLiteral("Senha excluída com sucesso!")},
+                                [this] { m_deleting = false; });
+    const auto deleted = co_await std::move(deleting);
+    if (deleted.refused()) {
         // The list keeps what it showed.
-        Q_EMIT feedback({QStringLiteral("Erro ao excluir senha: ") + outcome->error, Feedback::Error});
         Q_EMIT changed();
         Q_EMIT deletionEnded(false);
-        co_return;
     }
-    Q_EMIT feedback({QStringLiteral("Senha excluída com sucesso!"), Feedback::Success});
+    if (!deleted)
+        co_return;
     Q_EMIT deletionEnded(true);
     refresh();
 }

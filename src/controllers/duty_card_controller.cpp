@@ -1,5 +1,6 @@
 #include "controllers/duty_card_controller.h"
 
+#include "controllers/write.h"
 #include "providers/user_profile_provider.h"
 #include "utils/api_constants.h"
 
@@ -128,15 +129,12 @@ QCoro::Task<> DutyCardController::runStatus(QString dutyId, QString status, QStr
     if (!profile)
         co_return;
     Json id(dutyId.toStdString());
-    auto setting = Load::run(this, m_service.setDutyStatus(std::move(id), status, profile->id));
-    const auto outcome = co_await std::move(setting);
-    if (!outcome)
+    // A refusal leaves the row as it was; the person learns that nothing
+    // changed.
+    auto setting = Load::write(this, m_service.setDutyStatus(std::move(id), status, profile->id),
+                               {.failure = QStringLiteral("Erro ao atualizar status: ")});
+    if (!co_await std::move(setting))
         co_return;
-    if (outcome->failed()) {
-        // The row stays as it was; the person learns that nothing changed.
-        Q_EMIT feedback({QStringLiteral("Erro ao atualizar status: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
     refreshDutyData();
     if (status == DutyCard::confirmed)
         Q_EMIT feedback({shownName + QStringLiteral(" confirmado(a)."), Feedback::Success});

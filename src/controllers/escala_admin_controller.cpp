@@ -1,6 +1,7 @@
 #include "controllers/escala_admin_controller.h"
 
 #include "controllers/escala_admin_logic.h"
+#include "controllers/write.h"
 #include "utils/api_constants.h"
 
 EscalaAdminController::EscalaAdminController(QObject *parent)
@@ -90,16 +91,11 @@ QCoro::Task<> EscalaAdminController::runMove(DoctorDragData drag, int unitId, in
 
 QCoro::Task<> EscalaAdminController::runChange(QCoro::Task<void> request, Change change)
 {
-    auto sending = Load::run(this, std::move(request));
-    const auto outcome = co_await std::move(sending);
-    if (!outcome)
+    // The dialog has closed already: without the failure told the user
+    // would take the change for saved.
+    auto sending = Load::write(this, std::move(request), {.failure = change.failurePrefix});
+    if (!co_await std::move(sending))
         co_return;
-    if (outcome->failed()) {
-        // The dialog has closed already: without this the user would take
-        // the change for saved.
-        Q_EMIT feedback({change.failurePrefix + outcome->error, Feedback::Error});
-        co_return;
-    }
     if (change.reload) {
         load();
         co_return;

@@ -1,5 +1,6 @@
 #include "controllers/horarios_admin_controller.h"
 
+#include "controllers/write.h"
 #include "utils/api_constants.h"
 
 #include <QStringList>
@@ -98,15 +99,9 @@ void HorariosAdminController::deleteHorario(int id) { runDelete(id); }
 
 QCoro::Task<> HorariosAdminController::runDelete(int id)
 {
-    auto deleting = Load::run(this, m_service.deleteHorario(id));
-    const auto outcome = co_await std::move(deleting);
-    if (!outcome)
-        co_return;
-    if (outcome->failed()) {
-        Q_EMIT feedback({QStringLiteral("Erro: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
-    fetchHorarios();
+    auto deleting = Load::write(this, m_service.deleteHorario(id), {.failure = QStringLiteral("Erro: ")});
+    if (co_await std::move(deleting))
+        fetchHorarios();
 }
 
 void HorariosAdminController::saveHorario(std::optional<int> horarioId, int unidadeId, int diaSemana, QTime inicio,

@@ -1,6 +1,6 @@
 #include "controllers/info_item_editor_controller.h"
 
-#include "controllers/load.h"
+#include "controllers/write.h"
 #include "services/convenio_details_service.h"
 #include "services/medico_details_service.h"
 
@@ -98,14 +98,11 @@ void InfoItemEditorController::save(QString title, QString content)
 
 QCoro::Task<> InfoItemEditorController::runSave(QString title, QString content)
 {
-    auto sending = Load::run(this, send(std::move(title), std::move(content)));
-    const auto outcome = co_await std::move(sending);
-    if (!outcome)
-        co_return;
-    m_saving = false;
-    Q_EMIT changed();
-    if (outcome->failed())
-        Q_EMIT feedback({QStringLiteral("Erro ao salvar: ") + outcome->error, Feedback::Error});
-    else
+    auto sending = Load::write(this, send(std::move(title), std::move(content)),
+                               {.failure = QStringLiteral("Erro ao salvar: ")}, [this] {
+                                   m_saving = false;
+                                   Q_EMIT changed();
+                               });
+    if (co_await std::move(sending))
         Q_EMIT saved();
 }

@@ -1,6 +1,7 @@
 #include "controllers/info_item_list.h"
 
 #include "controllers/item_order.h"
+#include "controllers/write.h"
 #include "services/errors.h"
 #include "services/send_queue.h"
 
@@ -101,16 +102,9 @@ void InfoItemList::deleteItem(qint64 id) { runDelete(id); }
 
 QCoro::Task<> InfoItemList::runDelete(qint64 id)
 {
-    auto deleting = Load::run(this, m_backend.remove(id));
-    const auto outcome = co_await std::move(deleting);
-    if (!outcome)
-        co_return;
-    if (outcome->failed()) {
-        // The items stay; the person learns why.
-        Q_EMIT feedback({QStringLiteral("Erro ao excluir: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
-    if (!m_messages.deleted.isEmpty())
-        Q_EMIT feedback({m_messages.deleted, Feedback::Success});
-    reload();
+    // A refusal leaves the items; the person learns why.
+    auto deleting = Load::write(this, m_backend.remove(id),
+                                {.failure = QStringLiteral("Erro ao excluir: "), .success = m_messages.deleted});
+    if (co_await std::move(deleting))
+        reload();
 }

@@ -1,5 +1,6 @@
 #include "controllers/kanban_controller.h"
 
+#include "controllers/write.h"
 #include "utils/json.h"
 
 #include <QPointer>
@@ -306,17 +307,13 @@ void KanbanController::createTask(const QString &title, const QString &descripti
 QCoro::Task<> KanbanController::sendCreation(QString title, QString description)
 {
     auto creating = m_service.createTask(std::move(title), std::move(description));
-    auto sending = Load::run(this, std::move(creating));
-    auto outcome = co_await std::move(sending);
-    if (!outcome)
+    auto sending = Load::write(this, std::move(creating), {});
+    auto created = co_await std::move(sending);
+    if (!created)
         co_return;
-    if (outcome->failed()) {
-        Q_EMIT feedback({outcome->error, Feedback::Error});
-        co_return;
-    }
     // A load that started meanwhile may have brought it already.
-    if (indexOf(outcome->value->id) < 0) {
-        m_tasks.value().append(std::move(*outcome->value));
+    if (indexOf(created.value->id) < 0) {
+        m_tasks.value().append(std::move(*created.value));
         Q_EMIT changed();
     }
 }
@@ -385,14 +382,9 @@ void ArchivedTasksController::unarchiveTask(const QString &id) { sendUnarchive(i
 QCoro::Task<> ArchivedTasksController::sendUnarchive(QString id)
 {
     auto task = m_service.unarchiveTask(id);
-    auto sending = Load::run(this, std::move(task));
-    const auto outcome = co_await std::move(sending);
-    if (!outcome)
+    auto sending = Load::write(this, std::move(task), {.failure = QStringLiteral("Falha ao desarquivar a tarefa: ")});
+    if (!co_await std::move(sending))
         co_return;
-    if (outcome->failed()) {
-        Q_EMIT feedback({QStringLiteral("Falha ao desarquivar a tarefa: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
     m_tasks.value().removeIf([&id](const KanbanTask &t) { return t.id == id; });
     Q_EMIT changed();
     Q_EMIT feedback({QStringLiteral("Tarefa desarquivada com sucesso!"), Feedback::Success});

@@ -1,5 +1,6 @@
 #include "controllers/lista_da_vez_controller.h"
 
+#include "controllers/write.h"
 #include "utils/api_constants.h"
 
 namespace ListaDaVez {
@@ -76,19 +77,15 @@ int ListaDaVezController::change(QCoro::Task<void> request)
 
 QCoro::Task<> ListaDaVezController::awaitChange(int number, QCoro::Task<void> request)
 {
-    auto answering = Load::run(this, std::move(request));
-    const auto outcome = co_await std::move(answering);
-    if (!outcome)
+    // A refusal is reported, and the screen leaves it unshown: the list
+    // stays as it is and an open dialog keeps its input.
+    auto answering = Load::write(this, std::move(request), {});
+    const auto answered = co_await std::move(answering);
+    if (answered.ownerGone())
         co_return;
-    if (outcome->failed()) {
-        // The screen says nothing of it: the list stays as it is and an
-        // open dialog keeps its input.
-        Q_EMIT feedback({outcome->error, Feedback::Error});
-        Q_EMIT changeEnded(number, false);
-        co_return;
-    }
-    load();
-    Q_EMIT changeEnded(number, true);
+    if (answered)
+        load();
+    Q_EMIT changeEnded(number, bool(answered));
 }
 
 int ListaDaVezController::addMedico(QString periodo, int medicoId)

@@ -1,6 +1,6 @@
 #include "controllers/medico_directory_controller.h"
 
-#include "controllers/load.h"
+#include "controllers/write.h"
 #include "controllers/reference_data.h"
 #include "providers/user_profile_provider.h"
 #include "services/api_service.h"
@@ -129,14 +129,9 @@ void MedicoDirectoryController::deleteMedico(const Medico &medico) { runDelete(m
 QCoro::Task<> MedicoDirectoryController::runDelete(int id)
 {
     const ApiService api(ApiConstants::baseUrl());
-    auto deleting = Load::run(this, api.deleteMedico(id));
-    const auto outcome = co_await std::move(deleting);
-    if (!outcome)
+    auto deleting = Load::write(this, api.deleteMedico(id), {.failure = QStringLiteral("Falha ao excluir: ")});
+    if (!co_await std::move(deleting))
         co_return;
-    if (outcome->failed()) {
-        Q_EMIT feedback({QStringLiteral("Falha ao excluir: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
     load();
     Q_EMIT feedback({QStringLiteral("Médico excluído com sucesso!"), Feedback::Success});
 }

@@ -1,5 +1,6 @@
 #include "controllers/notice_board_controller.h"
 
+#include "controllers/write.h"
 #include "platform/debouncer.h"
 #include "providers/user_profile_provider.h"
 #include "services/errors.h"
@@ -174,17 +175,12 @@ QCoro::Task<> NoticeBoardController::sendPin(Notice notice)
 {
     const bool pin = !notice.is_pinned;
     auto task = NoticeService::pinNotice(notice.id, pin);
-    auto sending = Load::run(this, std::move(task));
-    const auto outcome = co_await std::move(sending);
-    if (!outcome)
-        co_return;
-    if (outcome->failed()) {
-        Q_EMIT feedback({QStringLiteral("Erro ao fixar notícia: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
-    Q_EMIT feedback({QStringLiteral("Notícia %1 com sucesso!").arg(pin ? QStringLiteral("fixada") : QStringLiteral("desafixada")),
-                     Feedback::Success});
-    refresh();
+    auto sending = Load::write(
+        this, std::move(task),
+        {.failure = QStringLiteral("Erro ao fixar notícia: "),
+         .success = QStringLiteral("Notícia %1 com sucesso!").arg(pin ? QStringLiteral("fixada") : QStringLiteral("desafixada"))});
+    if (co_await std::move(sending))
+        refresh();
 }
 
 void NoticeBoardController::archive(const Notice &notice) { change(notice, false); }
@@ -194,17 +190,11 @@ void NoticeBoardController::deleteNotice(const Notice &notice) { change(notice, 
 QCoro::Task<> NoticeBoardController::change(Notice notice, bool remove)
 {
     auto task = remove ? NoticeService::deleteNotice(notice.id) : NoticeService::archiveNotice(notice.id);
-    auto sending = Load::run(this, std::move(task));
-    const auto outcome = co_await std::move(sending);
-    if (!outcome)
-        co_return;
-    if (outcome->failed()) {
-        Q_EMIT feedback({(remove ? QStringLiteral("Erro ao excluir: ") : QStringLiteral("Erro ao arquivar: ")) + outcome->error,
-                         Feedback::Error});
-        co_return;
-    }
-    Q_EMIT feedback({QStringLiteral("Notícia \"%1\" %2 com sucesso.")
-                         .arg(notice.title, remove ? QStringLiteral("excluída") : QStringLiteral("arquivada")),
-                     Feedback::Success});
-    refresh();
+    auto sending = Load::write(this, std::move(task),
+                               {.failure = remove ? QStringLiteral("Erro ao excluir: ") : QStringLiteral("Erro ao arquivar: "),
+                                .success = QStringLiteral("Notícia \"%1\" %2 com sucesso.")
+                                               .arg(notice.title, remove ? QStringLiteral("excluída")
+                                                                         : QStringLiteral("arquivada"))});
+    if (co_await std::move(sending))
+        refresh();
 }

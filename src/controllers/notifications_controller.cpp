@@ -1,6 +1,7 @@
 #include "controllers/notifications_controller.h"
 
 #include "controllers/load.h"
+#include "controllers/write.h"
 #include "providers/user_profile_provider.h"
 #include "services/convenio_service.h"
 #include "services/medico_details_service.h"
@@ -277,14 +278,10 @@ void NotificationsController::deleteAll() { runDeleteAll(m_userId); }
 
 QCoro::Task<> NotificationsController::runDeleteAll(int userId)
 {
-    auto deleting = Load::run(this, NotificationService::deleteAllNotifications(userId));
-    const auto outcome = co_await std::move(deleting);
-    if (!outcome)
+    auto deleting = Load::write(this, NotificationService::deleteAllNotifications(userId),
+                                {.failure = QStringLiteral("Erro ao limpar notificações: ")});
+    if (!co_await std::move(deleting))
         co_return;
-    if (outcome->failed()) {
-        Q_EMIT feedback({QStringLiteral("Erro ao limpar notificações: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
     m_notifications.value() = QList<NotificationModel>();
     m_unreadCount = 0;
     Q_EMIT changed();

@@ -1,6 +1,7 @@
 #include "controllers/patient_anticipation_controller.h"
 
 #include "controllers/reference_data.h"
+#include "controllers/write.h"
 #include "utils/api_constants.h"
 
 #include <QDateTime>
@@ -49,16 +50,12 @@ void PatientAnticipationController::remove(int id)
 
 QCoro::Task<> PatientAnticipationController::runRemove(int id)
 {
-    auto removing = Load::run(this, m_service.deletePatientAnticipation(id));
-    const auto outcome = co_await std::move(removing);
-    if (!outcome)
+    auto removing = Load::write(this, m_service.deletePatientAnticipation(id), {}, [this, id] {
+        m_removing.remove(id);
+        Q_EMIT removingChanged(id);
+    });
+    if (!co_await std::move(removing))
         co_return;
-    m_removing.remove(id);
-    Q_EMIT removingChanged(id);
-    if (outcome->failed()) {
-        Q_EMIT feedback({outcome->error, Feedback::Error});
-        co_return;
-    }
     Q_EMIT removed(id);
     load();
 }
@@ -81,16 +78,11 @@ void PatientAnticipationFormController::add(QDate dataAgendada, int medicoId, QS
 QCoro::Task<> PatientAnticipationFormController::runAdd(QDate dataAgendada, int medicoId, QString nomeCompleto,
                                                         QString telefone)
 {
-    auto adding = Load::run(
-        this, m_service.createPatientAnticipation(dataAgendada, medicoId, std::move(nomeCompleto), std::move(telefone)));
-    const auto outcome = co_await std::move(adding);
-    if (!outcome)
+    auto adding = Load::write(
+        this, m_service.createPatientAnticipation(dataAgendada, medicoId, std::move(nomeCompleto), std::move(telefone)),
+        {.failure = kAddFailure}, [this] { setAdding(false); });
+    if (!co_await std::move(adding))
         co_return;
-    setAdding(false);
-    if (outcome->failed()) {
-        Q_EMIT feedback({kAddFailure + outcome->error, Feedback::Error});
-        co_return;
-    }
     Q_EMIT added();
     Q_EMIT feedback({QStringLiteral("Paciente adicionado com sucesso!"), Feedback::Success});
 }

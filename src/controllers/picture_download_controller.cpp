@@ -1,6 +1,6 @@
 #include "controllers/picture_download_controller.h"
 
-#include "controllers/load.h"
+#include "controllers/write.h"
 #include "services/file_download_service.h"
 
 #include <QUrl>
@@ -21,8 +21,7 @@ void PictureDownloadController::save(QString address, QString path)
 
 QCoro::Task<> PictureDownloadController::runSave(QString address, QString path)
 {
-    auto saving = Load::run(this, FileDownloadService::saveTo(std::move(address), std::move(path)));
-    const auto outcome = co_await std::move(saving);
-    if (outcome && outcome->failed())
-        Q_EMIT feedback({QStringLiteral("Erro ao baixar a imagem: ") + outcome->error, Feedback::Error});
+    auto saving = Load::write(this, FileDownloadService::saveTo(std::move(address), std::move(path)),
+                              {.failure = QStringLiteral("Erro ao baixar a imagem: ")});
+    co_await std::move(saving);
 }

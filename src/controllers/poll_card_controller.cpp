@@ -1,6 +1,7 @@
 #include "controllers/poll_card_controller.h"
 
 #include "controllers/load.h"
+#include "controllers/write.h"
 #include "utils/api_constants.h"
 
 PollCardController::PollCardController(Poll poll, int currentUserId, bool canManage, QObject *parent)
@@ -110,13 +111,7 @@ void PollCardController::archive() { sendArchive(); }
 QCoro::Task<> PollCardController::sendArchive()
 {
     auto task = m_service.archivePoll(m_poll.id);
-    auto sending = Load::run(this, std::move(task));
-    const auto outcome = co_await std::move(sending);
-    if (!outcome)
-        co_return;
-    if (outcome->failed()) {
-        Q_EMIT feedback({QStringLiteral("Erro ao arquivar: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
-    Q_EMIT archived();
+    auto sending = Load::write(this, std::move(task), {.failure = QStringLiteral("Erro ao arquivar: ")});
+    if (co_await std::move(sending))
+        Q_EMIT archived();
 }

@@ -1,6 +1,6 @@
 #include "controllers/poll_editor_controller.h"
 
-#include "controllers/load.h"
+#include "controllers/write.h"
 #include "providers/user_profile_provider.h"
 #include "utils/api_constants.h"
 
@@ -106,15 +106,10 @@ QCoro::Task<> PollEditorController::send(int authorId, QList<PollOptionDraft> op
     Q_EMIT changed();
     auto task = m_poll ? m_service.updatePoll(m_expiresAt, std::move(options), m_poll->id, m_question)
                        : m_service.createPoll(authorId, m_expiresAt, std::move(options), m_question);
-    auto sending = Load::run(this, std::move(task));
-    const auto outcome = co_await std::move(sending);
-    if (!outcome)
-        co_return;
-    m_submitting = false;
-    Q_EMIT changed();
-    if (outcome->failed()) {
-        Q_EMIT feedback({QStringLiteral("Falha ao criar enquete: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
-    Q_EMIT saved();
+    auto sending = Load::write(this, std::move(task), {.failure = QStringLiteral("Falha ao criar enquete: ")}, [this] {
+        m_submitting = false;
+        Q_EMIT changed();
+    });
+    if (co_await std::move(sending))
+        Q_EMIT saved();
 }

@@ -1,5 +1,6 @@
 #include "controllers/portal_login_form_controller.h"
 
+#include "controllers/write.h"
 #include "providers/user_profile_provider.h"
 #include "services/convenio_password_service.h"
 #include "services/convenio_service.h"
@@ -88,22 +89,16 @@ QCoro::Task<> PortalLoginFormController::send(ConvenioPasswordDraft draft, int o
     const bool editing = isEditing();
     const std::optional<int> loginId = editing ? std::optional<int>(m_login->id) : std::nullopt;
     const std::optional<int> userId = PortalLoginRules::sentUserId(m_form, m_private, ownId);
-    auto sending = Load::run(this, sendLogin(loginId, std::move(draft), userId));
-    const auto outcome = co_await std::move(sending);
-    if (!outcome)
-        co_return;
-    m_saving = false;
-    Q_EMIT changed();
-    if (outcome->failed()) {
-        Q_EMIT feedback({(editing ? QStringLiteral("Erro ao atualizar senha: ")
-                                  : QStringLiteral("Erro ao adicionar senha: "))
-                             + outcome->error,
-                         Feedback::Error});
-        Q_EMIT finished(false);
-        co_return;
-    }
-    Q_EMIT feedback({editing ? QStringLiteral("Senha atualizada com sucesso!")
-                             : QStringLiteral("Senha adicionada com sucesso!"),
-                     Feedback::Success});
-    Q_EMIT finished(true);
+    auto sending = Load::write(
+        this, sendLogin(loginId, std::move(draft), userId),
+        {.failure = editing ? QStringLiteral("Erro ao atualizar senha: ") : QStringLiteral("Erro ao adicionar senha: "),
+         .success = editing ? QStringLiteral("Senha atualizada com sucesso!")
+                            : QStringLiteral("Senha adicionada com sucesso!")},
+        [this] {
+            m_saving = false;
+            Q_EMIT changed();
+        });
+    const auto sent = co_await std::move(sending);
+    if (!sent.ownerGone())
+        Q_EMIT finished(bool(sent));
 }

@@ -1,6 +1,7 @@
 #include "controllers/price_row_editor_controller.h"
 
 #include "controllers/price_table_rules.h"
+#include "controllers/write.h"
 #include "services/convenio_service.h"
 #include "utils/api_constants.h"
 
@@ -73,16 +74,12 @@ void PriceRowEditorController::saveOne(const Form &form, std::optional<int> edit
 QCoro::Task<> PriceRowEditorController::runOne(ProcedimentoDesconto row, bool editing, int userId, QDate vigencia)
 {
     const ConvenioService service(ApiConstants::baseUrl());
-    auto saving = editing ? Load::run(this, service.updateProcedimentoDesconto(row, userId, vigencia))
-                          : Load::run(this, service.createProcedimentoDesconto(row, vigencia));
-    const auto outcome = co_await std::move(saving);
-    if (!outcome)
-        co_return;
-    setSaving(false);
-    if (outcome->failed())
-        Q_EMIT feedback({QStringLiteral("Erro: ") + outcome->error, Feedback::Error});
-    else
-        Q_EMIT saved(*outcome->value);
+    auto saving = Load::write(this,
+                              editing ? service.updateProcedimentoDesconto(row, userId, vigencia)
+                                      : service.createProcedimentoDesconto(row, vigencia),
+                              {.failure = QStringLiteral("Erro: ")}, [this] { setSaving(false); });
+    if (auto written = co_await std::move(saving))
+        Q_EMIT saved(*written.value);
 }
 
 void PriceRowEditorController::saveMany(const Form &form)
@@ -117,13 +114,8 @@ void PriceRowEditorController::saveMany(const Form &form)
 QCoro::Task<> PriceRowEditorController::runMany(QList<Json> rows, QDate vigencia)
 {
     const ConvenioService service(ApiConstants::baseUrl());
-    auto saving = Load::run(this, service.createMultipleProcedimentosDesconto(std::move(rows), vigencia));
-    const auto outcome = co_await std::move(saving);
-    if (!outcome)
-        co_return;
-    setSaving(false);
-    if (outcome->failed())
-        Q_EMIT feedback({QStringLiteral("Erro: ") + outcome->error, Feedback::Error});
-    else
-        Q_EMIT savedMany(*outcome->value);
+    auto saving = Load::write(this, service.createMultipleProcedimentosDesconto(std::move(rows), vigencia),
+                              {.failure = QStringLiteral("Erro: ")}, [this] { setSaving(false); });
+    if (auto written = co_await std::move(saving))
+        Q_EMIT savedMany(*written.value);
 }

@@ -1,5 +1,6 @@
 #include "controllers/procedimento_items_controller.h"
 
+#include "controllers/write.h"
 #include "services/procedimento_service.h"
 #include "utils/api_constants.h"
 
@@ -66,13 +67,7 @@ void ProcedimentoItemsController::deleteItem(int itemId) { runDelete(itemId); }
 QCoro::Task<> ProcedimentoItemsController::runDelete(int itemId)
 {
     const ProcedimentoService service(ApiConstants::baseUrl());
-    auto deleting = Load::run(this, service.deleteProcedimentoItem(itemId));
-    const auto outcome = co_await std::move(deleting);
-    if (!outcome)
-        co_return;
-    if (outcome->failed()) {
-        Q_EMIT feedback({QStringLiteral("Erro ao excluir: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
-    reload();
+    auto deleting = Load::write(this, service.deleteProcedimentoItem(itemId), {.failure = QStringLiteral("Erro ao excluir: ")});
+    if (co_await std::move(deleting))
+        reload();
 }

@@ -1,6 +1,7 @@
 #include "controllers/procedimentos_controller.h"
 
 #include "controllers/shared_reads.h"
+#include "controllers/write.h"
 #include "providers/user_profile_provider.h"
 #include "services/convenio_service.h"
 #include "services/procedimento_service.h"
@@ -226,15 +227,9 @@ void ProcedimentosController::deleteProcedimento(int id) { runDelete(id); }
 QCoro::Task<> ProcedimentosController::runDelete(int id)
 {
     const ProcedimentoService service(ApiConstants::baseUrl());
-    auto deleting = Load::run(this, service.deleteProcedimento(id));
-    const auto outcome = co_await std::move(deleting);
-    if (!outcome)
-        co_return;
-    if (outcome->failed()) {
-        Q_EMIT feedback({QStringLiteral("Erro ao excluir: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
-    reload();
+    auto deleting = Load::write(this, service.deleteProcedimento(id), {.failure = QStringLiteral("Erro ao excluir: ")});
+    if (co_await std::move(deleting))
+        reload();
 }
 
 void ProcedimentosController::shareFirstLoad(SharedReads *reads) { m_shared = reads; }

@@ -1,5 +1,6 @@
 #include "controllers/schedule_confirmation_controller.h"
 
+#include "controllers/write.h"
 #include "providers/user_profile_provider.h"
 #include "services/errors.h"
 
@@ -282,16 +283,10 @@ void ScheduleConfirmationController::deleteItem(const ScheduleConfirmationItem &
 
 QCoro::Task<> ScheduleConfirmationController::runItemChange(ItemChange change)
 {
-    auto sending = Load::run(this, sendItemChange(m_service, change));
-    const auto outcome = co_await std::move(sending);
-    if (!outcome)
+    const QString prefix = change.remove ? QStringLiteral("Erro ao excluir item: ") : QStringLiteral("Erro ao salvar: ");
+    auto sending = Load::write(this, sendItemChange(m_service, change), {.failure = prefix});
+    if (!co_await std::move(sending))
         co_return;
-    if (outcome->failed()) {
-        const QString prefix =
-            change.remove ? QStringLiteral("Erro ao excluir item: ") : QStringLiteral("Erro ao salvar: ");
-        Q_EMIT feedback({prefix + outcome->error, Feedback::Error});
-        co_return;
-    }
     if (!change.remove)
         Q_EMIT itemSaved();
     load();

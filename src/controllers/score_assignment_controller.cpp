@@ -1,6 +1,6 @@
 #include "controllers/score_assignment_controller.h"
 
-#include "controllers/load.h"
+#include "controllers/write.h"
 #include "services/ranking_service.h"
 #include "utils/api_constants.h"
 
@@ -62,16 +62,12 @@ QCoro::Task<> ScoreAssignmentController::send(int userId, int score, QString jus
     m_busy = true;
     Q_EMIT changed();
     const RankingService service(ApiConstants::baseUrl());
-    auto sending = Load::run(this, service.assignScore(m_assigningUserId, std::move(justification), score, userId));
-    const auto outcome = co_await std::move(sending);
-    if (!outcome)
-        co_return;
-    m_busy = false;
-    Q_EMIT changed();
-    if (outcome->failed()) {
-        Q_EMIT feedback({kFailed + outcome->error, Feedback::Error});
-        co_return;
-    }
-    Q_EMIT feedback({QStringLiteral("Pontuação atribuída com sucesso!"), Feedback::Success});
-    Q_EMIT assigned();
+    auto sending = Load::write(this, service.assignScore(m_assigningUserId, std::move(justification), score, userId),
+                               {.failure = kFailed, .success = QStringLiteral("Pontuação atribuída com sucesso!")},
+                               [this] {
+                                   m_busy = false;
+                                   Q_EMIT changed();
+                               });
+    if (co_await std::move(sending))
+        Q_EMIT assigned();
 }

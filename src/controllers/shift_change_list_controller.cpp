@@ -1,5 +1,6 @@
 #include "controllers/shift_change_list_controller.h"
 
+#include "controllers/write.h"
 #include "providers/user_profile_provider.h"
 #include "utils/api_constants.h"
 
@@ -74,17 +75,16 @@ QCoro::Task<> ShiftChangeListController::runDecision(Decision decision)
     Q_EMIT decisionsChanged();
     QCoro::Task<void> sending = m_service.updateShiftChangeStatus(decision.id, decision.status, decision.approverId,
                                                                   decision.justification);
-    auto deciding = Load::run(this, std::move(sending));
-    const auto outcome = co_await std::move(deciding);
-    if (!outcome)
+    const int id = decision.id;
+    auto deciding = Load::write(this, std::move(sending),
+                                {.failure = QStringLiteral("Erro ao atualizar solicitação: "),
+                                 .success = decision.successText},
+                                [this, id] {
+                                    m_deciding.remove(id);
+                                    Q_EMIT decisionsChanged();
+                                });
+    if (!co_await std::move(deciding))
         co_return;
-    m_deciding.remove(decision.id);
-    Q_EMIT decisionsChanged();
-    if (outcome->failed()) {
-        Q_EMIT feedback({QStringLiteral("Erro ao atualizar solicitação: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
-    Q_EMIT feedback({decision.successText, Feedback::Success});
     load();
     decisionAccepted();
 }

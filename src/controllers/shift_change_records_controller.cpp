@@ -1,5 +1,6 @@
 #include "controllers/shift_change_records_controller.h"
 
+#include "controllers/write.h"
 #include "utils/api_constants.h"
 
 #include <QDate>
@@ -100,16 +101,12 @@ QCoro::Task<> ShiftChangeRecordsController::runSave(Save save)
     ++m_saving;
     Q_EMIT savingChanged();
     QCoro::Task<void> request = sendRecord(m_service, save.record, save.existing);
-    auto sending = Load::run(this, std::move(request));
-    const auto outcome = co_await std::move(sending);
-    if (!outcome)
+    auto sending = Load::write(this, std::move(request), {.failure = save.failurePrefix}, [this] {
+        --m_saving;
+        Q_EMIT savingChanged();
+    });
+    if (!co_await std::move(sending))
         co_return;
-    --m_saving;
-    Q_EMIT savingChanged();
-    if (outcome->failed()) {
-        Q_EMIT feedback({save.failurePrefix + outcome->error, Feedback::Error});
-        co_return;
-    }
     Q_EMIT saved(save.record);
     if (!save.successText.isEmpty())
         Q_EMIT feedback({save.successText, Feedback::Success});
@@ -120,14 +117,9 @@ void ShiftChangeRecordsController::deleteRecord(const TrocaPlantao &record) { ru
 QCoro::Task<> ShiftChangeRecordsController::runDelete(TrocaPlantao record)
 {
     QCoro::Task<void> request = m_service.deleteShiftChange(record.id);
-    auto sending = Load::run(this, std::move(request));
-    const auto outcome = co_await std::move(sending);
-    if (!outcome)
-        co_return;
-    if (outcome->failed()) {
-        Q_EMIT feedback({QStringLiteral("Erro ao excluir: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
-    Q_EMIT feedback({QStringLiteral("Troca de plantão excluída com sucesso!"), Feedback::Success});
-    Q_EMIT deleted();
+    auto sending = Load::write(this, std::move(request),
+                               {.failure = QStringLiteral("Erro ao excluir: "),
+                                .success = QStringLiteral("Troca de plantão excluída com sucesso!")});
+    if (co_await std::move(sending))
+        Q_EMIT deleted();
 }

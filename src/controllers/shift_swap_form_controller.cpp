@@ -1,6 +1,6 @@
 #include "controllers/shift_swap_form_controller.h"
 
-#include "controllers/load.h"
+#include "controllers/write.h"
 #include "providers/user_profile_provider.h"
 #include "services/user_service.h"
 #include "utils/api_constants.h"
@@ -161,16 +161,12 @@ QCoro::Task<> ShiftSwapFormController::send(Json body)
     m_sending = true;
     Q_EMIT changed();
     auto task = m_service.createShiftChangeRequest(std::move(body));
-    auto sending = Load::run(this, std::move(task));
-    const auto outcome = co_await std::move(sending);
-    if (!outcome)
+    auto sending = Load::write(this, std::move(task), {.failure = QStringLiteral("Erro ao enviar solicitação: ")}, [this] {
+        m_sending = false;
+        Q_EMIT changed();
+    });
+    if (!co_await std::move(sending))
         co_return;
-    m_sending = false;
-    Q_EMIT changed();
-    if (outcome->failed()) {
-        Q_EMIT feedback({QStringLiteral("Erro ao enviar solicitação: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
     // The dialog closes first, so the message shows on the page.
     Q_EMIT sent();
     Q_EMIT feedback({QStringLiteral("Solicitação de troca enviada com sucesso!"), Feedback::Success});

@@ -1,6 +1,6 @@
 #include "controllers/suggestion_controller.h"
 
-#include "controllers/load.h"
+#include "controllers/write.h"
 
 void SuggestionController::submit(const QString &text)
 {
@@ -19,16 +19,13 @@ QCoro::Task<> SuggestionController::send(QString text)
 {
     m_sending = true;
     Q_EMIT changed();
-    auto sending = Load::run(this, m_service.submitAnonymousSuggestion(std::move(text)));
-    const auto outcome = co_await std::move(sending);
-    if (!outcome)
-        co_return;
-    m_sending = false;
-    Q_EMIT changed();
-    if (outcome->failed()) {
-        Q_EMIT feedback({QStringLiteral("Erro ao enviar sugestão: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
-    Q_EMIT feedback({QStringLiteral("Sugestão enviada com sucesso! Agradecemos sua contribuição."), Feedback::Success});
-    Q_EMIT submitted();
+    auto sending = Load::write(this, m_service.submitAnonymousSuggestion(std::move(text)),
+                               {.failure = QStringLiteral("Erro ao enviar sugestão: "),
+                                .success = QStringLiteral("Sugestão enviada com sucesso! Agradecemos sua contribuição.")},
+                               [this] {
+                                   m_sending = false;
+                                   Q_EMIT changed();
+                               });
+    if (co_await std::move(sending))
+        Q_EMIT submitted();
 }

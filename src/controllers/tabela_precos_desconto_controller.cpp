@@ -1,6 +1,7 @@
 #include "controllers/tabela_precos_desconto_controller.h"
 
 #include "controllers/shared_reads.h"
+#include "controllers/write.h"
 #include "providers/user_profile_provider.h"
 #include "services/convenio_service.h"
 #include "utils/api_constants.h"
@@ -336,14 +337,9 @@ void TabelaPrecosDescontoController::deleteRow(const ProcedimentoDesconto &row)
 QCoro::Task<> TabelaPrecosDescontoController::runDelete(int id)
 {
     const ConvenioService service = client();
-    auto deleting = Load::run(this, service.deleteProcedimentoDesconto(id));
-    const auto outcome = co_await std::move(deleting);
-    if (!outcome)
+    auto deleting = Load::write(this, service.deleteProcedimentoDesconto(id), {.failure = QStringLiteral("Erro: ")});
+    if (!co_await std::move(deleting))
         co_return;
-    if (outcome->failed()) {
-        Q_EMIT feedback({QStringLiteral("Erro: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
     QList<ProcedimentoDesconto> kept;
     kept.reserve(all().size());
     for (const ProcedimentoDesconto &r : all())
@@ -383,14 +379,10 @@ QCoro::Task<> TabelaPrecosDescontoController::runBulkUpdate(int userId, QDate vi
                                                             double value)
 {
     const ConvenioService service = client();
-    auto updating = Load::run(this, service.batchUpdatePrices(userId, vigencia, ids, type, value));
-    const auto outcome = co_await std::move(updating);
-    if (!outcome)
+    auto updating = Load::write(this, service.batchUpdatePrices(userId, vigencia, ids, type, value),
+                                {.failure = QStringLiteral("Erro ao reajustar preços: ")});
+    if (!co_await std::move(updating))
         co_return;
-    if (outcome->failed()) {
-        Q_EMIT feedback({QStringLiteral("Erro ao reajustar preços: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
     reloadRows();
     clearSelection();
     Q_EMIT feedback({QStringLiteral("Preços reajustados com sucesso!"), Feedback::Success});
@@ -405,14 +397,10 @@ void TabelaPrecosDescontoController::revert(int entryId)
 QCoro::Task<> TabelaPrecosDescontoController::runRevert(int entryId, int userId)
 {
     const ConvenioService service = client();
-    auto reverting = Load::run(this, service.revertPriceChange(entryId, userId));
-    const auto outcome = co_await std::move(reverting);
-    if (!outcome)
+    auto reverting = Load::write(this, service.revertPriceChange(entryId, userId),
+                                 {.failure = QStringLiteral("Erro ao reverter: ")});
+    if (!co_await std::move(reverting))
         co_return;
-    if (outcome->failed()) {
-        Q_EMIT feedback({QStringLiteral("Erro ao reverter: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
     Q_EMIT reverted();
     reloadRows();
     Q_EMIT feedback({QStringLiteral("Preço revertido com sucesso!"), Feedback::Success});

@@ -1,5 +1,6 @@
 #include "controllers/user_management_controller.h"
 
+#include "controllers/write.h"
 #include "platform/debouncer.h"
 #include "services/auth_service.h"
 #include "utils/string_extensions.h"
@@ -111,16 +112,14 @@ int UserManagementController::updateRole(int userId, UserRole role)
 
 QCoro::Task<> UserManagementController::runRoleUpdate(int change, int userId, UserRole role)
 {
-    auto sending = Load::run(this, AuthService::updateUserRole(userId, role));
-    const auto outcome = co_await std::move(sending);
-    if (!outcome)
+    auto sending = Load::write(this, AuthService::updateUserRole(userId, role),
+                               {.failure = QStringLiteral("Falha ao atualizar o cargo: "),
+                                .success = QStringLiteral("Cargo atualizado com sucesso!")});
+    const auto updated = co_await std::move(sending);
+    if (updated.ownerGone())
         co_return;
-    if (outcome->failed()) {
-        Q_EMIT feedback({QStringLiteral("Falha ao atualizar o cargo: ") + outcome->error, Feedback::Error});
-    } else {
-        Q_EMIT feedback({QStringLiteral("Cargo atualizado com sucesso!"), Feedback::Success});
+    if (updated)
         refresh();
-    }
     Q_EMIT roleUpdateEnded(change);
 }
 
@@ -128,35 +127,24 @@ void UserManagementController::setUserActive(int userId, bool active) { runStatu
 
 QCoro::Task<> UserManagementController::runStatusUpdate(int userId, bool active)
 {
-    auto sending = Load::run(this, AuthService::updateUserStatus(userId, active));
-    const auto outcome = co_await std::move(sending);
-    if (!outcome)
-        co_return;
-    if (outcome->failed()) {
-        const QString verb = active ? QStringLiteral("ativar") : QStringLiteral("desativar");
-        Q_EMIT feedback({QStringLiteral("Falha ao ") + verb + QStringLiteral(" o usuário: ") + outcome->error,
-                         Feedback::Error});
-        co_return;
-    }
-    Q_EMIT feedback({QStringLiteral("Usuário ") + (active ? QStringLiteral("ativado") : QStringLiteral("desativado")) +
-                         QStringLiteral(" com sucesso!"),
-                     Feedback::Success});
-    refresh();
+    const QString verb = active ? QStringLiteral("ativar") : QStringLiteral("desativar");
+    auto sending = Load::write(
+        this, AuthService::updateUserStatus(userId, active),
+        {.failure = QStringLiteral("Falha ao ") + verb + QStringLiteral(" o usuário: "),
+         .success = QStringLiteral("Usuário ") + (active ? QStringLiteral("ativado") : QStringLiteral("desativado"))
+             + QStringLiteral(" com sucesso!")});
+    if (co_await std::move(sending))
+        refresh();
 }
 
 void UserManagementController::resetPassword(const UserProfile &user) { runReset(user.nome, user.id); }
 
 QCoro::Task<> UserManagementController::runReset(QString nome, int userId)
 {
-    auto resetting = Load::run(this, AuthService::adminResetPassword(userId));
-    auto outcome = co_await std::move(resetting);
-    if (!outcome)
-        co_return;
-    if (outcome->failed()) {
-        Q_EMIT feedback({QStringLiteral("Falha ao redefinir a senha: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
-    Q_EMIT passwordReset(nome, *outcome->value);
+    auto resetting = Load::write(this, AuthService::adminResetPassword(userId),
+                                 {.failure = QStringLiteral("Falha ao redefinir a senha: ")});
+    if (const auto reset = co_await std::move(resetting))
+        Q_EMIT passwordReset(nome, *reset.value);
 }
 
 void UserManagementController::functionAssigned()

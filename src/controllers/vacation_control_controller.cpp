@@ -1,5 +1,6 @@
 #include "controllers/vacation_control_controller.h"
 
+#include "controllers/write.h"
 #include "providers/user_profile_provider.h"
 #include "services/auth_service.h"
 
@@ -81,16 +82,11 @@ void VacationControlController::decide(int id, const QString &status)
 
 QCoro::Task<> VacationControlController::sendDecision(int id, QString status)
 {
-    auto sending = Load::run(this, m_service.updateVacationStatus(id, std::move(status)));
-    auto outcome = co_await std::move(sending);
-    if (!outcome)
-        co_return;
-    m_deciding.remove(id);
-    if (outcome->failed()) {
-        Q_EMIT feedback({QStringLiteral("Erro ao atualizar status: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
-    reload();
+    auto sending = Load::write(this, m_service.updateVacationStatus(id, std::move(status)),
+                               {.failure = QStringLiteral("Erro ao atualizar status: ")},
+                               [this, id] { m_deciding.remove(id); });
+    if (co_await std::move(sending))
+        reload();
 }
 
 void VacationControlController::changeDates(int id, QDate start, QDate end)
@@ -100,14 +96,9 @@ void VacationControlController::changeDates(int id, QDate start, QDate end)
 
 QCoro::Task<> VacationControlController::sendDates(int id, QDate start, QDate end)
 {
-    auto sending = Load::run(this, m_service.updateVacationRequest(id, start, end));
-    auto outcome = co_await std::move(sending);
-    if (!outcome)
-        co_return;
-    if (outcome->failed()) {
-        Q_EMIT feedback({QStringLiteral("Erro ao atualizar datas: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
-    Q_EMIT feedback({QStringLiteral("Datas da solicitação atualizadas com sucesso!"), Feedback::Success});
-    reload();
+    auto sending = Load::write(this, m_service.updateVacationRequest(id, start, end),
+                               {.failure = QStringLiteral("Erro ao atualizar datas: "),
+                                .success = QStringLiteral("Datas da solicitação atualizadas com sucesso!")});
+    if (co_await std::move(sending))
+        reload();
 }

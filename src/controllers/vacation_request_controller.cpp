@@ -1,5 +1,6 @@
 #include "controllers/vacation_request_controller.h"
 
+#include "controllers/write.h"
 #include "services/ranking_service.h"
 #include "utils/api_constants.h"
 
@@ -83,17 +84,13 @@ void VacationRequestController::submit()
 
 QCoro::Task<> VacationRequestController::send(int userId, QDate start, QDate end, QString observations)
 {
-    auto sending = Load::run(this, m_service.createVacationRequest(userId, start, end, std::move(observations)));
-    auto outcome = co_await std::move(sending);
-    if (!outcome)
-        co_return;
-    m_busy = false;
-    if (outcome->failed()) {
-        Q_EMIT changed();
-        Q_EMIT feedback({QStringLiteral("Erro ao criar solicitação: ") + outcome->error, Feedback::Error});
-        co_return;
-    }
-    Q_EMIT changed();
-    Q_EMIT feedback({QStringLiteral("Solicitação de férias criada com sucesso!"), Feedback::Success});
-    Q_EMIT created(*outcome->value);
+    auto sending = Load::write(this, m_service.createVacationRequest(userId, start, end, std::move(observations)),
+                               {.failure = QStringLiteral("Erro ao criar solicitação: "),
+                                .success = QStringLiteral("Solicitação de férias criada com sucesso!")},
+                               [this] {
+                                   m_busy = false;
+                                   Q_EMIT changed();
+                               });
+    if (const auto request = co_await std::move(sending))
+        Q_EMIT created(*request.value);
 }
