@@ -668,7 +668,9 @@ private Q_SLOTS:
         int lowest = place;
         QObject::connect(bar, &QScrollBar::valueChanged, [&lowest](int value) { lowest = std::min(lowest, value); });
 
-        const int loads = e.count("GET", kSchedulesPath);
+        // The reloads wait until the page has been laid out while they run.
+        e.backend.hold("GET", kSchedulesPath);
+        e.backend.hold("GET", kSwapsPath);
         if (byDeletion) {
             QTest::mouseClick(records->recordRows().at(0)->findChild<QToolButton *>(QStringLiteral("deleteRecord")),
                               Qt::LeftButton);
@@ -677,7 +679,16 @@ private Q_SLOTS:
         } else {
             QTest::mouseClick(e.screen->refreshButton(), Qt::LeftButton);
         }
-        QTRY_COMPARE(e.count("GET", kSchedulesPath), loads + 1);
+        QTRY_COMPARE(e.backend.heldCount(), 2);
+        QVERIFY(e.screen->isLoading() && records->isLoading());
+        QCoreApplication::processEvents();   // the waiting page laid out
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(bar->value(), place);
+        e.backend.hold("GET", kSchedulesPath, false);
+        e.backend.hold("GET", kSwapsPath, false);
+        e.backend.release();
+        e.backend.release();
         QTRY_VERIFY(!e.screen->isLoading() && !records->isLoading());
         QTRY_COMPARE(e.screen->unitCards().size(), 2);
         QTRY_COMPARE(records->recordRows().size(), 1);
