@@ -8,8 +8,11 @@
 #include "support/devserver_process.h"
 #include "support/network_watch.h"
 #include "support/signed_in.h"
+#include "support/tcp_relay.h"
 
 #include "controllers/chat_controller.h"
+#include "platform/credential_store.h"
+#include "platform/platform_services.h"
 #include "providers/user_profile_provider.h"
 #include "services/auth_service.h"
 #include "services/socket_io_client.h"
@@ -37,6 +40,17 @@ QByteArray history(const char *text)
     return QByteArray(R"([{"sender_id": 1, "recipient_id": 7, "text": ")") + text
            + R"(", "timestamp": "2026-03-10T14:05:00Z"}])";
 }
+
+// The stored values, counting how often they were read.
+class ReadCountingStore : public MemoryCredentialStore {
+public:
+    int reads = 0;
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        ++reads;
+        return MemoryCredentialStore::read(std::move(key));
+    }
+};
 
 // Signed in as user 7, without a stored token: no real-time connection.
 struct Fixture : SignedInProfile {
@@ -438,21 +452,28 @@ private Q_SLOTS:
         server.stop();
     }
 
-    // A token the server refuses reads as the session's expiry, and the
-    // chat keeps trying: the stored token, read again, connects once it is
-    // valid.
-    void aRefusedSessionIsSaidAndRetried()
+    // A token the server refuses reads as the session's expiry, and is not
+    // offered again: while the store holds it the chat makes no connection,
+    // though it goes on looking at the store. The token of a new sign-in
+    // connects, and a connection lost after that is made again.
+    void aRefusedTokenIsNotOfferedAgain()
     {
-        TestStores stores = TestStores::install();
+        [[maybe_unused]] TestStores stores = TestStores::install();
+        auto counting = std::make_unique<ReadCountingStore>();
+        ReadCountingStore *store = counting.get();
+        Platform::setCredentialStore(std::move(counting));
         DevServerProcess server;
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        ApiConstants::setBaseUrl(server.baseUrl());
+        TcpRelay relay(server.port());
+        QVERIFY(relay.listen());
+        ApiConstants::setBaseUrl(relay.baseUrl());
         awaitTask(AuthService::login(u"ana.santos@varena.com.br"_qs, u"colab123"_qs));
         UserProfileProvider profiles;
         QVERIFY(awaitTask(profiles.fetchUserProfile(7)));
-        const QString valid = stores.credentials->values.value(u"jwt_token"_qs);
+        const QString valid = store->values.value(u"jwt_token"_qs);
         QVERIFY(!valid.isEmpty());
-        stores.credentials->values.insert(u"jwt_token"_qs, u"vencido"_qs);
+        store->values.insert(u"jwt_token"_qs, u"vencido"_qs);
+        const auto sockets = [&] { return relay.connections("GET /socket.io/"); };
 
         ChatController ana(&profiles);
         ana.setReconnectionDelays(100, 400);
@@ -460,12 +481,23 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(ana.channel(), ChatController::Channel::Refused, 20000);
         QCOMPARE(ana.channelNotice(), ChatController::refusedNotice);
         QCOMPARE(ana.unreachableStatus(), u"sessão expirada"_qs);
-        QTest::qWait(1000);   // refused again on every attempt
+        QCOMPARE(sockets(), 1);
+        // The chat looks at the store again and again; the refused token
+        // stays there, and no connection is made with it.
+        const int reads = store->reads;
+        QTRY_VERIFY_WITH_TIMEOUT(store->reads >= reads + 4, 20000);
+        QCOMPARE(sockets(), 1);
         QCOMPARE(ana.channel(), ChatController::Channel::Refused);
 
-        stores.credentials->values.insert(u"jwt_token"_qs, valid);
+        store->values.insert(u"jwt_token"_qs, valid);
         QTRY_COMPARE_WITH_TIMEOUT(ana.channel(), ChatController::Channel::Connected, 20000);
         QVERIFY(ana.channelNotice().isEmpty());
+        QCOMPARE(sockets(), 2);
+
+        // The network drops: the same, still valid, token connects again.
+        relay.dropAll();
+        QTRY_COMPARE_WITH_TIMEOUT(sockets(), 3, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ana.channel(), ChatController::Channel::Connected, 20000);
         server.stop();
     }
 

@@ -84,11 +84,13 @@ struct Page : SignedInWindow {
     }
     bool settled()
     {
+        // As long as the other loads' waits: a busy machine takes more than
+        // the default five seconds to build and fill the page.
         return QTest::qWaitFor([this] {
             return !section->notices()->isLoading()
                    && section->swapForm()->usersState() != ShiftSwapFormController::UsersState::Loading
                    && network.idle();
-        });
+        }, 20000);
     }
     // The query of the last page of notices asked for.
     QString lastNoticeQuery() const

@@ -561,6 +561,10 @@ void NoticeListView::addCard(int index)
     auto *c = new NoticeCard(m_notices[index], index, m_expandedIndex == index, this, m_canManage, m_actions,
                              m_isArchivedView);
     m_layout->addWidget(c);
+    // Shown now, not on a later turn of the event loop: a layout pass in
+    // between would find the list empty and pull the host's page up, away
+    // from where the host has just put it.
+    c->show();
     m_cards.append(c);
 }
 

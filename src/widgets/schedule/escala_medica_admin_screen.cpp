@@ -219,6 +219,7 @@ void EscalaMedicaAdminScreen::rebuildUnits()
 {
     if (!m_unitsLayout)
         return;
+    const int shownHeight = m_unitsContent ? m_unitsContent->height() : 0;
     if (m_unitsContent) {
         // Deleted later: the cell or chip whose event led here may lie inside.
         m_unitsContent->hide();
@@ -232,7 +233,12 @@ void EscalaMedicaAdminScreen::rebuildUnits()
         content->setObjectName(QStringLiteral("unitsLoading"));
         auto *l = new QVBoxLayout(content);
         l->setContentsMargins(16, 32, 16, 32);
-        l->addWidget(new ProgressRing(Theme::brandRed, 40, 4), 0, Qt::AlignCenter);
+        l->addWidget(new ProgressRing(Theme::brandRed, 40, 4), 0, Qt::AlignHCenter | Qt::AlignTop);
+        l->addStretch(1);
+        // A reload keeps the room of the units it replaces: the page does not
+        // shrink under the user and jump up, so whoever changed something
+        // further down (a swap record) stays where they were.
+        content->setMinimumHeight(shownHeight);
     } else if (!schedules || schedules->isEmpty()) {
         content = new QWidget;
         content->setObjectName(QStringLiteral("unitsEmpty"));
@@ -248,6 +254,9 @@ void EscalaMedicaAdminScreen::rebuildUnits()
     }
     m_unitsContent = content;
     m_unitsLayout->addWidget(content);
+    // Shown now, not on a later turn of the event loop: a layout pass in
+    // between would find the units area empty and pull the page up.
+    content->show();
 }
 
 QWidget *EscalaMedicaAdminScreen::unitCard(const UnitSchedule &unit)
