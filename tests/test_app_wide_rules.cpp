@@ -409,6 +409,33 @@ private Q_SLOTS:
         menu->close();
     }
 
+    // A text colour stays through the style sheet's polishing, also one given
+    // after a style sheet set on a parent polished the text early (an unset
+    // time greyed while its form is built), when the text first shows and
+    // when it is polished again.
+    void textColourOutlivesPolishing()
+    {
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *box = new QPushButton;
+        column->addWidget(box);
+        auto *inside = new QVBoxLayout(box);
+        QLabel *time = Theme::label(u"HH:MM"_qs, 16, QFont::Medium, Theme::textPrimary);
+        inside->addWidget(time);
+        box->setStyleSheet(u"QPushButton { background: #F5F5F5; }"_qs);
+        Theme::setTextColor(time, Theme::grey);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(time->palette().color(QPalette::WindowText), Theme::grey);
+        time->style()->unpolish(time);
+        time->style()->polish(time);
+        QCOMPARE(time->palette().color(QPalette::WindowText), Theme::grey);
+        Theme::setTextColor(time, Theme::textPrimary);
+        box->setStyleSheet(u"QPushButton { background: #EEEEEE; }"_qs);
+        QCOMPARE(time->palette().color(QPalette::WindowText), Theme::textPrimary);
+        QCOMPARE(time->font().pixelSize(), 16);
+    }
+
     void snackBarRisesAboveAModalDialogAndStaysAfterIt()
     {
         QWidget window;

@@ -35,6 +35,8 @@ const char *const kTextPx = "varenaTextPx";
 const char *const kTextWeight = "varenaTextWeight";
 const char *const kKindPx = "varenaKindPx";
 const char *const kFollowsApp = "varenaFollowsAppFont";
+// Where the style sheet keeps the font it puts back (Qt's own property).
+const char *const kStyleSheetFont = "_q_styleSheetWidgetFont";
 constexpr qreal kAppPx = 14;   // the application font, at full size
 
 qreal &currentFactor()
@@ -91,7 +93,6 @@ qreal kindTextPx(const QWidget *widget)
 void keepFont(QWidget *widget, const QFont &font)
 {
     widget->setFont(font);
-    static const char *const kStyleSheetFont = "_q_styleSheetWidgetFont";
     if (widget->property(kStyleSheetFont).isValid())
         widget->setProperty(kStyleSheetFont, QVariant::fromValue(font));
 }
@@ -110,7 +111,19 @@ void applyTextColor(QWidget *widget, const QColor &color)
     p.setColor(QPalette::WindowText, color);
     p.setColor(QPalette::Text, color);
     p.setColor(QPalette::ButtonText, color);
+    // The style sheet keeps the palette a widget had when it last polished
+    // it and puts that palette back whenever it polishes the widget again.
+    // It also polishes widgets not yet shown, when a style sheet is set on
+    // one of their parents: a colour given after that (an unset time's grey
+    // given as a form is built) would go at the widget's first showing. Such
+    // a widget (the style sheet keeps its font then too) is let go and
+    // polished again around the change, so the new colour is the one kept.
+    const bool kept = widget->property(kStyleSheetFont).isValid();
+    if (kept)
+        widget->style()->unpolish(widget);
     widget->setPalette(p);
+    if (kept)
+        widget->style()->polish(widget);
 }
 
 // Gives `w` the sizes of the current factor; its fonts were made for the
