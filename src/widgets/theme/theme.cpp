@@ -1,6 +1,7 @@
 #include "widgets/theme/theme.h"
 
 #include "widgets/theme/card_shadow.h"
+#include "widgets/theme/dialog_scrim.h"
 #include "widgets/theme/wheel_guard.h"
 #include "widgets/theme/whole_rows.h"
 
@@ -402,6 +403,7 @@ void apply(QApplication &app)
     }
     WheelGuard::install();
     WholeRows::install();
+    DialogScrim::install();
 }
 
 void setTextFactor(qreal factor)
