@@ -2,6 +2,7 @@
 
 #include "widgets/theme/card_shadow.h"
 #include "widgets/theme/dialog_scrim.h"
+#include "widgets/theme/popup_corners.h"
 #include "widgets/theme/wheel_guard.h"
 #include "widgets/theme/whole_rows.h"
 
@@ -325,7 +326,6 @@ QString styleSheet()
     // screen's edge).
     css += QStringLiteral(
         "QComboBox { padding-right: 4px; combobox-popup: 0; }"
-        "QComboBox QAbstractItemView::item { padding: 4px 12px; }"
         "QComboBox:focus { padding-right: 3px; }"
         "QComboBox::drop-down { subcontrol-origin: border; subcontrol-position: center right; width: 36px;"
         " border: none; background: transparent; }"
@@ -360,6 +360,19 @@ QString styleSheet()
                "QMenu::item:disabled { color: rgba(0,0,0,97); }"
                "QMenu::separator { height: 1px; background-color: #E0E0E0; margin: 8px 0px; }"
                "QToolTip { color: white; background-color: #616161; border: none; padding: 4px 8px; }")
+               .arg(rgba(textPrimary));
+    // Every drop-down's open list has the menus' look: white inside a light
+    // line with corners of 8 (PopupCorners cuts the window to them), 6 px
+    // above the first entry and below the last, the entry under the pointer
+    // or the keyboard on light grey with the text unchanged.
+    css += QStringLiteral(
+               "QComboBox QAbstractItemView { background-color: white; border: 1px solid #E6E6E6;"
+               " border-radius: 8px; outline: none; padding: 6px 0px; color: %1;"
+               " selection-background-color: #F2F2F2; selection-color: %1; }"
+               "QComboBox QAbstractItemView::item { padding: 8px 12px; border: none; color: %1; }"
+               "QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover"
+               " { background-color: #F2F2F2; color: %1; }"
+               "QComboBox QAbstractItemView::item:disabled { color: rgba(0,0,0,97); }")
                .arg(rgba(textPrimary));
     // A button that opens its menu at once (the "more" dots) is its icon
     // alone, with no arrow drawn beside it.
@@ -403,6 +416,7 @@ void apply(QApplication &app)
     }
     WheelGuard::install();
     WholeRows::install();
+    PopupCorners::install();
     DialogScrim::install();
 }
 
