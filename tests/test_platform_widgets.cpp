@@ -51,7 +51,7 @@ struct DialWindow {
 
 QDialog *checklistOf(MultiSelectField &field)
 {
-    return field.findChild<QDialog *>(QStringLiteral("multiSelectChecklist"));
+    return field.window()->findChild<QDialog *>(QStringLiteral("multiSelectChecklist"));
 }
 
 QPushButton *buttonWithText(QWidget *parent, const QString &text)

@@ -23,6 +23,8 @@
 #include "widgets/common/expandable_details_dialog.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
+#include "widgets/theme/card_shadow.h"
+#include "widgets/theme/theme.h"
 
 #include <QAbstractButton>
 #include <QToolButton>
@@ -40,6 +42,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -212,6 +215,49 @@ QString differs(QWidget *card, const QImage &screen, const QList<QRect> &covered
 QImage screenPicture()
 {
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Where the screen's picture of `page` (a scroll area's viewport) is not its
+// plain background `background` although no card lies there: a picture left
+// of a card that is not shown. Only what lies in `shown` (the dialog's shape,
+// its corners cut) counts; each shown card with its own shadow and the
+// rectangles in `skip` (a header over the page) are left out; a level
+// difference of 4 in a channel counts. Empty when nothing is found.
+QString strayDrawing(QWidget *page, const QColor &background, const QImage &screen, const QRegion &shown,
+                     const QList<QRect> &skip)
+{
+    const QRect area = globalRect(page);
+    QList<QRect> cards = skip;
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if (!w->inherits("BaseCard") || !w->isVisible())
+            continue;
+        const QWidget *shadow = CardShadow::of(w);
+        cards << (shadow && shadow->isVisible() ? globalRect(shadow) : globalRect(w));
+    }
+    int stray = 0;
+    QRect where;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QPoint at(x, y);
+            if (!screen.rect().contains(at) || !shown.contains(at)
+                || std::any_of(cards.begin(), cards.end(), [&](const QRect &r) { return r.contains(at); }))
+                continue;
+            const QRgb s = screen.pixel(at);
+            if (std::abs(qRed(s) - background.red()) > 4 || std::abs(qGreen(s) - background.green()) > 4
+                || std::abs(qBlue(s) - background.blue()) > 4) {
+                ++stray;
+                where |= QRect(at, QSize(1, 1));
+            }
+        }
+    }
+    if (stray == 0)
+        return {};
+    return QStringLiteral("%1 pixels beside the cards are not the background, within %2,%3 %4×%5")
+        .arg(stray)
+        .arg(where.x())
+        .arg(where.y())
+        .arg(where.width())
+        .arg(where.height());
 }
 
 } // namespace
@@ -465,6 +511,54 @@ private Q_SLOTS:
         QVERIFY(plan != plans.end());
         openDialog(m_window->navigator()->buildNamed(Routes::convenioDetails, QVariant::fromValue(*plan)));
         checkDetails(QStringLiteral("plan_%1").arg(width));
+    }
+
+    // A plan with the package tab opens on its first tab: nothing is drawn
+    // on the page beside that tab's cards (the other tab's card, hidden,
+    // leaves no picture of itself), also after scrolling to the end.
+    void tabbedPlanDetailsDrawOnlyTheirCards()
+    {
+        openDashboardAt(1600);
+        const QList<Convenio> plans = awaitTask(ConvenioService(ApiConstants::baseUrl()).fetchConvenios());
+        const auto plan = std::find_if(plans.begin(), plans.end(),
+                                       [](const Convenio &c) { return c.id == QStringLiteral("unimed-litoral"); });
+        QVERIFY(plan != plans.end());
+        openDialog(m_window->navigator()->buildNamed(Routes::convenioDetails, QVariant::fromValue(*plan)));
+        ExpandableDetailsDialog *details = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (auto *d = qobject_cast<ExpandableDetailsDialog *>(top); d && d->isVisible())
+                        details = d;
+                return details != nullptr;
+            }(),
+            20000);
+        QVERIFY(details->findChild<QWidget *>(QStringLiteral("detailsTabs")));
+        QTRY_VERIFY_WITH_TIMEOUT(details->findChildren<QWidget *>(QStringLiteral("infoItemCard")).size() >= 2, 20000);
+        QVERIFY(settle());
+        QScrollBar *bar = details->page()->verticalScrollBar();
+        for (const bool end : {false, true}) {
+            bar->setValue(end ? bar->maximum() : 0);
+            QWidget *viewport = details->page()->viewport();
+            const QList<QRect> skip = {globalRect(details->header()), globalRect(bar)};
+            // Where the window system blends no corners, the dialog's are cut
+            // (their edge left out).
+            QRegion shown = details->mask().isEmpty() ? QRegion(details->rect()) : details->mask();
+            shown &= shown.translated(2, 0) & shown.translated(-2, 0) & shown.translated(0, 2) & shown.translated(0, -2);
+            shown.translate(details->mapToGlobal(QPoint(0, 0)));
+            QString fault;
+            QImage screen;
+            // The paint that follows lands late on a loaded machine.
+            QDeadlineTimer deadline(10000);
+            do {
+                QTest::qWait(300);
+                screen = screenPicture();
+                fault = strayDrawing(viewport, Theme::fieldFill, screen, shown, skip);
+            } while (!fault.isEmpty() && !deadline.hasExpired());
+            const QString path = m_shots + QStringLiteral("/tabbed_plan_%1.png").arg(end ? QStringLiteral("end") : QStringLiteral("top"));
+            screen.save(path);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(" (screen in %1)").arg(path)));
+        }
     }
 
     void passwordManagerWithManyLogins_data() { widths(); }

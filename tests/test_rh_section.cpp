@@ -312,6 +312,38 @@ private Q_SLOTS:
         form->closeButton()->click();
     }
 
+    // An unset time box shows "HH:MM" in the grey of a placeholder from the
+    // moment the form opens, as drawn; a picked time is dark.
+    void unsetTimesLookLikePlaceholders()
+    {
+        Page p;
+        QVERIFY(p.open());
+        ShiftSwapDialog *form = p.openSwapForm();
+        QVERIFY(form);
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        // The darkest ink of a time box's text as the box is drawn.
+        const auto ink = [form](ShiftSwapDialog::Slot slot) {
+            QLabel *text = form->timeBox(slot)->findChild<QLabel *>(u"timeText"_qs);
+            const QImage picture = form->timeBox(slot)->grab().toImage();
+            const QRect area(text->mapTo(form->timeBox(slot), QPoint()), text->size());
+            int darkest = 255;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    darkest = std::min(darkest, qGray(picture.pixel(x, y)));
+            return std::pair(text->text(), darkest);
+        };
+        for (int slot = 0; slot < ShiftSwapFormController::timeSlotCount; ++slot) {
+            const auto [text, darkest] = ink(ShiftSwapDialog::Slot(slot));
+            QCOMPARE(text, u"HH:MM"_qs);
+            QVERIFY2(darkest > 120, qPrintable(QStringLiteral("slot %1 drawn as dark as %2").arg(slot).arg(darkest)));
+        }
+        form->timeBox(ShiftSwapDialog::Slot::NewShiftStart)->click();
+        QTRY_COMPARE(ink(ShiftSwapDialog::Slot::NewShiftStart).first, u"10:15"_qs);
+        QVERIFY(ink(ShiftSwapDialog::Slot::NewShiftStart).second < 80);
+        QVERIFY(ink(ShiftSwapDialog::Slot::NewShiftEnd).second > 120);
+        form->closeButton()->click();
+    }
+
     // One column below 600 px of form width, two from 600.
     void theSwapFormStandsInTwoColumnsFrom600()
     {

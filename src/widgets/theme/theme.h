@@ -77,7 +77,9 @@ void setTextFactor(qreal factor);
 int scaled(qreal px);
 
 // Palette, style, font and style sheet on the application, the sizes by
-// kind, and the wheel rule of the value fields (WheelGuard).
+// kind, the wheel rule of the value fields (WheelGuard), whole entries and
+// rounded corners in drop-down lists (WholeRows, PopupCorners) and the
+// dimmed window under every modal dialog (DialogScrim).
 void apply(QApplication &app);
 QPalette palette();
 QString styleSheet();
