@@ -1,5 +1,5 @@
 // The home tab as a person sees it: the welcome line, the two grids at their
-// thresholds, the short cards fitting their content in one column, the
+// thresholds, every card fitting its content in one column, the
 // assistant, the duty card's lines and actions, the calendar, the thought's
 // link, and the live refresh through the development backend.
 
@@ -39,6 +39,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 const QString kSchedules = QStringLiteral("/api/escala-medica/schedules/today");
@@ -67,6 +69,33 @@ QStringList texts(const QWidget *root, const QString &name)
             found << label->text();
     }
     return found;
+}
+
+// The blank band at the bottom of `card`: from the lowest thing it shows (a
+// text's last line, a field, a button, a picture) to its edge.
+int blankUnder(QWidget *card)
+{
+    int lowest = 0;
+    for (QWidget *w : card->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(card))
+            continue;
+        const auto children = w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        if (std::any_of(children.cbegin(), children.cend(), [w](QWidget *c) { return c->isVisibleTo(w); }))
+            continue;
+        int top = w->mapTo(card, QPoint()).y();
+        int height = w->height();
+        if (auto *label = qobject_cast<QLabel *>(w); label && label->wordWrap()) {
+            // A text taller than its lines leaves the rest blank.
+            const int needed = std::min(height, label->heightForWidth(label->width()));
+            if (label->alignment() & Qt::AlignVCenter)
+                top += (height - needed) / 2;
+            else if (label->alignment() & Qt::AlignBottom)
+                top += height - needed;
+            height = needed;
+        }
+        lowest = std::max(lowest, top + height);
+    }
+    return card->height() - lowest;
 }
 
 } // namespace
@@ -141,15 +170,15 @@ private Q_SLOTS:
         QTRY_VERIFY(home.cardsBuilt());
         QTRY_COMPARE(home.topGrid()->arrangement().columns, topColumns);
         QCOMPARE(home.cardGrid()->arrangement().columns, cardColumns);
-        // Cells keep their ratio: 1.6 / 1.3 above, 1.1 / 1.3 / 1.5 below.
-        const qreal topRatio = topColumns == 2 ? 1.6 : 1.3;
-        const qreal cardRatio = cardColumns == 4 ? 1.1 : cardColumns == 2 ? 1.3 : 1.5;
+        // Cells side by side keep their ratio: 1.6 above, 1.1 / 1.3 below (in
+        // one column a card is as tall as its content, see below).
         const QRect top = home.topGrid()->itemAt(0)->geometry();
         const QRect duty = home.dutyCard()->geometry();
         QCOMPARE(top.width(), (width - (topColumns - 1) * 16) / topColumns);
-        QVERIFY(qAbs(top.height() - top.width() / topRatio) <= 1);
+        QVERIFY(topColumns == 1 || qAbs(top.height() - top.width() / 1.6) <= 1);
         QCOMPARE(duty.width(), (width - (cardColumns - 1) * 16) / cardColumns);
-        QVERIFY(qAbs(duty.height() - duty.width() / cardRatio) <= 1);
+        const qreal cardRatio = cardColumns == 4 ? 1.1 : 1.3;
+        QVERIFY(cardColumns == 1 || qAbs(duty.height() - duty.width() / cardRatio) <= 1);
         // The second card stands beside the first one only with two columns or more.
         QCOMPARE(duty.x() > 0, cardColumns > 1);
 
@@ -167,10 +196,11 @@ private Q_SLOTS:
         }
     }
 
-    // In one column the alerts card and the suggestion box are as tall as
-    // their content, with no blank band under the last alert or the send
-    // button; beside other cards they keep the grid's ratio.
-    void shortCardsFitTheirContentInOneColumn()
+    // In one column every card is as tall as its content, with no blank
+    // band under its last line ("Você Sabia?", "Pensamento do Dia", the
+    // alerts, the suggestion box and all the others); beside other cards
+    // they keep the grid's ratio.
+    void cardsFitTheirContentInOneColumn()
     {
         SignedInWindow w;
         w.backend.on("GET", "/api/avisos",
@@ -179,29 +209,34 @@ private Q_SLOTS:
                                           R"({"id":2,"title":"Sistema fora do ar","subtitle":"Domingo à noite",)"
                                           R"("type":"warning","created_at":"2026-12-14T12:00:00Z","notice_id":null,)"
                                           R"("author_name":null}])"));
+        w.backend.on("GET", u"/api/pensamento_do_dia"_qs,
+                     FakeReply::json(200, R"({"text":"Cuidar é servir.","author":"Irmã Dulce"})"));
         QVERIFY(w.start(SignedIn::profile(), QSize(800, 900)));
         InitialSection *home = nullptr;
         QVERIFY((home = openHome(w)));
         QTRY_COMPARE(home->cardGrid()->arrangement().columns, 1);
-        auto *avisos = home->findChild<AvisosCard *>();
-        auto *suggestions = home->findChild<AnonymousSuggestionCard *>();
-        QVERIFY(avisos && suggestions);
-        QTRY_COMPARE(avisos->items().size(), 2);
-        QTRY_VERIFY(suggestions->isVisible());
-        const auto blankUnder = [](QWidget *card, QWidget *last) {
-            return card->height() - last->mapTo(card, QPoint(0, last->height())).y();
-        };
-        QTRY_VERIFY(blankUnder(avisos, avisos->items().constLast()) <= 32);
-        QVERIFY(blankUnder(suggestions, suggestions->sendButton()) <= 24);
-        // Other cards keep the column's ratio.
-        const QRect duty = home->dutyCard()->geometry();
-        QVERIFY(qAbs(duty.height() - duty.width() / 1.5) <= 1);
-        QVERIFY(avisos->height() < duty.height());
+        QTRY_COMPARE(home->findChild<AvisosCard *>()->items().size(), 2);
+        QTRY_VERIFY(home->findChild<QLabel *>(u"thoughtText"_qs));
+        QVERIFY(w.network.settle(10000));
+        // The cards shown in one column (at this width the top two stand side
+        // by side; the quick access has nothing for this user).
+        QList<QWidget *> cards;
+        for (RatioGridLayout *grid : {home->topGrid(), home->cardGrid()})
+            for (int i = 0; grid->arrangement().columns == 1 && i < grid->count(); ++i)
+                if (QWidget *card = grid->itemAt(i)->widget(); card->isVisibleTo(home))
+                    cards << card;
+        QCOMPARE(cards.size(), 7);
+        // Under the last line, the card's padding (and a state's room) and no
+        // band: the one left by the column's ratio was some 250 px.
+        for (QWidget *card : cards) {
+            QTRY_VERIFY2(blankUnder(card) <= 48,
+                         qPrintable(u"%1: %2 px"_qs.arg(QString::fromLatin1(card->metaObject()->className())).arg(blankUnder(card))));
+        }
 
         w.app->resize(1100, 900);
         QTRY_COMPARE(home->cardGrid()->arrangement().columns, 2);
-        QTRY_COMPARE(avisos->height(), home->dutyCard()->height());
-        QCOMPARE(suggestions->height(), home->dutyCard()->height());
+        for (QWidget *card : cards)
+            QTRY_COMPARE(card->height(), home->dutyCard()->height());
     }
 
     // The pinned notices come up over the tab once it is drawn; with none

@@ -474,7 +474,7 @@ private:
         const QColor color = NoticeListView::colorFromHex(notice.tag_color);
         QColor fill = color;
         fill.setAlphaF(0.1f);
-        auto *chip = new QLabel(notice.tag);
+        QLabel *chip = Theme::plainLabel(notice.tag);
         chip->setObjectName(QStringLiteral("noticeTag"));
         chip->setTextFormat(Qt::PlainText);
         Theme::setTextStyle(chip, 12, QFont::Medium);

@@ -2,6 +2,7 @@
 
 #include "widgets/theme/card_shadow.h"
 #include "widgets/theme/dialog_scrim.h"
+#include "widgets/theme/plain_label.h"
 #include "widgets/theme/popup_corners.h"
 #include "widgets/theme/wheel_guard.h"
 #include "widgets/theme/whole_rows.h"
@@ -459,15 +460,7 @@ void setTextStyle(QWidget *widget, qreal px, int weight)
 
 void setTextColor(QWidget *widget, const QColor &color) { applyTextColor(widget, color); }
 
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(parent);
-    // Before the text: a name or a message that looks like markup is shown as
-    // typed, never rendered.
-    l->setTextFormat(Qt::PlainText);
-    l->setText(text);
-    return l;
-}
+QLabel *plainLabel(const QString &text, QWidget *parent) { return new PlainLabel(text, parent); }
 
 QLabel *label(const QString &text, qreal px, int weight, const QColor &color, QWidget *parent)
 {
