@@ -98,7 +98,8 @@ struct Editor : SignedInWindow {
         app->navigator()->push(screen);
         if (!waitForLoads)
             return true;
-        return QTest::qWaitFor([this] { return !screen->isLoading() && screen->doctorsReady() && screen->unitsReady(); });
+        return QTest::qWaitFor([this] { return !screen->isLoading() && screen->doctorsReady() && screen->unitsReady(); },
+                               TestWait::boundMs);
     }
 
     int count(const QByteArray &method, const QString &path) const

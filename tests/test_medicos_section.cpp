@@ -39,7 +39,8 @@ struct Directory : SignedInWindow {
             return false;
         section = new MedicosSectionRefactored(profiles());
         app->navigator()->push(section);
-        return QTest::qWaitFor([&] { return section->shownCards() == std::min<int>(int(doctors.size()), 1000); });
+        return QTest::qWaitFor([&] { return section->shownCards() == std::min<int>(int(doctors.size()), 1000); },
+                               TestWait::boundMs);
     }
     AddMedicoDialog *form() const
     {

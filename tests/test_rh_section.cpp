@@ -88,7 +88,7 @@ struct Page : SignedInWindow {
             return !section->notices()->isLoading()
                    && section->swapForm()->usersState() != ShiftSwapFormController::UsersState::Loading
                    && network.idle();
-        });
+        }, TestWait::boundMs);
     }
     // The query of the last page of notices asked for.
     QString lastNoticeQuery() const
@@ -104,7 +104,8 @@ struct Page : SignedInWindow {
     {
         tile(Swap)->click();
         ShiftSwapDialog *form = nullptr;
-        const bool shown = QTest::qWaitFor([&] { return (form = dialog<ShiftSwapDialog>(u"shiftSwapDialog"_qs)) != nullptr; });
+        const bool shown = QTest::qWaitFor([&] { return (form = dialog<ShiftSwapDialog>(u"shiftSwapDialog"_qs)) != nullptr; },
+                                           TestWait::boundMs);
         return shown ? form : nullptr;
     }
     bool fetchCount(int count)
@@ -112,7 +113,7 @@ struct Page : SignedInWindow {
         pending = count;
         const int asked = requestsTo("GET", kCount);
         holder<RhBadgeProvider>()->fetchPendingHrCount();
-        return QTest::qWaitFor([&] { return requestsTo("GET", kCount) == asked + 1 && network.idle(); });
+        return QTest::qWaitFor([&] { return requestsTo("GET", kCount) == asked + 1 && network.idle(); }, TestWait::boundMs);
     }
 };
 
