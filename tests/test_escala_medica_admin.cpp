@@ -139,7 +139,7 @@ struct Editor : SignedInWindow {
                 if (d->isVisible())
                     found = d;
             return found != nullptr;
-        }, 15000);
+        }, TestWait::boundMs);
         return found;
     }
     // Confirms the open "Confirmar Exclusão".

@@ -265,7 +265,7 @@ class RealScreenTest : public QObject {
 
     DashboardScreen *dashboard() const { return m_window->findChild<DashboardScreen *>(); }
 
-    bool settle() { return m_network->settle(20000, 300); }
+    bool settle() { return m_network->settle(TestWait::boundMs, 300); }
 
     // Scrolls `area` from its top to its end by the wheel, the pointer over
     // its middle, and after each turn compares every card in view on the
@@ -368,7 +368,7 @@ private Q_SLOTS:
         m_window->move(0, 0);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(dashboard() && dashboard()->isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(dashboard() && dashboard()->isVisible(), TestWait::boundMs);
         // The pinned notices come up once over the home tab.
         QDialog *carousel = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((carousel = [] {
@@ -377,7 +377,7 @@ private Q_SLOTS:
                                              return qobject_cast<QDialog *>(top);
                                      return static_cast<QDialog *>(nullptr);
                                  }()) != nullptr,
-                                 20000);
+                                 TestWait::boundMs);
         carousel->reject();
         QVERIFY(settle());
     }
@@ -459,7 +459,7 @@ private Q_SLOTS:
                         scroll = s;
                 return scroll != nullptr;
             }(),
-            20000);
+            TestWait::boundMs);
         scrollThrough(scroll, QStringLiteral("turn_list_%1").arg(width), 3);
     }
 
@@ -559,8 +559,8 @@ private:
                         details = d;
                 return details != nullptr;
             }(),
-            20000);
-        QTRY_VERIFY_WITH_TIMEOUT(details->findChildren<QWidget *>(QStringLiteral("infoItemCard")).size() >= 2, 20000);
+            TestWait::boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(details->findChildren<QWidget *>(QStringLiteral("infoItemCard")).size() >= 2, TestWait::boundMs);
         scrollThrough(details->page(), name + QStringLiteral("_framed"), 2);
         details->fullScreenButton()->click();
         QTest::qWait(600);

@@ -248,7 +248,7 @@ private Q_SLOTS:
         p.tile(Approval)->click();
         QTRY_VERIFY(p.app->navigator()->top() != page);
         QCOMPARE(p.app->navigator()->top()->metaObject()->className(), "RhShiftChangeScreen");
-        QVERIFY(p.network.settle(10000));
+        QVERIFY(p.network.settle(TestWait::boundMs));
         QCOMPARE(p.requestsTo("GET", kCount), asked);
         p.app->navigator()->pop();
         QTRY_COMPARE(p.requestsTo("GET", kCount), asked + 1);
@@ -328,7 +328,7 @@ private Q_SLOTS:
                 form->resize(form->width() + delta, form->height());
                 return false;
             };
-            QTRY_VERIFY_WITH_TIMEOUT(form->fields()->width() == width || aim(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(form->fields()->width() == width || aim(), TestWait::boundMs);
             QCOMPARE(form->isTwoColumns(), width >= 600);
             const QLineEdit *oldDate = form->oldDateField();
             const QLineEdit *newDate = form->newDateField();

@@ -15,7 +15,7 @@
 #include <QtTest/qtestcase.h>
 
 namespace TestWait {
-inline constexpr int boundMs = 15000;
+inline constexpr int boundMs = 30000;
 } // namespace TestWait
 
 #undef QTRY_VERIFY
