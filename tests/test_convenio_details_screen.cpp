@@ -62,7 +62,7 @@ struct Details : SignedInWindow {
         return QTest::qWaitForWindowExposed(screen.data()) && QTest::qWaitFor([&] {
                    return screen->controller()->itemsState() == ConvenioDetailsController::LoadState::Loaded
                        && screen->controller()->passwordsState() == ConvenioDetailsController::LoadState::Loaded;
-               });
+               }, TestWait::boundMs);
     }
 };
 

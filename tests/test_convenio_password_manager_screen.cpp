@@ -62,7 +62,7 @@ struct Manager : SignedInWindow {
         if (!screen)
             return false;
         app->navigator()->push(screen);
-        return QTest::qWaitFor([&] { return requestsTo("GET", kMine) == 1 && network.idle(); });
+        return QTest::qWaitFor([&] { return requestsTo("GET", kMine) == 1 && network.idle(); }, TestWait::boundMs);
     }
     // The cards drawn now (a redraw leaves the former ones hidden until deleted).
     QList<QWidget *> cards() const

@@ -50,7 +50,7 @@ struct Fixture {
         if (!screen)
             return false;
         w.app->navigator()->push(screen);
-        return QTest::qWaitFor([&] { return screen->tiles().size() == 3 && w.network.idle(); });
+        return QTest::qWaitFor([&] { return screen->tiles().size() == 3 && w.network.idle(); }, TestWait::boundMs);
     }
     int functionReads() const { return w.requestsTo("GET", kFuncoes); }
     QWidget *tile(int index) const { return screen->tiles().at(index); }

@@ -100,7 +100,8 @@ struct Editor : SignedInWindow {
         app->navigator()->push(screen);
         if (!waitForLoads)
             return true;
-        return QTest::qWaitFor([this] { return !screen->isLoading() && screen->doctorsReady() && screen->unitsReady(); });
+        return QTest::qWaitFor([this] { return !screen->isLoading() && screen->doctorsReady() && screen->unitsReady(); },
+                               TestWait::boundMs);
     }
 
     int count(const QByteArray &method, const QString &path) const
@@ -140,7 +141,7 @@ struct Editor : SignedInWindow {
                 if (d->isVisible())
                     found = d;
             return found != nullptr;
-        }, 15000);
+        }, TestWait::boundMs);
         return found;
     }
     // Confirms the open "Confirmar Exclusão".

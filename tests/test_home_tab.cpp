@@ -56,9 +56,9 @@ InitialSection *openHome(SignedInWindow &w)
     w.backend.on("GET", "/api/notices", FakeReply::json(200, R"({"notices":[],"total_pages":1})"));
     w.app->navigator()->replaceNamed(Routes::dashboard, SignedIn::userId);
     InitialSection *home = nullptr;
-    return QTest::qWaitFor([&] { return (home = w.app->findChild<InitialSection *>()) != nullptr && home->cardsBuilt(); }, 20000)
-               ? home
-               : nullptr;
+    const bool built = QTest::qWaitFor(
+        [&] { return (home = w.app->findChild<InitialSection *>()) != nullptr && home->cardsBuilt(); }, TestWait::boundMs);
+    return built ? home : nullptr;
 }
 
 QStringList texts(const QWidget *root, const QString &name)
@@ -263,7 +263,7 @@ private Q_SLOTS:
         QVERIFY(w.start(SignedIn::profile(), QSize(1400, 900)));
         QVERIFY(openHome(w));
         // Every reply of the dashboard's start has been read and acted on.
-        QTRY_VERIFY(w.requestsTo("GET", u"/api/notices/pinned"_qs) == 1 && w.network.settle(10000));
+        QTRY_VERIFY(w.requestsTo("GET", u"/api/notices/pinned"_qs) == 1 && w.network.settle(TestWait::boundMs));
         // The dialog is made and shown on turns of the tab's own.
         QPointer<InitialSection> home = w.app->findChild<InitialSection *>();
         QVERIFY(home);
@@ -505,10 +505,10 @@ private Q_SLOTS:
         app->resize(1400, 900);
         app->show();
         InitialSection *home = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((home = app->findChild<InitialSection *>()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT((home = app->findChild<InitialSection *>()), TestWait::boundMs);
         DutyCardController *duty = home->dutyController();
-        QTRY_VERIFY_WITH_TIMEOUT(home->homeController()->socket()->isConnected(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!duty->isLoading() && duty->view() == DutyCardController::View::Content, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(home->homeController()->socket()->isConnected(), TestWait::boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!duty->isLoading() && duty->view() == DutyCardController::View::Content, TestWait::boundMs);
         duty->tapChip(u"Varena Centro"_qs);
         // The row of the shift under way in that unit.
         DutyCard::DutyViewModel running;
@@ -531,13 +531,13 @@ private Q_SLOTS:
                 }
                 return false;
             }(),
-            20000);
+            TestWait::boundMs);
         QCOMPARE(duty->selectedUnit(), std::optional<QString>(u"Varena Centro"_qs));
         QVERIFY(network.started() - before >= 4);   // the swap itself and the three loads
 
         QPointer<SocketIoClient> socket = home->homeController()->socket();
         app->findChild<DashboardHeader *>()->onMenuSelected(DashboardHeader::logoutEntry);
-        QTRY_VERIFY_WITH_TIMEOUT(!socket, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!socket, TestWait::boundMs);
         app.reset();
         server.stop();
     }

@@ -56,7 +56,7 @@ struct Board : SignedInWindow {
         app->navigator()->push(screen);
         return QTest::qWaitFor([this] {
             return screen->controller()->state() == KanbanController::State::Loaded && network.idle();
-        });
+        }, TestWait::boundMs);
     }
     KanbanBoard::Column *column(KanbanStatus status) const { return screen->column(status); }
     QStringList shown(KanbanStatus status) const
@@ -70,7 +70,7 @@ struct Board : SignedInWindow {
     bool click(KanbanStatus status, const QString &id, QRect (*part)(const QRect &))
     {
         KanbanBoard::CardList *list = column(status)->list();
-        if (!QTest::qWaitFor([&] { return list->cardRectOf(id).isValid(); }))
+        if (!QTest::qWaitFor([&] { return list->cardRectOf(id).isValid(); }, TestWait::boundMs))
             return false;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, part(list->cardRectOf(id)).center());
         return true;
@@ -84,7 +84,7 @@ struct Board : SignedInWindow {
                     found = d;
             }
             return found != nullptr;
-        });
+        }, TestWait::boundMs);
         return found;
     }
 };

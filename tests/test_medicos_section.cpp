@@ -42,7 +42,8 @@ struct Directory : SignedInWindow {
             return false;
         section = new MedicosSectionRefactored(profiles());
         app->navigator()->push(section);
-        return QTest::qWaitFor([&] { return section->shownCards() == std::min<int>(int(doctors.size()), 1000); });
+        return QTest::qWaitFor([&] { return section->shownCards() == std::min<int>(int(doctors.size()), 1000); },
+                               TestWait::boundMs);
     }
     AddMedicoDialog *form() const
     {
@@ -132,11 +133,17 @@ private Q_SLOTS:
         QCOMPARE(d.section->shownCards(), 8);
         QTRY_VERIFY(!firstSchedule);
         QScrollBar *bar = d.section->list()->verticalScrollBar();
-        QTRY_VERIFY(bar->maximum() > 200);
+        // The end a wheel finds once the cards shown are laid out, which
+        // comes a turn after they are: the range is the cards less the view.
+        const auto endOf = [&](int cards) {
+            return cards * MedicoCards::CardDelegate::rowCardHeight - d.section->list()->viewport()->height();
+        };
+        QTRY_COMPARE(bar->maximum(), endOf(8));
         bar->setValue(bar->maximum());
         QVERIFY(d.section->showsProgressRow());
         QTRY_COMPARE(d.section->shownCards(), 16);
         QVERIFY(!d.section->showsProgressRow());
+        QTRY_COMPARE(bar->maximum(), endOf(16));
         bar->setValue(bar->maximum());
         QTRY_COMPARE(d.section->shownCards(), 20);
         bar->setValue(bar->maximum() - 1);

@@ -92,7 +92,7 @@ struct Fixture {
         section = new ProcedimentosSection(w.profiles());
         page->setWidget(section);
         w.app->navigator()->push(page);
-        return QTest::qWaitFor([&] { return w.network.idle() && section->entryCount() == 2; });
+        return QTest::qWaitFor([&] { return w.network.idle() && section->entryCount() == 2; }, TestWait::boundMs);
     }
     ProcedureList::View *list() const { return section->entryList(); }
     QRect part(int id, ProcedureList::Part which) const { return list()->partRect(id, which); }

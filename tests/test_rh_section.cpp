@@ -90,7 +90,7 @@ struct Page : SignedInWindow {
             return !section->notices()->isLoading()
                    && section->swapForm()->usersState() != ShiftSwapFormController::UsersState::Loading
                    && network.idle();
-        }, 20000);
+        }, TestWait::boundMs);
     }
     // The query of the last page of notices asked for.
     QString lastNoticeQuery() const
@@ -106,7 +106,8 @@ struct Page : SignedInWindow {
     {
         tile(Swap)->click();
         ShiftSwapDialog *form = nullptr;
-        const bool shown = QTest::qWaitFor([&] { return (form = dialog<ShiftSwapDialog>(u"shiftSwapDialog"_qs)) != nullptr; });
+        const bool shown = QTest::qWaitFor([&] { return (form = dialog<ShiftSwapDialog>(u"shiftSwapDialog"_qs)) != nullptr; },
+                                           TestWait::boundMs);
         return shown ? form : nullptr;
     }
     bool fetchCount(int count)
@@ -114,7 +115,7 @@ struct Page : SignedInWindow {
         pending = count;
         const int asked = requestsTo("GET", kCount);
         holder<RhBadgeProvider>()->fetchPendingHrCount();
-        return QTest::qWaitFor([&] { return requestsTo("GET", kCount) == asked + 1 && network.idle(); });
+        return QTest::qWaitFor([&] { return requestsTo("GET", kCount) == asked + 1 && network.idle(); }, TestWait::boundMs);
     }
 };
 
@@ -249,7 +250,7 @@ private Q_SLOTS:
         p.tile(Approval)->click();
         QTRY_VERIFY(p.app->navigator()->top() != page);
         QCOMPARE(p.app->navigator()->top()->metaObject()->className(), "RhShiftChangeScreen");
-        QVERIFY(p.network.settle(10000));
+        QVERIFY(p.network.settle(TestWait::boundMs));
         QCOMPARE(p.requestsTo("GET", kCount), asked);
         p.app->navigator()->pop();
         QTRY_COMPARE(p.requestsTo("GET", kCount), asked + 1);
@@ -361,7 +362,7 @@ private Q_SLOTS:
                 form->resize(form->width() + delta, form->height());
                 return false;
             };
-            QTRY_VERIFY_WITH_TIMEOUT(form->fields()->width() == width || aim(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(form->fields()->width() == width || aim(), TestWait::boundMs);
             QCOMPARE(form->isTwoColumns(), width >= 600);
             const QLineEdit *oldDate = form->oldDateField();
             const QLineEdit *newDate = form->newDateField();

@@ -65,7 +65,7 @@ struct Fixture {
         w.app->navigator()->push(page);
         return QTest::qWaitFor([this] {
             return table->controller()->state() != TabelaPrecosDescontoController::State::Loading;
-        });
+        }, TestWait::boundMs);
     }
     QTableView *view() const { return table->table(); }
     QString cell(int row, int column) const

@@ -65,7 +65,7 @@ struct Board : SignedInWindow {
     }
     bool settled()
     {
-        return QTest::qWaitFor([this] { return !section->board()->isLoading() && network.idle(); });
+        return QTest::qWaitFor([this] { return !section->board()->isLoading() && network.idle(); }, TestWait::boundMs);
     }
     int pageLoads() const { return backend.requestCount("GET", kNotices); }
     QList<QWidget *> controls(const QString &name) const { return section->list()->findChildren<QWidget *>(name); }
@@ -186,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(b.backend.lastRequest().query.toString(), u"page=1&limit=10&search=nada"_qs);
 
         b.section->searchField()->clear();
-        QVERIFY(QTest::qWaitFor([&] { return b.section->pager()->isVisible(); }));
+        QVERIFY(QTest::qWaitFor([&] { return b.section->pager()->isVisible(); }, TestWait::boundMs));
         b.failPages = true;
         b.section->nextButton()->click();
         QTRY_VERIFY(b.snackText().startsWith(u"Erro ao carregar notícias: Erro 500"_qs));

@@ -61,7 +61,8 @@ struct ControlScreen {
             return false;
         w.app->navigator()->push(screen);
         const int count = int(Json::parse(rows.toStdString()).size());
-        return QTest::qWaitFor([&] { return table()->model()->rowCount() == count && w.network.idle(); });
+        return QTest::qWaitFor([&] { return table()->model()->rowCount() == count && w.network.idle(); },
+                               TestWait::boundMs);
     }
     VacationTableView *table() const { return screen->table(); }
     void press(int row, Action action) const
