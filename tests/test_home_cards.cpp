@@ -11,7 +11,7 @@
 #include "widgets/common/confetti.h"
 #include "widgets/common/navigator.h"
 #include "services/birthday_service.h"
-#include "services/errors.h"
+#include "utils/errors.h"
 #include "services/suggestion_service.h"
 #include "utils/api_constants.h"
 #include "widgets/common/loading_button.h"

@@ -30,7 +30,10 @@
 #include "widgets/home/today_duty_card.h"
 #include "widgets/notices/notice_card_content.h"
 #include "widgets/notices/pinned_notices_carousel_dialog.h"
+#include "widgets/swaps/doctor_combo_field.h"
+#include "widgets/swaps/register_shift_change_dialog.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -396,6 +399,38 @@ private Q_SLOTS:
         confirm->click();
         QTRY_VERIFY(w.snackText().startsWith(u"Erro ao atualizar status: "_qs));
         QCOMPARE(w.requestsTo("GET", kSchedules), 2);
+    }
+
+    // "Registrar Troca" on a row opens the registration for that duty (the
+    // dialog comes by its route name); a registration taken reloads the card.
+    void registeringASwapFromTheCard()
+    {
+        SignedInWindow w;
+        w.backend.on("GET", kSchedules, FakeReply::json(200, R"([{"name":"Helena Vasconcelos Prado","unit":"Varena Centro","shift_time":"07h00-19h00"}])"));
+        w.backend.on("GET", kSwaps, FakeReply::json(200, "[]"));
+        w.backend.on("GET", kStatuses, FakeReply::json(200, "[]"));
+        w.backend.on("GET", u"/api/medicos"_qs, FakeReply::json(200, R"({"medicos":[
+            {"id":1,"name":"Helena Vasconcelos Prado","initials":"HP","specialty":"Clínica","crm":"1","unit":"Varena Centro","specialties":[]},
+            {"id":2,"name":"Aline Fonseca Torres","initials":"AT","specialty":"Clínica","crm":"2","unit":"Varena Centro","specialties":[]}]})"));
+        w.backend.on("POST", u"/api/escala-medica/shift-changes-add"_qs, FakeReply::json(201, R"({"message":"ok"})"));
+        QVERIFY(w.start(SignedIn::profile(QStringLiteral("admin"))));
+        InitialSection *home = nullptr;
+        QVERIFY((home = openHome(w)));
+        QToolButton *swap = nullptr;
+        QTRY_VERIFY((swap = home->dutyCard()->findChild<QToolButton *>(u"swapButton"_qs)));
+        swap->click();
+        RegisterShiftChangeDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = w.dialog<RegisterShiftChangeDialog>(u"registerShiftChangeDialog"_qs)));
+        QCOMPARE(dialog->dutyLines(), (QStringList{u"Médico que sai: Helena Vasconcelos Prado"_qs,
+                                                   u"Unidade: Varena Centro"_qs, u"Horário: 07h00-19h00"_qs}));
+        QTRY_VERIFY(!dialog->isLoadingDoctors());
+        QCOMPARE(w.requestsTo("GET", kSchedules), 1);
+
+        dialog->substituteField()->comboBox()->setCurrentIndex(0);
+        dialog->registerButton()->click();
+        QTRY_COMPARE(w.snackText(), u"Troca de plantão registrada com sucesso!"_qs);
+        QVERIFY(!w.dialog<RegisterShiftChangeDialog>(u"registerShiftChangeDialog"_qs));
+        QTRY_COMPARE(w.requestsTo("GET", kSchedules), 2);
     }
 
     // The calendar: dots for a day's events (at most four), the list of the

@@ -13,11 +13,11 @@
 #include "widgets/common/count_badge.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/ratio_grid_layout.h"
+#include "widgets/common/rh_forms.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/text_field.h"
 #include "widgets/notices/notice_list_view.h"
 #include "widgets/hr/rh_section.h"
-#include "widgets/hr/rh_forms.h"
 #include "widgets/hr/rh_request_cards.h"
 #include "widgets/swaps/shift_swap_dialog.h"
 

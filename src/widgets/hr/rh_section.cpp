@@ -14,6 +14,7 @@
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/ratio_grid_layout.h"
+#include "widgets/common/rh_forms.h"
 #include "widgets/common/route_names.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/snack_bar.h"
@@ -24,7 +25,6 @@
 #include "widgets/ranking/add_score_dialog.h"
 #include "widgets/polls/polls_strip.h"
 #include "widgets/ranking/ranking_section.h"
-#include "widgets/hr/rh_forms.h"
 #include "widgets/hr/rh_request_cards.h"
 #include "widgets/theme/theme.h"
 

@@ -7,6 +7,7 @@
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/dialog_runner.h"
+#include "widgets/common/drag_tracker.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/progress_ring.h"
@@ -168,7 +169,7 @@ void EscalaMedicaAdminScreen::buildEditor(QVBoxLayout *layout)
 
     // Cells are rebuilt only once a drag is over: the chip it started from
     // must outlive the platform's drag loop.
-    connect(DutyGrid::DragTracker::instance(), &DutyGrid::DragTracker::finished, this, [this] {
+    connect(DragTracker::instance(), &DragTracker::finished, this, [this] {
         if (m_redrawPending) {
             m_redrawPending = false;
             rebuildUnits();
@@ -208,7 +209,7 @@ bool EscalaMedicaAdminScreen::unitsReady() const
 
 void EscalaMedicaAdminScreen::redrawUnits()
 {
-    if (DutyGrid::DragTracker::instance()->isActive()) {
+    if (DragTracker::instance()->isActive()) {
         m_redrawPending = true;
         return;
     }

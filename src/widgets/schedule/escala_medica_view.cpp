@@ -4,7 +4,6 @@
 #include "controllers/shared_reads.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "services/errors.h"
 #include "utils/doctor_name.h"
 #include "utils/escala_medica_pdf.h"
 #include "widgets/common/build_turns.h"
@@ -12,7 +11,6 @@
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/print_save_dialog.h"
 #include "widgets/common/section_state.h"
-#include "widgets/common/snack_bar.h"
 #include "widgets/common/wrapped_label.h"
 #include "widgets/schedule/schedule_widgets.h"
 #include "widgets/shell/snow_overlay.h"
@@ -734,18 +732,7 @@ void EscalaMedicaView::refreshHighlights()
 
 void EscalaMedicaView::printWeek()
 {
-    QByteArray pdf;
-    try {
-        pdf = EscalaMedicaPdf::weeklySchedule(schedules(), m_clock().date());
-    } catch (const std::exception &e) {
-        SnackBar::show(this, QStringLiteral("Erro ao gerar PDF: ") + ::errorText(e), SnackBar::Kind::Error);
-        return;
-    }
-    QPointer<EscalaMedicaView> self(this);
-    try {
-        Platform::pdfOutput().present(this, std::move(pdf), std::nullopt);
-    } catch (const std::exception &e) {
-        if (self)
-            SnackBar::show(this, QStringLiteral("Erro ao abrir o PDF: ") + ::errorText(e), SnackBar::Kind::Error);
-    }
+    Platform::composeAndPresentPdf(
+        this, [this] { return EscalaMedicaPdf::weeklySchedule(schedules(), m_clock().date()); }, std::nullopt,
+        QStringLiteral("Erro ao gerar PDF: "), QStringLiteral("Erro ao abrir o PDF: "));
 }
