@@ -3,8 +3,8 @@
 #include "controllers/write.h"
 #include "platform/debouncer.h"
 #include "providers/user_profile_provider.h"
-#include "services/errors.h"
 #include "services/noticias_service.h"
+#include "utils/errors.h"
 
 NoticeBoardController::Options NoticeBoardController::rhNotices()
 {

@@ -2,7 +2,7 @@
 
 #include "controllers/write.h"
 #include "providers/user_profile_provider.h"
-#include "services/errors.h"
+#include "utils/errors.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "controllers/write.h"
 #include "platform/debouncer.h"
-#include "services/auth_service.h"
+#include "services/organisation_service.h"
 #include "utils/string_extensions.h"
 
 
@@ -91,7 +91,7 @@ QCoro::Task<> UserManagementController::load(int page, QString search)
 {
     m_users.begin();
     Q_EMIT changed();
-    auto loading = m_users.load(this, AuthService::getAllUsers(UserManagement::pageSize, page, search));
+    auto loading = m_users.load(this, OrganisationService::getAllUsers(UserManagement::pageSize, page, search));
     if (!co_await std::move(loading))
         co_return;
     if (m_users.isLoaded()) {
@@ -112,7 +112,7 @@ int UserManagementController::updateRole(int userId, UserRole role)
 
 QCoro::Task<> UserManagementController::runRoleUpdate(int change, int userId, UserRole role)
 {
-    auto sending = Load::write(this, AuthService::updateUserRole(userId, role),
+    auto sending = Load::write(this, OrganisationService::updateUserRole(userId, role),
                                {.failure = QStringLiteral("Falha ao atualizar o cargo: "),
                                 .success = QStringLiteral("Cargo atualizado com sucesso!")});
     const auto updated = co_await std::move(sending);
@@ -129,7 +129,7 @@ QCoro::Task<> UserManagementController::runStatusUpdate(int userId, bool active)
 {
     const QString verb = active ? QStringLiteral("ativar") : QStringLiteral("desativar");
     auto sending = Load::write(
-        this, AuthService::updateUserStatus(userId, active),
+        this, OrganisationService::updateUserStatus(userId, active),
         {.failure = QStringLiteral("Falha ao ") + verb + QStringLiteral(" o usuário: "),
          .success = QStringLiteral("Usuário ") + (active ? QStringLiteral("ativado") : QStringLiteral("desativado"))
              + QStringLiteral(" com sucesso!")});
@@ -141,7 +141,7 @@ void UserManagementController::resetPassword(const UserProfile &user) { runReset
 
 QCoro::Task<> UserManagementController::runReset(QString nome, int userId)
 {
-    auto resetting = Load::write(this, AuthService::adminResetPassword(userId),
+    auto resetting = Load::write(this, OrganisationService::adminResetPassword(userId),
                                  {.failure = QStringLiteral("Falha ao redefinir a senha: ")});
     if (const auto reset = co_await std::move(resetting))
         Q_EMIT passwordReset(nome, *reset.value);

@@ -2,7 +2,7 @@
 
 #include "controllers/write.h"
 #include "providers/user_profile_provider.h"
-#include "services/auth_service.h"
+#include "services/organisation_service.h"
 
 VacationControlController::VacationControlController(UserProfileProvider *profiles, int currentYear, QObject *parent)
     : QObject(parent), m_profiles(profiles), m_currentYear(currentYear), m_year(currentYear)
@@ -66,7 +66,7 @@ QCoro::Task<> VacationControlController::loadTable()
 QCoro::Task<> VacationControlController::loadDepartments()
 {
     // A failed list only hides the filter: the table keeps every department.
-    auto loading = m_departments.load(this, AuthService::getDepartamentos());
+    auto loading = m_departments.load(this, OrganisationService::getDepartamentos());
     if (!co_await std::move(loading))
         co_return;
     Q_EMIT departmentsChanged();
