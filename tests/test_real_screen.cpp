@@ -246,11 +246,6 @@ QString differs(QWidget *card, const QImage &screen, const QRect &shown, const Q
         .arg(compared);
 }
 
-QImage screenPicture()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
 // Where the screen's picture of `page` (a scroll area's viewport) is not its
 // plain background `background` although no card lies there: a picture left
 // of a card that is not shown. Only what lies in `shown` (the dialog's shape,
