@@ -127,7 +127,7 @@ ConveniosSection::ConveniosSection(UserProfileProvider *profiles, SharedReads *r
     column->addWidget(m_search);
     column->addSpacing(24);
 
-    m_state = new SectionState(Theme::brandRed);
+    m_state = new SectionState(Theme::brandRed, {QString(), Theme::textPrimary});
     column->addWidget(m_state);
     m_empty = buildEmptyState();
     column->addWidget(m_empty);
@@ -214,15 +214,11 @@ void ConveniosSection::showAddProcedimentoDialog()
 
 void ConveniosSection::draw()
 {
-    using State = ConvenioCatalogueController::State;
-    const State state = m_controller->state();
-    const bool withCards = state == State::Loaded && !m_controller->shown().isEmpty();
-    m_state->setVisible(state != State::Loaded);
-    if (state == State::Loading)
-        m_state->showLoading();
-    else if (state == State::Failed)
-        m_state->showMessage(m_controller->message(), Theme::textPrimary);
-    m_empty->setVisible(state == State::Loaded && !withCards);
+    // No plan to show is a picture of its own (m_empty), not the state's text.
+    const bool loaded = m_state->showLoad(m_controller->state(), m_controller->message());
+    const bool withCards = loaded && !m_controller->shown().isEmpty();
+    m_state->setVisible(!loaded);
+    m_empty->setVisible(loaded && !withCards);
     m_strip->setVisible(withCards);
     if (withCards)
         buildCards(!m_stripStands);
