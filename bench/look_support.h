@@ -5,6 +5,7 @@
 // themselves, each saved as <folder>/<name>.png with its path printed.
 
 #include "support/await_task.h"
+#include "support/child_process.h"
 #include "support/devserver_login.h"
 #include "support/devserver_process.h"
 #include "support/network_watch.h"
@@ -22,7 +23,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QPixmap>
-#include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -122,11 +122,11 @@ inline void wheel(QWidget *over, int clicks, QPoint at = QPoint(-1, -1))
     const QPoint global = over->mapToGlobal(at);
     // Waited for here rather than with xdotool's --sync, which waits for
     // ever when the pointer is there already.
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(global.x()),
+    ChildProcess::run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(global.x()),
                                                   QString::number(global.y())});
     expect(QTest::qWaitFor([&] { return QCursor::pos(over->screen()) == global; }, 2000), "pointer moved");
     if (clicks != 0)
-        QProcess::execute(QStringLiteral("xdotool"),
+        ChildProcess::run(QStringLiteral("xdotool"),
                           {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(std::abs(clicks)),
                            QStringLiteral("--delay"), QStringLiteral("25"), clicks > 0 ? QStringLiteral("5") : QStringLiteral("4")});
     QTest::qWait(150);
@@ -223,7 +223,7 @@ public:
     {
         QTest::qWait(1200);
         const QString path = pathOf(name);
-        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
+        ChildProcess::run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, 30000);
         std::printf("%s\n", qPrintable(path));
     }
 

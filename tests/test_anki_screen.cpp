@@ -34,7 +34,8 @@ struct Screen : SignedInWindow {
             return false;
         screen = build<AnkiScreen>(Routes::anki);
         app->navigator()->push(screen);
-        return QTest::qWaitFor([this] { return screen->controller()->state() != AnkiController::State::Loading; });
+        return QTest::qWaitFor([this] { return screen->controller()->state() != AnkiController::State::Loading; },
+                               TestWait::boundMs);
     }
 };
 

@@ -9,7 +9,7 @@
 
 #include "models/anki_model.h"
 #include "services/anki_service.h"
-#include "services/errors.h"
+#include "utils/errors.h"
 
 #include <QTest>
 

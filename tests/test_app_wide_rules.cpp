@@ -1,7 +1,8 @@
 // Rules every screen inherits from the application's set-up: the mouse wheel
-// over value fields and calendars, open drop-down lists, "more" menu buttons,
-// snack bars above dialogs, Qt's own texts in pt-BR, text sizes that follow
-// the window's width.
+// over value fields and calendars, open drop-down lists (whole entries, the
+// menus' look), "more" menu buttons, snack bars above dialogs, Qt's own
+// texts in pt-BR, text sizes that follow the window's width, text colours
+// that stay.
 
 #include "support/wheel.h"
 
@@ -16,6 +17,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateEdit>
 #include <QDialog>
 #include <QFileSystemModel>
@@ -285,6 +287,67 @@ private Q_SLOTS:
         combo->hidePopup();
     }
 
+    // Every drop-down's open list has the menus' look, also the list of a
+    // drop-down with a style sheet of its own: white inside a light line,
+    // its corners cut round, roomy entries, the chosen one on light grey
+    // (not the palette's highlight) and the others on white.
+    void openListsLookLikeMenus_data()
+    {
+        QTest::addColumn<QString>("ownSheet");
+        QTest::newRow("plain field") << QString();
+        QTest::newRow("field with its own look")
+            << u"QComboBox#own { background: transparent; border: none; border-bottom: 1px solid #9E9E9E;"
+               " padding: 4px 24px 4px 0px; }"_qs;
+    }
+    void openListsLookLikeMenus()
+    {
+        QFETCH(QString, ownSheet);
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *combo = new QComboBox;
+        combo->setObjectName(u"own"_qs);
+        combo->setStyleSheet(ownSheet);
+        combo->addItems({u"1ª Semana"_qs, u"2ª Semana"_qs, u"Plena Assistência"_qs, u"4ª Semana"_qs});
+        combo->setCurrentIndex(1);
+        // Narrower than its entries: the list is as wide as the widest.
+        combo->setFixedWidth(90);
+        column->addWidget(combo);
+        column->addStretch(1);
+        window.resize(400, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        combo->showPopup();
+        QAbstractItemView *view = combo->view();
+        QWidget *popup = view->window();
+        QTRY_VERIFY(popup->isVisible());
+        QTest::qWait(50);
+        const QImage picture = popup->grab().toImage();
+        const auto at = [&](QPoint p) { return QColor(picture.pixel(p)); };
+        const QPoint middleTop(popup->width() / 2, 0);
+        QVERIFY2(qGray(at(middleTop).rgb()) < 240 && qGray(at(middleTop).rgb()) > 200,
+                 qPrintable(at(middleTop).name()));
+        QCOMPARE(at(middleTop + QPoint(0, 3)), QColor(Qt::white));
+        QVERIFY(!popup->mask().isEmpty());
+        QVERIFY(!popup->mask().contains(QPoint(0, 0)));
+        QVERIFY(!popup->mask().contains(QPoint(popup->width() - 1, popup->height() - 1)));
+        QVERIFY(popup->mask().contains(popup->rect().center()));
+        QVERIFY2(view->viewport()->width() >= view->sizeHintForColumn(0),
+                 qPrintable(QStringLiteral("%1 for %2").arg(view->viewport()->width()).arg(view->sizeHintForColumn(0))));
+
+        // An entry under the pointer (left there by an earlier test) may be
+        // lit as the chosen one is.
+        const int pointed = view->indexAt(view->viewport()->mapFromGlobal(QCursor::pos())).row();
+        for (int row = 0; row < combo->count(); ++row) {
+            const QRect entry = view->visualRect(combo->model()->index(row, 0));
+            QVERIFY(entry.height() >= combo->fontMetrics().height() + 16);
+            const QPoint inside = view->viewport()->mapTo(popup, QPoint(entry.left() + 4, entry.center().y()));
+            if (row != pointed || row == 1)
+                QCOMPARE(at(inside), row == 1 ? QColor(0xF2, 0xF2, 0xF2) : QColor(Qt::white));
+        }
+        combo->hidePopup();
+    }
+
     // A "more" button that opens its menu at once shows its icon alone: no
     // arrow beside it, no room kept for one.
     void menuButtonIsItsIconAlone()
@@ -407,6 +470,33 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         QCOMPARE(menu->font().pixelSize(), 14);
         menu->close();
+    }
+
+    // A text colour stays through the style sheet's polishing, also one given
+    // after a style sheet set on a parent polished the text early (an unset
+    // time greyed while its form is built), when the text first shows and
+    // when it is polished again.
+    void textColourOutlivesPolishing()
+    {
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *box = new QPushButton;
+        column->addWidget(box);
+        auto *inside = new QVBoxLayout(box);
+        QLabel *time = Theme::label(u"HH:MM"_qs, 16, QFont::Medium, Theme::textPrimary);
+        inside->addWidget(time);
+        box->setStyleSheet(u"QPushButton { background: #F5F5F5; }"_qs);
+        Theme::setTextColor(time, Theme::grey);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(time->palette().color(QPalette::WindowText), Theme::grey);
+        time->style()->unpolish(time);
+        time->style()->polish(time);
+        QCOMPARE(time->palette().color(QPalette::WindowText), Theme::grey);
+        Theme::setTextColor(time, Theme::textPrimary);
+        box->setStyleSheet(u"QPushButton { background: #EEEEEE; }"_qs);
+        QCOMPARE(time->palette().color(QPalette::WindowText), Theme::textPrimary);
+        QCOMPARE(time->font().pixelSize(), 16);
     }
 
     void snackBarRisesAboveAModalDialogAndStaysAfterIt()

@@ -40,7 +40,7 @@ struct Archive : SignedInProfile {
     }
     bool settled()
     {
-        return QTest::qWaitFor([this] { return !controller->isLoading(); });
+        return QTest::qWaitFor([this] { return !controller->isLoading(); }, TestWait::boundMs);
     }
     int loads() const { return backend.requestCount("GET", kArchived); }
 };

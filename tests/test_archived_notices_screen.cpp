@@ -48,7 +48,7 @@ struct ArchivePage : SignedInWindow {
     }
     bool settled()
     {
-        return QTest::qWaitFor([this] { return !screen->controller()->isLoading() && network.idle(); });
+        return QTest::qWaitFor([this] { return !screen->controller()->isLoading() && network.idle(); }, TestWait::boundMs);
     }
     int loads() const { return backend.requestCount("GET", kArchived); }
 };
@@ -133,7 +133,8 @@ private Q_SLOTS:
         const auto askDelete = [&]() -> AppAlertDialog * {
             a.screen->list()->findChildren<QPushButton *>(u"deleteButton"_qs).constFirst()->click();
             AppAlertDialog *dialog = nullptr;
-            (void)QTest::qWaitFor([&] { return (dialog = a.app->findChild<AppAlertDialog *>()) != nullptr; });
+            (void)QTest::qWaitFor([&] { return (dialog = a.app->findChild<AppAlertDialog *>()) != nullptr; },
+                                  TestWait::boundMs);
             return dialog;
         };
         const int sent = a.network.started();

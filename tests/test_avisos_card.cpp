@@ -49,7 +49,7 @@ struct CardFixture {
         layout->addWidget(card);
         w.app->navigator()->push(screen);
         w.app->provider<AvisosProvider>()->fetchAvisos();   // with the routes of this test
-        return QTest::qWaitFor([&] { return !w.app->provider<AvisosProvider>()->isLoading(); });
+        return QTest::qWaitFor([&] { return !w.app->provider<AvisosProvider>()->isLoading(); }, TestWait::boundMs);
     }
     QStringList titles() const
     {

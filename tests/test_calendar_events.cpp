@@ -9,7 +9,7 @@
 #include "models/calendar_event_model.h"
 #include "providers/calendar_provider.h"
 #include "services/calendar_service.h"
-#include "services/errors.h"
+#include "utils/errors.h"
 #include "widgets/common/color_picker_dialog.h"
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/loading_button.h"

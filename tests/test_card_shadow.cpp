@@ -157,6 +157,22 @@ private Q_SLOTS:
         card->show();
         QVERIFY(rim->isVisible());
 
+        // A card put in its page and hidden before the page first shows (a
+        // tab not chosen): no shadow where the card is not.
+        QWidget tabs;
+        auto *unchosen = filledCard(nullptr, Qt::white);
+        CardShadow::attach(unchosen, 6, QColor(0, 0, 0, 60), 12, QPointF(0, 2));
+        auto *column = new QVBoxLayout(&tabs);
+        column->addWidget(unchosen);
+        unchosen->hide();
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        QVERIFY(CardShadow::of(unchosen));
+        QVERIFY(!CardShadow::of(unchosen)->isVisible());
+        unchosen->show();
+        QTRY_VERIFY(CardShadow::of(unchosen)->isVisible());
+        QTRY_COMPARE(CardShadow::of(unchosen)->geometry().center(), unchosen->geometry().center());
+
         // Another parent: the shadow moves with it; gone with the card.
         QWidget elsewhere;
         card->setParent(&elsewhere);

@@ -46,7 +46,7 @@ struct Shown {
     bool turn()
     {
         timer->fire();
-        return carousel->isTurning() && QTest::qWaitFor([&] { return !carousel->isTurning(); });
+        return carousel->isTurning() && QTest::qWaitFor([&] { return !carousel->isTurning(); }, TestWait::boundMs);
     }
 };
 

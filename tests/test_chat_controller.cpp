@@ -8,8 +8,11 @@
 #include "support/devserver_process.h"
 #include "support/network_watch.h"
 #include "support/signed_in.h"
+#include "support/tcp_relay.h"
 
 #include "controllers/chat_controller.h"
+#include "platform/credential_store.h"
+#include "platform/platform_services.h"
 #include "providers/user_profile_provider.h"
 #include "services/auth_service.h"
 #include "services/socket_io_client.h"
@@ -37,6 +40,17 @@ QByteArray history(const char *text)
     return QByteArray(R"([{"sender_id": 1, "recipient_id": 7, "text": ")") + text
            + R"(", "timestamp": "2026-03-10T14:05:00Z"}])";
 }
+
+// The stored values, counting how often they were read.
+class ReadCountingStore : public MemoryCredentialStore {
+public:
+    int reads = 0;
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        ++reads;
+        return MemoryCredentialStore::read(std::move(key));
+    }
+};
 
 // Signed in as user 7, without a stored token: no real-time connection.
 struct Fixture : SignedInProfile {
@@ -271,8 +285,8 @@ private Q_SLOTS:
         ChatController ana(&profiles);
         ana.setTypingIdleMs(300);
         ana.start();
-        QTRY_COMPARE_WITH_TIMEOUT(ana.contactsState(), ChatController::ContactsState::Loaded, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(ana.isConnected(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ana.contactsState(), ChatController::ContactsState::Loaded, TestWait::boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(ana.isConnected(), TestWait::boundMs);
 
         SocketIoOptions options;
         options.auth = Json{{"token", patriciaToken->toStdString()}};
@@ -281,7 +295,7 @@ private Q_SLOTS:
         QObject::connect(&patricia, &SocketIoClient::event, [&](const QString &name, const Json &args) {
             got.append({name, args.empty() ? Json() : args.at(0)});
         });
-        QTRY_VERIFY_WITH_TIMEOUT(patricia.isConnected(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(patricia.isConnected(), TestWait::boundMs);
         const auto count = [&](const QString &name) {
             return std::count_if(got.begin(), got.end(), [&](const auto &e) { return e.first == name; });
         };
@@ -294,16 +308,16 @@ private Q_SLOTS:
 
         // Selecting Patrícia tells her that Ana read her messages.
         ana.selectContact(find({false, 8}));
-        QTRY_VERIFY_WITH_TIMEOUT(count(u"messages_read"_qs) == 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(count(u"messages_read"_qs) == 1, TestWait::boundMs);
         QVERIFY(got.constLast().second == (Json{{"reader_id", 7}}));
-        QTRY_VERIFY_WITH_TIMEOUT(!ana.conversation().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ana.conversation().isEmpty(), TestWait::boundMs);
         const qsizetype loaded = ana.conversation().size();
 
         // A direct message lands under its sender, though Ana's id (7) is
         // also the id of a group she is in.
         patricia.emitEvent(u"send_message"_qs, Json{{"recipient_id", 7}, {"recipient_type", "user"},
                                                     {"text", "Oi, Ana!"}, {"type", "text"}, {"file_name", nullptr}});
-        QTRY_COMPARE_WITH_TIMEOUT(ana.conversation().size(), loaded + 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ana.conversation().size(), loaded + 1, TestWait::boundMs);
         QCOMPARE(ana.conversation().constLast().senderId, 8);
 
         // Typing: one "start_typing" per burst, one "stop_typing" after the idle time.
@@ -311,7 +325,7 @@ private Q_SLOTS:
         ana.handleTyping();
         ana.handleTyping();
         ana.handleTyping();
-        QTRY_VERIFY_WITH_TIMEOUT(count(u"user_stopped_typing"_qs) == 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(count(u"user_stopped_typing"_qs) == 1, TestWait::boundMs);
         QCOMPARE(count(u"user_typing"_qs), 1);
 
         // Ana answers; Patrícia reads it; the tick turns on Ana's side only
@@ -320,30 +334,30 @@ private Q_SLOTS:
         QCOMPARE(ana.conversation().constLast().text, u"Oi, Patrícia!"_qs);
         QVERIFY(!ana.conversation().constLast().isRead);
         QCOMPARE(ana.conversation().constLast().delivery, ChatMessage::Delivery::Sending);
-        QTRY_COMPARE_WITH_TIMEOUT(ana.conversation().constLast().delivery, ChatMessage::Delivery::Sent, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(count(u"receive_message"_qs) == 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ana.conversation().constLast().delivery, ChatMessage::Delivery::Sent, TestWait::boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(count(u"receive_message"_qs) == 1, TestWait::boundMs);
         patricia.emitEvent(u"mark_messages_as_read"_qs, Json{{"sender_id", 7}, {"recipient_id", 8}});
-        QTRY_VERIFY_WITH_TIMEOUT(ana.conversation().constLast().isRead, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(ana.conversation().constLast().isRead, TestWait::boundMs);
         for (const ChatMessage &m : ana.conversation())
             if (m.senderId == 8 && m.text == u"Oi, Ana!"_qs)
                 QVERIFY(!m.isRead);
 
         // Typing from Patrícia shows under her id.
         patricia.emitEvent(u"start_typing"_qs, Json{{"recipient_id", 7}});
-        QTRY_VERIFY_WITH_TIMEOUT(ana.isTyping(8), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(ana.isTyping(8), TestWait::boundMs);
 
         // The group "Recepção Centro" shares its id (7) with Ana: its own
         // message comes back from the server and is shown once; Patrícia's
         // group message is filed under the group, not under her.
         ana.selectContact(find({true, 7}));
-        QTRY_VERIFY_WITH_TIMEOUT(!ana.conversation().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ana.conversation().isEmpty(), TestWait::boundMs);
         const qsizetype groupLoaded = ana.conversation().size();
         got.clear();
         ana.sendMessage(u"Bom dia, equipe!"_qs);
-        QTRY_VERIFY_WITH_TIMEOUT(count(u"receive_message"_qs) == 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(count(u"receive_message"_qs) == 1, TestWait::boundMs);
         patricia.emitEvent(u"send_message"_qs, Json{{"recipient_id", 7}, {"recipient_type", "group"},
                                                     {"text", "Bom dia!"}, {"type", "text"}, {"file_name", nullptr}});
-        QTRY_COMPARE_WITH_TIMEOUT(ana.conversation().size(), groupLoaded + 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ana.conversation().size(), groupLoaded + 2, TestWait::boundMs);
         QCOMPARE(ana.conversation().at(groupLoaded).text, u"Bom dia, equipe!"_qs);
         QCOMPARE(ana.conversation().at(groupLoaded).delivery, ChatMessage::Delivery::Sent);
         QCOMPARE(ana.conversation().at(groupLoaded + 1).senderId, 8);
@@ -374,13 +388,13 @@ private Q_SLOTS:
         SocketIoOptions options;
         options.auth = Json{{"token", patriciaToken->toStdString()}};
         SocketIoClient patricia(server.baseUrl(), options);
-        QTRY_VERIFY_WITH_TIMEOUT(patricia.isConnected(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(patricia.isConnected(), TestWait::boundMs);
 
         ChatController ana(&profiles);
         ana.setReconnectionDelays(100, 400);
         ana.start();
-        QTRY_COMPARE_WITH_TIMEOUT(ana.contactsState(), ChatController::ContactsState::Loaded, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(ana.channel(), ChatController::Channel::Connected, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ana.contactsState(), ChatController::ContactsState::Loaded, TestWait::boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(ana.channel(), ChatController::Channel::Connected, TestWait::boundMs);
         QVERIFY(ana.channelNotice().isEmpty());
         const auto patriciaContact = [&] { return contactOf(ana, {false, 8}); };
         QCOMPARE(ana.presenceOf(patriciaContact()), u"Online"_qs);
@@ -389,27 +403,27 @@ private Q_SLOTS:
         const auto selectAndLoad = [&](const ChatContact &contact) {
             ana.selectContact(contact);
             const qsizetype selected = resets.size();
-            return QTest::qWaitFor([&] { return resets.size() > selected; }, 20000);   // the history came
+            return QTest::qWaitFor([&] { return resets.size() > selected; }, TestWait::boundMs);   // the history came
         };
 
         QVERIFY(selectAndLoad(patriciaContact()));
         ana.sendMessage(u"Chegou?"_qs);
         QCOMPARE(last().delivery, Delivery::Sending);
-        QTRY_COMPARE_WITH_TIMEOUT(last().delivery, Delivery::Sent, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(last().delivery, Delivery::Sent, TestWait::boundMs);
 
         // A recipient that does not exist: the server drops the message
         // without an answer; its next heartbeat counts.
         ana.selectContact(ChatContact{9999, u"Ninguém"_qs, ChatContact::typeUser, u"Offline"_qs});
         ana.sendMessage(u"Alguém aí?"_qs);
         QCOMPARE(last().delivery, Delivery::Sending);
-        QTRY_COMPARE_WITH_TIMEOUT(last().delivery, Delivery::Sent, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(last().delivery, Delivery::Sent, TestWait::boundMs);
 
         QVERIFY(selectAndLoad(patriciaContact()));
         server.pause();
         QTest::qWait(800);   // a ping already on its way arrives first
         ana.sendMessage(u"Durante a queda"_qs);
         QCOMPARE(last().delivery, Delivery::Sending);
-        QTRY_COMPARE_WITH_TIMEOUT(ana.channel(), ChatController::Channel::Lost, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ana.channel(), ChatController::Channel::Lost, TestWait::boundMs);
         QTRY_COMPARE(last().delivery, Delivery::NotSent);
         QCOMPARE(ana.channelNotice(), ChatController::lostNotice);
         QCOMPARE(ana.unreachableStatus(), u"sem conexão"_qs);
@@ -419,10 +433,10 @@ private Q_SLOTS:
 
         const qsizetype resetsBefore = resets.size();
         server.resume();
-        QTRY_COMPARE_WITH_TIMEOUT(ana.channel(), ChatController::Channel::Connected, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ana.channel(), ChatController::Channel::Connected, TestWait::boundMs);
         // Read again: the history (which may or may not hold what the server
         // read from the dead connection), then the two unsent messages.
-        QTRY_VERIFY_WITH_TIMEOUT(resets.size() > resetsBefore, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(resets.size() > resetsBefore, TestWait::boundMs);
         QVERIFY(std::any_of(ana.conversation().begin(), ana.conversation().end(),
                             [](const ChatMessage &m) { return m.text == u"Chegou?"_qs; }));
         const qsizetype unsent = ana.conversation().size() - 2;
@@ -431,41 +445,59 @@ private Q_SLOTS:
         QCOMPARE(last().text, u"Sem canal"_qs);
         ana.resendMessage(int(unsent));
         QCOMPARE(ana.conversation().at(unsent).delivery, Delivery::Sending);
-        QTRY_COMPARE_WITH_TIMEOUT(ana.conversation().at(unsent).delivery, Delivery::Sent, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ana.conversation().at(unsent).delivery, Delivery::Sent, TestWait::boundMs);
         QCOMPARE(last().delivery, Delivery::NotSent);
 
         patricia.dispose();
         server.stop();
     }
 
-    // A token the server refuses reads as the session's expiry, and the
-    // chat keeps trying: the stored token, read again, connects once it is
-    // valid.
-    void aRefusedSessionIsSaidAndRetried()
+    // A token the server refuses reads as the session's expiry, and is not
+    // offered again: while the store holds it the chat makes no connection,
+    // though it goes on looking at the store. The token of a new sign-in
+    // connects, and a connection lost after that is made again.
+    void aRefusedTokenIsNotOfferedAgain()
     {
-        TestStores stores = TestStores::install();
+        [[maybe_unused]] TestStores stores = TestStores::install();
+        auto counting = std::make_unique<ReadCountingStore>();
+        ReadCountingStore *store = counting.get();
+        Platform::setCredentialStore(std::move(counting));
         DevServerProcess server;
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        ApiConstants::setBaseUrl(server.baseUrl());
+        TcpRelay relay(server.port());
+        QVERIFY(relay.listen());
+        ApiConstants::setBaseUrl(relay.baseUrl());
         awaitTask(AuthService::login(u"ana.santos@varena.com.br"_qs, u"colab123"_qs));
         UserProfileProvider profiles;
         QVERIFY(awaitTask(profiles.fetchUserProfile(7)));
-        const QString valid = stores.credentials->values.value(u"jwt_token"_qs);
+        const QString valid = store->values.value(u"jwt_token"_qs);
         QVERIFY(!valid.isEmpty());
-        stores.credentials->values.insert(u"jwt_token"_qs, u"vencido"_qs);
+        store->values.insert(u"jwt_token"_qs, u"vencido"_qs);
+        const auto sockets = [&] { return relay.connections("GET /socket.io/"); };
 
         ChatController ana(&profiles);
         ana.setReconnectionDelays(100, 400);
         ana.start();
-        QTRY_COMPARE_WITH_TIMEOUT(ana.channel(), ChatController::Channel::Refused, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ana.channel(), ChatController::Channel::Refused, TestWait::boundMs);
         QCOMPARE(ana.channelNotice(), ChatController::refusedNotice);
         QCOMPARE(ana.unreachableStatus(), u"sessão expirada"_qs);
-        QTest::qWait(1000);   // refused again on every attempt
+        QCOMPARE(sockets(), 1);
+        // The chat looks at the store again and again; the refused token
+        // stays there, and no connection is made with it.
+        const int reads = store->reads;
+        QTRY_VERIFY_WITH_TIMEOUT(store->reads >= reads + 4, TestWait::boundMs);
+        QCOMPARE(sockets(), 1);
         QCOMPARE(ana.channel(), ChatController::Channel::Refused);
 
-        stores.credentials->values.insert(u"jwt_token"_qs, valid);
-        QTRY_COMPARE_WITH_TIMEOUT(ana.channel(), ChatController::Channel::Connected, 20000);
+        store->values.insert(u"jwt_token"_qs, valid);
+        QTRY_COMPARE_WITH_TIMEOUT(ana.channel(), ChatController::Channel::Connected, TestWait::boundMs);
         QVERIFY(ana.channelNotice().isEmpty());
+        QCOMPARE(sockets(), 2);
+
+        // The network drops: the same, still valid, token connects again.
+        relay.dropAll();
+        QTRY_COMPARE_WITH_TIMEOUT(sockets(), 3, TestWait::boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(ana.channel(), ChatController::Channel::Connected, TestWait::boundMs);
         server.stop();
     }
 

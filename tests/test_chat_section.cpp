@@ -56,7 +56,7 @@ struct Chat : SignedInWindow {
         app->navigator()->push(section);
         return QTest::qWaitFor([this] {
             return section->controller()->contactsState() != ChatController::ContactsState::Loading;
-        });
+        }, TestWait::boundMs);
     }
     bool twoPanes() const { return section->conversationArea()->parentWidget()->isVisible(); }
     void clickContact(int row)

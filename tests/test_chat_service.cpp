@@ -11,7 +11,7 @@
 
 #include "models/chat_model.h"
 #include "services/chat_service.h"
-#include "services/errors.h"
+#include "utils/errors.h"
 
 #include <QTemporaryDir>
 #include <QTest>

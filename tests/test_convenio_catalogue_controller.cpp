@@ -52,14 +52,14 @@ struct Catalogue {
         s.backend.on("GET", kPlans, FakeReply::json(200, kPlanReply));
         s.backend.on("GET", kRows, FakeReply::json(200, kRowReply));
         controller = std::make_unique<Controller>();
-        return QTest::qWaitFor([this] { return controller->state() == Controller::State::Loaded; });
+        return QTest::qWaitFor([this] { return controller->state() == Controller::State::Loaded; }, TestWait::boundMs);
     }
     bool withTable()
     {
         table = std::make_unique<TabelaPrecosDescontoController>(&s.profiles);
         table->load();
         controller->setPriceTable(table.get());
-        return QTest::qWaitFor([this] { return table->getUniqueOrigens().size() == 2; });
+        return QTest::qWaitFor([this] { return table->getUniqueOrigens().size() == 2; }, TestWait::boundMs);
     }
 };
 

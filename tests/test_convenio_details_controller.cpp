@@ -57,7 +57,7 @@ struct Details {
         return QTest::qWaitFor([this] {
             return controller->itemsState() == Controller::LoadState::Loaded
                 && controller->passwordsState() == Controller::LoadState::Loaded;
-        });
+        }, TestWait::boundMs);
     }
 };
 

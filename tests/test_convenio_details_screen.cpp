@@ -9,7 +9,7 @@
 #include "models/procedimentos.h"
 #include "widgets/plans/convenio_details_screen.h"
 #include "widgets/common/app_alert_dialog.h"
-#include "widgets/common/convenio_media_item_card.h"
+#include "widgets/common/media_item_card.h"
 #include "widgets/common/reorderable_list.h"
 #include "widgets/theme/theme.h"
 
@@ -62,7 +62,7 @@ struct Details : SignedInWindow {
         return QTest::qWaitForWindowExposed(screen.data()) && QTest::qWaitFor([&] {
                    return screen->controller()->itemsState() == ConvenioDetailsController::LoadState::Loaded
                        && screen->controller()->passwordsState() == ConvenioDetailsController::LoadState::Loaded;
-               });
+               }, TestWait::boundMs);
     }
 };
 
@@ -182,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(section->findChild<QPushButton *>(u"editPassword"_qs) != nullptr, manages);
         QCOMPARE(d.screen->addItemButton() != nullptr, manages);
         QCOMPARE(d.screen->reorderableList() != nullptr, manages);
-        for (auto *card : d.screen->findChildren<ConvenioDetails::MediaItemCard *>())
+        for (auto *card : d.screen->findChildren<MediaItemCard *>())
             QCOMPARE(card->menuButton() != nullptr, manages);
 
         // The masked password is copied whole.
@@ -213,19 +213,19 @@ private Q_SLOTS:
         InfoItem untyped;
         untyped["id"] = 1;
         untyped["content"] = "uploads/x.bin";
-        QCOMPARE(ConvenioDetails::MediaItemCard::shownTitle(untyped), u"Arquivo"_qs);
+        QCOMPARE(MediaItemCard::shownTitle(untyped), u"Arquivo"_qs);
         InfoItem emptyTitle = untyped;
         emptyTitle["type"] = "pdf";
         emptyTitle["title"] = "";
-        QCOMPARE(ConvenioDetails::MediaItemCard::shownTitle(emptyTitle), QString());
+        QCOMPARE(MediaItemCard::shownTitle(emptyTitle), QString());
 
         DetailItem detail;
         detail.type = QStringLiteral("image");
-        QCOMPARE(ConvenioDetails::MediaItemCard::shownTitle(detail), u"Imagem"_qs);
+        QCOMPARE(MediaItemCard::shownTitle(detail), u"Imagem"_qs);
 
-        ConvenioDetails::MediaItemCard editOnly(emptyTitle, [] {}, [] {}, {});
+        MediaItemCard editOnly(emptyTitle, [] {}, [] {}, {});
         QVERIFY(!editOnly.menuButton());
-        ConvenioDetails::MediaItemCard both(emptyTitle, [] {}, [] {}, [] {});
+        MediaItemCard both(emptyTitle, [] {}, [] {}, [] {});
         QVERIFY(both.menuButton());
     }
 
@@ -248,7 +248,7 @@ private Q_SLOTS:
         QVERIFY(strip);
         QTRY_VERIFY(strip->horizontalScrollBar()->isVisible());
         QTRY_VERIFY(strip->viewport()->height() >= 120);
-        const QList<ConvenioDetails::MediaItemCard *> cards = d.screen->findChildren<ConvenioDetails::MediaItemCard *>();
+        const QList<MediaItemCard *> cards = d.screen->findChildren<MediaItemCard *>();
         QCOMPARE(cards.size(), 8);
         for (auto *card : cards) {
             QVERIFY(card->height() >= card->minimumSizeHint().height());

@@ -1,7 +1,7 @@
 // The portal password manager as a person sees it: the two sections, the
 // masked passwords and their copies, the buttons each user gets, the add
-// dialog and the deletion; the plan details' login dialogs and their
-// messages above the details.
+// dialog and the deletion, a long word that widens no card; the plan
+// details' login dialogs and their messages above the details.
 
 #include "support/signed_in.h"
 
@@ -13,6 +13,7 @@
 #include "widgets/common/choice_field.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/loading_button.h"
+#include "widgets/theme/plain_label.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/switch_button.h"
 #include "widgets/common/text_field.h"
@@ -48,19 +49,20 @@ QByteArray threeLogins()
 struct Manager : SignedInWindow {
     QPointer<ConvenioPasswordManagerScreen> screen;
 
-    bool open(const QString &role, const QByteArray &list = threeLogins(), int status = 200)
+    bool open(const QString &role, const QByteArray &list = threeLogins(), int status = 200,
+              QSize size = QSize(1000, 900))
     {
         backend.on("GET", kMine, FakeReply::json(status, list));
         backend.on("GET", u"/api/convenios"_qs,
                    FakeReply::json(200, R"([{"id":"unimed-litoral","name":"Unimed Litoral"},)"
                                         R"({"id":"vida-mais","name":"Vida Mais"}])"));
-        if (!start(SignedIn::profile(role)))
+        if (!start(SignedIn::profile(role), size))
             return false;
         screen = build<ConvenioPasswordManagerScreen>(Routes::convenioPasswords);
         if (!screen)
             return false;
         app->navigator()->push(screen);
-        return QTest::qWaitFor([&] { return requestsTo("GET", kMine) == 1 && network.idle(); });
+        return QTest::qWaitFor([&] { return requestsTo("GET", kMine) == 1 && network.idle(); }, TestWait::boundMs);
     }
     // The cards drawn now (a redraw leaves the former ones hidden until deleted).
     QList<QWidget *> cards() const
@@ -172,6 +174,33 @@ private Q_SLOTS:
     }
 
     // The portal opens through the opener; one it refuses says nothing.
+    // A plan name and a description of one 300-letter word widen no card in
+    // an 800 px window: its buttons stay in the window, the description
+    // breaks over lines, the name ends in "…".
+    void aLongWordStaysInTheCard()
+    {
+        Manager m;
+        const QByteArray word(300, 'a');
+        QVERIFY(m.open(u"admin"_qs,
+                       R"([{"id":1,"convenio_id":"x","convenio_name":")" + word + R"(","login":"recepcao",)"
+                           R"("password":"x","description":")" + word + R"(","user_id":null,)"
+                           R"("link":"https://autorizador.example","created_at":"2025-03-20T10:00:00"}])",
+                       200, QSize(800, 700)));
+        QWidget *card = nullptr;
+        QTRY_VERIFY((card = m.card(1)));
+        QWidget *window = m.app.get();
+        const auto rightEdge = [window](QWidget *w) { return w->mapTo(window, QPoint(w->width(), 0)).x(); };
+        for (const QString &button : {u"openLink"_qs, u"editLogin"_qs, u"deleteLogin"_qs}) {
+            auto *b = card->findChild<QToolButton *>(button);
+            QTRY_VERIFY2(b->isVisible() && rightEdge(b) <= window->width(), qPrintable(button));
+        }
+        QVERIFY(rightEdge(card) <= window->width());
+        auto *description = card->findChild<QLabel *>(u"description"_qs);
+        QTRY_VERIFY(description->height() > 3 * description->fontMetrics().height());
+        auto *name = qobject_cast<PlainLabel *>(card->findChild<QLabel *>(u"planName"_qs));
+        QVERIFY(name && name->isElided());
+    }
+
     void thePortalLink()
     {
         auto opener = std::make_unique<FakeUrlOpener>();

@@ -80,7 +80,7 @@ struct Catalogue : SignedInWindow {
             return false;
         section = new ConveniosSection(profiles());
         app->navigator()->push(section);
-        return QTest::qWaitFor([&] { return section->cards().size() == 4 && section->priceTable(); });
+        return QTest::qWaitFor([&] { return section->cards().size() == 4 && section->priceTable(); }, TestWait::boundMs);
     }
     ConvenioCard *card(const QString &id) const
     {

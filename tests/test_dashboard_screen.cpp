@@ -247,8 +247,8 @@ private Q_SLOTS:
         d.app->resize(1280, 800);
         // Quiet: no request under way and no piece of a page left to build.
         const auto settle = [&d] {
-            const bool quiet = d.network.settle(10000)
-                               && QTest::qWaitFor([&d] { return !BuildTurns::pending(d.app.get()); }, 10000);
+            const bool quiet = d.network.settle(TestWait::boundMs)
+                               && QTest::qWaitFor([&d] { return !BuildTurns::pending(d.app.get()); }, TestWait::boundMs);
             for (int pass = 0; pass < 3; ++pass)
                 QCoreApplication::processEvents();
             return quiet;

@@ -2,7 +2,8 @@
 // functions read once per department as the list shows (none when a tile
 // opens), a rename that sends the typed text and reloads with every tile
 // closed, a name of spaces sent unchanged, a refused deletion, the empty
-// department, and one creation for a double "Salvar".
+// department, one creation for a double "Salvar", and a name of one long
+// word that widens neither the list nor its deletion question.
 
 #include "support/signed_in.h"
 
@@ -11,6 +12,7 @@
 #include "widgets/common/floating_add_button.h"
 #include "widgets/common/text_field.h"
 #include "widgets/information/info_widgets.h"
+#include "widgets/theme/plain_label.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -26,25 +28,29 @@ struct Fixture {
     SignedInWindow w;
     DepartmentManagementScreen *screen = nullptr;
 
-    bool open()
+    // `name`, when given, names department 1 and its first function.
+    bool open(const QByteArray &name = {}, QSize size = QSize(1000, 900))
     {
+        const QByteArray department = name.isEmpty() ? QByteArray("Atendimento") : name;
+        const QByteArray function = name.isEmpty() ? QByteArray("Recepção") : name;
         w.backend.on("GET", kDepartamentos,
-                     FakeReply::json(200, R"([{"id":1,"nome":"Atendimento"},{"id":2,"nome":"Financeiro"},{"id":7,"nome":"Qualidade"}])"));
-        w.backend.on("GET", kFuncoes, [](const RecordedRequest &r) {
+                     FakeReply::json(200, R"([{"id":1,"nome":")" + department +
+                                              R"("},{"id":2,"nome":"Financeiro"},{"id":7,"nome":"Qualidade"}])"));
+        w.backend.on("GET", kFuncoes, [function](const RecordedRequest &r) {
             const QString id = r.query.queryItemValue(QStringLiteral("departamento_id"));
             if (id == QLatin1String("1"))
-                return FakeReply::json(200, R"([{"id":3,"nome":"Recepção"},{"id":4,"nome":"Telefonista"}])");
+                return FakeReply::json(200, R"([{"id":3,"nome":")" + function + R"("},{"id":4,"nome":"Telefonista"}])");
             if (id == QLatin1String("2"))
                 return FakeReply::json(200, R"([{"id":5,"nome":"Faturamento"}])");
             return FakeReply::json(200, "[]");
         });
-        if (!w.start(SignedIn::profile(QStringLiteral("admin"))))
+        if (!w.start(SignedIn::profile(QStringLiteral("admin")), size))
             return false;
         screen = w.build<DepartmentManagementScreen>(Routes::departmentManagement);
         if (!screen)
             return false;
         w.app->navigator()->push(screen);
-        return QTest::qWaitFor([&] { return screen->tiles().size() == 3 && w.network.idle(); });
+        return QTest::qWaitFor([&] { return screen->tiles().size() == 3 && w.network.idle(); }, TestWait::boundMs);
     }
     int functionReads() const { return w.requestsTo("GET", kFuncoes); }
     QWidget *tile(int index) const { return screen->tiles().at(index); }
@@ -172,6 +178,42 @@ private Q_SLOTS:
         QTRY_VERIFY(f.w.network.idle());
         QCOMPARE(f.w.requestsTo("POST", kFuncoes), 1);
         QCOMPARE(f.lastBody("POST", kFuncoes), QByteArray(R"({"nome":"Auditor","departamento_id":7})"));
+    }
+
+    // A name of one 300-letter word widens nothing in an 800 px window: the
+    // department's card keeps its pencil, bin and arrow in the window and
+    // breaks the name over lines, a function so named ends in "…", and the
+    // deletion question stays inside the window with "Cancelar" and
+    // "Excluir" in reach.
+    void aLongNameStaysInTheWindow()
+    {
+        Fixture f;
+        QVERIFY(f.open(QByteArray(300, 'a'), QSize(800, 700)));
+        QWidget *window = f.w.app.get();
+        const auto rightEdge = [window](QWidget *w) { return w->mapTo(window, QPoint(w->width(), 0)).x(); };
+        f.screen->setOpen(f.tile(0), true);
+        QTRY_COMPARE(functionNames(f.tile(0)).size(), 2);
+        for (const QString &button : {u"editDepartment"_qs, u"deleteDepartment"_qs, u"editFunction"_qs}) {
+            auto *b = f.tile(0)->findChild<QToolButton *>(button);
+            QTRY_VERIFY2(b->isVisible() && rightEdge(b) <= window->width(), qPrintable(button));
+        }
+        QVERIFY(rightEdge(f.tile(0)) <= window->width());
+        auto *name = f.tile(0)->findChild<QLabel *>(u"departmentName"_qs);
+        QVERIFY(name->height() > 3 * name->fontMetrics().height());
+        auto *function = qobject_cast<PlainLabel *>(f.tile(0)->findChild<QLabel *>(u"functionName"_qs));
+        QVERIFY(function && function->isElided());
+
+        QTest::mouseClick(f.tile(0)->findChild<QToolButton *>(u"deleteDepartment"_qs), Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = f.w.dialog(u"deleteDialog"_qs)));
+        QTRY_VERIFY(dialog->geometry().left() >= window->geometry().left()
+                    && dialog->geometry().right() <= window->geometry().right());
+        for (const QString &button : {u"cancel"_qs, u"confirm"_qs}) {
+            auto *b = dialog->findChild<QPushButton *>(button);
+            QVERIFY(b->isVisible() && dialog->rect().contains(QRect(b->mapTo(dialog, QPoint()), b->size())));
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"cancel"_qs), Qt::LeftButton);
+        QTRY_VERIFY(!f.w.dialog(u"deleteDialog"_qs));
     }
 };
 

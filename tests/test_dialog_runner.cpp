@@ -42,7 +42,7 @@ struct Running {
         if (!QTest::qWaitForWindowExposed(&window))
             return false;
         task.emplace(await(dialog, &state, pressOutsideCloses));
-        return QTest::qWaitFor([&] { return dialog->isVisible(); });
+        return QTest::qWaitFor([&] { return dialog->isVisible(); }, TestWait::boundMs);
     }
 };
 

@@ -68,7 +68,7 @@ struct Editor {
         return idle() && controller->schedules().has_value();
     }
     // Every reply has been read and acted on, also those of the requests it led to.
-    bool idle() { return network.settle(15000); }
+    bool idle() { return network.settle(TestWait::boundMs); }
     int count(const QByteArray &method, const QString &path) const
     {
         int n = 0;

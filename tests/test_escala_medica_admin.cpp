@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -98,7 +100,8 @@ struct Editor : SignedInWindow {
         app->navigator()->push(screen);
         if (!waitForLoads)
             return true;
-        return QTest::qWaitFor([this] { return !screen->isLoading() && screen->doctorsReady() && screen->unitsReady(); });
+        return QTest::qWaitFor([this] { return !screen->isLoading() && screen->doctorsReady() && screen->unitsReady(); },
+                               TestWait::boundMs);
     }
 
     int count(const QByteArray &method, const QString &path) const
@@ -138,7 +141,7 @@ struct Editor : SignedInWindow {
                 if (d->isVisible())
                     found = d;
             return found != nullptr;
-        }, 15000);
+        }, TestWait::boundMs);
         return found;
     }
     // Confirms the open "Confirmar Exclusão".
@@ -640,6 +643,60 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QCOMPARE(dialog->title(), QStringLiteral("Adicionar Troca"));
         dialog->reject();
+    }
+
+    // A change at the foot of the page reloads everything: the page stays
+    // where the user was, and does not move while the load runs.
+    void aReloadKeepsThePlace_data()
+    {
+        QTest::addColumn<bool>("byDeletion");
+        QTest::newRow("swap record deleted") << true;
+        QTest::newRow("refresh") << false;
+    }
+    void aReloadKeepsThePlace()
+    {
+        QFETCH(bool, byDeletion);
+        Editor e;
+        QVERIFY(e.open());
+        e.backend.on("DELETE", kSwapsPath + QStringLiteral("/8"), FakeReply::json(200, R"({"message": "ok"})"));
+        e.app->resize(1400, 600);
+        ShiftChangeRecordsPanel *records = e.screen->swapRecords();
+        QTRY_COMPARE(records->recordRows().size(), 1);
+        QScrollBar *bar = e.screen->page()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 300);
+        bar->setValue(bar->maximum());
+        const int place = bar->value();
+        int lowest = place;
+        QObject::connect(bar, &QScrollBar::valueChanged, [&lowest](int value) { lowest = std::min(lowest, value); });
+
+        // The reloads wait until the page has been laid out while they run.
+        e.backend.hold("GET", kSchedulesPath);
+        e.backend.hold("GET", kSwapsPath);
+        if (byDeletion) {
+            QTest::mouseClick(records->recordRows().at(0)->findChild<QToolButton *>(QStringLiteral("deleteRecord")),
+                              Qt::LeftButton);
+            QVERIFY(e.confirm());
+            QTRY_COMPARE(e.snack(), QStringLiteral("Troca de plantão excluída com sucesso!"));
+        } else {
+            QTest::mouseClick(e.screen->refreshButton(), Qt::LeftButton);
+        }
+        QTRY_COMPARE(e.backend.heldCount(), 2);
+        QVERIFY(e.screen->isLoading() && records->isLoading());
+        QCoreApplication::processEvents();   // the waiting page laid out
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(bar->value(), place);
+        e.backend.hold("GET", kSchedulesPath, false);
+        e.backend.hold("GET", kSwapsPath, false);
+        e.backend.release();
+        e.backend.release();
+        QTRY_VERIFY(!e.screen->isLoading() && !records->isLoading());
+        QTRY_COMPARE(e.screen->unitCards().size(), 2);
+        QTRY_COMPARE(records->recordRows().size(), 1);
+        for (int pass = 0; pass < 3; ++pass)   // the layouts of the new cards
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(bar->value(), place);
+        QCOMPARE(lowest, place);
     }
 
     void timeSlotsOpenWithTheUnits()

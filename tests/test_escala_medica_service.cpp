@@ -45,7 +45,7 @@ Json sampleShiftBody()
 
 const QByteArray kHorario = R"({"id":9,"dia_semana":2,"horario_inicio":"07:05","horario_fim":"13:00"})";
 
-QVariantMap horarioBody()
+HorarioBody horarioBody()
 {
     return {{"unidade_id", 1}, {"dia_semana", 2}, {"horario_inicio", QTime(7, 5)}, {"horario_fim", "13:00"}};
 }
@@ -131,15 +131,15 @@ const QList<Operation> &operations()
          "Falha ao atualizar o status do plantão.", "Erro de conexão ao atualizar status: ",
          [](const EscalaMedicaService &s) { return s.setDutyStatus("Unidade Centro-08h00-13h00", "confirmado", 12); }},
         {"createHorario", "POST", "/api/escala-horarios", {}, 201, kHorario,
-         R"({"dia_semana":2,"horario_fim":"13:00","horario_inicio":"07:05","unidade_id":1})", Style::Shared,
+         R"({"unidade_id":1,"dia_semana":2,"horario_inicio":"07:05","horario_fim":"13:00"})", Style::Shared,
          "Falha ao criar horário.", "Erro de conexão: ",
          [](const EscalaMedicaService &s) {
-             QVariantMap body = horarioBody();
-             body["horario_inicio"] = "07:05";
+             HorarioBody body = horarioBody();
+             body[2].second = "07:05";
              return discard(s.createHorario(body));
          }},
         {"updateHorario", "PUT", "/api/escala-horarios/9", {}, 200, kHorario,
-         R"({"dia_semana":2,"horario_fim":"13:00","horario_inicio":"07:05","unidade_id":1})", Style::Shared,
+         R"({"unidade_id":1,"dia_semana":2,"horario_inicio":"07:05","horario_fim":"13:00"})", Style::Shared,
          "Falha ao atualizar horário.", "Erro de conexão: ",
          [](const EscalaMedicaService &s) { return discard(s.updateHorario(9, horarioBody())); }},
         {"deleteHorario", "DELETE", "/api/escala-horarios/9", {}, 200, "{}", {}, Style::Shared,
@@ -306,22 +306,23 @@ private Q_SLOTS:
 
     void updateHorarioNormalisesTimesOnACopy_data()
     {
-        QTest::addColumn<QVariantMap>("body");
+        // The keys go out in the order they were put in.
+        QTest::addColumn<HorarioBody>("body");
         QTest::addColumn<QByteArray>("sent");
-        QTest::newRow("time of day") << QVariantMap{{"horario_inicio", QTime(7, 5)}, {"horario_fim", QTime(19, 0)}}
-                                     << QByteArray(R"({"horario_fim":"19:00","horario_inicio":"07:05"})");
-        QTest::newRow("text unchanged") << QVariantMap{{"horario_inicio", "7:5"}, {"horario_fim", "13:00:00"}}
-                                        << QByteArray(R"({"horario_fim":"13:00:00","horario_inicio":"7:5"})");
-        QTest::newRow("end absent") << QVariantMap{{"horario_inicio", QTime(0, 0)}, {"dia_semana", 6}}
-                                    << QByteArray(R"({"dia_semana":6,"horario_inicio":"00:00"})");
-        QTest::newRow("null kept") << QVariantMap{{"horario_inicio", QVariant()}, {"horario_fim", QTime(23, 59)}}
+        QTest::newRow("time of day") << HorarioBody{{"horario_inicio", QTime(7, 5)}, {"horario_fim", QTime(19, 0)}}
+                                     << QByteArray(R"({"horario_inicio":"07:05","horario_fim":"19:00"})");
+        QTest::newRow("text unchanged") << HorarioBody{{"horario_inicio", "7:5"}, {"horario_fim", "13:00:00"}}
+                                        << QByteArray(R"({"horario_inicio":"7:5","horario_fim":"13:00:00"})");
+        QTest::newRow("end absent") << HorarioBody{{"horario_inicio", QTime(0, 0)}, {"dia_semana", 6}}
+                                    << QByteArray(R"({"horario_inicio":"00:00","dia_semana":6})");
+        QTest::newRow("null kept") << HorarioBody{{"horario_fim", QTime(23, 59)}, {"horario_inicio", QVariant()}}
                                    << QByteArray(R"({"horario_fim":"23:59","horario_inicio":null})");
     }
     void updateHorarioNormalisesTimesOnACopy()
     {
-        QFETCH(QVariantMap, body);
+        QFETCH(HorarioBody, body);
         QFETCH(QByteArray, sent);
-        const QVariantMap before = body;
+        const HorarioBody before = body;
         backend->on("PUT", "/api/escala-horarios/9", FakeReply::json(200, kHorario));
         const Horario h = awaitTask(service().updateHorario(9, body));
         QCOMPARE(h.horarioInicio, QString("07:05"));
@@ -333,12 +334,12 @@ private Q_SLOTS:
     // creation does not normalise.
     void bodyValuesWithoutJsonForm()
     {
-        QVariantMap body = horarioBody();
+        HorarioBody body = horarioBody();
         auto e = awaitFailure<ApiException>(service().createHorario(body));
         QVERIFY2(e.message().startsWith("Erro de conexão: BodyEncodingError: "), qPrintable(e.message()));
         QVERIFY(!e.statusCode());
 
-        body["horario_fim"] = 1300;
+        body[3].second = 1300;
         e = awaitFailure<ApiException>(service().updateHorario(9, body));
         QVERIFY2(e.message().startsWith("Erro de conexão: BodyEncodingError: "), qPrintable(e.message()));
         QVERIFY(backend->requests().isEmpty());

@@ -162,7 +162,7 @@ class EscalaMedicaViewTest : public QObject {
     {
         auto view = std::make_unique<EscalaMedicaView>(theme, [this] { return m_now; });
         view->resize(1200, 800);
-        if (!QTest::qWaitFor([&] { return !view->isLoading(); }, 10000))
+        if (!QTest::qWaitFor([&] { return !view->isLoading(); }, TestWait::boundMs))
             qWarning("the view did not load");
         settle();
         return view;

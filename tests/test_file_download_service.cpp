@@ -3,9 +3,9 @@
 
 #include "support/signed_in.h"
 
-#include "services/errors.h"
 #include "services/file_download_service.h"
 #include "utils/api_constants.h"
+#include "utils/errors.h"
 
 #include <QFile>
 #include <QTemporaryDir>

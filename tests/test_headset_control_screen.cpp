@@ -42,7 +42,7 @@ struct Window : SignedInWindow {
     {
         app->navigator()->pushNamed(Routes::headsetControl);
         auto *screen = qobject_cast<HeadsetControlScreen *>(app->navigator()->top());
-        return screen && QTest::qWaitFor([screen] { return screen->listens(); }) ? screen : nullptr;
+        return screen && QTest::qWaitFor([screen] { return screen->listens(); }, TestWait::boundMs) ? screen : nullptr;
     }
     QList<AppAlertDialog *> prompts() const
     {

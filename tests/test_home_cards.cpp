@@ -11,7 +11,7 @@
 #include "widgets/common/confetti.h"
 #include "widgets/common/navigator.h"
 #include "services/birthday_service.h"
-#include "services/errors.h"
+#include "utils/errors.h"
 #include "services/suggestion_service.h"
 #include "utils/api_constants.h"
 #include "widgets/common/loading_button.h"
@@ -219,7 +219,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("initials");
         QTest::newRow("four words") << "Maria da Silva Souza" << "Maria da" << "Md";
         QTest::newRow("two words") << "Ana Silva" << "Ana Silva" << "AS";
-        QTest::newRow("double space keeps the surname") << "  ana  silva" << "  ana  silva" << "as";
+        QTest::newRow("trimmed, a double space is an empty piece") << "  Cláudia  Ferraz" << "Cláudia " << "CF";
+        QTest::newRow("two pieces once trimmed: as received") << "  Ana Silva " << "  Ana Silva " << "AS";
         QTest::newRow("one word") << "Camila" << "Camila" << "C";
         QTest::newRow("blank") << "   " << "   " << "?";
     }

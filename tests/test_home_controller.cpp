@@ -125,16 +125,16 @@ private Q_SLOTS:
         QVERIFY(socket);
         home->openChannel();
         QCOMPARE(home->socket(), socket.data());
-        QTRY_VERIFY_WITH_TIMEOUT(socket->isConnected(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(socket->isConnected(), TestWait::boundMs);
 
         duty.refreshDutyData();
-        QTRY_VERIFY_WITH_TIMEOUT(!duty.isLoading() && duty.view() == DutyCardController::View::Content, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!duty.isLoading() && duty.view() == DutyCardController::View::Content, TestWait::boundMs);
         const qsizetype before = duty.swaps().size();
         const QString today = QDate::currentDate().toString(u"dd/MM/yyyy"_qs);
         EscalaMedicaService other(server.baseUrl());
         awaitTask(other.addShiftChange(today, u"Marcos Teixeira Lobo"_qs, u"07h00-19h00"_qs,
                                        u"Roberto Almeida Fontes"_qs, u"Varena Centro"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(!duty.isLoading() && duty.swaps().size() == before + 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!duty.isLoading() && duty.swaps().size() == before + 1, TestWait::boundMs);
 
         home.reset();
         QVERIFY(!socket);

@@ -1,5 +1,5 @@
 // The home tab as a person sees it: the welcome line, the two grids at their
-// thresholds, the short cards fitting their content in one column, the
+// thresholds, every card fitting its content in one column, the
 // assistant, the duty card's lines and actions, the calendar, the thought's
 // link, and the live refresh through the development backend.
 
@@ -30,7 +30,10 @@
 #include "widgets/home/today_duty_card.h"
 #include "widgets/notices/notice_card_content.h"
 #include "widgets/notices/pinned_notices_carousel_dialog.h"
+#include "widgets/swaps/doctor_combo_field.h"
+#include "widgets/swaps/register_shift_change_dialog.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,6 +41,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,9 +59,9 @@ InitialSection *openHome(SignedInWindow &w)
     w.backend.on("GET", "/api/notices", FakeReply::json(200, R"({"notices":[],"total_pages":1})"));
     w.app->navigator()->replaceNamed(Routes::dashboard, SignedIn::userId);
     InitialSection *home = nullptr;
-    return QTest::qWaitFor([&] { return (home = w.app->findChild<InitialSection *>()) != nullptr && home->cardsBuilt(); }, 20000)
-               ? home
-               : nullptr;
+    const bool built = QTest::qWaitFor(
+        [&] { return (home = w.app->findChild<InitialSection *>()) != nullptr && home->cardsBuilt(); }, TestWait::boundMs);
+    return built ? home : nullptr;
 }
 
 QStringList texts(const QWidget *root, const QString &name)
@@ -67,6 +72,33 @@ QStringList texts(const QWidget *root, const QString &name)
             found << label->text();
     }
     return found;
+}
+
+// The blank band at the bottom of `card`: from the lowest thing it shows (a
+// text's last line, a field, a button, a picture) to its edge.
+int blankUnder(QWidget *card)
+{
+    int lowest = 0;
+    for (QWidget *w : card->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(card))
+            continue;
+        const auto children = w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        if (std::any_of(children.cbegin(), children.cend(), [w](QWidget *c) { return c->isVisibleTo(w); }))
+            continue;
+        int top = w->mapTo(card, QPoint()).y();
+        int height = w->height();
+        if (auto *label = qobject_cast<QLabel *>(w); label && label->wordWrap()) {
+            // A text taller than its lines leaves the rest blank.
+            const int needed = std::min(height, label->heightForWidth(label->width()));
+            if (label->alignment() & Qt::AlignVCenter)
+                top += (height - needed) / 2;
+            else if (label->alignment() & Qt::AlignBottom)
+                top += height - needed;
+            height = needed;
+        }
+        lowest = std::max(lowest, top + height);
+    }
+    return card->height() - lowest;
 }
 
 } // namespace
@@ -141,15 +173,15 @@ private Q_SLOTS:
         QTRY_VERIFY(home.cardsBuilt());
         QTRY_COMPARE(home.topGrid()->arrangement().columns, topColumns);
         QCOMPARE(home.cardGrid()->arrangement().columns, cardColumns);
-        // Cells keep their ratio: 1.6 / 1.3 above, 1.1 / 1.3 / 1.5 below.
-        const qreal topRatio = topColumns == 2 ? 1.6 : 1.3;
-        const qreal cardRatio = cardColumns == 4 ? 1.1 : cardColumns == 2 ? 1.3 : 1.5;
+        // Cells side by side keep their ratio: 1.6 above, 1.1 / 1.3 below (in
+        // one column a card is as tall as its content, see below).
         const QRect top = home.topGrid()->itemAt(0)->geometry();
         const QRect duty = home.dutyCard()->geometry();
         QCOMPARE(top.width(), (width - (topColumns - 1) * 16) / topColumns);
-        QVERIFY(qAbs(top.height() - top.width() / topRatio) <= 1);
+        QVERIFY(topColumns == 1 || qAbs(top.height() - top.width() / 1.6) <= 1);
         QCOMPARE(duty.width(), (width - (cardColumns - 1) * 16) / cardColumns);
-        QVERIFY(qAbs(duty.height() - duty.width() / cardRatio) <= 1);
+        const qreal cardRatio = cardColumns == 4 ? 1.1 : 1.3;
+        QVERIFY(cardColumns == 1 || qAbs(duty.height() - duty.width() / cardRatio) <= 1);
         // The second card stands beside the first one only with two columns or more.
         QCOMPARE(duty.x() > 0, cardColumns > 1);
 
@@ -167,10 +199,11 @@ private Q_SLOTS:
         }
     }
 
-    // In one column the alerts card and the suggestion box are as tall as
-    // their content, with no blank band under the last alert or the send
-    // button; beside other cards they keep the grid's ratio.
-    void shortCardsFitTheirContentInOneColumn()
+    // In one column every card is as tall as its content, with no blank
+    // band under its last line ("Você Sabia?", "Pensamento do Dia", the
+    // alerts, the suggestion box and all the others); beside other cards
+    // they keep the grid's ratio.
+    void cardsFitTheirContentInOneColumn()
     {
         SignedInWindow w;
         w.backend.on("GET", "/api/avisos",
@@ -179,29 +212,34 @@ private Q_SLOTS:
                                           R"({"id":2,"title":"Sistema fora do ar","subtitle":"Domingo à noite",)"
                                           R"("type":"warning","created_at":"2026-12-14T12:00:00Z","notice_id":null,)"
                                           R"("author_name":null}])"));
+        w.backend.on("GET", u"/api/pensamento_do_dia"_qs,
+                     FakeReply::json(200, R"({"text":"Cuidar é servir.","author":"Irmã Dulce"})"));
         QVERIFY(w.start(SignedIn::profile(), QSize(800, 900)));
         InitialSection *home = nullptr;
         QVERIFY((home = openHome(w)));
         QTRY_COMPARE(home->cardGrid()->arrangement().columns, 1);
-        auto *avisos = home->findChild<AvisosCard *>();
-        auto *suggestions = home->findChild<AnonymousSuggestionCard *>();
-        QVERIFY(avisos && suggestions);
-        QTRY_COMPARE(avisos->items().size(), 2);
-        QTRY_VERIFY(suggestions->isVisible());
-        const auto blankUnder = [](QWidget *card, QWidget *last) {
-            return card->height() - last->mapTo(card, QPoint(0, last->height())).y();
-        };
-        QTRY_VERIFY(blankUnder(avisos, avisos->items().constLast()) <= 32);
-        QVERIFY(blankUnder(suggestions, suggestions->sendButton()) <= 24);
-        // Other cards keep the column's ratio.
-        const QRect duty = home->dutyCard()->geometry();
-        QVERIFY(qAbs(duty.height() - duty.width() / 1.5) <= 1);
-        QVERIFY(avisos->height() < duty.height());
+        QTRY_COMPARE(home->findChild<AvisosCard *>()->items().size(), 2);
+        QTRY_VERIFY(home->findChild<QLabel *>(u"thoughtText"_qs));
+        QVERIFY(w.network.settle(10000));
+        // The cards shown in one column (at this width the top two stand side
+        // by side; the quick access has nothing for this user).
+        QList<QWidget *> cards;
+        for (RatioGridLayout *grid : {home->topGrid(), home->cardGrid()})
+            for (int i = 0; grid->arrangement().columns == 1 && i < grid->count(); ++i)
+                if (QWidget *card = grid->itemAt(i)->widget(); card->isVisibleTo(home))
+                    cards << card;
+        QCOMPARE(cards.size(), 7);
+        // Under the last line, the card's padding (and a state's room) and no
+        // band: the one left by the column's ratio was some 250 px.
+        for (QWidget *card : cards) {
+            QTRY_VERIFY2(blankUnder(card) <= 48,
+                         qPrintable(u"%1: %2 px"_qs.arg(QString::fromLatin1(card->metaObject()->className())).arg(blankUnder(card))));
+        }
 
         w.app->resize(1100, 900);
         QTRY_COMPARE(home->cardGrid()->arrangement().columns, 2);
-        QTRY_COMPARE(avisos->height(), home->dutyCard()->height());
-        QCOMPARE(suggestions->height(), home->dutyCard()->height());
+        for (QWidget *card : cards)
+            QTRY_COMPARE(card->height(), home->dutyCard()->height());
     }
 
     // The pinned notices come up over the tab once it is drawn; with none
@@ -228,7 +266,7 @@ private Q_SLOTS:
         QVERIFY(w.start(SignedIn::profile(), QSize(1400, 900)));
         QVERIFY(openHome(w));
         // Every reply of the dashboard's start has been read and acted on.
-        QTRY_VERIFY(w.requestsTo("GET", u"/api/notices/pinned"_qs) == 1 && w.network.settle(10000));
+        QTRY_VERIFY(w.requestsTo("GET", u"/api/notices/pinned"_qs) == 1 && w.network.settle(TestWait::boundMs));
         // The dialog is made and shown on turns of the tab's own.
         QPointer<InitialSection> home = w.app->findChild<InitialSection *>();
         QVERIFY(home);
@@ -363,6 +401,38 @@ private Q_SLOTS:
         QCOMPARE(w.requestsTo("GET", kSchedules), 2);
     }
 
+    // "Registrar Troca" on a row opens the registration for that duty (the
+    // dialog comes by its route name); a registration taken reloads the card.
+    void registeringASwapFromTheCard()
+    {
+        SignedInWindow w;
+        w.backend.on("GET", kSchedules, FakeReply::json(200, R"([{"name":"Helena Vasconcelos Prado","unit":"Varena Centro","shift_time":"07h00-19h00"}])"));
+        w.backend.on("GET", kSwaps, FakeReply::json(200, "[]"));
+        w.backend.on("GET", kStatuses, FakeReply::json(200, "[]"));
+        w.backend.on("GET", u"/api/medicos"_qs, FakeReply::json(200, R"({"medicos":[
+            {"id":1,"name":"Helena Vasconcelos Prado","initials":"HP","specialty":"Clínica","crm":"1","unit":"Varena Centro","specialties":[]},
+            {"id":2,"name":"Aline Fonseca Torres","initials":"AT","specialty":"Clínica","crm":"2","unit":"Varena Centro","specialties":[]}]})"));
+        w.backend.on("POST", u"/api/escala-medica/shift-changes-add"_qs, FakeReply::json(201, R"({"message":"ok"})"));
+        QVERIFY(w.start(SignedIn::profile(QStringLiteral("admin"))));
+        InitialSection *home = nullptr;
+        QVERIFY((home = openHome(w)));
+        QToolButton *swap = nullptr;
+        QTRY_VERIFY((swap = home->dutyCard()->findChild<QToolButton *>(u"swapButton"_qs)));
+        swap->click();
+        RegisterShiftChangeDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = w.dialog<RegisterShiftChangeDialog>(u"registerShiftChangeDialog"_qs)));
+        QCOMPARE(dialog->dutyLines(), (QStringList{u"Médico que sai: Helena Vasconcelos Prado"_qs,
+                                                   u"Unidade: Varena Centro"_qs, u"Horário: 07h00-19h00"_qs}));
+        QTRY_VERIFY(!dialog->isLoadingDoctors());
+        QCOMPARE(w.requestsTo("GET", kSchedules), 1);
+
+        dialog->substituteField()->comboBox()->setCurrentIndex(0);
+        dialog->registerButton()->click();
+        QTRY_COMPARE(w.snackText(), u"Troca de plantão registrada com sucesso!"_qs);
+        QVERIFY(!w.dialog<RegisterShiftChangeDialog>(u"registerShiftChangeDialog"_qs));
+        QTRY_COMPARE(w.requestsTo("GET", kSchedules), 2);
+    }
+
     // The calendar: dots for a day's events (at most four), the list of the
     // selected day, and the selected day pressed again changes nothing.
     void calendarListsTheSelectedDay()
@@ -470,10 +540,10 @@ private Q_SLOTS:
         app->resize(1400, 900);
         app->show();
         InitialSection *home = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((home = app->findChild<InitialSection *>()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT((home = app->findChild<InitialSection *>()), TestWait::boundMs);
         DutyCardController *duty = home->dutyController();
-        QTRY_VERIFY_WITH_TIMEOUT(home->homeController()->socket()->isConnected(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!duty->isLoading() && duty->view() == DutyCardController::View::Content, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(home->homeController()->socket()->isConnected(), TestWait::boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!duty->isLoading() && duty->view() == DutyCardController::View::Content, TestWait::boundMs);
         duty->tapChip(u"Varena Centro"_qs);
         // The row of the shift under way in that unit.
         DutyCard::DutyViewModel running;
@@ -496,13 +566,13 @@ private Q_SLOTS:
                 }
                 return false;
             }(),
-            20000);
+            TestWait::boundMs);
         QCOMPARE(duty->selectedUnit(), std::optional<QString>(u"Varena Centro"_qs));
         QVERIFY(network.started() - before >= 4);   // the swap itself and the three loads
 
         QPointer<SocketIoClient> socket = home->homeController()->socket();
         app->findChild<DashboardHeader *>()->onMenuSelected(DashboardHeader::logoutEntry);
-        QTRY_VERIFY_WITH_TIMEOUT(!socket, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!socket, TestWait::boundMs);
         app.reset();
         server.stop();
     }

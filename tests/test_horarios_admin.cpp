@@ -8,8 +8,6 @@
 #include "widgets/admin/horarios/add_edit_horario_dialog.h"
 #include "widgets/admin/horarios/horarios_admin_screen.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -34,11 +32,15 @@ QList<Unidade> units(int count)
     return out;
 }
 
-// Whether a sent body holds exactly these members (in any order).
+// Whether a sent body holds exactly these members, in this order.
 bool sentBody(const QByteArray &sent, int unit, int day, const char *start, const char *end)
 {
-    const nlohmann::json expected{{"unidade_id", unit}, {"dia_semana", day}, {"horario_inicio", start}, {"horario_fim", end}};
-    return nlohmann::json::parse(sent.toStdString()) == expected;
+    const QByteArray expected = QStringLiteral(R"({"unidade_id":%1,"dia_semana":%2,"horario_inicio":"%3","horario_fim":"%4"})")
+                                    .arg(unit)
+                                    .arg(day)
+                                    .arg(QLatin1String(start), QLatin1String(end))
+                                    .toUtf8();
+    return sent == expected;
 }
 
 QDialog *shownDialog(const QString &name)

@@ -196,8 +196,9 @@ private Q_SLOTS:
         QVERIFY(!e.controller->isSaving());
         QCOMPARE(saving.size(), 2);
         QCOMPARE(e.sent("POST"), 1);
-        const nlohmann::json expected{{"unidade_id", 10}, {"dia_semana", 6}, {"horario_inicio", "19:00"}, {"horario_fim", "23:00"}};
-        QVERIFY(nlohmann::json::parse(e.backend.lastRequest().body.toStdString()) == expected);
+        // The keys in the backend's table order.
+        QCOMPARE(e.backend.lastRequest().body,
+                 QByteArray(R"({"unidade_id":10,"dia_semana":6,"horario_inicio":"19:00","horario_fim":"23:00"})"));
 
         e.backend.hold("POST", kPath, false);
         status = 500;

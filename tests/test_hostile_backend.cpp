@@ -371,7 +371,7 @@ private:
         // method is not sent again by the network manager.
         request.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
         std::unique_ptr<QNetworkReply> reply(m_control.sendCustomRequest(request, method, body));
-        if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 15000)) {
+        if (!QTest::qWaitFor([&] { return reply->isFinished(); }, TestWait::boundMs)) {
             qWarning("fault route: no answer to %s", method.constData());
             return false;
         }

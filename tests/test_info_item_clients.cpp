@@ -11,9 +11,9 @@
 
 #include "services/api_exception.h"
 #include "services/convenio_details_service.h"
-#include "services/errors.h"
 #include "services/medico_details_service.h"
 #include "utils/api_constants.h"
+#include "utils/errors.h"
 
 #include <QTemporaryDir>
 #include <QTest>

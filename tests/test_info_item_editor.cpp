@@ -165,14 +165,27 @@ private Q_SLOTS:
         QCOMPARE(received(*backend), u"POST /uploads/medico_items file<foto.png"_qs);
     }
 
-    void editModeKeepsTheType()
+    // Editing, the type can change until the save starts: a picture made a
+    // text drops its file label and sends the content field, not the
+    // stored address; while saving the type stays as it is.
+    void editModeChangesTheTypeUntilSaving()
     {
         InfoItemEditorController editor(InfoItemOwner::medico(12), storedItem(u"image"_qs, u"Foto"_qs, u"/u/f.png"_qs));
         QCOMPARE(editor.type(), u"image"_qs);
         QCOMPARE(editor.fileLabel(), std::optional<QString>(u"Foto"_qs));
-        QVERIFY(!editor.canChangeType());
+        QVERIFY(editor.canChangeType());
         editor.setType(u"text"_qs);
-        QCOMPARE(editor.type(), u"image"_qs);
+        QCOMPARE(editor.type(), u"text"_qs);
+        QVERIFY(!editor.fileLabel());
+        QSignalSpy saved(&editor, &InfoItemEditorController::saved);
+        editor.save(u"Foto"_qs, u"Agora texto"_qs);
+        QVERIFY(!editor.canChangeType());
+        editor.setType(u"pdf"_qs);
+        QCOMPARE(editor.type(), u"text"_qs);
+        QTRY_COMPARE(saved.count(), 1);
+        QCOMPARE(received(*backend), uR"(PUT /api/medicos/items/7 {"title":"Foto","content":"Agora texto"})"_qs);
+        QVERIFY(editor.canChangeType());
+
         InfoItem untitled = storedItem(u"pdf"_qs, QString(), u"/u/b.pdf"_qs);
         untitled.erase("title");
         QCOMPARE(InfoItemEditorController(InfoItemOwner::medico(1), untitled).fileLabel(),
@@ -227,7 +240,7 @@ private Q_SLOTS:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.title(), u"Editar Informação"_qs);
-        QVERIFY(!dialog.typeField()->isEnabled());
+        QVERIFY(dialog.typeField()->isEnabled());
         QCOMPARE(dialog.typeField()->currentText(), u"Imagem"_qs);
         QCOMPARE(dialog.titleField()->text(), u"Carteirinha"_qs);
         QCOMPARE(dialog.fileChipLabel()->text(), u"Carteirinha"_qs);
@@ -238,6 +251,13 @@ private Q_SLOTS:
         dialog.pickButton()->click();
         QVERIFY(!dialog.replaceNote()->isVisible());
         QCOMPARE(dialog.fileChipLabel()->text(), u"foto.png"_qs);
+
+        // Another type, also while editing, drops the picked file and its chip.
+        dialog.typeField()->setCurrentIndex(dialog.typeField()->findData(u"pdf"_qs));
+        Q_EMIT dialog.typeField()->activated(dialog.typeField()->currentIndex());
+        QCOMPARE(dialog.pickButton()->text(), u"Selecionar PDF"_qs);
+        QVERIFY(!dialog.fileChip()->isVisible());
+        QVERIFY(dialog.replaceNote()->isVisible());
     }
 
     void toolbarWritesMarkup()
@@ -316,11 +336,13 @@ private Q_SLOTS:
         QCOMPARE(dialog.saveButton()->text(), u"Salvando..."_qs);
         QVERIFY(!dialog.saveButton()->isEnabled());
         QVERIFY(!dialog.cancelButton()->isEnabled());
+        QVERIFY(!dialog.typeField()->isEnabled());
         QVERIFY(dialog.progressBar()->isVisible());
         dialog.reject();   // Escape while sending does not close it
         QVERIFY(dialog.isVisible());
 
         QTRY_VERIFY(dialog.saveButton()->isEnabled());
+        QVERIFY(dialog.typeField()->isEnabled());
         QCOMPARE(SnackBar::current(&dialog)->text(), u"Erro ao salvar: Erro 500: Falha ao adicionar item."_qs);
         QCOMPARE(SnackBar::current(&dialog)->kind(), SnackBar::Kind::Default);
         QVERIFY(dialog.isVisible());

@@ -17,7 +17,7 @@
 #include "widgets/common/full_screen_image_viewer.h"
 #include "widgets/common/info_item_widget.h"
 #include "widgets/common/reorderable_list.h"
-#include "widgets/doctors/media_item_card.h"
+#include "widgets/common/media_item_card.h"
 #include "widgets/theme/theme.h"
 
 #include <QApplication>
@@ -301,20 +301,21 @@ private Q_SLOTS:
 
     void mediaCardTitlesAndMenu()
     {
-        using MedicoDetails::MediaItemCard;
-        QCOMPARE(MediaItemCard::shownTitle(item(1, u"pdf"_qs, std::nullopt, u"a.pdf"_qs)), u"Documento PDF"_qs);
-        QCOMPARE(MediaItemCard::shownTitle(item(1, u"image"_qs, std::nullopt, u"a.png"_qs)), u"Imagem"_qs);
-        QCOMPARE(MediaItemCard::shownTitle(item(1, u"excel"_qs, std::nullopt, std::nullopt)), u"Arquivo"_qs);
+        // The doctor details' card.
+        constexpr auto doctor = MediaItemCard::Style::doctor;
+        QCOMPARE(MediaItemCard::shownTitle(item(1, u"pdf"_qs, std::nullopt, u"a.pdf"_qs), doctor), u"Documento PDF"_qs);
+        QCOMPARE(MediaItemCard::shownTitle(item(1, u"image"_qs, std::nullopt, u"a.png"_qs), doctor), u"Imagem"_qs);
+        QCOMPARE(MediaItemCard::shownTitle(item(1, u"excel"_qs, std::nullopt, std::nullopt), doctor), u"Arquivo"_qs);
         InfoItem untyped = item(1, u"x"_qs, std::nullopt, std::nullopt);
         untyped.erase("type");
-        QCOMPARE(MediaItemCard::shownTitle(untyped), u"Arquivo"_qs);
-        QCOMPARE(MediaItemCard::shownTitle(item(1, u"pdf"_qs, u"Bula"_qs, u"a.pdf"_qs)), u"Bula"_qs);
+        QCOMPARE(MediaItemCard::shownTitle(untyped, doctor), u"Arquivo"_qs);
+        QCOMPARE(MediaItemCard::shownTitle(item(1, u"pdf"_qs, u"Bula"_qs, u"a.pdf"_qs), doctor), u"Bula"_qs);
 
         QStringList ran;
-        MediaItemCard onlyEdit(item(1, u"pdf"_qs, u"Bula"_qs, u"a.pdf"_qs), [&] { ran << u"open"_qs; },
+        MediaItemCard onlyEdit(item(1, u"pdf"_qs, u"Bula"_qs, u"a.pdf"_qs), doctor, [&] { ran << u"open"_qs; },
                                [&] { ran << u"edit"_qs; });
         QVERIFY(!onlyEdit.menuButton());
-        MediaItemCard card(item(1, u"pdf"_qs, u"Bula"_qs, u"a.pdf"_qs), [&] { ran << u"open"_qs; },
+        MediaItemCard card(item(1, u"pdf"_qs, u"Bula"_qs, u"a.pdf"_qs), doctor, [&] { ran << u"open"_qs; },
                            [&] { ran << u"edit"_qs; }, [&] { ran << u"delete"_qs; });
         card.resize(140, 160);
         card.show();

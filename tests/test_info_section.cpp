@@ -66,7 +66,7 @@ struct Fixture {
         layout->addWidget(section);
         layout->addStretch(1);
         w.app->navigator()->push(page);
-        return QTest::qWaitFor([&] { return w.network.idle() && reads() == 3; });
+        return QTest::qWaitFor([&] { return w.network.idle() && reads() == 3; }, TestWait::boundMs);
     }
     int reads() const
     {
@@ -130,7 +130,8 @@ private Q_SLOTS:
         const auto fit = [&](int width) {
             f.section->setFixedWidth(width);
             return QTest::qWaitFor([&] { return f.section->columnCount() == InfoSectionLayout::columns(width) &&
-                                                cards.first()->width() == int(InfoSectionLayout::cardWidth(width)); });
+                                                cards.first()->width() == int(InfoSectionLayout::cardWidth(width)); },
+                                   TestWait::boundMs);
         };
         QVERIFY(fit(1600));
         for (QWidget *card : cards) {

@@ -55,7 +55,7 @@ struct Board : SignedInProfile {
         controller->load();
         return QTest::qWaitFor([this] {
             return controller->state() != KanbanController::State::Loading && !controller->users().isEmpty();
-        });
+        }, TestWait::boundMs);
     }
     // Titles of a column, top to bottom.
     QStringList column(KanbanStatus status) const
@@ -74,7 +74,8 @@ struct Board : SignedInProfile {
     }
     bool lastMessageIs(const QString &text, Feedback::Kind kind)
     {
-        return QTest::qWaitFor([&] { return !messages.isEmpty() && messages.last() == Feedback{text, kind}; });
+        return QTest::qWaitFor([&] { return !messages.isEmpty() && messages.last() == Feedback{text, kind}; },
+                               TestWait::boundMs);
     }
 };
 

@@ -3,6 +3,7 @@
 // "Concluído", the task form, and the board loaded again after the archive.
 
 #include "support/signed_in.h"
+#include "support/text_recorder.h"
 
 #include "controllers/kanban_controller.h"
 #include "widgets/tasks/archived_tasks_screen.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -54,7 +56,7 @@ struct Board : SignedInWindow {
         app->navigator()->push(screen);
         return QTest::qWaitFor([this] {
             return screen->controller()->state() == KanbanController::State::Loaded && network.idle();
-        });
+        }, TestWait::boundMs);
     }
     KanbanBoard::Column *column(KanbanStatus status) const { return screen->column(status); }
     QStringList shown(KanbanStatus status) const
@@ -68,7 +70,7 @@ struct Board : SignedInWindow {
     bool click(KanbanStatus status, const QString &id, QRect (*part)(const QRect &))
     {
         KanbanBoard::CardList *list = column(status)->list();
-        if (!QTest::qWaitFor([&] { return list->cardRectOf(id).isValid(); }))
+        if (!QTest::qWaitFor([&] { return list->cardRectOf(id).isValid(); }, TestWait::boundMs))
             return false;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, part(list->cardRectOf(id)).center());
         return true;
@@ -82,7 +84,7 @@ struct Board : SignedInWindow {
                     found = d;
             }
             return found != nullptr;
-        });
+        }, TestWait::boundMs);
         return found;
     }
 };
@@ -228,6 +230,55 @@ private Q_SLOTS:
         const int oneLine = card("Curto");
         QVERIFY(card("Reorganizar os prontuários dos pacientes atendidos no mês passado") >= oneLine + line);
         QVERIFY(card("Reorganizar_os_prontuários_dos_pacientes_atendidos_no_mês") >= oneLine + line);
+    }
+
+    // A card draws its texts as typed: a line break in the description
+    // starts a new line (the card as tall as both), and the title wraps
+    // between words at every card width, also beside the pencil and the bin
+    // of a narrow card (an 800 px window): a word breaks only where it is
+    // longer than a whole line.
+    void cardTextsKeepLineBreaksAndWholeWords_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wholeWords");
+        for (int width : {200, 250, 400}) {
+            const QByteArray at = QByteArray::number(width);
+            QTest::newRow("second word long, " + at) << u"Confirmar agendamento de exames"_qs << width << true;
+            QTest::newRow("first word long, " + at) << u"Agendamento de retorno dos pacientes"_qs << width << true;
+            QTest::newRow("one word longer than a line, " + at)
+                << u"Reorganizar_os_prontuários_dos_pacientes_atendidos"_qs << width << false;
+        }
+    }
+    void cardTextsKeepLineBreaksAndWholeWords()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, width);
+        QFETCH(bool, wholeWords);
+        const auto drawn = [width](const KanbanTask &task) {
+            TextRecorder device;
+            QPainter painter(&device);
+            KanbanBoard::CardDelegate::paintCard(&painter, QRect(0, 0, width, KanbanBoard::CardDelegate::cardHeight(task, width)), task);
+            painter.end();
+            QStringList lines = device.lines();
+            lines.removeAll(u"Atribuir"_qs);   // the chip
+            return lines;
+        };
+        KanbanTask task = KanbanTask::fromJson(taskJson(9, title.toStdString(), "todo", 1));
+        task.description = u"Linha 1\nLinha 2"_qs;
+        QStringList lines = drawn(task);
+        QCOMPARE(lines.mid(lines.size() - 2), (QStringList{u"Linha 1"_qs, u"Linha 2"_qs}));
+        const QStringList titleLines = lines.mid(0, lines.size() - 2);
+        if (wholeWords)
+            QCOMPARE(titleLines.join(QLatin1Char(' ')).split(QLatin1Char(' ')), title.split(QLatin1Char(' ')));
+        else
+            QVERIFY(titleLines.size() > 1 && titleLines.join(QString()) == title);
+
+        const int twoLines = KanbanBoard::CardDelegate::cardHeight(task, width);
+        task.description = u"Linha 1"_qs;
+        QCOMPARE(drawn(task).constLast(), u"Linha 1"_qs);
+        QVERIFY(twoLines - KanbanBoard::CardDelegate::cardHeight(task, width)
+                >= QFontMetrics(Theme::font(14, QFont::Normal)).height());
     }
 
     // "SALVAR" closes the form at once; the card shows when the backend made it.

@@ -10,8 +10,8 @@
 
 #include "models/kanban_model.h"
 #include "models/usuario_perfil_model.h"
-#include "services/errors.h"
 #include "services/kanban_service.h"
+#include "utils/errors.h"
 
 #include <QTest>
 

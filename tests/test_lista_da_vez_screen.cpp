@@ -57,7 +57,7 @@ struct Fixture {
             return false;
         screen = new ListaDaVezScreen;
         w.app->navigator()->push(screen);
-        return QTest::qWaitFor([&] { return !screen->isLoading() && network.settle(5000); }, 10000);
+        return QTest::qWaitFor([&] { return !screen->isLoading() && network.settle(TestWait::boundMs); }, TestWait::boundMs);
     }
 
     int requestsTo(const QByteArray &method, const QString &path) const { return w.requestsTo(method, path); }
@@ -276,7 +276,7 @@ private Q_SLOTS:
         QTest::mouseClick(add, Qt::LeftButton);
         QTRY_VERIFY(!f.dialog("addPatientDialog"));
         QTRY_COMPARE(f.requestsTo("GET", "/api/lista-da-vez"), loads + 1);   // reloaded after the add
-        QVERIFY(f.network.settle(5000));
+        QVERIFY(f.network.settle(TestWait::boundMs));
         QCOMPARE(f.requestsTo("POST", "/api/lista-da-vez/pacientes"), 2);
     }
 };

@@ -63,7 +63,7 @@ struct Details : SignedInWindow {
         screen->open();
         return QTest::qWaitForWindowExposed(screen.data()) && QTest::qWaitFor([&] {
                    return screen->controller()->itemsState() == MedicoDetailsController::ItemsState::Loaded;
-               });
+               }, TestWait::boundMs);
     }
     QString rowValue(const QString &row) const
     {

@@ -22,8 +22,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QHelpEvent>
+#include <QImage>
 #include <QTest>
 #include <QToolTip>
+
+#include <cstdlib>
 
 namespace {
 
@@ -39,7 +42,8 @@ struct Directory : SignedInWindow {
             return false;
         section = new MedicosSectionRefactored(profiles());
         app->navigator()->push(section);
-        return QTest::qWaitFor([&] { return section->shownCards() == std::min<int>(int(doctors.size()), 1000); });
+        return QTest::qWaitFor([&] { return section->shownCards() == std::min<int>(int(doctors.size()), 1000); },
+                               TestWait::boundMs);
     }
     AddMedicoDialog *form() const
     {
@@ -49,14 +53,37 @@ struct Directory : SignedInWindow {
         }
         return nullptr;
     }
-    // Clicks the menu button (or the chevron) of a card of the view in use.
-    void clickCardCorner(int row) const
+    // Clicks the menu button (or the chevron) of a list card where it is
+    // drawn: the middle of the right-most brand-red mark of the card's row
+    // on screen. Fails when the delegate looks for the button elsewhere
+    // than where it drew it.
+    void clickListCardCorner(int row) const
     {
-        QListView *view = section->layoutType() == MedicosSectionRefactored::LayoutType::list ? section->list()
-                                                                                                : section->carousel();
+        QListView *view = section->list();
         auto *cards = static_cast<MedicoCards::CardDelegate *>(view->itemDelegate());
         const QRect cell = view->visualRect(view->model()->index(row, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cards->menuButtonRect(cell).center());
+        const QImage shot = view->viewport()->grab().toImage();
+        const auto redAt = [&](int x) {
+            for (int y = std::max(0, cell.top()); y <= std::min(cell.bottom(), shot.height() - 1); ++y) {
+                const QColor c = shot.pixelColor(x, y);
+                if (std::abs(c.red() - 0xE3) < 24 && std::abs(c.green() - 0x06) < 24 && std::abs(c.blue() - 0x13) < 24)
+                    return y;
+            }
+            return -1;
+        };
+        int right = shot.width() - 1;
+        while (right >= 0 && redAt(right) < 0)
+            --right;
+        QVERIFY2(right >= 0, "no red mark in the row");
+        int left = right;
+        while (left > 0 && redAt(left - 1) >= 0)
+            --left;
+        const QPoint drawn((left + right) / 2, redAt((left + right) / 2));
+        QVERIFY2(std::abs(cards->menuButtonRect(cell).center().x() - drawn.x()) <= 3,
+                 qPrintable(QStringLiteral("drawn at %1, looked for at %2")
+                                .arg(drawn.x())
+                                .arg(cards->menuButtonRect(cell).center().x())));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, drawn);
     }
 };
 
@@ -106,11 +133,17 @@ private Q_SLOTS:
         QCOMPARE(d.section->shownCards(), 8);
         QTRY_VERIFY(!firstSchedule);
         QScrollBar *bar = d.section->list()->verticalScrollBar();
-        QTRY_VERIFY(bar->maximum() > 200);
+        // The end a wheel finds once the cards shown are laid out, which
+        // comes a turn after they are: the range is the cards less the view.
+        const auto endOf = [&](int cards) {
+            return cards * MedicoCards::CardDelegate::rowCardHeight - d.section->list()->viewport()->height();
+        };
+        QTRY_COMPARE(bar->maximum(), endOf(8));
         bar->setValue(bar->maximum());
         QVERIFY(d.section->showsProgressRow());
         QTRY_COMPARE(d.section->shownCards(), 16);
         QVERIFY(!d.section->showsProgressRow());
+        QTRY_COMPARE(bar->maximum(), endOf(16));
         bar->setValue(bar->maximum());
         QTRY_COMPARE(d.section->shownCards(), 20);
         bar->setValue(bar->maximum() - 1);
@@ -129,7 +162,8 @@ private Q_SLOTS:
     }
 
     // Users who may post get the card menu; others open the details from
-    // the same corner (a chevron in the list).
+    // the same corner (a chevron in the list). The list is long enough to
+    // scroll, so its scroll bar takes part of its width.
     void cardMenuByRole_data()
     {
         QTest::addColumn<QString>("role");
@@ -142,7 +176,7 @@ private Q_SLOTS:
         QFETCH(QString, role);
         QFETCH(bool, menu);
         Directory d;
-        QVERIFY(d.open(role, MedicoRecords::doctors(3)));
+        QVERIFY(d.open(role, MedicoRecords::doctors(12)));
         // The strip card's menu button is named "Opções" on hover.
         QListView *strip = d.section->carousel();
         auto *stripCards = static_cast<MedicoCards::CardDelegate *>(strip->itemDelegate());
@@ -156,7 +190,10 @@ private Q_SLOTS:
             QCOMPARE(QToolTip::text(), u"Opções"_qs);
 
         d.section->setLayoutType(MedicosSectionRefactored::LayoutType::list);
-        d.clickCardCorner(1);
+        QTRY_VERIFY(d.section->list()->verticalScrollBar()->isVisible());
+        d.clickListCardCorner(1);
+        if (QTest::currentTestFailed())
+            return;
         if (menu) {
             QTRY_VERIFY(d.app->findChild<QMenu *>(u"editDeleteMenu"_qs));
             QVERIFY(!d.app->findChild<MedicoDetailsScreen *>());

@@ -55,7 +55,7 @@ struct ProfileFixture : SignedInWindow {
         app->navigator()->resetTo(new QWidget);
         screen = new MyProfileScreen(7);
         app->navigator()->push(screen);
-        return QTest::qWaitFor([&] { return !screen->isLoading(); });
+        return QTest::qWaitFor([&] { return !screen->isLoading(); }, TestWait::boundMs);
     }
 
     PickedFile picture(const QString &name = QStringLiteral("nova.png"))

@@ -47,7 +47,7 @@ struct Board : SignedInProfile {
     }
     bool settled()
     {
-        return QTest::qWaitFor([this] { return !controller->isLoading(); });
+        return QTest::qWaitFor([this] { return !controller->isLoading(); }, TestWait::boundMs);
     }
     QList<RecordedRequest> pageRequests() const
     {
@@ -96,7 +96,7 @@ struct RhBoard : SignedInProfile {
     }
     bool settled()
     {
-        return QTest::qWaitFor([this] { return !controller->isLoading(); });
+        return QTest::qWaitFor([this] { return !controller->isLoading(); }, TestWait::boundMs);
     }
     QStringList queries() const
     {
@@ -272,7 +272,7 @@ private Q_SLOTS:
         QVERIFY(b.settled());
         b.backend.release(0);
         QTRY_COMPARE(b.backend.heldCount(), 0);
-        QVERIFY(QTest::qWaitFor([&] { return b.pageRequests().size() == 3; }));
+        QVERIFY(QTest::qWaitFor([&] { return b.pageRequests().size() == 3; }, TestWait::boundMs));
         // The older reply, answered last, is dropped.
         QCOMPARE(b.controller->currentPage(), 1);
         QCOMPARE(b.controller->notices().constFirst().id, 101);

@@ -103,7 +103,7 @@ struct ContentHost {
             return true;
         window.activateWindow();
         edit->setFocus();
-        return QTest::qWaitFor([&] { return edit->hasFocus(); });
+        return QTest::qWaitFor([&] { return edit->hasFocus(); }, TestWait::boundMs);
     }
 };
 
@@ -128,7 +128,7 @@ struct Editor {
     {
         dialog = new AddNoticeDialog(w.profiles(), std::move(notice), std::move(preset), w.app.get());
         watch();
-        return QTest::qWaitFor([&] { return dialog->isVisible() && dialog->tagField()->isVisible(); });
+        return QTest::qWaitFor([&] { return dialog->isVisible() && dialog->tagField()->isVisible(); }, TestWait::boundMs);
     }
     void watch()
     {

@@ -108,10 +108,10 @@ struct BellFixture : SignedInWindow {
     NotificationListView *open()
     {
         const NotificationsController *state = bell->controller();
-        if (!QTest::qWaitFor([&] { return state->notifications().has_value() && !state->isLoading(); }))
+        if (!QTest::qWaitFor([&] { return state->notifications().has_value() && !state->isLoading(); }, TestWait::boundMs))
             return nullptr;
         QTest::mouseClick(bell, Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return bell->page() && app->navigator()->top() == bell->page(); }))
+        if (!QTest::qWaitFor([&] { return bell->page() && app->navigator()->top() == bell->page(); }, TestWait::boundMs))
             return nullptr;
         return bell->page()->listView();
     }

@@ -248,7 +248,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.list->isLoading());
         f.list->showAddPatientDialog();
         QTRY_VERIFY(f.dialog());
-        QVERIFY(f.w.network.settle(10000));   // the doctors' load has failed
+        QVERIFY(f.w.network.settle(TestWait::boundMs));   // the doctors' load has failed
         QTest::keyClicks(f.field<TextField>("patientNameField")->lineEdit(), QStringLiteral("Carla"));
         f.pickDay(QDate::currentDate().addDays(3));
         QTest::mouseClick(f.field<LoadingButton>("add"), Qt::LeftButton);

@@ -6,6 +6,7 @@
 
 #include "support/fake_backend.h"
 #include "support/test_env.h"
+#include "support/text_recorder.h"
 
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/detail_item_widget.h"
@@ -20,7 +21,6 @@
 #include "widgets/theme/theme.h"
 
 #include <QLabel>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QTest>
 #include <QTextBlock>
@@ -28,46 +28,6 @@
 #include <QWindow>
 
 namespace {
-
-// A device that keeps the texts painted on it, as the painter hands them
-// over: a text rendered as markup would arrive without its tags.
-class TextRecorder : public QPaintDevice {
-public:
-    QStringList texts() const { return m_engine.texts; }
-    QPaintEngine *paintEngine() const override { return &m_engine; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth: return 2000;
-        case PdmHeight: return 2000;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 96;
-        case PdmDepth: return 32;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        default: return 0;
-        }
-    }
-
-private:
-    class Engine : public QPaintEngine {
-    public:
-        QStringList texts;
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &) override {}
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawPath(const QPainterPath &) override {}
-        void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
-        Type type() const override { return User; }
-    };
-    mutable Engine m_engine;
-};
 
 // The labels under `root` that show exactly `text`.
 QList<QLabel *> labelsShowing(const QWidget *root, const QString &text)

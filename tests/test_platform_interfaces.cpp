@@ -156,14 +156,14 @@ private Q_SLOTS:
         sinceLastPush.start();
         QVERIFY(spy.isEmpty());
 
-        QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, TestWait::boundMs);
         QVERIFY2(sinceLastPush.elapsed() >= 290, qPrintable(QString::number(sinceLastPush.elapsed())));
         QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("ata final"));
         QTest::qWait(400);
         QCOMPARE(spy.size(), 1);   // nothing more without new input
 
         debouncer.push(QStringLiteral("outra"));
-        QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 2, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 2, TestWait::boundMs);
         QCOMPARE(spy.at(1).at(0).toString(), QStringLiteral("outra"));
     }
 

@@ -2,16 +2,22 @@
 #include "widgets/common/height_memo_label.h"
 #include "widgets/common/multi_select_field.h"
 #include "widgets/common/speed_dial.h"
+#include "widgets/theme/plain_label.h"
+#include "widgets/theme/theme.h"
+
+#include "support/text_recorder.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <functional>
 
@@ -51,7 +57,7 @@ struct DialWindow {
 
 QDialog *checklistOf(MultiSelectField &field)
 {
-    return field.findChild<QDialog *>(QStringLiteral("multiSelectChecklist"));
+    return field.window()->findChild<QDialog *>(QStringLiteral("multiSelectChecklist"));
 }
 
 QPushButton *buttonWithText(QWidget *parent, const QString &text)
@@ -370,7 +376,7 @@ private Q_SLOTS:
     void rememberedHeightsFollowTheTextFontAndMargins()
     {
         HeightMemoLabel memo;
-        QLabel plain;
+        PlainLabel plain;
         const QList<std::function<void(QLabel &)>> changes{
             [](QLabel &l) {
                 l.setWordWrap(true);
@@ -402,6 +408,104 @@ private Q_SLOTS:
         memo.setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         plain.setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         QCOMPARE(memo.minimumSizeHint(), plain.minimumSizeHint());
+    }
+
+    // A word longer than any line, stored or typed, never makes a theme
+    // label ask for more width than a window has: wrapped, it breaks where
+    // the line ends (a selectable or rich text too); on one line, it ends in
+    // "…" and the tool tip shows it whole.
+    void aLongWordGivesWay_data()
+    {
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("selectable");
+        QTest::newRow("wrapped") << true << int(Qt::PlainText) << false;
+        QTest::newRow("wrapped, selectable") << true << int(Qt::PlainText) << true;
+        QTest::newRow("wrapped, rich") << true << int(Qt::RichText) << false;
+        QTest::newRow("one line") << false << int(Qt::PlainText) << false;
+    }
+    void aLongWordGivesWay()
+    {
+        QFETCH(bool, wrap);
+        QFETCH(int, format);
+        QFETCH(bool, selectable);
+        const QString text = QStringLiteral("Descrição: ") + QString(300, QLatin1Char('a'));
+        QWidget window;
+        QLabel *label = Theme::label(QString(), 16, QFont::Normal, Theme::textPrimary, &window);
+        label->setWordWrap(wrap);
+        label->setTextFormat(Qt::TextFormat(format));
+        if (selectable)
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setText(text);
+        // Far narrower than any window.
+        QVERIFY(label->minimumSizeHint().width() <= 200);
+        QVERIFY(!wrap || label->sizeHint().width() < 1000);
+
+        constexpr int width = 300;
+        label->resize(width, wrap ? label->heightForWidth(width) : label->sizeHint().height());
+        TextRecorder device;
+        label->render(&device);
+        const QStringList lines = device.lines();
+        QVERIFY(!lines.isEmpty());
+        for (const QString &line : lines)
+            QVERIFY2(label->fontMetrics().horizontalAdvance(line) <= width, qPrintable(line));
+        const auto letters = [](QString s) { return s.remove(QLatin1Char(' ')).remove(QChar(0x2026)); };
+        if (wrap) {
+            // Every letter drawn, on lines that the label's height holds.
+            QVERIFY(lines.size() > 3);
+            QCOMPARE(letters(lines.join(QString())), letters(text));
+            QVERIFY(label->height() >= int(lines.size()) * label->fontMetrics().height());
+            return;
+        }
+        auto *plain = qobject_cast<PlainLabel *>(label);
+        QVERIFY(plain && plain->isElided());
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.constFirst().endsWith(QChar(0x2026)));
+        QVERIFY(letters(text).startsWith(letters(lines.constFirst())));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QHelpEvent help(QEvent::ToolTip, label->rect().center(), label->mapToGlobal(label->rect().center()));
+        QCoreApplication::sendEvent(label, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(letters(QToolTip::text().remove(QLatin1Char('\n'))), letters(text));
+        QToolTip::hideText();
+    }
+
+    // A text that fits is measured and drawn as by QLabel itself: the rule
+    // changes no ordinary label, but that a line longer than `narrowest`
+    // may give way (elided) where a window has no room for it.
+    void aTextThatFitsKeepsQLabelsSizes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wrap");
+        QTest::newRow("button-like") << u"Cancelar"_qs << false;
+        QTest::newRow("sentence on one line") << u"Tem certeza que deseja excluir o departamento?"_qs << false;
+        QTest::newRow("sentence wrapped") << u"Ligar para os pacientes do mutirão de ultrassom e confirmar."_qs << true;
+        QTest::newRow("line breaks") << u"Linha 1\nLinha 2"_qs << true;
+        QTest::newRow("line breaks, one line") << u"Linha 1\nLinha 2"_qs << false;
+    }
+    void aTextThatFitsKeepsQLabelsSizes()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, wrap);
+        PlainLabel label(text);
+        QLabel plain;
+        plain.setTextFormat(Qt::PlainText);
+        plain.setText(text);
+        for (QLabel *l : {static_cast<QLabel *>(&label), &plain}) {
+            l->setWordWrap(wrap);
+            Theme::setTextStyle(l, 16);
+        }
+        QCOMPARE(label.sizeHint(), plain.sizeHint());
+        const QSize minimum = plain.minimumSizeHint();
+        QCOMPARE(label.minimumSizeHint(), QSize(std::min(minimum.width(), int(PlainLabel::narrowest)), minimum.height()));
+        const QList<int> widths = wrap ? QList<int>{200, 420} : QList<int>{plain.sizeHint().width(), 900};
+        for (int width : widths) {
+            QCOMPARE(label.heightForWidth(width), plain.heightForWidth(width));
+            label.resize(width, 100);
+            QCOMPARE(label.shownText(), text);
+            QVERIFY(!label.isElided());
+        }
     }
 };
 

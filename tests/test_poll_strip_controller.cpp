@@ -45,7 +45,7 @@ struct Strip : SignedInProfile {
         polls = std::make_unique<PollStripController>(&profiles, scope);
         polls->setClock([] { return kNow; });
         polls->reload();
-        return QTest::qWaitFor([this] { return polls->state() != PollStripController::State::Loading; });
+        return QTest::qWaitFor([this] { return polls->state() != PollStripController::State::Loading; }, TestWait::boundMs);
     }
 };
 

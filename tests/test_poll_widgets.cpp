@@ -68,7 +68,8 @@ struct Polls : SignedInWindow {
     {
         auto *strip = new PollsStrip(profiles());
         app->navigator()->push(strip);
-        return QTest::qWaitFor([&] { return strip->polls()->state() != PollStripController::State::Loading; }) ? strip
+        return QTest::qWaitFor([&] { return strip->polls()->state() != PollStripController::State::Loading; },
+                               TestWait::boundMs) ? strip
                                                                                                                  : nullptr;
     }
     int votes() const { return backend.requestCount("POST", kPolls + u"/vote"_qs); }

@@ -77,7 +77,8 @@ struct Catalogue {
         s.backend.on("GET", kRows, FakeReply::json(200, kRowsJson));
         controller = std::make_unique<ProcedimentosController>(&s.profiles);
         controller->start();
-        return QTest::qWaitFor([this] { return controller->state() == ProcedimentosController::State::Loaded; });
+        return QTest::qWaitFor([this] { return controller->state() == ProcedimentosController::State::Loaded; },
+                               TestWait::boundMs);
     }
     Procedimento procedure(int id) const
     {
@@ -89,8 +90,8 @@ struct Catalogue {
     ProcedurePrices prices(int id) const { return controller->pricesOf(procedure(id)); }
     bool reloaded(int times)
     {
-        return QTest::qWaitFor([&] { return s.backend.requestCount("GET", kProcedures) == times; })
-            && QTest::qWaitFor([&] { return s.backend.requestCount("GET", kRows) == times; });
+        return QTest::qWaitFor([&] { return s.backend.requestCount("GET", kProcedures) == times; }, TestWait::boundMs)
+            && QTest::qWaitFor([&] { return s.backend.requestCount("GET", kRows) == times; }, TestWait::boundMs);
     }
 };
 

@@ -10,7 +10,7 @@
 #include "controllers/procedimentos_controller.h"
 #include "platform/url_opener.h"
 #include "widgets/common/add_edit_item_dialog.h"
-#include "widgets/common/convenio_media_item_card.h"
+#include "widgets/common/media_item_card.h"
 #include "widgets/common/detail_item_widget.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"
@@ -92,7 +92,7 @@ struct Fixture {
         section = new ProcedimentosSection(w.profiles());
         page->setWidget(section);
         w.app->navigator()->push(page);
-        return QTest::qWaitFor([&] { return w.network.idle() && section->entryCount() == 2; });
+        return QTest::qWaitFor([&] { return w.network.idle() && section->entryCount() == 2; }, TestWait::boundMs);
     }
     ProcedureList::View *list() const { return section->entryList(); }
     QRect part(int id, ProcedureList::Part which) const { return list()->partRect(id, which); }
@@ -211,7 +211,7 @@ private Q_SLOTS:
         QVERIFY(!f.has(1, ProcedureList::Part::Edit));
         QVERIFY(!f.has(1, ProcedureList::Part::Delete));
         InlineProcedureDetails *details = f.section->expandedDetails();
-        QTRY_COMPARE(details->findChildren<ConvenioDetails::MediaItemCard *>().size(), 2);
+        QTRY_COMPARE(details->findChildren<MediaItemCard *>().size(), 2);
         // The items sit inside their entry, under "Ver Menos", and the entry
         // grows with them.
         const auto placed = [&] {
@@ -274,7 +274,7 @@ private Q_SLOTS:
         QTRY_COMPARE(details->findChildren<DetailItemWidget *>().size(), 2);
         for (DetailItemWidget *view : details->findChildren<DetailItemWidget *>())
             QVERIFY(!view->menuButton());
-        for (auto *card : details->findChildren<ConvenioDetails::MediaItemCard *>())
+        for (auto *card : details->findChildren<MediaItemCard *>())
             QVERIFY(!card->menuButton());
         f.toggle(1);
         f.toggle(2);

@@ -50,7 +50,7 @@ struct History : SignedInProfile {
     }
     bool settled()
     {
-        return QTest::qWaitFor([this] { return !controller->isLoading(); });
+        return QTest::qWaitFor([this] { return !controller->isLoading(); }, TestWait::boundMs);
     }
     int loads() const { return backend.requestCount("GET", kHistory); }
     int rows() const { return controller->model()->rowCount(); }

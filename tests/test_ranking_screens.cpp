@@ -370,6 +370,8 @@ private Q_SLOTS:
                  u"Atribuído por: Rui em 01/03/2025 10:30"_qs);
 
         // Scrolling near the end appends page 2; a failed page 3 keeps what is shown.
+        // The end is where a wheel finds it once the cards are laid out.
+        QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0);
         list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
         QTRY_COMPARE(screen->pageText()->text(), u"Página 2 de 3"_qs);
         QCOMPARE(screen->controller()->model()->rowCount(), 40);

@@ -7,6 +7,7 @@
 // drawn alone: a card left as a flat box, blank, or half drawn fails.
 
 #include "support/await_task.h"
+#include "support/child_process.h"
 #include "support/devserver_login.h"
 #include "support/devserver_process.h"
 #include "support/network_watch.h"
@@ -23,6 +24,8 @@
 #include "widgets/common/expandable_details_dialog.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
+#include "widgets/theme/card_shadow.h"
+#include "widgets/theme/theme.h"
 
 #include <QAbstractButton>
 #include <QToolButton>
@@ -31,15 +34,16 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
+#include <QMetaMethod>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
-#include <QThread>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -48,7 +52,10 @@ const QStringList kCardNames = {QStringLiteral("noticeCard"),   QStringLiteral("
                                 QStringLiteral("periodCard"),   QStringLiteral("infoItemCard"),
                                 QStringLiteral("passwordCard"), QStringLiteral("mediaItemCard")};
 
-// An X server of the suite's own, on the first free display from :90.
+// An X server of the suite's own, on a display it chose itself (two suites
+// started at once never share one). It ends with the suite however the suite
+// ends, and writes nothing to the suite's output: its messages go to a file,
+// shown when it does not start.
 class VirtualScreen {
 public:
     ~VirtualScreen()
@@ -66,29 +73,40 @@ public:
             m_error = QStringLiteral("Xvfb is not installed");
             return false;
         }
-        for (int display = 90; display < 140; ++display) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display))
-                || QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)))
-                continue;
-            m_server = std::make_unique<QProcess>();
-            m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            m_server->start(xvfb, {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
-                                   QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            if (!m_server->waitForStarted(5000))
-                continue;
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
-            for (int i = 0; i < 100 && m_server->state() == QProcess::Running; ++i) {
-                if (QFileInfo::exists(socket)) {
-                    m_display = QStringLiteral(":%1").arg(display);
-                    return true;
-                }
-                QThread::msleep(50);
-            }
+        const QString log = QDir::tempPath()
+                            + QStringLiteral("/varena_real_screen_xvfb_%1.log").arg(QCoreApplication::applicationPid());
+        m_server = std::make_unique<QProcess>();
+        ChildProcess::endWithParent(*m_server);
+        m_server->setStandardInputFile(QProcess::nullDevice());
+        m_server->setStandardErrorFile(log);
+        // -displayfd: the server takes the first display nobody holds and
+        // writes its number, once it accepts connections, to its output.
+        m_server->start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                               QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
+                               QStringLiteral("tcp")});
+        QByteArray announced;
+        const QDeadlineTimer deadline(30000);
+        while (!announced.contains('\n') && !deadline.hasExpired()
+               && m_server->waitForReadyRead(int(deadline.remainingTime())))
+            announced += m_server->readAllStandardOutput();
+        bool number = false;
+        const int display = announced.trimmed().toInt(&number);
+        if (!announced.contains('\n') || !number) {
             m_server->kill();
             m_server->waitForFinished(3000);
+            QFile messages(log);
+            m_error = QStringLiteral("no X server could be started: %1")
+                          .arg(messages.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(messages.readAll())
+                                                                  : m_server->errorString());
+            m_server.reset();
+            QFile::remove(log);
+            return false;
         }
-        m_error = QStringLiteral("no X server could be started");
-        return false;
+        // What it writes from now on goes to a file without a name, gone
+        // with the server.
+        QFile::remove(log);
+        m_display = QStringLiteral(":%1").arg(display);
+        return true;
     }
 
     QString display() const { return m_display; }
@@ -105,7 +123,11 @@ VirtualScreen *g_screen = nullptr;
 // What a mouse does, through the X server (xdotool's fake input).
 bool xdotool(const QStringList &arguments)
 {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+    QByteArray output;
+    if (ChildProcess::run(QStringLiteral("xdotool"), arguments, 20000, &output) == 0)
+        return true;
+    qWarning("xdotool %s failed: %s", qPrintable(arguments.join(QLatin1Char(' '))), output.constData());
+    return false;
 }
 
 // The pointer brought to `global`, waited for here: xdotool's own --sync
@@ -170,30 +192,45 @@ QList<QRect> coverings()
     return rects;
 }
 
+// The screen as the X server shows it, or the part of it at `area` (global
+// coordinates).
+QImage screenPicture(const QRect &area = {})
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect r = area.isNull() ? screen->geometry() : area;
+    return screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 // Why the screen's picture of `card` is not the card drawn alone, or empty.
+// `screen` shows the part of the screen at `shown` (global coordinates).
 // Only the inside is compared (corners and borders meet the background), a
 // level difference of 48 in a channel counts, and up to 1% may differ
 // (text antialiasing, a caret).
-QString differs(QWidget *card, const QImage &screen, const QList<QRect> &covered)
+QString differs(QWidget *card, const QImage &screen, const QRect &shown, const QList<QRect> &covered)
 {
     const QRect global = globalRect(card);
     const QImage alone = card->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const int inset = 12;
+    const auto apart = [](QRgb a, QRgb s) {
+        return std::abs(qRed(a) - qRed(s)) > 48 || std::abs(qGreen(a) - qGreen(s)) > 48
+               || std::abs(qBlue(a) - qBlue(s)) > 48;
+    };
     int compared = 0;
     int different = 0;
-    for (int y = inset; y < card->height() - inset; ++y) {
-        for (int x = inset; x < card->width() - inset; ++x) {
+    for (int y = inset; y < std::min(card->height(), alone.height()) - inset; ++y) {
+        const int screenY = global.y() + y - shown.y();
+        if (screenY < 0 || screenY >= screen.height())
+            continue;
+        const auto *aloneRow = reinterpret_cast<const QRgb *>(alone.constScanLine(y));
+        const auto *screenRow = reinterpret_cast<const QRgb *>(screen.constScanLine(screenY));
+        for (int x = inset; x < std::min(card->width(), alone.width()) - inset; ++x) {
             const QPoint at = global.topLeft() + QPoint(x, y);
-            bool hidden = false;
-            for (const QRect &r : covered)
-                hidden = hidden || r.contains(at);
-            if (hidden || !screen.rect().contains(at))
+            const int screenX = at.x() - shown.x();
+            if (screenX < 0 || screenX >= screen.width()
+                || std::any_of(covered.begin(), covered.end(), [&](const QRect &r) { return r.contains(at); }))
                 continue;
-            const QRgb a = alone.pixel(x, y);
-            const QRgb s = screen.pixel(at);
             ++compared;
-            if (std::abs(qRed(a) - qRed(s)) > 48 || std::abs(qGreen(a) - qGreen(s)) > 48
-                || std::abs(qBlue(a) - qBlue(s)) > 48)
+            if (apart(aloneRow[x], screenRow[screenX]))
                 ++different;
         }
     }
@@ -209,9 +246,47 @@ QString differs(QWidget *card, const QImage &screen, const QList<QRect> &covered
         .arg(compared);
 }
 
-QImage screenPicture()
+// Where the screen's picture of `page` (a scroll area's viewport) is not its
+// plain background `background` although no card lies there: a picture left
+// of a card that is not shown. Only what lies in `shown` (the dialog's shape,
+// its corners cut) counts; each shown card with its own shadow and the
+// rectangles in `skip` (a header over the page) are left out; a level
+// difference of 4 in a channel counts. Empty when nothing is found.
+QString strayDrawing(QWidget *page, const QColor &background, const QImage &screen, const QRegion &shown,
+                     const QList<QRect> &skip)
 {
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect area = globalRect(page);
+    QList<QRect> cards = skip;
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if (!w->inherits("BaseCard") || !w->isVisible())
+            continue;
+        const QWidget *shadow = CardShadow::of(w);
+        cards << (shadow && shadow->isVisible() ? globalRect(shadow) : globalRect(w));
+    }
+    int stray = 0;
+    QRect where;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QPoint at(x, y);
+            if (!screen.rect().contains(at) || !shown.contains(at)
+                || std::any_of(cards.begin(), cards.end(), [&](const QRect &r) { return r.contains(at); }))
+                continue;
+            const QRgb s = screen.pixel(at);
+            if (std::abs(qRed(s) - background.red()) > 4 || std::abs(qGreen(s) - background.green()) > 4
+                || std::abs(qBlue(s) - background.blue()) > 4) {
+                ++stray;
+                where |= QRect(at, QSize(1, 1));
+            }
+        }
+    }
+    if (stray == 0)
+        return {};
+    return QStringLiteral("%1 pixels beside the cards are not the background, within %2,%3 %4×%5")
+        .arg(stray)
+        .arg(where.x())
+        .arg(where.y())
+        .arg(where.width())
+        .arg(where.height());
 }
 
 } // namespace
@@ -236,7 +311,7 @@ class RealScreenTest : public QObject {
 
     DashboardScreen *dashboard() const { return m_window->findChild<DashboardScreen *>(); }
 
-    bool settle() { return m_network->settle(20000, 300); }
+    bool settle() { return m_network->settle(TestWait::boundMs, 300); }
 
     // Scrolls `area` from its top to its end by the wheel, the pointer over
     // its middle, and after each turn compares every card in view on the
@@ -254,18 +329,19 @@ class RealScreenTest : public QObject {
         int seen = 0;
         for (int step = 0; step < 80; ++step) {
             QTest::qWait(150);
-            QImage screen = screenPicture();
-            QList<QWidget *> cards = cardsIn(area->window(), visible);
+            QImage screen = screenPicture(visible);
+            const QList<QWidget *> cards = cardsIn(area->window(), visible);
+            const QList<QRect> covered = coverings();
             QStringList faults;
             for (QWidget *card : std::as_const(cards)) {
-                QString fault = differs(card, screen, coverings());
+                QString fault = differs(card, screen, visible, covered);
                 // Compared again until it matches or time is up: on a
                 // loaded machine the paint that follows lands late.
                 QDeadlineTimer deadline(10000);
                 while (!fault.isEmpty() && !deadline.hasExpired()) {
                     QTest::qWait(250);
-                    screen = screenPicture();
-                    fault = differs(card, screen, coverings());
+                    screen = screenPicture(visible);
+                    fault = differs(card, screen, visible, coverings());
                 }
                 if (!fault.isEmpty())
                     faults << fault;
@@ -338,7 +414,7 @@ private Q_SLOTS:
         m_window->move(0, 0);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(dashboard() && dashboard()->isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(dashboard() && dashboard()->isVisible(), TestWait::boundMs);
         // The pinned notices come up once over the home tab.
         QDialog *carousel = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((carousel = [] {
@@ -347,7 +423,7 @@ private Q_SLOTS:
                                              return qobject_cast<QDialog *>(top);
                                      return static_cast<QDialog *>(nullptr);
                                  }()) != nullptr,
-                                 20000);
+                                 TestWait::boundMs);
         carousel->reject();
         QVERIFY(settle());
     }
@@ -429,7 +505,7 @@ private Q_SLOTS:
                         scroll = s;
                 return scroll != nullptr;
             }(),
-            20000);
+            TestWait::boundMs);
         scrollThrough(scroll, QStringLiteral("turn_list_%1").arg(width), 3);
     }
 
@@ -465,6 +541,54 @@ private Q_SLOTS:
         QVERIFY(plan != plans.end());
         openDialog(m_window->navigator()->buildNamed(Routes::convenioDetails, QVariant::fromValue(*plan)));
         checkDetails(QStringLiteral("plan_%1").arg(width));
+    }
+
+    // A plan with the package tab opens on its first tab: nothing is drawn
+    // on the page beside that tab's cards (the other tab's card, hidden,
+    // leaves no picture of itself), also after scrolling to the end.
+    void tabbedPlanDetailsDrawOnlyTheirCards()
+    {
+        openDashboardAt(1600);
+        const QList<Convenio> plans = awaitTask(ConvenioService(ApiConstants::baseUrl()).fetchConvenios());
+        const auto plan = std::find_if(plans.begin(), plans.end(),
+                                       [](const Convenio &c) { return c.id == QStringLiteral("unimed-litoral"); });
+        QVERIFY(plan != plans.end());
+        openDialog(m_window->navigator()->buildNamed(Routes::convenioDetails, QVariant::fromValue(*plan)));
+        ExpandableDetailsDialog *details = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (auto *d = qobject_cast<ExpandableDetailsDialog *>(top); d && d->isVisible())
+                        details = d;
+                return details != nullptr;
+            }(),
+            20000);
+        QVERIFY(details->findChild<QWidget *>(QStringLiteral("detailsTabs")));
+        QTRY_VERIFY_WITH_TIMEOUT(details->findChildren<QWidget *>(QStringLiteral("infoItemCard")).size() >= 2, 20000);
+        QVERIFY(settle());
+        QScrollBar *bar = details->page()->verticalScrollBar();
+        for (const bool end : {false, true}) {
+            bar->setValue(end ? bar->maximum() : 0);
+            QWidget *viewport = details->page()->viewport();
+            const QList<QRect> skip = {globalRect(details->header()), globalRect(bar)};
+            // Where the window system blends no corners, the dialog's are cut
+            // (their edge left out).
+            QRegion shown = details->mask().isEmpty() ? QRegion(details->rect()) : details->mask();
+            shown &= shown.translated(2, 0) & shown.translated(-2, 0) & shown.translated(0, 2) & shown.translated(0, -2);
+            shown.translate(details->mapToGlobal(QPoint(0, 0)));
+            QString fault;
+            QImage screen;
+            // The paint that follows lands late on a loaded machine.
+            QDeadlineTimer deadline(10000);
+            do {
+                QTest::qWait(300);
+                screen = screenPicture();
+                fault = strayDrawing(viewport, Theme::fieldFill, screen, shown, skip);
+            } while (!fault.isEmpty() && !deadline.hasExpired());
+            const QString path = m_shots + QStringLiteral("/tabbed_plan_%1.png").arg(end ? QStringLiteral("end") : QStringLiteral("top"));
+            screen.save(path);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(" (screen in %1)").arg(path)));
+        }
     }
 
     void passwordManagerWithManyLogins_data() { widths(); }
@@ -529,14 +653,46 @@ private:
                         details = d;
                 return details != nullptr;
             }(),
-            20000);
-        QTRY_VERIFY_WITH_TIMEOUT(details->findChildren<QWidget *>(QStringLiteral("infoItemCard")).size() >= 2, 20000);
+            TestWait::boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(details->findChildren<QWidget *>(QStringLiteral("infoItemCard")).size() >= 2, TestWait::boundMs);
         scrollThrough(details->page(), name + QStringLiteral("_framed"), 2);
         details->fullScreenButton()->click();
         QTest::qWait(600);
         scrollThrough(details->page(), name + QStringLiteral("_full"), 2);
     }
 };
+
+// "--shard k/n" on the command line: the k-th of n shares of the test
+// functions (every n-th, in their order, from the k-th), so that the suite
+// runs as n processes side by side, each with its own X server and backend.
+// The other arguments are QtTest's.
+QStringList testArguments(const QStringList &arguments)
+{
+    const qsizetype at = arguments.indexOf(QStringLiteral("--shard"));
+    if (at < 0 || at + 1 >= arguments.size())
+        return arguments;
+    const QStringList parts = arguments.at(at + 1).split(QLatin1Char('/'));
+    const int share = parts.value(0).toInt();
+    const int shares = parts.value(1).toInt();
+    QStringList result = arguments;
+    result.remove(at, 2);
+    if (parts.size() != 2 || shares < 1 || share < 1 || share > shares) {
+        qFatal("--shard: expected k/n with 1 <= k <= n, got %s", qPrintable(arguments.at(at + 1)));
+    }
+    const QMetaObject &tests = RealScreenTest::staticMetaObject;
+    int index = 0;
+    for (int m = tests.methodOffset(); m < tests.methodCount(); ++m) {
+        const QMetaMethod method = tests.method(m);
+        const QByteArray name = method.name();
+        if (method.access() != QMetaMethod::Private || method.methodType() != QMetaMethod::Slot
+            || method.parameterCount() != 0 || name.endsWith("_data") || name == "init" || name == "cleanup"
+            || name == "initTestCase" || name == "cleanupTestCase")
+            continue;
+        if (index++ % shares == share - 1)
+            result << QString::fromLatin1(name);
+    }
+    return result;
+}
 
 int main(int argc, char *argv[])
 {
@@ -554,7 +710,7 @@ int main(int argc, char *argv[])
     AppSetup::initialize(app);
     RealScreenTest test;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return QTest::qExec(&test, testArguments(app.arguments()));
 }
 
 #include "test_real_screen.moc"

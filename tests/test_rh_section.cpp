@@ -13,11 +13,11 @@
 #include "widgets/common/count_badge.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/ratio_grid_layout.h"
+#include "widgets/common/rh_forms.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/text_field.h"
 #include "widgets/notices/notice_list_view.h"
 #include "widgets/hr/rh_section.h"
-#include "widgets/hr/rh_forms.h"
 #include "widgets/hr/rh_request_cards.h"
 #include "widgets/swaps/shift_swap_dialog.h"
 
@@ -84,11 +84,13 @@ struct Page : SignedInWindow {
     }
     bool settled()
     {
+        // As long as the other loads' waits: a busy machine takes more than
+        // the default five seconds to build and fill the page.
         return QTest::qWaitFor([this] {
             return !section->notices()->isLoading()
                    && section->swapForm()->usersState() != ShiftSwapFormController::UsersState::Loading
                    && network.idle();
-        });
+        }, TestWait::boundMs);
     }
     // The query of the last page of notices asked for.
     QString lastNoticeQuery() const
@@ -104,7 +106,8 @@ struct Page : SignedInWindow {
     {
         tile(Swap)->click();
         ShiftSwapDialog *form = nullptr;
-        const bool shown = QTest::qWaitFor([&] { return (form = dialog<ShiftSwapDialog>(u"shiftSwapDialog"_qs)) != nullptr; });
+        const bool shown = QTest::qWaitFor([&] { return (form = dialog<ShiftSwapDialog>(u"shiftSwapDialog"_qs)) != nullptr; },
+                                           TestWait::boundMs);
         return shown ? form : nullptr;
     }
     bool fetchCount(int count)
@@ -112,7 +115,7 @@ struct Page : SignedInWindow {
         pending = count;
         const int asked = requestsTo("GET", kCount);
         holder<RhBadgeProvider>()->fetchPendingHrCount();
-        return QTest::qWaitFor([&] { return requestsTo("GET", kCount) == asked + 1 && network.idle(); });
+        return QTest::qWaitFor([&] { return requestsTo("GET", kCount) == asked + 1 && network.idle(); }, TestWait::boundMs);
     }
 };
 
@@ -247,7 +250,7 @@ private Q_SLOTS:
         p.tile(Approval)->click();
         QTRY_VERIFY(p.app->navigator()->top() != page);
         QCOMPARE(p.app->navigator()->top()->metaObject()->className(), "RhShiftChangeScreen");
-        QVERIFY(p.network.settle(10000));
+        QVERIFY(p.network.settle(TestWait::boundMs));
         QCOMPARE(p.requestsTo("GET", kCount), asked);
         p.app->navigator()->pop();
         QTRY_COMPARE(p.requestsTo("GET", kCount), asked + 1);
@@ -310,6 +313,38 @@ private Q_SLOTS:
         form->closeButton()->click();
     }
 
+    // An unset time box shows "HH:MM" in the grey of a placeholder from the
+    // moment the form opens, as drawn; a picked time is dark.
+    void unsetTimesLookLikePlaceholders()
+    {
+        Page p;
+        QVERIFY(p.open());
+        ShiftSwapDialog *form = p.openSwapForm();
+        QVERIFY(form);
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        // The darkest ink of a time box's text as the box is drawn.
+        const auto ink = [form](ShiftSwapDialog::Slot slot) {
+            QLabel *text = form->timeBox(slot)->findChild<QLabel *>(u"timeText"_qs);
+            const QImage picture = form->timeBox(slot)->grab().toImage();
+            const QRect area(text->mapTo(form->timeBox(slot), QPoint()), text->size());
+            int darkest = 255;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    darkest = std::min(darkest, qGray(picture.pixel(x, y)));
+            return std::pair(text->text(), darkest);
+        };
+        for (int slot = 0; slot < ShiftSwapFormController::timeSlotCount; ++slot) {
+            const auto [text, darkest] = ink(ShiftSwapDialog::Slot(slot));
+            QCOMPARE(text, u"HH:MM"_qs);
+            QVERIFY2(darkest > 120, qPrintable(QStringLiteral("slot %1 drawn as dark as %2").arg(slot).arg(darkest)));
+        }
+        form->timeBox(ShiftSwapDialog::Slot::NewShiftStart)->click();
+        QTRY_COMPARE(ink(ShiftSwapDialog::Slot::NewShiftStart).first, u"10:15"_qs);
+        QVERIFY(ink(ShiftSwapDialog::Slot::NewShiftStart).second < 80);
+        QVERIFY(ink(ShiftSwapDialog::Slot::NewShiftEnd).second > 120);
+        form->closeButton()->click();
+    }
+
     // One column below 600 px of form width, two from 600.
     void theSwapFormStandsInTwoColumnsFrom600()
     {
@@ -327,7 +362,7 @@ private Q_SLOTS:
                 form->resize(form->width() + delta, form->height());
                 return false;
             };
-            QTRY_VERIFY_WITH_TIMEOUT(form->fields()->width() == width || aim(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(form->fields()->width() == width || aim(), TestWait::boundMs);
             QCOMPARE(form->isTwoColumns(), width >= 600);
             const QLineEdit *oldDate = form->oldDateField();
             const QLineEdit *newDate = form->newDateField();

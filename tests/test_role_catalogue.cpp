@@ -38,7 +38,8 @@ struct Catalogue : SignedInProfile {
         QObject::connect(&controller, &RoleCatalogueController::feedback, &controller,
                          [this](const Feedback &f) { messages << f; });
         controller.reload();
-        return QTest::qWaitFor([&] { return controller.state() == RoleCatalogueController::State::Loaded; });
+        return QTest::qWaitFor([&] { return controller.state() == RoleCatalogueController::State::Loaded; },
+                               TestWait::boundMs);
     }
     QList<QByteArray> bodies(const QByteArray &method) const
     {

@@ -35,7 +35,7 @@ struct Fixture : SignedInProfile {
         QObject::connect(controller.get(), &ScheduleConfirmationController::feedback,
                          [this](const Feedback &m) { messages.append(m); });
         controller->load();
-        return QTest::qWaitFor([&] { return !controller->isLoading(); });
+        return QTest::qWaitFor([&] { return !controller->isLoading(); }, TestWait::boundMs);
     }
     const ScheduleConfirmationItem item(int index) const
     {

@@ -61,7 +61,7 @@ struct Fixture : SignedInWindow {
             return false;
         screen = build<ScheduleConfirmationScreen>(Routes::scheduleConfirmation);
         app->navigator()->push(screen);
-        return QTest::qWaitFor([&] { return screen && !screen->isLoading(); });
+        return QTest::qWaitFor([&] { return screen && !screen->isLoading(); }, TestWait::boundMs);
     }
 
     QList<QWidget *> cards() const
@@ -388,7 +388,8 @@ private Q_SLOTS:
             QTest::mouseClick(f.rows(QStringLiteral("SEGUNDA-FEIRA")).at(1)->findChild<QAbstractButton *>(
                                   QStringLiteral("deleteItem")),
                               Qt::LeftButton);
-            return QTest::qWaitFor([&] { return f.dialog(QStringLiteral("deleteItemDialog")) != nullptr; });
+            return QTest::qWaitFor([&] { return f.dialog(QStringLiteral("deleteItemDialog")) != nullptr; },
+                                   TestWait::boundMs);
         };
 
         // Dismissed: nothing deleted.

@@ -72,7 +72,7 @@ struct Fixture : SignedInWindow {
         auto *screen = build<Screen>(std::is_same_v<Screen, RhShiftChangeScreen> ? Routes::rhShiftChange
                                                                                 : Routes::shiftChangeRequests);
         app->navigator()->push(screen);
-        if (!QTest::qWaitFor([&] { return !screen->isLoading(); }))
+        if (!QTest::qWaitFor([&] { return !screen->isLoading(); }, TestWait::boundMs))
             return nullptr;
         QTest::qWait(20);
         return screen;

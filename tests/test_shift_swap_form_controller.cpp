@@ -38,7 +38,8 @@ struct Form : SignedInProfile {
         QObject::connect(form.get(), &ShiftSwapFormController::feedback, [this](const Feedback &m) { messages.append(m); });
         QObject::connect(form.get(), &ShiftSwapFormController::sent, [this] { ++sent; });
         form->loadUsers();
-        return QTest::qWaitFor([this] { return form->usersState() != ShiftSwapFormController::UsersState::Loading; });
+        return QTest::qWaitFor([this] { return form->usersState() != ShiftSwapFormController::UsersState::Loading; },
+                               TestWait::boundMs);
     }
     // Both dates and the colleague Patrícia (id 8).
     void fillRequired()

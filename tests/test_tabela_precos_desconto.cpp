@@ -65,7 +65,7 @@ struct Fixture {
         w.app->navigator()->push(page);
         return QTest::qWaitFor([this] {
             return table->controller()->state() != TabelaPrecosDescontoController::State::Loading;
-        });
+        }, TestWait::boundMs);
     }
     QTableView *view() const { return table->table(); }
     QString cell(int row, int column) const
@@ -406,6 +406,41 @@ private Q_SLOTS:
                 QTRY_VERIFY(!f.w.dialog<PriceHistoryDialog>(QStringLiteral("priceHistoryDialog")));
             }
         }
+    }
+
+    // A row without history says so on one line, centred across the
+    // dialog, in a wide and a narrow window.
+    void historyWithoutEntries_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1400 px") << 1400;
+        QTest::newRow("800 px") << 800;
+    }
+    void historyWithoutEntries()
+    {
+        QFETCH(int, width);
+        Fixture f;
+        QVERIFY(f.open(QStringLiteral("admin"), FakeReply::json(200, kFixture), QSize(width, 900)));
+        f.w.backend.on("GET", kRows + QStringLiteral("/2/history"), FakeReply::json(200, "[]"));
+        f.table->showPriceHistoryDialog(f.table->controller()->all().at(1));
+        PriceHistoryDialog *history = nullptr;
+        QTRY_VERIFY((history = f.w.dialog<PriceHistoryDialog>(QStringLiteral("priceHistoryDialog"))));
+        const QString empty = QStringLiteral("Nenhum histórico de alteração encontrado.");
+        const auto shownMessage = [&]() -> QLabel * {
+            for (QLabel *label : history->findChildren<QLabel *>())
+                if (label->isVisible() && label->text() == empty)
+                    return label;
+            return nullptr;
+        };
+        QLabel *message = nullptr;
+        QTRY_VERIFY((message = shownMessage()));
+        const QFontMetrics metrics(message->font());
+        QTRY_VERIFY(message->width() >= metrics.horizontalAdvance(message->text()));
+        QVERIFY2(message->height() < 2 * metrics.lineSpacing(), qPrintable(QString::number(message->height())));
+        QWidget *content = history->content();
+        const QRect shown(message->mapTo(content, QPoint()), message->size());
+        QVERIFY(std::abs(shown.center().x() - content->rect().center().x()) <= 1);
+        QVERIFY(message->alignment() & Qt::AlignHCenter);
     }
 
     // The editors for real: a price that does not read is refused by its

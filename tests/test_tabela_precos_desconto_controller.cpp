@@ -58,7 +58,7 @@ struct Table {
         s.backend.on("GET", kRows, FakeReply::json(200, kFixture));
         controller = std::make_unique<Controller>(&s.profiles);
         controller->load();
-        return QTest::qWaitFor([this] { return controller->state() == Controller::State::Loaded; });
+        return QTest::qWaitFor([this] { return controller->state() == Controller::State::Loaded; }, TestWait::boundMs);
     }
     const ProcedimentoDesconto &row(int id) const
     {

@@ -186,7 +186,8 @@ private Q_SLOTS:
             w.app->navigator()->push(dashboard);
             dashboard->navigateToSection(DashboardScreen::ferramentas);
             ToolsSection *tools = nullptr;
-            (void)QTest::qWaitFor([&] { return (tools = dashboard->findChild<ToolsSection *>()) != nullptr; });
+            (void)QTest::qWaitFor([&] { return (tools = dashboard->findChild<ToolsSection *>()) != nullptr; },
+                                  TestWait::boundMs);
             return tools;
         };
         const auto headsetCard = [](ToolsSection *tools) -> QAbstractButton * {

@@ -34,7 +34,7 @@ struct Fixture {
         if (!screen)
             return false;
         w.app->navigator()->push(screen);
-        return QTest::qWaitFor([&] { return screen->unitCards().size() == 3; });
+        return QTest::qWaitFor([&] { return screen->unitCards().size() == 3; }, TestWait::boundMs);
     }
     AdminUnits::AddEditUnidadeDialog *editor() const
     {

@@ -65,7 +65,7 @@ struct Board : SignedInWindow {
     }
     bool settled()
     {
-        return QTest::qWaitFor([this] { return !section->board()->isLoading() && network.idle(); });
+        return QTest::qWaitFor([this] { return !section->board()->isLoading() && network.idle(); }, TestWait::boundMs);
     }
     int pageLoads() const { return backend.requestCount("GET", kNotices); }
     QList<QWidget *> controls(const QString &name) const { return section->list()->findChildren<QWidget *>(name); }
@@ -128,14 +128,27 @@ private Q_SLOTS:
     }
 
     // A new page is shown from its first card: the pager, pressed at the
-    // foot of the list, takes the page back up to it.
+    // foot of the list, takes the page back up to it, whichever comes first
+    // once the page is there: a layout pass of the page or anything else
+    // waiting in the event loop.
+    void aNewPageIsShownFromItsFirstCard_data()
+    {
+        QTest::addColumn<bool>("layoutFirst");
+        QTest::newRow("events in turn") << false;
+        QTest::newRow("layout pass first") << true;
+    }
     void aNewPageIsShownFromItsFirstCard()
     {
+        QFETCH(bool, layoutFirst);
         Board b;
         QVERIFY(b.open(u"admin"_qs));
         QScrollBar *bar = b.page->verticalScrollBar();
         const auto firstCardTop = [&] { return b.section->list()->card(0)->mapTo(b.page->widget(), QPoint(0, 0)).y(); };
         QTRY_VERIFY(bar->maximum() > firstCardTop() + 100);
+        if (layoutFirst)
+            QObject::connect(b.section->board(), &NoticeBoardController::pageArrived, b.section, [] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            });
         const struct {
             QPushButton *button;
             const char *page;
@@ -173,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(b.backend.lastRequest().query.toString(), u"page=1&limit=10&search=nada"_qs);
 
         b.section->searchField()->clear();
-        QVERIFY(QTest::qWaitFor([&] { return b.section->pager()->isVisible(); }));
+        QVERIFY(QTest::qWaitFor([&] { return b.section->pager()->isVisible(); }, TestWait::boundMs));
         b.failPages = true;
         b.section->nextButton()->click();
         QTRY_VERIFY(b.snackText().startsWith(u"Erro ao carregar notícias: Erro 500"_qs));

@@ -89,7 +89,8 @@ struct List : SignedInProfile {
     {
         const int before = loads();
         controller->fetchUsers(number);
-        return QTest::qWaitFor([&] { return loads() == before + 1 && network.idle() && !controller->isLoading(); });
+        return QTest::qWaitFor([&] { return loads() == before + 1 && network.idle() && !controller->isLoading(); },
+                               TestWait::boundMs);
     }
 };
 

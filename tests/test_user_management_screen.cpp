@@ -107,7 +107,7 @@ struct Fixture {
             return false;
         QTest::mouseClick(c->findChild<QToolButton *>(QStringLiteral("userMenuButton")), Qt::LeftButton);
         QMenu *menu = nullptr;
-        if (!QTest::qWaitFor([&] { return (menu = openMenu()) != nullptr; }))
+        if (!QTest::qWaitFor([&] { return (menu = openMenu()) != nullptr; }, TestWait::boundMs))
             return false;
         for (QAction *action : menu->actions()) {
             if (action->text() == entry) {

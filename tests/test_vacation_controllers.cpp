@@ -53,7 +53,7 @@ struct Control : SignedInProfile {
         return QTest::qWaitFor([&] {
             return control->state() == VacationControlController::State::Loaded
                    && control->departmentsState() == VacationControlController::DepartmentsState::Loaded;
-        });
+        }, TestWait::boundMs);
     }
     int tableLoads() const { return backend.requestCount("GET", kFerias); }
     QString lastTableQuery() const
@@ -84,7 +84,8 @@ struct RequestForm : SignedInProfile {
         QObject::connect(form.get(), &VacationRequestController::feedback, [this](const Feedback &m) { messages.append(m); });
         QObject::connect(form.get(), &VacationRequestController::created, [this] { ++created; });
         form->loadEmployees();
-        return QTest::qWaitFor([&] { return form->employeesState() != VacationRequestController::EmployeesState::Loading; });
+        return QTest::qWaitFor([&] { return form->employeesState() != VacationRequestController::EmployeesState::Loading; },
+                               TestWait::boundMs);
     }
     static QCoro::Task<QList<VacationEmployee>> listed()
     {

@@ -61,7 +61,8 @@ struct ControlScreen {
             return false;
         w.app->navigator()->push(screen);
         const int count = int(Json::parse(rows.toStdString()).size());
-        return QTest::qWaitFor([&] { return table()->model()->rowCount() == count && w.network.idle(); });
+        return QTest::qWaitFor([&] { return table()->model()->rowCount() == count && w.network.idle(); },
+                               TestWait::boundMs);
     }
     VacationTableView *table() const { return screen->table(); }
     void press(int row, Action action) const
@@ -154,24 +155,32 @@ private Q_SLOTS:
 
     // The columns share the width by what they hold: dates, chips and
     // buttons are never cut; a long name takes the rest, whole when it
-    // fits, else cut with its whole text in a tooltip.
+    // fits, else cut with its whole text in a tooltip. From 800 px on, the
+    // actions are whole without sideways scrolling, also when the rows
+    // scroll and their scroll bar takes part of the width.
     // Opened at one width, then (when given) resized: across 1400 px every
     // text grows, and the columns are measured again in the new fonts.
     void columnsShareTheWidth_data()
     {
         QTest::addColumn<int>("opened");
         QTest::addColumn<int>("width");
-        QTest::newRow("1300 px") << 1300 << 1300;
-        QTest::newRow("800 px") << 800 << 800;
-        QTest::newRow("800 px, then 1600") << 800 << 1600;
+        QTest::addColumn<int>("rows");
+        QTest::newRow("1300 px") << 1300 << 1300 << 1;
+        QTest::newRow("800 px") << 800 << 800 << 1;
+        QTest::newRow("800 px, then 1600") << 800 << 1600 << 1;
+        QTest::newRow("800 px, rows scrolling") << 800 << 800 << 20;
     }
     void columnsShareTheWidth()
     {
         QFETCH(int, opened);
         QFETCH(int, width);
-        const QByteArray table = R"([
-          {"id": 1, "user_name": "Maria Aparecida dos Santos Nogueira Figueiredo", "department_name": "Recepção",
-           "start_date": "2026-07-06", "end_date": "2026-07-20", "status": "solicitada", "observations": ""}])";
+        QFETCH(int, rows);
+        Json entries = Json::array();
+        for (int id = 1; id <= rows; ++id)
+            entries.push_back({{"id", id}, {"user_name", "Maria Aparecida dos Santos Nogueira Figueiredo"},
+                               {"department_name", "Recursos Humanos"}, {"start_date", "2026-07-06"},
+                               {"end_date", "2026-07-20"}, {"status", "solicitada"}, {"observations", ""}});
+        const QByteArray table = QByteArray::fromStdString(entries.dump());
         ControlScreen c;
         QVERIFY(c.open(u"gerente"_qs, table, QSize(opened, 900)));
         if (width != opened) {
@@ -188,9 +197,15 @@ private Q_SLOTS:
         QTRY_VERIFY(fits(VacationTableModel::Start) && fits(VacationTableModel::End));
         QVERIFY(header->sectionSize(VacationTableModel::Actions)
                 >= view->buttonRect(0, Action::Reject).right() - view->visualRect(view->model()->index(0, VacationTableModel::Actions)).left());
+        QCOMPARE(view->verticalScrollBar()->isVisible(), rows > 1);
         int total = 0;
         for (int column = 0; column < header->count(); ++column)
             total += header->sectionSize(column);
+        // No sideways scrolling: the reject button lies whole in sight.
+        QVERIFY2(total <= view->viewport()->width(),
+                 qPrintable(u"%1 > %2"_qs.arg(total).arg(view->viewport()->width())));
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(view->viewport()->rect().contains(view->buttonRect(0, Action::Reject)));
         if (width != opened) {
             // As if opened at this width.
             ControlScreen fresh;

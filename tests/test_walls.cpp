@@ -17,9 +17,9 @@
 
 namespace {
 
-// What a view may take from services/: the error types every layer shares.
+// What a view may take from services/: the request layer's error type (the
+// error types every layer shares are in utils/errors.h).
 const QStringList kAllowedFromServices{
-    QStringLiteral("services/errors.h"),
     QStringLiteral("services/api_exception.h"),
 };
 
@@ -120,7 +120,7 @@ private slots:
         QVERIFY(dir.isValid());
         const QString src = dir.path() + QStringLiteral("/src");
         QVERIFY(write(src + QStringLiteral("/widgets/fine.cpp"),
-                      "#include \"controllers/x_controller.h\"\n#include \"services/errors.h\"\n"
+                      "#include \"controllers/x_controller.h\"\n#include \"utils/errors.h\"\n"
                       "#include \"services/api_exception.h\"\n#include \"models/x.h\"\n// MyApp::instance() in a comment\n"));
         QVERIFY(write(src + QStringLiteral("/widgets/common/client.h"), "#include \"services/noticias_service.h\"\n"));
         QVERIFY(write(src + QStringLiteral("/widgets/admin/request.cpp"), "  #include \"services/http_client.h\"\n"));
@@ -131,7 +131,7 @@ private slots:
         QVERIFY(write(src + QStringLiteral("/widgets/tasks/angled.cpp"),
                       "#include <services/noticias_service.h>\n#include <QWidget>\n#include \"../common/fine.h\"\n"));
         QVERIFY(write(src + QStringLiteral("/widgets/tasks/board/relative.cpp"),
-                      "#include \"../../../services/noticias_service.h\"\n#include \"../../../services/errors.h\"\n"
+                      "#include \"../../../services/noticias_service.h\"\n#include \"../../../services/api_exception.h\"\n"
                       "#include \"./../../../app/routes.h\"\n"));
         const QStringList found = breaches(src);
         QCOMPARE(found.size(), 7);

@@ -18,7 +18,7 @@
 #include "widgets/common/full_screen_image_viewer.h"
 #include "widgets/common/info_item_widget.h"
 #include "widgets/common/reorderable_list.h"
-#include "widgets/doctors/media_item_card.h"
+#include "widgets/common/media_item_card.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -69,7 +69,7 @@ int main(int argc, char **argv)
         cards.append(view);
         list->addRow(view);
         if (InfoItems::isMedia(item)) {
-            auto *media = new MedicoDetails::MediaItemCard(item, [] {}, [] {}, [] {});
+            auto *media = new MediaItemCard(item, MediaItemCard::Style::doctor, [] {}, [] {}, [] {});
             media->setFixedHeight(150);
             strip->addWidget(media);
         }

@@ -10,6 +10,7 @@
 //     xvfb-run -a -s "-screen 0 1600x1000x24" build/test/bench/resize_look/look_resize /tmp/look
 
 #include "look_support.h"
+#include "support/child_process.h"
 #include "support/network_watch.h"
 
 #include "app/app_setup.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QWindow>
 
 #include <algorithm>
@@ -135,7 +135,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < 8; ++i) {
         const int width = i % 2 == 0 ? 800 : 1600;
         watch.begin();
-        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), id, QString::number(width),
+        ChildProcess::run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), id, QString::number(width),
                                                       QStringLiteral("1000")});
         expect(QTest::qWaitFor([&] { return watch.started() && watch.firstPaintMs() >= 0; }, 10000),
                "resized and painted");

@@ -48,6 +48,7 @@
 #include "utils/api_constants.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
+#include "support/child_process.h"
 #if __has_include("widgets/common/build_turns.h")
 #include "widgets/common/build_turns.h"
 #define VARENA_BUILD_TURNS 1
@@ -194,6 +195,7 @@ void print(const char *name, const Figures &f, const char *unit)
 bool timeChild(const QString &mode, double *ms, long *kb)
 {
     QProcess child;
+    ChildProcess::endWithParent(child);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     child.setProcessEnvironment(env);
     QElapsedTimer timer;
@@ -265,6 +267,7 @@ QString startDevServer(QProcess &server)
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     if (node.isEmpty())
         return {};
+    ChildProcess::endWithParent(server);
     server.setWorkingDirectory(QStringLiteral(VARENA_DEVSERVER_DIR));
     server.start(node, {QStringLiteral("server.js"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
                         QStringLiteral("--port"), QStringLiteral("0")});

@@ -5,6 +5,14 @@
 
 const { createServer } = require('../lib/app');
 
+// Each test file runs in a process of the test runner's own. When the runner
+// is gone (killed, crashed, ended by CTest), the file's process ends too
+// instead of keeping its servers running: it is then a child of another.
+const runner = process.ppid;
+setInterval(() => {
+  if (process.ppid !== runner) process.exit(1);
+}, 500).unref();
+
 const SAMPLE = {
   admin: { id: 1, credential: 'admin@varena.com.br', password: 'varena123' },
   master: { id: 2, credential: 'master@varena.com.br', password: 'master123' },

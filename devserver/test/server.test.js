@@ -9,7 +9,22 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 
+require('./helpers');
+
 const SERVER = path.join(__dirname, '..', 'server.js');
+
+// The servers started here end with this file's process, however it ends.
+const running = new Set();
+process.on('exit', () => {
+  for (const child of running) child.kill('SIGKILL');
+});
+
+function spawnServer(args, options) {
+  const child = spawn(process.execPath, [SERVER, ...args], options);
+  running.add(child);
+  child.once('exit', () => running.delete(child));
+  return child;
+}
 
 function waitForExit(child) {
   return new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
@@ -17,7 +32,7 @@ function waitForExit(child) {
 
 test('starts on a free port, announces it in one stdout line, serves REST and Socket.IO, stops on SIGTERM', async () => {
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'varena-devserver-test-'));
-  const child = spawn(process.execPath, [SERVER, '--port', '0', '--host', '127.0.0.1', '--data-dir', dataDir], {
+  const child = spawnServer(['--port', '0', '--host', '127.0.0.1', '--data-dir', dataDir], {
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   try {
@@ -65,6 +80,6 @@ test('starts on a free port, announces it in one stdout line, serves REST and So
 });
 
 test('refuses a bad port', async () => {
-  const child = spawn(process.execPath, [SERVER, '--port', 'abc'], { stdio: 'ignore' });
+  const child = spawnServer(['--port', 'abc'], { stdio: 'ignore' });
   assert.equal((await waitForExit(child)).code, 2);
 });

@@ -33,6 +33,7 @@
 #include "widgets/shell/my_profile_screen.h"
 #include "widgets/ranking/ranking_history_screen.h"
 #include "widgets/shell/reset_password_screen.h"
+#include "widgets/swaps/register_shift_change_dialog.h"
 #include "widgets/swaps/rh_shift_change_screen.h"
 #include "widgets/schedule/schedule_confirmation_screen.h"
 #include "widgets/shell/settings_page.h"
@@ -80,6 +81,12 @@ QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &arg
         return new ShiftChangeRequestsScreen(profiles);
     if (name == rhShiftChange)
         return new RhShiftChangeScreen(profiles, holders.get<RhBadgeProvider>());
+    if (name == registerShiftChange) {
+        if (argument.metaType() != QMetaType::fromType<ShiftChangeRegistration>())
+            return nullptr;
+        const auto duty = argument.value<ShiftChangeRegistration>();
+        return new RegisterShiftChangeDialog(duty.outgoingDoctor, duty.unit, duty.shiftTime, duty.onRegistered);
+    }
     if (name == medicoDetails)
         return argument.metaType() == QMetaType::fromType<Medico>()
                    ? new MedicoDetailsScreen(argument.value<Medico>(), profiles)

@@ -1,6 +1,6 @@
 #include "controllers/assign_function_controller.h"
 
-#include "services/auth_service.h"
+#include "services/organisation_service.h"
 
 AssignFunctionController::AssignFunctionController(int userId, QObject *parent) : QObject(parent), m_userId(userId) {}
 
@@ -10,7 +10,7 @@ QCoro::Task<> AssignFunctionController::loadDepartamentos()
 {
     m_departamentos.begin();
     Q_EMIT changed();
-    auto loading = m_departamentos.load(this, AuthService::getDepartamentos());
+    auto loading = m_departamentos.load(this, OrganisationService::getDepartamentos());
     if (!co_await std::move(loading))
         co_return;
     Q_EMIT changed();
@@ -33,7 +33,7 @@ QCoro::Task<> AssignFunctionController::loadFuncoes(int departamentoId)
     // The functions of the department chosen before go at once.
     m_funcoes.reset(State::Loading);
     Q_EMIT changed();
-    auto loading = m_funcoes.load(this, AuthService::getFuncoes(departamentoId));
+    auto loading = m_funcoes.load(this, OrganisationService::getFuncoes(departamentoId));
     if (!co_await std::move(loading))
         co_return;
     Q_EMIT changed();
@@ -62,7 +62,7 @@ void AssignFunctionController::submit()
 
 QCoro::Task<> AssignFunctionController::runSave(int funcaoId)
 {
-    auto sending = Load::run(this, AuthService::updateUserFunction(m_userId, funcaoId));
+    auto sending = Load::run(this, OrganisationService::updateUserFunction(m_userId, funcaoId));
     const auto outcome = co_await std::move(sending);
     if (!outcome)
         co_return;

@@ -518,6 +518,13 @@ QCoro::Task<> ChatController::openConnection()
         setChannel(Channel::Unavailable);
         co_return;
     }
+    if (*token == m_refusedToken) {
+        // The server has said no to this token: offering it again would only
+        // be refused again. The store is looked at again later, for the token
+        // of a new sign-in.
+        scheduleRetry();
+        co_return;
+    }
     SocketIoOptions options;
     options.transports = {QStringLiteral("websocket")};
     options.autoConnect = true;
@@ -525,6 +532,7 @@ QCoro::Task<> ChatController::openConnection()
     options.reconnectionDelayMs = m_reconnectionDelayMs;
     options.reconnectionDelayMaxMs = m_reconnectionDelayMaxMs;
     m_socket = new SocketIoClient(ApiConstants::baseUrl(), options, this);
+    m_socketToken = *token;
     registerEvents();
 }
 
@@ -558,7 +566,8 @@ void ChatController::registerEvents()
                 setChannel(Channel::Lost);
             return;
         }
-        // Refused: the token is no longer taken.
+        // Refused: the token is no longer taken, and is not offered again.
+        m_refusedToken = m_socketToken;
         setChannel(Channel::Refused);
         scheduleRetry();
     });

@@ -44,9 +44,12 @@ class UserProfileProvider;
 //
 // The channel's state is channel(): while it is not connected nobody shows
 // as "Online" (presenceOf), and channelNotice() / unreachableStatus() say
-// why. A lost connection is retried by the client; a refusal (read as the
-// session's expiry) or a server-side disconnect is retried here with the
-// client's delays, reading the stored token again each time. A failed
+// why. A lost connection is retried by the client with the same token; a
+// server-side disconnect is retried here with the client's delays, reading
+// the stored token again each time. A refusal (read as the session's expiry)
+// is final for its token: the chat goes on reading the stored token with
+// those delays and connects again only once it is another one (a new
+// sign-in). A failed
 // history leaves its error in historyError(); a failed contact list stays
 // in contactsError(); a failed upload is reported as "Erro no upload: <erro>".
 class ChatController : public QObject {
@@ -54,8 +57,8 @@ class ChatController : public QObject {
 public:
     using ContactsState = Load::State;
     // The live channel: connecting for the first time, connected, lost
-    // (being retried), refused (the session expired; retried too), or
-    // unavailable (no stored token: never opened).
+    // (being retried), refused (the session expired; only another token is
+    // tried), or unavailable (no stored token: never opened).
     enum class Channel { Connecting, Connected, Lost, Refused, Unavailable };
 
     // A conversation's key: the contact's type and id.
@@ -224,6 +227,8 @@ private:
     bool m_uploading = false;
 
     SocketIoClient *m_socket = nullptr;
+    QString m_socketToken;    // the token m_socket offers
+    QString m_refusedToken;   // the last token the server refused
     Channel m_channel = Channel::Connecting;
     bool m_everConnected = false;
     int m_retries = 0;

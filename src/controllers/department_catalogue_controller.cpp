@@ -1,7 +1,7 @@
 #include "controllers/department_catalogue_controller.h"
 
 #include "controllers/load.h"
-#include "services/auth_service.h"
+#include "services/organisation_service.h"
 
 #include <utility>
 
@@ -15,7 +15,7 @@ DepartmentCatalogueController::DepartmentCatalogueController(QObject *parent) : 
 
 QString DepartmentCatalogueController::nameError(const QString &typed) { return kRules.error(typed); }
 
-QCoro::Task<QList<CatalogueEntry>> DepartmentCatalogueController::fetch() { return AuthService::getDepartamentos(); }
+QCoro::Task<QList<CatalogueEntry>> DepartmentCatalogueController::fetch() { return OrganisationService::getDepartamentos(); }
 
 void DepartmentCatalogueController::reloading()
 {
@@ -34,7 +34,7 @@ void DepartmentCatalogueController::loaded()
 
 QCoro::Task<> DepartmentCatalogueController::loadFuncoes(int departamentoId, int generation)
 {
-    auto loading = Load::run(this, AuthService::getFuncoes(departamentoId));
+    auto loading = Load::run(this, OrganisationService::getFuncoes(departamentoId));
     auto outcome = co_await std::move(loading);
     // A reload since then started loads of its own.
     if (!outcome || generation != m_generation)
@@ -54,14 +54,14 @@ void DepartmentCatalogueController::save(Kind kind, std::optional<int> id, const
 {
     saveEntry(id, nome, [kind, id, departamentoId](QString typed) {
         if (kind == Kind::Departamento)
-            return id ? AuthService::updateDepartamento(*id, std::move(typed))
-                      : AuthService::createDepartamento(std::move(typed));
-        return id ? AuthService::updateFuncao(*id, std::move(typed))
-                  : AuthService::createFuncao(std::move(typed), departamentoId);
+            return id ? OrganisationService::updateDepartamento(*id, std::move(typed))
+                      : OrganisationService::createDepartamento(std::move(typed));
+        return id ? OrganisationService::updateFuncao(*id, std::move(typed))
+                  : OrganisationService::createFuncao(std::move(typed), departamentoId);
     });
 }
 
 void DepartmentCatalogueController::remove(Kind kind, int id)
 {
-    removeEntry(kind == Kind::Departamento ? AuthService::deleteDepartamento(id) : AuthService::deleteFuncao(id));
+    removeEntry(kind == Kind::Departamento ? OrganisationService::deleteDepartamento(id) : OrganisationService::deleteFuncao(id));
 }

@@ -40,7 +40,7 @@ std::optional<QTime> timeOfDayFromString(const QString &text)
     return time;
 }
 
-QVariantMap slotBody(int unidadeId, int diaSemana, QTime inicio, QTime fim)
+HorarioBody slotBody(int unidadeId, int diaSemana, QTime inicio, QTime fim)
 {
     return {{QStringLiteral("unidade_id"), unidadeId},
             {QStringLiteral("dia_semana"), diaSemana},
@@ -118,7 +118,7 @@ void HorariosAdminController::saveHorario(std::optional<int> horarioId, int unid
     runSave(horarioId, HorariosAdmin::slotBody(unidadeId, diaSemana, inicio, fim));
 }
 
-QCoro::Task<> HorariosAdminController::runSave(std::optional<int> horarioId, QVariantMap body)
+QCoro::Task<> HorariosAdminController::runSave(std::optional<int> horarioId, HorarioBody body)
 {
     auto sending = horarioId ? Load::latest(this, m_saves, m_service.updateHorario(*horarioId, std::move(body)))
                              : Load::latest(this, m_saves, m_service.createHorario(std::move(body)));

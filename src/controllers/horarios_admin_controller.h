@@ -26,9 +26,9 @@ QList<Horario> slotsOfDay(const QList<Horario> &horarios, int diaSemana);
 // without ":" or whose first two parts are not whole numbers of a time of
 // day gives no value (the dialog then shows the time as not set).
 std::optional<QTime> timeOfDayFromString(const QString &text);
-// The body of a create or update: unidade_id, dia_semana and the two times
-// as "HH:mm".
-QVariantMap slotBody(int unidadeId, int diaSemana, QTime inicio, QTime fim);
+// The body of a create or update, in this order: unidade_id, dia_semana and
+// the two times as "HH:mm".
+HorarioBody slotBody(int unidadeId, int diaSemana, QTime inicio, QTime fim);
 
 } // namespace HorariosAdmin
 
@@ -89,7 +89,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<> load(int unidadeId);
     QCoro::Task<> runDelete(int id);
-    QCoro::Task<> runSave(std::optional<int> horarioId, QVariantMap body);
+    QCoro::Task<> runSave(std::optional<int> horarioId, HorarioBody body);
     void setSaving(bool saving);
 
     EscalaMedicaService m_service;

@@ -41,8 +41,9 @@ private:
 //     editor.setPickedFile(PickedFile::fromPath(path));
 //     editor.save(title, content);       // saved(), or feedback with the failure
 //
-// In edit mode the type is the item's and cannot change: a change never sends
-// the type, so a switched type would leave the stored item inconsistent.
+// The type can be changed in edit mode too; a change never sends the type,
+// so there it only changes the form and which content a save sends (the
+// content field for a text, the stored address otherwise).
 class InfoItemEditorController : public QObject {
     Q_OBJECT
 public:
@@ -58,8 +59,8 @@ public:
     QString initialContent() const;
 
     QString type() const { return m_type; }
-    bool canChangeType() const { return !isEditing() && !m_saving; }
-    // A new type drops the picked file and its label. Ignored in edit mode.
+    bool canChangeType() const { return !m_saving; }
+    // A new type drops the picked file and its label. Ignored while saving.
     void setType(const QString &type);
 
     const std::optional<PickedFile> &pickedFile() const { return m_file; }

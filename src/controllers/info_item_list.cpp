@@ -1,8 +1,8 @@
 #include "controllers/info_item_list.h"
 
 #include "controllers/item_order.h"
-#include "services/errors.h"
 #include "services/send_queue.h"
+#include "utils/errors.h"
 
 InfoItemList::InfoItemList(Backend backend, Order order, Messages messages, QObject *parent)
     : QObject(parent), m_backend(std::move(backend)), m_order(order), m_messages(std::move(messages)),

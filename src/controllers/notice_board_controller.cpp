@@ -2,8 +2,8 @@
 
 #include "platform/debouncer.h"
 #include "providers/user_profile_provider.h"
-#include "services/errors.h"
 #include "services/noticias_service.h"
+#include "utils/errors.h"
 
 NoticeBoardController::Options NoticeBoardController::rhNotices()
 {

@@ -1,6 +1,6 @@
 #include "controllers/role_catalogue_controller.h"
 
-#include "services/auth_service.h"
+#include "services/organisation_service.h"
 
 #include <utility>
 
@@ -14,13 +14,13 @@ RoleCatalogueController::RoleCatalogueController(QObject *parent) : CatalogueCon
 
 QString RoleCatalogueController::nameError(const QString &typed) { return kRules.error(typed); }
 
-QCoro::Task<QList<CatalogueEntry>> RoleCatalogueController::fetch() { return AuthService::getRoles(); }
+QCoro::Task<QList<CatalogueEntry>> RoleCatalogueController::fetch() { return OrganisationService::getRoles(); }
 
 void RoleCatalogueController::save(std::optional<int> id, const QString &typed)
 {
     saveEntry(id, typed, [id](QString nome) {
-        return id ? AuthService::updateRole(*id, std::move(nome)) : AuthService::createRole(std::move(nome));
+        return id ? OrganisationService::updateRole(*id, std::move(nome)) : OrganisationService::createRole(std::move(nome));
     });
 }
 
-void RoleCatalogueController::remove(int id) { removeEntry(AuthService::deleteRole(id)); }
+void RoleCatalogueController::remove(int id) { removeEntry(OrganisationService::deleteRole(id)); }

@@ -1,7 +1,7 @@
 #include "controllers/schedule_confirmation_controller.h"
 
 #include "providers/user_profile_provider.h"
-#include "services/errors.h"
+#include "utils/errors.h"
 
 #include <algorithm>
 

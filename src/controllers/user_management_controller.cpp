@@ -1,7 +1,7 @@
 #include "controllers/user_management_controller.h"
 
 #include "platform/debouncer.h"
-#include "services/auth_service.h"
+#include "services/organisation_service.h"
 #include "utils/string_extensions.h"
 
 
@@ -90,7 +90,7 @@ QCoro::Task<> UserManagementController::load(int page, QString search)
 {
     m_users.begin();
     Q_EMIT changed();
-    auto loading = m_users.load(this, AuthService::getAllUsers(UserManagement::pageSize, page, search));
+    auto loading = m_users.load(this, OrganisationService::getAllUsers(UserManagement::pageSize, page, search));
     if (!co_await std::move(loading))
         co_return;
     if (m_users.isLoaded()) {
@@ -111,7 +111,7 @@ int UserManagementController::updateRole(int userId, UserRole role)
 
 QCoro::Task<> UserManagementController::runRoleUpdate(int change, int userId, UserRole role)
 {
-    auto sending = Load::run(this, AuthService::updateUserRole(userId, role));
+    auto sending = Load::run(this, OrganisationService::updateUserRole(userId, role));
     const auto outcome = co_await std::move(sending);
     if (!outcome)
         co_return;
@@ -128,7 +128,7 @@ void UserManagementController::setUserActive(int userId, bool active) { runStatu
 
 QCoro::Task<> UserManagementController::runStatusUpdate(int userId, bool active)
 {
-    auto sending = Load::run(this, AuthService::updateUserStatus(userId, active));
+    auto sending = Load::run(this, OrganisationService::updateUserStatus(userId, active));
     const auto outcome = co_await std::move(sending);
     if (!outcome)
         co_return;
@@ -148,7 +148,7 @@ void UserManagementController::resetPassword(const UserProfile &user) { runReset
 
 QCoro::Task<> UserManagementController::runReset(QString nome, int userId)
 {
-    auto resetting = Load::run(this, AuthService::adminResetPassword(userId));
+    auto resetting = Load::run(this, OrganisationService::adminResetPassword(userId));
     auto outcome = co_await std::move(resetting);
     if (!outcome)
         co_return;

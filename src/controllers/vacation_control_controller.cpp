@@ -1,7 +1,7 @@
 #include "controllers/vacation_control_controller.h"
 
 #include "providers/user_profile_provider.h"
-#include "services/auth_service.h"
+#include "services/organisation_service.h"
 
 VacationControlController::VacationControlController(UserProfileProvider *profiles, int currentYear, QObject *parent)
     : QObject(parent), m_profiles(profiles), m_currentYear(currentYear), m_year(currentYear)
@@ -65,7 +65,7 @@ QCoro::Task<> VacationControlController::loadTable()
 QCoro::Task<> VacationControlController::loadDepartments()
 {
     // A failed list only hides the filter: the table keeps every department.
-    auto loading = m_departments.load(this, AuthService::getDepartamentos());
+    auto loading = m_departments.load(this, OrganisationService::getDepartamentos());
     if (!co_await std::move(loading))
         co_return;
     Q_EMIT departmentsChanged();

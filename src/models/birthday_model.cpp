@@ -73,10 +73,11 @@ QString Birthday::dataFormatada() const
 
 QString Birthday::shortNameOf(const QString &name)
 {
-    // Runs of spaces count as one, so a doubled space keeps the surname.
-    const QStringList words = name.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (words.size() >= 3)
-        return words.at(0) + QLatin1Char(' ') + words.at(1);
+    // Cut at every single space of the trimmed name: a doubled space makes
+    // an empty piece, so "Cláudia  Ferraz" gives "Cláudia ".
+    const QStringList pieces = name.trimmed().split(QLatin1Char(' '));
+    if (pieces.size() >= 3)
+        return pieces.at(0) + QLatin1Char(' ') + pieces.at(1);
     return name;
 }
 

@@ -32,7 +32,8 @@ struct Birthday {
 
     // "dd/MM" with leading zeros.
     QString dataFormatada() const;
-    // The first two words of a name of three or more words, else the name.
+    // The trimmed name cut at every single space: of three or more pieces
+    // the first two joined by a space, else the name as received.
     QString shortName() const { return shortNameOf(nome); }
     bool isOn(QDate day) const { return dia == day.day() && mes == day.month(); }
 

@@ -1,7 +1,7 @@
 #include "providers/rh_badge_provider.h"
 
-#include "services/errors.h"
 #include "utils/api_constants.h"
+#include "utils/errors.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/errors.h"
+#include "utils/errors.h"
 
 // The error every screen catches from the REST layer. Text form
 // "Erro <statusCode>: <message>", or the message alone without a status.

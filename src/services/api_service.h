@@ -4,8 +4,8 @@
 #include "models/medico_model.h"
 #include "models/unidade_model.h"
 #include "models/useful_link_model.h"
-#include "services/errors.h"
 #include "services/http_client.h"
+#include "utils/errors.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -5,6 +5,9 @@
 
 #include <QMetaType>
 #include <QTime>
+#include <QVariantMap>
+
+#include <algorithm>
 
 using namespace JsonRead;
 
@@ -132,29 +135,29 @@ Json jsonValue(const QVariant &value, const QString &key)
     }
 }
 
-Json jsonBody(const QVariantMap &body)
+Json jsonBody(const HorarioBody &body)
 {
     Json obj = Json::object();
-    for (auto it = body.cbegin(); it != body.cend(); ++it)
-        obj[it.key().toStdString()] = jsonValue(it.value(), it.key());
+    for (const auto &[key, value] : body)
+        obj[key.toStdString()] = jsonValue(value, key);
     return obj;
 }
 
 // Writes a start or end given as a time of day as "HH:mm"; texts, absent keys
 // and null values stay as they are.
-void normaliseTime(QVariantMap &body, const QString &key)
+void normaliseTime(HorarioBody &body, const QString &key)
 {
-    const auto it = body.find(key);
+    const auto it = std::find_if(body.begin(), body.end(), [&key](const auto &entry) { return entry.first == key; });
     if (it == body.end())
         return;
-    const QVariant &value = it.value();
+    const QVariant &value = it->second;
     if (value.typeId() == QMetaType::UnknownType || value.typeId() == QMetaType::Nullptr
         || value.typeId() == QMetaType::QString)
         return;
     const QTime time = value.typeId() == QMetaType::QTime ? value.toTime() : QTime();
     if (!time.isValid())
         throw BodyEncodingError(QStringLiteral("o valor de \"%1\" não é um horário").arg(key));
-    it.value() = QStringLiteral("%1:%2")
+    it->second = QStringLiteral("%1:%2")
                      .arg(time.hour(), 2, 10, QLatin1Char('0'))
                      .arg(time.minute(), 2, 10, QLatin1Char('0'));
 }
@@ -273,13 +276,13 @@ QCoro::Task<void> EscalaMedicaService::setDutyStatus(Json dutyId, QString status
 
 // The slot bodies are written as JSON inside the guard: a value JSON has no
 // form for fails the request in its connection form, before anything is sent.
-QCoro::Task<Horario> EscalaMedicaService::createHorario(QVariantMap body) const
+QCoro::Task<Horario> EscalaMedicaService::createHorario(HorarioBody body) const
 {
     return Http::fetch(kCreateHorario.at(m_baseUrl).withJsonFrom([body] { return jsonBody(body); }),
                        &Horario::fromJson);
 }
 
-QCoro::Task<Horario> EscalaMedicaService::updateHorario(int id, QVariantMap body) const
+QCoro::Task<Horario> EscalaMedicaService::updateHorario(int id, HorarioBody body) const
 {
     // The request's copy is normalised: the caller's map keeps its values.
     auto build = [body]() mutable {

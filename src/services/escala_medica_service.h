@@ -6,7 +6,14 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
-#include <QVariantMap>
+#include <QVariant>
+
+#include <utility>
+
+// The body of a shift time slot's creation or change: its keys go out in
+// the order they were put in, each with a value JSON can hold (a QTime too,
+// which updateHorario writes "HH:mm").
+using HorarioBody = QList<std::pair<QString, QVariant>>;
 
 // The backend client of the duty schedule: weekly and weekend schedules, the
 // doctor swap records, today's views and duty statuses, and the units' shift
@@ -66,10 +73,10 @@ public:
     // and horario_fim. A value that JSON cannot represent fails the request in
     // its connection form.
     // createHorario sends the body as it is (times as texts); accepted: 201.
-    QCoro::Task<Horario> createHorario(QVariantMap body) const;
+    QCoro::Task<Horario> createHorario(HorarioBody body) const;
     // updateHorario sends a copy in which a horario_inicio / horario_fim given
     // as a QTime is written "HH:mm"; texts and absent keys stay as they are.
-    QCoro::Task<Horario> updateHorario(int id, QVariantMap body) const;
+    QCoro::Task<Horario> updateHorario(int id, HorarioBody body) const;
     // Unguarded: transport failures reach the caller as ClientException.
     QCoro::Task<void> deleteHorario(int id) const;
 

@@ -1,7 +1,7 @@
 #include "services/file_download_service.h"
 
-#include "services/errors.h"
 #include "services/http_request.h"
+#include "utils/errors.h"
 #include "utils/file_address.h"
 
 #include <QSaveFile>

@@ -1,8 +1,8 @@
 #include "services/http_client.h"
 
 #include "platform/platform_services.h"
-#include "services/errors.h"
 #include "utils/api_constants.h"
+#include "utils/errors.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>

@@ -1,7 +1,7 @@
 #include "services/kanban_service.h"
 
-#include "services/auth_service.h"
 #include "services/http_request.h"
+#include "services/organisation_service.h"
 #include "utils/api_constants.h"
 
 namespace {
@@ -96,5 +96,5 @@ QCoro::Task<void> KanbanService::unarchiveTask(QString id) const
 
 QCoro::Task<QList<AssignableUser>> KanbanService::fetchUsers() const
 {
-    return usersOf(AuthService::getAllUsers(kUserLimit));
+    return usersOf(OrganisationService::getAllUsers(kUserLimit));
 }

@@ -42,7 +42,7 @@ public:
     QCoro::Task<void> archiveCompletedTasks() const;
     // POST /{id}/unarchive without a body, 200.
     QCoro::Task<void> unarchiveTask(QString id) const;
-    // The first page of up to 1000 users (AuthService::getAllUsers), in order.
+    // The first page of up to 1000 users (OrganisationService::getAllUsers), in order.
     QCoro::Task<QList<AssignableUser>> fetchUsers() const;
 
 private:

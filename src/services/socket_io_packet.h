@@ -1,8 +1,9 @@
 #pragma once
 
 // The Socket.IO packet reader of the real-time client. Internal to it: only
-// services/socket_io_client.cpp and its fuzz target include this header; every
-// other user goes through SocketIoClient.
+// the client's files (services/socket_io_client.cpp and
+// services/socket_io_dispatch.cpp) and its fuzz target include this header;
+// every other user goes through SocketIoClient.
 
 #include "utils/json.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/wait_bound.h"
+
 #include <QCoroTask>
 #include <QTest>
 
@@ -36,7 +38,7 @@ inline QCoro::Task<void> captureVoid(QCoro::Task<void> task, std::exception_ptr 
 } // namespace TestAwait
 
 template<typename T>
-T awaitTask(QCoro::Task<T> task, int timeoutMs = 15000)
+T awaitTask(QCoro::Task<T> task, int timeoutMs = TestWait::boundMs)
 {
     std::optional<T> value;
     std::exception_ptr error;
@@ -49,7 +51,7 @@ T awaitTask(QCoro::Task<T> task, int timeoutMs = 15000)
     return std::move(*value);
 }
 
-inline void awaitTask(QCoro::Task<void> task, int timeoutMs = 15000)
+inline void awaitTask(QCoro::Task<void> task, int timeoutMs = TestWait::boundMs)
 {
     std::exception_ptr error;
     bool done = false;
@@ -62,7 +64,7 @@ inline void awaitTask(QCoro::Task<void> task, int timeoutMs = 15000)
 
 // Awaits a task that must fail with E and gives the exception.
 template<typename E, typename T>
-E awaitFailure(QCoro::Task<T> task, int timeoutMs = 15000)
+E awaitFailure(QCoro::Task<T> task, int timeoutMs = TestWait::boundMs)
 {
     try {
         awaitTask(std::move(task), timeoutMs);

@@ -3,7 +3,7 @@
 #include "support/fake_backend.h"
 
 #include "services/api_exception.h"
-#include "services/errors.h"
+#include "utils/errors.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,5 +1,7 @@
 #include "support/devserver_process.h"
 
+#include "support/child_process.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -8,7 +10,6 @@
 #include <QTest>
 
 #include <csignal>
-#include <sys/prctl.h>
 #include <sys/types.h>
 
 namespace {
@@ -57,8 +58,10 @@ bool DevServerProcess::start(quint16 port, int timeoutMs)
     else
         env.remove(QStringLiteral("VARENA_DEVSERVER_FAULTS"));
     m_process->setProcessEnvironment(env);
-    // A test that crashes must not leave a server behind.
-    m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    // A test that crashes or is killed leaves no server behind, a paused
+    // one included (a stopped process takes no SIGTERM).
+    ChildProcess::endWithParent(*m_process);
+    m_process->setStandardInputFile(QProcess::nullDevice());
     QObject::connect(m_process.get(), &QProcess::readyReadStandardOutput, m_process.get(),
                      [this] { m_stdout += m_process->readAllStandardOutput(); });
     QObject::connect(m_process.get(), &QProcess::readyReadStandardError, m_process.get(),

@@ -127,7 +127,7 @@ struct SignedInWindow {
         if (!QTest::qWaitForWindowExposed(app.get()))
             return false;
         // The window tests the stored sign-in once; the profile comes after.
-        if (!QTest::qWaitFor([&] { return profiles()->status() != AuthStatus::checking; }))
+        if (!QTest::qWaitFor([&] { return profiles()->status() != AuthStatus::checking; }, TestWait::boundMs))
             return false;
         return profileJson.isEmpty() || SignedIn::signIn(backend, *profiles(), profileJson);
     }

@@ -280,7 +280,7 @@ QWidget *ChatSection::buildConversationArea()
     layout->addWidget(line(Qt::Horizontal, m_conversationArea));
 
     // A history that could not be read says so where the conversation is.
-    m_historyMessage = new QLabel(m_conversationArea);
+    m_historyMessage = Theme::plainLabel(QString(), m_conversationArea);
     m_historyMessage->setTextFormat(Qt::PlainText);
     m_historyMessage->setWordWrap(true);
     m_historyMessage->setAlignment(Qt::AlignCenter);

@@ -132,7 +132,7 @@ AddEditInfoDialog::AddEditInfoDialog(Frame frame, InfoItemOwner owner, std::opti
     layout->addWidget(caption(QStringLiteral("Tipo de Informação")));
     m_type->setObjectName(QStringLiteral("typeField"));
     m_type->setAccessibleName(QStringLiteral("Tipo de Informação"));
-    // Fixed while editing: greyed so the choice reads as fixed.
+    // Fixed while saving: greyed so the choice reads as fixed.
     m_type->setStyleSheet(QStringLiteral("QComboBox:disabled { color: #9E9E9E; }"));
     for (const QString &type : {InfoItems::typeText, InfoItems::typeImage, InfoItems::typePdf})
         m_type->addItem(typeLabel(type), type);

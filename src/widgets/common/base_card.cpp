@@ -2,8 +2,46 @@
 
 #include "widgets/theme/theme.h"
 
+#include <QEvent>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Scrolls its content, asking for all of it.
+class ContentScrollArea : public QScrollArea {
+public:
+    QSize sizeHint() const override
+    {
+        const QWidget *content = widget();
+        if (!content)
+            return QScrollArea::sizeHint();
+        const int width = viewport()->width();
+        const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+        return {QScrollArea::sizeHint().width(), std::max(height, content->minimumSizeHint().height())};
+    }
+
+protected:
+    // The content's height follows its width, and what it holds: the card
+    // around is told, as no layout links the content to it.
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QScrollArea::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width())
+            updateGeometry();
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 BaseCard::BaseCard(QWidget *parent) : QFrame(parent), m_column(new QVBoxLayout(this))
 {
@@ -20,7 +58,7 @@ BaseCard::BaseCard(QWidget *parent) : QFrame(parent), m_column(new QVBoxLayout(t
 
 QScrollArea *BaseCard::scrollingInside(QWidget *content, const QString &objectName)
 {
-    auto *area = new QScrollArea;
+    auto *area = new ContentScrollArea;
     area->setObjectName(objectName);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);

@@ -20,7 +20,9 @@ public:
     QVBoxLayout *column() const { return m_column; }
 
     // For content that scrolls inside a card: a frameless, transparent area
-    // scrolling `content` up and down only.
+    // scrolling `content` up and down only. It asks for the whole height of
+    // its content at its width (its size hint), so a card as tall as its
+    // content shows it whole, while a card of a given height scrolls it.
     static QScrollArea *scrollingInside(QWidget *content, const QString &objectName);
 
 private:

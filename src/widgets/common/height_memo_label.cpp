@@ -1,11 +1,12 @@
 #include "widgets/common/height_memo_label.h"
 
-HeightMemoLabel::HeightMemoLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {}
+HeightMemoLabel::HeightMemoLabel(const QString &text, QWidget *parent) : PlainLabel(text, parent) {}
 
 void HeightMemoLabel::check() const
 {
-    Basis now{text(), font().key(), contentsMargins(), margin(), indent(), textFormat(), wordWrap()};
-    // QLabel's hints also follow its size policy.
+    Basis now{text(),       font().key(), contentsMargins(),      margin(), indent(),
+              textFormat(), alignment(),  textInteractionFlags(), wordWrap()};
+    // The hints also follow the size policy.
     if (now == m_basis && m_hintPolicy == sizePolicy())
         return;
     m_basis = std::move(now);
@@ -22,7 +23,7 @@ int HeightMemoLabel::heightForWidth(int width) const
         if (measure.width == width)
             return measure.height;
     }
-    const int height = QLabel::heightForWidth(width);
+    const int height = PlainLabel::heightForWidth(width);
     m_measures[m_next] = {width, height};
     m_next = (m_next + 1) % m_measures.size();
     return height;
@@ -32,7 +33,7 @@ QSize HeightMemoLabel::sizeHint() const
 {
     check();
     if (!m_hint.isValid())
-        m_hint = QLabel::sizeHint();
+        m_hint = PlainLabel::sizeHint();
     return m_hint;
 }
 
@@ -40,6 +41,6 @@ QSize HeightMemoLabel::minimumSizeHint() const
 {
     check();
     if (!m_minimumHint.isValid())
-        m_minimumHint = QLabel::minimumSizeHint();
+        m_minimumHint = PlainLabel::minimumSizeHint();
     return m_minimumHint;
 }

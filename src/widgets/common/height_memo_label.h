@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QLabel>
+#include "widgets/theme/plain_label.h"
+
 #include <QMargins>
 
 #include <array>
 
-// A word-wrapped label that remembers the sizes it measured (its hints, and
-// its heights a few widths at a time) until its text, font, format or
-// margins change. A layout asks a
+// A word-wrapped theme label (PlainLabel) that remembers the sizes it
+// measured (its hints, and its heights a few widths at a time) until its
+// text, font, format, alignment, interaction or margins change. A layout asks a
 // wrapped label's height for the same widths many times while it settles,
 // and each ask lays the text out again; for a text holding a colour emoji
 // (what people write in messages) that costs about a millisecond, the
@@ -16,7 +17,7 @@
 //     auto *line = new HeightMemoLabel;
 //     line->setWordWrap(true);
 //     line->setText(message);
-class HeightMemoLabel : public QLabel {
+class HeightMemoLabel : public PlainLabel {
     Q_OBJECT
 public:
     explicit HeightMemoLabel(const QString &text = {}, QWidget *parent = nullptr);
@@ -38,6 +39,8 @@ private:
         int margin = 0;
         int indent = 0;
         Qt::TextFormat format = Qt::AutoText;
+        Qt::Alignment alignment;
+        Qt::TextInteractionFlags interaction;
         bool wrap = false;
         bool operator==(const Basis &) const = default;
     };

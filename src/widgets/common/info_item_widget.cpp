@@ -157,7 +157,7 @@ void InfoItemWidget::build()
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(0, 2, 0, 0);
     column->setSpacing(4);
-    m_title = new QLabel;
+    m_title = Theme::plainLabel();
     m_title->setObjectName(QStringLiteral("infoItemTitle"));
     // Rich text for the search highlight; ItemMarkup::toHtml escapes every
     // span, so a title shows as written.
@@ -170,7 +170,7 @@ void InfoItemWidget::build()
     Theme::setTextColor(m_title, Theme::darkGrey);
     column->addWidget(m_title);
 
-    m_text = new QLabel;
+    m_text = Theme::plainLabel();
     m_text->setObjectName(QStringLiteral("infoItemText"));
     // Rich text for the item's own markup (colours, weights, the highlight),
     // drawn by ItemMarkup::toHtml from escaped spans: no tag of the stored

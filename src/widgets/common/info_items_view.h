@@ -3,6 +3,7 @@
 #include "controllers/info_item_editor_controller.h"
 #include "controllers/info_item_list.h"
 #include "models/info_item.h"
+#include "widgets/common/media_item_card.h"
 
 #include <QHash>
 #include <QList>
@@ -105,17 +106,19 @@ private:
 };
 
 // The area of a details screen's controller (itemList(), isAuthorized(),
-// reorder(), deleteItem(), reloadItems()), with `Card` as its media card.
-template<typename Card, typename Controller>
-Area *areaOf(QVBoxLayout *column, QWidget *screen, Controller *controller, InfoItemOwner owner, int mediaSpacing)
+// reorder(), deleteItem(), reloadItems()), with MediaItemCard in `style` as
+// its media card.
+template<typename Controller>
+Area *areaOf(QVBoxLayout *column, QWidget *screen, Controller *controller, InfoItemOwner owner, int mediaSpacing,
+             MediaItemCard::Style style)
 {
     Area::Setup items;
     items.items = &controller->itemList();
     items.authorized = controller->isAuthorized();
     items.mediaSpacing = mediaSpacing;
-    items.mediaCard = [](const InfoItem &item, std::function<void()> open, std::function<void()> edit,
-                         std::function<void()> remove) -> QWidget * {
-        return new Card(item, std::move(open), std::move(edit), std::move(remove));
+    items.mediaCard = [style](const InfoItem &item, std::function<void()> open, std::function<void()> edit,
+                              std::function<void()> remove) -> QWidget * {
+        return new MediaItemCard(item, style, std::move(open), std::move(edit), std::move(remove));
     };
     items.reorder = [controller](int from, int drop) { controller->reorder(from, drop); };
     items.remove = [controller](qint64 id) { controller->deleteItem(id); };

@@ -1,4 +1,6 @@
 #include "widgets/common/multi_select_field.h"
+
+#include "widgets/common/rounded_dialog.h"
 #include "widgets/theme/theme.h"
 
 #include <QAbstractButton>
@@ -285,13 +287,16 @@ void MultiSelectField::rebuildChips()
 
 QDialog *MultiSelectField::openChecklist()
 {
-    auto *dialog = new QDialog(this);
+    // The application's dialog frame: over the dimmed window, with its
+    // rounded white surface.
+    auto *dialog = new RoundedDialog(this);
     dialog->setObjectName(QStringLiteral("multiSelectChecklist"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(Theme::plainWindowTitle(m_dialogTitle));
     dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMaximumDialogWidth(400);
 
-    auto *layout = new QVBoxLayout(dialog);
+    auto *layout = new QVBoxLayout(dialog->surface());
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
 

@@ -2,7 +2,9 @@
 
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "utils/errors.h"
 #include "widgets/common/file_dialog.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/theme/theme.h"
 
 #include <QBuffer>
@@ -64,6 +66,34 @@ PdfOutput &pdfOutput()
 }
 
 void setPdfOutput(std::unique_ptr<PdfOutput> output) { installedOutput() = std::move(output); }
+
+void presentPdf(QWidget *parent, QByteArray pdf, std::optional<QString> name, const QString &failure)
+{
+    QPointer<QWidget> self(parent);
+    try {
+        pdfOutput().present(parent, std::move(pdf), std::move(name));
+    } catch (const std::exception &e) {
+        // The dialog runs modally: the parent may have gone meanwhile.
+        if (self)
+            SnackBar::show(self, failure + ::errorText(e), SnackBar::Kind::Error);
+    }
+}
+
+void composeAndPresentPdf(QWidget *parent, const std::function<QByteArray()> &compose, std::optional<QString> name,
+                          const QString &composeFailure, const std::optional<QString> &presentFailure)
+{
+    QByteArray pdf;
+    try {
+        pdf = compose();
+    } catch (const std::exception &e) {
+        SnackBar::show(parent, composeFailure + ::errorText(e), SnackBar::Kind::Error);
+        return;
+    }
+    if (presentFailure)
+        presentPdf(parent, std::move(pdf), std::move(name), *presentFailure);
+    else
+        pdfOutput().present(parent, std::move(pdf), std::move(name));
+}
 
 } // namespace Platform
 

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -58,6 +59,23 @@ namespace Platform {
 // The process-wide output; the real dialog unless one was installed.
 PdfOutput &pdfOutput();
 void setPdfOutput(std::unique_ptr<PdfOutput> output);
+
+// Hands a finished document to pdfOutput() under `name`. When that fails, a
+// red snack bar on `parent` (if it still exists: the dialog runs modally)
+// says `failure` followed by the error's text.
+void presentPdf(QWidget *parent, QByteArray pdf, std::optional<QString> name, const QString &failure);
+
+// Composes a document, then hands it to pdfOutput() under `name`. When
+// composing fails, a red snack bar on `parent` says `composeFailure`
+// followed by the error's text, and nothing is presented. A failure to
+// present is told as presentPdf() tells it, with `presentFailure`; without
+// one, it passes on to the caller.
+//
+//     Platform::composeAndPresentPdf(
+//         this, [&] { return EscalaMedicaPdf::weeklySchedule(schedules, today); }, std::nullopt,
+//         QStringLiteral("Erro ao gerar PDF: "), QStringLiteral("Erro ao abrir o PDF: "));
+void composeAndPresentPdf(QWidget *parent, const std::function<QByteArray()> &compose, std::optional<QString> name,
+                          const QString &composeFailure, const std::optional<QString> &presentFailure = std::nullopt);
 } // namespace Platform
 
 // Shows a PDF document (pages one below the other, page navigation, zoom)

@@ -6,10 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-const char *const kFitsContent = "ratioGridFitsContent";
-} // namespace
-
 RatioGridLayout::RatioGridLayout(Rule rule, int gap, QWidget *parent)
     : QLayout(parent), m_rule(std::move(rule)), m_gap(gap)
 {
@@ -44,14 +40,24 @@ void RatioGridLayout::replaceAt(int index, QWidget *widget)
     invalidate();
 }
 
-void RatioGridLayout::fitsContentInOneColumn(QWidget *widget) { widget->setProperty(kFitsContent, true); }
+void RatioGridLayout::setFitsContentInOneColumn(bool fits)
+{
+    if (fits == m_fitsContent)
+        return;
+    m_fitsContent = fits;
+    invalidate();
+}
 
 int RatioGridLayout::itemHeight(QLayoutItem *item, const Cells &cells) const
 {
     QWidget *widget = item->widget();
-    if (cells.columns != 1 || !widget || !widget->property(kFitsContent).toBool())
+    if (cells.columns != 1 || !widget || !m_fitsContent)
         return cells.cellHeight;
-    return widget->hasHeightForWidth() ? widget->heightForWidth(cells.cellWidth) : widget->sizeHint().height();
+    if (widget->hasHeightForWidth())
+        return widget->heightForWidth(cells.cellWidth);
+    // A stand-in without content of its own keeps the cell.
+    const QSize hint = widget->sizeHint();
+    return hint.isValid() ? hint.height() : cells.cellHeight;
 }
 
 void RatioGridLayout::addItem(QLayoutItem *item)

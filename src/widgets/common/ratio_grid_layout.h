@@ -9,10 +9,11 @@
 // the ratio follow the width the layout is given, the cells share that width
 // (minus the gaps) and every row is as tall as its cells. The grid is as tall
 // as its rows need (heightForWidth), so a scrolling page around it scrolls it
-// as a whole; its items fill their cells. In a single column, a widget
-// marked with fitsContentInOneColumn() is as tall as its content instead
-// (its heightForWidth, or its size hint), so a short card keeps no blank
-// band under its content.
+// as a whole; its items fill their cells. A grid told
+// setFitsContentInOneColumn(true) gives each card in a single column the
+// height of its content instead (its heightForWidth, or its size hint), so
+// a short card keeps no blank band under its content; an empty stand-in
+// keeps the cell.
 //
 //     auto *grid = new RatioGridLayout([](int width) {
 //         return width > 700 ? RatioGridLayout::Arrangement{2, 1.6} : RatioGridLayout::Arrangement{1, 1.3};
@@ -37,9 +38,8 @@ public:
     Arrangement arrangement() const { return arrangementFor(m_lastWidth); }
     // Replaces the item at `index` by `widget` (the old widget is deleted).
     void replaceAt(int index, QWidget *widget);
-    // Marks `widget` to take its content's height when the grid has one
-    // column (in any grid it is put in).
-    static void fitsContentInOneColumn(QWidget *widget);
+    // In one column, every item as tall as its content (off by default).
+    void setFitsContentInOneColumn(bool fits);
 
     void addItem(QLayoutItem *item) override;
     int count() const override { return int(m_items.size()); }
@@ -65,5 +65,6 @@ private:
     Rule m_rule;
     int m_gap;
     int m_lastWidth = 0;
+    bool m_fitsContent = false;
     QList<QLayoutItem *> m_items;
 };

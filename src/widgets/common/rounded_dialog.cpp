@@ -1,5 +1,6 @@
 #include "widgets/common/rounded_dialog.h"
 
+#include "widgets/theme/dialog_scrim.h"
 #include "widgets/theme/theme.h"
 
 #include <QEvent>
@@ -53,7 +54,6 @@ RoundedDialog::RoundedDialog(QWidget *parent)
 
 RoundedDialog::~RoundedDialog()
 {
-    removeScrim();
     if (m_watchedHost)
         m_watchedHost->removeEventFilter(this);
 }
@@ -133,8 +133,6 @@ bool RoundedDialog::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == m_watchedHost && isVisible() && (type == QEvent::Resize || type == QEvent::Move)) {
-        if (m_scrim && type == QEvent::Resize)
-            m_scrim->setGeometry(m_watchedHost->rect());
         place();
     } else if (watched != m_watchedHost && type == QEvent::LayoutRequest && isVisible()) {
         placeSoon();
@@ -151,30 +149,9 @@ void RoundedDialog::showEvent(QShowEvent *event)
         host->installEventFilter(this);
         m_watchedHost = host;
     }
-    if (QWidget *host = parentWidget(); host && !m_scrim) {
-        // Dim the window below while the dialog is open.
-        m_scrim = new QWidget(host);
-        m_scrim->setObjectName(QStringLiteral("dialogScrim"));
-        m_scrim->setAttribute(Qt::WA_StyledBackground);
-        m_scrim->setStyleSheet(QStringLiteral("#dialogScrim { background-color: rgba(0,0,0,138); }"));
-        m_scrim->setGeometry(host->rect());
-        m_scrim->show();
-        m_scrim->raise();
-        // The window below drawn as it is now, dimmed, before the dialog
-        // appears over it: where the window system keeps no picture of a
-        // new window (X11 without a compositor), the dialog's place shows
-        // what lies below until its first frame, and that must not be what
-        // the window showed before (the sign-in card, just after signing in).
-        if (host->isVisible())
-            host->repaint();
-    }
+    // Dim the window below while the dialog is open.
+    DialogScrim::cover(this);
     QDialog::showEvent(event);
-}
-
-void RoundedDialog::hideEvent(QHideEvent *event)
-{
-    removeScrim();
-    QDialog::hideEvent(event);
 }
 
 void RoundedDialog::resizeEvent(QResizeEvent *event)
@@ -194,12 +171,4 @@ void RoundedDialog::cutCorners()
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
     setMask(QRegion(path.toFillPolygon().toPolygon()));
-}
-
-void RoundedDialog::removeScrim()
-{
-    if (m_scrim) {
-        m_scrim->hide();
-        m_scrim->deleteLater();
-    }
 }

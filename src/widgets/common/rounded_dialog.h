@@ -33,7 +33,6 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     // The height the content would like at the given width.
     virtual int preferredHeight(int width) const;
@@ -52,12 +51,10 @@ protected:
     void placeSoon();
 
 private:
-    void removeScrim();
     void restyleSurface();
     void cutCorners();
 
     QFrame *m_surface;
-    QPointer<QWidget> m_scrim;
     QPointer<QWidget> m_watchedHost;
     bool m_placeDue = false;
     int m_maxWidth = 560;

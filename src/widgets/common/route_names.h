@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The application's named routes. Widgets open screens through the
 // navigator by these names, so they need not know the screens' classes:
 //
@@ -18,6 +20,8 @@
 //   "/dashboard"              DashboardScreen; the value is the user's id (int)
 //   "/shift-change-requests"  ShiftChangeRequestsScreen (the user's own swaps)
 //   "/rh-shift-change"        RhShiftChangeScreen (HR approval)
+//   "/register-shift-change"  RegisterShiftChangeDialog (a dialog of its own);
+//                             the value is a Routes::ShiftChangeRegistration
 //   "/medico-details"         MedicoDetailsScreen; the value is a Medico
 //   "/convenio-details"       ConvenioDetailsScreen; the value is a Convenio
 //   "/schedule-confirmation"  ScheduleConfirmationScreen (the checklist)
@@ -52,6 +56,7 @@ inline const QString resetPassword = QStringLiteral("/reset-password");
 inline const QString dashboard = QStringLiteral("/dashboard");
 inline const QString shiftChangeRequests = QStringLiteral("/shift-change-requests");
 inline const QString rhShiftChange = QStringLiteral("/rh-shift-change");
+inline const QString registerShiftChange = QStringLiteral("/register-shift-change");
 inline const QString medicoDetails = QStringLiteral("/medico-details");
 inline const QString convenioDetails = QStringLiteral("/convenio-details");
 inline const QString scheduleConfirmation = QStringLiteral("/schedule-confirmation");
@@ -75,5 +80,14 @@ inline const QString unidadesAdmin = QStringLiteral("/unidades-admin");
 inline const QString departmentManagement = QStringLiteral("/department-management");
 inline const QString anonymousSuggestions = QStringLiteral("/anonymous-suggestions");
 inline const QString rankingHistory = QStringLiteral("/ranking-history");
+
+// The value of registerShiftChange: the duty a swap is registered for, and
+// what runs once a registration was taken.
+struct ShiftChangeRegistration {
+    QString outgoingDoctor;
+    QString unit;
+    QString shiftTime;
+    std::function<void()> onRegistered;
+};
 
 } // namespace Routes

@@ -135,13 +135,18 @@ CardDelegate::CardDelegate(Form form, std::function<bool()> canEdit, QObject *pa
 {
 }
 
-QSize CardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+QSize CardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
+    // A list row asks for no width: the list stretches its rows across its
+    // viewport. The width the view offers here is its own, frame and
+    // scroll bar included; rows that wide were drawn cut to the viewport
+    // while clicks were placed on the whole width, so the menu button
+    // drawn at the end of a row was not where it was looked for.
     if (index.data(ProgressRole).toBool())
-        return {m_form == Form::Column ? 80 : option.rect.width(), m_form == Form::Column ? columnCardHeight : 56};
+        return {m_form == Form::Column ? 80 : 1, m_form == Form::Column ? columnCardHeight : 56};
     if (m_form == Form::Column)
         return {columnCardWidth, columnCardHeight};
-    return {option.rect.width(), rowCardHeight};
+    return {1, rowCardHeight};
 }
 
 QRect CardDelegate::cardRect(const QRect &cell) const

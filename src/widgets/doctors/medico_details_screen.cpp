@@ -12,11 +12,11 @@
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/info_item_widget.h"
 #include "widgets/common/info_items_view.h"
+#include "widgets/common/media_item_card.h"
 #include "widgets/common/reorderable_list.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/wrapped_label.h"
 #include "widgets/doctors/add_medico_dialog.h"
-#include "widgets/doctors/media_item_card.h"
 #include "widgets/theme/theme.h"
 
 #include <QAction>
@@ -205,8 +205,8 @@ QWidget *MedicoDetailsScreen::buildInfoCard()
     connect(m_search, &QLineEdit::textChanged, m_controller, &MedicoDetailsController::setSearchText);
     column->addWidget(m_search);
 
-    m_itemsArea = InfoItemsView::areaOf<MedicoDetails::MediaItemCard>(
-        column, this, m_controller, InfoItemOwner::medico(m_controller->medico().id), 12);
+    m_itemsArea = InfoItemsView::areaOf(column, this, m_controller, InfoItemOwner::medico(m_controller->medico().id),
+                                        12, MediaItemCard::Style::doctor);
     return card;
 }
 

@@ -180,11 +180,12 @@ const QList<Resource> &financeResources()
 QLabel *bodyLabel(const QString &text, qreal lineHeight)
 {
     // The line height as the guides want it, through the rich text's own rule.
-    auto *label = new QLabel(QStringLiteral("<div style=\"line-height:%1%;\">%2</div>")
-                                 .arg(int(lineHeight * 100))
-                                 .arg(text.toHtmlEscaped()));
+    QLabel *label = Theme::plainLabel();
     label->setObjectName(QStringLiteral("guideBody"));
     label->setTextFormat(Qt::RichText);
+    label->setText(QStringLiteral("<div style=\"line-height:%1%;\">%2</div>")
+                       .arg(int(lineHeight * 100))
+                       .arg(text.toHtmlEscaped()));
     label->setWordWrap(true);
     Theme::setTextStyle(label, 14);
     Theme::setTextColor(label, kBodyGrey);

@@ -1,5 +1,6 @@
 #include "widgets/home/home_card.h"
 
+#include "widgets/common/base_card.h"
 #include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
@@ -34,11 +35,8 @@ QScrollArea *HomeCard::scrollingList(QVBoxLayout *list)
     content->setLayout(list);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(12);
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
+    QScrollArea *scroll = BaseCard::scrollingInside(content, QString());
+    // The list itself lets the card show through.
     Theme::makeTransparent(scroll);
     return scroll;
 }

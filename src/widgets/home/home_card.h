@@ -24,7 +24,7 @@ public:
     class QHBoxLayout *header() const { return m_header; }
 
     // A list that scrolls inside the card: `list` (12 px between entries)
-    // in a transparent scroll area without frame or sideways scrolling.
+    // in BaseCard::scrollingInside's area, which asks for the whole list.
     static class QScrollArea *scrollingList(QVBoxLayout *list);
 
 private:

@@ -46,14 +46,6 @@ QWidget *gridHost(RatioGridLayout *grid)
     return host;
 }
 
-// A card with little to show: in one column it is as tall as its content,
-// not as the column's ratio would make it.
-QWidget *fitted(QWidget *card)
-{
-    RatioGridLayout::fitsContentInOneColumn(card);
-    return card;
-}
-
 } // namespace
 
 InitialSection::InitialSection(Holders holders, QWidget *parent)
@@ -88,8 +80,11 @@ InitialSection::InitialSection(Holders holders, QWidget *parent)
     layout->addWidget(m_welcome);
     layout->addSpacing(24);
 
-    // Each card's cell holds an empty stand-in until the card's turn, so the
-    // page has its final height from the first frame.
+    // In one column each card is as tall as its content, not as the
+    // column's ratio would make it: none keeps a blank band under it.
+    m_topGrid->setFitsContentInOneColumn(true);
+    m_cardGrid->setFitsContentInOneColumn(true);
+    // Each card's cell holds an empty stand-in until the card's turn.
     for (int i = 0; i < 2; ++i)
         m_topGrid->addWidget(new QWidget);
     layout->addWidget(gridHost(m_topGrid));
@@ -139,7 +134,7 @@ InitialSection::InitialSection(Holders holders, QWidget *parent)
     BuildTurns::queue(this, "home: birthdays card",
                       [this] { m_cardGrid->replaceAt(2, new BirthdaysCard(m_profiles, m_birthdays)); });
     BuildTurns::queue(this, "home: alerts card",
-                      [this] { m_cardGrid->replaceAt(0, fitted(new AvisosCard(m_avisos, m_profiles))); });
+                      [this] { m_cardGrid->replaceAt(0, new AvisosCard(m_avisos, m_profiles)); });
     BuildTurns::queue(this, "home: duty card",
                       [this] { m_cardGrid->replaceAt(1, m_dutyCard = new TodayDutyCard(m_duty)); });
     BuildTurns::queue(this, "home: calendar card", [this] {
@@ -153,7 +148,7 @@ InitialSection::InitialSection(Holders holders, QWidget *parent)
     BuildTurns::queue(this, "home: quick access card",
                       [this] { m_cardGrid->replaceAt(6, new QuickAccessCard(m_profiles)); });
     BuildTurns::queue(this, "home: suggestions card",
-                      [this] { m_cardGrid->replaceAt(7, fitted(new AnonymousSuggestionCard)); });
+                      [this] { m_cardGrid->replaceAt(7, new AnonymousSuggestionCard); });
 
     m_birthdays->shareFirstLoad(holders.reads);
     m_birthdays->load();

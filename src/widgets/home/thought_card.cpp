@@ -98,7 +98,7 @@ void ThoughtCard::build()
     IconFont::setGlyph(quote, Glyphs::formatQuote, Theme::brandRed, 40);
     quote->setAlignment(Qt::AlignCenter);
     col->addWidget(quote);
-    auto *text = new QLabel;
+    QLabel *text = Theme::plainLabel();
     text->setObjectName(QStringLiteral("thoughtText"));
     // Rich text for the line height, the italic quote and the author's
     // weight; the quote and the author go in escaped.

@@ -9,11 +9,14 @@
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/my_custom_scroll_behavior.h"
 #include "widgets/common/load_state_view.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/route_names.h"
+#include "widgets/common/section_state.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/wrapped_label.h"
-#include "widgets/swaps/register_shift_change_dialog.h"
 #include "widgets/theme/theme.h"
 
+#include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -353,10 +356,18 @@ QWidget *TodayDutyCard::buildRow(const DutyViewModel &m, bool mayAct)
 void TodayDutyCard::showSwapDialog(const DutyViewModel &m)
 {
     QPointer<DutyCardController> controller(m_controller);
-    auto *dialog = new RegisterShiftChangeDialog(m.scheduledName, m.unit, DutyCard::shiftOf(m.shiftLine), [controller] {
+    const Routes::ShiftChangeRegistration duty{m.scheduledName, m.unit, DutyCard::shiftOf(m.shiftLine), [controller] {
         if (controller)
             controller->refreshDutyData();
-    }, window());
+    }};
+    Navigator *navigator = Navigator::of(this);
+    QWidget *built = navigator ? navigator->buildNamed(Routes::registerShiftChange, QVariant::fromValue(duty)) : nullptr;
+    auto *dialog = qobject_cast<QDialog *>(built);
+    if (!dialog) {
+        delete built;
+        return;
+    }
+    dialog->setParent(window(), dialog->windowFlags());
     DialogRunner::open(dialog, this, [](int) {}, true);
 }
 

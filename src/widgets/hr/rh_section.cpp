@@ -6,7 +6,6 @@
 #include "controllers/ranking_controller.h"
 #include "controllers/shift_swap_form_controller.h"
 #include "platform/glyphs.h"
-#include "platform/url_opener.h"
 #include "providers/rh_badge_provider.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/notices/add_notice_dialog.h"
@@ -14,17 +13,15 @@
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/ratio_grid_layout.h"
+#include "widgets/common/rh_forms.h"
 #include "widgets/common/route_names.h"
-#include "widgets/common/section_state.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/home/birthdays_card.h"
-#include "widgets/notices/notice_image_dialog.h"
-#include "widgets/notices/notice_list_view.h"
+#include "widgets/notices/notice_board_view.h"
 #include "widgets/polls/add_poll_dialog.h"
 #include "widgets/ranking/add_score_dialog.h"
 #include "widgets/polls/polls_strip.h"
 #include "widgets/ranking/ranking_section.h"
-#include "widgets/hr/rh_forms.h"
 #include "widgets/hr/rh_request_cards.h"
 #include "widgets/theme/theme.h"
 
@@ -51,22 +48,6 @@ RatioGridLayout::Arrangement tileArrangement(int width)
     if (width >= 600)
         return {2, 1.0};
     return {1, 1.0};
-}
-
-QToolButton *pagerArrow(const IconFont::Glyph &glyph, const QString &tip)
-{
-    auto *button = new QToolButton;
-    button->setToolTip(tip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    QIcon icon;
-    icon.addPixmap(IconFont::pixmap(glyph, Theme::darkGrey, 22, 2.0), QIcon::Normal);
-    icon.addPixmap(IconFont::pixmap(glyph, Theme::grey400, 22, 2.0), QIcon::Disabled);
-    button->setIcon(icon);
-    button->setIconSize(QSize(22, 22));
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; padding: 9px; }"
-                                         " QToolButton:hover { background: rgba(0,0,0,18); }"));
-    return button;
 }
 
 // Waits for the HR approval screen to close, then asks for the count again
@@ -174,7 +155,6 @@ RhSection::RhSection(UserProfileProvider *profiles, RhBadgeProvider *rhBadge, Sh
     // A failed page is shown in its place (message()); the writes' messages here.
     connect(m_board, &NoticeBoardController::feedback, this,
             [this](const Feedback &message) { SnackBar::show(this, message); });
-    connect(m_board, &NoticeBoardController::changed, this, &RhSection::redrawNotices);
 
     BuildTurns::queue(this, "HR page: request tile", [this] { buildRequestTile(); });
     BuildTurns::queue(this, "HR page: document tile", [this] {
@@ -239,49 +219,12 @@ void RhSection::buildNotices()
     column->addWidget(title);
     column->addSpacing(16);
 
-    m_noticesState = new SectionState(Theme::brandRed, QMargins(16, 24, 16, 24));
-    m_noticesState->setObjectName(QStringLiteral("rhNoticesState"));
-    column->addWidget(m_noticesState);
-
-    NoticeListView::Actions actions;
-    actions.onToggleExpand = [this](int index) { m_board->toggleExpanded(index); };
-    actions.onEdit = [this](const Notice &notice) { showEditNoticeDialog(notice); };
-    actions.onArchive = [this](const Notice &notice) { showArchiveConfirmationDialog(notice); };
-    actions.onDelete = [this](const Notice &notice) { showDeleteConfirmationDialog(notice); };
-    actions.onImageTap = [this](const QString &address) { showImageDialog(address); };
-    actions.onPdfTap = [this](const QPoint &, const QString &address, const QString &title) {
-        showPdfViewer(address, title);
-    };
-    actions.onPin = [this](const Notice &notice) { m_board->togglePin(notice); };
-    m_list = new NoticeListView({}, std::nullopt, m_board->canManage(), std::move(actions));
-    column->addWidget(m_list);
-    column->addWidget(buildPager());
+    m_notices = new NoticeBoardView(m_board, m_profiles, NoticeBoardView::Kind::hrNotices);
+    column->addWidget(m_notices);
     m_noticesPlace->addWidget(box);
     showWithPage(this, box);
-    redrawNotices();
-}
-
-QWidget *RhSection::buildPager()
-{
-    m_pager = new QWidget;
-    m_pager->setObjectName(QStringLiteral("rhNoticePager"));
-    auto *row = new QHBoxLayout(m_pager);
-    row->setContentsMargins(0, 24, 0, 0);
-    row->setSpacing(8);
-    m_previous = pagerArrow(Glyphs::arrowBack, QStringLiteral("Página anterior"));
-    m_previous->setObjectName(QStringLiteral("previousPage"));
-    m_next = pagerArrow(Glyphs::arrowForward, QStringLiteral("Próxima página"));
-    m_next->setObjectName(QStringLiteral("nextPage"));
-    m_pageLabel = Theme::label(QString(), 16, QFont::DemiBold, Theme::darkGrey);
-    m_pageLabel->setObjectName(QStringLiteral("pageText"));
-    row->addStretch(1);
-    row->addWidget(m_previous);
-    row->addWidget(m_pageLabel);
-    row->addWidget(m_next);
-    row->addStretch(1);
-    connect(m_previous, &QToolButton::clicked, m_board, &NoticeBoardController::previousPage);
-    connect(m_next, &QToolButton::clicked, m_board, &NoticeBoardController::nextPage);
-    return m_pager;
+    // Drawn once on screen: the cards of a page shown come all at once.
+    m_notices->redraw();
 }
 
 QList<SectionAction> RhSection::addActions()
@@ -389,41 +332,20 @@ void RhSection::updateBadge()
 
 void RhSection::refreshNotices() { m_board->refresh(); }
 
-void RhSection::redrawNotices()
+NoticeListView *RhSection::noticeList() const { return whole()->m_notices->list(); }
+SectionState *RhSection::noticesState() const { return whole()->m_notices->state(); }
+QWidget *RhSection::pager() const { return whole()->m_notices->pager(); }
+// The HR page's pager is its arrows.
+QToolButton *RhSection::previousButton() const
 {
-    if (!m_list)
-        return;
-    const bool loading = m_board->isLoading();
-    const QList<Notice> &notices = m_board->notices();
-    const QString error = m_board->message();
-
-    if (notices != m_shownNotices) {
-        m_shownNotices = notices;
-        m_list->setNotices(notices, m_board->expandedIndex());
-    } else if (m_list->expandedIndex() != m_board->expandedIndex()) {
-        m_list->setExpandedIndex(m_board->expandedIndex());
-    }
-
-    if (loading)
-        m_noticesState->showLoading();
-    else if (!error.isEmpty())
-        m_noticesState->showMessage(error, Theme::textPrimary);
-    else if (notices.isEmpty())
-        m_noticesState->showMessage(QStringLiteral("Nenhum comunicado do RH encontrado."));
-    m_noticesState->setVisible(loading || !error.isEmpty() || notices.isEmpty());
-    m_list->setVisible(!loading && !notices.isEmpty());
-    // A failed page says so alone, without page controls under its text.
-    m_pager->setVisible(!loading && !notices.isEmpty() && error.isEmpty());
-    m_pageLabel->setText(QStringLiteral("Página %1 de %2").arg(m_board->currentPage()).arg(m_board->totalPages()));
-    m_previous->setEnabled(m_board->canGoBack());
-    m_next->setEnabled(m_board->canGoForward());
+    return qobject_cast<QToolButton *>(whole()->m_notices->previousButton());
 }
+QToolButton *RhSection::nextButton() const { return qobject_cast<QToolButton *>(whole()->m_notices->nextButton()); }
+QLabel *RhSection::pageLabel() const { return whole()->m_notices->pageLabel(); }
 
-void RhSection::showImageDialog(const QString &address) { NoticeImageDialog::open(this, address); }
+void RhSection::showImageDialog(const QString &address) { whole()->m_notices->showImageDialog(address); }
 
 void RhSection::showPdfViewer(const QString &address, const QString &title)
 {
-    // Only web addresses reach the system (the opener's rule).
-    if (Platform::urlOpener().open(QUrl(address)))
-        SnackBar::show(this, QStringLiteral("Não foi possível abrir o PDF: ") + title);
+    whole()->m_notices->showPdfViewer(address, title);
 }

@@ -2,7 +2,6 @@
 
 #include "widgets/common/build_turns.h"
 #include "widgets/shell/dashboard_section.h"
-#include "widgets/notices/notice_management_mixin.h"
 #include "widgets/swaps/shift_swap_dialog.h"
 
 #include <QCoroTask>
@@ -21,6 +20,7 @@ class SharedReads;
 class ShiftSwapFormController;
 class UserProfileProvider;
 
+class NoticeBoardView;
 class NoticeListView;
 class PollsStrip;
 class QDialog;
@@ -52,9 +52,9 @@ class SectionState;
 // the polls, the birthdays, the ranking and the colleagues, side by side);
 // its title comes with it and the rest in pieces on later turns of the
 // event loop (BuildTurns): the tiles one by one, the polls strip, the
-// notices. The accessors below hand out the whole page, built at once if
-// its pieces have not had their turn.
-class RhSection : public QWidget, public DashboardSection, public NoticeManagementMixin {
+// notices (a NoticeBoardView). The accessors below hand out the whole page,
+// built at once if its pieces have not had their turn.
+class RhSection : public QWidget, public DashboardSection {
     Q_OBJECT
 public:
     static constexpr int maxContentWidth = 1600;
@@ -77,13 +77,13 @@ public:
     PollsStrip *pollsStrip() const { return whole()->m_pollsStrip; }
 
     NoticeBoardController *notices() const { return m_board; }
-    NoticeListView *noticeList() const { return whole()->m_list; }
+    NoticeListView *noticeList() const;
     // The ring while the notices load, else their error or that there are none.
-    SectionState *noticesState() const { return whole()->m_noticesState; }
-    QWidget *pager() const { return whole()->m_pager; }
-    QToolButton *previousButton() const { return whole()->m_previous; }
-    QToolButton *nextButton() const { return whole()->m_next; }
-    QLabel *pageLabel() const { return whole()->m_pageLabel; }
+    SectionState *noticesState() const;
+    QWidget *pager() const;
+    QToolButton *previousButton() const;
+    QToolButton *nextButton() const;
+    QLabel *pageLabel() const;
 
     // The pickers of the swap form (tests pass their own).
     void setDatePicker(ShiftSwapDialog::DatePicker picker) { m_pickDate = std::move(picker); }
@@ -98,11 +98,6 @@ public:
     void showImageDialog(const QString &address);
     void showPdfViewer(const QString &address, const QString &title);
 
-protected:
-    QWidget *noticeHost() override { return this; }
-    NoticeBoardController *noticeBoard() override { return m_board; }
-    UserProfileProvider *noticeProfiles() override { return m_profiles; }
-
 private:
     // This page with every piece built.
     const RhSection *whole() const
@@ -113,14 +108,12 @@ private:
     QWidget *buildHeader();
     void buildRequestTile();
     void buildNotices();
-    QWidget *buildPager();
     // Shows a form over the dashboard, closed also by a press outside;
     // `onClosed` runs once it has closed, however that happened.
     void showFormDialog(QDialog *dialog, std::function<void(int result)> onClosed = {});
     // After any request form: the swap form's dates, times and observations go.
     void resetForms();
     void updateBadge();
-    void redrawNotices();
     QCoro::Task<> showAddRhNoticeDialog();
     void showAddScoreDialog();
 
@@ -141,11 +134,5 @@ private:
     QVBoxLayout *m_pollsPlace = nullptr;
     PollsStrip *m_pollsStrip = nullptr;
     QVBoxLayout *m_noticesPlace = nullptr;
-    SectionState *m_noticesState = nullptr;
-    NoticeListView *m_list = nullptr;
-    QWidget *m_pager = nullptr;
-    QToolButton *m_previous = nullptr;
-    QToolButton *m_next = nullptr;
-    QLabel *m_pageLabel = nullptr;
-    QList<Notice> m_shownNotices;
+    NoticeBoardView *m_notices = nullptr;
 };

@@ -474,7 +474,7 @@ private:
         const QColor color = NoticeListView::colorFromHex(notice.tag_color);
         QColor fill = color;
         fill.setAlphaF(0.1f);
-        auto *chip = new QLabel(notice.tag);
+        QLabel *chip = Theme::plainLabel(notice.tag);
         chip->setObjectName(QStringLiteral("noticeTag"));
         chip->setTextFormat(Qt::PlainText);
         Theme::setTextStyle(chip, 12, QFont::Medium);
@@ -561,6 +561,10 @@ void NoticeListView::addCard(int index)
     auto *c = new NoticeCard(m_notices[index], index, m_expandedIndex == index, this, m_canManage, m_actions,
                              m_isArchivedView);
     m_layout->addWidget(c);
+    // Shown now, not on a later turn of the event loop: a layout pass in
+    // between would find the list empty and pull the host's page up, away
+    // from where the host has just put it.
+    c->show();
     m_cards.append(c);
 }
 

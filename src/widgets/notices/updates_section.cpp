@@ -2,17 +2,15 @@
 
 #include "controllers/notice_board_controller.h"
 #include "platform/glyphs.h"
-#include "platform/url_opener.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/notices/add_notice_dialog.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/fade_in.h"
 #include "widgets/common/navigator.h"
-#include "widgets/common/progress_ring.h"
 #include "widgets/common/pull_to_refresh.h"
 #include "widgets/common/route_names.h"
 #include "widgets/common/snack_bar.h"
-#include "widgets/notices/notice_image_dialog.h"
+#include "widgets/notices/notice_board_view.h"
 #include "widgets/notices/notice_list_view.h"
 #include "widgets/notices/notice_search_field.h"
 #include "widgets/theme/theme.h"
@@ -30,31 +28,10 @@
 
 namespace {
 
-using IconFont::Glyph;
-using IconFont::Style;
-
 constexpr int kUpdatesMaxWidth = 1600;
 constexpr int kOneRowWidth = 600;
 // The room left above the first card when a page is shown from it.
 constexpr int kCardGap = 16;
-
-QPushButton *pagerButton(const QString &text, const Glyph &glyph, bool iconAfter)
-{
-    auto *button = new QPushButton(text);
-    button->setProperty("variant", QStringLiteral("text"));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoDefault(false);
-    QIcon icon;
-    icon.addPixmap(IconFont::pixmap(glyph, Theme::darkGrey, 18, 2.0), QIcon::Normal);
-    icon.addPixmap(IconFont::pixmap(glyph, Theme::grey400, 18, 2.0), QIcon::Disabled);
-    button->setIcon(icon);
-    button->setIconSize(QSize(18, 18));
-    if (iconAfter)
-        button->setLayoutDirection(Qt::RightToLeft);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; } QPushButton:disabled { color: %2; }")
-                              .arg(Theme::darkGrey.name(), Theme::grey400.name()));
-    return button;
-}
 
 } // namespace
 
@@ -77,39 +54,11 @@ UpdatesSection::UpdatesSection(UserProfileProvider *profiles, QWidget *parent)
     column->addSpacing(24);
     column->addWidget(buildFilterBar());
     column->addSpacing(24);
-
-    m_spinnerRow = new QWidget;
-    auto *spinnerLayout = new QHBoxLayout(m_spinnerRow);
-    spinnerLayout->setContentsMargins(0, 16, 0, 16);
-    m_spinner = new ProgressRing(Theme::brandRed, 36, 4);
-    spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
-    column->addWidget(m_spinnerRow);
-
-    NoticeListView::Actions actions;
-    actions.onToggleExpand = [this](int index) { m_board->toggleExpanded(index); };
-    actions.onEdit = [this](const Notice &notice) { showEditNoticeDialog(notice); };
-    actions.onArchive = [this](const Notice &notice) { showArchiveConfirmationDialog(notice); };
-    actions.onDelete = [this](const Notice &notice) { showDeleteConfirmationDialog(notice); };
-    actions.onImageTap = [this](const QString &address) { showImageDialog(address); };
-    actions.onPdfTap = [this](const QPoint &, const QString &address, const QString &title) {
-        showPdfViewer(address, title);
-    };
-    actions.onPin = [this](const Notice &notice) { m_board->togglePin(notice); };
-    m_list = new NoticeListView({}, std::nullopt, m_board->canManage(), std::move(actions));
-    column->addWidget(m_list);
-
-    m_empty = Theme::label(QStringLiteral("Nenhuma notícia encontrada."), 16, QFont::Normal, Theme::textSecondary);
-    m_empty->setObjectName(QStringLiteral("noNotices"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setWordWrap(true);
-    m_empty->setContentsMargins(32, 32, 32, 32);
-    column->addWidget(m_empty);
-
-    column->addSpacing(24);
-    column->addWidget(buildPager());
+    m_view = new NoticeBoardView(m_board, profiles, NoticeBoardView::Kind::newsBoard);
+    column->addWidget(m_view);
     column->addStretch(1);
 
-    connect(m_board, &NoticeBoardController::changed, this, &UpdatesSection::redraw);
+    connect(m_board, &NoticeBoardController::changed, this, &UpdatesSection::redrawTags);
     connect(m_board, &NoticeBoardController::pageArrived, this, &UpdatesSection::showFirstCard);
     connect(m_board, &NoticeBoardController::feedback, this,
             [this](const Feedback &message) { SnackBar::show(this, message); });
@@ -119,7 +68,8 @@ UpdatesSection::UpdatesSection(UserProfileProvider *profiles, QWidget *parent)
     connect(pull, &PullToRefresh::triggered, m_board, &NoticeBoardController::resetAndFetch);
     PullToRefresh::addShortcuts(this, [this] { m_board->resetAndFetch(); });
 
-    redraw();
+    redrawTags();
+    m_view->redraw();
     m_board->start();
 
     FadeIn::run(m_content, 500);
@@ -200,35 +150,6 @@ QWidget *UpdatesSection::buildFilterBar()
     return m_filterBar;
 }
 
-QWidget *UpdatesSection::buildPager()
-{
-    m_pager = new QWidget;
-    auto *row = new QHBoxLayout(m_pager);
-    row->setContentsMargins(0, 16, 0, 16);
-    auto *pill = new QFrame;
-    pill->setObjectName(QStringLiteral("noticePager"));
-    pill->setAttribute(Qt::WA_StyledBackground);
-    pill->setStyleSheet(QStringLiteral("#noticePager { background-color: %1; border-radius: 30px; }").arg(Theme::fieldFill.name()));
-    auto *inside = new QHBoxLayout(pill);
-    inside->setContentsMargins(16, 8, 16, 8);
-    m_previous = pagerButton(QStringLiteral("Anterior"), Glyphs::arrowBack, false);
-    m_previous->setObjectName(QStringLiteral("previousPage"));
-    m_next = pagerButton(QStringLiteral("Próxima"), Glyphs::arrowForward, true);
-    m_next->setObjectName(QStringLiteral("nextPage"));
-    m_pageLabel = Theme::label(QString(), 16, QFont::DemiBold, Theme::darkGrey);
-    m_pageLabel->setObjectName(QStringLiteral("pageText"));
-    m_pageLabel->setAlignment(Qt::AlignCenter);
-    inside->addWidget(m_previous);
-    inside->addStretch(1);
-    inside->addWidget(m_pageLabel);
-    inside->addStretch(1);
-    inside->addWidget(m_next);
-    row->addWidget(pill);
-    connect(m_previous, &QPushButton::clicked, m_board, &NoticeBoardController::previousPage);
-    connect(m_next, &QPushButton::clicked, m_board, &NoticeBoardController::nextPage);
-    return m_pager;
-}
-
 bool UpdatesSection::filtersInOneRow() const { return m_filterLayout->direction() == QBoxLayout::LeftToRight; }
 
 void UpdatesSection::arrangeFilters()
@@ -246,11 +167,8 @@ void UpdatesSection::resizeEvent(QResizeEvent *event)
     arrangeFilters();
 }
 
-void UpdatesSection::redraw()
+void UpdatesSection::redrawTags()
 {
-    const bool loading = m_board->isLoading();
-    const QList<Notice> &notices = m_board->notices();
-
     const QStringList tags = m_board->tagNames();
     if (tags != m_shownTags) {
         m_shownTags = tags;
@@ -261,21 +179,6 @@ void UpdatesSection::redraw()
         m_tags->setChoices(choices);
         m_tags->select(m_board->selectedTag().value_or(QString()));
     }
-
-    if (notices != m_shownNotices) {
-        m_shownNotices = notices;
-        m_list->setNotices(notices, m_board->expandedIndex());
-    } else if (m_list->expandedIndex() != m_board->expandedIndex()) {
-        m_list->setExpandedIndex(m_board->expandedIndex());
-    }
-
-    m_spinnerRow->setVisible(loading);
-    m_list->setVisible(loading || !notices.isEmpty());
-    m_empty->setVisible(!loading && notices.isEmpty());
-    m_pager->setVisible(!loading && !notices.isEmpty());
-    m_pageLabel->setText(QStringLiteral("Página %1 de %2").arg(m_board->currentPage()).arg(m_board->totalPages()));
-    m_previous->setEnabled(m_board->canGoBack());
-    m_next->setEnabled(m_board->canGoForward());
 }
 
 void UpdatesSection::showFirstCard()
@@ -284,12 +187,13 @@ void UpdatesSection::showFirstCard()
     QScrollArea *page = nullptr;
     for (QWidget *w = parentWidget(); w && !page; w = w->parentWidget())
         page = qobject_cast<QScrollArea *>(w);
-    QWidget *first = m_list->builtCard(0);
+    QWidget *first = m_view->list()->builtCard(0);
     if (!page || !page->widget() || !first || !isVisible())
         return;
     // The new cards and the spinner's leaving take their places now, not
     // on the next layout pass.
-    for (QWidget *w : {static_cast<QWidget *>(this), m_content, static_cast<QWidget *>(m_list)})
+    for (QWidget *w : {static_cast<QWidget *>(this), m_content, static_cast<QWidget *>(m_view),
+                       static_cast<QWidget *>(m_view->list())})
         w->layout()->activate();
     // Scrolled past the first card's top (by the pager below the list), the
     // page goes back to it, with the gap above it; a page scrolled less
@@ -300,11 +204,17 @@ void UpdatesSection::showFirstCard()
         bar->setValue(top);
 }
 
-void UpdatesSection::showImageDialog(const QString &address) { NoticeImageDialog::open(this, address); }
+NoticeListView *UpdatesSection::list() const { return m_view->list(); }
+QPushButton *UpdatesSection::previousButton() const { return qobject_cast<QPushButton *>(m_view->previousButton()); }
+QPushButton *UpdatesSection::nextButton() const { return qobject_cast<QPushButton *>(m_view->nextButton()); }
+QLabel *UpdatesSection::pageLabel() const { return m_view->pageLabel(); }
+QWidget *UpdatesSection::pager() const { return m_view->pager(); }
+QLabel *UpdatesSection::emptyLabel() const { return m_view->emptyLabel(); }
+ProgressRing *UpdatesSection::spinner() const { return m_view->spinner(); }
+
+void UpdatesSection::showImageDialog(const QString &address) { m_view->showImageDialog(address); }
 
 void UpdatesSection::showPdfViewer(const QString &address, const QString &title)
 {
-    // Only web addresses reach the system (the opener's rule).
-    if (Platform::urlOpener().open(QUrl(address)))
-        SnackBar::show(this, QStringLiteral("Não foi possível abrir o PDF: ") + title);
+    m_view->showPdfViewer(address, title);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "widgets/shell/dashboard_section.h"
-#include "widgets/notices/notice_management_mixin.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -12,6 +11,7 @@ class UserProfileProvider;
 
 class ChoiceField;
 class NoticeBoardController;
+class NoticeBoardView;
 class NoticeListView;
 class ProgressRing;
 class QBoxLayout;
@@ -24,7 +24,8 @@ class QPushButton;
 // pin, edit, archive and delete them and open the archived notices. It fades
 // in when built; the dashboard reloads it by building it anew. Turning the
 // wheel further up at the top of the page, F5 and Ctrl+R load page 1 again.
-class UpdatesSection : public QWidget, public DashboardSection, public NoticeManagementMixin {
+// The board under the head is a NoticeBoardView.
+class UpdatesSection : public QWidget, public DashboardSection {
     Q_OBJECT
 public:
     explicit UpdatesSection(UserProfileProvider *profiles, QWidget *parent = nullptr);
@@ -32,16 +33,16 @@ public:
     QList<SectionAction> addActions() override;
 
     NoticeBoardController *board() const { return m_board; }
-    NoticeListView *list() const { return m_list; }
+    NoticeListView *list() const;
     QLineEdit *searchField() const { return m_search; }
     ChoiceField *tagFilter() const { return m_tags; }
     QPushButton *archiveButton() const { return m_archive; }
-    QPushButton *previousButton() const { return m_previous; }
-    QPushButton *nextButton() const { return m_next; }
-    QLabel *pageLabel() const { return m_pageLabel; }
-    QWidget *pager() const { return m_pager; }
-    QLabel *emptyLabel() const { return m_empty; }
-    ProgressRing *spinner() const { return m_spinner; }
+    QPushButton *previousButton() const;
+    QPushButton *nextButton() const;
+    QLabel *pageLabel() const;
+    QWidget *pager() const;
+    QLabel *emptyLabel() const;
+    ProgressRing *spinner() const;
     // True while the search and the tag filter share one row.
     bool filtersInOneRow() const;
 
@@ -51,16 +52,12 @@ public:
     void showPdfViewer(const QString &address, const QString &title);
 
 protected:
-    QWidget *noticeHost() override { return this; }
-    NoticeBoardController *noticeBoard() override { return m_board; }
-    UserProfileProvider *noticeProfiles() override { return m_profiles; }
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *buildHeader();
     QWidget *buildFilterBar();
-    QWidget *buildPager();
-    void redraw();
+    void redrawTags();
     void arrangeFilters();
     void showFirstCard();
     QCoro::Task<> showAddNoticeDialog();
@@ -73,14 +70,6 @@ private:
     QBoxLayout *m_filterLayout = nullptr;
     QLineEdit *m_search = nullptr;
     ChoiceField *m_tags = nullptr;
-    QWidget *m_spinnerRow = nullptr;
-    ProgressRing *m_spinner = nullptr;
-    NoticeListView *m_list = nullptr;
-    QLabel *m_empty = nullptr;
-    QWidget *m_pager = nullptr;
-    QPushButton *m_previous = nullptr;
-    QPushButton *m_next = nullptr;
-    QLabel *m_pageLabel = nullptr;
+    NoticeBoardView *m_view = nullptr;
     QStringList m_shownTags;
-    QList<Notice> m_shownNotices;
 };

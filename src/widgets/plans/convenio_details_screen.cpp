@@ -9,7 +9,7 @@
 #include "utils/text_highlight.h"
 #include "widgets/common/add_edit_info_dialog.h"
 #include "widgets/common/base_card.h"
-#include "widgets/common/convenio_media_item_card.h"
+#include "widgets/common/media_item_card.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/info_item_widget.h"
@@ -427,8 +427,9 @@ QWidget *ConvenioDetailsScreen::buildInfoCard()
     connect(m_search, &QLineEdit::textChanged, m_controller, &ConvenioDetailsController::setSearchText);
     column->addWidget(m_search);
     column->addSpacing(16);
-    m_itemsArea = InfoItemsView::areaOf<ConvenioDetails::MediaItemCard>(
-        column, this, m_controller, InfoItemOwner::convenio(m_controller->convenio().id), 24);
+    m_itemsArea = InfoItemsView::areaOf(column, this, m_controller,
+                                        InfoItemOwner::convenio(m_controller->convenio().id), 24,
+                                        MediaItemCard::Style::plan);
     if (QPushButton *add = m_itemsArea->addButton())
         add->setAutoDefault(false);
     return card;

@@ -5,11 +5,10 @@
 #include "utils/currency.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/glyph_label.h"
-#include "widgets/common/progress_ring.h"
+#include "widgets/common/section_state.h"
 #include "widgets/theme/theme.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,13 +24,15 @@ QLabel *line(const QString &text, int px = 14, int weight = QFont::Normal)
     return label;
 }
 
-QWidget *centred(QWidget *widget)
+// The ring while the history loads (no message), or the message centred
+// across the dialog's width, on one line while it fits.
+SectionState *stateBox(const QString &message = {})
 {
-    auto *box = new QWidget;
-    auto *layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 24, 0, 24);
-    layout->addWidget(widget, 0, Qt::AlignCenter);
-    return box;
+    auto *state = new SectionState(Theme::brandRed, QMargins(0, 24, 0, 24));
+    state->setObjectName(QStringLiteral("historyState"));
+    if (!message.isEmpty())
+        state->showMessage(message, Theme::textPrimary);
+    return state;
 }
 
 } // namespace
@@ -70,17 +71,17 @@ void PriceHistoryDialog::redraw()
     switch (m_controller->state()) {
     case PriceHistoryController::State::Idle:
     case PriceHistoryController::State::Loading:
-        m_column->addWidget(centred(new ProgressRing(Theme::brandRed)));
+        m_column->addWidget(stateBox());
         return;
     case PriceHistoryController::State::Failed:
-        m_column->addWidget(centred(line(QStringLiteral("Erro: ") + m_controller->error())));
+        m_column->addWidget(stateBox(QStringLiteral("Erro: ") + m_controller->error()));
         return;
     case PriceHistoryController::State::Empty:
     case PriceHistoryController::State::Loaded:
         break;
     }
     if (m_controller->entries().isEmpty()) {
-        m_column->addWidget(centred(line(QStringLiteral("Nenhum histórico de alteração encontrado."))));
+        m_column->addWidget(stateBox(QStringLiteral("Nenhum histórico de alteração encontrado.")));
         return;
     }
     for (const PriceHistoryEntry &entry : m_controller->entries()) {

@@ -2,11 +2,9 @@
 
 #include "platform/glyphs.h"
 #include "utils/currency.h"
-#include "utils/errors.h"
 #include "utils/orcamento_pdf_exporter.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/print_save_dialog.h"
-#include "widgets/common/snack_bar.h"
 #include "widgets/theme/theme.h"
 
 #include <QFrame>
@@ -133,12 +131,7 @@ void PriceTotalsDialog::print()
     const OrcamentoPdfExporter::Budget budget{m_totals.instalments, m_selection.rows,     m_totals.discount,
                                               m_selection.cartao,   m_totals.cartao,      m_totals.pix,
                                               m_totals.instalment};
-    QByteArray pdf;
-    try {
-        pdf = OrcamentoPdfExporter::compose(budget, QDate::currentDate());
-    } catch (const std::exception &e) {
-        SnackBar::show(this, QStringLiteral("Erro ao gerar o orçamento: ") + errorText(e), SnackBar::Kind::Error);
-        return;
-    }
-    Platform::pdfOutput().present(this, std::move(pdf), QStringLiteral("Document"));
+    Platform::composeAndPresentPdf(
+        this, [&budget] { return OrcamentoPdfExporter::compose(budget, QDate::currentDate()); },
+        QStringLiteral("Document"), QStringLiteral("Erro ao gerar o orçamento: "));
 }

@@ -9,7 +9,7 @@
 #include "utils/file_address.h"
 #include "widgets/common/add_edit_item_dialog.h"
 #include "widgets/common/app_alert_dialog.h"
-#include "widgets/common/convenio_media_item_card.h"
+#include "widgets/common/media_item_card.h"
 #include "widgets/common/detail_item_widget.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/my_custom_scroll_behavior.h"
@@ -127,13 +127,13 @@ QWidget *InlineProcedureDetails::mediaSection(const QList<DetailItem> &items)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     for (const DetailItem &item : items) {
-        ConvenioDetails::MediaItemCard::Action onEdit;
-        ConvenioDetails::MediaItemCard::Action onDelete;
+        MediaItemCard::Action onEdit;
+        MediaItemCard::Action onDelete;
         if (m_mayEdit) {
             onEdit = [this, item] { showAddEditItemDialog(item); };
             onDelete = [this, id = item.id] { deleteItem(id); };
         }
-        row->addWidget(new ConvenioDetails::MediaItemCard(
+        row->addWidget(new MediaItemCard(
             item, [this, address = item.content] { open(address); }, onEdit, onDelete));
     }
     row->addStretch(1);

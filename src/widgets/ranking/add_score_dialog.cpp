@@ -4,9 +4,9 @@
 #include "widgets/common/choice_field.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/progress_ring.h"
+#include "widgets/common/rh_forms.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
-#include "widgets/hr/rh_forms.h"
 #include "widgets/theme/theme.h"
 
 #include <QComboBox>

@@ -5,14 +5,12 @@
 #include "platform/icon_font.h"
 #include "platform/network_image_loader.h"
 #include "providers/user_profile_provider.h"
-#include "utils/errors.h"
 #include "utils/ranking_pdf_exporter.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/print_save_dialog.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/route_names.h"
-#include "widgets/common/snack_bar.h"
 #include "widgets/common/window_watcher.h"
 #include "widgets/shell/dashboard_header.h"
 #include "widgets/theme/theme.h"
@@ -494,18 +492,8 @@ void RankingSection::redraw()
 
 void RankingSection::exportPdf()
 {
-    QByteArray pdf;
-    try {
-        pdf = RankingPdfExporter::compose(m_model->users(), m_ranking->title());
-    } catch (const std::exception &e) {
-        SnackBar::show(this, QStringLiteral("Erro ao gerar PDF: ") + ::errorText(e), SnackBar::Kind::Error);
-        return;
-    }
-    QPointer<RankingSection> self(this);
-    try {
-        Platform::pdfOutput().present(this, std::move(pdf), std::nullopt);
-    } catch (const std::exception &e) {
-        if (self)
-            SnackBar::show(this, QStringLiteral("Erro ao gerar PDF: ") + ::errorText(e), SnackBar::Kind::Error);
-    }
+    const QString failure = QStringLiteral("Erro ao gerar PDF: ");
+    Platform::composeAndPresentPdf(
+        this, [this] { return RankingPdfExporter::compose(m_model->users(), m_ranking->title()); }, std::nullopt,
+        failure, failure);
 }

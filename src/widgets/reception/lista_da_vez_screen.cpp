@@ -6,12 +6,12 @@
 #include "widgets/common/app_bar.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/date_picker_dialog.h"
+#include "widgets/common/drag_tracker.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/load_state_view.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/text_field.h"
 #include "widgets/swaps/doctor_combo_field.h"
-#include "widgets/schedule/duty_cell.h"
 #include "widgets/theme/theme.h"
 
 #include <QApplication>
@@ -78,9 +78,9 @@ protected:
         drag->setPixmap(grab());
         drag->setHotSpot(event->position().toPoint());
         // The screen waits for the drag to end before it rebuilds its rows.
-        DutyGrid::DragTracker::instance()->begin();
+        DragTracker::instance()->begin();
         drag->exec(Qt::MoveAction);
-        DutyGrid::DragTracker::instance()->end();
+        DragTracker::instance()->end();
     }
 
 private:
@@ -332,7 +332,7 @@ ListaDaVezScreen::ListaDaVezScreen(QWidget *parent)
     // The controller's feedback (a change the backend refused) is left
     // unshown: the turn list never says why a change failed; the list stays
     // as it was and an open dialog keeps its input for another try.
-    connect(DutyGrid::DragTracker::instance(), &DutyGrid::DragTracker::finished, this, [this] {
+    connect(DragTracker::instance(), &DragTracker::finished, this, [this] {
         if (m_rebuildPending)
             redraw();
     });
@@ -367,7 +367,7 @@ void ListaDaVezScreen::redraw()
 void ListaDaVezScreen::rebuildCards()
 {
     // A row being dragged must outlive the drag loop, which returns into it.
-    if (DutyGrid::DragTracker::instance()->isActive()) {
+    if (DragTracker::instance()->isActive()) {
         m_rebuildPending = true;
         return;
     }

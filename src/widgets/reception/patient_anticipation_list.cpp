@@ -91,9 +91,9 @@ std::optional<QDate> pickDay(QWidget *parent, std::optional<QDate> current)
 
 // The form inside "Adicionar Paciente à Lista": name, telephone, the doctor
 // and the day first booked, with the submission.
-class AddPatientForm : public QWidget {
+class AnticipationPatientForm : public QWidget {
 public:
-    explicit AddPatientForm(PatientAnticipationList *list)
+    explicit AnticipationPatientForm(PatientAnticipationList *list)
         : m_list(list), m_controller(new PatientAnticipationFormController(this)),
           m_name(new TextField(QStringLiteral("Nome do Paciente"))),
           m_phone(new TextField(QStringLiteral("Telefone"))), m_doctorRing(new ProgressRing(Theme::brandRed, 24)),
@@ -405,7 +405,7 @@ void PatientAnticipationList::confirmRemoval(const PatientAnticipation &patient)
 
 void PatientAnticipationList::showAddPatientDialog()
 {
-    auto *form = new AddPatientForm(this);
+    auto *form = new AnticipationPatientForm(this);
     auto *cancel = AppAlertDialog::textButton(QStringLiteral("Cancelar"));
     cancel->setObjectName(QStringLiteral("cancel"));
     auto *add = new LoadingButton(QStringLiteral("Adicionar"));

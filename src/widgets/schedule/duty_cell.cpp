@@ -4,6 +4,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "utils/doctor_name.h"
+#include "widgets/common/drag_tracker.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/theme/theme.h"
@@ -43,22 +44,6 @@ QFont chipFont()
 }
 
 } // namespace
-
-// ---------------------------------------------------------------------------
-
-DragTracker *DragTracker::instance()
-{
-    static DragTracker *tracker = new DragTracker;
-    return tracker;
-}
-
-void DragTracker::end()
-{
-    if (m_active > 0)
-        --m_active;
-    if (m_active == 0)
-        Q_EMIT finished();
-}
 
 // ---------------------------------------------------------------------------
 

@@ -14,30 +14,12 @@ class QMimeData;
 // The doctor chips and duty cells of the schedule editor.
 namespace DutyGrid {
 
-// Whether a chip is being dragged right now. While a drag runs, the chip it
-// started from must stay alive (the platform's drag loop returns into it):
-// owners that rebuild their cells wait for finished() instead.
-class DragTracker : public QObject {
-    Q_OBJECT
-public:
-    static DragTracker *instance();
-    bool isActive() const { return m_active > 0; }
-    void begin() { ++m_active; }
-    void end();
-
-Q_SIGNALS:
-    // A drag ended (dropped or abandoned); emitted once the drag loop is over.
-    void finished();
-
-private:
-    int m_active = 0;
-};
-
 // One doctor of a cell: a compact grey chip with the short name and, when the
 // doctor has own hours, a clock; the tooltip tells the hours. Pressed and
 // moved it is dragged with its DoctorDragData: a red chip follows the
 // pointer, held where it was grabbed, while a faded grey chip keeps its
-// place. A press and release without moving is a click.
+// place; the drag runs under DragTracker. A press and release without moving
+// is a click.
 class DoctorChip : public QWidget {
     Q_OBJECT
 public:

@@ -7,6 +7,7 @@
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/dialog_runner.h"
+#include "widgets/common/drag_tracker.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/progress_ring.h"
@@ -168,7 +169,7 @@ void EscalaMedicaAdminScreen::buildEditor(QVBoxLayout *layout)
 
     // Cells are rebuilt only once a drag is over: the chip it started from
     // must outlive the platform's drag loop.
-    connect(DutyGrid::DragTracker::instance(), &DutyGrid::DragTracker::finished, this, [this] {
+    connect(DragTracker::instance(), &DragTracker::finished, this, [this] {
         if (m_redrawPending) {
             m_redrawPending = false;
             rebuildUnits();
@@ -208,7 +209,7 @@ bool EscalaMedicaAdminScreen::unitsReady() const
 
 void EscalaMedicaAdminScreen::redrawUnits()
 {
-    if (DutyGrid::DragTracker::instance()->isActive()) {
+    if (DragTracker::instance()->isActive()) {
         m_redrawPending = true;
         return;
     }
@@ -219,6 +220,7 @@ void EscalaMedicaAdminScreen::rebuildUnits()
 {
     if (!m_unitsLayout)
         return;
+    const int shownHeight = m_unitsContent ? m_unitsContent->height() : 0;
     if (m_unitsContent) {
         // Deleted later: the cell or chip whose event led here may lie inside.
         m_unitsContent->hide();
@@ -232,7 +234,12 @@ void EscalaMedicaAdminScreen::rebuildUnits()
         content->setObjectName(QStringLiteral("unitsLoading"));
         auto *l = new QVBoxLayout(content);
         l->setContentsMargins(16, 32, 16, 32);
-        l->addWidget(new ProgressRing(Theme::brandRed, 40, 4), 0, Qt::AlignCenter);
+        l->addWidget(new ProgressRing(Theme::brandRed, 40, 4), 0, Qt::AlignHCenter | Qt::AlignTop);
+        l->addStretch(1);
+        // A reload keeps the room of the units it replaces: the page does not
+        // shrink under the user and jump up, so whoever changed something
+        // further down (a swap record) stays where they were.
+        content->setMinimumHeight(shownHeight);
     } else if (!schedules || schedules->isEmpty()) {
         content = new QWidget;
         content->setObjectName(QStringLiteral("unitsEmpty"));
@@ -248,6 +255,9 @@ void EscalaMedicaAdminScreen::rebuildUnits()
     }
     m_unitsContent = content;
     m_unitsLayout->addWidget(content);
+    // Shown now, not on a later turn of the event loop: a layout pass in
+    // between would find the units area empty and pull the page up.
+    content->show();
 }
 
 QWidget *EscalaMedicaAdminScreen::unitCard(const UnitSchedule &unit)

@@ -4,18 +4,14 @@
 #include "controllers/shared_reads.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "services/errors.h"
-#include "utils/doctor_name.h"
-#include "utils/escala_medica_pdf.h"
 #include "widgets/common/build_turns.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/glyph_label.h"
-#include "widgets/common/print_save_dialog.h"
 #include "widgets/common/section_state.h"
-#include "widgets/common/snack_bar.h"
 #include "widgets/common/wrapped_label.h"
+#include "widgets/schedule/escala_week_grid.h"
+#include "widgets/schedule/escala_week_print.h"
 #include "widgets/schedule/schedule_widgets.h"
-#include "widgets/shell/snow_overlay.h"
 #include "widgets/theme/theme.h"
 
 #include <QAction>
@@ -28,33 +24,20 @@
 #include <QVBoxLayout>
 
 using namespace EscalaWidgets;
+using EscalaWeekGrid::divider;
+using EscalaWeekGrid::glyph;
+using EscalaWeekGrid::headerCell;
+using EscalaWeekGrid::makeItalic;
+using EscalaWeekGrid::rowShade;
+using EscalaWeekGrid::tableGrid;
+using EscalaWeekGrid::text;
 
 namespace {
-
-using IconFont::Glyph;
-using IconFont::Style;
-
 
 const QStringList kWeekdayChips = {QStringLiteral("Seg"), QStringLiteral("Ter"), QStringLiteral("Qua"),
                                    QStringLiteral("Qui"), QStringLiteral("Sex")};
 const QStringList kShiftChangeHeaders = {QStringLiteral("Data"), QStringLiteral("Unidade"), QStringLiteral("Horário"),
                                          QStringLiteral("Médico Original"), QStringLiteral("Médico Substituto")};
-
-// Rows are shaded alternately: the first, third … row light grey, the others
-// white. The grey is a wash over the white card, so the December snow behind
-// the tables still shows through.
-QColor rowShade(int row) { return row % 2 == 0 ? QColor(0, 0, 0, 12) : QColor(Qt::transparent); }
-
-
-QLabel *text(const QString &content, qreal px, int weight, const QColor &color,
-             Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    QLabel *label = Theme::label(content, px, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(align);
-    return label;
-}
 
 // A centred message in place of content: the whole text, wrapped, at any width.
 QLabel *message(const QString &content, const QColor &color)
@@ -65,62 +48,6 @@ QLabel *message(const QString &content, const QColor &color)
     Theme::setTextColor(label, color);
     label->setAlignment(Qt::AlignCenter);
     return label;
-}
-
-// Keeps a label italic, also after the theme re-applies its text sizes.
-void makeItalic(QLabel *label)
-{
-    auto apply = [label] {
-        QFont font = label->font();
-        font.setItalic(true);
-        label->setFont(font);
-    };
-    apply();
-    QObject::connect(Theme::notifier(), &Theme::Notifier::textFactorChanged, label, apply);
-}
-
-QWidget *divider()
-{
-    auto *line = new QFrame;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette p = line->palette();
-    p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    line->setPalette(p);
-    return line;
-}
-
-QLabel *glyph(const Glyph &g, const QColor &color, int size)
-{
-    auto *label = new QLabel;
-    IconFont::setGlyph(label, g, color, size);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-// A header cell of the tables: white bold text on the dark colour, at most
-// two lines.
-TableCell *headerCell(const QString &content, const QColor &background)
-{
-    auto *cell = new TableCell(background);
-    auto *label = new ClampedLabel(content, 2);
-    label->setObjectName(QStringLiteral("headerText"));
-    Theme::setTextStyle(label, 14, QFont::Bold);
-    Theme::setTextColor(label, Qt::white);
-    label->setAlignment(Qt::AlignCenter);
-    cell->contentLayout()->addWidget(label);
-    return cell;
-}
-
-// The grid of a table: no gaps, every column of the same width.
-QGridLayout *tableGrid(QWidget *table, int columns)
-{
-    auto *grid = new QGridLayout(table);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    for (int c = 0; c < columns; ++c)
-        grid->setColumnStretch(c, 1);
-    return grid;
 }
 
 // Takes a widget off the screen and deletes it once control is back in the
@@ -168,7 +95,7 @@ EscalaMedicaView::EscalaMedicaView(MonthlyTheme theme, Clock clock, QWidget *par
 }
 
 EscalaMedicaView::EscalaMedicaView(MonthlyTheme theme, Clock clock, SharedReads *reads, QWidget *parent)
-    : QWidget(parent), m_data(new EscalaViewController(this)), m_theme(std::move(theme)), m_clock(std::move(clock))
+    : QWidget(parent), m_data(new EscalaViewController(this)), m_theme(std::move(theme)), m_marker(std::move(clock))
 {
     m_data->shareFirstLoad(reads);
     auto *layout = new QVBoxLayout(this);
@@ -190,15 +117,11 @@ EscalaMedicaView::EscalaMedicaView(MonthlyTheme theme, Clock clock, SharedReads 
     layout->addLayout(m_stateLayout);
     layout->addStretch(1);
 
-    m_timer.setInterval(repaintIntervalMs);
-    connect(&m_timer, &QTimer::timeout, this, &EscalaMedicaView::refreshHighlights);
-    m_timer.start();
+    connect(&m_marker, &CurrentShiftMarker::tick, this, &EscalaMedicaView::refreshHighlights);
 
     connect(m_data, &EscalaViewController::changed, this, &EscalaMedicaView::dataChanged);
     m_data->load();
 }
-
-EscalaMedicaView::~EscalaMedicaView() { m_timer.stop(); }
 
 void EscalaMedicaView::dataChanged()
 {
@@ -444,142 +367,9 @@ void EscalaMedicaView::updateSearch()
 
 QWidget *EscalaMedicaView::buildUnitCard(const UnitSchedule &unit)
 {
-    auto *card = new CardFrame;
-    card->setObjectName(QStringLiteral("unitCard"));
-    auto *l = new QVBoxLayout(card);
-    l->setContentsMargins(16, 20, 16, 20);
-    l->setSpacing(12);
-
-    auto *heading = new QHBoxLayout;
-    heading->setSpacing(10);
-    heading->addStretch(1);
-    if (m_theme.icon)
-        heading->addWidget(glyph(*m_theme.icon, m_theme.primaryColor, 28), 0, Qt::AlignVCenter);
-    auto *title = new LineLabel(QStringLiteral("Escala Semanal - ") + unit.title);
-    Theme::setTextStyle(title, 21, QFont::Bold);
-    Theme::setTextColor(title, m_theme.secondaryColor);
-    title->setAlignment(Qt::AlignCenter);
-    heading->addWidget(title, 0, Qt::AlignVCenter);
-    heading->addStretch(1);
-    l->addLayout(heading);
-    if (m_theme.title != QStringLiteral("Escala Médica"))
-        l->addWidget(text(m_theme.title, 15, QFont::DemiBold, m_theme.primaryColor, Qt::AlignCenter));
-
-    l->addSpacing(4);
-    l->addWidget(buildWeeklyTable(unit));
-
-    if (unit.weekendSchedule) {
-        l->addSpacing(12);
-        l->addWidget(text(unit.weekendSchedule->title + QStringLiteral(" - ") + unit.title, 17, QFont::Bold,
-                          m_theme.secondaryColor));
-        l->addWidget(buildWeekendTable(unit, *unit.weekendSchedule));
-    }
-
-    if (m_theme.showSnow)
-        new SnowOverlay(card);
+    QWidget *card = EscalaWeekGrid::unitCard(unit, m_theme, m_chosenWeekday);
+    m_marker.mark({card}, false);
     return card;
-}
-
-QWidget *EscalaMedicaView::buildWeeklyTable(const UnitSchedule &unit)
-{
-    QList<int> days;
-    if (m_chosenWeekday)
-        days.append(*m_chosenWeekday);
-    else
-        for (int day = 1; day <= unit.weekdays.size(); ++day)
-            days.append(day);
-
-    auto *table = new QWidget;
-    table->setObjectName(QStringLiteral("weeklyTable"));
-    QGridLayout *grid = tableGrid(table, int(days.size()) + 1);
-    const QColor dark = m_theme.secondaryColor;
-    grid->addWidget(headerCell(QStringLiteral("Horário"), dark), 0, 0);
-    for (int c = 0; c < days.size(); ++c)
-        grid->addWidget(headerCell(unit.weekdays.value(days.at(c) - 1), dark), 0, c + 1);
-
-    const QDateTime now = m_clock();
-    int row = 0;
-    for (const QString &slot : unit.timeSlots) {
-        if (m_chosenWeekday && unit.doctorsAt(*m_chosenWeekday, slot).isEmpty())
-            continue;
-        const QColor shade = rowShade(row);
-        auto *slotCell = new TableCell(shade);
-        // Slot texts have no break opportunity ("08h00-13h00"): in a narrow
-        // column they break anywhere rather than being cut.
-        auto *slotLabel = new ClampedLabel(slot, 3);
-        Theme::setTextStyle(slotLabel, 14, QFont::Bold);
-        Theme::setTextColor(slotLabel, Theme::darkGrey);
-        slotLabel->setAlignment(Qt::AlignCenter);
-        slotCell->contentLayout()->addWidget(slotLabel);
-        grid->addWidget(slotCell, row + 1, 0);
-        for (int c = 0; c < days.size(); ++c) {
-            const int day = days.at(c);
-            auto *cell = new ShiftCell(day, slot, shade, m_theme.primaryColor);
-            buildDoctorCell(cell, unit.doctorsAt(day, slot));
-            cell->setCurrent(EscalaMedica::isCurrentShift(day, slot, now), false);
-            grid->addWidget(cell, row + 1, c + 1);
-        }
-        ++row;
-    }
-    return table;
-}
-
-QWidget *EscalaMedicaView::buildWeekendTable(const UnitSchedule &unit, const WeekendSchedule &weekend)
-{
-    Q_UNUSED(unit);
-    qsizetype columns = weekend.headers.size();
-    for (const auto &cells : weekend.rows)
-        columns = qMax(columns, cells.size());
-
-    auto *table = new QWidget;
-    table->setObjectName(QStringLiteral("weekendTable"));
-    QGridLayout *grid = tableGrid(table, int(columns));
-    for (qsizetype c = 0; c < columns; ++c)
-        grid->addWidget(headerCell(weekend.headers.value(c), m_theme.secondaryColor), 0, int(c));
-    for (qsizetype r = 0; r < weekend.rows.size(); ++r) {
-        const QColor shade = rowShade(int(r));
-        const QList<WeekendCell> &cells = weekend.rows.at(r);
-        for (qsizetype c = 0; c < columns; ++c) {
-            auto *cell = new TableCell(shade);
-            if (c < cells.size()) {
-                if (const auto *doctors = std::get_if<QList<DoctorEntry>>(&cells.at(c)))
-                    buildDoctorCell(cell, *doctors);
-                else
-                    cell->contentLayout()->addWidget(text(std::get<QString>(cells.at(c)), 14, QFont::Bold,
-                                                          Theme::darkGrey, Qt::AlignCenter));
-            }
-            grid->addWidget(cell, int(r) + 1, int(c));
-        }
-    }
-    return table;
-}
-
-void EscalaMedicaView::buildDoctorCell(TableCell *cell, const QList<DoctorEntry> &doctors)
-{
-    QVBoxLayout *layout = cell->contentLayout();
-    if (doctors.isEmpty()) {
-        layout->addWidget(text(QStringLiteral("-"), 14, QFont::Normal, Theme::grey, Qt::AlignCenter));
-        return;
-    }
-    for (qsizetype i = 0; i < doctors.size(); ++i) {
-        const DoctorEntry &doctor = doctors.at(i);
-        if (i > 0) {
-            layout->addSpacing(4);
-            layout->addWidget(divider());
-            layout->addSpacing(4);
-        }
-        QLabel *name = text(shortDoctorName(doctor.name), 13, QFont::Medium, Theme::textPrimary, Qt::AlignCenter);
-        name->setObjectName(QStringLiteral("doctorName"));
-        name->setToolTip(Theme::plainToolTip(doctor.name));
-        layout->addWidget(name);
-        if (const std::optional<QString> hours = doctor.hours())
-            layout->addWidget(text(*hours, 12, QFont::DemiBold, m_theme.primaryColor, Qt::AlignCenter));
-        if (doctor.notes && !doctor.notes->isEmpty()) {
-            QLabel *notes = text(*doctor.notes, 12, QFont::Normal, Theme::greyDark, Qt::AlignCenter);
-            makeItalic(notes);
-            layout->addWidget(notes);
-        }
-    }
 }
 
 QWidget *EscalaMedicaView::buildShiftChanges()
@@ -725,27 +515,11 @@ void EscalaMedicaView::addResultLines(QPointer<QWidget> list, std::shared_ptr<QL
 
 void EscalaMedicaView::refreshHighlights()
 {
-    const QDateTime now = m_clock();
+    QList<QWidget *> cards;
     for (const auto &[key, card] : std::as_const(m_cards))
         if (card)
-            for (ShiftCell *cell : card->findChildren<ShiftCell *>())
-                cell->setCurrent(EscalaMedica::isCurrentShift(cell->day(), cell->slot(), now));
+            cards.append(card);
+    m_marker.mark(cards);
 }
 
-void EscalaMedicaView::printWeek()
-{
-    QByteArray pdf;
-    try {
-        pdf = EscalaMedicaPdf::weeklySchedule(schedules(), m_clock().date());
-    } catch (const std::exception &e) {
-        SnackBar::show(this, QStringLiteral("Erro ao gerar PDF: ") + ::errorText(e), SnackBar::Kind::Error);
-        return;
-    }
-    QPointer<EscalaMedicaView> self(this);
-    try {
-        Platform::pdfOutput().present(this, std::move(pdf), std::nullopt);
-    } catch (const std::exception &e) {
-        if (self)
-            SnackBar::show(this, QStringLiteral("Erro ao abrir o PDF: ") + ::errorText(e), SnackBar::Kind::Error);
-    }
-}
+void EscalaMedicaView::printWeek() { EscalaWeekPrint::print(this, schedules(), m_marker.now().date()); }

@@ -3,6 +3,7 @@
 #include "controllers/escala_view_controller.h"
 #include "models/escala_medica_model.h"
 #include "utils/monthly_theme.h"
+#include "widgets/schedule/current_shift_marker.h"
 
 #include <QDateTime>
 #include <QList>
@@ -24,8 +25,6 @@ class SharedReads;
 
 namespace EscalaWidgets {
 class ChoiceChip;
-class ShiftCell;
-class TableCell;
 } // namespace EscalaWidgets
 
 // The read-only duty schedule every user sees: for each chosen unit a weekly
@@ -43,11 +42,14 @@ class TableCell;
 // search's results come on turns of the event loop of their own
 // (BuildTurns), and a long list of search results a batch of lines per
 // turn; BuildTurns::finish(view) builds what is left at once.
+//
+// The unit cards are drawn by EscalaWeekGrid, marked by a CurrentShiftMarker
+// and printed by EscalaWeekPrint.
 class EscalaMedicaView : public QWidget {
     Q_OBJECT
 public:
-    using Clock = std::function<QDateTime()>;
-    static constexpr int repaintIntervalMs = 60 * 1000;
+    using Clock = CurrentShiftMarker::Clock;
+    static constexpr int repaintIntervalMs = CurrentShiftMarker::intervalMs;
 
     explicit EscalaMedicaView(QWidget *parent = nullptr);
     // Its load shares `reads` (the dashboard's) with another page.
@@ -55,7 +57,6 @@ public:
     // With a given theme and a clock for the current-shift highlight.
     EscalaMedicaView(MonthlyTheme theme, Clock clock, QWidget *parent = nullptr);
     EscalaMedicaView(MonthlyTheme theme, Clock clock, SharedReads *reads, QWidget *parent = nullptr);
-    ~EscalaMedicaView() override;
 
     const MonthlyTheme &theme() const { return m_theme; }
     bool isLoading() const { return m_data->isLoading(); }
@@ -70,7 +71,7 @@ public:
     QPushButton *printButton() const { return m_printButton; }
     // Null until the content is shown.
     QLineEdit *searchField() const { return m_searchField; }
-    const QTimer &repaintTimer() const { return m_timer; }
+    const QTimer &repaintTimer() const { return m_marker.timer(); }
 
     // What each tick of the repaint timer does: lights the weekday cells whose
     // shift is under way now and dims the others.
@@ -89,10 +90,8 @@ private:
     void updateUnits();
     void updateShiftChanges();
     void updateSearch();
+    // A unit's card, its shift under way marked.
     QWidget *buildUnitCard(const UnitSchedule &unit);
-    QWidget *buildWeeklyTable(const UnitSchedule &unit);
-    QWidget *buildWeekendTable(const UnitSchedule &unit, const WeekendSchedule &weekend);
-    void buildDoctorCell(EscalaWidgets::TableCell *cell, const QList<DoctorEntry> &doctors);
     QWidget *buildShiftChanges();
     QWidget *buildSearchResults();
     void syncChips();
@@ -114,8 +113,7 @@ private:
 
     EscalaViewController *m_data;
     MonthlyTheme m_theme;
-    Clock m_clock;
-    QTimer m_timer;
+    CurrentShiftMarker m_marker;
 
     std::optional<QString> m_chosenMonth;
     QStringList m_chosenUnits;

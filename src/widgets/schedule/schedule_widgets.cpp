@@ -171,11 +171,7 @@ void ClampedLabel::paintEvent(QPaintEvent *)
 
 // ---------------------------------------------------------------------------
 
-LineLabel::LineLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
-{
-    setTextFormat(Qt::PlainText);
-    setWordWrap(true);
-}
+LineLabel::LineLabel(const QString &text, QWidget *parent) : PlainLabel(text, parent) { setWordWrap(true); }
 
 QSize LineLabel::sizeHint() const
 {

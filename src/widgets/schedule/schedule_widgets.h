@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/theme/plain_label.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QFrame>
@@ -54,9 +56,10 @@ private:
     int m_maxLines;
 };
 
-// A wrapping label that asks for the width of its text on one line, so that
-// a row with stretches around it keeps it on one line while there is room.
-class LineLabel : public QLabel {
+// A wrapping theme label that asks for the width of its text on one line, so
+// that a row with stretches around it keeps it on one line while there is
+// room.
+class LineLabel : public PlainLabel {
     Q_OBJECT
 public:
     explicit LineLabel(const QString &text, QWidget *parent = nullptr);

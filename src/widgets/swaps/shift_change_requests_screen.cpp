@@ -3,7 +3,6 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "providers/user_profile_provider.h"
-#include "services/errors.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/clear_layout.h"
@@ -226,12 +225,6 @@ void ShiftChangeRequestsScreen::presentReceipt(int id, const QByteArray &pdf)
 {
     if (!Navigator::isMounted(this))
         return;
-    QPointer<ShiftChangeRequestsScreen> self(this);
-    try {
-        Platform::pdfOutput().present(this, pdf, QStringLiteral("comprovante_troca_%1.pdf").arg(id));
-    } catch (const std::exception &e) {
-        // The dialog runs modally: the screen may have gone meanwhile.
-        if (self)
-            SnackBar::show(self, QStringLiteral("Erro ao gerar comprovante: ") + errorText(e), SnackBar::Kind::Error);
-    }
+    Platform::presentPdf(this, pdf, QStringLiteral("comprovante_troca_%1.pdf").arg(id),
+                         QStringLiteral("Erro ao gerar comprovante: "));
 }

@@ -5,9 +5,9 @@
 #include "widgets/common/click_filter.h"
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/loading_button.h"
+#include "widgets/common/rh_forms.h"
 #include "widgets/common/thin_progress_bar.h"
 #include "widgets/common/time_picker_dialog.h"
-#include "widgets/hr/rh_forms.h"
 #include "widgets/theme/theme.h"
 
 #include <QAction>

@@ -6,6 +6,7 @@
 #include "widgets/common/section_state.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/tasks/kanban_column.h"
+#include "widgets/theme/text_lines.h"
 #include "widgets/theme/theme.h"
 
 #include <QMouseEvent>
@@ -13,7 +14,6 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include <climits>
 #include <functional>
 
 namespace {
@@ -36,12 +36,8 @@ QSize buttonSize()
     return {metrics.horizontalAdvance(kUnarchive) + 24, 36};
 }
 
-int wrapped(const QFont &f, const QString &text, int width)
-{
-    if (text.isEmpty())
-        return 0;
-    return QFontMetrics(f).boundingRect(QRect(0, 0, std::max(1, width), INT_MAX), Qt::TextWordWrap, text).height();
-}
+// The texts keep their line breaks and wrap as the board's cards do.
+int wrapped(const QFont &f, const QString &text, int width) { return TextLines::height(text, f, width); }
 
 QRect cardOf(const QRect &cell) { return cell.adjusted(kCellX, kCellY, -kCellX, -kCellY); }
 int textWidth(const QRect &card) { return card.width() - 2 * kPad - kButtonGap - buttonSize().width(); }
@@ -92,12 +88,11 @@ public:
         int y = card.center().y() - (titleHeight + descriptionHeight) / 2;
         p->setPen(Theme::textPrimary);
         p->setFont(titleFont());
-        p->drawText(QRect(card.left() + kPad, y, width, titleHeight), Qt::TextWordWrap, task.title);
+        TextLines::draw(p, QPoint(card.left() + kPad, y), task.title, width);
         if (descriptionHeight > 0) {
             p->setPen(Theme::textSecondary);
             p->setFont(descriptionFont());
-            p->drawText(QRect(card.left() + kPad, y + titleHeight + 4, width, descriptionHeight - 4), Qt::TextWordWrap,
-                        task.description);
+            TextLines::draw(p, QPoint(card.left() + kPad, y + titleHeight + 4), task.description, width);
         }
         const QRect button = buttonOf(card);
         if (option.state & QStyle::State_MouseOver && button.contains(m_hover)) {

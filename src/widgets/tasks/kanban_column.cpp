@@ -4,6 +4,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "utils/string_extensions.h"
+#include "widgets/theme/text_lines.h"
 #include "widgets/theme/theme.h"
 
 #include <QApplication>
@@ -17,13 +18,11 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
-#include <QTextLayout>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include <climits>
-#include <cmath>
 
 namespace KanbanBoard {
 
@@ -49,45 +48,20 @@ QFont titleFont() { return font(15, QFont::Bold); }
 QFont descriptionFont() { return font(14, QFont::Normal); }
 QFont chipFont() { return font(13, QFont::Medium); }
 
-// Texts wrap between words, and inside a word longer than the line (a
-// long address, a run of letters), so nothing is cut at the card's edge.
-// Measured and drawn by the same layout.
-qreal layOut(QTextLayout &layout, int width)
-{
-    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    qreal height = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(1, width));
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-    }
-    layout.endLayout();
-    return height;
-}
-
-int wrappedHeight(const QFont &f, const QString &text, int width)
-{
-    if (text.isEmpty())
-        return 0;
-    QTextLayout layout(text, f);
-    return int(std::ceil(layOut(layout, width)));
-}
-
-void drawWrapped(QPainter *p, const QRect &rect, const QString &text)
-{
-    QTextLayout layout(text, p->font());
-    layOut(layout, rect.width());
-    layout.draw(p, rect.topLeft());
-}
-
-int titleWidth(int cardWidth) { return cardWidth - 2 * kPad - kHandle - kGap - 2 * kButton - 4; }
+// The card's texts keep their line breaks and wrap between words, inside a
+// word only when it is longer than the line (TextLines), measured and drawn
+// alike. The title's lines run from beside the handle to the card's edge;
+// the first one stops before the pencil and the bin.
+int titleWidth(int cardWidth) { return cardWidth - 2 * kPad - kHandle - kGap; }
+int titleFirstLineWidth(int cardWidth) { return titleWidth(cardWidth) - 2 * kButton - 4; }
 int titleTop() { return (kButton - QFontMetrics(titleFont()).height()) / 2; }
+int titleHeight(const KanbanTask &task, int cardWidth)
+{
+    return TextLines::height(task.title, titleFont(), titleWidth(cardWidth), titleFirstLineWidth(cardWidth));
+}
 int firstRowHeight(const KanbanTask &task, int cardWidth)
 {
-    return std::max(kButton, std::max(0, titleTop()) + wrappedHeight(titleFont(), task.title, titleWidth(cardWidth)));
+    return std::max(kButton, std::max(0, titleTop()) + titleHeight(task, cardWidth));
 }
 
 QString assigneeLabel(const KanbanTask &task)
@@ -161,7 +135,7 @@ int CardDelegate::cardHeight(const KanbanTask &task, int cardWidth)
 {
     int height = kPad + firstRowHeight(task, cardWidth);
     if (!task.description.isEmpty())
-        height += kDescriptionGap + wrappedHeight(descriptionFont(), task.description, cardWidth - 2 * kPad);
+        height += kDescriptionGap + TextLines::height(task.description, descriptionFont(), cardWidth - 2 * kPad);
     return height + kChipGap + kChipHeight + kPad;
 }
 
@@ -208,12 +182,10 @@ void CardDelegate::paintCard(QPainter *p, const QRect &card, const KanbanTask &t
     // The first row: handle, title, pencil and bin.
     const QRect handle = handleRect(card);
     p->drawPixmap(handle.topLeft(), IconFont::pixmap(Glyphs::dragHandle, Theme::grey, kHandle, dpr));
-    const int titleLeft = handle.right() + 1 + kGap;
-    const QRect title(titleLeft, card.top() + kPad + std::max(0, titleTop()), titleWidth(card.width()),
-                      wrappedHeight(titleFont(), task.title, titleWidth(card.width())));
     p->setFont(titleFont());
     p->setPen(Theme::textPrimary);
-    drawWrapped(p, title, task.title);
+    TextLines::draw(p, QPoint(handle.right() + 1 + kGap, card.top() + kPad + std::max(0, titleTop())), task.title,
+                    titleWidth(card.width()), titleFirstLineWidth(card.width()));
     for (const auto &[rect, glyph] : {std::pair{editRect(card), Glyphs::edit}, std::pair{deleteRect(card), Glyphs::deleteIcon}})
         p->drawPixmap(rect.center() - QPoint(9, 9) + QPoint(1, 1), IconFont::pixmap(glyph, Theme::grey, 18, dpr));
 
@@ -222,10 +194,9 @@ void CardDelegate::paintCard(QPainter *p, const QRect &card, const KanbanTask &t
     if (!task.description.isEmpty()) {
         y += kDescriptionGap;
         const int width = card.width() - 2 * kPad;
-        const QRect description(card.left() + kPad, y, width, wrappedHeight(descriptionFont(), task.description, width));
         p->setFont(descriptionFont());
         p->setPen(Theme::grey700);
-        drawWrapped(p, description, task.description);
+        TextLines::draw(p, QPoint(card.left() + kPad, y), task.description, width);
     }
 
     // The assignee chip at the right.

@@ -227,6 +227,13 @@ protected:
             if (m_rim && m_card->isHidden())
                 m_rim->hide();
             break;
+        case QEvent::HideToParent:
+            // Also a card hidden before it was ever shown (the page of a tab
+            // not chosen), which gets no Hide: its rim would show the
+            // shadow of a card that is not there.
+            if (m_rim)
+                m_rim->hide();
+            break;
         case QEvent::ZOrderChange:
             if (m_rim)
                 m_rim->stackUnder(m_card);

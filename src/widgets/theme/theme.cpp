@@ -1,6 +1,9 @@
 #include "widgets/theme/theme.h"
 
 #include "widgets/theme/card_shadow.h"
+#include "widgets/theme/dialog_scrim.h"
+#include "widgets/theme/plain_label.h"
+#include "widgets/theme/popup_corners.h"
 #include "widgets/theme/wheel_guard.h"
 #include "widgets/theme/whole_rows.h"
 
@@ -35,6 +38,8 @@ const char *const kTextPx = "varenaTextPx";
 const char *const kTextWeight = "varenaTextWeight";
 const char *const kKindPx = "varenaKindPx";
 const char *const kFollowsApp = "varenaFollowsAppFont";
+// Where the style sheet keeps the font it puts back (Qt's own property).
+const char *const kStyleSheetFont = "_q_styleSheetWidgetFont";
 constexpr qreal kAppPx = 14;   // the application font, at full size
 
 qreal &currentFactor()
@@ -91,7 +96,6 @@ qreal kindTextPx(const QWidget *widget)
 void keepFont(QWidget *widget, const QFont &font)
 {
     widget->setFont(font);
-    static const char *const kStyleSheetFont = "_q_styleSheetWidgetFont";
     if (widget->property(kStyleSheetFont).isValid())
         widget->setProperty(kStyleSheetFont, QVariant::fromValue(font));
 }
@@ -110,7 +114,19 @@ void applyTextColor(QWidget *widget, const QColor &color)
     p.setColor(QPalette::WindowText, color);
     p.setColor(QPalette::Text, color);
     p.setColor(QPalette::ButtonText, color);
+    // The style sheet keeps the palette a widget had when it last polished
+    // it and puts that palette back whenever it polishes the widget again.
+    // It also polishes widgets not yet shown, when a style sheet is set on
+    // one of their parents: a colour given after that (an unset time's grey
+    // given as a form is built) would go at the widget's first showing. Such
+    // a widget (the style sheet keeps its font then too) is let go and
+    // polished again around the change, so the new colour is the one kept.
+    const bool kept = widget->property(kStyleSheetFont).isValid();
+    if (kept)
+        widget->style()->unpolish(widget);
     widget->setPalette(p);
+    if (kept)
+        widget->style()->polish(widget);
 }
 
 // Gives `w` the sizes of the current factor; its fonts were made for the
@@ -311,7 +327,6 @@ QString styleSheet()
     // screen's edge).
     css += QStringLiteral(
         "QComboBox { padding-right: 4px; combobox-popup: 0; }"
-        "QComboBox QAbstractItemView::item { padding: 4px 12px; }"
         "QComboBox:focus { padding-right: 3px; }"
         "QComboBox::drop-down { subcontrol-origin: border; subcontrol-position: center right; width: 36px;"
         " border: none; background: transparent; }"
@@ -346,6 +361,19 @@ QString styleSheet()
                "QMenu::item:disabled { color: rgba(0,0,0,97); }"
                "QMenu::separator { height: 1px; background-color: #E0E0E0; margin: 8px 0px; }"
                "QToolTip { color: white; background-color: #616161; border: none; padding: 4px 8px; }")
+               .arg(rgba(textPrimary));
+    // Every drop-down's open list has the menus' look: white inside a light
+    // line with corners of 8 (PopupCorners cuts the window to them), 6 px
+    // above the first entry and below the last, the entry under the pointer
+    // or the keyboard on light grey with the text unchanged.
+    css += QStringLiteral(
+               "QComboBox QAbstractItemView { background-color: white; border: 1px solid #E6E6E6;"
+               " border-radius: 8px; outline: none; padding: 6px 0px; color: %1;"
+               " selection-background-color: #F2F2F2; selection-color: %1; }"
+               "QComboBox QAbstractItemView::item { padding: 8px 12px; border: none; color: %1; }"
+               "QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover"
+               " { background-color: #F2F2F2; color: %1; }"
+               "QComboBox QAbstractItemView::item:disabled { color: rgba(0,0,0,97); }")
                .arg(rgba(textPrimary));
     // A button that opens its menu at once (the "more" dots) is its icon
     // alone, with no arrow drawn beside it.
@@ -389,6 +417,8 @@ void apply(QApplication &app)
     }
     WheelGuard::install();
     WholeRows::install();
+    PopupCorners::install();
+    DialogScrim::install();
 }
 
 void setTextFactor(qreal factor)
@@ -430,15 +460,7 @@ void setTextStyle(QWidget *widget, qreal px, int weight)
 
 void setTextColor(QWidget *widget, const QColor &color) { applyTextColor(widget, color); }
 
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(parent);
-    // Before the text: a name or a message that looks like markup is shown as
-    // typed, never rendered.
-    l->setTextFormat(Qt::PlainText);
-    l->setText(text);
-    return l;
-}
+QLabel *plainLabel(const QString &text, QWidget *parent) { return new PlainLabel(text, parent); }
 
 QLabel *label(const QString &text, qreal px, int weight, const QColor &color, QWidget *parent)
 {

@@ -77,7 +77,9 @@ void setTextFactor(qreal factor);
 int scaled(qreal px);
 
 // Palette, style, font and style sheet on the application, the sizes by
-// kind, and the wheel rule of the value fields (WheelGuard).
+// kind, the wheel rule of the value fields (WheelGuard), whole entries and
+// rounded corners in drop-down lists (WholeRows, PopupCorners) and the
+// dimmed window under every modal dialog (DialogScrim).
 void apply(QApplication &app);
 QPalette palette();
 QString styleSheet();
@@ -93,7 +95,9 @@ void setTextStyle(QWidget *widget, qreal px, int weight = QFont::Normal);
 // user wrote is shown as written, even when it looks like HTML. Every label
 // with a text is made here (or by `label` below, or a WrappedLabel); a label
 // that renders markup sets Qt::RichText itself, escapes every value it puts
-// in, and says why beside it.
+// in, and says why beside it. It is a PlainLabel: no text makes it push its
+// window wider (a word longer than its line breaks, a line too long for it
+// ends in "…" with the whole text in the tool tip).
 QLabel *plainLabel(const QString &text = QString(), QWidget *parent = nullptr);
 // plainLabel with the text size, weight and colour.
 QLabel *label(const QString &text, qreal px, int weight, const QColor &color, QWidget *parent = nullptr);

@@ -1,9 +1,12 @@
 #include "widgets/theme/whole_rows.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QListView>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
 
@@ -59,9 +62,36 @@ void WholeRows::trim(QWidget *popup)
     view->scrollTo(view->currentIndex());
 }
 
+void WholeRows::widen(QWidget *popup)
+{
+    auto *view = popup->findChild<QListView *>();
+    auto *combo = qobject_cast<QComboBox *>(popup->parentWidget());
+    if (!view || !view->model() || !combo)
+        return;
+    // The entries, the list's line and padding, the scroll bar when the
+    // entries are more than it shows, and the window around the list.
+    int needed = view->sizeHintForColumn(view->modelColumn()) + view->width() - view->contentsRect().width()
+                 + popup->width() - popup->contentsRect().width();
+    if (combo->count() > combo->maxVisibleItems())
+        needed += view->verticalScrollBar()->sizeHint().width();
+    if (needed <= popup->width())
+        return;
+    QRect placed = popup->geometry();
+    placed.setWidth(needed);
+    if (const QScreen *screen = combo->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (placed.right() > room.right())
+            placed.moveRight(room.right());
+        if (placed.left() < room.left())
+            placed.setLeft(room.left());
+    }
+    popup->setGeometry(placed);
+}
+
 bool WholeRows::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Show && isListPopup(watched)) {
+        widen(static_cast<QWidget *>(watched));
         // Qt places and lays out the list once it is shown.
         QPointer<QWidget> popup = static_cast<QWidget *>(watched);
         QTimer::singleShot(0, popup, [popup] {

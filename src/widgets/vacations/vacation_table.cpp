@@ -21,6 +21,9 @@ constexpr int kRowHeight = 52;
 constexpr int kButton = 36;
 constexpr int kButtonGap = 4;
 constexpr int kCellPad = 8;
+// The narrowest a name or a department gets before the table scrolls
+// sideways.
+constexpr int kNarrowestText = 64;
 
 using Action = VacationTableView::Action;
 
@@ -240,8 +243,25 @@ void VacationTableView::fitColumns()
         m_wanted.reset();
     if (!m_wanted)
         m_wanted = measureColumns();
-    const QList<int> widths =
-        ColumnShare::widths(m_wanted->wanted, m_wanted->minimum, viewport()->width(), VacationTableModel::Employee);
+    const int available = viewport()->width();
+    QList<int> minimum = m_wanted->minimum;
+    // Where the others leave the names and departments less than their
+    // headings, they share what is left (down to kNarrowestText each)
+    // rather than push the buttons out of sight.
+    int others = 0;
+    for (int column = 0; column < minimum.size(); ++column) {
+        if (column != VacationTableModel::Employee && column != VacationTableModel::Department)
+            others += minimum.at(column);
+    }
+    const int room = available - others;
+    const int giving = minimum.at(VacationTableModel::Employee) + minimum.at(VacationTableModel::Department);
+    if (room < giving) {
+        for (int column : {VacationTableModel::Employee, VacationTableModel::Department}) {
+            const int share = int(qint64(room) * minimum.at(column) / giving);
+            minimum[column] = std::min(minimum.at(column), std::max(kNarrowestText, share));
+        }
+    }
+    const QList<int> widths = ColumnShare::widths(m_wanted->wanted, minimum, available, VacationTableModel::Employee);
     for (int column = 0; column < widths.size(); ++column)
         header->resizeSection(column, widths.at(column));
 }
@@ -253,7 +273,8 @@ VacationTableView::Wanted VacationTableView::measureColumns() const
     const QFontMetrics text(font());
     const QFontMetrics chip(chipFont());
     constexpr int headingPad = 2 * kCellPad + 8;
-    constexpr int textPad = 3 * kCellPad;
+    // The cell's padding before the text and as much after it.
+    constexpr int textPad = 2 * kCellPad;
     const int columns = m_model->columnCount();
     QList<int> wanted(columns);
     QList<int> minimum(columns);

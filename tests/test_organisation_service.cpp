@@ -1,4 +1,4 @@
-// The administration calls of AuthService: request shapes, accepted statuses,
+// The organisation client: request shapes, accepted statuses,
 // refusal forms, connection forms and what the results hold.
 
 #include "support/await_task.h"
@@ -8,7 +8,7 @@
 #include "support/test_env.h"
 
 #include "services/api_exception.h"
-#include "services/auth_service.h"
+#include "services/organisation_service.h"
 #include "utils/api_constants.h"
 
 
@@ -31,43 +31,43 @@ const QList<Contract::Operation> &cases()
     using Contract::message;
     using Contract::messageOr;
     static const QList<Contract::Operation> list = {
-        {"getAllUsers", [] { return discard(AuthService::getAllUsers(15, 2)); }, "GET", "/api/users", "page=2&limit=15",
+        {"getAllUsers", [] { return discard(OrganisationService::getAllUsers(15, 2)); }, "GET", "/api/users", "page=2&limit=15",
          200, kUserPage, "", fixedText("Falha ao carregar usuários."), kGuarded},
-        {"getAllUsers searching", [] { return discard(AuthService::getAllUsers(15, 1, QStringLiteral("Ana Reis"))); },
+        {"getAllUsers searching", [] { return discard(OrganisationService::getAllUsers(15, 1, QStringLiteral("Ana Reis"))); },
          "GET", "/api/users", "page=1&limit=15&search=Ana+Reis", 200, kUserPage, "",
          fixedText("Falha ao carregar usuários."), kGuarded},
-        {"updateUserStatus", [] { return AuthService::updateUserStatus(4, false); }, "PUT", "/api/users/4/status", "",
+        {"updateUserStatus", [] { return OrganisationService::updateUserStatus(4, false); }, "PUT", "/api/users/4/status", "",
          200, R"({"message":"ok"})", R"({"is_active":false})", fixedText("Falha ao atualizar o status do usuário."), kGuarded},
-        {"updateUserRole", [] { return AuthService::updateUserRole(4, UserRole::coordenador); }, "PUT",
+        {"updateUserRole", [] { return OrganisationService::updateUserRole(4, UserRole::coordenador); }, "PUT",
          "/api/users/4/role", "", 200, "{}", R"({"cargo":"coordenador"})", fixedText("Falha ao atualizar o cargo do usuário."), kGuarded},
-        {"updateUserFunction", [] { return AuthService::updateUserFunction(4, 9); }, "PUT", "/api/users/4/funcao", "",
+        {"updateUserFunction", [] { return OrganisationService::updateUserFunction(4, 9); }, "PUT", "/api/users/4/funcao", "",
          200, "{}", R"({"funcao_id":9})", fixedText("Falha ao atualizar a função do usuário."), kGuarded},
-        {"adminResetPassword", [] { return discard(AuthService::adminResetPassword(4)); }, "POST",
+        {"adminResetPassword", [] { return discard(OrganisationService::adminResetPassword(4)); }, "POST",
          "/api/users/4/reset-password", "", 200, R"({"temporary_password":"Xk7pQ2mN9a"})", "", messageOr("Falha ao redefinir a senha."), kGuarded},
-        {"getRoles", [] { return discard(AuthService::getRoles()); }, "GET", "/api/roles", "", 200, "[" + kEntry + "]",
+        {"getRoles", [] { return discard(OrganisationService::getRoles()); }, "GET", "/api/roles", "", 200, "[" + kEntry + "]",
          "", fixedText("Falha ao carregar cargos."), kGuarded},
-        {"createRole", [] { return discard(AuthService::createRole(QStringLiteral("Supervisão"))); }, "POST",
+        {"createRole", [] { return discard(OrganisationService::createRole(QStringLiteral("Supervisão"))); }, "POST",
          "/api/roles", "", 201, kEntry, R"({"nome":"Supervisão"})", message()},
-        {"updateRole", [] { return discard(AuthService::updateRole(2, QStringLiteral("Supervisão"))); }, "PUT",
+        {"updateRole", [] { return discard(OrganisationService::updateRole(2, QStringLiteral("Supervisão"))); }, "PUT",
          "/api/roles/2", "", 200, kEntry, R"({"nome":"Supervisão"})", message()},
-        {"deleteRole", [] { return AuthService::deleteRole(2); }, "DELETE", "/api/roles/2", "", 200, "{}", "",
+        {"deleteRole", [] { return OrganisationService::deleteRole(2); }, "DELETE", "/api/roles/2", "", 200, "{}", "",
          message()},
-        {"getDepartamentos", [] { return discard(AuthService::getDepartamentos()); }, "GET", "/api/departamentos", "",
+        {"getDepartamentos", [] { return discard(OrganisationService::getDepartamentos()); }, "GET", "/api/departamentos", "",
          200, "[]", "", fixedText("Falha ao carregar departamentos."), kGuarded},
-        {"createDepartamento", [] { return discard(AuthService::createDepartamento(QStringLiteral("Financeiro"))); },
+        {"createDepartamento", [] { return discard(OrganisationService::createDepartamento(QStringLiteral("Financeiro"))); },
          "POST", "/api/departamentos", "", 201, kEntry, R"({"nome":"Financeiro"})", message()},
         {"updateDepartamento",
-         [] { return discard(AuthService::updateDepartamento(3, QStringLiteral("Financeiro"))); }, "PUT",
+         [] { return discard(OrganisationService::updateDepartamento(3, QStringLiteral("Financeiro"))); }, "PUT",
          "/api/departamentos/3", "", 200, kEntry, R"({"nome":"Financeiro"})", message()},
-        {"deleteDepartamento", [] { return AuthService::deleteDepartamento(3); }, "DELETE", "/api/departamentos/3", "",
+        {"deleteDepartamento", [] { return OrganisationService::deleteDepartamento(3); }, "DELETE", "/api/departamentos/3", "",
          200, "{}", "", message()},
-        {"getFuncoes", [] { return discard(AuthService::getFuncoes(3)); }, "GET", "/api/funcoes", "departamento_id=3",
+        {"getFuncoes", [] { return discard(OrganisationService::getFuncoes(3)); }, "GET", "/api/funcoes", "departamento_id=3",
          200, "[]", "", fixedText("Falha ao carregar funções."), kGuarded},
-        {"createFuncao", [] { return discard(AuthService::createFuncao(QStringLiteral("Caixa"), 3)); }, "POST",
+        {"createFuncao", [] { return discard(OrganisationService::createFuncao(QStringLiteral("Caixa"), 3)); }, "POST",
          "/api/funcoes", "", 201, kEntry, R"({"nome":"Caixa","departamento_id":3})", message()},
-        {"updateFuncao", [] { return discard(AuthService::updateFuncao(8, QStringLiteral("Caixa"))); }, "PUT",
+        {"updateFuncao", [] { return discard(OrganisationService::updateFuncao(8, QStringLiteral("Caixa"))); }, "PUT",
          "/api/funcoes/8", "", 200, kEntry, R"({"nome":"Caixa"})", message()},
-        {"deleteFuncao", [] { return AuthService::deleteFuncao(8); }, "DELETE", "/api/funcoes/8", "", 200, "{}", "",
+        {"deleteFuncao", [] { return OrganisationService::deleteFuncao(8); }, "DELETE", "/api/funcoes/8", "", 200, "{}", "",
          message()},
     };
     return list;
@@ -75,7 +75,7 @@ const QList<Contract::Operation> &cases()
 
 } // namespace
 
-class AuthAdminTest : public QObject, SignedInClient {
+class OrganisationServiceTest : public QObject, SignedInClient {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -116,7 +116,7 @@ private Q_SLOTS:
     void results()
     {
         backend->on("GET", "/api/users", FakeReply::json(200, R"({"users":[{"id":4,"nome":"Bia"},{"id":5,"nome":"Caio"}]})"));
-        const auto page = awaitTask(AuthService::getAllUsers(1000));
+        const auto page = awaitTask(OrganisationService::getAllUsers(1000));
         QCOMPARE(backend->lastRequest().query.toString(), u"page=1&limit=1000"_qs);
         QCOMPARE(page.items.size(), 2);
         QCOMPARE(page.items.at(1).nome, u"Caio"_qs);
@@ -124,7 +124,7 @@ private Q_SLOTS:
 
         backend->on("GET", "/api/departamentos",
                     FakeReply::json(200, R"([{"nome":"Zeladoria","id":9,"extra":[1]},{"id":1,"nome":"Atendimento"}])"));
-        const QList<Json> departments = awaitTask(AuthService::getDepartamentos());
+        const QList<Json> departments = awaitTask(OrganisationService::getDepartamentos());
         QCOMPARE(departments.size(), 2);
         // Passed on as sent: order of the list and of the keys.
         QCOMPARE(QString::fromStdString(departments.at(0).dump()), u"{\"nome\":\"Zeladoria\",\"id\":9,\"extra\":[1]}"_qs);
@@ -132,13 +132,13 @@ private Q_SLOTS:
 
         backend->on("POST", "/api/users/4/reset-password",
                     FakeReply::json(200, R"({"message":"Senha redefinida com sucesso!","temporary_password":"Xk7pQ2mN9a"})"));
-        QCOMPARE(awaitTask(AuthService::adminResetPassword(4)), u"Xk7pQ2mN9a"_qs);
+        QCOMPARE(awaitTask(OrganisationService::adminResetPassword(4)), u"Xk7pQ2mN9a"_qs);
 
         backend->on("POST", "/api/roles", FakeReply::json(201, R"({"id":12,"nome":"Supervisão"})"));
-        const Json role = awaitTask(AuthService::createRole(QStringLiteral("Supervisão")));
+        const Json role = awaitTask(OrganisationService::createRole(QStringLiteral("Supervisão")));
         QCOMPARE(role.at("id").get<int>(), 12);
     }
 };
 
-QTEST_GUILESS_MAIN(AuthAdminTest)
-#include "test_auth_admin.moc"
+QTEST_GUILESS_MAIN(OrganisationServiceTest)
+#include "test_organisation_service.moc"

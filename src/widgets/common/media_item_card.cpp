@@ -1,4 +1,4 @@
-#include "widgets/common/media_card_frame.h"
+#include "widgets/common/media_item_card.h"
 
 #include "platform/glyphs.h"
 #include "widgets/common/edit_delete_menu.h"
@@ -15,9 +15,50 @@ namespace {
 constexpr int kWidth = 140;
 constexpr int kInner = 12;
 
+// How the card looks in each style.
+struct Look {
+    QColor titleColor;
+    int spacing = 12;      // between the glyph and the title
+    bool shadow = false;   // black at 5 %, 2 px down, blur 4
+};
+
+Look lookOf(MediaItemCard::Style style)
+{
+    if (style == MediaItemCard::Style::doctor)
+        return {Theme::darkGrey, 8, false};
+    return {QColor(0x66, 0x66, 0x66), 12, true};
+}
+
 } // namespace
 
-QString MediaCardFrame::twoLines(const QString &title, const QFontMetrics &metrics, int lineWidth)
+MediaItemCard::Kind MediaItemCard::kindOf(const QString &type, Style style)
+{
+    if (type == InfoItems::typeImage)
+        return {QStringLiteral("Imagem"), Glyphs::image, QColor(0x19, 0x76, 0xD2)};               // blue 700
+    if (type == InfoItems::typePdf)
+        return {QStringLiteral("Documento PDF"), Glyphs::pictureAsPdf, QColor(0xD3, 0x2F, 0x2F)};  // red 700
+    if (style == Style::plan) {
+        if (type == QStringLiteral("word"))
+            return {QStringLiteral("Documento Word"), Glyphs::description, QColor(0x15, 0x65, 0xC0)};
+        if (type == QStringLiteral("excel"))
+            return {QStringLiteral("Planilha Excel"), Glyphs::tableChart, QColor(0x38, 0x8E, 0x3C)};
+        if (type == QStringLiteral("powerpoint"))
+            return {QStringLiteral("Apresentação"), Glyphs::slideshow, QColor(0xF5, 0x7C, 0x00)};
+    }
+    return {QStringLiteral("Arquivo"), Glyphs::article, QColor(0x61, 0x61, 0x61)};               // grey 700
+}
+
+QString MediaItemCard::shownTitle(const InfoItem &item, Style style)
+{
+    return InfoItems::title(item).value_or(kindOf(InfoItems::type(item), style).label);
+}
+
+QString MediaItemCard::shownTitle(const DetailItem &item)
+{
+    return item.title.isEmpty() ? kindOf(item.type).label : item.title;
+}
+
+QString MediaItemCard::twoLines(const QString &title, const QFontMetrics &metrics, int lineWidth)
 {
     QString first = title;
     QString rest;
@@ -40,8 +81,26 @@ QString MediaCardFrame::twoLines(const QString &title, const QFontMetrics &metri
     return first + QLatin1Char('\n') + metrics.elidedText(rest, Qt::ElideRight, lineWidth);
 }
 
-MediaCardFrame::MediaCardFrame(const IconFont::Glyph &glyph, const QColor &color, const QString &title,
-                               Action onOpen, Action onEdit, Action onDelete, const Look &look, QWidget *parent)
+MediaItemCard::MediaItemCard(const InfoItem &item, Action onOpen, Action onEdit, Action onDelete, QWidget *parent)
+    : MediaItemCard(item, Style::plan, std::move(onOpen), std::move(onEdit), std::move(onDelete), parent)
+{
+}
+
+MediaItemCard::MediaItemCard(const InfoItem &item, Style style, Action onOpen, Action onEdit, Action onDelete,
+                             QWidget *parent)
+    : MediaItemCard(InfoItems::type(item), shownTitle(item, style), style, std::move(onOpen), std::move(onEdit),
+                    std::move(onDelete), parent)
+{
+}
+
+MediaItemCard::MediaItemCard(const DetailItem &item, Action onOpen, Action onEdit, Action onDelete, QWidget *parent)
+    : MediaItemCard(item.type, shownTitle(item), Style::plan, std::move(onOpen), std::move(onEdit),
+                    std::move(onDelete), parent)
+{
+}
+
+MediaItemCard::MediaItemCard(const QString &type, const QString &title, Style style, Action onOpen, Action onEdit,
+                             Action onDelete, QWidget *parent)
     : QFrame(parent), m_onOpen(std::move(onOpen)), m_onEdit(std::move(onEdit)), m_onDelete(std::move(onDelete)),
       m_icon(new QLabel), m_title(nullptr)
 {
@@ -49,6 +108,8 @@ MediaCardFrame::MediaCardFrame(const IconFont::Glyph &glyph, const QColor &color
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#mediaItemCard { background-color: #FAFAFA; border: 1px solid #EEEEEE;"
                                  " border-radius: 12px; }"));
+    const Look look = lookOf(style);
+    const Kind kind = kindOf(type, style);
     if (look.shadow)
         Theme::addShadow(this, 4, QColor(0, 0, 0, 13), QPointF(0, 2), 12);
     setFixedWidth(kWidth);
@@ -58,7 +119,7 @@ MediaCardFrame::MediaCardFrame(const IconFont::Glyph &glyph, const QColor &color
     column->setContentsMargins(kInner, kInner, kInner, kInner);
     column->setSpacing(look.spacing);
     column->addStretch(1);
-    IconFont::setGlyph(m_icon, glyph, color, 40);
+    IconFont::setGlyph(m_icon, kind.glyph, kind.color, 40);
     m_icon->setAlignment(Qt::AlignCenter);
     column->addWidget(m_icon);
 
@@ -81,11 +142,11 @@ MediaCardFrame::MediaCardFrame(const IconFont::Glyph &glyph, const QColor &color
         m_menu->setIcon(IconFont::icon(Glyphs::moreVert, Theme::grey, 20));
         m_menu->setIconSize(QSize(20, 20));
         m_menu->setCursor(Qt::PointingHandCursor);
-        connect(m_menu, &QToolButton::clicked, this, &MediaCardFrame::openMenu);
+        connect(m_menu, &QToolButton::clicked, this, &MediaItemCard::openMenu);
     }
 }
 
-void MediaCardFrame::resizeEvent(QResizeEvent *event)
+void MediaItemCard::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
     if (m_menu) {
@@ -95,14 +156,14 @@ void MediaCardFrame::resizeEvent(QResizeEvent *event)
     }
 }
 
-QMenu *MediaCardFrame::openMenu()
+QMenu *MediaItemCard::openMenu()
 {
     if (!m_menu)
         return nullptr;
     return EditDeleteMenu::open(m_menu, m_onEdit, m_onDelete, EditDeleteMenu::Look::IconsRedDelete);
 }
 
-void MediaCardFrame::mouseReleaseEvent(QMouseEvent *event)
+void MediaItemCard::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onOpen) {
         m_onOpen();

@@ -11,8 +11,9 @@ class QPlainTextEdit;
 class QPushButton;
 class TextField;
 
-// The pieces of the HR page's forms: each form is a StandardDialog at most
-// 800 px wide whose form scrolls inside it, with its button at the right.
+// The pieces of the HR page's forms (the swap request and the score entry
+// among them): each form is a StandardDialog at most 800 px wide whose form
+// scrolls inside it, with its button at the right.
 namespace RhForms {
 
 inline constexpr int maxWidth = 800;

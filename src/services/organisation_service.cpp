@@ -1,7 +1,4 @@
-// The administration calls of AuthService: users, the role catalogue,
-// departments and job functions.
-
-#include "services/auth_service.h"
+#include "services/organisation_service.h"
 
 #include "services/http_query.h"
 #include "services/http_request.h"
@@ -84,7 +81,7 @@ QString temporaryPassword(const Json &json)
 
 // ------------------------------------------------------------------- users
 
-QCoro::Task<PaginatedResult<UserProfile>> AuthService::getAllUsers(int pageSize, int page, const QString &search)
+QCoro::Task<PaginatedResult<UserProfile>> OrganisationService::getAllUsers(int pageSize, int page, const QString &search)
 {
     QList<std::pair<QString, QString>> query{{QStringLiteral("page"), QString::number(page)},
                                              {QStringLiteral("limit"), QString::number(pageSize)}};
@@ -93,79 +90,79 @@ QCoro::Task<PaginatedResult<UserProfile>> AuthService::getAllUsers(int pageSize,
     return Http::fetch(kUsers.now(Http::formQuery(query)), &userPage);
 }
 
-QCoro::Task<> AuthService::updateUserStatus(int userId, bool isActive)
+QCoro::Task<> OrganisationService::updateUserStatus(int userId, bool isActive)
 {
     Json body = Json::object();
     body["is_active"] = isActive;
     return Http::perform(kUserStatus.now(userId).withJson(std::move(body)));
 }
 
-QCoro::Task<> AuthService::updateUserRole(int userId, UserRole role)
+QCoro::Task<> OrganisationService::updateUserRole(int userId, UserRole role)
 {
     Json body = Json::object();
     body["cargo"] = toJsonValue(UserRoles::name(role));
     return Http::perform(kUserRole.now(userId).withJson(std::move(body)));
 }
 
-QCoro::Task<> AuthService::updateUserFunction(int userId, int funcaoId)
+QCoro::Task<> OrganisationService::updateUserFunction(int userId, int funcaoId)
 {
     Json body = Json::object();
     body["funcao_id"] = funcaoId;
     return Http::perform(kUserFunction.now(userId).withJson(std::move(body)));
 }
 
-QCoro::Task<QString> AuthService::adminResetPassword(int userId)
+QCoro::Task<QString> OrganisationService::adminResetPassword(int userId)
 {
     return Http::fetch(kResetPassword.now(userId), &temporaryPassword);
 }
 
 // ------------------------------------------------------------------- roles
 
-QCoro::Task<QList<Json>> AuthService::getRoles() { return Http::fetch(kRoles.now(), &objectList); }
+QCoro::Task<QList<Json>> OrganisationService::getRoles() { return Http::fetch(kRoles.now(), &objectList); }
 
-QCoro::Task<Json> AuthService::createRole(QString nome)
+QCoro::Task<Json> OrganisationService::createRole(QString nome)
 {
     return Http::fetch(kCreateRole.now().withJson(named(nome)), &replyObject);
 }
 
-QCoro::Task<Json> AuthService::updateRole(int id, QString nome)
+QCoro::Task<Json> OrganisationService::updateRole(int id, QString nome)
 {
     return Http::fetch(kUpdateRole.now(id).withJson(named(nome)), &replyObject);
 }
 
-QCoro::Task<> AuthService::deleteRole(int id) { return Http::perform(kDeleteRole.now(id)); }
+QCoro::Task<> OrganisationService::deleteRole(int id) { return Http::perform(kDeleteRole.now(id)); }
 
 // ------------------------------------------------ departments and functions
 
-QCoro::Task<QList<Json>> AuthService::getDepartamentos() { return Http::fetch(kDepartamentos.now(), &objectList); }
+QCoro::Task<QList<Json>> OrganisationService::getDepartamentos() { return Http::fetch(kDepartamentos.now(), &objectList); }
 
-QCoro::Task<Json> AuthService::createDepartamento(QString nome)
+QCoro::Task<Json> OrganisationService::createDepartamento(QString nome)
 {
     return Http::fetch(kCreateDepartamento.now().withJson(named(nome)), &replyObject);
 }
 
-QCoro::Task<Json> AuthService::updateDepartamento(int id, QString nome)
+QCoro::Task<Json> OrganisationService::updateDepartamento(int id, QString nome)
 {
     return Http::fetch(kUpdateDepartamento.now(id).withJson(named(nome)), &replyObject);
 }
 
-QCoro::Task<> AuthService::deleteDepartamento(int id) { return Http::perform(kDeleteDepartamento.now(id)); }
+QCoro::Task<> OrganisationService::deleteDepartamento(int id) { return Http::perform(kDeleteDepartamento.now(id)); }
 
-QCoro::Task<QList<Json>> AuthService::getFuncoes(int departamentoId)
+QCoro::Task<QList<Json>> OrganisationService::getFuncoes(int departamentoId)
 {
     return Http::fetch(kFuncoes.now(departamentoId), &objectList);
 }
 
-QCoro::Task<Json> AuthService::createFuncao(QString nome, int departamentoId)
+QCoro::Task<Json> OrganisationService::createFuncao(QString nome, int departamentoId)
 {
     Json body = named(nome);
     body["departamento_id"] = departamentoId;
     return Http::fetch(kCreateFuncao.now().withJson(std::move(body)), &replyObject);
 }
 
-QCoro::Task<Json> AuthService::updateFuncao(int id, QString nome)
+QCoro::Task<Json> OrganisationService::updateFuncao(int id, QString nome)
 {
     return Http::fetch(kUpdateFuncao.now(id).withJson(named(nome)), &replyObject);
 }
 
-QCoro::Task<> AuthService::deleteFuncao(int id) { return Http::perform(kDeleteFuncao.now(id)); }
+QCoro::Task<> OrganisationService::deleteFuncao(int id) { return Http::perform(kDeleteFuncao.now(id)); }

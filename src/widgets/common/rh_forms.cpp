@@ -1,4 +1,4 @@
-#include "widgets/hr/rh_forms.h"
+#include "widgets/common/rh_forms.h"
 
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"

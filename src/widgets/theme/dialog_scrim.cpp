@@ -1,0 +1,188 @@
+#include "widgets/theme/dialog_scrim.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+const QColor kScrim(0, 0, 0, 138);
+const QColor kEdge(0, 0, 0, 77);
+
+// The cover: a child of the window below, over everything in it.
+class Scrim : public QWidget {
+public:
+    Scrim(QWidget *host, QDialog *dialog) : QWidget(host), m_dialog(dialog)
+    {
+        setObjectName(QStringLiteral("dialogScrim"));
+        setGeometry(host->rect());
+        host->installEventFilter(this);
+        dialog->installEventFilter(this);
+        connect(dialog, &QObject::destroyed, this, &Scrim::remove);
+    }
+
+    // Held as an object: its events reach the filter while it is destroyed.
+    const QObject *dialog() const { return m_dialog; }
+
+    void remove()
+    {
+        if (m_removed)
+            return;
+        m_removed = true;
+        hide();
+        deleteLater();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), kScrim); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        else if (watched == m_dialog && event->type() == QEvent::Hide)
+            remove();
+        return false;
+    }
+
+private:
+    QPointer<QObject> m_dialog;
+    bool m_removed = false;
+};
+
+// The one-pixel line along a framed dialog's border, over its content.
+class Edge : public QWidget {
+public:
+    explicit Edge(QDialog *dialog) : QWidget(dialog)
+    {
+        setObjectName(QStringLiteral("dialogEdge"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(dialog->rect());
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(QPen(kEdge, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != parentWidget())
+            return false;
+        switch (event->type()) {
+        case QEvent::Resize:
+            setGeometry(parentWidget()->rect());
+            break;
+        case QEvent::Show:
+            raise();
+            break;
+        case QEvent::ChildAdded:
+            // A widget the dialog makes later would lie over the line.
+            if (!m_raiseDue) {
+                m_raiseDue = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_raiseDue = false;
+                    raise();
+                });
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool m_raiseDue = false;
+};
+
+Scrim *scrimOf(const QDialog *dialog)
+{
+    QWidget *parent = dialog ? dialog->parentWidget() : nullptr;
+    if (!parent)
+        return nullptr;
+    const QWidget *host = parent->window();
+    for (QWidget *child : host->findChildren<QWidget *>(QStringLiteral("dialogScrim"), Qt::FindDirectChildrenOnly)) {
+        auto *scrim = dynamic_cast<Scrim *>(child);
+        if (scrim && scrim->dialog() == dialog && !scrim->isHidden())
+            return scrim;
+    }
+    return nullptr;
+}
+
+bool isModal(const QDialog *dialog) { return dialog->isModal() || dialog->windowModality() != Qt::NonModal; }
+
+// Covers the window below every framed modal dialog when it shows, and gives
+// that dialog its edge.
+class FramedDialogs : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (!dialog || !dialog->isWindow() || dialog->windowFlags().testFlag(Qt::FramelessWindowHint)
+            || !isModal(dialog))
+            return false;
+        DialogScrim::cover(dialog);
+        if (!DialogScrim::edgeOf(dialog))
+            (new Edge(dialog))->show();
+        return false;
+    }
+};
+
+} // namespace
+
+namespace DialogScrim {
+
+QWidget *cover(QDialog *dialog)
+{
+    QWidget *parent = dialog->parentWidget();
+    if (!parent)
+        return nullptr;
+    if (Scrim *existing = scrimOf(dialog))
+        return existing;
+    QWidget *host = parent->window();
+    auto *scrim = new Scrim(host, dialog);
+    scrim->show();
+    scrim->raise();
+    // The window below drawn as it is now, dimmed, before the dialog appears
+    // over it: where the window system keeps no picture of a new window (X11
+    // without a compositor), the dialog's place shows what lies below until
+    // its first frame, and that must not be what the window showed before
+    // (the sign-in card, just after signing in).
+    if (host->isVisible())
+        host->repaint();
+    return scrim;
+}
+
+QWidget *of(const QDialog *dialog) { return scrimOf(dialog); }
+
+QWidget *edgeOf(const QDialog *dialog)
+{
+    return dynamic_cast<Edge *>(dialog->findChild<QWidget *>(QStringLiteral("dialogEdge"), Qt::FindDirectChildrenOnly));
+}
+
+void install()
+{
+    static QPointer<FramedDialogs> installed;
+    auto *app = QCoreApplication::instance();
+    if (!app || installed)
+        return;
+    installed = new FramedDialogs(app);
+    app->installEventFilter(installed);
+}
+
+} // namespace DialogScrim

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+// A drop-down's open list is a window of its own, square to the window
+// system: the style sheet draws its rounded line, and this filter cuts the
+// window to the same corners, as the menus are, so nothing square shows
+// outside them (no window system blends a list's corners for it).
+//
+// One filter for the whole application, installed with the theme:
+//
+//     PopupCorners::install();
+class PopupCorners : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int radius = 8;
+
+    // Installs the filter on the application once; later calls do nothing.
+    static void install();
+    // Cuts `popup` (a drop-down's list window) to rounded corners.
+    static void cut(QWidget *popup);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    using QObject::QObject;
+};

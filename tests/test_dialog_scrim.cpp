@@ -1,0 +1,186 @@
+// Every modal dialog dims the window it opens over and shows where it ends,
+// also without a window manager to frame it: the application's own
+// frameless dialogs (the multi-select checklist among them) and the dialogs
+// the window system frames (the PDF preview, the toolkit's message box),
+// opened over the main window or over another dialog, shown without
+// blocking or by exec(). Once the dialog closes, the window is as before.
+
+#include "widgets/common/multi_select_field.h"
+#include "widgets/common/print_save_dialog.h"
+#include "widgets/common/rounded_dialog.h"
+#include "widgets/theme/dialog_scrim.h"
+#include "widgets/theme/theme.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+// The mean grey level of a widget's picture, 0 (black) to 255 (white).
+qreal meanGrey(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage();
+    qint64 sum = 0;
+    int count = 0;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4, ++count)
+            sum += qGray(image.pixel(x, y));
+    return count ? qreal(sum) / count : 0;
+}
+
+QList<QWidget *> scrimsOver(QWidget *window)
+{
+    return window->findChildren<QWidget *>(QStringLiteral("dialogScrim"), Qt::FindDirectChildrenOnly);
+}
+
+MultiSelectField *fieldIn(QWidget *parent)
+{
+    auto *field = new MultiSelectField;
+    field->setPrompt(QStringLiteral("Selecione o(s) Dia(s)"));
+    field->setDialogTitle(QStringLiteral("Dias da Semana"));
+    field->setItems({{1, QStringLiteral("Segunda")}, {2, QStringLiteral("Terça")}, {3, QStringLiteral("Quarta")}});
+    auto *column = new QVBoxLayout(parent);
+    column->addWidget(field);
+    column->addStretch(1);
+    return field;
+}
+
+} // namespace
+
+class DialogScrimTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Theme::apply(*qApp); }
+
+    void everyModalDialogDimsItsWindowAndShowsItsEdge_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("overDialog");
+        QTest::addColumn<bool>("byExec");
+        QTest::newRow("checklist over the window") << "checklist" << false << false;
+        QTest::newRow("checklist over a dialog") << "checklist" << true << false;
+        QTest::newRow("PDF preview over the window") << "preview" << false << true;
+        QTest::newRow("PDF preview over a dialog") << "preview" << true << false;
+        QTest::newRow("message box over the window") << "message" << false << false;
+        QTest::newRow("message box over a dialog") << "message" << true << true;
+    }
+    void everyModalDialogDimsItsWindowAndShowsItsEdge()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, overDialog);
+        QFETCH(bool, byExec);
+
+        QWidget window;
+        window.resize(1000, 760);
+        QWidget *host = &window;
+        MultiSelectField *field = nullptr;
+        QPointer<RoundedDialog> below;
+        if (overDialog) {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            below = new RoundedDialog(&window);
+            below->setAttribute(Qt::WA_DeleteOnClose);
+            below->surface()->setMinimumHeight(600);
+            field = fieldIn(below->surface());
+            below->open();
+            QVERIFY(QTest::qWaitForWindowExposed(below));
+            host = below;
+        } else {
+            field = fieldIn(&window);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+        }
+        const qreal plain = meanGrey(host);
+        QVERIFY(scrimsOver(host).isEmpty());
+
+        QPointer<QDialog> dialog;
+        if (kind == QLatin1String("checklist")) {
+            dialog = field->openChecklist();
+        } else if (kind == QLatin1String("preview")) {
+            dialog = new PrintSaveDialog(QByteArray(), std::nullopt, field);
+        } else {
+            dialog = new QMessageBox(QMessageBox::Warning, QStringLiteral("Erro"), QStringLiteral("Não foi possível salvar."),
+                                     QMessageBox::Ok, field);
+        }
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        const bool framed = !dialog->windowFlags().testFlag(Qt::FramelessWindowHint);
+        QCOMPARE(framed, kind != QLatin1String("checklist"));
+
+        // What a person sees while it is open.
+        bool seen = false;
+        const auto look = [&] {
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QWidget *scrim = DialogScrim::of(dialog);
+            QVERIFY(scrim && scrim->isVisible());
+            QCOMPARE(scrim->parentWidget(), host);
+            QCOMPARE(scrim->geometry(), host->rect());
+            const qreal dimmed = meanGrey(host);
+            QVERIFY2(dimmed < plain * 0.6, qPrintable(QStringLiteral("%1 -> %2").arg(plain).arg(dimmed)));
+
+            // Its border stands apart from its inside: a line of its own
+            // where the window system would draw the frame, the rounded
+            // white surface over the dimmed window otherwise.
+            const QImage picture = dialog->grab().toImage();
+            const int middle = picture.height() / 2;
+            if (framed) {
+                QVERIFY(DialogScrim::edgeOf(dialog));
+                QVERIFY2(qGray(picture.pixel(6, middle)) - qGray(picture.pixel(0, middle)) > 40,
+                         qPrintable(QStringLiteral("%1 at the edge, %2 inside")
+                                        .arg(qGray(picture.pixel(0, middle)))
+                                        .arg(qGray(picture.pixel(6, middle)))));
+            } else {
+                QVERIFY(qobject_cast<RoundedDialog *>(dialog.data()));
+                QVERIFY(qGray(picture.pixel(0, middle)) > 240);
+            }
+            seen = true;
+        };
+        const auto lookAndClose = [&] {
+            look();
+            if (dialog)
+                dialog->reject();
+        };
+        if (byExec) {
+            QTimer::singleShot(0, dialog, lookAndClose);
+            dialog->exec();
+        } else {
+            dialog->open();
+            lookAndClose();
+        }
+        QVERIFY(seen);
+        QTRY_VERIFY(!dialog);
+        QTRY_VERIFY(scrimsOver(host).isEmpty());
+        QVERIFY(qAbs(meanGrey(host) - plain) < 1);
+        if (below) {
+            // The dialog below still dims the window under it.
+            QCOMPARE(scrimsOver(&window).size(), 1);
+            below->reject();
+            QTRY_VERIFY(scrimsOver(&window).isEmpty());
+        }
+    }
+
+    // A dialog that does not hold the window (a tool window, a dialog shown
+    // beside it) leaves the window as it is.
+    void aModelessDialogDimsNothing()
+    {
+        QWidget window;
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *dialog = new QDialog(&window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(!DialogScrim::of(dialog));
+        QVERIFY(!DialogScrim::edgeOf(dialog));
+        QVERIFY(scrimsOver(&window).isEmpty());
+        dialog->close();
+    }
+};
+
+QTEST_MAIN(DialogScrimTest)
+#include "test_dialog_scrim.moc"
