@@ -7,6 +7,7 @@
 #include "widgets/common/file_picker.h"
 #include "widgets/common/load_state_view.h"
 #include "widgets/common/progress_ring.h"
+#include "widgets/common/section_head.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/window_watcher.h"
 #include "widgets/chat/chat_lists.h"
@@ -118,11 +119,9 @@ ChatSection::ChatSection(UserProfileProvider *profiles, std::optional<int> initi
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Theme::label(QStringLiteral("Chat Interno"), 24, QFont::Bold, Theme::darkGrey, column));
-    layout->addSpacing(8);
-    layout->addWidget(Theme::label(QStringLiteral("Comunique-se com outros colaboradores em tempo real."), 16,
-                                   QFont::Normal, Theme::greyDark, column));
-    layout->addSpacing(20);
+    addSectionHead(layout, QStringLiteral("Chat Interno"),
+                   QStringLiteral("Comunique-se com outros colaboradores em tempo real."), Theme::darkGrey,
+                   Theme::greyDark, 20);
 
     m_card = new QFrame(column);
     m_card->setObjectName(QStringLiteral("chatCard"));

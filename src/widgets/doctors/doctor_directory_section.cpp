@@ -6,6 +6,7 @@
 #include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/app_alert_dialog.h"
+#include "widgets/common/centred_column.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/edit_delete_menu.h"
 #include "widgets/common/load_state_view.h"
@@ -13,6 +14,7 @@
 #include "widgets/common/navigator.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/route_names.h"
+#include "widgets/common/section_head.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/doctors/add_medico_dialog.h"
 #include "widgets/schedule/escala_medica_view.h"
@@ -71,23 +73,12 @@ MedicosSectionRefactored::MedicosSectionRefactored(UserProfileProvider *userProf
       m_controller(new MedicoDirectoryController(userProfileProvider, references, this)), m_reads(reads)
 {
     setObjectName(QStringLiteral("MedicosSectionRefactored"));
-    auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *content = new QWidget;
-    content->setMaximumWidth(1600);
-    outer->addWidget(content);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = centredColumn(this, 1600);
 
-    column->addWidget(Theme::label(QStringLiteral("Corpo Clínico"), 24, QFont::Bold, Theme::darkGrey));
-    column->addSpacing(8);
-    auto *intro = Theme::label(
-        QStringLiteral("Pesquise por nome, especialidade ou CRM para encontrar o médico que você procura."), 16,
-        QFont::Normal, Theme::greyDark);
-    intro->setWordWrap(true);
-    column->addWidget(intro);
-    column->addSpacing(24);
+    addSectionHead(column, QStringLiteral("Corpo Clínico"),
+                   QStringLiteral("Pesquise por nome, especialidade ou CRM para encontrar o médico que você procura."),
+                   Theme::darkGrey, Theme::greyDark)
+        .intro->setWordWrap(true);
     column->addWidget(buildSearchFields());
     column->addSpacing(16);
     column->addWidget(buildLayoutToggle());

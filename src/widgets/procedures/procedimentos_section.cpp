@@ -4,9 +4,11 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/app_alert_dialog.h"
+#include "widgets/common/centred_column.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/my_custom_scroll_behavior.h"
 #include "widgets/common/load_state_view.h"
+#include "widgets/common/section_head.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/procedures/add_edit_procedimento_dialog.h"
 #include "widgets/procedures/inline_procedure_details.h"
@@ -76,21 +78,13 @@ ProcedimentosSection::ProcedimentosSection(UserProfileProvider *profiles, Shared
                      kGrey666))
 {
     setObjectName(QStringLiteral("ProcedimentosSection"));
-    auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *content = new QWidget;
-    content->setMaximumWidth(kMaxWidth);
-    outer->addWidget(content, 1);
-
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(Theme::label(QStringLiteral("Procedimentos"), 24, QFont::Bold, Theme::darkGrey));
-    column->addSpacing(8);
-    QLabel *subtitle = wrapped(QStringLiteral("Explore os procedimentos realizados na clínica."), 16, QFont::Normal,
-                               Theme::grey700);
-    column->addWidget(subtitle);
-    column->addSpacing(24);
+    QVBoxLayout *column = centredColumn(this, kMaxWidth);
+    QLabel *subtitle = addSectionHead(column, QStringLiteral("Procedimentos"),
+                                      QStringLiteral("Explore os procedimentos realizados na clínica."),
+                                      Theme::darkGrey, Theme::grey700)
+                           .intro;
+    subtitle->setWordWrap(true);
+    subtitle->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_place->state()->setObjectName(QStringLiteral("proceduresState"));
     m_body->setObjectName(QStringLiteral("proceduresBody"));
     column->addWidget(m_place);
