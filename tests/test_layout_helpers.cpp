@@ -3,6 +3,7 @@
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/column_share.h"
 #include "widgets/common/digit_mask.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/my_custom_scroll_behavior.h"
 #include "widgets/common/navigator.h"
@@ -258,6 +259,66 @@ private Q_SLOTS:
         state->showLoading();
         QVERIFY(state->isLoading());
         QTRY_VERIFY(!label->isVisible());
+    }
+
+    // A load's state shows the ring, the failure after its prefix in its
+    // colour, the empty text, or the content; the same stacked or in turn.
+    void loadStateViewShowsTheLoadsState_data()
+    {
+        QTest::addColumn<bool>("stacked");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<QString>("shown");   // "ring", "content" or the message
+        QTest::addColumn<QColor>("color");
+        const QColor failure(Qt::red);
+        const QColor grey(Qt::gray);
+        for (const bool stacked : {true, false}) {
+            const char *how = stacked ? "stacked" : "in turn";
+            auto row = [&](const char *name) {
+                return &QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(how))));
+            };
+            *row("idle") << stacked << int(Load::State::Idle) << false << QStringLiteral("ring") << QColor();
+            *row("loading") << stacked << int(Load::State::Loading) << true << QStringLiteral("ring") << QColor();
+            *row("failed") << stacked << int(Load::State::Failed) << true << QStringLiteral("Erro: sem rede") << failure;
+            *row("empty") << stacked << int(Load::State::Empty) << false << QStringLiteral("Nada aqui.") << grey;
+            *row("loaded, nothing") << stacked << int(Load::State::Loaded) << true << QStringLiteral("Nada aqui.") << grey;
+            *row("loaded") << stacked << int(Load::State::Loaded) << false << QStringLiteral("content") << QColor();
+        }
+    }
+
+    void loadStateViewShowsTheLoadsState()
+    {
+        QFETCH(bool, stacked);
+        QFETCH(int, state);
+        QFETCH(bool, empty);
+        QFETCH(QString, shown);
+        QFETCH(QColor, color);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *content = new QLabel(QStringLiteral("lista"));
+        auto *view = new LoadStateView(
+            new SectionState(Qt::blue, {QStringLiteral("Erro: "), Qt::red, QStringLiteral("Nada aqui."), Qt::gray}),
+            content, stacked ? LoadStateView::Sharing::Stacked : LoadStateView::Sharing::InTurn);
+        layout->addWidget(view);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Each case comes after another state, so that what it shows is its own.
+        view->showLoad(Load::State::Loaded, QString(), false);
+        if (shown == QLatin1String("content"))
+            view->showLoading();
+
+        const bool isContent = view->showLoad(Load::State(state), QStringLiteral("sem rede"), empty);
+        QCOMPARE(isContent, shown == QLatin1String("content"));
+        QCOMPARE(content->isVisible(), isContent);
+        QCOMPARE(view->state()->isVisible(), !isContent);
+        QCOMPARE(view->isLoading(), shown == QLatin1String("ring"));
+        if (shown == QLatin1String("ring") || isContent) {
+            QCOMPARE(view->messageText(), QString());
+            return;
+        }
+        QCOMPARE(view->messageText(), shown);
+        QVERIFY(view->state()->messageLabel()->isVisible());
+        QCOMPARE(view->state()->messageLabel()->palette().color(QPalette::WindowText), color);
     }
 
     void columnsShareTheWidthByContent_data()

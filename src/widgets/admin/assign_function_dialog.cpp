@@ -1,5 +1,6 @@
 #include "widgets/admin/assign_function_dialog.h"
 
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/snack_bar.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -59,14 +59,16 @@ void fill(QComboBox *combo, const QList<CatalogueEntry> &entries, std::optional<
 
 AssignFunctionDialog::Parts AssignFunctionDialog::makeParts()
 {
-    Parts parts{new QStackedWidget, new QStackedWidget, new QWidget,
+    Parts parts{new QWidget, new QWidget, new QWidget,
                 AppAlertDialog::textButton(QStringLiteral("Cancelar")), new LoadingButton(QStringLiteral("Salvar"))};
     parts.content->setFixedWidth(400);
     auto *column = new QVBoxLayout(parts.content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    column->addWidget(parts.departamentosArea);
-    column->addWidget(parts.funcoesArea);
+    for (QWidget *host : {parts.departamentosHost, parts.funcoesHost}) {
+        (new QVBoxLayout(host))->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(host);
+    }
     return parts;
 }
 
@@ -80,23 +82,18 @@ AssignFunctionDialog::AssignFunctionDialog(const UserProfile &user, std::functio
     : AppAlertDialog(QStringLiteral("Atribuir Função para ") + user.nome, QString(), parts.content,
                      {parts.cancel, parts.save}, parent),
       m_controller(new AssignFunctionController(user.id, this)), m_onSuccess(std::move(onSuccess)),
-      m_departamentosArea(parts.departamentosArea),
       m_departamentos(dropDown(QStringLiteral("departamentoField"), QStringLiteral("Selecione um Departamento"))),
-      m_departamentosError(areaText(QStringLiteral("departamentosError"), Theme::failure)),
-      m_funcoesArea(parts.funcoesArea),
+      m_departamentosArea(new LoadStateView(ringPage(), areaText(QStringLiteral("departamentosError"), Theme::failure),
+                                            {QStringLiteral("Erro ao carregar departamentos: ")}, m_departamentos)),
       m_funcoes(dropDown(QStringLiteral("funcaoField"), QStringLiteral("Selecione uma Função"))),
-      m_funcoesText(areaText(QStringLiteral("funcoesText"), Theme::textSecondary)), m_cancel(parts.cancel),
-      m_save(parts.save)
+      m_funcoesArea(new LoadStateView(ringPage(), areaText(QStringLiteral("funcoesText"), Theme::textSecondary), {},
+                                      m_funcoes)),
+      m_cancel(parts.cancel), m_save(parts.save)
 {
     setObjectName(QStringLiteral("assignFunctionDialog"));
     setMaximumDialogWidth(448);
-    m_departamentosArea->addWidget(ringPage());
-    m_departamentosArea->addWidget(m_departamentosError);
-    m_departamentosArea->addWidget(m_departamentos);
-    m_funcoesArea->addWidget(ringPage());
-    m_funcoesArea->addWidget(m_funcoesText);
-    m_funcoesArea->addWidget(m_funcoes);
-    m_funcoesText->setText(kChooseDepartment);
+    parts.departamentosHost->layout()->addWidget(m_departamentosArea);
+    parts.funcoesHost->layout()->addWidget(m_funcoesArea);
 
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_save->setObjectName(QStringLiteral("save"));
@@ -126,43 +123,33 @@ AssignFunctionDialog::AssignFunctionDialog(const UserProfile &user, std::functio
 
 QString AssignFunctionDialog::departamentosText() const
 {
-    return m_departamentosArea->currentWidget() == m_departamentosError ? m_departamentosError->text() : QString();
+    return m_departamentosArea->messageText();
 }
 
 QString AssignFunctionDialog::funcoesText() const
 {
-    return m_funcoesArea->currentWidget() == m_funcoesText ? m_funcoesText->text() : QString();
+    return m_funcoesArea->messageText();
 }
 
-bool AssignFunctionDialog::departamentosLoading() const { return m_departamentosArea->currentIndex() == 0; }
+bool AssignFunctionDialog::departamentosLoading() const { return m_departamentosArea->isLoading(); }
 
-bool AssignFunctionDialog::funcoesLoading() const { return m_funcoesArea->currentIndex() == 0; }
+bool AssignFunctionDialog::funcoesLoading() const { return m_funcoesArea->isLoading(); }
 
 void AssignFunctionDialog::redraw()
 {
     using State = AssignFunctionController::State;
-    switch (m_controller->departamentosState()) {
-    case State::Idle:
-    case State::Loading:
-        m_departamentosArea->setCurrentIndex(0);
-        break;
-    case State::Failed:
-        m_departamentosError->setText(QStringLiteral("Erro ao carregar departamentos: ") + m_controller->error());
-        m_departamentosArea->setCurrentWidget(m_departamentosError);
-        break;
-    case State::Empty:
-    case State::Loaded:
+    if (m_departamentosArea->showLoadState(m_controller->departamentosState(), m_controller->error())) {
         fill(m_departamentos, m_controller->departamentos(), m_controller->chosenDepartamento());
-        m_departamentosArea->setCurrentWidget(m_departamentos);
-        break;
+        m_departamentosArea->showContent();
     }
 
+    // The functions say only how to get them, whatever kept them from coming.
     if (m_controller->funcoesState() == State::Loading) {
-        m_funcoesArea->setCurrentIndex(0);
+        m_funcoesArea->showLoading();
     } else if (m_controller->funcoesState() == State::Loaded && !m_controller->funcoes().isEmpty()) {
         fill(m_funcoes, m_controller->funcoes(), m_controller->chosenFuncao());
-        m_funcoesArea->setCurrentWidget(m_funcoes);
+        m_funcoesArea->showContent();
     } else {
-        m_funcoesArea->setCurrentWidget(m_funcoesText);
+        m_funcoesArea->showMessage(kChooseDepartment);
     }
 }

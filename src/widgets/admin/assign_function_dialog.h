@@ -6,11 +6,10 @@
 
 #include <functional>
 
+class LoadStateView;
 class LoadingButton;
 class QComboBox;
-class QLabel;
 class QPushButton;
-class QStackedWidget;
 
 // "Atribuir Função para <nome>": a department, then one of its job
 // functions, saved as the user's function. It shows nothing of the user's
@@ -40,8 +39,9 @@ public:
 private:
     // The widgets the frame is built around.
     struct Parts {
-        QStackedWidget *departamentosArea;
-        QStackedWidget *funcoesArea;
+        // Where the two areas go: each shows its ring, its text or its drop-down.
+        QWidget *departamentosHost;
+        QWidget *funcoesHost;
         QWidget *content;
         QPushButton *cancel;
         LoadingButton *save;
@@ -52,12 +52,10 @@ private:
 
     AssignFunctionController *m_controller;
     std::function<void()> m_onSuccess;
-    QStackedWidget *m_departamentosArea;
     QComboBox *m_departamentos;
-    QLabel *m_departamentosError;
-    QStackedWidget *m_funcoesArea;
+    LoadStateView *m_departamentosArea;
     QComboBox *m_funcoes;
-    QLabel *m_funcoesText;
+    LoadStateView *m_funcoesArea;
     QPushButton *m_cancel;
     LoadingButton *m_save;
 };

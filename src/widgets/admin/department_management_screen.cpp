@@ -30,7 +30,8 @@ QString quoted(const QString &nome) { return QLatin1Char('"') + nome + QLatin1Ch
 
 DepartmentManagementScreen::DepartmentManagementScreen(QWidget *parent)
     : CatalogueScreen({QStringLiteral("departmentManagementScreen"), QStringLiteral("departmentManagementBar"),
-                       QStringLiteral("Departamentos e Funções"), QStringLiteral("Adicionar Departamento"), 16, 16},
+                       QStringLiteral("Departamentos e Funções"), QStringLiteral("Adicionar Departamento"), 16, 16,
+                       QStringLiteral("Erro: "), QStringLiteral("Nenhum departamento encontrado.")},
                       parent),
       m_controller(new DepartmentCatalogueController(this))
 {
@@ -66,8 +67,7 @@ void DepartmentManagementScreen::setOpen(QWidget *tile, bool open)
 void DepartmentManagementScreen::redraw()
 {
     m_bodies.clear();
-    showEntries(m_controller->state(), QStringLiteral("Erro: ") + m_controller->error(),
-                m_controller->departamentos(), QStringLiteral("Nenhum departamento encontrado."),
+    showEntries(m_controller->state(), m_controller->error(), m_controller->departamentos(),
                 [this](const CatalogueEntry &departamento) { return tile(departamento); });
 }
 

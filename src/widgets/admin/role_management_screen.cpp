@@ -17,7 +17,8 @@
 
 RoleManagementScreen::RoleManagementScreen(QWidget *parent)
     : CatalogueScreen({QStringLiteral("roleManagementScreen"), QStringLiteral("roleManagementBar"),
-                       QStringLiteral("Gerenciar Cargos"), QStringLiteral("Adicionar Cargo"), 8, 0},
+                       QStringLiteral("Gerenciar Cargos"), QStringLiteral("Adicionar Cargo"), 8, 0, QStringLiteral("Erro: "),
+                       QStringLiteral("Nenhum cargo encontrado.")},
                       parent),
       m_controller(new RoleCatalogueController(this))
 {
@@ -30,8 +31,8 @@ RoleManagementScreen::RoleManagementScreen(QWidget *parent)
 
 void RoleManagementScreen::redraw()
 {
-    showEntries(m_controller->state(), QStringLiteral("Erro: ") + m_controller->error(), m_controller->roles(),
-                QStringLiteral("Nenhum cargo encontrado."), [this](const CatalogueEntry &role) { return roleCard(role); });
+    showEntries(m_controller->state(), m_controller->error(), m_controller->roles(),
+                [this](const CatalogueEntry &role) { return roleCard(role); });
 }
 
 QWidget *RoleManagementScreen::roleCard(const CatalogueEntry &role)

@@ -5,7 +5,9 @@
 #include "platform/url_opener.h"
 #include "utils/file_address.h"
 #include "widgets/common/file_picker.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/progress_ring.h"
+#include "widgets/common/section_head.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/window_watcher.h"
 #include "widgets/chat/chat_lists.h"
@@ -117,11 +119,9 @@ ChatSection::ChatSection(UserProfileProvider *profiles, std::optional<int> initi
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Theme::label(QStringLiteral("Chat Interno"), 24, QFont::Bold, Theme::darkGrey, column));
-    layout->addSpacing(8);
-    layout->addWidget(Theme::label(QStringLiteral("Comunique-se com outros colaboradores em tempo real."), 16,
-                                   QFont::Normal, Theme::greyDark, column));
-    layout->addSpacing(20);
+    addSectionHead(layout, QStringLiteral("Chat Interno"),
+                   QStringLiteral("Comunique-se com outros colaboradores em tempo real."), Theme::darkGrey,
+                   Theme::greyDark, 20);
 
     m_card = new QFrame(column);
     m_card->setObjectName(QStringLiteral("chatCard"));
@@ -211,19 +211,20 @@ QWidget *ChatSection::buildContactPane()
     layout->addWidget(line(Qt::Horizontal, m_contactPane));
     connect(m_search, &QLineEdit::textChanged, m_chat, &ChatController::filterContacts);
 
-    m_contactStates = new QStackedWidget(m_contactPane);
-    auto *loading = new QWidget(m_contactStates);
+    auto *loading = new QWidget(m_contactPane);
     auto *loadingLayout = new QVBoxLayout(loading);
     loadingLayout->addWidget(new ProgressRing(Theme::brandRed, 32, 3, loading), 0, Qt::AlignCenter);
-    m_contactStates->addWidget(loading);
 
-    m_contactsMessage = Theme::plainLabel(QString(), m_contactStates);
-    m_contactsMessage->setWordWrap(true);
-    m_contactsMessage->setAlignment(Qt::AlignCenter);
-    m_contactsMessage->setContentsMargins(16, 16, 16, 16);
-    m_contactsMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Theme::setTextStyle(m_contactsMessage, 14);
-    m_contactStates->addWidget(m_contactsMessage);
+    QLabel *message = Theme::plainLabel(QString(), m_contactPane);
+    message->setWordWrap(true);
+    message->setAlignment(Qt::AlignCenter);
+    message->setContentsMargins(16, 16, 16, 16);
+    message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Theme::setTextStyle(message, 14);
+    m_contactStates = new LoadStateView(loading, message,
+                                        {QStringLiteral("Erro: "), Theme::failure,
+                                         QStringLiteral("Nenhum contato encontrado."), Theme::greyDark},
+                                        nullptr, m_contactPane);
 
     m_contacts = new QListView(m_contactStates);
     m_contacts->setModel(m_contactModel);
@@ -241,7 +242,7 @@ QWidget *ChatSection::buildContactPane()
         if (index.isValid() && index.row() < m_chat->shownCount())
             m_chat->selectContact(m_chat->shownContact(index.row()));
     });
-    m_contactStates->addWidget(m_contacts);
+    m_contactStates->addContent(m_contacts);
     layout->addWidget(m_contactStates, 1);
     return m_contactPane;
 }
@@ -376,29 +377,11 @@ void ChatSection::arrange()
     }
 }
 
+QLabel *ChatSection::contactsMessage() const { return m_contactStates->messageLabel(); }
+
 void ChatSection::showContactsState()
 {
-    switch (m_chat->contactsState()) {
-    case ChatController::ContactsState::Idle:
-    case ChatController::ContactsState::Loading:
-        m_contactStates->setCurrentIndex(0);
-        return;
-    case ChatController::ContactsState::Failed:
-        m_contactsMessage->setText(QStringLiteral("Erro: ") + m_chat->contactsError());
-        Theme::setTextColor(m_contactsMessage, Theme::failure);
-        m_contactStates->setCurrentWidget(m_contactsMessage);
-        return;
-    case ChatController::ContactsState::Empty:
-    case ChatController::ContactsState::Loaded:
-        if (m_chat->shownCount() == 0) {
-            m_contactsMessage->setText(QStringLiteral("Nenhum contato encontrado."));
-            Theme::setTextColor(m_contactsMessage, Theme::greyDark);
-            m_contactStates->setCurrentWidget(m_contactsMessage);
-        } else {
-            m_contactStates->setCurrentWidget(m_contacts);
-        }
-        return;
-    }
+    m_contactStates->showLoad(m_chat->contactsState(), m_chat->contactsError(), m_chat->shownCount() == 0);
 }
 
 void ChatSection::showSelection()

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class LoadStateView;
 class ChatContactsModel;
 class ChatController;
 class ChatMessagesModel;
@@ -41,7 +42,7 @@ public:
     ChatController *controller() const { return m_chat; }
     QLineEdit *searchField() const { return m_search; }
     QListView *contactList() const { return m_contacts; }
-    QLabel *contactsMessage() const { return m_contactsMessage; }
+    QLabel *contactsMessage() const;
     // Why the live channel is down, over the contacts; hidden while it is up.
     QLabel *channelNotice() const { return m_channelNotice; }
     // The selected conversation's history error, where the conversation is.
@@ -77,9 +78,8 @@ private:
     QWidget *m_contactPane = nullptr;
     QFrame *m_divider = nullptr;
     QLineEdit *m_search = nullptr;
-    QStackedWidget *m_contactStates = nullptr;
+    LoadStateView *m_contactStates = nullptr;
     QListView *m_contacts = nullptr;
-    QLabel *m_contactsMessage = nullptr;
     QLabel *m_channelNotice = nullptr;
     QLabel *m_historyMessage = nullptr;
     QStackedWidget *m_conversationStates = nullptr;

@@ -4,7 +4,7 @@
 #include "widgets/common/app_bar.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/floating_add_button.h"
-#include "widgets/common/section_state.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/text_field.h"
 #include "widgets/theme/theme.h"
 
@@ -15,7 +15,10 @@
 #include <QVBoxLayout>
 
 CatalogueScreen::CatalogueScreen(const Frame &frame, QWidget *parent)
-    : QWidget(parent), m_state(new SectionState(Theme::brandRed)), m_list(new QWidget),
+    : QWidget(parent), m_list(new QWidget),
+      m_place(new LoadStateView(
+          new SectionState(Theme::brandRed, {frame.failurePrefix, Theme::textPrimary, frame.emptyText}), m_list,
+          LoadStateView::Sharing::InTurn)),
       m_listLayout(new QVBoxLayout(m_list))
 {
     setObjectName(frame.objectName);
@@ -38,10 +41,9 @@ CatalogueScreen::CatalogueScreen(const Frame &frame, QWidget *parent)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(frame.margin, frame.margin, frame.margin, frame.margin + 72);   // room for the button
     column->setSpacing(0);
-    column->addWidget(m_state);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(frame.spacing);
-    column->addWidget(m_list);
+    column->addWidget(m_place);
     column->addStretch(1);
     scroll->setWidget(content);
     bodyLayout->addWidget(scroll);
@@ -63,25 +65,7 @@ QList<QWidget *> CatalogueScreen::listedCards() const
 
 void CatalogueScreen::clearList() { clearLayout(m_listLayout); }
 
-void CatalogueScreen::showState(bool state)
-{
-    m_state->setVisible(state);
-    m_list->setVisible(!state);
-}
-
-void CatalogueScreen::showLoading()
-{
-    showState(true);
-    m_state->showLoading();
-}
-
-void CatalogueScreen::showMessage(const QString &text, const QColor &color)
-{
-    showState(true);
-    m_state->showMessage(text, color);
-}
-
-void CatalogueScreen::showList() { showState(false); }
+SectionState *CatalogueScreen::stateView() const { return m_place->state(); }
 
 QFrame *CatalogueScreen::card(const QString &objectName)
 {
@@ -95,22 +79,9 @@ QFrame *CatalogueScreen::card(const QString &objectName)
 
 void CatalogueScreen::addCard(QWidget *card) { m_listLayout->addWidget(card); }
 
-bool CatalogueScreen::showsState(Load::State state, const QString &failure, bool empty, const QString &emptyText)
+bool CatalogueScreen::showsList(Load::State state, const QString &error, bool empty)
 {
-    if (state == Load::State::Loading || state == Load::State::Idle) {
-        showLoading();
-        return true;
-    }
-    if (state == Load::State::Failed) {
-        showMessage(failure, Theme::textPrimary);
-        return true;
-    }
-    if (empty) {
-        showMessage(emptyText);
-        return true;
-    }
-    showList();
-    return false;
+    return m_place->showLoad(state, error, empty);
 }
 
 QToolButton *CatalogueScreen::iconButton(const IconFont::Glyph &glyph, const QColor &color, const QString &tooltip,

@@ -11,6 +11,7 @@
 
 class AppAlertDialog;
 class FloatingAddButton;
+class LoadStateView;
 class QFrame;
 class QPushButton;
 class QToolButton;
@@ -25,8 +26,7 @@ class SectionState;
 // the list for it. A screen builds the frame in its constructor, connects
 // the add button, and fills the list in its own redraw:
 //
-//     showEntries(m_controller->state(), QStringLiteral("Erro: ") + m_controller->error(),
-//                 m_controller->entries(), QStringLiteral("Nenhum cargo encontrado."),
+//     showEntries(m_controller->state(), m_controller->error(), m_controller->entries(),
 //                 [this](const CatalogueEntry &e) { return card(e); });
 class CatalogueScreen : public QWidget {
     Q_OBJECT
@@ -38,9 +38,11 @@ public:
         QString addLabel;     // the floating button's tooltip
         int margin = 16;      // around the column
         int spacing = 12;     // between cards
+        QString failurePrefix{};   // before a failed load's error
+        QString emptyText{};       // a catalogue without entries
     };
 
-    SectionState *stateView() const { return m_state; }
+    SectionState *stateView() const;
     FloatingAddButton *addButton() const { return m_add; }
 
 protected:
@@ -50,19 +52,15 @@ protected:
     // The cards of the list, in order; none while the state view shows.
     QList<QWidget *> listedCards() const;
     void clearList();
-    void showLoading();
-    // The state view with `text` (grey unless a colour is given).
-    void showMessage(const QString &text, const QColor &color = QColor());
-    void showList();
     // Fills the column from a catalogue's load: the ring while it is under
-    // way (or not asked yet), `failure` in the text colour, `emptyText` for
-    // a catalogue without entries, else `card` of each entry, in order.
+    // way (or not asked yet), the failure prefix and `error` in the text
+    // colour, the empty text for a catalogue without entries, else `card`
+    // of each entry, in order.
     template<typename Entry, typename MakeCard>
-    void showEntries(Load::State state, const QString &failure, const QList<Entry> &entries,
-                     const QString &emptyText, MakeCard &&card)
+    void showEntries(Load::State state, const QString &error, const QList<Entry> &entries, MakeCard &&card)
     {
         clearList();
-        if (showsState(state, failure, entries.isEmpty(), emptyText))
+        if (!showsList(state, error, entries.isEmpty()))
             return;
         for (const Entry &entry : entries)
             addCard(card(entry));
@@ -89,14 +87,13 @@ protected:
                           const QString &initial, std::function<void(const QString &)> save);
 
 private:
-    void showState(bool state);
     // The state view for anything but a loaded catalogue with entries
-    // (true), or the emptied list shown (false).
-    bool showsState(Load::State state, const QString &failure, bool empty, const QString &emptyText);
+    // (false), or the emptied list shown (true).
+    bool showsList(Load::State state, const QString &error, bool empty);
     void addCard(QWidget *card);
 
-    SectionState *m_state;
     QWidget *m_list;
+    LoadStateView *m_place;
     QVBoxLayout *m_listLayout;
     FloatingAddButton *m_add = nullptr;
 };

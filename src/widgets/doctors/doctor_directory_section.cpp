@@ -6,13 +6,15 @@
 #include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/app_alert_dialog.h"
+#include "widgets/common/centred_column.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/edit_delete_menu.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/my_custom_scroll_behavior.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/route_names.h"
-#include "widgets/common/section_state.h"
+#include "widgets/common/section_head.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/doctors/add_medico_dialog.h"
 #include "widgets/schedule/escala_medica_view.h"
@@ -25,7 +27,6 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -72,31 +73,19 @@ MedicosSectionRefactored::MedicosSectionRefactored(UserProfileProvider *userProf
       m_controller(new MedicoDirectoryController(userProfileProvider, references, this)), m_reads(reads)
 {
     setObjectName(QStringLiteral("MedicosSectionRefactored"));
-    auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *content = new QWidget;
-    content->setMaximumWidth(1600);
-    outer->addWidget(content);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = centredColumn(this, 1600);
 
-    column->addWidget(Theme::label(QStringLiteral("Corpo Clínico"), 24, QFont::Bold, Theme::darkGrey));
-    column->addSpacing(8);
-    auto *intro = Theme::label(
-        QStringLiteral("Pesquise por nome, especialidade ou CRM para encontrar o médico que você procura."), 16,
-        QFont::Normal, Theme::greyDark);
-    intro->setWordWrap(true);
-    column->addWidget(intro);
-    column->addSpacing(24);
+    addSectionHead(column, QStringLiteral("Corpo Clínico"),
+                   QStringLiteral("Pesquise por nome, especialidade ou CRM para encontrar o médico que você procura."),
+                   Theme::darkGrey, Theme::greyDark)
+        .intro->setWordWrap(true);
     column->addWidget(buildSearchFields());
     column->addSpacing(16);
     column->addWidget(buildLayoutToggle());
     column->addSpacing(16);
 
-    m_area = new QStackedWidget;
-    m_state = new SectionState(Theme::brandRed);
-    m_area->addWidget(m_state);
+    m_area = new LoadStateView(
+        new SectionState(Theme::brandRed, {QStringLiteral("Erro ao carregar dados: "), Theme::textPrimary}));
 
     auto canEdit = [this] { return m_controller->canEdit(); };
     // The strip: every shown doctor, dragged sideways with the mouse too.
@@ -114,7 +103,7 @@ MedicosSectionRefactored::MedicosSectionRefactored(UserProfileProvider *userProf
     MyCustomScrollBehavior::apply(m_carousel);
     carouselColumn->addWidget(m_carousel);
     carouselColumn->addStretch(1);
-    m_area->addWidget(m_carouselPage);
+    m_area->addContent(m_carouselPage);
 
     // The list: pages of eight inside a box that scrolls by itself.
     m_listPage = new QWidget;
@@ -128,7 +117,7 @@ MedicosSectionRefactored::MedicosSectionRefactored(UserProfileProvider *userProf
     m_list->setModel(m_listModel);
     listColumn->addWidget(m_list);
     listColumn->addStretch(1);
-    m_area->addWidget(m_listPage);
+    m_area->addContent(m_listPage);
     column->addWidget(m_area);
     column->addStretch(1);
 
@@ -242,38 +231,28 @@ void MedicosSectionRefactored::setLayoutType(LayoutType layout)
     drawArea();
 }
 
+SectionState *MedicosSectionRefactored::areaState() const { return m_area->state(); }
+
 void MedicosSectionRefactored::drawArea()
 {
-    switch (m_controller->state()) {
-    case MedicoDirectoryController::State::Idle:
-    case MedicoDirectoryController::State::Loading:
-        m_state->showLoading();
-        m_area->setCurrentWidget(m_state);
-        break;
-    case MedicoDirectoryController::State::Failed:
-        m_state->showMessage(QStringLiteral("Erro ao carregar dados: ") + m_controller->error(), Theme::textPrimary);
-        m_area->setCurrentWidget(m_state);
-        break;
-    case MedicoDirectoryController::State::Empty:
-    case MedicoDirectoryController::State::Loaded:
-        if (m_layout == LayoutType::horizontalList) {
-            // The schedule below the strip is new each time the strip is
-            // shown, so it loads the latest schedule; the first time, it is
-            // the one made with the section, already loading.
-            if (!m_scheduleUnshown) {
-                delete m_schedule.data();
-                addScheduleView();
-            }
-            m_scheduleUnshown = false;
-            m_area->setCurrentWidget(m_carouselPage);
-        } else {
+    if (!m_area->showLoadState(m_controller->state(), m_controller->error()))
+        return;
+    if (m_layout == LayoutType::horizontalList) {
+        // The schedule below the strip is new each time the strip is
+        // shown, so it loads the latest schedule; the first time, it is
+        // the one made with the section, already loading.
+        if (!m_scheduleUnshown) {
             delete m_schedule.data();
-            m_scheduleUnshown = false;
-            m_area->setCurrentWidget(m_listPage);
+            addScheduleView();
         }
-        drawCards();
-        break;
+        m_scheduleUnshown = false;
+        m_area->showContent(m_carouselPage);
+    } else {
+        delete m_schedule.data();
+        m_scheduleUnshown = false;
+        m_area->showContent(m_listPage);
     }
+    drawCards();
 }
 
 void MedicosSectionRefactored::drawCards()
@@ -311,16 +290,16 @@ void MedicosSectionRefactored::fitListHeight()
 
 int MedicosSectionRefactored::shownCards() const
 {
-    if (m_area->currentWidget() == m_carouselPage)
+    if (m_area->currentContent() == m_carouselPage)
         return m_carouselModel->doctorRows();
-    if (m_area->currentWidget() == m_listPage)
+    if (m_area->currentContent() == m_listPage)
         return m_listModel->doctorRows();
     return 0;
 }
 
 bool MedicosSectionRefactored::showsProgressRow() const
 {
-    return m_area->currentWidget() == m_listPage && m_listModel->hasProgressRow();
+    return m_area->currentContent() == m_listPage && m_listModel->hasProgressRow();
 }
 
 void MedicosSectionRefactored::openDetails(const Medico &medico)

@@ -12,9 +12,9 @@ class EscalaMedicaView;
 class MedicoDirectoryController;
 class QLineEdit;
 class QListView;
-class QStackedWidget;
 class QToolButton;
 class ReferenceData;
+class LoadStateView;
 class SectionState;
 class SharedReads;
 
@@ -65,7 +65,7 @@ public:
     QListView *carousel() const { return m_carousel; }
     QListView *list() const { return m_list; }
     EscalaMedicaView *scheduleView() const;
-    SectionState *areaState() const { return m_state; }
+    SectionState *areaState() const;
     // The cards drawn by the arrangement in use (the list's progress row not
     // counted) and whether the progress row is there.
     int shownCards() const;
@@ -96,8 +96,7 @@ private:
     QLineEdit *m_search = nullptr;
     QToolButton *m_carouselButton = nullptr;
     QToolButton *m_listButton = nullptr;
-    QStackedWidget *m_area = nullptr;
-    SectionState *m_state = nullptr;
+    LoadStateView *m_area = nullptr;
     QWidget *m_carouselPage = nullptr;
     QListView *m_carousel = nullptr;
     QPointer<EscalaMedicaView> m_schedule;

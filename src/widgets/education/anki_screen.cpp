@@ -4,6 +4,7 @@
 #include "widgets/common/app_bar.h"
 #include "widgets/common/flip_card.h"
 #include "widgets/common/flow_layout.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/section_state.h"
 #include "widgets/theme/theme.h"
 
@@ -11,7 +12,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -71,8 +71,10 @@ QPushButton *filledButton(const QString &text, const QColor &color, QSize minimu
 } // namespace
 
 AnkiScreen::AnkiScreen(QWidget *parent)
-    : QWidget(parent), m_cards(new AnkiController(this)), m_body(new QStackedWidget),
-      m_state(new SectionState(Theme::brandRed)), m_view(new QWidget), m_category(Theme::plainLabel()),
+    : QWidget(parent), m_cards(new AnkiController(this)),
+      m_body(new LoadStateView(new SectionState(Theme::brandRed, {QStringLiteral("Erro: "), Theme::textPrimary,
+                                                                  QStringLiteral("Nenhum cartão encontrado.")}))),
+      m_view(new QWidget), m_category(Theme::plainLabel()),
       m_frontText(Theme::plainLabel()), m_backText(Theme::plainLabel())
 {
     setObjectName(QStringLiteral("ankiScreen"));
@@ -129,8 +131,7 @@ AnkiScreen::AnkiScreen(QWidget *parent)
     scroll->setWidget(m_view);
     Theme::makeTransparent(scroll);
 
-    m_body->addWidget(m_state);
-    m_body->addWidget(scroll);
+    m_body->addContent(scroll);
     layout->addWidget(m_body, 1);
 
     connect(m_cards, &AnkiController::changed, this, &AnkiScreen::redraw);
@@ -138,27 +139,12 @@ AnkiScreen::AnkiScreen(QWidget *parent)
     m_cards->load();
 }
 
+SectionState *AnkiScreen::state() const { return m_body->state(); }
+
 void AnkiScreen::redraw()
 {
-    switch (m_cards->state()) {
-    case AnkiController::State::Idle:
-    case AnkiController::State::Loading:
-        m_state->showLoading();
-        m_body->setCurrentWidget(m_state);
+    if (!m_body->showLoadState(m_cards->state(), m_cards->error(), !m_cards->hasCards()))
         return;
-    case AnkiController::State::Failed:
-        m_state->showMessage(QStringLiteral("Erro: ") + m_cards->error(), Theme::textPrimary);
-        m_body->setCurrentWidget(m_state);
-        return;
-    case AnkiController::State::Empty:
-    case AnkiController::State::Loaded:
-        break;
-    }
-    if (!m_cards->hasCards()) {
-        m_state->showMessage(QStringLiteral("Nenhum cartão encontrado."));
-        m_body->setCurrentWidget(m_state);
-        return;
-    }
     const AnkiCard &card = m_cards->current();
     m_category->setText(QStringLiteral("Categoria: ") + card.category);
     m_frontText->setText(card.front);
@@ -172,5 +158,5 @@ void AnkiScreen::redraw()
     else
         m_card->turnToFront();
     m_backText->setText(card.back);
-    m_body->setCurrentIndex(1);
+    m_body->showContent();
 }

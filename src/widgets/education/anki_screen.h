@@ -6,7 +6,7 @@ class AnkiController;
 class FlipCard;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
+class LoadStateView;
 class SectionState;
 
 // "Repetição Espaçada": one study card at a time. Its category above it;
@@ -20,7 +20,7 @@ public:
     explicit AnkiScreen(QWidget *parent = nullptr);
 
     AnkiController *controller() const { return m_cards; }
-    SectionState *state() const { return m_state; }
+    SectionState *state() const;
     FlipCard *card() const { return m_card; }
     QLabel *categoryLabel() const { return m_category; }
     QLabel *frontText() const { return m_frontText; }
@@ -33,8 +33,7 @@ private:
     void redraw();
 
     AnkiController *m_cards;
-    QStackedWidget *m_body;
-    SectionState *m_state;
+    LoadStateView *m_body;
     QWidget *m_view;
     QLabel *m_category;
     FlipCard *m_card;

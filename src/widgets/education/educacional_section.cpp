@@ -6,6 +6,7 @@
 #include "platform/url_opener.h"
 #include "widgets/common/centred_column.h"
 #include "widgets/common/build_turns.h"
+#include "widgets/common/section_head.h"
 #include "widgets/theme/theme.h"
 
 #include <QButtonGroup>
@@ -395,12 +396,9 @@ EducacionalSection::EducacionalSection(QWidget *parent)
 {
     setObjectName(QStringLiteral("educacionalSection"));
     QVBoxLayout *column = centredColumn(this, kMaxWidth);
-    column->addWidget(Theme::label(QStringLiteral("Seção Educacional"), 24, QFont::Bold, Theme::darkGrey));
-    column->addSpacing(8);
-    column->addWidget(Theme::label(
-        QStringLiteral("Guias e materiais para o seu desenvolvimento pessoal e profissional."), 16, QFont::Normal,
-        Theme::grey));
-    column->addSpacing(24);
+    addSectionHead(column, QStringLiteral("Seção Educacional"),
+                   QStringLiteral("Guias e materiais para o seu desenvolvimento pessoal e profissional."),
+                   Theme::darkGrey, Theme::grey);
 
     auto *bar = static_cast<GuideTabBar *>(m_tabs);
     for (int i = 0; i < guides().size(); ++i) {

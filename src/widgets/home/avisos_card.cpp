@@ -8,7 +8,7 @@
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/glyph_label.h"
-#include "widgets/common/section_state.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/waiting_dialog.h"
 #include "widgets/home/add_aviso_dialog.h"
@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -54,7 +53,7 @@ private:
 
 AvisosCard::AvisosCard(AvisosProvider *avisos, UserProfileProvider *profiles, QWidget *parent)
     : BaseCard(parent), m_avisos(avisos), m_profiles(profiles), m_opener(new LinkedNoticeOpener(this)),
-      m_add(new QToolButton), m_body(new QStackedWidget), m_state(new SectionState(Theme::brandRed, QMargins(8, 16, 8, 16))),
+      m_add(new QToolButton), m_body(new LoadStateView(new SectionState(Theme::brandRed, QMargins(8, 16, 8, 16)))),
       m_list(new QWidget), m_listLayout(new QVBoxLayout(m_list))
 {
     QVBoxLayout *column = this->column();
@@ -84,8 +83,7 @@ AvisosCard::AvisosCard(AvisosProvider *avisos, UserProfileProvider *profiles, QW
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Theme::makeTransparent(scroll);
     scroll->setWidget(m_list);
-    m_body->addWidget(m_state);
-    m_body->addWidget(scroll);
+    m_body->addContent(scroll);
     column->addWidget(m_body, 1);
 
     if (m_avisos)
@@ -114,12 +112,14 @@ int AvisosCard::heightForWidth(int width) const
     const int inner = width - frame.left() - frame.right() - margins.left() - margins.right();
     const int header = m_header->hasHeightForWidth() ? m_header->heightForWidth(inner) : m_header->sizeHint().height();
     int body = 0;
-    if (m_body->currentWidget() == m_state)
-        body = m_state->hasHeightForWidth() ? m_state->heightForWidth(inner) : m_state->sizeHint().height();
+    if (SectionState *state = m_body->state(); !m_body->showsContent())
+        body = state->hasHeightForWidth() ? state->heightForWidth(inner) : state->sizeHint().height();
     else
         body = m_listLayout->totalHeightForWidth(inner);
     return frame.top() + margins.top() + header + outer->spacing() + body + margins.bottom() + frame.bottom();
 }
+
+SectionState *AvisosCard::state() const { return m_body->state(); }
 
 void AvisosCard::updateAddButton() { m_add->setVisible(m_profiles && m_profiles->canPostNotice()); }
 
@@ -137,19 +137,16 @@ void AvisosCard::fill()
     clearLayout(m_listLayout);
 
     if (!m_avisos || m_avisos->isLoading()) {
-        m_state->showLoading();
-        m_body->setCurrentWidget(m_state);
+        m_body->showLoading();
         return;
     }
     if (const auto &error = m_avisos->errorText()) {
-        m_state->showMessage(*error, Theme::failure);
-        m_body->setCurrentWidget(m_state);
+        m_body->showMessage(*error, Theme::failure);
         return;
     }
     const QList<Aviso> &avisos = m_avisos->avisos();
     if (avisos.isEmpty()) {
-        m_state->showMessage(QStringLiteral("Nenhum aviso no momento."));
-        m_body->setCurrentWidget(m_state);
+        m_body->showMessage(QStringLiteral("Nenhum aviso no momento."));
         return;
     }
     for (int i = 0; i < qMin(kShown, int(avisos.size())); ++i) {
@@ -159,7 +156,7 @@ void AvisosCard::fill()
         m_items.append(item);
     }
     m_listLayout->addStretch(1);
-    m_body->setCurrentIndex(1);
+    m_body->showContent();
 }
 
 QWidget *AvisosCard::buildNoticeItem(const QString &title, const QString &subtitle, bool warning,

@@ -9,10 +9,10 @@
 class AvisosProvider;
 class LinkedNoticeOpener;
 class QDialog;
-class QStackedWidget;
 class QHBoxLayout;
 class QToolButton;
 class QVBoxLayout;
+class LoadStateView;
 class SectionState;
 class UserProfileProvider;
 
@@ -34,7 +34,7 @@ public:
     QToolButton *addButton() const { return m_add; }
     // The alert rows shown, in order.
     QList<QWidget *> items() const { return m_items; }
-    SectionState *state() const { return m_state; }
+    SectionState *state() const;
 
     // The height its content needs at `width`: the title and the alerts (or
     // the state) whole, without a band under them. The home grid gives it
@@ -56,8 +56,7 @@ private:
     QPointer<QDialog> m_waiting;
     QToolButton *m_add;
     QHBoxLayout *m_header;
-    QStackedWidget *m_body;
-    SectionState *m_state;
+    LoadStateView *m_body;
     QWidget *m_list;
     QVBoxLayout *m_listLayout;
     QList<QWidget *> m_items;

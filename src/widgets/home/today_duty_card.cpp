@@ -8,6 +8,7 @@
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/my_custom_scroll_behavior.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
 #include "widgets/common/section_state.h"
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -124,15 +124,11 @@ QToolButton *actionButton(const QString &objectName, const QString &tooltip, con
 } // namespace
 
 TodayDutyCard::TodayDutyCard(DutyCardController *controller, QWidget *parent)
-    : BaseCard(parent), m_controller(controller), m_state(new SectionState(Theme::brandRed, QMargins(16, 16, 16, 16))),
-      m_content(new QWidget), m_contentLayout(new QVBoxLayout(m_content))
+    : BaseCard(parent), m_controller(controller), m_content(new QWidget), m_contentLayout(new QVBoxLayout(m_content))
 {
     column()->setContentsMargins(20, 20, 20, 20);
-    auto *host = new QWidget;
-    m_stack = new QStackedLayout(host);
-    m_stack->addWidget(m_state);
-    m_stack->addWidget(m_content);
-    column()->addWidget(host, 1);
+    m_stack = new LoadStateView(new SectionState(Theme::brandRed, QMargins(16, 16, 16, 16)), m_content);
+    column()->addWidget(m_stack, 1);
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
     m_contentLayout->setSpacing(0);
     connect(m_controller, &DutyCardController::changed, this, &TodayDutyCard::redraw);
@@ -145,12 +141,10 @@ void TodayDutyCard::redraw()
 {
     switch (m_controller->view()) {
     case DutyCardController::View::Progress:
-        m_state->showLoading();
-        m_stack->setCurrentWidget(m_state);
+        m_stack->showLoading();
         return;
     case DutyCardController::View::Error:
-        m_state->showMessage(m_controller->message(), Theme::textPrimary);
-        m_stack->setCurrentWidget(m_state);
+        m_stack->showMessage(m_controller->message(), Theme::textPrimary);
         return;
     case DutyCardController::View::Content:
         break;
@@ -166,7 +160,7 @@ void TodayDutyCard::redraw()
     }
     m_contentLayout->addSpacing(12);
     m_contentLayout->addWidget(buildList(), 1);
-    m_stack->setCurrentWidget(m_content);
+    m_stack->showContent();
 }
 
 QWidget *TodayDutyCard::buildHeader()
@@ -377,12 +371,12 @@ void TodayDutyCard::showSwapDialog(const DutyViewModel &m)
     DialogRunner::open(dialog, this, [](int) {}, true);
 }
 
-QString TodayDutyCard::counterText() const { return m_counter && m_stack->currentWidget() == m_content ? m_counter->text() : QString(); }
+QString TodayDutyCard::counterText() const { return m_counter && m_stack->showsContent() ? m_counter->text() : QString(); }
 
 QStringList TodayDutyCard::chipTexts() const
 {
     QStringList texts;
-    if (m_stack->currentWidget() != m_content)
+    if (!m_stack->showsContent())
         return texts;
     for (auto *chip : m_content->findChildren<QLabel *>(QStringLiteral("unitChip")))
         texts << chip->text();
@@ -391,7 +385,7 @@ QStringList TodayDutyCard::chipTexts() const
 
 QString TodayDutyCard::errorText() const
 {
-    return m_stack->currentWidget() == m_state && !m_state->isLoading() ? m_state->messageLabel()->text() : QString();
+    return m_stack->messageText();
 }
 
-bool TodayDutyCard::showsProgress() const { return m_stack->currentWidget() == m_state && m_state->isLoading(); }
+bool TodayDutyCard::showsProgress() const { return m_stack->isLoading(); }

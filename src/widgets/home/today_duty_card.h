@@ -8,10 +8,9 @@
 class DutyCardController;
 class QLabel;
 class QScrollArea;
-class QStackedLayout;
 class QVBoxLayout;
 class QHBoxLayout;
-class SectionState;
+class LoadStateView;
 
 // "Escala de Plantão - Hoje": the home tab's card of today's duty. It draws
 // its controller: the ring while loading, the error, or the header with the
@@ -42,8 +41,7 @@ private:
     QWidget *buildRow(const DutyCard::DutyViewModel &model, bool mayAct);
 
     DutyCardController *m_controller;
-    QStackedLayout *m_stack;
-    SectionState *m_state;
+    LoadStateView *m_stack;
     QWidget *m_content;
     QVBoxLayout *m_contentLayout;
     QLabel *m_counter = nullptr;

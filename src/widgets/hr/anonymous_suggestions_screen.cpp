@@ -3,14 +3,13 @@
 #include "controllers/anonymous_suggestions_controller.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/pull_to_refresh.h"
-#include "widgets/common/section_state.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/theme/theme.h"
 
 #include <QAbstractListModel>
 #include <QListView>
 #include <QPainter>
-#include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -140,8 +139,10 @@ QString AnonymousSuggestionsScreen::sentText(const QDateTime &createdAt)
 }
 
 AnonymousSuggestionsScreen::AnonymousSuggestionsScreen(QWidget *parent)
-    : QWidget(parent), m_suggestions(new AnonymousSuggestionsController(this)), m_body(new QStackedWidget),
-      m_state(new SectionState(Theme::darkGrey)), m_list(new QListView)
+    : QWidget(parent), m_suggestions(new AnonymousSuggestionsController(this)),
+      m_body(new LoadStateView(new SectionState(Theme::darkGrey, {QStringLiteral("Erro ao carregar sugestões: "), {},
+                                                                  QStringLiteral("Nenhuma sugestão anônima foi enviada ainda.")}))),
+      m_list(new QListView)
 {
     setObjectName(QStringLiteral("AnonymousSuggestionsScreen"));
     setAttribute(Qt::WA_StyledBackground);
@@ -170,8 +171,7 @@ AnonymousSuggestionsScreen::AnonymousSuggestionsScreen(QWidget *parent)
     listLayout->setContentsMargins(0, kOuter - kCardGap, 0, kOuter - kCardGap);
     listLayout->addWidget(m_list);
 
-    m_body->addWidget(m_state);
-    m_body->addWidget(listPage);
+    m_body->addContent(listPage);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -193,26 +193,8 @@ AnonymousSuggestionsScreen::AnonymousSuggestionsScreen(QWidget *parent)
 
 void AnonymousSuggestionsScreen::redraw()
 {
-    using State = AnonymousSuggestionsController::State;
-    auto *model = static_cast<SuggestionModel *>(m_list->model());
-    switch (m_suggestions->state()) {
-    case State::Idle:
-    case State::Loading:
-        m_state->showLoading();
-        m_body->setCurrentWidget(m_state);
+    if (!m_body->showLoadState(m_suggestions->state(), m_suggestions->error()))
         return;
-    case State::Failed:
-        m_state->showMessage(QStringLiteral("Erro ao carregar sugestões: ") + m_suggestions->error());
-        m_body->setCurrentWidget(m_state);
-        return;
-    case State::Empty:
-        model->setSuggestions({});
-        m_state->showMessage(QStringLiteral("Nenhuma sugestão anônima foi enviada ainda."));
-        m_body->setCurrentWidget(m_state);
-        return;
-    case State::Loaded:
-        model->setSuggestions(m_suggestions->suggestions());
-        m_body->setCurrentIndex(1);
-        return;
-    }
+    static_cast<SuggestionModel *>(m_list->model())->setSuggestions(m_suggestions->suggestions());
+    m_body->showContent();
 }

@@ -5,8 +5,7 @@
 
 class AnonymousSuggestionsController;
 class QListView;
-class QStackedWidget;
-class SectionState;
+class LoadStateView;
 
 // "Sugestões Anônimas Recebidas": the suggestions the staff sent
 // anonymously, in the order received, each a card with its whole text and
@@ -27,7 +26,6 @@ private:
     void redraw();
 
     AnonymousSuggestionsController *m_suggestions;
-    QStackedWidget *m_body;
-    SectionState *m_state;
+    LoadStateView *m_body;
     QListView *m_list;
 };

@@ -5,6 +5,7 @@
 #include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/centred_column.h"
+#include "widgets/common/section_head.h"
 #include "widgets/information/contacts_card.h"
 #include "widgets/information/info_widgets.h"
 #include "widgets/information/link_list.h"
@@ -155,15 +156,12 @@ InfoSection::InfoSection(UserProfileProvider *profiles, SharedReads *reads, QWid
     m_unitsData->reload();
 
     QVBoxLayout *column = centredColumn(this, kInfoMaxWidth);
-    auto *heading = Theme::label(QStringLiteral("Informações Gerais"), 24, QFont::Bold, Theme::textPrimary);
-    heading->setObjectName(QStringLiteral("infoHeading"));
-    column->addWidget(heading);
-    column->addSpacing(8);
-    auto *line = Theme::label(QStringLiteral("Acesse manuais, contatos importantes e informações sobre nossas unidades."),
-                              16, QFont::Normal, Theme::textSecondary);
-    line->setWordWrap(true);
-    column->addWidget(line);
-    column->addSpacing(24);
+    const SectionHead head = addSectionHead(
+        column, QStringLiteral("Informações Gerais"),
+        QStringLiteral("Acesse manuais, contatos importantes e informações sobre nossas unidades."), Theme::textPrimary,
+        Theme::textSecondary);
+    head.title->setObjectName(QStringLiteral("infoHeading"));
+    head.intro->setWordWrap(true);
 
     auto *cardsHost = new QWidget;
     cardsHost->setObjectName(QStringLiteral("infoCards"));

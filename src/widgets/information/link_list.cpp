@@ -6,7 +6,7 @@
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/glyph_label.h"
-#include "widgets/common/section_state.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
 #include "widgets/information/info_widgets.h"
@@ -33,7 +33,11 @@ LinkList::LinkList(UserProfileProvider *profiles, LinkListController *started, Q
 LinkList::LinkList(const LinkListKind &kind, UserProfileProvider *profiles, LinkListController *started,
                    QWidget *parent)
     : QWidget(parent), m_profiles(profiles), m_controller(started ? started : new LinkListController(kind, this)),
-      m_state(new SectionState(Theme::brandRed, QMargins(16, 16, 16, 16))), m_rows(new QWidget),
+      m_rows(new QWidget),
+      m_place(new LoadStateView(new SectionState(Theme::brandRed, {QStringLiteral("Erro: "), Theme::textPrimary,
+                                                                   m_controller->kind().emptyText},
+                                                 QMargins(16, 16, 16, 16)),
+                                m_rows, LoadStateView::Sharing::InTurn)),
       m_rowsLayout(new QVBoxLayout(m_rows))
 {
     setObjectName(kind.which == LinkListKind::Manuals ? QStringLiteral("manualsList")
@@ -42,10 +46,9 @@ LinkList::LinkList(const LinkListKind &kind, UserProfileProvider *profiles, Link
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_state);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(0);
-    layout->addWidget(m_rows);
+    layout->addWidget(m_place);
 
     connect(m_controller, &LinkListController::changed, this, &LinkList::redraw);
     connect(m_controller, &LinkListController::feedback, this,
@@ -68,26 +71,13 @@ QList<TapRow *> LinkList::rows() const
     return out;
 }
 
+SectionState *LinkList::stateView() const { return m_place->state(); }
+
 void LinkList::redraw()
 {
-    using State = LinkListController::State;
     clearLayout(m_rowsLayout);
-    const State state = m_controller->state();
-    const bool hasRows = state == State::Loaded && !m_controller->entries().isEmpty();
-    m_state->setVisible(!hasRows);
-    m_rows->setVisible(hasRows);
-    if (state == State::Loading) {
-        m_state->showLoading();
+    if (!m_place->showLoad(m_controller->state(), m_controller->error(), m_controller->entries().isEmpty()))
         return;
-    }
-    if (state == State::Failed) {
-        m_state->showMessage(QStringLiteral("Erro: ") + m_controller->error(), Theme::textPrimary);
-        return;
-    }
-    if (!hasRows) {
-        m_state->showMessage(m_controller->kind().emptyText);
-        return;
-    }
     // The rows take the permission of the moment they are built.
     const bool canPost = m_profiles && m_profiles->canPostNotice();
     for (const LinkEntry &entry : m_controller->entries())

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class LoadStateView;
 class SectionState;
 class UserProfileProvider;
 class QVBoxLayout;
@@ -33,7 +34,7 @@ public:
     LinkList(UserProfileProvider *profiles, LinkListController *started, QWidget *parent = nullptr);
 
     LinkListController *controller() const { return m_controller; }
-    SectionState *stateView() const { return m_state; }
+    SectionState *stateView() const;
     // The rows shown, in order.
     QList<InfoWidgets::TapRow *> rows() const;
 
@@ -48,7 +49,7 @@ private:
 
     QPointer<UserProfileProvider> m_profiles;
     LinkListController *m_controller;
-    SectionState *m_state;
     QWidget *m_rows;
+    LoadStateView *m_place;
     QVBoxLayout *m_rowsLayout;
 };

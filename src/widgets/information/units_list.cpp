@@ -8,7 +8,7 @@
 #include "widgets/common/digit_mask.h"
 #include "widgets/common/edit_delete_menu.h"
 #include "widgets/common/glyph_label.h"
-#include "widgets/common/section_state.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/information/add_edit_unidade_dialog.h"
 #include "widgets/information/info_widgets.h"
@@ -44,7 +44,11 @@ UnitsList::UnitsList(UserProfileProvider *profiles, QWidget *parent) : UnitsList
 
 UnitsList::UnitsList(UserProfileProvider *profiles, UnidadesController *started, QWidget *parent)
     : QWidget(parent), m_profiles(profiles), m_controller(started ? started : new UnidadesController(UnidadesController::Deletions::Quiet, this)),
-      m_state(new SectionState(Theme::brandRed, QMargins(16, 16, 16, 16))), m_tiles(new QWidget),
+      m_tiles(new QWidget),
+      m_place(new LoadStateView(new SectionState(Theme::brandRed, {QStringLiteral("Erro: "), Theme::textPrimary,
+                                                                   QStringLiteral("Nenhuma unidade encontrada.")},
+                                                 QMargins(16, 16, 16, 16)),
+                                m_tiles, LoadStateView::Sharing::InTurn)),
       m_tilesLayout(new QVBoxLayout(m_tiles))
 {
     setObjectName(QStringLiteral("unitsList"));
@@ -52,10 +56,9 @@ UnitsList::UnitsList(UserProfileProvider *profiles, UnidadesController *started,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_state);
     m_tilesLayout->setContentsMargins(0, 0, 0, 0);
     m_tilesLayout->setSpacing(0);
-    layout->addWidget(m_tiles);
+    layout->addWidget(m_place);
 
     connect(m_controller, &UnidadesController::changed, this, &UnitsList::redraw);
     connect(m_controller, &UnidadesController::feedback, this,
@@ -78,26 +81,13 @@ QList<ExpandTile *> UnitsList::tiles() const
     return out;
 }
 
+SectionState *UnitsList::stateView() const { return m_place->state(); }
+
 void UnitsList::redraw()
 {
-    using State = UnidadesController::State;
     clearLayout(m_tilesLayout);
-    const State state = m_controller->state();
-    const bool hasUnits = state == State::Loaded && !m_controller->units().isEmpty();
-    m_state->setVisible(!hasUnits);
-    m_tiles->setVisible(hasUnits);
-    if (state == State::Loading || state == State::Idle) {
-        m_state->showLoading();
+    if (!m_place->showLoad(m_controller->state(), m_controller->error(), m_controller->units().isEmpty()))
         return;
-    }
-    if (state == State::Failed) {
-        m_state->showMessage(QStringLiteral("Erro: ") + m_controller->error(), Theme::textPrimary);
-        return;
-    }
-    if (!hasUnits) {
-        m_state->showMessage(QStringLiteral("Nenhuma unidade encontrada."));
-        return;
-    }
     // The tiles take the permission of the moment they are built.
     const bool canPost = m_profiles && m_profiles->canPostNotice();
     for (const Unidade &unidade : m_controller->units())

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QVBoxLayout;
+class LoadStateView;
 class SectionState;
 class UserProfileProvider;
 
@@ -36,7 +37,7 @@ public:
     UnitsList(UserProfileProvider *profiles, UnidadesController *started, QWidget *parent = nullptr);
 
     UnidadesController *controller() const { return m_controller; }
-    SectionState *stateView() const { return m_state; }
+    SectionState *stateView() const;
     QList<InfoWidgets::ExpandTile *> tiles() const;
 
     // The unit editor for `unidade`, or for a new unit; the list reloads
@@ -54,7 +55,7 @@ private:
 
     QPointer<UserProfileProvider> m_profiles;
     UnidadesController *m_controller;
-    SectionState *m_state;
     QWidget *m_tiles;
+    LoadStateView *m_place;
     QVBoxLayout *m_tilesLayout;
 };

@@ -9,6 +9,7 @@
 #include "widgets/common/navigator.h"
 #include "widgets/common/pull_to_refresh.h"
 #include "widgets/common/route_names.h"
+#include "widgets/common/section_head.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/notices/notice_board_view.h"
 #include "widgets/notices/notice_list_view.h"
@@ -99,15 +100,12 @@ QWidget *UpdatesSection::buildHeader()
     auto *column = new QVBoxLayout(header);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *title = Theme::label(QStringLiteral("Últimas Notícias e Avisos"), 24, QFont::Bold, Theme::textPrimary);
-    title->setWordWrap(true);
-    column->addWidget(title);
-    column->addSpacing(8);
-    auto *subtitle = Theme::label(QStringLiteral("Fique por dentro das últimas atualizações e comunicados importantes."),
-                                  16, QFont::Normal, Theme::greyDark);
-    subtitle->setWordWrap(true);
-    column->addWidget(subtitle);
-    column->addSpacing(16);
+    const SectionHead head = addSectionHead(
+        column, QStringLiteral("Últimas Notícias e Avisos"),
+        QStringLiteral("Fique por dentro das últimas atualizações e comunicados importantes."), Theme::textPrimary,
+        Theme::greyDark, 16);
+    head.title->setWordWrap(true);
+    head.intro->setWordWrap(true);
     if (m_board->canManage()) {
         m_archive = new QPushButton(QStringLiteral("Ver Notícias Arquivadas"));
         m_archive->setObjectName(QStringLiteral("archivedNoticesButton"));

@@ -10,7 +10,7 @@
 #include "widgets/common/app_bar.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/dialog_runner.h"
-#include "widgets/common/section_state.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/switch_button.h"
 #include "widgets/common/wrapped_label.h"
@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -146,32 +145,14 @@ void ConvenioPasswordManagerScreen::draw()
         m_content->hide();
         m_content->deleteLater();
     }
-    switch (m_controller->state()) {
-    case ConvenioPasswordManagerController::State::Idle:
-    case ConvenioPasswordManagerController::State::Loading: {
-        auto *state = new SectionState(Theme::brandRed);
-        state->setObjectName(QStringLiteral("passwordsState"));
+    auto *state = new SectionState(Theme::brandRed, {QStringLiteral("Erro: "), Theme::textPrimary,
+                                                     QStringLiteral("Nenhuma senha cadastrada.")});
+    state->setObjectName(QStringLiteral("passwordsState"));
+    if (state->showLoad(m_controller->state(), m_controller->error(), m_controller->logins().isEmpty())) {
+        delete state;
+        m_content = buildList();
+    } else {
         m_content = state;
-        break;
-    }
-    case ConvenioPasswordManagerController::State::Failed: {
-        auto *state = new SectionState(Theme::brandRed);
-        state->setObjectName(QStringLiteral("passwordsState"));
-        state->showMessage(QStringLiteral("Erro: ") + m_controller->error(), Theme::textPrimary);
-        m_content = state;
-        break;
-    }
-    case ConvenioPasswordManagerController::State::Empty:
-    case ConvenioPasswordManagerController::State::Loaded:
-        if (m_controller->logins().isEmpty()) {
-            auto *state = new SectionState(Theme::brandRed);
-            state->setObjectName(QStringLiteral("passwordsState"));
-            state->showMessage(QStringLiteral("Nenhuma senha cadastrada."));
-            m_content = state;
-        } else {
-            m_content = buildList();
-        }
-        break;
     }
     m_column->addWidget(m_content, 1);
     placeAddButton();
@@ -342,7 +323,10 @@ AddPasswordDialog::AddPasswordDialog(Frame frame, UserProfileProvider *profiles,
     : StandardDialog(passwordToEdit ? QStringLiteral("Editar Senha") : QStringLiteral("Adicionar Nova Senha"),
                      frame.content, {frame.cancel, frame.save}, 500, true, parent),
       m_controller(new PortalLoginFormController(PortalLoginRules::Form::Manager, profiles, passwordToEdit, this)),
-      m_pages(new QStackedWidget), m_state(new SectionState(Theme::brandRed, QMargins(0, 30, 0, 30))),
+      m_pages(new LoadStateView(new SectionState(Theme::brandRed,
+                                                 {QStringLiteral("Erro ao carregar convênios: "), Theme::textPrimary,
+                                                  QStringLiteral("Nenhum convênio encontrado para selecionar.")},
+                                                 QMargins(0, 30, 0, 30)))),
       m_form(new QWidget), m_fields(new PortalLoginFields(m_form)), m_cancel(frame.cancel), m_save(frame.save)
 {
     setObjectName(QStringLiteral("AddPasswordDialog"));
@@ -354,9 +338,8 @@ AddPasswordDialog::AddPasswordDialog(Frame frame, UserProfileProvider *profiles,
 
     auto *column = new QVBoxLayout(frame.content);
     column->setContentsMargins(0, 0, 0, 0);
-    m_state->setObjectName(QStringLiteral("plansState"));
-    m_pages->addWidget(m_state);
-    m_pages->addWidget(m_form);
+    m_pages->state()->setObjectName(QStringLiteral("plansState"));
+    m_pages->addContent(m_form);
     column->addWidget(m_pages);
     if (passwordToEdit)
         m_fields->fill(*passwordToEdit);
@@ -372,26 +355,8 @@ void AddPasswordDialog::drawPlans()
 {
     // One request at a time: a second press while the login is sent does nothing.
     m_save->setEnabled(!m_controller->isSaving());
-    switch (m_controller->plansState()) {
-    case PortalLoginFormController::PlansState::Idle:
-    case PortalLoginFormController::PlansState::Loading:
-        m_state->showLoading();
-        m_pages->setCurrentWidget(m_state);
+    if (!m_pages->showLoadState(m_controller->plansState(), m_controller->error(), m_controller->plans().isEmpty()))
         return;
-    case PortalLoginFormController::PlansState::Failed:
-        m_state->showMessage(QStringLiteral("Erro ao carregar convênios: ") + m_controller->error(),
-                             Theme::textPrimary);
-        m_pages->setCurrentWidget(m_state);
-        return;
-    case PortalLoginFormController::PlansState::Empty:
-    case PortalLoginFormController::PlansState::Loaded:
-        break;
-    }
-    if (m_controller->plans().isEmpty()) {
-        m_state->showMessage(QStringLiteral("Nenhum convênio encontrado para selecionar."));
-        m_pages->setCurrentWidget(m_state);
-        return;
-    }
     if (m_formBuilt)
         return;
     m_formBuilt = true;
@@ -413,7 +378,7 @@ void AddPasswordDialog::drawPlans()
         connect(m_switch, &SwitchButton::toggled, m_controller, &PortalLoginFormController::setPrivate);
     }
     column->addWidget(m_fields);
-    m_pages->setCurrentWidget(m_form);
+    m_pages->showContent();
     // The form is taller than the ring it replaces.
     if (isVisible())
         place();
@@ -422,7 +387,7 @@ void AddPasswordDialog::drawPlans()
 void AddPasswordDialog::submit()
 {
     // Without the form (plans loading, failed or none) there is nothing to save.
-    if (m_controller->isSaving() || !m_plan || m_pages->currentWidget() != m_form)
+    if (m_controller->isSaving() || !m_plan || !m_pages->showsContent())
         return;
     const bool planChosen = m_plan->validateChosen(QStringLiteral("Selecione um convênio"));
     const bool fieldsValid = m_fields->validate();

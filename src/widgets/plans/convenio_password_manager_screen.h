@@ -10,13 +10,12 @@
 
 class ChoiceField;
 class ConvenioPasswordManagerController;
+class LoadStateView;
 class PortalLoginFields;
 class PortalLoginFormController;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
-class SectionState;
 class SwitchButton;
 class UserProfileProvider;
 
@@ -96,8 +95,7 @@ private:
     void submit();
 
     PortalLoginFormController *m_controller;
-    QStackedWidget *m_pages;
-    SectionState *m_state;
+    LoadStateView *m_pages;
     QWidget *m_form;
     ChoiceField *m_plan = nullptr;
     SwitchButton *m_switch = nullptr;

@@ -7,12 +7,14 @@
 #include "providers/user_profile_provider.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/build_turns.h"
+#include "widgets/common/centred_column.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/my_custom_scroll_behavior.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
+#include "widgets/common/section_head.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/plans/add_edit_convenio_dialog.h"
@@ -97,23 +99,12 @@ ConveniosSection::ConveniosSection(UserProfileProvider *profiles, SharedReads *r
     m_firstRows->shareFirstLoad(reads);
     m_firstRows->load();
     setObjectName(QStringLiteral("ConveniosSection"));
-    auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *content = new QWidget;
-    content->setMaximumWidth(1600);
-    outer->addWidget(content);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = centredColumn(this, 1600);
 
-    column->addWidget(Theme::label(QStringLiteral("Convênios"), 24, QFont::Bold, Theme::textPrimary));
-    column->addSpacing(8);
-    auto *intro = Theme::label(
-        QStringLiteral("Confira os convênios aceitos em nossa clínica e os procedimentos cobertos por cada um."), 16,
-        QFont::Normal, Theme::grey700);
-    intro->setWordWrap(true);
-    column->addWidget(intro);
-    column->addSpacing(24);
+    addSectionHead(column, QStringLiteral("Convênios"),
+                   QStringLiteral("Confira os convênios aceitos em nossa clínica e os procedimentos cobertos por cada um."),
+                   Theme::textPrimary, Theme::grey700)
+        .intro->setWordWrap(true);
 
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("conveniosSearch"));
@@ -127,7 +118,7 @@ ConveniosSection::ConveniosSection(UserProfileProvider *profiles, SharedReads *r
     column->addWidget(m_search);
     column->addSpacing(24);
 
-    m_state = new SectionState(Theme::brandRed);
+    m_state = new SectionState(Theme::brandRed, {QString(), Theme::textPrimary});
     column->addWidget(m_state);
     m_empty = buildEmptyState();
     column->addWidget(m_empty);
@@ -214,15 +205,11 @@ void ConveniosSection::showAddProcedimentoDialog()
 
 void ConveniosSection::draw()
 {
-    using State = ConvenioCatalogueController::State;
-    const State state = m_controller->state();
-    const bool withCards = state == State::Loaded && !m_controller->shown().isEmpty();
-    m_state->setVisible(state != State::Loaded);
-    if (state == State::Loading)
-        m_state->showLoading();
-    else if (state == State::Failed)
-        m_state->showMessage(m_controller->message(), Theme::textPrimary);
-    m_empty->setVisible(state == State::Loaded && !withCards);
+    // No plan to show is a picture of its own (m_empty), not the state's text.
+    const bool loaded = m_state->showLoad(m_controller->state(), m_controller->message());
+    const bool withCards = loaded && !m_controller->shown().isEmpty();
+    m_state->setVisible(!loaded);
+    m_empty->setVisible(loaded && !withCards);
     m_strip->setVisible(withCards);
     if (withCards)
         buildCards(!m_stripStands);

@@ -26,7 +26,8 @@ ArchivedPollsScreen::ArchivedPollsScreen(UserProfileProvider *profiles, QWidget 
     auto *bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(16, 16, 16, 16);
     bodyColumn->setSpacing(0);
-    m_state = new SectionState(Theme::brandRed);
+    m_state = new SectionState(Theme::brandRed, {QString(), Theme::textPrimary,
+                                                 QStringLiteral("Nenhuma enquete arquivada encontrada.")});
     m_state->setObjectName(QStringLiteral("archivedPollsState"));
     bodyColumn->addWidget(m_state);
     m_list = new QVBoxLayout;
@@ -61,14 +62,7 @@ QList<PollCard *> ArchivedPollsScreen::cards() const
 
 void ArchivedPollsScreen::redraw()
 {
-    const PollStripController::State state = m_polls->state();
-    if (state == PollStripController::State::Loading)
-        m_state->showLoading();
-    else if (state == PollStripController::State::Failed)
-        m_state->showMessage(m_polls->message(), Theme::textPrimary);
-    else if (m_polls->polls().isEmpty())
-        m_state->showMessage(QStringLiteral("Nenhuma enquete arquivada encontrada."));
-    const bool listed = state == PollStripController::State::Loaded && !m_polls->polls().isEmpty();
+    const bool listed = m_state->showLoad(m_polls->state(), m_polls->message(), m_polls->polls().isEmpty());
     m_state->setVisible(!listed);
 
     while (QLayoutItem *item = m_list->takeAt(0)) {

@@ -39,7 +39,8 @@ PollsStrip::PollsStrip(UserProfileProvider *profiles, PollStripController *start
     column->addWidget(Theme::label(QStringLiteral("Enquetes"), 20, QFont::Bold, Theme::textPrimary));
     column->addSpacing(16);
 
-    m_state = new SectionState(Theme::brandRed, QMargins(16, 24, 16, 24));
+    m_state = new SectionState(Theme::brandRed, {QString(), Theme::textPrimary, QStringLiteral("Nenhuma enquete ativa.")},
+                               QMargins(16, 24, 16, 24));
     m_state->setObjectName(QStringLiteral("pollsState"));
     column->addWidget(m_state);
 
@@ -113,19 +114,11 @@ QList<PollCard *> PollsStrip::cards() const
 
 void PollsStrip::redraw()
 {
-    const PollStripController::State state = m_polls->state();
-    const bool loaded = state == PollStripController::State::Loaded;
-    if (state == PollStripController::State::Loading)
-        m_state->showLoading();
-    else if (state == PollStripController::State::Failed)
-        m_state->showMessage(m_polls->message(), Theme::textPrimary);
-    else if (m_polls->polls().isEmpty())
-        m_state->showMessage(QStringLiteral("Nenhuma enquete ativa."));
-    m_state->setVisible(!loaded || m_polls->polls().isEmpty());
+    const bool some = m_state->showLoad(m_polls->state(), m_polls->message(), m_polls->polls().isEmpty());
+    m_state->setVisible(!some);
 
-    const QList<Poll> active = loaded ? m_polls->active() : QList<Poll>();
-    const QList<Poll> expired = loaded ? m_polls->expired() : QList<Poll>();
-    const bool some = loaded && !m_polls->polls().isEmpty();
+    const QList<Poll> active = some ? m_polls->active() : QList<Poll>();
+    const QList<Poll> expired = some ? m_polls->expired() : QList<Poll>();
 
     // The cards of the polls still listed are kept (a local vote stays);
     // the new ones are made a few a turn. A drawing begun before this one

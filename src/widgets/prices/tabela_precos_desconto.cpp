@@ -118,7 +118,7 @@ TabelaPrecosDesconto::TabelaPrecosDesconto(UserProfileProvider *profiles, Tabela
     column->setSpacing(0);
     column->addWidget(buildHeader());
     column->addSpacing(16);
-    m_state = new SectionState(Theme::brandRed);
+    m_state = new SectionState(Theme::brandRed, {QStringLiteral("Erro: "), Theme::textPrimary});
     column->addWidget(m_state);
     m_empty = buildEmptyState();
     column->addWidget(m_empty);
@@ -299,12 +299,8 @@ void TabelaPrecosDesconto::buildFilterRow()
 
 void TabelaPrecosDesconto::drawState()
 {
-    const auto state = m_controller->state();
-    if (state == TabelaPrecosDescontoController::State::Loading)
-        m_state->showLoading();
-    else if (state == TabelaPrecosDescontoController::State::Failed)
-        m_state->showMessage(QStringLiteral("Erro: ") + m_controller->error(), Theme::textPrimary);
-    const bool loaded = state == TabelaPrecosDescontoController::State::Loaded;
+    // No row to show is a picture of its own (m_empty), not the state's text.
+    const bool loaded = m_state->showLoad(m_controller->state(), m_controller->error());
     const bool empty = m_controller->shown().isEmpty();
     m_state->setVisible(!loaded);
     m_empty->setVisible(loaded && empty);

@@ -48,7 +48,12 @@ QFrame *partBox(const QString &objectName, const QString &heading, QVBoxLayout *
 InlineProcedureDetails::InlineProcedureDetails(int procedimentoId, bool mayEdit, QWidget *parent)
     : QWidget(parent), m_id(procedimentoId), m_mayEdit(mayEdit),
       m_controller(new ProcedimentoItemsController(procedimentoId, this)),
-      m_state(new SectionState(Theme::brandRed, QMargins(0, 16, 0, 16))), m_column(new QVBoxLayout(this))
+      m_state(new SectionState(Theme::brandRed,
+                               {QStringLiteral("Erro ao carregar detalhes: "), Theme::textPrimary,
+                                // Without it (one who may not edit), nothing shows instead of the items.
+                                mayEdit ? QStringLiteral("Nenhuma informação adicional cadastrada.") : QString()},
+                               QMargins(0, 16, 0, 16))),
+      m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("inlineProcedureDetails"));
     m_column->setContentsMargins(0, 16, 0, 0);
@@ -85,31 +90,10 @@ void InlineProcedureDetails::draw()
         m_content->deleteLater();
         m_content = nullptr;
     }
-    switch (m_controller->state()) {
-    case ProcedimentoItemsController::State::Idle:
-    case ProcedimentoItemsController::State::Loading:
-        m_state->show();
-        m_state->showLoading();
+    const bool content = m_state->showLoad(m_controller->state(), m_controller->error(), m_controller->items().isEmpty());
+    m_state->setVisible(!content);
+    if (!content || m_controller->items().isEmpty())
         return;
-    case ProcedimentoItemsController::State::Failed:
-        m_state->show();
-        m_state->showMessage(QStringLiteral("Erro ao carregar detalhes: ") + m_controller->error(),
-                             Theme::textPrimary);
-        return;
-    case ProcedimentoItemsController::State::Empty:
-    case ProcedimentoItemsController::State::Loaded:
-        break;
-    }
-    if (m_controller->items().isEmpty()) {
-        if (m_mayEdit) {
-            m_state->show();
-            m_state->showMessage(QStringLiteral("Nenhuma informação adicional cadastrada."));
-        } else {
-            m_state->hide();
-        }
-        return;
-    }
-    m_state->hide();
     const QList<DetailItem> media = m_controller->mediaItems();
     const QList<DetailItem> texts = m_controller->textItems();
     m_content = new QWidget;

@@ -4,9 +4,11 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/app_alert_dialog.h"
+#include "widgets/common/centred_column.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/my_custom_scroll_behavior.h"
-#include "widgets/common/section_state.h"
+#include "widgets/common/load_state_view.h"
+#include "widgets/common/section_head.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/procedures/add_edit_procedimento_dialog.h"
 #include "widgets/procedures/inline_procedure_details.h"
@@ -64,7 +66,10 @@ ProcedimentosSection::ProcedimentosSection(UserProfileProvider *profiles, QWidge
 ProcedimentosSection::ProcedimentosSection(UserProfileProvider *profiles, SharedReads *reads, QWidget *parent)
     : QWidget(parent), DashboardSection(this), m_profiles(profiles),
       m_controller(new ProcedimentosController(profiles, this)),
-      m_state(new SectionState(Theme::brandRed)), m_body(new QWidget), m_arrangement(nullptr),
+      m_body(new QWidget),
+      m_place(new LoadStateView(new SectionState(Theme::brandRed, {QStringLiteral("Erro: "), Theme::textPrimary}),
+                                m_body, LoadStateView::Sharing::InTurn)),
+      m_arrangement(nullptr),
       m_categoriesCard(card(QStringLiteral("categoriesCard"), 16)), m_chips(new QScrollArea),
       m_proceduresCard(card(QStringLiteral("proceduresCard"), 24, false)),
       m_heading(Theme::label(QString(), 20, QFont::DemiBold, Theme::darkGrey)), m_search(new QLineEdit),
@@ -73,25 +78,16 @@ ProcedimentosSection::ProcedimentosSection(UserProfileProvider *profiles, Shared
                      kGrey666))
 {
     setObjectName(QStringLiteral("ProcedimentosSection"));
-    auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *content = new QWidget;
-    content->setMaximumWidth(kMaxWidth);
-    outer->addWidget(content, 1);
-
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(Theme::label(QStringLiteral("Procedimentos"), 24, QFont::Bold, Theme::darkGrey));
-    column->addSpacing(8);
-    QLabel *subtitle = wrapped(QStringLiteral("Explore os procedimentos realizados na clínica."), 16, QFont::Normal,
-                               Theme::grey700);
-    column->addWidget(subtitle);
-    column->addSpacing(24);
-    m_state->setObjectName(QStringLiteral("proceduresState"));
-    column->addWidget(m_state);
+    QVBoxLayout *column = centredColumn(this, kMaxWidth);
+    QLabel *subtitle = addSectionHead(column, QStringLiteral("Procedimentos"),
+                                      QStringLiteral("Explore os procedimentos realizados na clínica."),
+                                      Theme::darkGrey, Theme::grey700)
+                           .intro;
+    subtitle->setWordWrap(true);
+    subtitle->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_place->state()->setObjectName(QStringLiteral("proceduresState"));
     m_body->setObjectName(QStringLiteral("proceduresBody"));
-    column->addWidget(m_body);
+    column->addWidget(m_place);
     column->addStretch(1);
 
     // The categories, as a card and as chips; the arrangement shows one.
@@ -243,24 +239,8 @@ void ProcedimentosSection::arrange()
 
 void ProcedimentosSection::draw()
 {
-    switch (m_controller->state()) {
-    case ProcedimentosController::State::Idle:
-    case ProcedimentosController::State::Loading:
-        m_state->show();
-        m_state->showLoading();
-        m_body->hide();
+    if (!m_place->showLoad(m_controller->state(), m_controller->error()))
         return;
-    case ProcedimentosController::State::Failed:
-        m_state->show();
-        m_state->showMessage(QStringLiteral("Erro: ") + m_controller->error(), Theme::textPrimary);
-        m_body->hide();
-        return;
-    case ProcedimentosController::State::Empty:
-    case ProcedimentosController::State::Loaded:
-        break;
-    }
-    m_state->hide();
-    m_body->show();
     drawCategories();
     m_heading->setText(m_controller->selectedCategory());
     if (m_search->text() != m_controller->searchText()) {

@@ -20,7 +20,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
-class SectionState;
+class LoadStateView;
 class UserProfileProvider;
 
 // The general procedures tab ("Procedimentos"): the five categories (a card
@@ -70,8 +70,8 @@ private:
 
     UserProfileProvider *m_profiles;
     ProcedimentosController *m_controller;
-    SectionState *m_state;
     QWidget *m_body;
+    LoadStateView *m_place;
     QBoxLayout *m_arrangement;
     QWidget *m_categoriesCard;
     QList<QPushButton *> m_categoryItems;

@@ -8,6 +8,7 @@
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/drag_tracker.h"
 #include "widgets/common/glyph_label.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/text_field.h"
 #include "widgets/swaps/doctor_combo_field.h"
@@ -256,7 +257,6 @@ private:
 
 ListaDaVezScreen::ListaDaVezScreen(QWidget *parent)
     : QWidget(parent), m_controller(new ListaDaVezController(this)), m_dateButton(new QPushButton),
-      m_pages(new QStackedWidget), m_message(Theme::label(QString(), 16, QFont::Normal, Theme::textSecondary)),
       m_cardsArea(new QWidget), m_cardsLayout(new QBoxLayout(QBoxLayout::TopToBottom, m_cardsArea))
 {
     setObjectName(QStringLiteral("listaDaVezScreen"));
@@ -307,14 +307,14 @@ ListaDaVezScreen::ListaDaVezScreen(QWidget *parent)
     auto *loading = new QWidget;
     auto *loadingLayout = new QVBoxLayout(loading);
     loadingLayout->addWidget(new ProgressRing(Theme::brandRed, 36, 3.5), 0, Qt::AlignHCenter | Qt::AlignTop);
-    m_pages->addWidget(loading);
-    m_message->setObjectName(QStringLiteral("listaMessage"));
-    m_message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_message->setWordWrap(true);
-    m_pages->addWidget(m_message);
+    QLabel *message = Theme::label(QString(), 16, QFont::Normal, Theme::textSecondary);
+    message->setObjectName(QStringLiteral("listaMessage"));
+    message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    message->setWordWrap(true);
+    m_pages = new LoadStateView(loading, message, {QStringLiteral("Erro: ")});
     m_cardsLayout->setContentsMargins(0, 0, 0, 0);
     m_cardsLayout->setSpacing(16);
-    m_pages->addWidget(m_cardsArea);
+    m_pages->addContent(m_cardsArea);
     // As tall as the cards need: stacked under 800 px, each card keeps its
     // own height instead of sharing out the window's.
     column->addWidget(m_pages);
@@ -343,10 +343,10 @@ QString ListaDaVezScreen::dateText() const { return m_dateButton->text(); }
 
 QString ListaDaVezScreen::messageText() const
 {
-    return m_pages->currentWidget() == m_message ? m_message->text() : QString();
+    return m_pages->messageText();
 }
 
-bool ListaDaVezScreen::isLoading() const { return m_pages->currentIndex() == 0; }
+bool ListaDaVezScreen::isLoading() const { return m_pages->isLoading(); }
 
 bool ListaDaVezScreen::cardsSideBySide() const { return m_cardsLayout->direction() == QBoxLayout::LeftToRight; }
 
@@ -360,20 +360,8 @@ void ListaDaVezScreen::selectDate()
 void ListaDaVezScreen::redraw()
 {
     m_dateButton->setText(m_controller->selectedDate().toString(kDateFormat));
-    switch (m_controller->state()) {
-    case ListaDaVezController::State::Idle:
-    case ListaDaVezController::State::Loading:
-        m_pages->setCurrentIndex(0);
-        break;
-    case ListaDaVezController::State::Failed:
-        m_message->setText(QStringLiteral("Erro: ") + m_controller->error());
-        m_pages->setCurrentWidget(m_message);
-        break;
-    case ListaDaVezController::State::Empty:
-    case ListaDaVezController::State::Loaded:
+    if (m_pages->showLoadState(m_controller->state(), m_controller->error()))
         rebuildCards();
-        break;
-    }
 }
 
 void ListaDaVezScreen::rebuildCards()
@@ -388,7 +376,7 @@ void ListaDaVezScreen::rebuildCards()
     for (const ListaDaVez::Periodo &periodo : ListaDaVez::periodos())
         m_cardsLayout->addWidget(periodCard(periodo), 1, cardsSideBySide() ? Qt::AlignTop : Qt::Alignment());
     layOutCards();
-    m_pages->setCurrentWidget(m_cardsArea);
+    m_pages->showContent();
 }
 
 int ListaDaVezScreen::cardsAvailableWidth() const { return m_viewport->width() - 2 * kMargin; }

@@ -7,10 +7,10 @@
 #include <functional>
 #include <optional>
 
+class LoadStateView;
 class QBoxLayout;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
 
 // "Lista da Vez": the reception's turn list of one day. For each period
@@ -66,8 +66,7 @@ private:
     DatePicker m_pickDate;
     QPushButton *m_dateButton;
     QWidget *m_viewport = nullptr;
-    QStackedWidget *m_pages;
-    QLabel *m_message;
+    LoadStateView *m_pages;
     QWidget *m_cardsArea;
     QBoxLayout *m_cardsLayout;
     bool m_rebuildPending = false;

@@ -10,6 +10,7 @@
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/digit_mask.h"
 #include "widgets/common/glyph_label.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/rounded_dialog.h"
@@ -28,7 +29,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -233,25 +233,25 @@ private:
 } // namespace
 
 PatientAnticipationList::PatientAnticipationList(QWidget *parent)
-    : QWidget(parent), m_controller(new PatientAnticipationController(this)), m_pages(new QStackedWidget),
-      m_message(new WrappedLabel), m_listContent(new QWidget),
+    : QWidget(parent), m_controller(new PatientAnticipationController(this)),
+      m_listContent(new QWidget),
       m_listLayout(new QVBoxLayout(m_listContent))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pages);
-
     auto *loading = new QWidget;
     auto *loadingLayout = new QVBoxLayout(loading);
     loadingLayout->addWidget(new ProgressRing(Theme::brandRed, 36, 3.5), 0, Qt::AlignCenter);
-    m_pages->addWidget(loading);
 
-    m_message->setObjectName(QStringLiteral("anticipationMessage"));
-    Theme::setTextStyle(m_message, 16);
-    Theme::setTextColor(m_message, Theme::textSecondary);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setContentsMargins(16, 16, 16, 16);
-    m_pages->addWidget(m_message);
+    auto *message = new WrappedLabel;
+    message->setObjectName(QStringLiteral("anticipationMessage"));
+    Theme::setTextStyle(message, 16);
+    Theme::setTextColor(message, Theme::textSecondary);
+    message->setAlignment(Qt::AlignCenter);
+    message->setContentsMargins(16, 16, 16, 16);
+    m_pages = new LoadStateView(loading, message,
+                                {QStringLiteral("Erro: "), {}, QStringLiteral("Nenhum paciente na lista de antecipação.")});
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pages);
 
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -260,7 +260,7 @@ PatientAnticipationList::PatientAnticipationList(QWidget *parent)
     m_listLayout->setContentsMargins(16, 16, 16, 16);
     m_listLayout->setSpacing(12);
     scroll->setWidget(m_listContent);
-    m_pages->addWidget(scroll);
+    m_pages->addContent(scroll);
 
     connect(m_controller, &PatientAnticipationController::changed, this, &PatientAnticipationList::redraw);
     // The controller's feedback is a refused removal, which the list never
@@ -272,30 +272,13 @@ void PatientAnticipationList::refreshPatients() { m_controller->load(); }
 
 void PatientAnticipationList::redraw()
 {
-    switch (m_controller->state()) {
-    case PatientAnticipationController::State::Idle:
-    case PatientAnticipationController::State::Loading:
-        m_pages->setCurrentIndex(0);
-        break;
-    case PatientAnticipationController::State::Failed:
-        m_message->setText(QStringLiteral("Erro: ") + m_controller->error());
-        m_pages->setCurrentWidget(m_message);
-        break;
-    case PatientAnticipationController::State::Empty:
-    case PatientAnticipationController::State::Loaded:
+    if (m_pages->showLoadState(m_controller->state(), m_controller->error(), m_controller->patients().isEmpty()))
         showPatients(m_controller->patients());
-        break;
-    }
 }
 
 void PatientAnticipationList::showPatients(const QList<PatientAnticipation> &patients)
 {
     clearLayout(m_listLayout);
-    if (patients.isEmpty()) {
-        m_message->setText(QStringLiteral("Nenhum paciente na lista de antecipação."));
-        m_pages->setCurrentWidget(m_message);
-        return;
-    }
     for (const Section &section : sections()) {
         auto *heading = new QWidget;
         heading->setObjectName(QStringLiteral("sectionHeading"));
@@ -329,7 +312,7 @@ void PatientAnticipationList::showPatients(const QList<PatientAnticipation> &pat
         m_listLayout->addSpacing(24);
     }
     m_listLayout->addStretch(1);
-    m_pages->setCurrentIndex(2);
+    m_pages->showContent();
 }
 
 QWidget *PatientAnticipationList::patientCard(const PatientAnticipation &patient, const QColor &color)
@@ -440,15 +423,15 @@ void PatientAnticipationList::showAddPatientDialog()
 
 QString PatientAnticipationList::messageText() const
 {
-    return m_pages->currentWidget() == m_message ? m_message->text() : QString();
+    return m_pages->messageText();
 }
 
-bool PatientAnticipationList::isLoading() const { return m_pages->currentIndex() == 0; }
+bool PatientAnticipationList::isLoading() const { return m_pages->isLoading(); }
 
 QStringList PatientAnticipationList::shownNames() const
 {
     QStringList names;
-    if (m_pages->currentIndex() != 2)
+    if (!m_pages->showsContent())
         return names;
     for (const QLabel *label : m_listContent->findChildren<QLabel *>(QStringLiteral("patientName"))) {
         if (label->isVisibleTo(m_listContent))

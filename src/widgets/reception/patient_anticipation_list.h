@@ -4,8 +4,8 @@
 
 #include <QWidget>
 
+class LoadStateView;
 class QLabel;
-class QStackedWidget;
 class QVBoxLayout;
 
 // The patient anticipation list as a self-contained panel: when it is
@@ -45,8 +45,7 @@ private:
     void showPatients(const QList<PatientAnticipation> &patients);
 
     PatientAnticipationController *m_controller;
-    QStackedWidget *m_pages;
-    QLabel *m_message;
+    LoadStateView *m_pages;
     QWidget *m_listContent;
     QVBoxLayout *m_listLayout;
 };

@@ -7,6 +7,7 @@
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/clear_layout.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/snack_bar.h"
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QResizeEvent>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -110,8 +110,7 @@ private:
 RhShiftChangeScreen::RhShiftChangeScreen(UserProfileProvider *profiles, RhBadgeProvider *rhBadge, QWidget *parent)
     : QWidget(parent),
       m_controller(new RhShiftChangeController(profiles, rhBadge, this)),
-      m_body(new QStackedWidget),
-      m_message(ShiftChangeScreenParts::messagePage()), m_list(nullptr)
+      m_body(nullptr), m_list(nullptr)
 {
     setObjectName(QStringLiteral("rhShiftChangeScreen"));
     setAttribute(Qt::WA_StyledBackground);
@@ -125,12 +124,9 @@ RhShiftChangeScreen::RhShiftChangeScreen(UserProfileProvider *profiles, RhBadgeP
     bar->addBackButton(this);
     layout->addWidget(bar);
 
-    m_body->insertWidget(ShiftChangeScreenParts::LoadingPage, ShiftChangeScreenParts::loadingPage());
-    m_body->insertWidget(ShiftChangeScreenParts::MessagePage, m_message);
     const ShiftChangeScreenParts::CardColumn list = ShiftChangeScreenParts::cardColumn();
     m_list = list.column;
-    m_body->insertWidget(ShiftChangeScreenParts::ListPage, list.scroll);
-    m_body->setCurrentIndex(ShiftChangeScreenParts::LoadingPage);
+    m_body = ShiftChangeScreenParts::body(list.scroll);
     layout->addWidget(m_body, 1);
 
     connect(m_controller, &ShiftChangeListController::stateChanged, this, &RhShiftChangeScreen::showState);
@@ -142,13 +138,13 @@ RhShiftChangeScreen::RhShiftChangeScreen(UserProfileProvider *profiles, RhBadgeP
 
 QString RhShiftChangeScreen::bodyMessage() const
 {
-    return m_body->currentIndex() == ShiftChangeScreenParts::MessagePage ? m_message->text() : QString();
+    return m_body->messageText();
 }
 
 QList<ShiftChangeRequestCard *> RhShiftChangeScreen::cards() const
 {
     QList<ShiftChangeRequestCard *> found;
-    if (m_body->currentIndex() != ShiftChangeScreenParts::ListPage)
+    if (!m_body->showsContent())
         return found;
     for (int i = 0; i < m_list->count(); ++i) {
         if (auto *card = qobject_cast<ShiftChangeRequestCard *>(m_list->itemAt(i)->widget()))
@@ -159,7 +155,7 @@ QList<ShiftChangeRequestCard *> RhShiftChangeScreen::cards() const
 
 void RhShiftChangeScreen::showState()
 {
-    ShiftChangeScreenParts::showState(*m_controller, m_body, m_message, [this] { showRequests(); });
+    ShiftChangeScreenParts::showState(*m_controller, m_body, [this] { showRequests(); });
 }
 
 void RhShiftChangeScreen::showRequests()

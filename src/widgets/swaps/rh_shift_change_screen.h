@@ -7,12 +7,11 @@
 #include <QPointer>
 #include <QWidget>
 
+class LoadStateView;
 class RhBadgeProvider;
 
 class UserProfileProvider;
 
-class QLabel;
-class QStackedWidget;
 class QVBoxLayout;
 class ShiftChangeRequestCard;
 
@@ -50,7 +49,6 @@ private:
     RhShiftChangeController *m_controller;
     QHash<int, QPointer<QWidget>> m_decisionButtons;   // request id -> its card's buttons
 
-    QStackedWidget *m_body;
-    QLabel *m_message;
+    LoadStateView *m_body;
     QVBoxLayout *m_list;
 };

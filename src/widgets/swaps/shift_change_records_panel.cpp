@@ -6,6 +6,7 @@
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/dialog_runner.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/rounded_dialog.h"
 #include "widgets/common/snack_bar.h"
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,7 +29,6 @@ using IconFont::Glyph;
 using IconFont::Style;
 
 
-enum RecordsPage { RecordsLoadingPage, RecordsMessagePage, RecordsListPage };
 
 QToolButton *iconButton(const Glyph &glyph, const QColor &color, const QString &tooltip, const QString &name)
 {
@@ -48,8 +47,8 @@ QToolButton *iconButton(const Glyph &glyph, const QColor &color, const QString &
 } // namespace
 
 ShiftChangeRecordsPanel::ShiftChangeRecordsPanel(QWidget *parent)
-    : QWidget(parent), m_records(new ShiftChangeRecordsController(this)), m_body(new QStackedWidget),
-      m_message(new WrappedLabel), m_monthField(new QComboBox), m_card(new QFrame),
+    : QWidget(parent), m_records(new ShiftChangeRecordsController(this)),
+      m_monthField(new QComboBox), m_card(new QFrame),
       m_cardLayout(new QVBoxLayout(m_card))
 {
     setObjectName(QStringLiteral("shiftChangeRecordsPanel"));
@@ -61,14 +60,14 @@ ShiftChangeRecordsPanel::ShiftChangeRecordsPanel(QWidget *parent)
     auto *ringBox = new QVBoxLayout(loading);
     ringBox->setContentsMargins(0, 24, 0, 24);
     ringBox->addWidget(new ProgressRing(Theme::brandRed, 32, 3), 0, Qt::AlignCenter);
-    m_body->insertWidget(RecordsLoadingPage, loading);
 
-    m_message->setObjectName(QStringLiteral("recordsMessage"));
-    Theme::setTextStyle(m_message, 15);
-    Theme::setTextColor(m_message, Theme::textSecondary);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setContentsMargins(0, 24, 0, 24);
-    m_body->insertWidget(RecordsMessagePage, m_message);
+    auto *message = new WrappedLabel;
+    message->setObjectName(QStringLiteral("recordsMessage"));
+    Theme::setTextStyle(message, 15);
+    Theme::setTextColor(message, Theme::textSecondary);
+    message->setAlignment(Qt::AlignCenter);
+    message->setContentsMargins(0, 24, 0, 24);
+    m_body = new LoadStateView(loading, message, {});
 
     auto *list = new QWidget;
     auto *listLayout = new QVBoxLayout(list);
@@ -90,8 +89,7 @@ ShiftChangeRecordsPanel::ShiftChangeRecordsPanel(QWidget *parent)
     m_cardLayout->setContentsMargins(0, 4, 0, 4);
     m_cardLayout->setSpacing(0);
     listLayout->addWidget(m_card);
-    m_body->insertWidget(RecordsListPage, list);
-    m_body->setCurrentIndex(RecordsLoadingPage);
+    m_body->addContent(list);
     layout->addWidget(m_body);
 
     connect(m_monthField, &QComboBox::activated, this,
@@ -112,19 +110,17 @@ void ShiftChangeRecordsPanel::reload() { m_records->reload(); }
 void ShiftChangeRecordsPanel::showRecords()
 {
     if (m_records->isLoading()) {
-        m_body->setCurrentIndex(RecordsLoadingPage);
+        m_body->showLoading();
         return;
     }
     if (const std::optional<QString> &error = m_records->error()) {
-        m_message->setText(QStringLiteral("Erro: ") + *error);
-        m_body->setCurrentIndex(RecordsMessagePage);
+        m_body->showMessage(QStringLiteral("Erro: ") + *error);
         return;
     }
     const ShiftChangeSet &all = m_records->records();
     const std::optional<QString> &month = m_records->selectedMonth();
     if (all.isEmpty() || !month) {
-        m_message->setText(QStringLiteral("Nenhuma troca de plantão encontrada."));
-        m_body->setCurrentIndex(RecordsMessagePage);
+        m_body->showMessage(QStringLiteral("Nenhuma troca de plantão encontrada."));
         return;
     }
 
@@ -183,13 +179,13 @@ void ShiftChangeRecordsPanel::showRecords()
             m_cardLayout->addWidget(row);
         }
     }
-    m_body->setCurrentIndex(RecordsListPage);
+    m_body->showContent();
 }
 
 QList<QWidget *> ShiftChangeRecordsPanel::recordRows() const
 {
     QList<QWidget *> rows;
-    if (m_body->currentIndex() != RecordsListPage || !m_card->isVisibleTo(this))
+    if (!m_body->showsContent() || !m_card->isVisibleTo(this))
         return rows;
     for (int i = 0; i < m_cardLayout->count(); ++i) {
         QWidget *widget = m_cardLayout->itemAt(i)->widget();
@@ -201,7 +197,7 @@ QList<QWidget *> ShiftChangeRecordsPanel::recordRows() const
 
 QString ShiftChangeRecordsPanel::messageText() const
 {
-    return m_body->currentIndex() == RecordsMessagePage ? m_message->text() : QString();
+    return m_body->messageText();
 }
 
 void ShiftChangeRecordsPanel::openRecordDialog(std::optional<TrocaPlantao> record)

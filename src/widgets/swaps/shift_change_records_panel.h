@@ -10,9 +10,8 @@
 #include <functional>
 #include <optional>
 
+class LoadStateView;
 class QComboBox;
-class QLabel;
-class QStackedWidget;
 class QVBoxLayout;
 
 // The list under "Trocas de Plantão" (the heading is the host's): the doctor
@@ -67,8 +66,7 @@ private:
     ShiftChangeRecordsController *m_records;
     std::function<void()> m_reloadHandler;
 
-    QStackedWidget *m_body;
-    QLabel *m_message;
+    LoadStateView *m_body;
     QComboBox *m_monthField;
     QWidget *m_card;
     QVBoxLayout *m_cardLayout;

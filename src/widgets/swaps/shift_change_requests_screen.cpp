@@ -6,6 +6,7 @@
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/clear_layout.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/print_save_dialog.h"
 #include "widgets/common/snack_bar.h"
@@ -50,8 +51,7 @@ QPushButton *filledButton(const QString &text, const Glyph &glyph, const QColor 
 ShiftChangeRequestsScreen::ShiftChangeRequestsScreen(UserProfileProvider *profiles, QWidget *parent)
     : QWidget(parent),
       m_controller(new ShiftChangeRequestsController(profiles, this)),
-      m_tabBar(new QTabBar), m_body(new QStackedWidget),
-      m_message(ShiftChangeScreenParts::messagePage()), m_tabs(new QStackedWidget)
+      m_tabBar(new QTabBar), m_tabs(new QStackedWidget)
 {
     setObjectName(QStringLiteral("shiftChangeRequestsScreen"));
     setAttribute(Qt::WA_StyledBackground);
@@ -82,16 +82,12 @@ ShiftChangeRequestsScreen::ShiftChangeRequestsScreen(UserProfileProvider *profil
     bar->setBelow(m_tabBar);
     layout->addWidget(bar);
 
-    m_body->insertWidget(ShiftChangeScreenParts::LoadingPage, ShiftChangeScreenParts::loadingPage());
-    m_body->insertWidget(ShiftChangeScreenParts::MessagePage, m_message);
-
     for (int tab = 0; tab < 3; ++tab) {
         const ShiftChangeScreenParts::CardColumn list = ShiftChangeScreenParts::cardColumn();
         m_tabs->addWidget(list.scroll);
         m_tabLayouts.append(list.column);
     }
-    m_body->insertWidget(ShiftChangeScreenParts::ListPage, m_tabs);
-    m_body->setCurrentIndex(ShiftChangeScreenParts::LoadingPage);
+    m_body = ShiftChangeScreenParts::body(m_tabs);
     layout->addWidget(m_body, 1);
 
     connect(m_tabBar, &QTabBar::currentChanged, m_tabs, &QStackedWidget::setCurrentIndex);
@@ -106,7 +102,7 @@ ShiftChangeRequestsScreen::ShiftChangeRequestsScreen(UserProfileProvider *profil
 
 QString ShiftChangeRequestsScreen::bodyMessage() const
 {
-    return m_body->currentIndex() == ShiftChangeScreenParts::MessagePage ? m_message->text() : QString();
+    return m_body->messageText();
 }
 
 QList<ShiftChangeRequestCard *> ShiftChangeRequestsScreen::cards(Tab tab) const
@@ -133,7 +129,7 @@ QString ShiftChangeRequestsScreen::tabMessage(Tab tab) const
 
 void ShiftChangeRequestsScreen::showState()
 {
-    ShiftChangeScreenParts::showState(*m_controller, m_body, m_message, [this] { showRequests(); });
+    ShiftChangeScreenParts::showState(*m_controller, m_body, [this] { showRequests(); });
 }
 
 void ShiftChangeRequestsScreen::showRequests()

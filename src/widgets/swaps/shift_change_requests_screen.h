@@ -5,9 +5,9 @@
 #include <QList>
 #include <QWidget>
 
+class LoadStateView;
 class UserProfileProvider;
 
-class QLabel;
 class QStackedWidget;
 class QTabBar;
 class QVBoxLayout;
@@ -53,8 +53,7 @@ private:
     ShiftChangeRequestsController *m_controller;
 
     QTabBar *m_tabBar;
-    QStackedWidget *m_body;
-    QLabel *m_message;
+    LoadStateView *m_body;
     QStackedWidget *m_tabs;
     QList<QVBoxLayout *> m_tabLayouts;
 };

@@ -2,27 +2,22 @@
 
 #include "widgets/theme/theme.h"
 #include "controllers/shift_change_list_controller.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/wrapped_label.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace ShiftChangeScreenParts {
 
-QWidget *loadingPage()
+LoadStateView *body(QWidget *list)
 {
     auto *loading = new QWidget;
     auto *ringBox = new QVBoxLayout(loading);
     ringBox->addWidget(new ProgressRing(Theme::brandRed, 40, 4), 0, Qt::AlignCenter);
-    return loading;
-}
-
-QLabel *messagePage()
-{
     auto *message = new WrappedLabel;
     Theme::setTextStyle(message, 16);
     Theme::setTextColor(message, Theme::textSecondary);
@@ -31,7 +26,7 @@ QLabel *messagePage()
     message->setWordWrap(true);
     message->setTextFormat(Qt::PlainText);
     message->setContentsMargins(24, 24, 24, 24);
-    return message;
+    return new LoadStateView(loading, message, {}, list);
 }
 
 CardColumn cardColumn()
@@ -48,24 +43,17 @@ CardColumn cardColumn()
     return {scroll, column};
 }
 
-void showState(const ShiftChangeListController &list, QStackedWidget *body, QLabel *message,
-               const std::function<void()> &showList)
+void showState(const ShiftChangeListController &list, LoadStateView *body, const std::function<void()> &showList)
 {
-    switch (list.state()) {
-    case ShiftChangeListController::State::Idle:
-    case ShiftChangeListController::State::Loading:
-        body->setCurrentIndex(LoadingPage);
-        break;
-    case ShiftChangeListController::State::Failed:
-    case ShiftChangeListController::State::Empty:
-        message->setText(list.message());
-        body->setCurrentIndex(MessagePage);
-        break;
-    case ShiftChangeListController::State::Loaded:
-        showList();
-        body->setCurrentIndex(ListPage);
-        break;
+    // The controller words both a failure and an empty list.
+    if (list.state() == ShiftChangeListController::State::Empty) {
+        body->showMessage(list.message());
+        return;
     }
+    if (!body->showLoadState(list.state(), list.message()))
+        return;
+    showList();
+    body->showContent();
 }
 
 } // namespace ShiftChangeScreenParts

@@ -2,9 +2,8 @@
 
 #include <functional>
 
-class QLabel;
+class LoadStateView;
 class QScrollArea;
-class QStackedWidget;
 class QVBoxLayout;
 class QWidget;
 class ShiftChangeListController;
@@ -12,13 +11,11 @@ class ShiftChangeListController;
 // The pieces both swap-request screens build alike.
 namespace ShiftChangeScreenParts {
 
-// The body's loading page: the brand-red ring in the middle.
-QWidget *loadingPage();
-
-// The body's message page ("bodyMessage"): centred, wrapped plain text in
-// the secondary text colour with 24 logical pixels around it, always as
-// tall as all its lines.
-QLabel *messagePage();
+// The body of a request screen over `list`: the brand-red ring in the
+// middle while it loads, and the message page ("bodyMessage": centred,
+// wrapped plain text in the secondary text colour with 24 logical pixels
+// around it, always as tall as all its lines) for a failure or no request.
+LoadStateView *body(QWidget *list);
 
 // A transparent, frameless scroll area over a column of cards, 16 logical
 // pixels around and between them.
@@ -28,12 +25,9 @@ struct CardColumn {
 };
 CardColumn cardColumn();
 
-// The body's pages, in this order.
-enum BodyPage { LoadingPage, MessagePage, ListPage };
 // Turns `body` to the page of the list's state: the ring while it loads,
-// `message` with the controller's text when it failed or is empty, and
+// the message with the controller's text when it failed or is empty, and
 // otherwise the list, which `showList` builds first.
-void showState(const ShiftChangeListController &list, QStackedWidget *body, QLabel *message,
-               const std::function<void()> &showList);
+void showState(const ShiftChangeListController &list, LoadStateView *body, const std::function<void()> &showList);
 
 } // namespace ShiftChangeScreenParts

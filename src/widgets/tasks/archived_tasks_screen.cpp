@@ -2,6 +2,7 @@
 
 #include "controllers/kanban_controller.h"
 #include "widgets/common/app_bar.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/tasks/kanban_column.h"
@@ -10,7 +11,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -170,8 +170,11 @@ protected:
 } // namespace
 
 ArchivedTasksScreen::ArchivedTasksScreen(QWidget *parent)
-    : QWidget(parent), m_archive(new ArchivedTasksController(this)), m_body(new QStackedWidget),
-      m_state(new SectionState(Theme::brandRed)), m_list(new ArchiveList), m_model(new KanbanBoard::CardModel(this))
+    : QWidget(parent), m_archive(new ArchivedTasksController(this)),
+      m_body(new LoadStateView(new SectionState(Theme::brandRed, {QStringLiteral("Erro: "), Theme::textPrimary,
+                                                                  QStringLiteral("Nenhuma tarefa arquivada."),
+                                                                  Theme::grey}))),
+      m_list(new ArchiveList), m_model(new KanbanBoard::CardModel(this))
 {
     setObjectName(QStringLiteral("archivedTasksScreen"));
     setAutoFillBackground(true);
@@ -187,8 +190,7 @@ ArchivedTasksScreen::ArchivedTasksScreen(QWidget *parent)
     static_cast<ArchiveList *>(m_list)->onUnarchive = [this](int row) {
         m_archive->unarchiveTask(m_model->taskAt(row).id);
     };
-    m_body->addWidget(m_state);
-    m_body->addWidget(m_list);
+    m_body->addContent(m_list);
     layout->addWidget(m_body, 1);
 
     connect(m_archive, &ArchivedTasksController::changed, this, &ArchivedTasksScreen::redraw);
@@ -203,27 +205,12 @@ QRect ArchivedTasksScreen::unarchiveButtonRect(int row) const
     return static_cast<const ArchiveList *>(m_list)->buttonRect(row);
 }
 
+SectionState *ArchivedTasksScreen::state() const { return m_body->state(); }
+
 void ArchivedTasksScreen::redraw()
 {
-    switch (m_archive->state()) {
-    case ArchivedTasksController::State::Idle:
-    case ArchivedTasksController::State::Loading:
-        m_state->showLoading();
-        m_body->setCurrentWidget(m_state);
+    if (!m_body->showLoadState(m_archive->state(), m_archive->error(), m_archive->tasks().isEmpty()))
         return;
-    case ArchivedTasksController::State::Failed:
-        m_state->showMessage(QStringLiteral("Erro: ") + m_archive->error(), Theme::textPrimary);
-        m_body->setCurrentWidget(m_state);
-        return;
-    case ArchivedTasksController::State::Empty:
-    case ArchivedTasksController::State::Loaded:
-        break;
-    }
     m_model->setTasks(m_archive->tasks());
-    if (m_archive->tasks().isEmpty()) {
-        m_state->showMessage(QStringLiteral("Nenhuma tarefa arquivada."), Theme::grey);
-        m_body->setCurrentWidget(m_state);
-        return;
-    }
-    m_body->setCurrentWidget(m_list);
+    m_body->showContent();
 }

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class ArchivedTasksController;
-class QStackedWidget;
+class LoadStateView;
 class SectionState;
 
 namespace KanbanBoard {
@@ -21,7 +21,7 @@ public:
     explicit ArchivedTasksScreen(QWidget *parent = nullptr);
 
     ArchivedTasksController *controller() const { return m_archive; }
-    SectionState *state() const { return m_state; }
+    SectionState *state() const;
     QListView *list() const { return m_list; }
     // Where the "DESARQUIVAR" of a row lies, in the list's viewport.
     QRect unarchiveButtonRect(int row) const;
@@ -30,8 +30,7 @@ private:
     void redraw();
 
     ArchivedTasksController *m_archive;
-    QStackedWidget *m_body;
-    SectionState *m_state;
+    LoadStateView *m_body;
     QListView *m_list;
     KanbanBoard::CardModel *m_model;
 };

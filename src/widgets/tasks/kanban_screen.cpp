@@ -8,7 +8,7 @@
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
-#include "widgets/common/section_state.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/tasks/kanban_column.h"
 #include "widgets/tasks/kanban_dialogs.h"
@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -46,9 +45,8 @@ KanbanScreen::KanbanScreen(QWidget *parent) : QWidget(parent), m_board(new Kanba
     connect(m_openArchive, &QToolButton::clicked, this, [this] { navigateToArchivedScreen(); });
     layout->addWidget(bar);
 
-    m_body = new QStackedWidget;
-    m_state = new SectionState(Theme::brandRed);
-    m_body->addWidget(m_state);
+    m_body = new LoadStateView(
+        new SectionState(Theme::brandRed, {QStringLiteral("Erro ao carregar tarefas: "), Theme::textPrimary}));
     m_columns = new QWidget;
     m_columns->setObjectName(QStringLiteral("kanbanColumns"));
     auto *row = new QHBoxLayout(m_columns);
@@ -67,7 +65,7 @@ KanbanScreen::KanbanScreen(QWidget *parent) : QWidget(parent), m_board(new Kanba
         connect(list, &KanbanBoard::CardList::deleteRequested, this, &KanbanScreen::confirmDelete);
         connect(list, &KanbanBoard::CardList::assignRequested, this, &KanbanScreen::showAssignUserDialog);
     }
-    m_body->addWidget(m_columns);
+    m_body->addContent(m_columns);
     layout->addWidget(m_body, 1);
 
     m_add = new QPushButton(this);
@@ -120,27 +118,17 @@ void KanbanScreen::placeAddButton()
     m_add->raise();
 }
 
+SectionState *KanbanScreen::state() const { return m_body->state(); }
+
 void KanbanScreen::redraw()
 {
-    switch (m_board->state()) {
-    case KanbanController::State::Idle:
-    case KanbanController::State::Loading:
-        m_state->showLoading();
-        m_body->setCurrentWidget(m_state);
+    if (!m_body->showLoadState(m_board->state(), m_board->error()))
         return;
-    case KanbanController::State::Failed:
-        m_state->showMessage(QStringLiteral("Erro ao carregar tarefas: ") + m_board->error(), Theme::textPrimary);
-        m_body->setCurrentWidget(m_state);
-        return;
-    case KanbanController::State::Empty:
-    case KanbanController::State::Loaded:
-        break;
-    }
     for (KanbanBoard::Column *column : m_columnList) {
         column->setTasks(m_board->column(column->status()));
         column->setArchiveVisible(m_board->hasDoneTasks());
     }
-    m_body->setCurrentWidget(m_columns);
+    m_body->showContent();
 }
 
 void KanbanScreen::showCreateTaskDialog()

@@ -7,7 +7,7 @@
 
 class KanbanController;
 class QPushButton;
-class QStackedWidget;
+class LoadStateView;
 class QToolButton;
 class SectionState;
 
@@ -28,7 +28,7 @@ public:
 
     KanbanController *controller() const { return m_board; }
     KanbanBoard::Column *column(KanbanStatus status) const;
-    SectionState *state() const { return m_state; }
+    SectionState *state() const;
     QToolButton *archiveScreenButton() const { return m_openArchive; }
     QPushButton *addButton() const { return m_add; }
 
@@ -47,8 +47,7 @@ private:
 
     KanbanController *m_board;
     QToolButton *m_openArchive = nullptr;
-    QStackedWidget *m_body = nullptr;
-    SectionState *m_state = nullptr;
+    LoadStateView *m_body = nullptr;
     QWidget *m_columns = nullptr;
     QList<KanbanBoard::Column *> m_columnList;
     QPushButton *m_add = nullptr;

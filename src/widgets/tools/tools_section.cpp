@@ -8,6 +8,7 @@
 #include "widgets/common/navigator.h"
 #include "widgets/common/ratio_grid_layout.h"
 #include "widgets/common/route_names.h"
+#include "widgets/common/section_head.h"
 #include "widgets/common/top_layer.h"
 #include "widgets/headset/floating_headset_control.h"
 #include "widgets/theme/theme.h"
@@ -125,11 +126,9 @@ ToolsSection::ToolsSection(UserProfileProvider *profiles, HeadsetTimer headsetTi
 {
     setObjectName(QStringLiteral("toolsSection"));
     QVBoxLayout *column = centredColumn(this, kMaxWidth);
-    column->addWidget(Theme::label(QStringLiteral("Ferramentas e Utilitários"), 24, QFont::Bold, Theme::darkGrey));
-    column->addSpacing(8);
-    column->addWidget(Theme::label(QStringLiteral("Acesse ferramentas que auxiliam no seu dia a dia de trabalho."), 16,
-                                   QFont::Normal, Theme::grey));
-    column->addSpacing(24);
+    addSectionHead(column, QStringLiteral("Ferramentas e Utilitários"),
+                   QStringLiteral("Acesse ferramentas que auxiliam no seu dia a dia de trabalho."), Theme::darkGrey,
+                   Theme::grey);
     m_gridHost->setObjectName(QStringLiteral("toolsGrid"));
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_gridHost->setLayout(m_grid);

@@ -5,7 +5,7 @@
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/month_calendar.h"
-#include "widgets/common/section_state.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/theme/theme.h"
 #include "widgets/vacations/vacation_status_style.h"
 
@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,7 +66,7 @@ QWidget *entryCard(const VacationEntry &entry)
 
 VacationCalendarScreen::VacationCalendarScreen(QWidget *parent)
     : QWidget(parent), m_calendarState(new VacationCalendarController(QDate::currentDate(), this)),
-      m_body(new QStackedWidget), m_state(new SectionState(Theme::brandRed)), m_calendar(new MonthCalendar),
+      m_body(new LoadStateView(new SectionState(Theme::brandRed, {QStringLiteral("Erro: ")}))), m_calendar(new MonthCalendar),
       m_dayList(new QWidget), m_dayHeading(Theme::label(QString(), 18, QFont::Bold, Theme::textPrimary)),
       m_dayCards(new QVBoxLayout)
 {
@@ -137,8 +136,7 @@ VacationCalendarScreen::VacationCalendarScreen(QWidget *parent)
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(page);
 
-    m_body->addWidget(m_state);
-    m_body->addWidget(scroll);
+    m_body->addContent(scroll);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -163,24 +161,11 @@ VacationCalendarScreen::VacationCalendarScreen(QWidget *parent)
 
 void VacationCalendarScreen::redraw()
 {
-    using State = VacationCalendarController::State;
-    switch (m_calendarState->state()) {
-    case State::Idle:
-    case State::Loading:
-        m_state->showLoading();
-        m_body->setCurrentWidget(m_state);
+    // A year without vacations still shows its calendar.
+    if (!m_body->showLoad(m_calendarState->state(), m_calendarState->error()))
         return;
-    case State::Failed:
-        m_state->showMessage(QStringLiteral("Erro: ") + m_calendarState->error());
-        m_body->setCurrentWidget(m_state);
-        return;
-    case State::Empty:
-    case State::Loaded:
-        m_body->setCurrentIndex(1);
-        m_calendar->refresh();
-        rebuildDayList();
-        return;
-    }
+    m_calendar->refresh();
+    rebuildDayList();
 }
 
 void VacationCalendarScreen::rebuildDayList()

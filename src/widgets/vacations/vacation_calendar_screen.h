@@ -4,9 +4,8 @@
 
 class MonthCalendar;
 class QLabel;
-class QStackedWidget;
 class QVBoxLayout;
-class SectionState;
+class LoadStateView;
 class VacationCalendarController;
 
 // "Calendário de Férias": every vacation of every year and department on a
@@ -32,8 +31,7 @@ private:
     void rebuildDayList();
 
     VacationCalendarController *m_calendarState;
-    QStackedWidget *m_body;
-    SectionState *m_state;
+    LoadStateView *m_body;
     MonthCalendar *m_calendar;
     QWidget *m_dayList;
     QLabel *m_dayHeading;

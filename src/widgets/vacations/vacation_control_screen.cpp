@@ -8,7 +8,7 @@
 #include "widgets/common/floating_add_button.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
-#include "widgets/common/section_state.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/theme/theme.h"
 #include "widgets/vacations/add_vacation_dialog.h"
@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,7 +37,8 @@ using Action = VacationTableView::Action;
 VacationControlScreen::VacationControlScreen(UserProfileProvider *profiles, QWidget *parent)
     : QWidget(parent), m_control(new VacationControlController(profiles, QDate::currentDate().year(), this)),
       m_bar(new AppBar(QStringLiteral("vacationControlBar"), QStringLiteral("Controle de Férias"), AppBar::brand())),
-      m_departments(new QComboBox), m_body(new QStackedWidget), m_state(new SectionState(Theme::brandRed)),
+      m_departments(new QComboBox), m_body(new LoadStateView(new SectionState(Theme::brandRed, {QStringLiteral("Erro ao carregar dados: "), {},
+                                                                  QStringLiteral("Nenhum registro de férias encontrado.")}))),
       m_card(new QFrame), m_table(new VacationTableView)
 {
     setObjectName(QStringLiteral("VacationControlScreen"));
@@ -84,8 +84,7 @@ VacationControlScreen::VacationControlScreen(UserProfileProvider *profiles, QWid
     centring->addStretch(0);
     pageColumn->addLayout(centring, 1);
     pageColumn->addStretch(0);
-    m_body->addWidget(m_state);
-    m_body->addWidget(tablePage);
+    m_body->addContent(tablePage);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -121,27 +120,11 @@ VacationControlScreen::VacationControlScreen(UserProfileProvider *profiles, QWid
 
 void VacationControlScreen::redraw()
 {
-    using State = VacationControlController::State;
-    switch (m_control->state()) {
-    case State::Idle:
-    case State::Loading:
-        m_state->showLoading();
-        m_body->setCurrentWidget(m_state);
+    if (!m_body->showLoadState(m_control->state(), m_control->error()))
         return;
-    case State::Failed:
-        m_state->showMessage(QStringLiteral("Erro ao carregar dados: ") + m_control->error());
-        m_body->setCurrentWidget(m_state);
-        return;
-    case State::Empty:
-        m_state->showMessage(QStringLiteral("Nenhum registro de férias encontrado."));
-        m_body->setCurrentWidget(m_state);
-        return;
-    case State::Loaded:
-        m_table->tableModel()->setEntries(m_control->entries(), m_control->isManager());
-        m_card->setMaximumHeight(m_table->contentHeight() + m_table->horizontalScrollBar()->sizeHint().height() + 16);
-        m_body->setCurrentIndex(1);
-        return;
-    }
+    m_table->tableModel()->setEntries(m_control->entries(), m_control->isManager());
+    m_card->setMaximumHeight(m_table->contentHeight() + m_table->horizontalScrollBar()->sizeHint().height() + 16);
+    m_body->showContent();
 }
 
 void VacationControlScreen::redrawDepartments()

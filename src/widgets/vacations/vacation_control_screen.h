@@ -5,9 +5,8 @@
 class AppBar;
 class QComboBox;
 class QLabel;
-class QStackedWidget;
 class QToolButton;
-class SectionState;
+class LoadStateView;
 class UserProfileProvider;
 class VacationControlController;
 class VacationTableView;
@@ -49,8 +48,7 @@ private:
     QToolButton *m_calendarButton;
     QToolButton *m_yearButton;
     QComboBox *m_departments;
-    QStackedWidget *m_body;
-    SectionState *m_state;
+    LoadStateView *m_body;
     QFrame *m_card;
     VacationTableView *m_table;
     QToolButton *m_add = nullptr;

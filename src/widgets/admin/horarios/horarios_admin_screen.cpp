@@ -6,6 +6,7 @@
 #include "widgets/common/app_bar.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/dialog_runner.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/theme/theme.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -42,7 +42,6 @@ QToolButton *iconButton(const Glyph &glyph, const QColor &color, const QString &
 
 HorariosAdminScreen::HorariosAdminScreen(QList<Unidade> unidades, QWidget *parent)
     : QWidget(parent), m_controller(new HorariosAdminController(std::move(unidades), this)), m_unit(new QComboBox),
-      m_pages(new QStackedWidget), m_message(Theme::label(kEmpty, 16, QFont::Normal, Theme::textSecondary)),
       m_cards(new QWidget), m_cardsLayout(new QVBoxLayout(m_cards))
 {
     setObjectName(QStringLiteral("horariosAdminScreen"));
@@ -71,11 +70,11 @@ HorariosAdminScreen::HorariosAdminScreen(QList<Unidade> unidades, QWidget *paren
     auto *loading = new QWidget;
     auto *loadingLayout = new QVBoxLayout(loading);
     loadingLayout->addWidget(new ProgressRing(Theme::brandRed, 36, 3.5), 0, Qt::AlignCenter);
-    m_pages->addWidget(loading);
-    m_message->setObjectName(QStringLiteral("slotsMessage"));
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
-    m_pages->addWidget(m_message);
+    QLabel *message = Theme::label(kEmpty, 16, QFont::Normal, Theme::textSecondary);
+    message->setObjectName(QStringLiteral("slotsMessage"));
+    message->setAlignment(Qt::AlignCenter);
+    message->setWordWrap(true);
+    m_pages = new LoadStateView(loading, message, {QStringLiteral("Erro: "), {}, kEmpty});
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -83,8 +82,8 @@ HorariosAdminScreen::HorariosAdminScreen(QList<Unidade> unidades, QWidget *paren
     m_cardsLayout->setContentsMargins(0, 0, 0, 0);
     m_cardsLayout->setSpacing(12);
     scroll->setWidget(m_cards);
-    m_pages->addWidget(scroll);
-    m_pages->setCurrentWidget(m_message);
+    m_pages->addContent(scroll);
+    m_pages->showMessage(kEmpty);
     column->addWidget(m_pages, 1);
     layout->addWidget(body, 1);
 
@@ -99,37 +98,23 @@ HorariosAdminScreen::HorariosAdminScreen(QList<Unidade> unidades, QWidget *paren
 
 QString HorariosAdminScreen::messageText() const
 {
-    return m_pages->currentWidget() == m_message ? m_message->text() : QString();
+    return m_pages->messageText();
 }
 
-bool HorariosAdminScreen::isLoading() const { return m_pages->currentIndex() == 0; }
+bool HorariosAdminScreen::isLoading() const { return m_pages->isLoading(); }
 
 void HorariosAdminScreen::redraw()
 {
     m_unit->setCurrentIndex(m_controller->chosenIndex());
-    switch (m_controller->state()) {
-    case HorariosAdminController::State::Loading:
-        m_pages->setCurrentIndex(0);
+    // No unit chosen yet (Idle) says the same as a unit without slots.
+    const Load::State state = m_controller->state() == Load::State::Idle ? Load::State::Loaded : m_controller->state();
+    if (!m_pages->showLoadState(state, m_controller->error(), m_controller->horarios().isEmpty()))
         return;
-    case HorariosAdminController::State::Failed:
-        m_message->setText(QStringLiteral("Erro: ") + m_controller->error());
-        m_pages->setCurrentWidget(m_message);
-        return;
-    case HorariosAdminController::State::Idle:
-    case HorariosAdminController::State::Empty:
-    case HorariosAdminController::State::Loaded:
-        break;
-    }
-    if (m_controller->horarios().isEmpty()) {
-        m_message->setText(kEmpty);
-        m_pages->setCurrentWidget(m_message);
-        return;
-    }
     clearLayout(m_cardsLayout);
     for (int day = 1; day <= 7; ++day)
         m_cardsLayout->addWidget(weekdayCard(day, HorariosAdmin::slotsOfDay(m_controller->horarios(), day)));
     m_cardsLayout->addStretch(1);
-    m_pages->setCurrentIndex(2);
+    m_pages->showContent();
 }
 
 QWidget *HorariosAdminScreen::weekdayCard(int diaSemana, const QList<Horario> &horarios)

@@ -10,9 +10,8 @@
 #include <functional>
 #include <optional>
 
+class LoadStateView;
 class QComboBox;
-class QLabel;
-class QStackedWidget;
 class QVBoxLayout;
 
 // "Gerenciar Horários da Escala": the shift time slots of one unit at a
@@ -49,8 +48,7 @@ private:
 
     HorariosAdminController *m_controller;
     QComboBox *m_unit;
-    QStackedWidget *m_pages;
-    QLabel *m_message;
+    LoadStateView *m_pages;
     QWidget *m_cards;
     QVBoxLayout *m_cardsLayout;
     std::function<void(AddEditHorarioDialog *)> m_dialogHook;

@@ -16,7 +16,8 @@
 
 UnidadesAdminScreen::UnidadesAdminScreen(QWidget *parent)
     : CatalogueScreen({QStringLiteral("unidadesAdminScreen"), QStringLiteral("unidadesAdminBar"),
-                       QStringLiteral("Gerenciar Unidades"), QStringLiteral("Adicionar Unidade"), 16, 12},
+                       QStringLiteral("Gerenciar Unidades"), QStringLiteral("Adicionar Unidade"), 16, 12,
+                       QStringLiteral("Erro ao carregar unidades: "), QStringLiteral("Nenhuma unidade cadastrada.")},
                       parent),
       m_controller(new UnidadesController(UnidadesController::Deletions::Told, this))
 {
@@ -29,8 +30,7 @@ UnidadesAdminScreen::UnidadesAdminScreen(QWidget *parent)
 
 void UnidadesAdminScreen::redraw()
 {
-    showEntries(m_controller->state(), QStringLiteral("Erro ao carregar unidades: ") + m_controller->error(),
-                m_controller->units(), QStringLiteral("Nenhuma unidade cadastrada."),
+    showEntries(m_controller->state(), m_controller->error(), m_controller->units(),
                 [this](const Unidade &unidade) { return unitCard(unidade); });
 }
 
