@@ -4,7 +4,7 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/admin_panel_controller.h"
+#include "controllers/admin/admin_panel_controller.h"
 #include "widgets/admin/admin_section.h"
 #include "widgets/admin/horarios/horarios_admin_screen.h"
 #include "widgets/admin/role_management_screen.h"

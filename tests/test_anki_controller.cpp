@@ -4,7 +4,7 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/anki_controller.h"
+#include "controllers/education/anki_controller.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -3,7 +3,7 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/anki_controller.h"
+#include "controllers/education/anki_controller.h"
 #include "widgets/education/anki_screen.h"
 #include "widgets/common/flip_card.h"
 #include "widgets/common/section_state.h"

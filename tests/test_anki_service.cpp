@@ -7,8 +7,8 @@
 #include "support/signed_in.h"
 #include "support/test_env.h"
 
-#include "models/anki_model.h"
-#include "services/anki_service.h"
+#include "models/education/anki_model.h"
+#include "services/education/anki_service.h"
 #include "utils/errors.h"
 
 #include <QTest>

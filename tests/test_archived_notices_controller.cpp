@@ -4,7 +4,7 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/archived_notices_controller.h"
+#include "controllers/notices/archived_notices_controller.h"
 
 #include <QSignalSpy>
 #include <QTest>

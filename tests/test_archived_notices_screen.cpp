@@ -4,7 +4,7 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/archived_notices_controller.h"
+#include "controllers/notices/archived_notices_controller.h"
 #include "widgets/notices/archived_notices_screen.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/navigator.h"

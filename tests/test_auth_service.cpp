@@ -4,7 +4,7 @@
 #include "support/test_env.h"
 
 #include "services/api_exception.h"
-#include "services/auth_service.h"
+#include "services/shell/auth_service.h"
 #include "utils/api_constants.h"
 
 #include <QTemporaryDir>

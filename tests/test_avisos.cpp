@@ -6,8 +6,8 @@
 #include "support/signed_in.h"
 #include "support/test_env.h"
 
-#include "controllers/add_aviso_controller.h"
-#include "services/aviso_service.h"
+#include "controllers/home/add_aviso_controller.h"
+#include "services/home/aviso_service.h"
 #include "utils/api_constants.h"
 
 #include <QSignalSpy>

@@ -5,7 +5,7 @@
 #include "support/network_watch.h"
 #include "support/signed_in.h"
 
-#include "controllers/birthdays_controller.h"
+#include "controllers/home/birthdays_controller.h"
 
 #include <QTest>
 

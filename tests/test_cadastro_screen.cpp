@@ -7,7 +7,7 @@
 #include "widgets/common/navigator.h"
 #include "widgets/shell/cadastro_screen.h"
 #include "widgets/shell/login_screen.h"
-#include "services/auth_service.h"
+#include "services/shell/auth_service.h"
 #include "widgets/shell/cadastro_form_card.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"

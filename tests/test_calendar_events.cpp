@@ -5,10 +5,10 @@
 #include "support/client_contract.h"
 #include "support/signed_in.h"
 
-#include "controllers/calendar_event_writer.h"
-#include "models/calendar_event_model.h"
+#include "controllers/home/calendar_event_writer.h"
+#include "models/home/calendar_event_model.h"
 #include "providers/calendar_provider.h"
-#include "services/calendar_service.h"
+#include "services/home/calendar_service.h"
 #include "utils/errors.h"
 #include "widgets/common/color_picker_dialog.h"
 #include "widgets/common/date_picker_dialog.h"

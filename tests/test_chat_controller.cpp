@@ -10,11 +10,11 @@
 #include "support/signed_in.h"
 #include "support/tcp_relay.h"
 
-#include "controllers/chat_controller.h"
+#include "controllers/chat/chat_controller.h"
 #include "platform/credential_store.h"
 #include "platform/platform_services.h"
 #include "providers/user_profile_provider.h"
-#include "services/auth_service.h"
+#include "services/shell/auth_service.h"
 #include "services/socket_io_client.h"
 #include "utils/api_constants.h"
 #include "widgets/common/file_picker.h"

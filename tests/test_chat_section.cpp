@@ -7,7 +7,7 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/chat_controller.h"
+#include "controllers/chat/chat_controller.h"
 #include "platform/url_opener.h"
 #include "widgets/common/file_picker.h"
 #include "widgets/common/navigator.h"

@@ -9,8 +9,8 @@
 #include "support/signed_in.h"
 #include "support/test_env.h"
 
-#include "models/chat_model.h"
-#include "services/chat_service.h"
+#include "models/chat/chat_model.h"
+#include "services/chat/chat_service.h"
 #include "utils/errors.h"
 
 #include <QTemporaryDir>

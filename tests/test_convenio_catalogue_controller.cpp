@@ -4,8 +4,8 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/convenio_catalogue_controller.h"
-#include "controllers/tabela_precos_desconto_controller.h"
+#include "controllers/plans/convenio_catalogue_controller.h"
+#include "controllers/prices/tabela_precos_desconto_controller.h"
 
 #include <QSignalSpy>
 #include <QTest>

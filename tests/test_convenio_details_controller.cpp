@@ -5,7 +5,7 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/convenio_details_controller.h"
+#include "controllers/plans/convenio_details_controller.h"
 #include "utils/text_highlight.h"
 
 #include <QSignalSpy>

@@ -5,8 +5,8 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/convenio_details_controller.h"
-#include "models/procedimentos.h"
+#include "controllers/plans/convenio_details_controller.h"
+#include "models/procedures/procedimentos.h"
 #include "widgets/plans/convenio_details_screen.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/media_item_card.h"

@@ -6,7 +6,7 @@
 #include "support/signed_in.h"
 
 #include "services/api_exception.h"
-#include "services/convenio_details_service.h"
+#include "services/plans/convenio_details_service.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/convenio_form_controller.h"
+#include "controllers/plans/convenio_form_controller.h"
 
 #include <QImage>
 #include <QSignalSpy>

@@ -4,9 +4,9 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/convenio_password_manager_controller.h"
-#include "controllers/portal_login_form_controller.h"
-#include "controllers/portal_login_rules.h"
+#include "controllers/plans/convenio_password_manager_controller.h"
+#include "controllers/plans/portal_login_form_controller.h"
+#include "controllers/plans/portal_login_rules.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -5,8 +5,8 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/convenio_password_manager_controller.h"
-#include "controllers/portal_login_form_controller.h"
+#include "controllers/plans/convenio_password_manager_controller.h"
+#include "controllers/plans/portal_login_form_controller.h"
 #include "platform/url_opener.h"
 #include "widgets/plans/convenio_password_dialogs.h"
 #include "widgets/plans/convenio_password_manager_screen.h"

@@ -5,9 +5,9 @@
 #include "support/fake_backend.h"
 #include "support/signed_in.h"
 
-#include "models/convenio_password.h"
+#include "models/plans/convenio_password.h"
 #include "services/api_exception.h"
-#include "services/convenio_password_service.h"
+#include "services/plans/convenio_password_service.h"
 #include "utils/api_constants.h"
 
 #include <QTest>

@@ -5,9 +5,9 @@
 #include "support/fake_backend.h"
 #include "support/signed_in.h"
 
-#include "models/convenio.h"
+#include "models/plans/convenio.h"
 #include "services/api_exception.h"
-#include "services/convenio_service.h"
+#include "services/plans/convenio_service.h"
 #include "utils/api_constants.h"
 
 #include <QTest>

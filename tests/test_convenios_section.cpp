@@ -5,9 +5,9 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/convenio_catalogue_controller.h"
-#include "controllers/convenio_form_controller.h"
-#include "controllers/tabela_precos_desconto_controller.h"
+#include "controllers/plans/convenio_catalogue_controller.h"
+#include "controllers/plans/convenio_form_controller.h"
+#include "controllers/prices/tabela_precos_desconto_controller.h"
 #include "platform/url_opener.h"
 #include "widgets/plans/convenio_details_screen.h"
 #include "widgets/common/choice_field.h"

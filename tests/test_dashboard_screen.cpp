@@ -9,7 +9,7 @@
 #include "widgets/shell/login_screen.h"
 #include "widgets/shell/my_profile_screen.h"
 #include "widgets/shell/settings_page.h"
-#include "services/auth_service.h"
+#include "services/shell/auth_service.h"
 #include "utils/api_constants.h"
 #include "widgets/notices/add_notice_dialog.h"
 #include "widgets/common/build_turns.h"

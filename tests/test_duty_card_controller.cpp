@@ -5,7 +5,7 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/duty_card_controller.h"
+#include "controllers/home/duty_card_controller.h"
 #include "providers/user_profile_provider.h"
 
 #include <QTest>

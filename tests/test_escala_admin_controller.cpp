@@ -4,8 +4,8 @@
 #include "support/network_watch.h"
 #include "support/test_env.h"
 
-#include "controllers/escala_admin_controller.h"
-#include "controllers/escala_admin_logic.h"
+#include "controllers/schedule/escala_admin_controller.h"
+#include "controllers/schedule/escala_admin_logic.h"
 #include "controllers/reference_data.h"
 
 #include <QSignalSpy>

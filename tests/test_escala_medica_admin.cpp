@@ -2,7 +2,7 @@
 #include "support/signed_in.h"
 
 #include "app/my_app.h"
-#include "controllers/escala_admin_logic.h"
+#include "controllers/schedule/escala_admin_logic.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/admin/horarios/horarios_admin_screen.h"
 #include "widgets/schedule/escala_medica_admin_screen.h"

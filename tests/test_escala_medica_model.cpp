@@ -1,4 +1,4 @@
-#include "models/escala_medica_model.h"
+#include "models/schedule/escala_medica_model.h"
 
 #include <QTest>
 

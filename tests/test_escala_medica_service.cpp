@@ -5,7 +5,7 @@
 #include "support/test_env.h"
 
 #include "services/api_exception.h"
-#include "services/escala_medica_service.h"
+#include "services/schedule/escala_medica_service.h"
 #include "utils/api_constants.h"
 
 #include <QTime>

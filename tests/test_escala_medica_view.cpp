@@ -1,7 +1,7 @@
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
-#include "controllers/escala_medica_logic.h"
+#include "controllers/schedule/escala_medica_logic.h"
 #include "utils/doctor_name.h"
 #include "widgets/common/build_turns.h"
 #include "widgets/common/print_save_dialog.h"

@@ -6,7 +6,7 @@
 #include "support/network_watch.h"
 #include "support/test_env.h"
 
-#include "controllers/escala_view_controller.h"
+#include "controllers/schedule/escala_view_controller.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -4,8 +4,8 @@
 #include "support/network_watch.h"
 #include "support/signed_in.h"
 
-#include "controllers/assistant_controller.h"
-#include "controllers/suggestion_controller.h"
+#include "controllers/home/assistant_controller.h"
+#include "controllers/home/suggestion_controller.h"
 
 #include <QTest>
 

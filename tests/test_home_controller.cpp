@@ -6,10 +6,10 @@
 #include "support/network_watch.h"
 #include "support/signed_in.h"
 
-#include "controllers/duty_card_controller.h"
-#include "controllers/home_controller.h"
-#include "services/auth_service.h"
-#include "services/escala_medica_service.h"
+#include "controllers/home/duty_card_controller.h"
+#include "controllers/home/home_controller.h"
+#include "services/shell/auth_service.h"
+#include "services/schedule/escala_medica_service.h"
 #include "services/socket_io_client.h"
 #include "utils/api_constants.h"
 

@@ -4,7 +4,7 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/horarios_admin_controller.h"
+#include "controllers/admin/horarios_admin_controller.h"
 #include "widgets/admin/horarios/add_edit_horario_dialog.h"
 #include "widgets/admin/horarios/horarios_admin_screen.h"
 

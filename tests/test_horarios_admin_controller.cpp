@@ -4,7 +4,7 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/horarios_admin_controller.h"
+#include "controllers/admin/horarios_admin_controller.h"
 
 #include <nlohmann/json.hpp>
 

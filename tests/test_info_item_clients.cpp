@@ -10,8 +10,8 @@
 #include "support/test_env.h"
 
 #include "services/api_exception.h"
-#include "services/convenio_details_service.h"
-#include "services/medico_details_service.h"
+#include "services/plans/convenio_details_service.h"
+#include "services/doctors/medico_details_service.h"
 #include "utils/api_constants.h"
 #include "utils/errors.h"
 

@@ -6,10 +6,10 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/contact_directory.h"
-#include "controllers/link_list_controller.h"
-#include "controllers/unidade_editor_controller.h"
-#include "controllers/unidades_controller.h"
+#include "controllers/information/contact_directory.h"
+#include "controllers/information/link_list_controller.h"
+#include "controllers/admin/unidade_editor_controller.h"
+#include "controllers/admin/unidades_controller.h"
 #include "platform/url_opener.h"
 
 #include <QClipboard>

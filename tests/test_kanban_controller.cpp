@@ -4,7 +4,7 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/kanban_controller.h"
+#include "controllers/tasks/kanban_controller.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -5,7 +5,7 @@
 #include "support/signed_in.h"
 #include "support/text_recorder.h"
 
-#include "controllers/kanban_controller.h"
+#include "controllers/tasks/kanban_controller.h"
 #include "widgets/tasks/archived_tasks_screen.h"
 #include "widgets/tasks/kanban_screen.h"
 #include "widgets/common/app_alert_dialog.h"

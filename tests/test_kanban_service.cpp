@@ -8,9 +8,9 @@
 #include "support/signed_in.h"
 #include "support/test_env.h"
 
-#include "models/kanban_model.h"
-#include "models/usuario_perfil_model.h"
-#include "services/kanban_service.h"
+#include "models/tasks/kanban_model.h"
+#include "models/shell/usuario_perfil_model.h"
+#include "services/tasks/kanban_service.h"
 #include "utils/errors.h"
 
 #include <QTest>

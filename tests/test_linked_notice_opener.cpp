@@ -5,7 +5,7 @@
 #include "support/network_watch.h"
 #include "support/signed_in.h"
 
-#include "controllers/linked_notice_opener.h"
+#include "controllers/home/linked_notice_opener.h"
 
 #include <QTest>
 

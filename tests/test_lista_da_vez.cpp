@@ -6,9 +6,9 @@
 #include "support/signed_in.h"
 #include "support/test_env.h"
 
-#include "controllers/lista_da_vez_controller.h"
+#include "controllers/reception/lista_da_vez_controller.h"
 #include "services/api_exception.h"
-#include "services/lista_da_vez_service.h"
+#include "services/reception/lista_da_vez_service.h"
 #include "utils/api_constants.h"
 
 #include <QPointer>

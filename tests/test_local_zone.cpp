@@ -2,9 +2,9 @@
 // times that reading record by record gives, daylight-saving changes included,
 // and it leaves TZ as it found it.
 
-#include "models/chat_model.h"
+#include "models/chat/chat_model.h"
 #include "models/local_zone.h"
-#include "models/notification_model.h"
+#include "models/shell/notification_model.h"
 
 #include <QTest>
 

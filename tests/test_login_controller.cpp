@@ -5,7 +5,7 @@
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
-#include "controllers/login_controller.h"
+#include "controllers/shell/login_controller.h"
 #include "providers/user_profile_provider.h"
 #include "utils/api_constants.h"
 

@@ -9,7 +9,7 @@
 #include "widgets/shell/cadastro_screen.h"
 #include "widgets/shell/dashboard_screen.h"
 #include "widgets/shell/login_screen.h"
-#include "services/auth_service.h"
+#include "services/shell/auth_service.h"
 #include "utils/api_constants.h"
 #include "widgets/common/brand_check_box.h"
 #include "widgets/common/loading_button.h"

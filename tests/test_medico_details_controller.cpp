@@ -6,8 +6,8 @@
 #include "support/signed_in.h"
 
 #include "controllers/item_order.h"
-#include "controllers/medico_details_controller.h"
-#include "services/medico_details_service.h"
+#include "controllers/doctors/medico_details_controller.h"
+#include "services/doctors/medico_details_service.h"
 #include "services/send_queue.h"
 
 #include <QTest>

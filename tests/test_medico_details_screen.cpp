@@ -7,7 +7,7 @@
 
 #include "platform/url_opener.h"
 #include "widgets/doctors/medico_details_screen.h"
-#include "controllers/medico_details_controller.h"
+#include "controllers/doctors/medico_details_controller.h"
 #include "utils/api_constants.h"
 #include "widgets/common/base_card.h"
 #include "widgets/common/info_item_widget.h"

@@ -4,7 +4,7 @@
 #include "support/medico_records.h"
 #include "support/signed_in.h"
 
-#include "controllers/medico_directory_controller.h"
+#include "controllers/doctors/medico_directory_controller.h"
 #include "controllers/reference_data.h"
 
 #include <QSignalSpy>

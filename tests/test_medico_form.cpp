@@ -6,7 +6,7 @@
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
-#include "controllers/medico_form_controller.h"
+#include "controllers/doctors/medico_form_controller.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/choice_field.h"

@@ -6,8 +6,8 @@
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
-#include "controllers/medico_form_controller.h"
-#include "controllers/weekly_hours.h"
+#include "controllers/doctors/medico_form_controller.h"
+#include "controllers/doctors/weekly_hours.h"
 #include "utils/api_constants.h"
 
 #include <QSignalSpy>

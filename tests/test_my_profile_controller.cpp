@@ -4,7 +4,7 @@
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
-#include "controllers/my_profile_controller.h"
+#include "controllers/shell/my_profile_controller.h"
 
 #include <QImage>
 #include <QSignalSpy>

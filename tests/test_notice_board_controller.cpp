@@ -4,7 +4,7 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/notice_board_controller.h"
+#include "controllers/notices/notice_board_controller.h"
 
 #include <QTest>
 

@@ -5,7 +5,7 @@
 #include "support/multipart.h"
 #include "support/signed_in.h"
 
-#include "controllers/notice_editor_controller.h"
+#include "controllers/notices/notice_editor_controller.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/file_picker.h"
 #include "widgets/common/network_image_label.h"

@@ -7,7 +7,7 @@
 #include "support/network_watch.h"
 #include "support/test_env.h"
 
-#include "controllers/notice_board_controller.h"
+#include "controllers/notices/notice_board_controller.h"
 #include "widgets/notices/add_notice_dialog.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/snack_bar.h"

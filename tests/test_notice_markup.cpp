@@ -1,7 +1,7 @@
 // The notice notation without widgets: how the preview reads a content, the
 // colour texts, and which runs a typed edit cleans up.
 
-#include "controllers/notice_editor_controller.h"
+#include "controllers/notices/notice_editor_controller.h"
 #include "utils/notice_markup.h"
 
 #include <QTest>

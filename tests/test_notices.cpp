@@ -6,8 +6,8 @@
 #include "support/signed_in.h"
 #include "support/test_env.h"
 
-#include "models/noticias_model.h"
-#include "services/noticias_service.h"
+#include "models/notices/noticias_model.h"
+#include "services/notices/noticias_service.h"
 
 #include <QTimeZone>
 

@@ -7,8 +7,8 @@
 #include "support/test_env.h"
 
 #include "models/iso_date_time.h"
-#include "models/notification_model.h"
-#include "services/notification_service.h"
+#include "models/shell/notification_model.h"
+#include "services/shell/notification_service.h"
 #include "utils/api_constants.h"
 
 #include <QTimeZone>

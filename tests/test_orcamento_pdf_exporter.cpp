@@ -4,7 +4,7 @@
 
 #include "support/pdf_reader.h"
 
-#include "controllers/price_table_rules.h"
+#include "controllers/prices/price_table_rules.h"
 #include "utils/orcamento_pdf_exporter.h"
 
 #include <QRegularExpression>

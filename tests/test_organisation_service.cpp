@@ -8,7 +8,7 @@
 #include "support/test_env.h"
 
 #include "services/api_exception.h"
-#include "services/organisation_service.h"
+#include "services/admin/organisation_service.h"
 #include "utils/api_constants.h"
 
 

@@ -7,8 +7,8 @@
 #include "support/test_env.h"
 
 #include "models/http_date.h"
-#include "models/patient_anticipation_model.h"
-#include "services/patient_anticipation_service.h"
+#include "models/reception/patient_anticipation_model.h"
+#include "services/reception/patient_anticipation_service.h"
 #include "utils/api_constants.h"
 
 #include <QTest>

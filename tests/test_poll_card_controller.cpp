@@ -5,7 +5,7 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/poll_card_controller.h"
+#include "controllers/polls/poll_card_controller.h"
 
 #include <QSignalSpy>
 #include <QTest>

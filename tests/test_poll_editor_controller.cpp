@@ -5,7 +5,7 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/poll_editor_controller.h"
+#include "controllers/polls/poll_editor_controller.h"
 
 #include <QSignalSpy>
 #include <QTest>

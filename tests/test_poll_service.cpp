@@ -7,7 +7,7 @@
 #include "support/fake_backend.h"
 #include "support/signed_in.h"
 
-#include "services/poll_service.h"
+#include "services/polls/poll_service.h"
 #include "utils/api_constants.h"
 
 #include <QTest>

@@ -5,7 +5,7 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/poll_strip_controller.h"
+#include "controllers/polls/poll_strip_controller.h"
 
 #include <QTest>
 

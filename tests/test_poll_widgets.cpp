@@ -5,9 +5,9 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/poll_card_controller.h"
-#include "controllers/poll_editor_controller.h"
-#include "controllers/poll_strip_controller.h"
+#include "controllers/polls/poll_card_controller.h"
+#include "controllers/polls/poll_editor_controller.h"
+#include "controllers/polls/poll_strip_controller.h"
 #include "widgets/polls/archived_polls_screen.h"
 #include "widgets/common/confetti.h"
 #include "widgets/common/loading_button.h"

@@ -5,9 +5,9 @@
 #include "support/network_watch.h"
 #include "support/signed_in.h"
 
-#include "controllers/price_history_controller.h"
-#include "controllers/price_row_editor_controller.h"
-#include "controllers/tabela_precos_desconto_controller.h"
+#include "controllers/prices/price_history_controller.h"
+#include "controllers/prices/price_row_editor_controller.h"
+#include "controllers/prices/tabela_precos_desconto_controller.h"
 
 #include <QSignalSpy>
 #include <QTest>

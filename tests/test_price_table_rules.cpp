@@ -1,7 +1,7 @@
 // The price table's dialog rules without widgets: typed prices and values,
 // the discount, and the selection totals.
 
-#include "controllers/price_table_rules.h"
+#include "controllers/prices/price_table_rules.h"
 #include "models/json_read.h"
 #include "utils/currency.h"
 

@@ -6,9 +6,9 @@
 #include "support/fake_backend.h"
 #include "support/signed_in.h"
 
-#include "models/procedimentos.h"
+#include "models/procedures/procedimentos.h"
 #include "services/api_exception.h"
-#include "services/procedimento_service.h"
+#include "services/procedures/procedimento_service.h"
 #include "utils/api_constants.h"
 #include "utils/currency.h"
 

@@ -6,10 +6,10 @@
 #include "support/multipart.h"
 #include "support/signed_in.h"
 
-#include "controllers/detail_item_editor_controller.h"
-#include "controllers/procedimento_editor_controller.h"
-#include "controllers/procedimento_items_controller.h"
-#include "controllers/procedimentos_controller.h"
+#include "controllers/procedures/detail_item_editor_controller.h"
+#include "controllers/procedures/procedimento_editor_controller.h"
+#include "controllers/procedures/procedimento_items_controller.h"
+#include "controllers/procedures/procedimentos_controller.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

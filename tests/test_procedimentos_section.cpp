@@ -6,8 +6,8 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/procedimento_items_controller.h"
-#include "controllers/procedimentos_controller.h"
+#include "controllers/procedures/procedimento_items_controller.h"
+#include "controllers/procedures/procedimentos_controller.h"
 #include "platform/url_opener.h"
 #include "widgets/common/add_edit_item_dialog.h"
 #include "widgets/common/media_item_card.h"

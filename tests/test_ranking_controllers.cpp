@@ -4,9 +4,9 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/ranking_controller.h"
-#include "controllers/ranking_history_controller.h"
-#include "controllers/score_assignment_controller.h"
+#include "controllers/ranking/ranking_controller.h"
+#include "controllers/ranking/ranking_history_controller.h"
+#include "controllers/ranking/score_assignment_controller.h"
 #include "platform/debouncer.h"
 
 #include <QTest>

@@ -6,8 +6,8 @@
 #include "support/pdf_reader.h"
 #include "support/signed_in.h"
 
-#include "controllers/ranking_controller.h"
-#include "controllers/ranking_history_controller.h"
+#include "controllers/ranking/ranking_controller.h"
+#include "controllers/ranking/ranking_history_controller.h"
 #include "widgets/ranking/ranking_history_screen.h"
 #include "utils/api_constants.h"
 #include "widgets/common/choice_field.h"

@@ -5,9 +5,9 @@
 #include "support/fake_backend.h"
 #include "support/signed_in.h"
 
-#include "models/ranking_model.h"
+#include "models/ranking/ranking_model.h"
 #include "services/api_exception.h"
-#include "services/ranking_service.h"
+#include "services/ranking/ranking_service.h"
 #include "utils/api_constants.h"
 
 #include <QTest>

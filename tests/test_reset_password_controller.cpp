@@ -4,7 +4,7 @@
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
-#include "controllers/reset_password_controller.h"
+#include "controllers/shell/reset_password_controller.h"
 
 #include <QTest>
 

@@ -6,7 +6,7 @@
 #include "widgets/common/navigator.h"
 #include "widgets/shell/login_screen.h"
 #include "widgets/shell/reset_password_screen.h"
-#include "services/auth_service.h"
+#include "services/shell/auth_service.h"
 #include "utils/api_constants.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"

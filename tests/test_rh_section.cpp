@@ -6,8 +6,8 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/notice_board_controller.h"
-#include "controllers/shift_swap_form_controller.h"
+#include "controllers/notices/notice_board_controller.h"
+#include "controllers/swaps/shift_swap_form_controller.h"
 #include "platform/url_opener.h"
 #include "providers/rh_badge_provider.h"
 #include "widgets/common/count_badge.h"

@@ -5,7 +5,7 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/role_catalogue_controller.h"
+#include "controllers/admin/role_catalogue_controller.h"
 #include "widgets/admin/role_management_screen.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/floating_add_button.h"

@@ -4,7 +4,7 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/schedule_confirmation_controller.h"
+#include "controllers/schedule/schedule_confirmation_controller.h"
 #include "providers/user_profile_provider.h"
 
 #include <QSignalSpy>

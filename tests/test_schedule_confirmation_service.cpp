@@ -8,9 +8,9 @@
 #include "support/signed_in.h"
 #include "support/test_env.h"
 
-#include "models/schedule_confirmation_model.h"
+#include "models/schedule/schedule_confirmation_model.h"
 #include "services/api_exception.h"
-#include "services/schedule_confirmation_service.h"
+#include "services/schedule/schedule_confirmation_service.h"
 #include "utils/api_constants.h"
 
 #include <QPointer>

@@ -9,9 +9,9 @@
 #include "support/test_env.h"
 
 #include "platform/network_image_loader.h"
-#include "services/auth_service.h"
+#include "services/shell/auth_service.h"
 #include "services/file_download_service.h"
-#include "services/convenio_password_service.h"
+#include "services/plans/convenio_password_service.h"
 #include "utils/api_constants.h"
 
 #include <QCoreApplication>

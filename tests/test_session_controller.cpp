@@ -3,8 +3,8 @@
 
 #include "support/test_env.h"
 
-#include "controllers/session_controller.h"
-#include "services/auth_service.h"
+#include "controllers/shell/session_controller.h"
+#include "services/shell/auth_service.h"
 #include "utils/errors.h"
 
 #include <QTest>

@@ -6,8 +6,8 @@
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
-#include "controllers/birthdays_controller.h"
-#include "controllers/escala_view_controller.h"
+#include "controllers/home/birthdays_controller.h"
+#include "controllers/schedule/escala_view_controller.h"
 #include "controllers/reference_data.h"
 #include "controllers/shared_reads.h"
 

@@ -1,4 +1,4 @@
-#include "models/shift_change_request_model.h"
+#include "models/swaps/shift_change_request_model.h"
 #include "widgets/swaps/shift_change_status_style.h"
 
 #include <QTest>

@@ -5,7 +5,7 @@
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
-#include "controllers/shift_change_records_controller.h"
+#include "controllers/swaps/shift_change_records_controller.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/snack_bar.h"

@@ -5,7 +5,7 @@
 #include "support/test_env.h"
 
 #include "services/api_exception.h"
-#include "services/shift_change_service.h"
+#include "services/swaps/shift_change_service.h"
 #include "utils/api_constants.h"
 
 namespace {

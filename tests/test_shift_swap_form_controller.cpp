@@ -5,7 +5,7 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/shift_swap_form_controller.h"
+#include "controllers/swaps/shift_swap_form_controller.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -5,7 +5,7 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/tabela_precos_desconto_controller.h"
+#include "controllers/prices/tabela_precos_desconto_controller.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/pinned_scroll_bar.h"

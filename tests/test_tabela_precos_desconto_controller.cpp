@@ -4,7 +4,7 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/tabela_precos_desconto_controller.h"
+#include "controllers/prices/tabela_precos_desconto_controller.h"
 
 #include <QSignalSpy>
 #include <QTest>

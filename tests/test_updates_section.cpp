@@ -6,7 +6,7 @@
 #include "support/signed_in.h"
 #include "support/wheel.h"
 
-#include "controllers/notice_board_controller.h"
+#include "controllers/notices/notice_board_controller.h"
 #include "widgets/common/navigator.h"
 #include "platform/url_opener.h"
 #include "widgets/notices/archived_notices_screen.h"

@@ -5,8 +5,8 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/assign_function_controller.h"
-#include "controllers/user_management_controller.h"
+#include "controllers/admin/assign_function_controller.h"
+#include "controllers/admin/user_management_controller.h"
 
 #include <nlohmann/json.hpp>
 

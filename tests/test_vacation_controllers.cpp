@@ -6,11 +6,11 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/anonymous_suggestions_controller.h"
-#include "controllers/vacation_calendar_controller.h"
-#include "controllers/vacation_control_controller.h"
-#include "controllers/vacation_day_index.h"
-#include "controllers/vacation_request_controller.h"
+#include "controllers/hr/anonymous_suggestions_controller.h"
+#include "controllers/vacations/vacation_calendar_controller.h"
+#include "controllers/vacations/vacation_control_controller.h"
+#include "controllers/vacations/vacation_day_index.h"
+#include "controllers/vacations/vacation_request_controller.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -8,9 +8,9 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/vacation_calendar_controller.h"
-#include "controllers/vacation_control_controller.h"
-#include "controllers/vacation_request_controller.h"
+#include "controllers/vacations/vacation_calendar_controller.h"
+#include "controllers/vacations/vacation_control_controller.h"
+#include "controllers/vacations/vacation_request_controller.h"
 #include "widgets/hr/anonymous_suggestions_screen.h"
 #include "widgets/vacations/vacation_calendar_screen.h"
 #include "widgets/vacations/vacation_control_screen.h"

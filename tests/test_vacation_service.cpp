@@ -7,9 +7,9 @@
 #include "support/client_contract.h"
 #include "support/signed_in.h"
 
-#include "models/vacation_model.h"
+#include "models/vacations/vacation_model.h"
 #include "utils/errors.h"
-#include "services/vacation_service.h"
+#include "services/vacations/vacation_service.h"
 
 #include <QTest>
 

@@ -15,7 +15,7 @@
 #include "support/signed_in.h"
 #include "support/test_env.h"
 
-#include "controllers/chat_controller.h"
+#include "controllers/chat/chat_controller.h"
 #include "models/json_read.h"
 #include "services/http_client.h"
 #include "widgets/chat/chat_section.h"

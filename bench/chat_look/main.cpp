@@ -12,7 +12,7 @@
 
 #include "app/app_setup.h"
 #include "app/my_app.h"
-#include "controllers/chat_controller.h"
+#include "controllers/chat/chat_controller.h"
 #include "widgets/shell/dashboard_screen.h"
 #include "services/socket_io_client.h"
 #include "widgets/chat/chat_section.h"

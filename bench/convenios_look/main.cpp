@@ -10,7 +10,7 @@
 #include "look_support.h"
 
 #include "app/app_setup.h"
-#include "controllers/convenio_catalogue_controller.h"
+#include "controllers/plans/convenio_catalogue_controller.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/plans/convenios_section.h"
 #include "widgets/plans/add_edit_convenio_dialog.h"

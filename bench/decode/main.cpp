@@ -17,17 +17,17 @@
 // bench_decode (the Google Benchmark flags apply, for instance
 // --benchmark_repetitions=5: the ratios then use the medians).
 
-#include "models/chat_model.h"
-#include "models/escala_medica_model.h"
-#include "models/kanban_model.h"
+#include "models/chat/chat_model.h"
+#include "models/schedule/escala_medica_model.h"
+#include "models/tasks/kanban_model.h"
 #include "models/local_zone.h"
-#include "models/medico_model.h"
-#include "models/notification_model.h"
+#include "models/doctors/medico_model.h"
+#include "models/shell/notification_model.h"
 #include "models/paginated_result.h"
-#include "models/procedimentos.h"
-#include "models/ranking_model.h"
-#include "models/usuario_perfil_model.h"
-#include "models/vacation_model.h"
+#include "models/procedures/procedimentos.h"
+#include "models/ranking/ranking_model.h"
+#include "models/shell/usuario_perfil_model.h"
+#include "models/vacations/vacation_model.h"
 #include "services/http_client.h"
 
 #include <benchmark/benchmark.h>

@@ -15,7 +15,7 @@
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
-#include "models/escala_medica_model.h"
+#include "models/schedule/escala_medica_model.h"
 #include "services/http_client.h"
 #include "widgets/schedule/escala_medica_view.h"
 #include "widgets/schedule/schedule_widgets.h"

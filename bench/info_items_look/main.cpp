@@ -11,7 +11,7 @@
 #include "app/app_setup.h"
 #include "widgets/theme/theme.h"
 #include "widgets/common/zoomable_picture_view.h"
-#include "services/medico_details_service.h"
+#include "services/doctors/medico_details_service.h"
 #include "utils/file_address.h"
 #include "widgets/common/add_edit_info_dialog.h"
 #include "widgets/common/base_card.h"

@@ -17,7 +17,7 @@
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
-#include "controllers/kanban_controller.h"
+#include "controllers/tasks/kanban_controller.h"
 #include "platform/platform_services.h"
 #include "widgets/tasks/kanban_screen.h"
 #include "utils/json.h"

@@ -12,7 +12,7 @@
 
 #include "app/app_setup.h"
 #include "app/my_app.h"
-#include "controllers/kanban_controller.h"
+#include "controllers/tasks/kanban_controller.h"
 #include "widgets/tasks/archived_tasks_screen.h"
 #include "widgets/shell/dashboard_screen.h"
 #include "widgets/tasks/kanban_screen.h"

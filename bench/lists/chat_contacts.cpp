@@ -5,7 +5,7 @@
 
 #include "support/fake_backend.h"
 
-#include "controllers/chat_controller.h"
+#include "controllers/chat/chat_controller.h"
 #include "providers/user_profile_provider.h"
 #include "utils/json.h"
 #include "widgets/chat/chat_section.h"

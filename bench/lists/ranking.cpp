@@ -7,8 +7,8 @@
 
 #include "support/fake_backend.h"
 
-#include "controllers/ranking_controller.h"
-#include "controllers/ranking_history_controller.h"
+#include "controllers/ranking/ranking_controller.h"
+#include "controllers/ranking/ranking_history_controller.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/ranking/ranking_history_screen.h"
 #include "utils/json.h"

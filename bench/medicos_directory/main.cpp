@@ -18,7 +18,7 @@
 #include "support/medico_records.h"
 #include "support/test_env.h"
 
-#include "controllers/medico_directory_controller.h"
+#include "controllers/doctors/medico_directory_controller.h"
 #include "controllers/reference_data.h"
 #include "services/http_client.h"
 #include "providers/user_profile_provider.h"

@@ -13,7 +13,7 @@
 #include "app/my_app.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/shell/dashboard_screen.h"
-#include "services/noticias_service.h"
+#include "services/notices/noticias_service.h"
 #include "widgets/notices/add_notice_dialog.h"
 #include "widgets/common/file_picker.h"
 #include "widgets/common/navigator.h"

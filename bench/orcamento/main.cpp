@@ -3,7 +3,7 @@
 // argument it also writes budgets of 3 and 120 rows there, to look at.
 // Run by hand (QT_QPA_PLATFORM=offscreen works); never part of CTest.
 
-#include "controllers/price_table_rules.h"
+#include "controllers/prices/price_table_rules.h"
 #include "utils/orcamento_pdf_exporter.h"
 
 #include <QBuffer>

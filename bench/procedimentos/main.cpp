@@ -12,7 +12,7 @@
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
-#include "controllers/procedimentos_controller.h"
+#include "controllers/procedures/procedimentos_controller.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/procedures/procedimentos_section.h"
 

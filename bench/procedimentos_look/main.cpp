@@ -8,7 +8,7 @@
 #include "look_support.h"
 
 #include "app/app_setup.h"
-#include "controllers/procedimentos_controller.h"
+#include "controllers/procedures/procedimentos_controller.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/add_edit_item_dialog.h"
 #include "widgets/procedures/procedimentos_section.h"

@@ -11,8 +11,8 @@
 #include "look_support.h"
 
 #include "app/app_setup.h"
-#include "controllers/ranking_controller.h"
-#include "controllers/score_assignment_controller.h"
+#include "controllers/ranking/ranking_controller.h"
+#include "controllers/ranking/score_assignment_controller.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/ranking/ranking_history_screen.h"
 #include "utils/ranking_pdf_exporter.h"

@@ -44,7 +44,7 @@
 #include "providers/user_profile_provider.h"
 #include "widgets/shell/dashboard_screen.h"
 #include "widgets/shell/login_screen.h"
-#include "services/auth_service.h"
+#include "services/shell/auth_service.h"
 #include "utils/api_constants.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"

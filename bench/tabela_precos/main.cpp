@@ -17,7 +17,7 @@
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
-#include "controllers/tabela_precos_desconto_controller.h"
+#include "controllers/prices/tabela_precos_desconto_controller.h"
 #include "providers/user_profile_provider.h"
 #include "services/http_client.h"
 #include "widgets/prices/tabela_precos_desconto.h"

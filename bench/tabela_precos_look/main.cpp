@@ -9,7 +9,7 @@
 #include "look_support.h"
 
 #include "app/app_setup.h"
-#include "controllers/tabela_precos_desconto_controller.h"
+#include "controllers/prices/tabela_precos_desconto_controller.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/prices/price_totals_dialog.h"
 #include "widgets/prices/tabela_precos_desconto.h"

@@ -11,7 +11,7 @@
 
 #include "app/app_setup.h"
 #include "app/my_app.h"
-#include "controllers/anki_controller.h"
+#include "controllers/education/anki_controller.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/education/anki_screen.h"
 #include "widgets/shell/dashboard_screen.h"

@@ -19,9 +19,9 @@
 #include "support/signed_in.h"
 #include "support/test_env.h"
 
-#include "controllers/vacation_calendar_controller.h"
-#include "controllers/vacation_control_controller.h"
-#include "controllers/vacation_day_index.h"
+#include "controllers/vacations/vacation_calendar_controller.h"
+#include "controllers/vacations/vacation_control_controller.h"
+#include "controllers/vacations/vacation_day_index.h"
 #include "platform/platform_services.h"
 #include "widgets/vacations/vacation_calendar_screen.h"
 #include "widgets/vacations/vacation_control_screen.h"

@@ -12,8 +12,8 @@
 
 #include "app/app_setup.h"
 #include "app/my_app.h"
-#include "controllers/vacation_calendar_controller.h"
-#include "controllers/vacation_control_controller.h"
+#include "controllers/vacations/vacation_calendar_controller.h"
+#include "controllers/vacations/vacation_control_controller.h"
 #include "widgets/hr/anonymous_suggestions_screen.h"
 #include "widgets/shell/dashboard_screen.h"
 #include "widgets/vacations/vacation_calendar_screen.h"

@@ -8,7 +8,7 @@
 #include "providers/rh_badge_provider.h"
 #include "providers/user_profile_provider.h"
 #include "providers/user_provider.h"
-#include "services/auth_service.h"
+#include "services/shell/auth_service.h"
 
 void registerHolders(HolderRegistry &registry)
 {

@@ -1,8 +1,8 @@
 #include "controllers/info_item_editor_controller.h"
 
 #include "controllers/write.h"
-#include "services/convenio_details_service.h"
-#include "services/medico_details_service.h"
+#include "services/plans/convenio_details_service.h"
+#include "services/doctors/medico_details_service.h"
 
 InfoItemEditorController::InfoItemEditorController(InfoItemOwner owner, std::optional<InfoItem> item,
                                                    QObject *parent)

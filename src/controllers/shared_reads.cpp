@@ -1,9 +1,9 @@
 #include "controllers/shared_reads.h"
 
 #include "services/api_service.h"
-#include "services/birthday_service.h"
-#include "services/convenio_service.h"
-#include "services/escala_medica_service.h"
+#include "services/home/birthday_service.h"
+#include "services/plans/convenio_service.h"
+#include "services/schedule/escala_medica_service.h"
 #include "utils/api_constants.h"
 
 #include <QCoroFuture>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "models/birthday_model.h"
-#include "models/escala_medica_model.h"
-#include "models/procedimentos.h"
-#include "models/unidade_model.h"
+#include "models/home/birthday_model.h"
+#include "models/schedule/escala_medica_model.h"
+#include "models/procedures/procedimentos.h"
+#include "models/admin/unidade_model.h"
 
 #include <QCoroTask>
 #include <QFuture>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/aviso_model.h"
-#include "services/aviso_service.h"
+#include "models/home/aviso_model.h"
+#include "services/home/aviso_service.h"
 
 #include <QCoroTask>
 #include <QList>

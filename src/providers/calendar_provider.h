@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/calendar_event_model.h"
-#include "services/calendar_service.h"
+#include "models/home/calendar_event_model.h"
+#include "services/home/calendar_service.h"
 
 #include <QCoroTask>
 #include <QDate>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/shift_change_service.h"
+#include "services/swaps/shift_change_service.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/usuario_perfil_model.h"
-#include "services/auth_service.h"
+#include "models/shell/usuario_perfil_model.h"
+#include "services/shell/auth_service.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/ranking_model.h"
+#include "models/ranking/ranking_model.h"
 
 #include <QByteArray>
 #include <QList>

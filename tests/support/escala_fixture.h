@@ -2,7 +2,7 @@
 
 #include "support/fake_backend.h"
 
-#include "models/escala_medica_model.h"
+#include "models/schedule/escala_medica_model.h"
 
 #include <QByteArray>
 #include <QString>

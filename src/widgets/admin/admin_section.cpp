@@ -1,6 +1,6 @@
 #include "widgets/admin/admin_section.h"
 
-#include "controllers/admin_panel_controller.h"
+#include "controllers/admin/admin_panel_controller.h"
 #include "platform/glyphs.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/flow_layout.h"

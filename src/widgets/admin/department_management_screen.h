@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/department_catalogue_controller.h"
+#include "controllers/admin/department_catalogue_controller.h"
 #include "widgets/common/catalogue_screen.h"
 
 #include <QHash>

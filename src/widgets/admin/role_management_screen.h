@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/role_catalogue_controller.h"
+#include "controllers/admin/role_catalogue_controller.h"
 #include "widgets/common/catalogue_screen.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "widgets/chat/chat_lists.h"
 
-#include "controllers/chat_controller.h"
+#include "controllers/chat/chat_controller.h"
 #include "platform/glyphs.h"
 #include "platform/network_image_loader.h"
 #include "widgets/common/network_image_label.h"

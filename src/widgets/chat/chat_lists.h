@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/loadable.h"
-#include "models/chat_model.h"
+#include "models/chat/chat_model.h"
 
 #include <QAbstractListModel>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "widgets/chat/chat_section.h"
 
-#include "controllers/chat_controller.h"
+#include "controllers/chat/chat_controller.h"
 #include "platform/glyphs.h"
 #include "platform/url_opener.h"
 #include "utils/file_address.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/detail_item_editor_controller.h"
+#include "controllers/procedures/detail_item_editor_controller.h"
 #include "widgets/common/standard_dialog.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/info_item.h"
-#include "models/procedimentos.h"
+#include "models/procedures/procedimentos.h"
 #include "platform/icon_font.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "widgets/doctors/add_medico_dialog.h"
 
-#include "controllers/medico_form_controller.h"
+#include "controllers/doctors/medico_form_controller.h"
 #include "controllers/reference_data.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"

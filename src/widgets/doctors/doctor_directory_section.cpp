@@ -1,6 +1,6 @@
 #include "widgets/doctors/doctor_directory_section.h"
 
-#include "controllers/medico_directory_controller.h"
+#include "controllers/doctors/medico_directory_controller.h"
 #include "controllers/reference_data.h"
 #include "controllers/shared_reads.h"
 #include "platform/glyphs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/medico_model.h"
+#include "models/doctors/medico_model.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/shell/dashboard_section.h"
 

@@ -1,7 +1,7 @@
 #include "widgets/doctors/edit_horarios_screen.h"
 
-#include "controllers/horarios_admin_controller.h"
-#include "controllers/weekly_hours.h"
+#include "controllers/admin/horarios_admin_controller.h"
+#include "controllers/doctors/weekly_hours.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/app_bar.h"

@@ -1,7 +1,7 @@
 #include "widgets/doctors/medico_details_screen.h"
 
 #include "controllers/info_item_editor_controller.h"
-#include "controllers/medico_details_controller.h"
+#include "controllers/doctors/medico_details_controller.h"
 #include "platform/clipboard.h"
 #include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"

@@ -1,6 +1,6 @@
 #include "widgets/education/anki_screen.h"
 
-#include "controllers/anki_controller.h"
+#include "controllers/education/anki_controller.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/flip_card.h"
 #include "widgets/common/flow_layout.h"

@@ -1,7 +1,7 @@
 #include "widgets/home/add_aviso_dialog.h"
 
 #include "widgets/theme/theme.h"
-#include "controllers/add_aviso_controller.h"
+#include "controllers/home/add_aviso_controller.h"
 #include "widgets/common/snack_bar.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/choice_field.h"

@@ -1,6 +1,6 @@
 #include "widgets/home/add_edit_event_dialog.h"
 
-#include "controllers/calendar_event_writer.h"
+#include "controllers/home/calendar_event_writer.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/app_alert_dialog.h"

@@ -1,6 +1,6 @@
 #include "widgets/home/anonymous_suggestion_card.h"
 
-#include "controllers/suggestion_controller.h"
+#include "controllers/home/suggestion_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/loading_button.h"

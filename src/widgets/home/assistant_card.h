@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/assistant_controller.h"
+#include "controllers/home/assistant_controller.h"
 #include "widgets/common/base_card.h"
 
 #include <QList>

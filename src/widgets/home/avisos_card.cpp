@@ -1,6 +1,6 @@
 #include "widgets/home/avisos_card.h"
 
-#include "controllers/linked_notice_opener.h"
+#include "controllers/home/linked_notice_opener.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "providers/avisos_provider.h"

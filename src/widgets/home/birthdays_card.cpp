@@ -1,6 +1,6 @@
 #include "widgets/home/birthdays_card.h"
 
-#include "controllers/birthdays_controller.h"
+#include "controllers/home/birthdays_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/app_alert_dialog.h"

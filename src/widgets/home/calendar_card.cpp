@@ -2,7 +2,7 @@
 
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "controllers/calendar_event_writer.h"
+#include "controllers/home/calendar_event_writer.h"
 #include "providers/calendar_provider.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/clear_layout.h"

@@ -1,8 +1,8 @@
 #include "widgets/home/inicial_section.h"
 
-#include "controllers/birthdays_controller.h"
-#include "controllers/duty_card_controller.h"
-#include "controllers/home_controller.h"
+#include "controllers/home/birthdays_controller.h"
+#include "controllers/home/duty_card_controller.h"
+#include "controllers/home/home_controller.h"
 #include "platform/glyphs.h"
 #include "providers/avisos_provider.h"
 #include "providers/calendar_provider.h"

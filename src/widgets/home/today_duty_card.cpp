@@ -1,6 +1,6 @@
 #include "widgets/home/today_duty_card.h"
 
-#include "controllers/duty_card_controller.h"
+#include "controllers/home/duty_card_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/build_turns.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/duty_card_logic.h"
+#include "controllers/home/duty_card_logic.h"
 #include "widgets/common/base_card.h"
 
 #include <QPointer>

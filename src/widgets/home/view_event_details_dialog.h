@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/calendar_event_model.h"
+#include "models/home/calendar_event_model.h"
 #include "widgets/common/rounded_dialog.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "widgets/hr/anonymous_suggestions_screen.h"
 
-#include "controllers/anonymous_suggestions_controller.h"
+#include "controllers/hr/anonymous_suggestions_controller.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/pull_to_refresh.h"
 #include "widgets/common/load_state_view.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/contact_directory.h"
+#include "controllers/information/contact_directory.h"
 #include "widgets/information/info_widgets.h"
 
 #include <QList>

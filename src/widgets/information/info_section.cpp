@@ -1,7 +1,7 @@
 #include "widgets/information/info_section.h"
 
-#include "controllers/link_list_controller.h"
-#include "controllers/unidades_controller.h"
+#include "controllers/information/link_list_controller.h"
+#include "controllers/admin/unidades_controller.h"
 #include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/centred_column.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/link_list_controller.h"
+#include "controllers/information/link_list_controller.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "widgets/notices/add_notice_dialog.h"
 
-#include "controllers/notice_editor_controller.h"
+#include "controllers/notices/notice_editor_controller.h"
 #include "platform/debouncer.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"

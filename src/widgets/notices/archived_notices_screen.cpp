@@ -1,6 +1,6 @@
 #include "widgets/notices/archived_notices_screen.h"
 
-#include "controllers/archived_notices_controller.h"
+#include "controllers/notices/archived_notices_controller.h"
 #include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/app_alert_dialog.h"

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QWidget>
 
-#include "models/noticias_model.h"
+#include "models/notices/noticias_model.h"
 
 class UserProfileProvider;
 

@@ -1,6 +1,6 @@
 #include "widgets/notices/notice_board_view.h"
 
-#include "controllers/notice_board_controller.h"
+#include "controllers/notices/notice_board_controller.h"
 #include "platform/glyphs.h"
 #include "platform/url_opener.h"
 #include "providers/user_profile_provider.h"

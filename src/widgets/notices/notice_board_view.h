@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/noticias_model.h"
+#include "models/notices/noticias_model.h"
 #include "widgets/notices/notice_management_mixin.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "widgets/notices/notice_management_mixin.h"
 
-#include "controllers/notice_board_controller.h"
+#include "controllers/notices/notice_board_controller.h"
 #include "widgets/notices/add_notice_dialog.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/dialog_runner.h"

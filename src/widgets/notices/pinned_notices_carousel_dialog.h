@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/noticias_model.h"
+#include "models/notices/noticias_model.h"
 #include "widgets/common/rounded_dialog.h"
 
 #include <QList>

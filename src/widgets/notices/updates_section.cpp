@@ -1,6 +1,6 @@
 #include "widgets/notices/updates_section.h"
 
-#include "controllers/notice_board_controller.h"
+#include "controllers/notices/notice_board_controller.h"
 #include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/notices/add_notice_dialog.h"

@@ -1,6 +1,6 @@
 #include "widgets/plans/add_edit_convenio_dialog.h"
 
-#include "controllers/convenio_form_controller.h"
+#include "controllers/plans/convenio_form_controller.h"
 #include "platform/glyphs.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/clear_layout.h"

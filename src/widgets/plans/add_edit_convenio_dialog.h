@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/convenio.h"
+#include "models/plans/convenio.h"
 #include "widgets/common/standard_dialog.h"
 
 #include <QList>

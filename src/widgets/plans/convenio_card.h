@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/convenio.h"
+#include "models/plans/convenio.h"
 #include "platform/icon_font.h"
 
 #include <QColor>

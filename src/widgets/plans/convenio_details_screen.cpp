@@ -1,6 +1,6 @@
 #include "widgets/plans/convenio_details_screen.h"
 
-#include "controllers/convenio_details_controller.h"
+#include "controllers/plans/convenio_details_controller.h"
 #include "controllers/info_item_editor_controller.h"
 #include "platform/clipboard.h"
 #include "platform/glyphs.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/convenio.h"
-#include "models/convenio_password.h"
+#include "models/plans/convenio.h"
+#include "models/plans/convenio_password.h"
 #include "models/info_item.h"
 #include "widgets/common/expandable_details_dialog.h"
 

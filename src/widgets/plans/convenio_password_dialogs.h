@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controllers/portal_login_form_controller.h"
-#include "models/convenio_password.h"
+#include "controllers/plans/portal_login_form_controller.h"
+#include "models/plans/convenio_password.h"
 #include "widgets/common/standard_dialog.h"
 
 #include <QFrame>

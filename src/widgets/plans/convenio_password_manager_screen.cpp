@@ -1,7 +1,7 @@
 #include "widgets/plans/convenio_password_manager_screen.h"
 
-#include "controllers/convenio_password_manager_controller.h"
-#include "controllers/portal_login_form_controller.h"
+#include "controllers/plans/convenio_password_manager_controller.h"
+#include "controllers/plans/portal_login_form_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "platform/url_opener.h"

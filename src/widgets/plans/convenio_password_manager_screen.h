@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/convenio_password.h"
+#include "models/plans/convenio_password.h"
 #include "widgets/common/standard_dialog.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "widgets/plans/convenios_section.h"
 
-#include "controllers/convenio_catalogue_controller.h"
+#include "controllers/plans/convenio_catalogue_controller.h"
 #include "controllers/shared_reads.h"
-#include "controllers/tabela_precos_desconto_controller.h"
+#include "controllers/prices/tabela_precos_desconto_controller.h"
 #include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/app_alert_dialog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/convenio.h"
+#include "models/plans/convenio.h"
 #include "widgets/shell/dashboard_section.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "widgets/polls/add_poll_dialog.h"
 
-#include "controllers/poll_editor_controller.h"
+#include "controllers/polls/poll_editor_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/date_picker_dialog.h"

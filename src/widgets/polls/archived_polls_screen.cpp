@@ -1,6 +1,6 @@
 #include "widgets/polls/archived_polls_screen.h"
 
-#include "controllers/poll_strip_controller.h"
+#include "controllers/polls/poll_strip_controller.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/pull_to_refresh.h"
 #include "widgets/common/section_state.h"

@@ -1,6 +1,6 @@
 #include "widgets/polls/poll_card.h"
 
-#include "controllers/poll_card_controller.h"
+#include "controllers/polls/poll_card_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "providers/user_profile_provider.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/poll_model.h"
+#include "models/polls/poll_model.h"
 
 #include <QFrame>
 #include <QList>

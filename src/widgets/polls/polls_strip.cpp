@@ -1,7 +1,7 @@
 #include "widgets/polls/polls_strip.h"
 
-#include "controllers/poll_card_controller.h"
-#include "controllers/poll_strip_controller.h"
+#include "controllers/polls/poll_card_controller.h"
+#include "controllers/polls/poll_strip_controller.h"
 #include "widgets/common/build_turns.h"
 #include "widgets/common/my_custom_scroll_behavior.h"
 #include "widgets/common/navigator.h"

@@ -1,6 +1,6 @@
 #include "widgets/prices/price_bulk_update_dialog.h"
 
-#include "controllers/price_table_rules.h"
+#include "controllers/prices/price_table_rules.h"
 #include "platform/glyphs.h"
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/glyph_label.h"

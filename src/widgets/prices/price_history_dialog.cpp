@@ -1,6 +1,6 @@
 #include "widgets/prices/price_history_dialog.h"
 
-#include "controllers/price_history_controller.h"
+#include "controllers/prices/price_history_controller.h"
 #include "platform/glyphs.h"
 #include "utils/currency.h"
 #include "widgets/common/clear_layout.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/price_row_editor_controller.h"
+#include "controllers/prices/price_row_editor_controller.h"
 #include "widgets/common/standard_dialog.h"
 
 #include <QMap>

@@ -1,6 +1,6 @@
 #include "widgets/prices/price_rows_model.h"
 
-#include "controllers/tabela_precos_desconto_controller.h"
+#include "controllers/prices/tabela_precos_desconto_controller.h"
 #include "platform/glyphs.h"
 #include "utils/currency.h"
 #include "widgets/theme/theme.h"

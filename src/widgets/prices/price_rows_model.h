@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/procedimentos.h"
+#include "models/procedures/procedimentos.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/price_table_rules.h"
+#include "controllers/prices/price_table_rules.h"
 #include "widgets/common/standard_dialog.h"
 
 class QLabel;

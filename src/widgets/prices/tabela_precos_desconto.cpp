@@ -1,12 +1,12 @@
 #include "widgets/prices/tabela_precos_desconto.h"
 
-#include "controllers/price_table_rules.h"
+#include "controllers/prices/price_table_rules.h"
 #include "widgets/prices/price_bulk_update_dialog.h"
 #include "widgets/prices/price_history_dialog.h"
 #include "widgets/prices/price_row_editor_dialog.h"
 #include "widgets/prices/price_totals_dialog.h"
 
-#include "controllers/tabela_precos_desconto_controller.h"
+#include "controllers/prices/tabela_precos_desconto_controller.h"
 #include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/app_alert_dialog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/procedimento_editor_controller.h"
+#include "controllers/procedures/procedimento_editor_controller.h"
 #include "widgets/common/standard_dialog.h"
 
 #include <QList>

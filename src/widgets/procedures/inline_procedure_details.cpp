@@ -1,6 +1,6 @@
 #include "widgets/procedures/inline_procedure_details.h"
 
-#include "controllers/procedimento_items_controller.h"
+#include "controllers/procedures/procedimento_items_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "platform/platform_services.h"

@@ -1,6 +1,6 @@
 #include "widgets/procedures/procedimentos_section.h"
 
-#include "controllers/procedimentos_controller.h"
+#include "controllers/procedures/procedimentos_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/app_alert_dialog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/procedimentos.h"
+#include "models/procedures/procedimentos.h"
 #include "widgets/shell/dashboard_section.h"
 #include "widgets/procedures/inline_procedure_details.h"
 #include "widgets/procedures/procedure_list.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controllers/procedimentos_controller.h"
-#include "models/procedimentos.h"
+#include "controllers/procedures/procedimentos_controller.h"
+#include "models/procedures/procedimentos.h"
 
 #include <QAbstractListModel>
 #include <QHash>

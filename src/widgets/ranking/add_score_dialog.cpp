@@ -1,6 +1,6 @@
 #include "widgets/ranking/add_score_dialog.h"
 
-#include "controllers/score_assignment_controller.h"
+#include "controllers/ranking/score_assignment_controller.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/progress_ring.h"

@@ -1,6 +1,6 @@
 #include "widgets/ranking/ranking_history_screen.h"
 
-#include "controllers/ranking_history_controller.h"
+#include "controllers/ranking/ranking_history_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/app_bar.h"

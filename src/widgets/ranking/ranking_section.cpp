@@ -1,6 +1,6 @@
 #include "widgets/ranking/ranking_section.h"
 
-#include "controllers/ranking_controller.h"
+#include "controllers/ranking/ranking_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "platform/network_image_loader.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/lista_da_vez_controller.h"
+#include "controllers/reception/lista_da_vez_controller.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/patient_anticipation_controller.h"
+#include "controllers/reception/patient_anticipation_controller.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "widgets/schedule/current_shift_marker.h"
 
-#include "controllers/escala_medica_logic.h"
+#include "controllers/schedule/escala_medica_logic.h"
 #include "widgets/schedule/schedule_widgets.h"
 
 CurrentShiftMarker::CurrentShiftMarker(Clock clock, QObject *parent) : QObject(parent), m_clock(std::move(clock))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/escala_medica_model.h"
+#include "models/schedule/escala_medica_model.h"
 
 #include <QList>
 #include <QObject>

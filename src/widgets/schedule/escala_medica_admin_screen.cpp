@@ -1,6 +1,6 @@
 #include "widgets/schedule/escala_medica_admin_screen.h"
 
-#include "controllers/escala_admin_logic.h"
+#include "controllers/schedule/escala_admin_logic.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "providers/user_profile_provider.h"

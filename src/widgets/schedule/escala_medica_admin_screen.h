@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controllers/escala_admin_controller.h"
-#include "models/escala_medica_model.h"
+#include "controllers/schedule/escala_admin_controller.h"
+#include "models/schedule/escala_medica_model.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "widgets/schedule/escala_medica_view.h"
 
-#include "controllers/escala_medica_logic.h"
+#include "controllers/schedule/escala_medica_logic.h"
 #include "controllers/shared_reads.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controllers/escala_view_controller.h"
-#include "models/escala_medica_model.h"
+#include "controllers/schedule/escala_view_controller.h"
+#include "models/schedule/escala_medica_model.h"
 #include "utils/monthly_theme.h"
 #include "widgets/schedule/current_shift_marker.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/escala_medica_model.h"
+#include "models/schedule/escala_medica_model.h"
 #include "platform/icon_font.h"
 #include "utils/monthly_theme.h"
 

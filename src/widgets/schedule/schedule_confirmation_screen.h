@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/schedule_confirmation_controller.h"
+#include "controllers/schedule/schedule_confirmation_controller.h"
 #include "widgets/reception/patient_anticipation_list.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/registration_controller.h"
+#include "controllers/shell/registration_controller.h"
 
 #include <QCoroTask>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "widgets/shell/dashboard_header.h"
 
-#include "controllers/profile_refresh_controller.h"
-#include "controllers/session_controller.h"
+#include "controllers/shell/profile_refresh_controller.h"
+#include "controllers/shell/session_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "providers/user_profile_provider.h"

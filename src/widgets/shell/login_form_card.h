@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/login_controller.h"
+#include "controllers/shell/login_controller.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/my_profile_controller.h"
+#include "controllers/shell/my_profile_controller.h"
 #include "widgets/common/rounded_dialog.h"
 
 #include <QImage>

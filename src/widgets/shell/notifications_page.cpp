@@ -1,6 +1,6 @@
 #include "widgets/shell/notifications_page.h"
 
-#include "controllers/notifications_controller.h"
+#include "controllers/shell/notifications_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "utils/relative_time.h"

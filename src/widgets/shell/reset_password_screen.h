@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/reset_password_controller.h"
+#include "controllers/shell/reset_password_controller.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "widgets/swaps/add_shift_change_dialog.h"
 
-#include "controllers/shift_change_records_controller.h"
+#include "controllers/swaps/shift_change_records_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/app_alert_dialog.h"

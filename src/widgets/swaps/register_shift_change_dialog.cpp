@@ -1,7 +1,7 @@
 #include "widgets/swaps/register_shift_change_dialog.h"
 
 #include "controllers/reference_data.h"
-#include "controllers/shift_change_records_controller.h"
+#include "controllers/swaps/shift_change_records_controller.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/progress_ring.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/rh_shift_change_controller.h"
+#include "controllers/swaps/rh_shift_change_controller.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controllers/shift_change_records_controller.h"
-#include "models/escala_medica_model.h"
+#include "controllers/swaps/shift_change_records_controller.h"
+#include "models/schedule/escala_medica_model.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/shift_change_requests_controller.h"
+#include "controllers/swaps/shift_change_requests_controller.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "widgets/swaps/shift_change_screen_parts.h"
 
 #include "widgets/theme/theme.h"
-#include "controllers/shift_change_list_controller.h"
+#include "controllers/swaps/shift_change_list_controller.h"
 #include "widgets/common/load_state_view.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/wrapped_label.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/shift_change_request_model.h"
+#include "models/swaps/shift_change_request_model.h"
 
 #include <QColor>
 #include <QString>

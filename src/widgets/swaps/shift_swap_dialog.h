@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/shift_swap_form_controller.h"
+#include "controllers/swaps/shift_swap_form_controller.h"
 #include "widgets/common/standard_dialog.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "widgets/tasks/archived_tasks_screen.h"
 
-#include "controllers/kanban_controller.h"
+#include "controllers/tasks/kanban_controller.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/load_state_view.h"
 #include "widgets/common/section_state.h"

@@ -1,6 +1,6 @@
 #include "widgets/tasks/kanban_column.h"
 
-#include "controllers/kanban_controller.h"
+#include "controllers/tasks/kanban_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "utils/string_extensions.h"

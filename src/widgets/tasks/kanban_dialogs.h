@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/kanban_model.h"
+#include "models/tasks/kanban_model.h"
 #include "widgets/common/app_alert_dialog.h"
 
 #include <QList>

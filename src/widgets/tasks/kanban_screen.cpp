@@ -1,6 +1,6 @@
 #include "widgets/tasks/kanban_screen.h"
 
-#include "controllers/kanban_controller.h"
+#include "controllers/tasks/kanban_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/app_alert_dialog.h"

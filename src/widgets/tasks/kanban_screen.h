@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/kanban_model.h"
+#include "models/tasks/kanban_model.h"
 
 #include <QCoroTask>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "widgets/vacations/add_vacation_dialog.h"
 
-#include "controllers/vacation_request_controller.h"
+#include "controllers/vacations/vacation_request_controller.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/date_picker_dialog.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controllers/vacation_period.h"
-#include "models/vacation_model.h"
+#include "controllers/vacations/vacation_period.h"
+#include "models/vacations/vacation_model.h"
 #include "widgets/common/standard_dialog.h"
 #include "widgets/vacations/vacation_date_field.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/vacations/vacation_calendar_screen.h"
 
-#include "controllers/vacation_calendar_controller.h"
+#include "controllers/vacations/vacation_calendar_controller.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/flow_layout.h"

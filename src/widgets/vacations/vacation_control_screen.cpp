@@ -1,6 +1,6 @@
 #include "widgets/vacations/vacation_control_screen.h"
 
-#include "controllers/vacation_control_controller.h"
+#include "controllers/vacations/vacation_control_controller.h"
 #include "platform/glyphs.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/app_bar.h"

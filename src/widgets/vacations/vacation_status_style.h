@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/vacation_model.h"
+#include "models/vacations/vacation_model.h"
 #include "widgets/theme/theme.h"
 
 #include <QColor>

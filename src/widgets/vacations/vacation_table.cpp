@@ -1,6 +1,6 @@
 #include "widgets/vacations/vacation_table.h"
 
-#include "controllers/vacation_control_controller.h"
+#include "controllers/vacations/vacation_control_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/column_share.h"

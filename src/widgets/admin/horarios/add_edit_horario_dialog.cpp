@@ -1,6 +1,6 @@
 #include "widgets/admin/horarios/add_edit_horario_dialog.h"
 
-#include "controllers/horarios_admin_controller.h"
+#include "controllers/admin/horarios_admin_controller.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/time_picker_dialog.h"
 #include "widgets/theme/theme.h"

@@ -1,0 +1,26 @@
+#include "controllers/admin/role_catalogue_controller.h"
+
+#include "services/admin/organisation_service.h"
+
+#include <utility>
+
+namespace {
+
+const CatalogueController::NameRules kRules{true, QStringLiteral("O nome é obrigatório."), QStringLiteral("Erro: ")};
+
+} // namespace
+
+RoleCatalogueController::RoleCatalogueController(QObject *parent) : CatalogueController(kRules, parent) {}
+
+QString RoleCatalogueController::nameError(const QString &typed) { return kRules.error(typed); }
+
+QCoro::Task<QList<CatalogueEntry>> RoleCatalogueController::fetch() { return OrganisationService::getRoles(); }
+
+void RoleCatalogueController::save(std::optional<int> id, const QString &typed)
+{
+    saveEntry(id, typed, [id](QString nome) {
+        return id ? OrganisationService::updateRole(*id, std::move(nome)) : OrganisationService::createRole(std::move(nome));
+    });
+}
+
+void RoleCatalogueController::remove(int id) { removeEntry(OrganisationService::deleteRole(id)); }
