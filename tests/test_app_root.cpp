@@ -4,7 +4,7 @@
 #include "app/auth_wrapper.h"
 #include "app/my_app.h"
 #include "app/routes.h"
-#include "models/admin/unidade_model.h"
+#include "models/unidade_model.h"
 #include "providers/avisos_provider.h"
 #include "providers/calendar_provider.h"
 #include "providers/headset_timer_provider.h"

@@ -7,7 +7,7 @@
 
 #include "models/plans/convenio.h"
 #include "services/api_exception.h"
-#include "services/plans/convenio_service.h"
+#include "services/convenio_service.h"
 #include "utils/api_constants.h"
 
 #include <QTest>

@@ -9,7 +9,7 @@
 #include "providers/rh_badge_provider.h"
 #include "platform/sound_player.h"
 #include "services/api_exception.h"
-#include "services/plans/convenio_service.h"
+#include "services/convenio_service.h"
 #include "services/doctors/medico_details_service.h"
 #include "utils/api_constants.h"
 

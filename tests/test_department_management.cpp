@@ -11,7 +11,7 @@
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/floating_add_button.h"
 #include "widgets/common/text_field.h"
-#include "widgets/information/info_widgets.h"
+#include "widgets/common/info_widgets.h"
 #include "widgets/theme/plain_label.h"
 
 #include <QLabel>

@@ -15,10 +15,10 @@
 #include "widgets/common/speed_dial.h"
 #include "widgets/common/text_field.h"
 #include "widgets/schedule/add_edit_shift_dialog.h"
-#include "widgets/swaps/add_shift_change_dialog.h"
+#include "widgets/schedule/add_shift_change_dialog.h"
 #include "widgets/schedule/batch_add_shift_dialog.h"
 #include "widgets/schedule/duty_cell.h"
-#include "widgets/swaps/shift_change_records_panel.h"
+#include "widgets/schedule/shift_change_records_panel.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>

@@ -30,7 +30,7 @@
 #include "widgets/home/today_duty_card.h"
 #include "widgets/notices/notice_card_content.h"
 #include "widgets/notices/pinned_notices_carousel_dialog.h"
-#include "widgets/swaps/doctor_combo_field.h"
+#include "widgets/common/doctor_combo_field.h"
 #include "widgets/swaps/register_shift_change_dialog.h"
 
 #include <QComboBox>

@@ -12,7 +12,7 @@
 #include "widgets/information/info_section.h"
 #include "widgets/information/add_edit_unidade_dialog.h"
 #include "widgets/information/contacts_card.h"
-#include "widgets/information/info_widgets.h"
+#include "widgets/common/info_widgets.h"
 #include "widgets/information/link_list.h"
 #include "widgets/information/units_list.h"
 

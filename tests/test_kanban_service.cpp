@@ -9,7 +9,7 @@
 #include "support/test_env.h"
 
 #include "models/tasks/kanban_model.h"
-#include "models/shell/usuario_perfil_model.h"
+#include "models/usuario_perfil_model.h"
 #include "services/tasks/kanban_service.h"
 #include "utils/errors.h"
 

@@ -8,7 +8,7 @@
 #include "widgets/reception/lista_da_vez_screen.h"
 #include "utils/json.h"
 #include "widgets/common/text_field.h"
-#include "widgets/swaps/doctor_combo_field.h"
+#include "widgets/common/doctor_combo_field.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,10 +1,10 @@
-#include "models/admin/horario_model.h"
+#include "models/schedule/horario_model.h"
 #include "models/information/manual_model.h"
-#include "models/doctors/medico_model.h"
+#include "models/medico_model.h"
 #include "models/paginated_result.h"
-#include "models/admin/unidade_model.h"
+#include "models/unidade_model.h"
 #include "models/information/useful_link_model.h"
-#include "models/shell/usuario_perfil_model.h"
+#include "models/usuario_perfil_model.h"
 
 #include <QTest>
 

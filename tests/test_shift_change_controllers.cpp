@@ -6,7 +6,7 @@
 #include "support/signed_in.h"
 
 #include "controllers/swaps/rh_shift_change_controller.h"
-#include "controllers/swaps/shift_change_records_controller.h"
+#include "controllers/schedule/shift_change_records_controller.h"
 #include "controllers/swaps/shift_change_requests_controller.h"
 #include "providers/rh_badge_provider.h"
 #include "providers/user_profile_provider.h"

@@ -5,15 +5,15 @@
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
-#include "controllers/swaps/shift_change_records_controller.h"
+#include "controllers/schedule/shift_change_records_controller.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
-#include "widgets/swaps/add_shift_change_dialog.h"
-#include "widgets/swaps/doctor_combo_field.h"
+#include "widgets/schedule/add_shift_change_dialog.h"
+#include "widgets/common/doctor_combo_field.h"
 #include "widgets/swaps/register_shift_change_dialog.h"
-#include "widgets/swaps/shift_change_records_panel.h"
+#include "widgets/schedule/shift_change_records_panel.h"
 #include "widgets/theme/theme.h"
 
 #include <QApplication>

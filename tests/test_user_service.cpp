@@ -7,7 +7,7 @@
 #include "support/signed_in.h"
 
 #include "services/api_exception.h"
-#include "services/hr/user_service.h"
+#include "services/swaps/user_service.h"
 #include "utils/api_constants.h"
 
 #include <QTest>

@@ -13,7 +13,7 @@
 #include "app/my_app.h"
 #include "widgets/plans/convenio_details_screen.h"
 #include "widgets/plans/convenio_password_manager_screen.h"
-#include "services/plans/convenio_service.h"
+#include "services/convenio_service.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
 

@@ -13,7 +13,7 @@
 
 #include "app/app_setup.h"
 #include "app/my_app.h"
-#include "models/doctors/medico_model.h"
+#include "models/medico_model.h"
 #include "providers/calendar_provider.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/shell/dashboard_screen.h"

@@ -29,7 +29,7 @@
 #include "widgets/common/route_names.h"
 #include "widgets/information/info_section.h"
 #include "widgets/information/contacts_card.h"
-#include "widgets/information/info_widgets.h"
+#include "widgets/common/info_widgets.h"
 #include "widgets/information/units_list.h"
 
 #include <QAbstractButton>

@@ -24,7 +24,7 @@
 #include "widgets/plans/convenio_password_dialogs.h"
 #include "widgets/shell/dashboard_screen.h"
 #include "widgets/vacations/vacation_control_screen.h"
-#include "services/plans/convenio_service.h"
+#include "services/convenio_service.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/navigator.h"

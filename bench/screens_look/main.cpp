@@ -14,7 +14,7 @@
 
 #include "app/app_setup.h"
 #include "app/my_app.h"
-#include "models/doctors/medico_model.h"
+#include "models/medico_model.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/speed_dial.h"
 #include "widgets/shell/dashboard_screen.h"

@@ -4,7 +4,7 @@
 #include "controllers/info_item_list.h"
 #include "controllers/loadable.h"
 #include "models/info_item.h"
-#include "models/shell/usuario_cargo.h"
+#include "models/usuario_cargo.h"
 
 #include <QCoroTask>
 #include <QList>

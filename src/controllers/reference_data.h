@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controllers/loadable.h"
-#include "models/doctors/medico_model.h"
-#include "models/admin/unidade_model.h"
+#include "models/medico_model.h"
+#include "models/unidade_model.h"
 #include "services/api_service.h"
 
 #include <QCoroTask>

@@ -2,7 +2,7 @@
 
 #include "services/api_service.h"
 #include "services/home/birthday_service.h"
-#include "services/plans/convenio_service.h"
+#include "services/convenio_service.h"
 #include "services/schedule/escala_medica_service.h"
 #include "utils/api_constants.h"
 

@@ -3,7 +3,7 @@
 #include "models/home/birthday_model.h"
 #include "models/schedule/escala_medica_model.h"
 #include "models/procedures/procedimentos.h"
-#include "models/admin/unidade_model.h"
+#include "models/unidade_model.h"
 
 #include <QCoroTask>
 #include <QFuture>

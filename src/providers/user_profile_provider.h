@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/shell/usuario_perfil_model.h"
+#include "models/usuario_perfil_model.h"
 #include "services/shell/auth_service.h"
 
 #include <QCoroTask>

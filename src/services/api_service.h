@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/information/manual_model.h"
-#include "models/doctors/medico_model.h"
-#include "models/admin/unidade_model.h"
+#include "models/medico_model.h"
+#include "models/unidade_model.h"
 #include "models/information/useful_link_model.h"
 #include "services/http_client.h"
 #include "utils/errors.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/doctors/medico_model.h"
+#include "models/medico_model.h"
 #include "utils/json.h"
 
 #include <QByteArray>

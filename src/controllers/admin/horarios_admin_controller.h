@@ -3,8 +3,8 @@
 #include "controllers/feedback.h"
 #include "controllers/load.h"
 #include "controllers/loadable.h"
-#include "models/admin/horario_model.h"
-#include "models/admin/unidade_model.h"
+#include "models/schedule/horario_model.h"
+#include "models/unidade_model.h"
 #include "services/schedule/escala_medica_service.h"
 
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "models/admin/unidade_model.h"
+#include "models/unidade_model.h"
 
 #include <QCoroTask>
 #include <QObject>

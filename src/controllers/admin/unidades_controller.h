@@ -2,7 +2,7 @@
 
 #include "controllers/feedback.h"
 #include "controllers/reference_data.h"
-#include "models/admin/unidade_model.h"
+#include "models/unidade_model.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -3,7 +3,7 @@
 #include "controllers/feedback.h"
 #include "controllers/loadable.h"
 #include "models/paginated_result.h"
-#include "models/shell/usuario_perfil_model.h"
+#include "models/usuario_perfil_model.h"
 
 #include <QCoroTask>
 #include <QList>

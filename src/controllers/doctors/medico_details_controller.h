@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/info_item_details_controller.h"
-#include "models/doctors/medico_model.h"
+#include "models/medico_model.h"
 
 #include <QList>
 #include <QString>

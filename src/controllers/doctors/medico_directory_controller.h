@@ -2,7 +2,7 @@
 
 #include "controllers/feedback.h"
 #include "controllers/loadable.h"
-#include "models/doctors/medico_model.h"
+#include "models/medico_model.h"
 
 #include <QCoroTask>
 #include <QList>

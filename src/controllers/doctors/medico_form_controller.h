@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controllers/record_form_controller.h"
-#include "models/doctors/medico_model.h"
-#include "models/admin/unidade_model.h"
+#include "models/medico_model.h"
+#include "models/unidade_model.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/json_read.h"
-#include "models/shell/usuario_perfil_model.h"
+#include "models/usuario_perfil_model.h"
 
 #include <QDate>
 #include <QDateTime>

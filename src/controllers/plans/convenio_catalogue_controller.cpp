@@ -2,7 +2,7 @@
 
 #include "controllers/prices/tabela_precos_desconto_controller.h"
 #include "controllers/write.h"
-#include "services/plans/convenio_service.h"
+#include "services/convenio_service.h"
 #include "utils/api_constants.h"
 #include "utils/string_extensions.h"
 

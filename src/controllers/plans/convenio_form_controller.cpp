@@ -1,6 +1,6 @@
 #include "controllers/plans/convenio_form_controller.h"
 
-#include "services/plans/convenio_service.h"
+#include "services/convenio_service.h"
 #include "services/file_upload_service.h"
 #include "utils/api_constants.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/plans/convenio_password.h"
-#include "models/shell/usuario_cargo.h"
+#include "models/usuario_cargo.h"
 
 #include <optional>
 

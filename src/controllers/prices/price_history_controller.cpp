@@ -2,7 +2,7 @@
 
 #include "models/iso_date_time.h"
 #include "models/procedures/procedimentos.h"
-#include "services/plans/convenio_service.h"
+#include "services/convenio_service.h"
 #include "utils/api_constants.h"
 
 namespace {

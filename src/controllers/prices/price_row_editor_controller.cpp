@@ -2,7 +2,7 @@
 
 #include "controllers/prices/price_table_rules.h"
 #include "controllers/write.h"
-#include "services/plans/convenio_service.h"
+#include "services/convenio_service.h"
 #include "utils/api_constants.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "controllers/shared_reads.h"
 #include "controllers/write.h"
 #include "providers/user_profile_provider.h"
-#include "services/plans/convenio_service.h"
+#include "services/convenio_service.h"
 #include "services/procedures/procedimento_service.h"
 #include "utils/api_constants.h"
 #include "utils/string_extensions.h"

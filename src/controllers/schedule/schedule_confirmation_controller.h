@@ -3,7 +3,7 @@
 #include "controllers/feedback.h"
 #include "controllers/loadable.h"
 #include "models/schedule/schedule_confirmation_model.h"
-#include "models/shell/usuario_perfil_model.h"
+#include "models/usuario_perfil_model.h"
 #include "services/schedule/schedule_confirmation_service.h"
 
 #include <QCoroTask>

@@ -2,7 +2,7 @@
 
 #include "controllers/feedback.h"
 #include "controllers/loadable.h"
-#include "models/shell/usuario_perfil_model.h"
+#include "models/usuario_perfil_model.h"
 #include "platform/picked_file.h"
 
 #include <QByteArray>

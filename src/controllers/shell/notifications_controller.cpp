@@ -3,7 +3,7 @@
 #include "controllers/load.h"
 #include "controllers/write.h"
 #include "providers/user_profile_provider.h"
-#include "services/plans/convenio_service.h"
+#include "services/convenio_service.h"
 #include "services/doctors/medico_details_service.h"
 #include "services/shell/notification_service.h"
 #include "services/swaps/shift_change_service.h"

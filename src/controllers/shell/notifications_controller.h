@@ -3,7 +3,7 @@
 #include "controllers/feedback.h"
 #include "controllers/loadable.h"
 #include "models/plans/convenio.h"
-#include "models/doctors/medico_model.h"
+#include "models/medico_model.h"
 #include "models/shell/notification_model.h"
 
 #include <QByteArray>

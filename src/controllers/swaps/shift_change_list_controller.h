@@ -3,7 +3,7 @@
 #include "controllers/feedback.h"
 #include "controllers/loadable.h"
 #include "models/swaps/shift_change_request_model.h"
-#include "models/shell/usuario_perfil_model.h"
+#include "models/usuario_perfil_model.h"
 #include "services/swaps/shift_change_service.h"
 
 #include <QCoroTask>

@@ -2,7 +2,7 @@
 
 #include "controllers/write.h"
 #include "providers/user_profile_provider.h"
-#include "services/hr/user_service.h"
+#include "services/swaps/user_service.h"
 #include "utils/api_constants.h"
 
 namespace {

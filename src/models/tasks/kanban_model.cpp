@@ -1,6 +1,6 @@
 #include "models/tasks/kanban_model.h"
 
-#include "models/shell/usuario_perfil_model.h"
+#include "models/usuario_perfil_model.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/paginated_result.h"
-#include "models/shell/usuario_perfil_model.h"
+#include "models/usuario_perfil_model.h"
 #include "services/http_client.h"
 
 #include <QCoroTask>

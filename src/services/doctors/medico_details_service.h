@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/info_item.h"
-#include "models/doctors/medico_model.h"
+#include "models/medico_model.h"
 #include "platform/picked_file.h"
 
 #include <QCoroTask>

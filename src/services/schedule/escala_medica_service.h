@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/schedule/escala_medica_model.h"
-#include "models/admin/horario_model.h"
+#include "models/schedule/horario_model.h"
 
 #include <QCoroTask>
 #include <QList>

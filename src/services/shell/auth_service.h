@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/shell/usuario_perfil_model.h"
+#include "models/usuario_perfil_model.h"
 #include "services/file_upload_service.h"
 #include "services/http_client.h"
 #include "services/admin/organisation_service.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/admin/assign_function_controller.h"
-#include "models/shell/usuario_perfil_model.h"
+#include "models/usuario_perfil_model.h"
 #include "widgets/common/app_alert_dialog.h"
 
 #include <functional>

@@ -9,7 +9,7 @@
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
-#include "widgets/information/info_widgets.h"
+#include "widgets/common/info_widgets.h"
 #include "widgets/theme/theme.h"
 
 #include <QFrame>

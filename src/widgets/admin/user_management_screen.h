@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/admin/user_management_controller.h"
-#include "models/shell/usuario_perfil_model.h"
+#include "models/usuario_perfil_model.h"
 
 #include <QList>
 #include <QWidget>

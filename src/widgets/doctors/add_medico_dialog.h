@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/doctors/medico_model.h"
-#include "models/admin/unidade_model.h"
+#include "models/medico_model.h"
+#include "models/unidade_model.h"
 #include "widgets/common/standard_dialog.h"
 
 #include <QCoroTask>

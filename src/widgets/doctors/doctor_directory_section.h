@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/doctors/medico_model.h"
+#include "models/medico_model.h"
 #include "providers/user_profile_provider.h"
-#include "widgets/shell/dashboard_section.h"
+#include "widgets/common/dashboard_section.h"
 
 #include <QColor>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "widgets/common/build_turns.h"
-#include "widgets/shell/dashboard_section.h"
+#include "widgets/common/dashboard_section.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/home/birthday_model.h"
-#include "models/shell/usuario_perfil_model.h"
+#include "models/usuario_perfil_model.h"
 #include "widgets/common/rounded_dialog.h"
 #include "widgets/home/home_card.h"
 

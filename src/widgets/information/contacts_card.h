@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/information/contact_directory.h"
-#include "widgets/information/info_widgets.h"
+#include "widgets/common/info_widgets.h"
 
 #include <QList>
 

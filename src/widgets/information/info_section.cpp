@@ -7,7 +7,7 @@
 #include "widgets/common/centred_column.h"
 #include "widgets/common/section_head.h"
 #include "widgets/information/contacts_card.h"
-#include "widgets/information/info_widgets.h"
+#include "widgets/common/info_widgets.h"
 #include "widgets/information/link_list.h"
 #include "widgets/information/units_list.h"
 #include "widgets/theme/theme.h"

@@ -11,7 +11,7 @@
 #include "widgets/common/load_state_view.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/information/add_edit_unidade_dialog.h"
-#include "widgets/information/info_widgets.h"
+#include "widgets/common/info_widgets.h"
 #include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/admin/unidades_controller.h"
-#include "models/admin/unidade_model.h"
+#include "models/unidade_model.h"
 #include "platform/icon_font.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/shell/dashboard_section.h"
+#include "widgets/common/dashboard_section.h"
 
 #include <QCoroTask>
 #include <QList>

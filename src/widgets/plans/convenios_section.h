@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/plans/convenio.h"
-#include "widgets/shell/dashboard_section.h"
+#include "widgets/common/dashboard_section.h"
 
 #include <QList>
 #include <QPointer>

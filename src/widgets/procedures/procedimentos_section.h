@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/procedures/procedimentos.h"
-#include "widgets/shell/dashboard_section.h"
+#include "widgets/common/dashboard_section.h"
 #include "widgets/procedures/inline_procedure_details.h"
 #include "widgets/procedures/procedure_list.h"
 

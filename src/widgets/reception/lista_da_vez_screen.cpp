@@ -11,7 +11,7 @@
 #include "widgets/common/load_state_view.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/text_field.h"
-#include "widgets/swaps/doctor_combo_field.h"
+#include "widgets/common/doctor_combo_field.h"
 #include "widgets/theme/theme.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/json_read.h"
-#include "models/doctors/medico_model.h"
-#include "models/admin/unidade_model.h"
+#include "models/medico_model.h"
+#include "models/unidade_model.h"
 #include "widgets/common/standard_dialog.h"
 
 #include <QList>

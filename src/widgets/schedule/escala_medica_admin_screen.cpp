@@ -20,7 +20,7 @@
 #include "widgets/schedule/duty_cell.h"
 #include "widgets/schedule/escala_unit_card.h"
 #include "widgets/schedule/schedule_widgets.h"
-#include "widgets/swaps/shift_change_records_panel.h"
+#include "widgets/schedule/shift_change_records_panel.h"
 #include "widgets/theme/theme.h"
 
 #include <QApplication>

@@ -1,13 +1,13 @@
 #include "widgets/swaps/register_shift_change_dialog.h"
 
 #include "controllers/reference_data.h"
-#include "controllers/swaps/shift_change_records_controller.h"
+#include "controllers/schedule/shift_change_records_controller.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/thin_progress_bar.h"
-#include "widgets/swaps/doctor_combo_field.h"
+#include "widgets/common/doctor_combo_field.h"
 #include "widgets/theme/theme.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/feedback.h"
-#include "models/doctors/medico_model.h"
+#include "models/medico_model.h"
 #include "widgets/common/rounded_dialog.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "providers/user_profile_provider.h"
-#include "widgets/shell/dashboard_section.h"
+#include "widgets/common/dashboard_section.h"
 
 #include <QList>
 #include <QPointer>

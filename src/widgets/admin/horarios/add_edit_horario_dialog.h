@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/admin/horario_model.h"
+#include "models/schedule/horario_model.h"
 #include "widgets/common/rounded_dialog.h"
 
 #include <QPointer>

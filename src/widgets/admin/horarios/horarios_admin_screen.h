@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/admin/horarios_admin_controller.h"
-#include "models/admin/unidade_model.h"
+#include "models/unidade_model.h"
 #include "widgets/admin/horarios/add_edit_horario_dialog.h"
 
 #include <QList>

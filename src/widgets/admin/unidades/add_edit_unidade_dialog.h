@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/admin/unidade_editor_controller.h"
-#include "models/admin/unidade_model.h"
+#include "models/unidade_model.h"
 #include "widgets/common/app_alert_dialog.h"
 
 #include <QList>

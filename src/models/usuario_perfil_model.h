@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/json_read.h"
-#include "models/shell/usuario_cargo.h"
+#include "models/usuario_cargo.h"
 
 #include <optional>
 

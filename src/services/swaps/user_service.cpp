@@ -1,4 +1,4 @@
-#include "services/hr/user_service.h"
+#include "services/swaps/user_service.h"
 
 #include "models/json_read.h"
 #include "services/http_request.h"

@@ -1,4 +1,4 @@
-#include "widgets/shell/dashboard_section.h"
+#include "widgets/common/dashboard_section.h"
 
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/navigator.h"

@@ -1,4 +1,4 @@
-#include "models/shell/usuario_cargo.h"
+#include "models/usuario_cargo.h"
 
 #include <array>
 

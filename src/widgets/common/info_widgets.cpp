@@ -1,4 +1,4 @@
-#include "widgets/information/info_widgets.h"
+#include "widgets/common/info_widgets.h"
 
 #include "platform/glyphs.h"
 #include "widgets/common/glyph_label.h"

@@ -1,4 +1,4 @@
-#include "widgets/swaps/doctor_combo_field.h"
+#include "widgets/common/doctor_combo_field.h"
 
 #include <QComboBox>
 

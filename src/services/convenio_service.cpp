@@ -1,4 +1,4 @@
-#include "services/plans/convenio_service.h"
+#include "services/convenio_service.h"
 
 #include "services/http_request.h"
 #include "services/request_guards.h"

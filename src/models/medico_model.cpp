@@ -1,4 +1,4 @@
-#include "models/doctors/medico_model.h"
+#include "models/medico_model.h"
 
 using namespace JsonRead;
 

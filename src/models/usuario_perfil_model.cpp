@@ -1,4 +1,4 @@
-#include "models/shell/usuario_perfil_model.h"
+#include "models/usuario_perfil_model.h"
 
 using namespace JsonRead;
 

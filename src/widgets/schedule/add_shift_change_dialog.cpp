@@ -1,6 +1,6 @@
-#include "widgets/swaps/add_shift_change_dialog.h"
+#include "widgets/schedule/add_shift_change_dialog.h"
 
-#include "controllers/swaps/shift_change_records_controller.h"
+#include "controllers/schedule/shift_change_records_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/app_alert_dialog.h"
@@ -9,7 +9,7 @@
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"
-#include "widgets/swaps/doctor_combo_field.h"
+#include "widgets/common/doctor_combo_field.h"
 #include "widgets/theme/theme.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/swaps/shift_change_records_controller.h"
+#include "controllers/schedule/shift_change_records_controller.h"
 #include "models/schedule/escala_medica_model.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "widgets/swaps/shift_change_records_panel.h"
+#include "widgets/schedule/shift_change_records_panel.h"
 
 #include "controllers/reference_data.h"
 #include "platform/glyphs.h"
@@ -12,7 +12,7 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/waiting_dialog.h"
 #include "widgets/common/wrapped_label.h"
-#include "widgets/swaps/add_shift_change_dialog.h"
+#include "widgets/schedule/add_shift_change_dialog.h"
 #include "widgets/theme/theme.h"
 
 #include <QComboBox>

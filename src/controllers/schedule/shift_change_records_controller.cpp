@@ -1,4 +1,4 @@
-#include "controllers/swaps/shift_change_records_controller.h"
+#include "controllers/schedule/shift_change_records_controller.h"
 
 #include "controllers/write.h"
 #include "utils/api_constants.h"

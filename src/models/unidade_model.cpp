@@ -1,4 +1,4 @@
-#include "models/admin/unidade_model.h"
+#include "models/unidade_model.h"
 
 using namespace JsonRead;
 

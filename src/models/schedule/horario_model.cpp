@@ -1,4 +1,4 @@
-#include "models/admin/horario_model.h"
+#include "models/schedule/horario_model.h"
 
 using namespace JsonRead;
 
