@@ -7,13 +7,13 @@
 
 namespace {
 
-const CatalogueController::NameRules kRules{false, QStringLiteral("Este campo é obrigatório."), QString()};
+const CatalogueController::NameRules kDepartmentRules{false, QStringLiteral("Este campo é obrigatório."), QString()};
 
 } // namespace
 
-DepartmentCatalogueController::DepartmentCatalogueController(QObject *parent) : CatalogueController(kRules, parent) {}
+DepartmentCatalogueController::DepartmentCatalogueController(QObject *parent) : CatalogueController(kDepartmentRules, parent) {}
 
-QString DepartmentCatalogueController::nameError(const QString &typed) { return kRules.error(typed); }
+QString DepartmentCatalogueController::nameError(const QString &typed) { return kDepartmentRules.error(typed); }
 
 QCoro::Task<QList<CatalogueEntry>> DepartmentCatalogueController::fetch() { return OrganisationService::getDepartamentos(); }
 

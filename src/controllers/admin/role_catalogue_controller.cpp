@@ -6,13 +6,13 @@
 
 namespace {
 
-const CatalogueController::NameRules kRules{true, QStringLiteral("O nome é obrigatório."), QStringLiteral("Erro: ")};
+const CatalogueController::NameRules kRoleRules{true, QStringLiteral("O nome é obrigatório."), QStringLiteral("Erro: ")};
 
 } // namespace
 
-RoleCatalogueController::RoleCatalogueController(QObject *parent) : CatalogueController(kRules, parent) {}
+RoleCatalogueController::RoleCatalogueController(QObject *parent) : CatalogueController(kRoleRules, parent) {}
 
-QString RoleCatalogueController::nameError(const QString &typed) { return kRules.error(typed); }
+QString RoleCatalogueController::nameError(const QString &typed) { return kRoleRules.error(typed); }
 
 QCoro::Task<QList<CatalogueEntry>> RoleCatalogueController::fetch() { return OrganisationService::getRoles(); }
 

@@ -136,9 +136,9 @@ private:
 
 // The picture of a card shown whole: the card's width, cropped to cover its
 // box, as tall as its proportions ask up to the block's limit.
-class NoticePicture : public NetworkImageLabel {
+class NoticeListPicture : public NetworkImageLabel {
 public:
-    NoticePicture(QString address, std::function<void()> onTap, QWidget *parent)
+    NoticeListPicture(QString address, std::function<void()> onTap, QWidget *parent)
         : NetworkImageLabel(parent), m_onTap(std::move(onTap))
     {
         setObjectName(QStringLiteral("noticeImage"));
@@ -444,7 +444,7 @@ public:
             auto *block = new QWidget(m_content);
             auto *l = new QVBoxLayout(block);
             l->setContentsMargins(0, 0, 0, kGap);
-            l->addWidget(new NoticePicture(address, [this, address] { call(m_onImageTap, address); }, block));
+            l->addWidget(new NoticeListPicture(address, [this, address] { call(m_onImageTap, address); }, block));
             m_picture = block;
             m_contentLayout->insertWidget(0, block);
             block->show();

@@ -27,7 +27,7 @@
 namespace {
 
 const QString kRequiredText = QStringLiteral("Campo obrigatório");
-const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+const QString kSwapDateFormat = QStringLiteral("dd/MM/yyyy");
 
 // A scroll area as tall as its content wants, so the dialog grows with the
 // form and scrolls only when the window is too short for it.
@@ -86,7 +86,7 @@ QString AddShiftChangeDialog::prefillDate(const QString &recordDate, const QDate
     const QDate date(year, month, day);
     if (!dayOk || !monthOk || !date.isValid())
         return recordDate;
-    return date.toString(kDateFormat);
+    return date.toString(kSwapDateFormat);
 }
 
 AddShiftChangeDialog::AddShiftChangeDialog(ShiftChangeRecordsController *records, QList<Medico> doctors,
@@ -196,7 +196,7 @@ void AddShiftChangeDialog::openDatePicker()
                                         QDate::currentDate(), this);
     picker->setObjectName(QStringLiteral("shiftChangeDatePicker"));
     picker->setAttribute(Qt::WA_DeleteOnClose);
-    connect(picker, &DatePickerDialog::chosen, this, [this](QDate date) { m_date->setText(date.toString(kDateFormat)); });
+    connect(picker, &DatePickerDialog::chosen, this, [this](QDate date) { m_date->setText(date.toString(kSwapDateFormat)); });
     m_picker = picker;
     picker->open();
 }

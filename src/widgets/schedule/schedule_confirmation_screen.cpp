@@ -45,7 +45,7 @@ const QString kItemDialogObject = QStringLiteral("checklistItemDialog");
 
 // Removes a widget at once from what is shown and from the widget tree; it
 // may be the sender of the signal being handled, so it is deleted later.
-void discard(QWidget *widget)
+void discardRow(QWidget *widget)
 {
     if (!widget)
         return;
@@ -146,7 +146,7 @@ public:
             content->addWidget(body(items, confirmed, total, canEdit));
         layout()->addWidget(m_content);
         keepFocus(old, m_content);
-        discard(old);
+        discardRow(old);
     }
 
 private:
