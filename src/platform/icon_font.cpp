@@ -1,6 +1,7 @@
 #include "platform/icon_font.h"
 
 #include "platform/resource_font.h"
+#include "platform/clear_pixmap.h"
 
 #include <QFontDatabase>
 #include <QMutex>
@@ -117,9 +118,7 @@ QPixmap pixmap(const Glyph &glyph, const QColor &color, int size, qreal devicePi
     QPixmap cached;
     if (QPixmapCache::find(key, &cached))
         return cached;
-    QPixmap pm(QSize(side, side) * dpr);
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
+    QPixmap pm = clearPixmap(QSize(side, side), dpr);
     QPainter p(&pm);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(font(glyph.style, side));

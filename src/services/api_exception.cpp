@@ -2,7 +2,7 @@
 
 QString ApiException::toString() const
 {
-    if (!m_statusCode)
+    if (!statusCode())
         return message();
-    return QStringLiteral("Erro %1: %2").arg(*m_statusCode).arg(message());
+    return QStringLiteral("Erro %1: %2").arg(*statusCode()).arg(message());
 }

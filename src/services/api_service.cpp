@@ -11,7 +11,7 @@
 QString ApiService::ApiException::toString() const
 {
     return QStringLiteral("ApiException: ") + message() + QStringLiteral(" (Status Code: ")
-        + (m_statusCode ? QString::number(*m_statusCode) : QStringLiteral("null")) + QLatin1Char(')');
+        + (statusCode() ? QString::number(*statusCode()) : QStringLiteral("null")) + QLatin1Char(')');
 }
 
 namespace {

@@ -25,15 +25,10 @@ class ApiService {
 public:
     // Text form "ApiException: <message> (Status Code: <status>)", the status
     // written as null when absent. Not caught by handlers of ::ApiException.
-    class ApiException : public AppError {
+    class ApiException : public StatusError {
     public:
-        explicit ApiException(QString message, std::optional<int> statusCode = std::nullopt)
-            : AppError(std::move(message)), m_statusCode(statusCode) {}
-        std::optional<int> statusCode() const noexcept { return m_statusCode; }
+        using StatusError::StatusError;
         QString toString() const override;
-
-    private:
-        std::optional<int> m_statusCode;
     };
 
     // The text of this client's connection failure (fetchUnidades, fetchMedicos).

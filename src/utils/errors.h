@@ -22,6 +22,19 @@ private:
     mutable QByteArray m_what;
 };
 
+// An error carrying the HTTP status of the reply it came from, when there
+// was one: the base of the REST clients' own errors.
+class StatusError : public AppError {
+public:
+    explicit StatusError(QString message, std::optional<int> statusCode = std::nullopt)
+        : AppError(std::move(message)), m_statusCode(statusCode) {}
+
+    std::optional<int> statusCode() const noexcept { return m_statusCode; }
+
+private:
+    std::optional<int> m_statusCode;
+};
+
 // The HTTP client could not get a reply: host not found, connection refused
 // or reset, TLS failure. Text form: the network layer's message (in pt-BR
 // once Qt's translations are loaded).

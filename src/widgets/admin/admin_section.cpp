@@ -8,6 +8,7 @@
 #include "widgets/common/route_names.h"
 #include "widgets/common/waiting_dialog.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,9 +24,7 @@ AdminSection::AdminSection(QWidget *parent)
     : QWidget(parent), DashboardSection(this), m_panel(new AdminPanelController(this)), m_cardsHost(new QWidget)
 {
     setObjectName(QStringLiteral("adminSection"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto *column = Layouts::column(this, {0, 0, 0, 0}, 0);
     auto *title = Theme::label(QStringLiteral("Painel Administrativo"), 24, QFont::Bold, Theme::textPrimary);
     title->setObjectName(QStringLiteral("adminTitle"));
     column->addWidget(title);

@@ -6,6 +6,7 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/wrapped_label.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -62,9 +63,7 @@ AssignFunctionDialog::Parts AssignFunctionDialog::makeParts()
     Parts parts{new QWidget, new QWidget, new QWidget,
                 AppAlertDialog::textButton(QStringLiteral("Cancelar")), new LoadingButton(QStringLiteral("Salvar"))};
     parts.content->setFixedWidth(400);
-    auto *column = new QVBoxLayout(parts.content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    auto *column = Layouts::column(parts.content, {0, 0, 0, 0}, 16);
     for (QWidget *host : {parts.departamentosHost, parts.funcoesHost}) {
         (new QVBoxLayout(host))->setContentsMargins(0, 0, 0, 0);
         column->addWidget(host);

@@ -11,6 +11,7 @@
 #include "widgets/common/text_field.h"
 #include "widgets/common/info_widgets.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -77,9 +78,7 @@ QWidget *DepartmentManagementScreen::tile(const CatalogueEntry &departamento)
     const QString nome = CatalogueEntries::nome(departamento);
     QFrame *card = CatalogueScreen::card(QStringLiteral("departmentTile"));
     card->setProperty("departamentoId", id);
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto *column = Layouts::column(card, {0, 0, 0, 0}, 0);
 
     auto *header = new TapRow;
     header->setObjectName(QStringLiteral("departmentHeader"));
@@ -94,8 +93,7 @@ QWidget *DepartmentManagementScreen::tile(const CatalogueEntry &departamento)
         iconButton(Glyphs::edit, Theme::greyDark, QStringLiteral("Editar"), QStringLiteral("editDepartment"), 20);
     auto *remove = iconButton(Glyphs::deleteIcon, Theme::red700, QStringLiteral("Excluir"),
                               QStringLiteral("deleteDepartment"), 20);
-    auto *arrow = new QLabel;
-    IconFont::setGlyph(arrow, Glyphs::keyboardArrowDown, Theme::greyDark, 24);
+    auto *arrow = IconFont::glyphLabel(Glyphs::keyboardArrowDown, Theme::greyDark, 24);
     row->addWidget(edit);
     row->addWidget(remove);
     row->addWidget(arrow);
@@ -178,11 +176,8 @@ void DepartmentManagementScreen::fillFunctions(QWidget *area, int departamentoId
     }
     auto *add = new TapRow;
     add->setObjectName(QStringLiteral("addFunction"));
-    auto *addLayout = new QHBoxLayout(add);
-    addLayout->setContentsMargins(0, 8, 0, 8);
-    addLayout->setSpacing(8);
-    auto *plus = new QLabel;
-    IconFont::setGlyph(plus, Glyphs::add, Theme::brandRed, 20);
+    auto *addLayout = Layouts::row(add, {0, 8, 0, 8}, 8);
+    auto *plus = IconFont::glyphLabel(Glyphs::add, Theme::brandRed, 20);
     addLayout->addWidget(plus);
     addLayout->addWidget(Theme::label(QStringLiteral("Adicionar Nova Função"), 15, QFont::Medium, Theme::brandRed), 1);
     connect(add, &TapRow::tapped, this, [this, departamentoId] {

@@ -12,6 +12,7 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/wrapped_label.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -110,9 +111,7 @@ UserManagementScreen::UserManagementScreen(QWidget *parent)
 {
     setObjectName(QStringLiteral("userManagementScreen"));
     setAttribute(Qt::WA_StyledBackground);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
 
     AppBar::Look look = AppBar::light();
     look.titleColor = Theme::textPrimary;
@@ -142,9 +141,7 @@ UserManagementScreen::UserManagementScreen(QWidget *parent)
     auto *column = new QWidget;
     column->setMaximumWidth(800);
     centring->addWidget(column);
-    auto *columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(0, 0, 0, 0);
-    columnLayout->setSpacing(0);
+    auto *columnLayout = Layouts::column(column, {0, 0, 0, 0}, 0);
 
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("userSearch"));
@@ -187,9 +184,7 @@ UserManagementScreen::UserManagementScreen(QWidget *parent)
 
     m_pager = new QWidget;
     m_pager->setObjectName(QStringLiteral("pager"));
-    auto *pagerLayout = new QHBoxLayout(m_pager);
-    pagerLayout->setContentsMargins(8, 8, 8, 16);
-    pagerLayout->setSpacing(16);
+    auto *pagerLayout = Layouts::row(m_pager, {8, 8, 8, 16}, 16);
     pagerLayout->addStretch(1);
     m_previous = raisedButton(QStringLiteral("Anterior"), QStringLiteral("previousPage"));
     m_pageLabel = Theme::label(QString(), 14, QFont::Normal, Theme::textPrimary);
@@ -281,9 +276,7 @@ QWidget *UserManagementScreen::userCard(const UserProfile &user)
     card->setStyleSheet(QStringLiteral("#userCard { background: %1; border-radius: 12px; }")
                             .arg(Theme::cardBackground.name()));
     Theme::addShadow(card, 6, QColor(0, 0, 0, 30), QPointF(0, 1), 12);
-    auto *row = new QHBoxLayout(card);
-    row->setContentsMargins(16, 10, 8, 10);
-    row->setSpacing(16);
+    auto *row = Layouts::row(card, {16, 10, 8, 10}, 16);
     row->addWidget(avatar(user.nome), 0, Qt::AlignVCenter);
 
     auto *texts = new QVBoxLayout;
@@ -416,9 +409,7 @@ void UserManagementScreen::showResetPasswordDialog(const UserProfile &user)
 void UserManagementScreen::showNewPasswordInfoDialog(const QString &nome, const QString &password)
 {
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto *column = Layouts::column(content, {0, 0, 0, 0}, 0);
     column->addWidget(Theme::label(QStringLiteral("A nova senha temporária é:"), 16, QFont::Normal,
                                    Theme::textSecondary));
     column->addSpacing(16);

@@ -13,6 +13,7 @@
 #include "widgets/chat/chat_lists.h"
 #include "widgets/notices/notice_image_dialog.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -116,9 +117,7 @@ ChatSection::ChatSection(UserProfileProvider *profiles, std::optional<int> initi
     auto *column = new ShadowedColumn(this);
     column->setMaximumWidth(1600);
     outer->addWidget(column);
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(column, {0, 0, 0, 0}, 0);
     addSectionHead(layout, QStringLiteral("Chat Interno"),
                    QStringLiteral("Comunique-se com outros colaboradores em tempo real."), Theme::darkGrey,
                    Theme::greyDark, 20);
@@ -133,9 +132,7 @@ ChatSection::ChatSection(UserProfileProvider *profiles, std::optional<int> initi
         "QWidget#chatHeader { border-top-right-radius: 12px; }"
         "QWidget#chatInput { border-bottom-right-radius: 12px; }")
                               .arg(Theme::cssColor(paneGrey)));
-    auto *cardLayout = new QHBoxLayout(m_card);
-    cardLayout->setContentsMargins(0, 0, 0, 0);
-    cardLayout->setSpacing(0);
+    auto *cardLayout = Layouts::row(m_card, {0, 0, 0, 0}, 0);
     cardLayout->addWidget(buildContactPane());
     m_divider = line(Qt::Vertical, m_card);
     cardLayout->addWidget(m_divider);
@@ -178,9 +175,7 @@ void ChatSection::setInitialContactId(std::optional<int> contactId) { m_chat->se
 QWidget *ChatSection::buildContactPane()
 {
     m_contactPane = greyBar(QStringLiteral("contactPane"), m_card);
-    auto *layout = new QVBoxLayout(m_contactPane);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(m_contactPane, {0, 0, 0, 0}, 0);
 
     auto *searchRow = new QWidget(m_contactPane);
     auto *searchLayout = new QHBoxLayout(searchRow);
@@ -229,14 +224,10 @@ QWidget *ChatSection::buildContactPane()
     m_contacts = new QListView(m_contactStates);
     m_contacts->setModel(m_contactModel);
     m_contacts->setItemDelegate(new ChatContactDelegate(m_contacts));
-    m_contacts->setFrameShape(QFrame::NoFrame);
+    Theme::makeCardList(m_contacts);
     m_contacts->setUniformItemSizes(true);
-    m_contacts->setSelectionMode(QAbstractItemView::NoSelection);
-    m_contacts->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_contacts->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_contacts->setMouseTracking(true);
-    m_contacts->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_contacts->viewport()->setAutoFillBackground(false);
     m_contacts->setCursor(Qt::PointingHandCursor);
     connect(m_contacts, &QListView::clicked, this, [this](const QModelIndex &index) {
         if (index.isValid() && index.row() < m_chat->shownCount())
@@ -258,14 +249,10 @@ QWidget *ChatSection::buildConversationArea()
     m_conversationStates->addWidget(none);
 
     m_conversationArea = new QWidget(m_conversationStates);
-    auto *layout = new QVBoxLayout(m_conversationArea);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(m_conversationArea, {0, 0, 0, 0}, 0);
 
     auto *header = greyBar(QStringLiteral("chatHeader"), m_conversationArea);
-    auto *headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(16, 12, 16, 12);
-    headerLayout->setSpacing(12);
+    auto *headerLayout = Layouts::row(header, {16, 12, 16, 12}, 12);
     m_headerAvatar = new HeaderAvatar(header);
     headerLayout->addWidget(m_headerAvatar);
     auto *names = new QVBoxLayout;
@@ -298,9 +285,7 @@ QWidget *ChatSection::buildConversationArea()
     layout->addWidget(line(Qt::Horizontal, m_conversationArea));
 
     auto *input = greyBar(QStringLiteral("chatInput"), m_conversationArea);
-    auto *inputLayout = new QHBoxLayout(input);
-    inputLayout->setContentsMargins(12, 10, 12, 10);
-    inputLayout->setSpacing(8);
+    auto *inputLayout = Layouts::row(input, {12, 10, 12, 10}, 8);
     m_attachStates = new QStackedWidget(input);
     m_attachStates->setFixedSize(40, 40);
     m_attach = new QToolButton(m_attachStates);

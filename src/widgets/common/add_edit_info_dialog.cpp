@@ -11,6 +11,8 @@
 #include "widgets/common/text_field.h"
 #include "widgets/common/thin_progress_bar.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
+#include "widgets/common/form_dialog_frame.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -115,15 +117,9 @@ AddEditInfoDialog::AddEditInfoDialog(Frame frame, InfoItemOwner owner, std::opti
       m_save(frame.save)
 {
     setObjectName(QStringLiteral("addEditInfoDialog"));
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setProperty("variant", QStringLiteral("text"));
-    m_cancel->setAutoDefault(false);
-    m_save->setObjectName(QStringLiteral("saveButton"));
-    m_save->setAutoDefault(false);
+    FormDialogFrame::styleButtons(m_cancel, QStringLiteral("cancelButton"), m_save, QStringLiteral("saveButton"));
 
-    auto *layout = new QVBoxLayout(frame.content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    auto *layout = Layouts::column(frame.content, {0, 0, 0, 0}, 12);
 
     // A thin bar that runs while the item is sent.
     m_progress->setObjectName(QStringLiteral("saveProgress"));
@@ -150,9 +146,7 @@ AddEditInfoDialog::AddEditInfoDialog(Frame frame, InfoItemOwner owner, std::opti
     // The file button, the chosen file's chip and the note on replacing it.
     auto *fileBox = new QWidget;
     fileBox->setObjectName(QStringLiteral("fileBox"));
-    auto *fileColumn = new QVBoxLayout(fileBox);
-    fileColumn->setContentsMargins(0, 0, 0, 0);
-    fileColumn->setSpacing(8);
+    auto *fileColumn = Layouts::column(fileBox, {0, 0, 0, 0}, 8);
     m_pick->setObjectName(QStringLiteral("pickFileButton"));
     m_pick->setProperty("variant", QStringLiteral("outlined"));
     m_pick->setAutoDefault(false);
@@ -164,9 +158,7 @@ AddEditInfoDialog::AddEditInfoDialog(Frame frame, InfoItemOwner owner, std::opti
     m_chip->setObjectName(QStringLiteral("fileChip"));
     m_chip->setAttribute(Qt::WA_StyledBackground);
     m_chip->setStyleSheet(QStringLiteral("#fileChip { background-color: #EEEEEE; border-radius: 16px; }"));
-    auto *chipRow = new QHBoxLayout(m_chip);
-    chipRow->setContentsMargins(12, 4, 4, 4);
-    chipRow->setSpacing(4);
+    auto *chipRow = Layouts::row(m_chip, {12, 4, 4, 4}, 4);
     m_chipLabel->setObjectName(QStringLiteral("fileChipLabel"));
     m_chipLabel->setTextFormat(Qt::PlainText);
     chipRow->addWidget(m_chipLabel);

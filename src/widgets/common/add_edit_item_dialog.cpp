@@ -7,6 +7,8 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
+#include "widgets/common/form_dialog_frame.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -54,15 +56,9 @@ AddEditItemDialog::AddEditItemDialog(Parts parts, std::optional<DetailItem> item
       m_save(parts.save)
 {
     setObjectName(QStringLiteral("AddEditItemDialog"));
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setProperty("variant", QStringLiteral("text"));
-    m_cancel->setAutoDefault(false);
-    m_save->setObjectName(QStringLiteral("saveButton"));
-    m_save->setAutoDefault(false);
+    FormDialogFrame::styleButtons(m_cancel, QStringLiteral("cancelButton"), m_save, QStringLiteral("saveButton"));
 
-    auto *layout = new QVBoxLayout(parts.form);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(parts.form, {0, 0, 0, 0}, 0);
     if (!m_controller->isEditing()) {
         layout->addWidget(Theme::label(QStringLiteral("Tipo de Conteúdo"), 12, QFont::Medium, Theme::textSecondary));
         m_type = new QComboBox;

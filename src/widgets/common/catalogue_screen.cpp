@@ -1,12 +1,14 @@
 #include "widgets/common/catalogue_screen.h"
 
 #include "widgets/common/app_alert_dialog.h"
+#include "widgets/common/glyph_label.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/floating_add_button.h"
 #include "widgets/common/load_state_view.h"
 #include "widgets/common/text_field.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QFrame>
 #include <QPushButton>
@@ -23,9 +25,7 @@ CatalogueScreen::CatalogueScreen(const Frame &frame, QWidget *parent)
 {
     setObjectName(frame.objectName);
     setAttribute(Qt::WA_StyledBackground);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
     auto *bar = new AppBar(frame.barName, frame.title, AppBar::brand());
     bar->addBackButton(this);
     layout->addWidget(bar);
@@ -69,10 +69,8 @@ SectionState *CatalogueScreen::stateView() const { return m_place->state(); }
 
 QFrame *CatalogueScreen::card(const QString &objectName)
 {
-    auto *card = new QFrame;
-    card->setObjectName(objectName);
+    QFrame *card = Theme::whiteCard(objectName, 12);
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QLatin1Char('#') + objectName + QStringLiteral(" { background: white; border-radius: 12px; }"));
     Theme::addShadow(card, 4, QColor(0, 0, 0, 40), QPointF(0, 1), 12);
     return card;
 }
@@ -87,14 +85,7 @@ bool CatalogueScreen::showsList(Load::State state, const QString &error, bool em
 QToolButton *CatalogueScreen::iconButton(const IconFont::Glyph &glyph, const QColor &color, const QString &tooltip,
                                          const QString &objectName, int size)
 {
-    auto *button = new QToolButton;
-    button->setObjectName(objectName);
-    button->setIcon(IconFont::icon(glyph, color, size));
-    button->setIconSize(QSize(size, size));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setToolTip(tooltip);
-    return button;
+    return IconFont::glyphButton(glyph, color, size, tooltip, objectName);
 }
 
 CatalogueScreen::NameDialog CatalogueScreen::nameDialog(const QString &title, const QString &label,

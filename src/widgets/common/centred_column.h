@@ -4,6 +4,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "widgets/theme/layouts.h"
+
 // The column a dashboard section lays its content in: as wide as the
 // section up to `maxWidth`, without margins or spacing of its own.
 //
@@ -16,8 +18,6 @@ inline QVBoxLayout *centredColumn(QWidget *host, int maxWidth)
     auto *content = new QWidget;
     content->setMaximumWidth(maxWidth);
     outer->addWidget(content, 1);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto *column = Layouts::column(content, {0, 0, 0, 0}, 0);
     return column;
 }

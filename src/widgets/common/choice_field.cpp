@@ -1,6 +1,7 @@
 #include "widgets/common/choice_field.h"
 
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -10,9 +11,7 @@ ChoiceField::ChoiceField(const QString &label, QWidget *parent)
     : QWidget(parent), m_label(Theme::label(label, 12, QFont::Medium, Theme::textSecondary)), m_combo(new QComboBox),
       m_error(Theme::label(QString(), 12, QFont::Normal, Theme::errorText))
 {
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    auto *column = Layouts::column(this, {0, 0, 0, 0}, 4);
     m_label->setObjectName(QStringLiteral("choiceFieldLabel"));
     QSizePolicy keep = m_label->sizePolicy();
     keep.setRetainSizeWhenHidden(true);

@@ -11,6 +11,7 @@
 #include "widgets/common/network_image_label.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -92,9 +93,7 @@ void DetailItemWidget::buildText()
 {
     setStyleSheet(QStringLiteral("#detailItem { background: #FAFAFA; border-left: 4px solid rgba(227, 6, 19, 178);"
                                  " border-top-right-radius: 8px; border-bottom-right-radius: 8px; }"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 16, 16, 16);
-    column->setSpacing(0);
+    auto *column = Layouts::column(this, {20, 16, 16, 16}, 0);
     m_menu = makeMenu(this);
     if (!m_item.title.isEmpty() || m_menu) {
         auto *row = new QHBoxLayout;
@@ -152,9 +151,7 @@ void DetailItemWidget::buildFile()
     const bool pdf = m_item.type == QStringLiteral("pdf");
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(QStringLiteral("#detailItem { background: white; border: 1px solid #EEEEEE; border-radius: 8px; }"));
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 8, 8, 8);
-    row->setSpacing(16);
+    auto *row = Layouts::row(this, {16, 8, 8, 8}, 16);
     auto *icon = new QLabel;
     icon->setObjectName(QStringLiteral("itemIcon"));
     icon->setPixmap(IconFont::pixmap(pdf ? Glyphs::pictureAsPdf : Glyphs::article,

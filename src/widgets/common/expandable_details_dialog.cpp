@@ -4,6 +4,7 @@
 #include "widgets/common/clamped_text.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -79,9 +80,7 @@ ExpandableDetailsDialog::ExpandableDetailsDialog(QWidget *parent)
     // The header: title and lines on the left, actions at the top right.
     m_header->setObjectName(QStringLiteral("detailsHeader"));
     m_header->setAttribute(Qt::WA_StyledBackground);
-    auto *headerColumn = new QVBoxLayout(m_header);
-    headerColumn->setContentsMargins(0, 0, 0, 0);
-    headerColumn->setSpacing(0);
+    auto *headerColumn = Layouts::column(m_header, {0, 0, 0, 0}, 0);
     auto *row = new QHBoxLayout;
     headerColumn->addLayout(row, 1);
     row->setContentsMargins(20, 8, 8, 8);
@@ -148,11 +147,8 @@ QString ExpandableDetailsDialog::title() const { return m_title->text(); }
 void ExpandableDetailsDialog::addHeaderLine(const IconFont::Glyph &glyph, const QString &text)
 {
     auto *line = new QWidget;
-    auto *row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    auto *icon = new QLabel;
-    IconFont::setGlyph(icon, glyph, kLineWhite, 12);
+    auto *row = Layouts::row(line, {0, 0, 0, 0}, 4);
+    auto *icon = IconFont::glyphLabel(glyph, kLineWhite, 12);
     auto *label = Theme::label(text, 10, QFont::Normal, kLineWhite);
     label->setObjectName(QStringLiteral("headerLine"));
     row->addWidget(icon);

@@ -6,6 +6,7 @@
 #include "widgets/common/file_picker.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/zoomable_picture_view.h"
+#include "widgets/theme/layouts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -43,18 +44,14 @@ FullScreenImageViewer::FullScreenImageViewer(const QString &address, QWidget *pa
       m_close(barButton(Glyphs::close, QStringLiteral("Fechar")))
 {
     setObjectName(QStringLiteral("fullScreenImageViewer"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(kWindowMargin, kWindowMargin, kWindowMargin, kWindowMargin);
-    column->setSpacing(8);
+    auto *column = Layouts::column(this, {kWindowMargin, kWindowMargin, kWindowMargin, kWindowMargin}, 8);
     column->addWidget(m_view, 1);
 
     auto *bar = new QFrame;
     bar->setObjectName(QStringLiteral("viewerBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
     bar->setStyleSheet(QStringLiteral("#viewerBar { background-color: rgba(0,0,0,128); border-radius: 24px; }"));
-    auto *buttons = new QHBoxLayout(bar);
-    buttons->setContentsMargins(8, 4, 8, 4);
-    buttons->setSpacing(8);
+    auto *buttons = Layouts::row(bar, {8, 4, 8, 4}, 8);
     buttons->addWidget(m_rotate);
     buttons->addWidget(m_download);
     buttons->addWidget(m_close);

@@ -3,6 +3,7 @@
 #include "widgets/theme/theme.h"
 
 #include <QLabel>
+#include <QToolButton>
 
 namespace IconFont {
 
@@ -14,6 +15,26 @@ void setGlyph(QLabel *label, const Glyph &glyph, const QColor &color, int pixelS
     label->setFont(font(glyph.style, pixelSize));
     label->setText(text(glyph.codePoint));
     Theme::setTextColor(label, color);
+}
+
+QLabel *glyphLabel(const Glyph &glyph, const QColor &color, int pixelSize)
+{
+    auto *label = new QLabel;
+    setGlyph(label, glyph, color, pixelSize);
+    return label;
+}
+
+QToolButton *glyphButton(const Glyph &glyph, const QColor &color, int pixelSize, const QString &toolTip,
+                         const QString &objectName)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(objectName);
+    button->setIcon(icon(glyph, color, pixelSize));
+    button->setIconSize(QSize(pixelSize, pixelSize));
+    button->setToolTip(toolTip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }
 
 } // namespace IconFont

@@ -13,6 +13,7 @@
 #include "widgets/common/reorderable_list.h"
 #include "widgets/theme/card_shadow.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -142,9 +143,7 @@ NetworkImageLabel *InfoItemWidget::preview() const
 
 void InfoItemWidget::build()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, kCardGap + 12, 8, kCardGap + 12);
-    outer->setSpacing(8);
+    auto *outer = Layouts::column(this, {16, kCardGap + 12, 8, kCardGap + 12}, 8);
 
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
@@ -154,9 +153,7 @@ void InfoItemWidget::build()
     row->addWidget(m_icon, 0, Qt::AlignTop);
 
     auto *block = new QWidget;
-    auto *column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 2, 0, 0);
-    column->setSpacing(4);
+    auto *column = Layouts::column(block, {0, 2, 0, 0}, 4);
     m_title = Theme::plainLabel();
     m_title->setObjectName(QStringLiteral("infoItemTitle"));
     // Rich text for the search highlight; ItemMarkup::toHtml escapes every
@@ -185,9 +182,7 @@ void InfoItemWidget::build()
     column->addWidget(m_text);
 
     m_toggleRow = new QWidget;
-    auto *toggleLine = new QHBoxLayout(m_toggleRow);
-    toggleLine->setContentsMargins(0, 0, 0, 0);
-    toggleLine->setSpacing(0);
+    auto *toggleLine = Layouts::row(m_toggleRow, {0, 0, 0, 0}, 0);
     m_ellipsis = Theme::label(QStringLiteral("..."), 14, QFont::Normal, Theme::darkGrey);
     toggleLine->addWidget(m_ellipsis, 0, Qt::AlignVCenter);
     m_toggle = new QPushButton;

@@ -14,6 +14,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -28,18 +29,6 @@ namespace InfoItemsView {
 
 namespace {
 
-QWidget *centredMessage(const QString &text)
-{
-    auto *label = new WrappedLabel(text);
-    label->setObjectName(QStringLiteral("itemsMessage"));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    Theme::setTextStyle(label, 14);
-    Theme::setTextColor(label, Theme::textSecondary);
-    label->setContentsMargins(0, 16, 0, 16);
-    return label;
-}
-
 QWidget *mediaStrip(const QList<InfoItem> &media, const Hooks &hooks)
 {
     auto *strip = new QScrollArea;
@@ -49,9 +38,7 @@ QWidget *mediaStrip(const QList<InfoItem> &media, const Hooks &hooks)
     strip->setWidgetResizable(true);
     Theme::makeTransparent(strip);
     auto *cards = new QWidget;
-    auto *row = new QHBoxLayout(cards);
-    row->setContentsMargins(0, 0, 0, 6);
-    row->setSpacing(12);
+    auto *row = Layouts::row(cards, {0, 0, 0, 6}, 12);
     for (const InfoItem &item : media) {
         std::function<void()> open;
         // An item without content has nothing to open.
@@ -119,9 +106,7 @@ QWidget *build(const InfoItemList &items, const Hooks &hooks, const QHash<qint64
 
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("itemsBox"));
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto *column = Layouts::column(box, {0, 0, 0, 0}, 0);
     if (!media.isEmpty()) {
         column->addWidget(Theme::label(QStringLiteral("Arquivos e Mídia"), 16, QFont::DemiBold, Theme::darkGrey));
         column->addSpacing(12);
@@ -153,9 +138,7 @@ QWidget *build(const InfoItemList &items, const Hooks &hooks, const QHash<qint64
     } else {
         auto *list = new QWidget;
         list->setObjectName(QStringLiteral("staticItems"));
-        auto *rows = new QVBoxLayout(list);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(12);
+        auto *rows = Layouts::column(list, {0, 0, 0, 0}, 12);
         for (const InfoItem &item : texts) {
             InfoItemWidget *card = textView(item, false, hooks, unfolded);
             card->setSearchQuery(items.searchText());
@@ -247,6 +230,18 @@ void Area::editItem(std::optional<InfoItem> item)
         if (result == QDialog::Accepted)
             reload();
     });
+}
+
+QWidget *centredMessage(const QString &text, const QString &objectName)
+{
+    auto *label = new WrappedLabel(text);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    Theme::setTextStyle(label, 14);
+    Theme::setTextColor(label, Theme::textSecondary);
+    label->setContentsMargins(0, 16, 0, 16);
+    return label;
 }
 
 } // namespace InfoItemsView

@@ -59,6 +59,9 @@ void rememberFolding(const QWidget *area, QHash<qint64, bool> &unfolded);
 // when it cannot.
 void launch(QWidget *context, const QString &address);
 
+// A centred grey line in place of a list (an error, nothing found).
+QWidget *centredMessage(const QString &text, const QString &objectName = QStringLiteral("itemsMessage"));
+
 // Asks "Você tem certeza que deseja excluir este item?" ("Excluir" a filled
 // red button; a press outside dismisses) and runs `onConfirmed` on yes,
 // while `context` is still shown.

@@ -3,6 +3,7 @@
 #include "platform/glyphs.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,14 +69,10 @@ ExpandTile::ExpandTile(QLabel *title, QWidget *trailing, bool expanded, QWidget 
     : QWidget(parent), m_header(new TapRow), m_title(title), m_body(new QWidget), m_chevron(new QLabel),
       m_bodyLayout(new QVBoxLayout(m_body)), m_expanded(expanded)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
 
     m_header->setObjectName(QStringLiteral("tileHeader"));
-    auto *row = new QHBoxLayout(m_header);
-    row->setContentsMargins(8, 8, 4, 8);
-    row->setSpacing(8);
+    auto *row = Layouts::row(m_header, {8, 8, 4, 8}, 8);
     m_title->setWordWrap(true);
     row->addWidget(m_title, 1, Qt::AlignVCenter);
     if (trailing)
@@ -120,9 +117,7 @@ InfoCard::InfoCard(const QString &objectName, const QString &title, QWidget *par
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 8px; }").arg(objectName));
     Theme::addShadow(this, 6, QColor(0, 0, 0, 50), QPointF(0, 1), 8);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
+    auto *column = Layouts::column(this, {16, 16, 16, 16}, 12);
     auto *header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     m_title->setObjectName(QStringLiteral("cardTitle"));

@@ -90,3 +90,14 @@ void LoadingButton::placeRing()
     const int span = m_ring->width() + 4 + fontMetrics().horizontalAdvance(text());
     m_ring->move(contents.center().x() - span / 2, y);
 }
+
+LoadingButton *LoadingButton::submit(const QString &text, const QString &objectName)
+{
+    auto *button = new LoadingButton(text);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: #E30613; color: white; }"
+                                         "QPushButton:disabled { background-color: #F08389; color: white; }"));
+    return button;
+}

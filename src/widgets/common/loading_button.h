@@ -18,6 +18,9 @@ class LoadingButton : public QPushButton {
     Q_OBJECT
 public:
     explicit LoadingButton(const QString &text, QWidget *parent = nullptr, const QColor &ringColor = Qt::white);
+    // A dialog's red submit button: brand red, a paler red while disabled,
+    // never the default button, the pointing hand over it.
+    static LoadingButton *submit(const QString &text, const QString &objectName = {});
 
     void setBusy(bool busy);
     // The text beside the ring while busy, and the ring's size then.

@@ -4,6 +4,7 @@
 #include "widgets/common/edit_delete_menu.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -115,9 +116,7 @@ MediaItemCard::MediaItemCard(const QString &type, const QString &title, Style st
     setFixedWidth(kWidth);
     setCursor(Qt::PointingHandCursor);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(kInner, kInner, kInner, kInner);
-    column->setSpacing(look.spacing);
+    auto *column = Layouts::column(this, {kInner, kInner, kInner, kInner}, look.spacing);
     column->addStretch(1);
     IconFont::setGlyph(m_icon, kind.glyph, kind.color, 40);
     m_icon->setAlignment(Qt::AlignCenter);

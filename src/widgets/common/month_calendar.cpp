@@ -4,6 +4,7 @@
 #include "platform/icon_font.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/wheel_guard.h"
+#include "widgets/theme/layouts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -135,9 +136,7 @@ MonthCalendar::MonthCalendar(QWidget *parent)
     header->addWidget(m_previous);
     header->addWidget(m_title, 1);
     header->addWidget(m_next);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 4);
     layout->addLayout(header);
     layout->addWidget(m_grid, 1);
 

@@ -2,6 +2,7 @@
 
 #include "widgets/common/rounded_dialog.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -193,9 +194,7 @@ MultiSelectField::MultiSelectField(QWidget *parent)
       m_chipArea(new QWidget(this))
 {
     m_chipLayout = new ChipFlowLayout(m_chipArea);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 8);
     layout->addWidget(m_box);
     layout->addWidget(m_chipArea);
     m_chipArea->hide();
@@ -309,9 +308,7 @@ QDialog *MultiSelectField::openChecklist()
     layout->addWidget(title);
 
     auto *list = new QWidget;
-    auto *listLayout = new QVBoxLayout(list);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->setSpacing(4);
+    auto *listLayout = Layouts::column(list, {0, 0, 0, 0}, 4);
     QList<QCheckBox *> boxes;
     for (const MultiSelectItem &item : std::as_const(m_items)) {
         auto *check = new RowCheckBox(item.label, list);

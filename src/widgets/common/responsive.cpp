@@ -1,15 +1,14 @@
 #include "widgets/common/responsive.h"
 
 #include "widgets/common/window_watcher.h"
+#include "widgets/theme/layouts.h"
 
 #include <QVBoxLayout>
 
 Responsive::Responsive(Builder narrow, Builder wide, QWidget *parent)
     : QWidget(parent), m_narrow(std::move(narrow)), m_wide(std::move(wide)), m_watcher(new WindowWatcher(this))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    Layouts::column(this, {0, 0, 0, 0}, 0);
     // Built when first shown (or asked for), then kept to the window's width.
     connect(m_watcher, &WindowWatcher::windowChanged, this, [this] {
         if (m_current || isVisible())

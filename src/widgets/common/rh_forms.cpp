@@ -3,6 +3,7 @@
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -44,9 +45,7 @@ LoadingButton *button(const QString &text)
 QWidget *labelled(const QString &label, QWidget *field, QLabel **error)
 {
     auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    auto *column = Layouts::column(box, {0, 0, 0, 0}, 4);
     auto *title = Theme::label(label, 14, QFont::Medium, Theme::greyDark);
     title->setObjectName(QStringLiteral("formFieldLabel"));
     title->setWordWrap(true);
@@ -91,9 +90,7 @@ namespace {
 QWidget *payslipForm(TextField *year, QComboBox *month, QPlainTextEdit *observations)
 {
     auto *form = new QWidget;
-    auto *column = new QVBoxLayout(form);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    auto *column = Layouts::column(form, {0, 0, 0, 0}, 16);
     column->addWidget(year);
     column->addWidget(RhForms::labelled(QStringLiteral("Mês do Contracheque"), month));
     column->addWidget(RhForms::labelled(QStringLiteral("Observações (opcional)"), observations));

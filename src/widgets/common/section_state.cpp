@@ -5,6 +5,7 @@
 #include "widgets/theme/theme.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/wrapped_label.h"
+#include "widgets/theme/layouts.h"
 
 #include <QLabel>
 #include <QStackedLayout>
@@ -89,9 +90,7 @@ LoadStateView::LoadStateView(SectionState *state, QWidget *content, Sharing shar
         m_layout = stack;
     } else {
         // Hidden, a page takes no room: the place is as tall as the one shown.
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
+        auto *column = Layouts::column(this, {0, 0, 0, 0}, 0);
         column->addWidget(state);
         m_layout = column;
     }

@@ -1,4 +1,5 @@
 #include "widgets/common/speed_dial.h"
+#include "widgets/common/hover_button.h"
 #include "widgets/theme/theme.h"
 
 #include <QAbstractButton>
@@ -49,10 +50,10 @@ QImage tinted(const QIcon &icon, const QColor &color, int size, qreal dpr)
 
 // A round button with a soft shadow. The main button draws a "+" turned by
 // `turn` (a cross at 45 degrees); an action button draws its icon.
-class SpeedDial::RoundButton : public QAbstractButton {
+class SpeedDial::RoundButton : public HoverButton {
 public:
     RoundButton(QColor background, QColor foreground, QIcon icon, QWidget *parent)
-        : QAbstractButton(parent), m_background(background), m_foreground(foreground)
+        : HoverButton(parent), m_background(background), m_foreground(foreground)
     {
         setIcon(icon);
         setCursor(Qt::PointingHandCursor);
@@ -101,16 +102,6 @@ protected:
         }
     }
 
-    void enterEvent(QEnterEvent *event) override
-    {
-        update();
-        QAbstractButton::enterEvent(event);
-    }
-    void leaveEvent(QEvent *event) override
-    {
-        update();
-        QAbstractButton::leaveEvent(event);
-    }
 
 private:
     QRectF circle() const { return QRectF(kShadowPad, kShadowPad - 1, buttonSize, buttonSize); }

@@ -2,6 +2,7 @@
 
 #include "widgets/theme/theme.h"
 #include "widgets/common/icons.h"
+#include "widgets/theme/layouts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -129,9 +130,7 @@ TextField::TextField(const QString &label, QWidget *parent)
     m_errorLabel->setContentsMargins(16, 4, 16, 0);
     m_errorLabel->hide();
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
     layout->addWidget(m_box);
     layout->addWidget(m_errorLabel);
     setFocusProxy(m_edit);

@@ -13,6 +13,7 @@
 #include "widgets/common/waiting_dialog.h"
 #include "widgets/doctors/edit_horarios_screen.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -38,14 +39,7 @@ TextField *buildTextFormField(const QString &label, const QString &name)
 
 AddMedicoDialog::Frame AddMedicoDialog::makeFrame(bool editing)
 {
-    Frame frame{new QWidget, new QPushButton(QStringLiteral("Cancelar")),
-                new LoadingButton(editing ? QStringLiteral("Salvar") : QStringLiteral("Adicionar"))};
-    frame.cancel->setObjectName(QStringLiteral("cancel"));
-    frame.cancel->setProperty("variant", QStringLiteral("text"));
-    frame.cancel->setAutoDefault(false);
-    frame.save->setObjectName(QStringLiteral("save"));
-    frame.save->setAutoDefault(false);
-    return frame;
+    return FormDialogFrame::make(QStringLiteral("Cancelar"), editing ? QStringLiteral("Salvar") : QStringLiteral("Adicionar"));
 }
 
 AddMedicoDialog::AddMedicoDialog(std::optional<Medico> medico, QList<Unidade> unidades, QWidget *parent)
@@ -92,9 +86,7 @@ AddMedicoDialog::AddMedicoDialog(Frame frame, std::optional<Medico> medico, QLis
     m_horariosButton->setAutoDefault(false);
     m_horariosButton->setCursor(Qt::PointingHandCursor);
 
-    auto *layout = new QVBoxLayout(frame.content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(14);
+    auto *layout = Layouts::column(frame.content, {0, 0, 0, 0}, 14);
     const QList<QWidget *> fields = {m_nome, m_iniciais, m_especialidade, m_crm, m_horariosButton,
                                      m_unidade, m_subs, m_sexo, m_color};
     for (QWidget *field : fields)

@@ -3,6 +3,7 @@
 #include "models/medico_model.h"
 #include "models/unidade_model.h"
 #include "widgets/common/standard_dialog.h"
+#include "widgets/common/form_dialog_frame.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -55,11 +56,7 @@ public:
     void submit();
 
 private:
-    struct Frame {
-        QWidget *content;
-        QPushButton *cancel;
-        LoadingButton *save;
-    };
+    using Frame = FormDialogFrame;
     static Frame makeFrame(bool editing);
     AddMedicoDialog(Frame frame, std::optional<Medico> medico, QList<Unidade> unidades, QWidget *parent);
     void fill(const Medico &medico);

@@ -20,6 +20,7 @@
 #include "widgets/schedule/escala_medica_view.h"
 #include "widgets/doctors/medico_cards.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,15 +48,11 @@ QListView *cardView(const QString &objectName, QListView::Flow flow)
     view->setFlow(flow);
     view->setWrapping(false);
     view->setUniformItemSizes(true);
-    view->setSelectionMode(QAbstractItemView::NoSelection);
+    Theme::makeCardList(view);
     view->setFocusPolicy(Qt::NoFocus);
-    view->setFrameShape(QFrame::NoFrame);
     view->setMouseTracking(true);
     view->setCursor(Qt::PointingHandCursor);
     view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    view->viewport()->setAutoFillBackground(false);
     return view;
 }
 
@@ -90,9 +87,7 @@ MedicosSectionRefactored::MedicosSectionRefactored(UserProfileProvider *userProf
     auto canEdit = [this] { return m_controller->canEdit(); };
     // The strip: every shown doctor, dragged sideways with the mouse too.
     m_carouselPage = new QWidget;
-    auto *carouselColumn = new QVBoxLayout(m_carouselPage);
-    carouselColumn->setContentsMargins(0, 0, 0, 0);
-    carouselColumn->setSpacing(24);
+    auto *carouselColumn = Layouts::column(m_carouselPage, {0, 0, 0, 0}, 24);
     m_carousel = cardView(QStringLiteral("medicosCarousel"), QListView::LeftToRight);
     m_carousel->setFixedHeight(carouselHeight);
     m_carousel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

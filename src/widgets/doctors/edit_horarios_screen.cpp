@@ -7,6 +7,7 @@
 #include "widgets/common/app_bar.h"
 #include "widgets/common/time_picker_dialog.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -55,9 +56,7 @@ EditHorariosScreen::EditHorariosScreen(const QList<HorarioMedico> &horarios, QWi
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#editHorariosScreen { background-color: #FAFAFA; }"));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
 
     AppBar::Look look = AppBar::brand();
     look.shadow = true;
@@ -71,21 +70,14 @@ EditHorariosScreen::EditHorariosScreen(const QList<HorarioMedico> &horarios, QWi
     layout->addWidget(bar);
 
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
+    auto *column = Layouts::column(content, {16, 16, 16, 16}, 12);
     for (int day = 1; day <= 7; ++day) {
         m_open.insert(day, !WeeklyHours::slotsOfDay(m_horarios, day).isEmpty());
         column->addWidget(buildPanel(day));
         refreshDay(day);
     }
     column->addStretch(1);
-    auto *area = new QScrollArea;
-    area->setWidget(content);
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Theme::makeTransparent(area);
+    auto *area = Theme::scroller(content);
     layout->addWidget(area, 1);
 }
 
@@ -97,9 +89,7 @@ QWidget *EditHorariosScreen::buildPanel(int diaSemana)
     panel.card->setAttribute(Qt::WA_StyledBackground);
     panel.card->setStyleSheet(QStringLiteral("#dayCard%1 { background-color: white; border-radius: 8px; }").arg(diaSemana));
     Theme::addShadow(panel.card, 6, QColor(0, 0, 0, 40), QPointF(0, 1), 8);
-    auto *card = new QVBoxLayout(panel.card);
-    card->setContentsMargins(0, 0, 0, 0);
-    card->setSpacing(0);
+    auto *card = Layouts::column(panel.card, {0, 0, 0, 0}, 0);
 
     auto *header = new PanelHeader([this, diaSemana] { setDayOpen(diaSemana, !isDayOpen(diaSemana)); });
     auto *headRow = new QHBoxLayout(header);
@@ -118,9 +108,7 @@ QWidget *EditHorariosScreen::buildPanel(int diaSemana)
     card->addWidget(header);
 
     panel.body = new QWidget;
-    auto *body = new QVBoxLayout(panel.body);
-    body->setContentsMargins(16, 0, 16, 12);
-    body->setSpacing(4);
+    auto *body = Layouts::column(panel.body, {16, 0, 16, 12}, 4);
     auto *divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
@@ -171,9 +159,7 @@ void EditHorariosScreen::refreshDay(int diaSemana)
         const HorarioMedico &slot = m_horarios.at(index);
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("slotRow"));
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 2, 0, 2);
-        line->setSpacing(12);
+        auto *line = Layouts::row(row, {0, 2, 0, 2}, 12);
         auto *clock = new QLabel;
         clock->setPixmap(IconFont::pixmap(Glyphs::schedule, Theme::brandRed, 20, devicePixelRatioF()));
         line->addWidget(clock);

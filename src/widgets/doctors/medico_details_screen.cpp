@@ -18,6 +18,7 @@
 #include "widgets/common/wrapped_label.h"
 #include "widgets/doctors/add_medico_dialog.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QAction>
 #include <QFrame>
@@ -47,11 +48,8 @@ QWidget *detailRow(const Glyph &glyph, const QString &label, const QString &valu
 {
     auto *row = new QWidget;
     row->setObjectName(objectName);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 8, 0, 8);
-    layout->setSpacing(12);
-    auto *icon = new QLabel;
-    IconFont::setGlyph(icon, glyph, Theme::brandRed, 18);
+    auto *layout = Layouts::row(row, {0, 8, 0, 8}, 12);
+    auto *icon = IconFont::glyphLabel(glyph, Theme::brandRed, 18);
     layout->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);

@@ -7,6 +7,7 @@
 #include "widgets/common/load_state_view.h"
 #include "widgets/common/section_state.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -79,9 +80,7 @@ AnkiScreen::AnkiScreen(QWidget *parent)
 {
     setObjectName(QStringLiteral("ankiScreen"));
     setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
     auto *bar = new AppBar(QStringLiteral("ankiBar"), QStringLiteral("Repetição Espaçada"), AppBar::brand());
     bar->addBackButton(this);
     layout->addWidget(bar);
@@ -116,9 +115,7 @@ AnkiScreen::AnkiScreen(QWidget *parent)
     }
     connect(m_showAnswer, &QPushButton::clicked, m_cards, &AnkiController::showAnswer);
 
-    auto *column = new QVBoxLayout(m_view);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(20);
+    auto *column = Layouts::column(m_view, {24, 24, 24, 24}, 20);
     column->addStretch(1);
     column->addWidget(m_category);
     column->addWidget(m_card, 0, Qt::AlignHCenter);

@@ -8,6 +8,7 @@
 #include "widgets/common/build_turns.h"
 #include "widgets/common/section_head.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -208,9 +209,7 @@ QWidget *topicRow(const Topic &topic)
 {
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("guideTopic"));
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 24);
-    layout->setSpacing(16);
+    auto *layout = Layouts::row(row, {0, 0, 0, 24}, 16);
     layout->addWidget(iconLabel(topic.icon, 28, Theme::brandRed), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(6);
@@ -232,9 +231,7 @@ public:
     {
         setObjectName(QStringLiteral("guideResource"));
         setAccessibleName(QString::fromUtf8(resource.title));
-        auto *layout = new QHBoxLayout(this);
-        layout->setContentsMargins(16, 16, 16, 16);
-        layout->setSpacing(16);
+        auto *layout = Layouts::row(this, {16, 16, 16, 16}, 16);
         layout->addWidget(iconLabel(resource.icon, 32, Theme::brandRed), 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(4);
@@ -420,9 +417,7 @@ EducacionalSection::EducacionalSection(QWidget *parent)
                               [rows, &topic] { rows->insertWidget(rows->count() - 1, topicRow(topic)); });
         }
         BuildTurns::queue(this, "education: the first guide's courses", [rows] {
-            auto *resources = new QVBoxLayout;
-            resources->setContentsMargins(0, 0, 0, 0);
-            resources->setSpacing(0);
+            auto *resources = Layouts::column(nullptr, {0, 0, 0, 0}, 0);
             addResources(resources);
             rows->insertLayout(rows->count() - 1, resources);
         });

@@ -7,6 +7,8 @@
 #include "widgets/common/top_layer.h"
 #include "widgets/headset/headset_control_content.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
+#include "platform/clear_pixmap.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -65,16 +67,12 @@ FloatingHeadsetControl::FloatingHeadsetControl(HeadsetTimerProvider *timer, std:
     setObjectName(QStringLiteral("floatingHeadsetControl"));
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::OpenHandCursor);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(shadowMargin, shadowMargin, shadowMargin, shadowMargin);
-    column->setSpacing(0);
+    auto *column = Layouts::column(this, {shadowMargin, shadowMargin, shadowMargin, shadowMargin}, 0);
 
     auto *header = new QWidget;
     header->setObjectName(QStringLiteral("floatingHeadsetHeader"));
     header->setFixedHeight(kHeader);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(16, 0, 8, 0);
-    row->setSpacing(2);
+    auto *row = Layouts::row(header, {16, 0, 8, 0}, 2);
     auto *title = Theme::label(QStringLiteral("Controle de Fone"), 16, QFont::Bold, Qt::white);
     title->setObjectName(QStringLiteral("floatingHeadsetTitle"));
     row->addWidget(title, 1);
@@ -174,9 +172,7 @@ QPixmap FloatingHeadsetControl::dragPicture() const
 {
     // The card as it stands, raised less (elevation 4), on a clear ground.
     const qreal dpr = devicePixelRatioF();
-    QPixmap picture(size() * dpr);
-    picture.setDevicePixelRatio(dpr);
-    picture.fill(Qt::transparent);
+    QPixmap picture = clearPixmap(size(), dpr);
     {
         QPainter p(&picture);
         p.setRenderHint(QPainter::Antialiasing);

@@ -4,6 +4,8 @@
 #include "platform/icon_font.h"
 #include "providers/headset_timer_provider.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
+#include "platform/clear_pixmap.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -53,9 +55,7 @@ HeadsetTimerRing::HeadsetTimerRing(QWidget *parent)
 {
     setObjectName(QStringLiteral("headsetTimerRing"));
     setFixedSize(side, side);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(stroke + 16, stroke + 16, stroke + 16, stroke + 16);
-    column->setSpacing(4);
+    auto *column = Layouts::column(this, {stroke + 16, stroke + 16, stroke + 16, stroke + 16}, 4);
     column->addStretch(1);
     m_bell->setAlignment(Qt::AlignCenter);
     m_bell->setFixedHeight(kBellHeight);
@@ -86,9 +86,7 @@ QPixmap HeadsetTimerRing::bell(const QColor &tint) const
 {
     const qreal dpr = devicePixelRatioF();
     QSvgRenderer svg(QStringLiteral(":/assets/icons/notification_icon.svg"));
-    QPixmap pixmap(QSize(kBellHeight, kBellHeight) * dpr);
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = clearPixmap(QSize(kBellHeight, kBellHeight), dpr);
     QPainter p(&pixmap);
     svg.render(&p, QRectF(0, 0, kBellHeight, kBellHeight));
     // The drawing's own colour gives way to the tint.
@@ -138,9 +136,7 @@ HeadsetControlContent::HeadsetControlContent(HeadsetTimerProvider *timer, QWidge
 {
     setObjectName(QStringLiteral("headsetControlContent"));
     setMaximumWidth(maximumWidth);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(32);
+    auto *column = Layouts::column(this, {16, 16, 16, 16}, 32);
     column->addWidget(m_ring, 0, Qt::AlignHCenter);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(16);

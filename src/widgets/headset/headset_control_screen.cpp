@@ -8,6 +8,7 @@
 #include "widgets/common/navigator.h"
 #include "widgets/headset/headset_control_content.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -20,9 +21,7 @@ HeadsetControlScreen::HeadsetControlScreen(HeadsetTimerProvider *timer, QWidget 
 {
     setObjectName(QStringLiteral("headsetControlScreen"));
     setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
     auto *bar = new AppBar(QStringLiteral("headsetControlBar"), QStringLiteral("Controle de Fone de Ouvido"),
                            AppBar::brand());
     bar->addBackButton(this);

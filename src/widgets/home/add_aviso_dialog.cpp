@@ -8,6 +8,8 @@
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"
 #include "widgets/common/thin_progress_bar.h"
+#include "widgets/theme/layouts.h"
+#include "widgets/common/form_dialog_frame.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -48,9 +50,7 @@ AddAvisoDialog::AddAvisoDialog(Frame frame, UserProfileProvider *profiles, QWidg
       m_add(frame.add)
 {
     setObjectName(QStringLiteral("AddAvisoDialog"));
-    auto *layout = new QVBoxLayout(frame.content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    auto *layout = Layouts::column(frame.content, {0, 0, 0, 0}, 12);
 
     m_title->setObjectName(QStringLiteral("titleField"));
     m_title->setValidator(required(QStringLiteral("Título é obrigatório")));
@@ -81,11 +81,7 @@ AddAvisoDialog::AddAvisoDialog(Frame frame, UserProfileProvider *profiles, QWidg
                                             .arg(Theme::brandRed.name()));
     layout->addWidget(m_notice);
 
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setProperty("variant", QStringLiteral("text"));
-    m_cancel->setAutoDefault(false);
-    m_add->setObjectName(QStringLiteral("addButton"));
-    m_add->setAutoDefault(false);
+    FormDialogFrame::styleButtons(m_cancel, QStringLiteral("cancelButton"), m_add, QStringLiteral("addButton"));
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_add, &QPushButton::clicked, this, &AddAvisoDialog::submit);
     connect(m_title, &TextField::submitted, this, &AddAvisoDialog::submit);

@@ -12,6 +12,7 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QColorDialog>
 #include <QHBoxLayout>
@@ -114,9 +115,7 @@ AddEditEventDialog::AddEditEventDialog(Parts parts, CalendarProvider *calendar, 
     m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setAutoDefault(false);
 
-    auto *layout = new QVBoxLayout(parts.content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    auto *layout = Layouts::column(parts.content, {0, 0, 0, 0}, 16);
 
     m_title->setObjectName(QStringLiteral("titleField"));
     m_title->setValidator(
@@ -140,8 +139,7 @@ AddEditEventDialog::AddEditEventDialog(Parts parts, CalendarProvider *calendar, 
     m_dateText->setObjectName(QStringLiteral("dateText"));
     dateTexts->addWidget(m_dateText);
     dateLayout->addLayout(dateTexts, 1);
-    auto *calendarIcon = new QLabel;
-    IconFont::setGlyph(calendarIcon, Glyphs::calendarToday, Theme::greyDark, 24);
+    auto *calendarIcon = IconFont::glyphLabel(Glyphs::calendarToday, Theme::greyDark, 24);
     dateLayout->addWidget(calendarIcon);
     m_dateRow->setAccessibleName(QStringLiteral("Data do Evento"));
     layout->addWidget(m_dateRow);

@@ -14,6 +14,7 @@
 #include "widgets/home/add_aviso_dialog.h"
 #include "widgets/notices/notice_detail_dialog.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -168,9 +169,7 @@ QWidget *AvisosCard::buildNoticeItem(const QString &title, const QString &subtit
     auto *item = new AvisoItem(std::move(onTap), m_list);
     item->setObjectName(QStringLiteral("avisoItem"));
     item->setProperty("warning", warning);
-    auto *row = new QHBoxLayout(item);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    auto *row = Layouts::row(item, {0, 0, 0, 0}, 12);
 
     auto *badge = new QLabel;
     badge->setObjectName(QStringLiteral("avisoBadge"));

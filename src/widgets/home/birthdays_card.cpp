@@ -15,6 +15,7 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/shell/dashboard_header.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -118,9 +119,7 @@ BirthdayProfileDialog::BirthdayProfileDialog(BirthdaysController *birthdays, int
 
     // Failed: "Erro", the reason and "Fechar".
     auto *failed = new QWidget;
-    auto *failedColumn = new QVBoxLayout(failed);
-    failedColumn->setContentsMargins(0, 0, 0, 0);
-    failedColumn->setSpacing(16);
+    auto *failedColumn = Layouts::column(failed, {0, 0, 0, 0}, 16);
     failedColumn->addWidget(Theme::label(QStringLiteral("Erro"), 20, QFont::DemiBold, Theme::textPrimary));
     m_error->setObjectName(QStringLiteral("profileError"));
     m_error->setWordWrap(true);
@@ -134,9 +133,7 @@ BirthdayProfileDialog::BirthdayProfileDialog(BirthdaysController *birthdays, int
 
     // The profile.
     auto *profile = new QWidget;
-    auto *column = new QVBoxLayout(profile);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto *column = Layouts::column(profile, {0, 0, 0, 0}, 0);
     new QVBoxLayout(m_avatarSlot);
     m_avatarSlot->layout()->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_avatarSlot, 0, Qt::AlignHCenter);
@@ -170,9 +167,7 @@ BirthdayProfileDialog::BirthdayProfileDialog(BirthdaysController *birthdays, int
     }
     m_pages->addWidget(profile);
 
-    auto *actions = new QHBoxLayout(m_actions);
-    actions->setContentsMargins(0, 0, 0, 0);
-    actions->setSpacing(8);
+    auto *actions = Layouts::row(m_actions, {0, 0, 0, 0}, 8);
     actions->addStretch(1);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     actions->addWidget(m_cancel);
@@ -338,9 +333,7 @@ QWidget *BirthdaysCard::itemFor(const Birthday &birthday, bool isToday)
                                 : QStringLiteral("QPushButton#birthdayItem { background: transparent; border: none; "
                                                  "border-radius: 8px; padding: 0; min-height: 0; }"
                                                  "QPushButton#birthdayItem:hover { background: rgba(0,0,0,10); }"));
-    auto *column = new QVBoxLayout(item);
-    column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(0);
+    auto *column = Layouts::column(item, {8, 8, 8, 8}, 0);
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
     row->addWidget(new CircleAvatar(32, isToday ? Theme::brandRed : withAlpha(Theme::brandRed, 50),

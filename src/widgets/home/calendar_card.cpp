@@ -13,6 +13,7 @@
 #include "widgets/home/add_edit_event_dialog.h"
 #include "widgets/home/view_event_details_dialog.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,9 +33,7 @@ CalendarCard::CalendarCard(CalendarProvider *calendar, UserProfileProvider *prof
     connect(m_writer, &CalendarEventWriter::feedback, this,
             [this](const Feedback &feedback) { SnackBar::show(this, feedback); });
     auto *inner = new QWidget;
-    auto *col = new QVBoxLayout(inner);
-    col->setContentsMargins(0, 0, 4, 0);
-    col->setSpacing(8);
+    auto *col = Layouts::column(inner, {0, 0, 4, 0}, 8);
     m_calendar->setMinimumHeight(260);
     col->addWidget(m_calendar);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
@@ -115,8 +114,7 @@ QWidget *CalendarCard::buildEntry(const CalendarEvent &event, bool canPost)
                              .arg(Theme::cssColor(event.color)));
     auto *row = new QHBoxLayout(entry);
     row->setContentsMargins(10, 6, 6, 6);
-    auto *icon = new QLabel;
-    IconFont::setGlyph(icon, Glyphs::event, event.color, 20);
+    auto *icon = IconFont::glyphLabel(Glyphs::event, event.color, 20);
     row->addWidget(icon);
     auto *title = Theme::label(event.title, 14, QFont::Medium, Theme::textPrimary);
     title->setObjectName(QStringLiteral("eventTitle"));

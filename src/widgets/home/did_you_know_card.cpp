@@ -63,8 +63,7 @@ DidYouKnowCard::DidYouKnowCard(QDate today, QWidget *parent)
     divider->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
     body()->addWidget(divider);
 
-    auto *bulb = new QLabel;
-    IconFont::setGlyph(bulb, Glyphs::lightbulb, Theme::brandRed, 60);
+    auto *bulb = IconFont::glyphLabel(Glyphs::lightbulb, Theme::brandRed, 60);
     bulb->setAlignment(Qt::AlignCenter);
     body()->addWidget(bulb);
 

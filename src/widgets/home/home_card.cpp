@@ -2,6 +2,7 @@
 
 #include "widgets/common/base_card.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,9 +18,7 @@ HomeCard::HomeCard(const QString &title, QWidget *parent)
     setStyleSheet(QStringLiteral("HomeCard { background: white; border-radius: 8px; }"));
     Theme::addShadow(this, 6, QColor(0, 0, 0, 50), QPointF(0, 1), 8);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
+    auto *column = Layouts::column(this, {16, 16, 16, 16}, 12);
     m_title->setObjectName(QStringLiteral("cardTitle"));
     m_header->setContentsMargins(0, 0, 0, 0);
     m_header->addWidget(m_title, 1);

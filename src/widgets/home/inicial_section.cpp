@@ -27,6 +27,7 @@
 #include "widgets/home/today_duty_card.h"
 #include "widgets/notices/pinned_notices_carousel_dialog.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -71,9 +72,7 @@ InitialSection::InitialSection(Holders holders, QWidget *parent)
     auto *column = new QWidget;
     column->setObjectName(QStringLiteral("homeColumn"));
     column->setMaximumWidth(maxContentWidth);
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(column, {0, 0, 0, 0}, 0);
     m_welcome->setObjectName(QStringLiteral("welcomeLine"));
     m_welcome->setWordWrap(true);
     layout->addWidget(m_welcomeRing, 0, Qt::AlignLeft);
@@ -94,9 +93,7 @@ InitialSection::InitialSection(Holders holders, QWidget *parent)
     layout->addWidget(gridHost(m_cardGrid));
     layout->addStretch(1);
 
-    auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
+    auto *outer = Layouts::row(this, {0, 0, 0, 0}, 0);
     outer->addStretch(0);
     outer->addWidget(column, 1);
     outer->addStretch(0);

@@ -7,6 +7,7 @@
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QHBoxLayout>
 
@@ -56,11 +57,8 @@ QPushButton *itemFor(const Shortcut &shortcut)
     item->setStyleSheet(QStringLiteral("QPushButton#quickAccessItem { background: #F5F5F5; border: none; "
                                        "border-radius: 8px; padding: 0; min-height: 0; }"
                                        "QPushButton#quickAccessItem:hover { background: #EEEEEE; }"));
-    auto *row = new QHBoxLayout(item);
-    row->setContentsMargins(12, 12, 12, 12);
-    row->setSpacing(12);
-    auto *icon = new QLabel;
-    IconFont::setGlyph(icon, shortcut.glyph, Theme::brandRed, 22);
+    auto *row = Layouts::row(item, {12, 12, 12, 12}, 12);
+    auto *icon = IconFont::glyphLabel(shortcut.glyph, Theme::brandRed, 22);
     // The item's style sheet reaches its labels: their colours are set there too.
     icon->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::brandRed.name()));
     row->addWidget(icon);
@@ -68,8 +66,7 @@ QPushButton *itemFor(const Shortcut &shortcut)
     title->setObjectName(QStringLiteral("quickAccessTitle"));
     title->setWordWrap(true);
     row->addWidget(title, 1);
-    auto *chevron = new QLabel;
-    IconFont::setGlyph(chevron, Glyphs::chevronRight, Theme::grey, 16);
+    auto *chevron = IconFont::glyphLabel(Glyphs::chevronRight, Theme::grey, 16);
     chevron->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::grey.name()));
     row->addWidget(chevron);
     for (QLabel *label : {icon, title, chevron})

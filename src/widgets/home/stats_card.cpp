@@ -6,6 +6,7 @@
 #include "widgets/common/cross_fade.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -108,11 +109,8 @@ void StatsCard::showFigures()
     for (const Figure &f : figuresOf(m_category)) {
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("statFigure"));
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(12);
-        auto *badge = new QLabel;
-        IconFont::setGlyph(badge, f.icon, f.color, 24);
+        auto *line = Layouts::row(row, {0, 0, 0, 0}, 12);
+        auto *badge = IconFont::glyphLabel(f.icon, f.color, 24);
         badge->setAlignment(Qt::AlignCenter);
         badge->setFixedSize(44, 44);
         QColor fill = f.color;

@@ -10,6 +10,7 @@
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -90,12 +91,9 @@ void ThoughtCard::build()
     m_shown = QStringLiteral("thought");
     const Pensamento &thought = *m_provider->thought();
     auto *inner = new QWidget;
-    auto *col = new QVBoxLayout(inner);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(8);
+    auto *col = Layouts::column(inner, {0, 0, 0, 0}, 8);
     col->addStretch(1);
-    auto *quote = new QLabel;
-    IconFont::setGlyph(quote, Glyphs::formatQuote, Theme::brandRed, 40);
+    auto *quote = IconFont::glyphLabel(Glyphs::formatQuote, Theme::brandRed, 40);
     quote->setAlignment(Qt::AlignCenter);
     col->addWidget(quote);
     QLabel *text = Theme::plainLabel();
@@ -117,8 +115,7 @@ void ThoughtCard::build()
     auto *row = new QHBoxLayout(link);
     row->setContentsMargins(0, 4, 0, 0);
     row->addStretch(1);
-    auto *logo = new QLabel;
-    IconFont::setGlyph(logo, Glyphs::brands::instagram, Theme::brandRed, 20);
+    auto *logo = IconFont::glyphLabel(Glyphs::brands::instagram, Theme::brandRed, 20);
     row->addWidget(logo);
     auto *handle = Theme::label(socialHandle(), 14, QFont::Normal, Qt::black);
     handle->setObjectName(QStringLiteral("socialHandle"));

@@ -15,6 +15,7 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/wrapped_label.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -173,8 +174,7 @@ QWidget *TodayDutyCard::buildHeader()
     row->addWidget(title, 1);
     const DutyCard::Counter counter = m_controller->counter();
     if (counter.total > 0) {
-        auto *icon = new QLabel;
-        IconFont::setGlyph(icon, Glyphs::personPin, Theme::success, 20);
+        auto *icon = IconFont::glyphLabel(Glyphs::personPin, Theme::success, 20);
         m_counter = Theme::label(QStringLiteral("%1 / %2").arg(counter.confirmed).arg(counter.total), 14, QFont::Bold,
                                  Theme::success);
         m_counter->setObjectName(QStringLiteral("dutyCounter"));
@@ -199,9 +199,7 @@ QWidget *TodayDutyCard::buildChips()
     Theme::makeTransparent(strip);
     MyCustomScrollBehavior::apply(strip);
     auto *inner = new QWidget;
-    auto *row = new QHBoxLayout(inner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
+    auto *row = Layouts::row(inner, {0, 0, 0, 0}, 2);
     const QString chosen = m_controller->selectedChip();
     for (const QString &text : chips) {
         const bool selected = text == chosen;
@@ -236,9 +234,7 @@ QWidget *TodayDutyCard::buildList()
         return empty;
     }
     auto *inner = new QWidget;
-    auto *rows = new QVBoxLayout(inner);
-    rows->setContentsMargins(0, 0, 4, 0);
-    rows->setSpacing(0);
+    auto *rows = Layouts::column(inner, {0, 0, 4, 0}, 0);
     rows->addStretch(1);
     QScrollArea *area = scrollingInside(inner, QStringLiteral("dutyList"));
     m_listArea = area;
@@ -272,9 +268,7 @@ QWidget *TodayDutyCard::buildRow(const DutyViewModel &m, bool mayAct)
     row->setObjectName(QStringLiteral("dutyRow"));
     row->setProperty("dutyId", m.dutyId);
     row->setProperty("running", running);
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(10);
+    auto *line = Layouts::row(row, {0, 0, 0, 0}, 10);
 
     QColor dot = statusColor(m.status);
     if (running)

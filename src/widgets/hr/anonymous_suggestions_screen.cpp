@@ -6,6 +6,7 @@
 #include "widgets/common/load_state_view.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QAbstractListModel>
 #include <QListView>
@@ -155,26 +156,20 @@ AnonymousSuggestionsScreen::AnonymousSuggestionsScreen(QWidget *parent)
     m_list->setObjectName(QStringLiteral("suggestionList"));
     m_list->setModel(new SuggestionModel(m_list));
     m_list->setItemDelegate(new SuggestionDelegate(m_list));
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    Theme::makeCardList(m_list);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setResizeMode(QListView::Adjust);
     // The cards wrap their text to the list's width: a narrower list (its
     // scroll bar came) lays them out again instead of scrolling sideways.
     m_list->setWordWrap(true);
     m_list->setUniformItemSizes(false);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_list->viewport()->setAutoFillBackground(false);
     auto *listPage = new QWidget;
     auto *listLayout = new QVBoxLayout(listPage);
     listLayout->setContentsMargins(0, kOuter - kCardGap, 0, kOuter - kCardGap);
     listLayout->addWidget(m_list);
 
     m_body->addContent(listPage);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
     layout->addWidget(bar);
     layout->addWidget(m_body, 1);
 

@@ -3,6 +3,7 @@
 #include "widgets/common/count_badge.h"
 #include "widgets/common/icons.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,9 +75,7 @@ RhTile::RhTile(const QString &text, const QString &svgPath, const Look &look, QW
     setStyleSheet(QStringLiteral("QPushButton#rhTile { background: transparent; border: none; border-radius: 8px;"
                                  " padding: 0; min-height: 0; }"
                                  "QPushButton#rhTile:hover { background: #F5F5F5; }"));
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 4, 4, 4);
-    row->setSpacing(12);
+    auto *row = Layouts::row(this, {4, 4, 4, 4}, 12);
 
     auto *box = new QLabel;
     box->setObjectName(QStringLiteral("rhTileIcon"));

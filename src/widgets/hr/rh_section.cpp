@@ -24,6 +24,7 @@
 #include "widgets/ranking/ranking_section.h"
 #include "widgets/hr/rh_request_cards.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -99,9 +100,7 @@ RhSection::RhSection(UserProfileProvider *profiles, RhBadgeProvider *rhBadge, Sh
     auto *column = new QWidget;
     column->setObjectName(QStringLiteral("rhColumn"));
     column->setMaximumWidth(maxContentWidth);
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(column, {0, 0, 0, 0}, 0);
     layout->addWidget(buildHeader());
     layout->addSpacing(24);
 
@@ -127,9 +126,7 @@ RhSection::RhSection(UserProfileProvider *profiles, RhBadgeProvider *rhBadge, Sh
     layout->addLayout(m_noticesPlace);
     layout->addStretch(1);
 
-    auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
+    auto *outer = Layouts::row(this, {0, 0, 0, 0}, 0);
     outer->addStretch(0);
     outer->addWidget(column, 1);
     outer->addStretch(0);
@@ -193,9 +190,7 @@ void RhSection::buildRequestTile()
 QWidget *RhSection::buildHeader()
 {
     auto *header = new QWidget;
-    auto *column = new QVBoxLayout(header);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    auto *column = Layouts::column(header, {0, 0, 0, 0}, 8);
     auto *title = Theme::label(QStringLiteral("Recursos Humanos"), 24, QFont::Bold, Theme::textPrimary);
     title->setObjectName(QStringLiteral("rhTitle"));
     title->setWordWrap(true);
@@ -212,9 +207,7 @@ void RhSection::buildNotices()
 {
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("rhNotices"));
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto *column = Layouts::column(box, {0, 0, 0, 0}, 0);
     auto *title = Theme::label(QStringLiteral("Comunicados do RH"), 20, QFont::Bold, Theme::textPrimary);
     column->addWidget(title);
     column->addSpacing(16);

@@ -3,6 +3,7 @@
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
+#include "widgets/theme/layouts.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,9 +14,7 @@ AddEditUnidadeDialog::Parts AddEditUnidadeDialog::makeParts(bool editing)
 {
     Parts parts{new QWidget, {}, AppAlertDialog::textButton(QStringLiteral("Cancelar")),
                 new QPushButton(editing ? QStringLiteral("Salvar") : QStringLiteral("Adicionar"))};
-    auto *column = new QVBoxLayout(parts.form);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto *column = Layouts::column(parts.form, {0, 0, 0, 0}, 12);
     const QList<std::pair<QString, bool>> labels{{QStringLiteral("Nome da Unidade"), true},
                                                  {QStringLiteral("Endereço Completo"), true},
                                                  {QStringLiteral("Horário de Funcionamento"), true},

@@ -6,6 +6,7 @@
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -108,9 +109,7 @@ TapRow *ContactsCard::contactRow(const Contact &contact)
     auto *row = new TapRow;
     row->setObjectName(QStringLiteral("contactRow"));
     row->setProperty("extension", contact.extension);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(8, 4, 8, 4);
-    layout->setSpacing(8);
+    auto *layout = Layouts::row(row, {8, 4, 8, 4}, 8);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto *name = Theme::label(contact.name, 14, QFont::Medium, Theme::textPrimary);
@@ -124,8 +123,7 @@ TapRow *ContactsCard::contactRow(const Contact &contact)
         texts->addWidget(email);
     }
     layout->addLayout(texts, 1);
-    auto *phone = new QLabel;
-    IconFont::setGlyph(phone, Glyphs::phone, Theme::brandRed, 18);
+    auto *phone = IconFont::glyphLabel(Glyphs::phone, Theme::brandRed, 18);
     layout->addWidget(phone, 0, Qt::AlignVCenter);
     auto *extension = Theme::label(contact.extension, 14, QFont::Medium, Theme::grey800);
     extension->setObjectName(QStringLiteral("contactExtension"));

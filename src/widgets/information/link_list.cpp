@@ -11,6 +11,7 @@
 #include "widgets/common/text_field.h"
 #include "widgets/common/info_widgets.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,9 +44,7 @@ LinkList::LinkList(const LinkListKind &kind, UserProfileProvider *profiles, Link
     setObjectName(kind.which == LinkListKind::Manuals ? QStringLiteral("manualsList")
                                                       : QStringLiteral("usefulLinksList"));
     m_controller->setParent(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(0);
     layout->addWidget(m_place);
@@ -90,11 +89,8 @@ TapRow *LinkList::row(const LinkEntry &entry, bool canPost)
     auto *row = new TapRow;
     row->setObjectName(QStringLiteral("linkRow"));
     row->setProperty("entryId", entry.id);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(4, 4, 0, 4);
-    layout->setSpacing(16);
-    auto *icon = new QLabel;
-    IconFont::setGlyph(icon, manuals ? Glyphs::article : Glyphs::link, manuals ? Theme::brandRed : Theme::blue500,
+    auto *layout = Layouts::row(row, {4, 4, 0, 4}, 16);
+    auto *icon = IconFont::glyphLabel(manuals ? Glyphs::article : Glyphs::link, manuals ? Theme::brandRed : Theme::blue500,
                        24);
     layout->addWidget(icon, 0, Qt::AlignVCenter);
     auto *title = Theme::label(entry.title, 15, QFont::Normal, Theme::textPrimary);
@@ -127,9 +123,7 @@ void LinkList::showAddDialog()
 {
     const LinkListKind &kind = m_controller->kind();
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto *column = Layouts::column(content, {0, 0, 0, 0}, 12);
     auto *title = new TextField(kind.titleLabel);
     title->setObjectName(QStringLiteral("titleField"));
     auto *address = new TextField(kind.addressLabel);

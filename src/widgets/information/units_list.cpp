@@ -13,6 +13,7 @@
 #include "widgets/information/add_edit_unidade_dialog.h"
 #include "widgets/common/info_widgets.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,23 +23,6 @@
 
 using InfoWidgets::ExpandTile;
 using InfoWidgets::TapRow;
-
-namespace {
-
-QToolButton *smallButton(const IconFont::Glyph &glyph, int size, const QColor &color, const QString &tooltip,
-                         const QString &objectName)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(objectName);
-    button->setIcon(IconFont::icon(glyph, color, size));
-    button->setIconSize(QSize(size, size));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setToolTip(tooltip);
-    return button;
-}
-
-} // namespace
 
 UnitsList::UnitsList(UserProfileProvider *profiles, QWidget *parent) : UnitsList(profiles, nullptr, parent) {}
 
@@ -53,9 +37,7 @@ UnitsList::UnitsList(UserProfileProvider *profiles, UnidadesController *started,
 {
     setObjectName(QStringLiteral("unitsList"));
     m_controller->setParent(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
     m_tilesLayout->setContentsMargins(0, 0, 0, 0);
     m_tilesLayout->setSpacing(0);
     layout->addWidget(m_place);
@@ -99,14 +81,14 @@ ExpandTile *UnitsList::unitTile(const Unidade &unidade, bool canPost)
     const QString address = UnitContact::addressOf(unidade);
     QToolButton *control = nullptr;
     if (canPost) {
-        control = smallButton(Glyphs::moreVert, 22, Theme::greyDark, QStringLiteral("Mostrar menu"),
+        control = IconFont::glyphButton(Glyphs::moreVert, Theme::greyDark, 22, QStringLiteral("Mostrar menu"),
                               QStringLiteral("unitMenuButton"));
         connect(control, &QToolButton::clicked, this, [this, control, unidade] {
             EditDeleteMenu::open(control, [this, unidade] { showAddEditDialog(unidade); },
                                  [this, unidade] { showDeleteConfirmation(unidade); });
         });
     } else {
-        control = smallButton(Glyphs::contentCopy, 20, Theme::greyDark, QStringLiteral("Copiar Endereço"),
+        control = IconFont::glyphButton(Glyphs::contentCopy, Theme::greyDark, 20, QStringLiteral("Copiar Endereço"),
                               QStringLiteral("copyAddress"));
         connect(control, &QToolButton::clicked, m_controller,
                 [this, address] { m_controller->copyAddress(address); });
@@ -131,11 +113,8 @@ QWidget *UnitsList::infoRow(const IconFont::Glyph &glyph, const QString &text, c
 {
     auto *row = new TapRow;
     row->setObjectName(objectName);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->setSpacing(8);
-    auto *sign = new QLabel;
-    IconFont::setGlyph(sign, glyph, Theme::brandRed, 14);
+    auto *layout = Layouts::row(row, {4, 4, 4, 4}, 8);
+    auto *sign = IconFont::glyphLabel(glyph, Theme::brandRed, 14);
     layout->addWidget(sign, 0, Qt::AlignTop);
     auto *label = Theme::label(text, 14, QFont::Normal, Theme::grey800);
     label->setObjectName(QStringLiteral("lineText"));
@@ -152,19 +131,16 @@ QWidget *UnitsList::phoneRow(const QString &phone)
     auto *row = new TapRow;
     row->setObjectName(QStringLiteral("unitPhone"));
     row->setProperty("phone", phone);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(4, 2, 4, 2);
-    layout->setSpacing(8);
-    auto *sign = new QLabel;
-    IconFont::setGlyph(sign, Glyphs::phone, Theme::brandRed, 14);
+    auto *layout = Layouts::row(row, {4, 2, 4, 2}, 8);
+    auto *sign = IconFont::glyphLabel(Glyphs::phone, Theme::brandRed, 14);
     layout->addWidget(sign, 0, Qt::AlignVCenter);
     auto *number = Theme::label(DigitMask::apply(QStringLiteral("(##) #####-####"), phone), 14, QFont::Normal,
                                 Theme::grey800);
     number->setObjectName(QStringLiteral("lineText"));
     layout->addWidget(number, 1, Qt::AlignVCenter);
-    auto *chat = smallButton(Glyphs::brands::whatsapp, 16, Theme::brandRed, QStringLiteral("Abrir no WhatsApp"),
+    auto *chat = IconFont::glyphButton(Glyphs::brands::whatsapp, Theme::brandRed, 16, QStringLiteral("Abrir no WhatsApp"),
                              QStringLiteral("openChat"));
-    auto *copy = smallButton(Glyphs::contentCopy, 14, Theme::brandRed, QStringLiteral("Copiar Telefone"),
+    auto *copy = IconFont::glyphButton(Glyphs::contentCopy, Theme::brandRed, 14, QStringLiteral("Copiar Telefone"),
                              QStringLiteral("copyPhone"));
     for (QToolButton *button : {chat, copy})
         button->setStyleSheet(QStringLiteral("QToolButton { padding: 0px; margin: 0px; border: none; }"));

@@ -16,6 +16,8 @@
 #include "widgets/notices/notice_content_editor.h"
 #include "widgets/common/suggestion_popup.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
+#include "widgets/common/form_dialog_frame.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -188,17 +190,11 @@ AddNoticeDialog::AddNoticeDialog(Frame frame, UserProfileProvider *profiles, std
     setObjectName(QStringLiteral("AddNoticeDialog"));
     m_selectedTag = m_controller->initialTag();
 
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setProperty("variant", QStringLiteral("text"));
-    m_cancel->setAutoDefault(false);
-    m_submit->setObjectName(QStringLiteral("submitButton"));
-    m_submit->setAutoDefault(false);
+    FormDialogFrame::styleButtons(m_cancel, QStringLiteral("cancelButton"), m_submit, QStringLiteral("submitButton"));
     m_submit->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; color: white; }"
                                            " QPushButton:disabled { background-color: rgba(227,6,19,179); color: white; }"));
 
-    auto *form = new QVBoxLayout(frame.content);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->setSpacing(12);
+    auto *form = Layouts::column(frame.content, {0, 0, 0, 0}, 12);
 
     m_title->setObjectName(QStringLiteral("titleField"));
     m_title->setValidator([](const QString &text) {
@@ -289,9 +285,7 @@ void AddNoticeDialog::closeWithNotice(const Notice &saved)
 QWidget *AddNoticeDialog::buildTagRow()
 {
     auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    auto *layout = Layouts::row(row, {0, 0, 0, 0}, 16);
 
     // The tag field, with a ring in its place while the known tags load.
     m_tag = new TextField(QStringLiteral("Tag"));
@@ -324,9 +318,7 @@ QWidget *AddNoticeDialog::buildTagRow()
 
     // "Cor" over the five circles.
     auto *colors = new QWidget;
-    auto *column = new QVBoxLayout(colors);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    auto *column = Layouts::column(colors, {0, 0, 0, 0}, 4);
     column->addWidget(Theme::label(QStringLiteral("Cor"), 12, QFont::Normal, Theme::textSecondary));
     auto *circles = new QHBoxLayout;
     circles->setSpacing(8);
@@ -376,9 +368,7 @@ void AddNoticeDialog::refreshColors()
 QWidget *AddNoticeDialog::buildImageSection()
 {
     auto *section = new QWidget;
-    auto *column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    auto *column = Layouts::column(section, {0, 0, 0, 0}, 8);
 
     auto *row = new QHBoxLayout;
     m_imageUrl = new TextField(QStringLiteral("URL da Imagem (Opcional)"));
@@ -411,9 +401,7 @@ QWidget *AddNoticeDialog::buildImageSection()
     // with a ring while it loads), or the error box; with its bin button.
     m_imagePreview = new QWidget;
     m_imagePreview->setObjectName(QStringLiteral("imagePreview"));
-    auto *previewRow = new QHBoxLayout(m_imagePreview);
-    previewRow->setContentsMargins(0, 0, 0, 0);
-    previewRow->setSpacing(8);
+    auto *previewRow = Layouts::row(m_imagePreview, {0, 0, 0, 0}, 8);
 
     m_localImage = new QLabel;
     m_localImage->setObjectName(QStringLiteral("localImage"));
@@ -438,8 +426,7 @@ QWidget *AddNoticeDialog::buildImageSection()
     auto *errorColumn = new QVBoxLayout(error);
     errorColumn->setContentsMargins(12, 12, 12, 12);
     errorColumn->addStretch(1);
-    auto *errorIcon = new QLabel;
-    IconFont::setGlyph(errorIcon, Glyphs::error, Theme::failure, 32);
+    auto *errorIcon = IconFont::glyphLabel(Glyphs::error, Theme::failure, 32);
     errorIcon->setAlignment(Qt::AlignCenter);
     errorColumn->addWidget(errorIcon);
     m_imageErrorText = Theme::label(QString(), 13, QFont::Normal, Theme::failure);
@@ -465,9 +452,7 @@ QWidget *AddNoticeDialog::buildImageSection()
 QWidget *AddNoticeDialog::buildPdfSection()
 {
     auto *section = new QWidget;
-    auto *column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    auto *column = Layouts::column(section, {0, 0, 0, 0}, 8);
 
     auto *row = new QHBoxLayout;
     m_pdfUrl = new TextField(QStringLiteral("URL do PDF (Opcional)"));
@@ -489,11 +474,8 @@ QWidget *AddNoticeDialog::buildPdfSection()
     box->setAttribute(Qt::WA_StyledBackground);
     box->setStyleSheet(QStringLiteral("#pdfPreview { background-color: #F5F5F5; border: 1px solid #E0E0E0;"
                                       " border-radius: 8px; }"));
-    auto *boxRow = new QHBoxLayout(box);
-    boxRow->setContentsMargins(12, 8, 4, 8);
-    boxRow->setSpacing(12);
-    auto *icon = new QLabel;
-    IconFont::setGlyph(icon, Glyphs::pictureAsPdf, Theme::brandRed, 32);
+    auto *boxRow = Layouts::row(box, {12, 8, 4, 8}, 12);
+    auto *icon = IconFont::glyphLabel(Glyphs::pictureAsPdf, Theme::brandRed, 32);
     boxRow->addWidget(icon);
     m_pdfName = new ElidedLabel;
     m_pdfName->setObjectName(QStringLiteral("pdfName"));

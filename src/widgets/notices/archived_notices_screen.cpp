@@ -13,6 +13,7 @@
 #include "widgets/notices/notice_management_mixin.h"
 #include "widgets/notices/notice_search_field.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -47,9 +48,7 @@ ArchivedNoticesScreen::ArchivedNoticesScreen(UserProfileProvider *profiles, QWid
 {
     setObjectName(QStringLiteral("archivedNoticesScreen"));
     setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
 
     auto *bar = new AppBar(QStringLiteral("archivedNoticesBar"), QStringLiteral("Notícias Arquivadas"), AppBar::brand());
     bar->addBackButton(this);
@@ -65,9 +64,7 @@ ArchivedNoticesScreen::ArchivedNoticesScreen(UserProfileProvider *profiles, QWid
     m_scroll->setFrameShape(QFrame::NoFrame);
     Theme::makeTransparent(m_scroll);
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 0);
-    column->setSpacing(0);
+    auto *column = Layouts::column(content, {16, 16, 16, 0}, 0);
 
     m_search = makeNoticeSearchField(Theme::greyDark);
     connect(m_search, &QLineEdit::textChanged, m_archive, &ArchivedNoticesController::setSearchText);
@@ -91,11 +88,8 @@ ArchivedNoticesScreen::ArchivedNoticesScreen(UserProfileProvider *profiles, QWid
 
     m_empty = new QWidget;
     m_empty->setObjectName(QStringLiteral("archiveEmpty"));
-    auto *emptyColumn = new QVBoxLayout(m_empty);
-    emptyColumn->setContentsMargins(16, 48, 16, 48);
-    emptyColumn->setSpacing(16);
-    auto *emptyIcon = new QLabel;
-    IconFont::setGlyph(emptyIcon, Glyphs::archive, Theme::grey, 64);
+    auto *emptyColumn = Layouts::column(m_empty, {16, 48, 16, 48}, 16);
+    auto *emptyIcon = IconFont::glyphLabel(Glyphs::archive, Theme::grey, 64);
     emptyColumn->addWidget(emptyIcon, 0, Qt::AlignCenter);
     m_emptyText = Theme::label(QString(), 18, QFont::Normal, Theme::greyDark);
     m_emptyText->setObjectName(QStringLiteral("archiveEmptyText"));
@@ -105,9 +99,7 @@ ArchivedNoticesScreen::ArchivedNoticesScreen(UserProfileProvider *profiles, QWid
     column->addWidget(m_empty);
 
     m_pager = new QWidget;
-    auto *pagerRow = new QHBoxLayout(m_pager);
-    pagerRow->setContentsMargins(0, 24, 0, 24);
-    pagerRow->setSpacing(24);
+    auto *pagerRow = Layouts::row(m_pager, {0, 24, 0, 24}, 24);
     m_previous = pagerButton(QStringLiteral("Anterior"), Glyphs::arrowBack, false);
     m_previous->setObjectName(QStringLiteral("previousPage"));
     m_next = pagerButton(QStringLiteral("Próxima"), Glyphs::arrowForward, true);

@@ -10,6 +10,7 @@
 #include "widgets/notices/notice_image_dialog.h"
 #include "widgets/notices/notice_list_view.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -62,9 +63,7 @@ NoticeBoardView::NoticeBoardView(NoticeBoardController *board, UserProfileProvid
                                  QWidget *parent)
     : QWidget(parent), m_board(board), m_profiles(profiles), m_kind(kind)
 {
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto *column = Layouts::column(this, {0, 0, 0, 0}, 0);
 
     if (m_kind == Kind::newsBoard) {
         m_spinnerRow = new QWidget;
@@ -141,9 +140,7 @@ QWidget *NoticeBoardView::buildArrowPager()
 {
     m_pager = new QWidget;
     m_pager->setObjectName(QStringLiteral("rhNoticePager"));
-    auto *row = new QHBoxLayout(m_pager);
-    row->setContentsMargins(0, 24, 0, 0);
-    row->setSpacing(8);
+    auto *row = Layouts::row(m_pager, {0, 24, 0, 0}, 8);
     m_previous = pagerArrow(Glyphs::arrowBack, QStringLiteral("Página anterior"));
     m_previous->setObjectName(QStringLiteral("previousPage"));
     m_next = pagerArrow(Glyphs::arrowForward, QStringLiteral("Próxima página"));

@@ -9,6 +9,7 @@
 #include "widgets/common/progress_ring.h"
 #include "widgets/notices/notice_list_view.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,9 +75,7 @@ NoticeCardContent::NoticeCardContent(Notice notice, ImageAction onImageTap, PdfA
     : QWidget(parent), m_notice(std::move(notice)), m_onImageTap(std::move(onImageTap)), m_onPdfTap(std::move(onPdfTap))
 {
     setObjectName(QStringLiteral("noticeCardContent"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto *column = Layouts::column(this, {0, 0, 0, 0}, 0);
 
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);

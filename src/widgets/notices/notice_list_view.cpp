@@ -10,6 +10,7 @@
 #include "widgets/common/markdown_view.h"
 #include "widgets/common/network_image_label.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -189,9 +190,7 @@ public:
         setObjectName(QStringLiteral("noticePdf"));
         setCursor(Qt::PointingHandCursor);
         setStyleSheet(QStringLiteral("#noticePdf { border: 1px solid #E0E0E0; border-radius: 8px; background: transparent; }"));
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(12, 12, 12, 12);
-        row->setSpacing(12);
+        auto *row = Layouts::row(this, {12, 12, 12, 12}, 12);
         auto *icon = new QLabel(this);
         IconFont::setGlyph(icon, Glyphs::pictureAsPdf, Theme::failure, 24);
         row->addWidget(icon);
@@ -223,9 +222,7 @@ public:
                       bool isArchivedView, QWidget *parent)
         : QWidget(parent)
     {
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(4);
+        auto *row = Layouts::row(this, {0, 0, 0, 0}, 4);
         if (!isArchivedView) {
             m_expand = textButton(QString(), Glyphs::expandMore, Theme::brandRed, 20, this);
             m_expand->setObjectName(QStringLiteral("expandButton"));
@@ -238,9 +235,7 @@ public:
             return;
 
         m_buttons = new QWidget(this);
-        auto *buttons = new QHBoxLayout(m_buttons);
-        buttons->setContentsMargins(0, 0, 0, 0);
-        buttons->setSpacing(4);
+        auto *buttons = Layouts::row(m_buttons, {0, 0, 0, 0}, 4);
         const auto add = [&](const char *name, const QString &text, const Glyph &glyph, const QColor &color,
                              std::function<void()> action) {
             QPushButton *b = textButton(text, glyph, color, 18, m_buttons);
@@ -355,9 +350,7 @@ public:
                                notice.is_pinned ? Theme::cssColor(Theme::brandRed) : QStringLiteral("transparent")));
         Theme::addShadow(this, 6, QColor(0, 0, 0, 50), QPointF(0, 1), 8);
 
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(24, 24, 24, 24);
-        column->setSpacing(0);
+        auto *column = Layouts::column(this, {24, 24, 24, 24}, 0);
 
         // Title row.
         auto *titleRow = new QHBoxLayout;

@@ -10,6 +10,7 @@
 #include "widgets/notices/notice_image_dialog.h"
 #include "widgets/notices/notice_card_content.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ namespace {
 using IconFont::Glyph;
 using IconFont::Style;
 
-constexpr int kRadius = 16;
+constexpr int kCarouselRadius = 16;
 constexpr int kSide = 24;        // the dialog's space left and right
 constexpr int kTop = 24;         // above the title row
 constexpr int kTitleGap = 20;    // between the title row and the content
@@ -50,9 +51,7 @@ QToolButton *makeCloseButton(const QColor &color, QWidget *parent)
 QWidget *titleRow(QLabel *title, QToolButton *close)
 {
     auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    auto *layout = Layouts::row(row, {0, 0, 0, 0}, 8);
     layout->addWidget(title, 1);
     layout->addWidget(close);
     return row;
@@ -140,7 +139,7 @@ PinnedNoticesCarouselDialog::PinnedNoticesCarouselDialog(QList<Notice> notices, 
         layout->addWidget(buildMobileVerticalList(), 1);
         delete timer;
     } else {
-        setCornerRadius(kRadius);
+        setCornerRadius(kCarouselRadius);
         layout->setContentsMargins(kSide, kTop, kSide, kBottom);
         auto *title = Theme::label(QStringLiteral("Avisos Importantes"), 20, QFont::Bold, Theme::darkGrey);
         title->setObjectName(QStringLiteral("dialogTitle"));
@@ -157,9 +156,7 @@ QWidget *PinnedNoticesCarouselDialog::buildCarouselContent(CarouselTimer *timer)
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("carouselContent"));
     content->setFixedSize(int(m_window.width() * kContentShare), int(m_window.height() * kContentShare));
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto *column = Layouts::column(content, {0, 0, 0, 0}, 0);
     m_carousel = new Carousel(content, timer);
     m_carousel->setObjectName(QStringLiteral("carousel"));
     QList<QWidget *> pages;
@@ -191,13 +188,9 @@ QWidget *PinnedNoticesCarouselDialog::buildMobileVerticalList()
 {
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("pinnedNoticesList"));
-    auto *column = new QVBoxLayout(list);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(16);
+    auto *column = Layouts::column(list, {16, 16, 16, 16}, 16);
     for (const Notice &notice : std::as_const(m_notices)) {
-        auto *card = new QFrame;
-        card->setObjectName(QStringLiteral("pinnedNoticeCard"));
-        card->setStyleSheet(QStringLiteral("#pinnedNoticeCard { background: white; border-radius: 12px; }"));
+        auto *card = Theme::whiteCard(QStringLiteral("pinnedNoticeCard"), 12);
         Theme::addShadow(card, 4, QColor(0, 0, 0, 60), QPointF(0, 1), 12);
         auto *inner = new QVBoxLayout(card);
         inner->setContentsMargins(16, 16, 16, 16);
@@ -261,7 +254,7 @@ NoticePdfDialog::NoticePdfDialog(const QString &address, const QString &title, Q
       m_title(Theme::label(QString(), 18, QFont::Bold, Theme::darkGrey)), m_viewer(new PdfViewer)
 {
     setObjectName(QStringLiteral("noticePdfDialog"));
-    setCornerRadius(kRadius);
+    setCornerRadius(kCarouselRadius);
     auto *layout = new QVBoxLayout(surface());
     layout->setContentsMargins(kPdfPadding, kPdfPadding, kPdfPadding, kPdfPadding);
     layout->setSpacing(12);

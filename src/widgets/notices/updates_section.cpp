@@ -15,6 +15,7 @@
 #include "widgets/notices/notice_list_view.h"
 #include "widgets/notices/notice_search_field.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QBoxLayout>
 #include <algorithm>
@@ -48,9 +49,7 @@ UpdatesSection::UpdatesSection(UserProfileProvider *profiles, QWidget *parent)
     outer->addWidget(m_content, 1);
     outer->addStretch(0);
 
-    auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto *column = Layouts::column(m_content, {0, 0, 0, 0}, 0);
     column->addWidget(buildHeader());
     column->addSpacing(24);
     column->addWidget(buildFilterBar());
@@ -97,9 +96,7 @@ QCoro::Task<> UpdatesSection::showAddNoticeDialog()
 QWidget *UpdatesSection::buildHeader()
 {
     auto *header = new QWidget;
-    auto *column = new QVBoxLayout(header);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto *column = Layouts::column(header, {0, 0, 0, 0}, 0);
     const SectionHead head = addSectionHead(
         column, QStringLiteral("Últimas Notícias e Avisos"),
         QStringLiteral("Fique por dentro das últimas atualizações e comunicados importantes."), Theme::textPrimary,

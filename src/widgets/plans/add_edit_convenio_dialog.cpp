@@ -10,6 +10,7 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -65,17 +66,13 @@ QPixmap roundedPreview(const QString &path, int maxWidth)
 ContactFieldGroup::ContactFieldGroup(const QString &title, QWidget *parent)
     : QWidget(parent), m_title(title), m_rows(new QWidget), m_add(new QPushButton)
 {
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    auto *column = Layouts::column(this, {0, 0, 0, 0}, 8);
     auto *heading = Theme::plainLabel(title);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
     column->addWidget(heading);
-    auto *rows = new QVBoxLayout(m_rows);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(8);
+    Layouts::column(m_rows, {0, 0, 0, 0}, 8);
     column->addWidget(m_rows);
     m_add->setObjectName(QStringLiteral("addField"));
     m_add->setText(QStringLiteral("Adicionar outro ") + title);
@@ -122,9 +119,7 @@ void ContactFieldGroup::rebuild(const QStringList &texts)
     const QString label = m_title.left(m_title.size() - 1);
     for (qsizetype i = 0; i < texts.size(); ++i) {
         auto *row = new QWidget;
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(4);
+        auto *line = Layouts::row(row, {0, 0, 0, 0}, 4);
         auto *field = new TextField(QStringLiteral("%1 %2").arg(label).arg(i + 1));
         field->setText(texts.at(i));
         line->addWidget(field, 1);
@@ -149,14 +144,7 @@ void ContactFieldGroup::rebuild(const QStringList &texts)
 
 AddEditConvenioDialog::Frame AddEditConvenioDialog::makeFrame(bool editing)
 {
-    Frame frame{new QWidget, new QPushButton(QStringLiteral("CANCELAR")),
-                new LoadingButton(editing ? QStringLiteral("SALVAR") : QStringLiteral("ADICIONAR"))};
-    frame.cancel->setObjectName(QStringLiteral("cancel"));
-    frame.cancel->setProperty("variant", QStringLiteral("text"));
-    frame.cancel->setAutoDefault(false);
-    frame.save->setObjectName(QStringLiteral("save"));
-    frame.save->setAutoDefault(false);
-    return frame;
+    return FormDialogFrame::make(QStringLiteral("CANCELAR"), editing ? QStringLiteral("SALVAR") : QStringLiteral("ADICIONAR"));
 }
 
 AddEditConvenioDialog::AddEditConvenioDialog(std::optional<Convenio> convenio, QWidget *parent)
@@ -170,9 +158,7 @@ AddEditConvenioDialog::AddEditConvenioDialog(Frame frame, std::optional<Convenio
       m_form(new ConvenioFormController(std::move(convenio), this)), m_cancel(frame.cancel), m_save(frame.save)
 {
     setObjectName(QStringLiteral("AddEditConvenioDialog"));
-    auto *layout = new QVBoxLayout(frame.content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    auto *layout = Layouts::column(frame.content, {0, 0, 0, 0}, 8);
 
     m_slug = textFormField(QStringLiteral("ID (slug, ex: \"unimed\")"), QStringLiteral("slug"));
     m_name = textFormField(QStringLiteral("Nome do Convênio"), QStringLiteral("name"));

@@ -2,6 +2,7 @@
 
 #include "models/plans/convenio.h"
 #include "widgets/common/standard_dialog.h"
+#include "widgets/common/form_dialog_frame.h"
 
 #include <QList>
 
@@ -51,11 +52,7 @@ public:
     QLabel *pickedPreview() const { return m_pickedPreview; }
 
 private:
-    struct Frame {
-        QWidget *content;
-        QPushButton *cancel;
-        LoadingButton *save;
-    };
+    using Frame = FormDialogFrame;
     static Frame makeFrame(bool editing);
     AddEditConvenioDialog(Frame frame, std::optional<Convenio> convenio, QWidget *parent);
 

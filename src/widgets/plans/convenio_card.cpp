@@ -9,6 +9,7 @@
 #include "widgets/common/network_image_label.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -28,13 +29,7 @@ const QColor kIconGrey(0xFF757575);
 
 QToolButton *actionButton(const IconFont::Glyph &glyph, const QString &tooltip, const QString &name)
 {
-    auto *button = new QToolButton;
-    button->setObjectName(name);
-    button->setToolTip(tooltip);
-    button->setIcon(IconFont::icon(glyph, kIconGrey, 20));
-    button->setIconSize(QSize(20, 20));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
+    auto *button = IconFont::glyphButton(glyph, kIconGrey, 20, tooltip, name);
     button->setStyleSheet(QStringLiteral("QToolButton { padding: 0; border: none; }"));
     return button;
 }
@@ -50,15 +45,11 @@ ConvenioCard::ConvenioCard(Convenio convenio, UserProfileProvider *profiles, std
     setFixedWidth(cardWidth + 2 * kShadow);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_TranslucentBackground);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(kShadow + 16, kShadow + 16, kShadow + 16, kShadow + 16);
-    column->setSpacing(0);
+    auto *column = Layouts::column(this, {kShadow + 16, kShadow + 16, kShadow + 16, kShadow + 16}, 0);
 
     // Header: avatar, name, menu.
     m_header = new QWidget;
-    auto *header = new QHBoxLayout(m_header);
-    header->setContentsMargins(0, 0, 0, 0);
-    header->setSpacing(16);
+    auto *header = Layouts::row(m_header, {0, 0, 0, 0}, 16);
     auto *avatar = new QFrame;
     avatar->setObjectName(QStringLiteral("avatar"));
     avatar->setFixedSize(56, 56);
@@ -109,8 +100,7 @@ ConvenioCard::ConvenioCard(Convenio convenio, UserProfileProvider *profiles, std
         column->addSpacing(8);
         auto *row = new QHBoxLayout;
         row->setSpacing(4);
-        auto *icon = new QLabel;
-        IconFont::setGlyph(icon, Glyphs::info, kIconGrey, 14);
+        auto *icon = IconFont::glyphLabel(Glyphs::info, kIconGrey, 14);
         row->addWidget(icon, 0, Qt::AlignTop);
         auto *footnote = Theme::plainLabel(*m_convenio.footnote);
         footnote->setObjectName(QStringLiteral("footnote"));
@@ -181,11 +171,8 @@ QWidget *ConvenioCard::buildInfoRow(const IconFont::Glyph &glyph, const QString 
         return nullptr;
     auto *row = new QWidget;
     row->setObjectName(isPhone ? QStringLiteral("phoneRow") : QStringLiteral("infoRow"));
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
-    auto *icon = new QLabel;
-    IconFont::setGlyph(icon, glyph, kIconGrey, 18);
+    auto *line = Layouts::row(row, {0, 0, 0, 0}, 12);
+    auto *icon = IconFont::glyphLabel(glyph, kIconGrey, 18);
     line->addWidget(icon);
     auto *label = Theme::plainLabel();
     label->setObjectName(QStringLiteral("infoText"));

@@ -21,6 +21,7 @@
 #include "widgets/common/switch_button.h"
 #include "widgets/common/wrapped_label.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -55,18 +56,6 @@ QFrame *divider(int height)
     rule->setStyleSheet(QStringLiteral("background-color: #E0E0E0;"));
     layout->addWidget(rule, 0, Qt::AlignVCenter);
     return line;
-}
-
-QWidget *centredMessage(const QString &text, const QString &objectName = QStringLiteral("itemsMessage"))
-{
-    auto *label = new WrappedLabel(text);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    Theme::setTextStyle(label, 14);
-    Theme::setTextColor(label, Theme::textSecondary);
-    label->setContentsMargins(0, 16, 0, 16);
-    return label;
 }
 
 QLineEdit *makeSearchField(const QString &hint, const QString &objectName)
@@ -213,11 +202,8 @@ QWidget *ConvenioDetailsScreen::detailItem(const IconFont::Glyph &glyph, const Q
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("detailItem"));
     row->setProperty("label", label);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 16);
-    layout->setSpacing(12);
-    auto *icon = new QLabel;
-    IconFont::setGlyph(icon, glyph, Theme::brandRed, 18);
+    auto *layout = Layouts::row(row, {0, 0, 0, 16}, 12);
+    auto *icon = IconFont::glyphLabel(glyph, Theme::brandRed, 18);
     layout->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -325,9 +311,7 @@ void ConvenioDetailsScreen::drawPasswords()
     }
     auto *section = new QWidget;
     section->setObjectName(QStringLiteral("passwordsSection"));
-    auto *column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto *column = Layouts::column(section, {0, 0, 0, 0}, 0);
     column->addWidget(divider(32));
     column->addWidget(heading(QStringLiteral("Senhas do Autorizador"), 20));
     column->addSpacing(8);
@@ -359,9 +343,7 @@ QWidget *ConvenioDetailsScreen::passwordItem(const ConvenioPassword &login)
     auto *block = new QWidget;
     block->setObjectName(QStringLiteral("passwordItem"));
     block->setProperty("loginId", login.id);
-    auto *column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 8, 0, 8);
-    column->setSpacing(0);
+    auto *column = Layouts::column(block, {0, 8, 0, 8}, 0);
     if (login.description && !login.description->isEmpty()) {
         QLabel *description = Theme::label(*login.description, 14, QFont::Bold, Theme::darkGrey);
         description->setObjectName(QStringLiteral("loginDescription"));
@@ -499,15 +481,13 @@ void ConvenioDetailsScreen::drawExams()
     }
     const QStringList exams = m_controller->shownExams();
     if (exams.isEmpty()) {
-        m_exams = centredMessage(QStringLiteral("Nenhum exame encontrado."), QStringLiteral("examsMessage"));
+        m_exams = InfoItemsView::centredMessage(QStringLiteral("Nenhum exame encontrado."), QStringLiteral("examsMessage"));
         m_examsArea->addWidget(m_exams);
         return;
     }
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("examList"));
-    auto *rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
+    auto *rows = Layouts::column(list, {0, 0, 0, 0}, 0);
     const QString query = m_controller->examSearch();
     for (int i = 0; i < exams.size(); ++i) {
         if (i > 0)

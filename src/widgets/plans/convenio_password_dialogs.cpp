@@ -9,6 +9,7 @@
 #include "widgets/common/switch_button.h"
 #include "widgets/common/text_field.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,9 +48,7 @@ CopyableInfoRow::CopyableInfoRow(const QString &label, const QString &value, boo
     setStyleSheet(QStringLiteral("#copyableRow { border-radius: 4px; background: transparent; }"
                                  " #copyableRow:hover { background: rgba(0,0,0,10); }"));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(2, 2, 2, 2);
-    row->setSpacing(0);
+    auto *row = Layouts::row(this, {2, 2, 2, 2}, 0);
     QLabel *caption = Theme::label(label + QStringLiteral(": "), 14, QFont::Normal, Theme::darkGrey);
     caption->setTextFormat(Qt::PlainText);
     row->addWidget(caption);
@@ -60,8 +59,7 @@ CopyableInfoRow::CopyableInfoRow(const QString &label, const QString &value, boo
     m_shown->setMinimumWidth(24);
     row->addWidget(m_shown, 1);
     row->addSpacing(8);
-    auto *icon = new QLabel;
-    IconFont::setGlyph(icon, Glyphs::contentCopy, Theme::greyDark, 16);
+    auto *icon = IconFont::glyphLabel(Glyphs::contentCopy, Theme::greyDark, 16);
     row->addWidget(icon);
 }
 
@@ -90,9 +88,7 @@ PortalLoginFields::PortalLoginFields(QWidget *parent)
       m_link(new TextField(QStringLiteral("Link do Autorizador (Opcional)"))),
       m_operatorCode(new TextField(QStringLiteral("Código da Operadora (Opcional)")))
 {
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    auto *column = Layouts::column(this, {0, 0, 0, 0}, 16);
     m_login->setObjectName(QStringLiteral("loginField"));
     m_login->setValidator(&required);
     m_password->setObjectName(QStringLiteral("passwordField"));
@@ -119,9 +115,7 @@ SwitchButton *PortalLoginFields::addPrivacyRow(QVBoxLayout *column, const QStrin
 {
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("privacyRow"));
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    auto *layout = Layouts::row(row, {0, 0, 0, 0}, 12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(Theme::label(QStringLiteral("Senha Privada"), 14, QFont::Medium, Theme::darkGrey));
@@ -187,9 +181,7 @@ AddConvenioPasswordDialog::AddConvenioPasswordDialog(Frame frame, QString conven
     setObjectName(QStringLiteral("AddConvenioPasswordDialog"));
     m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setAutoDefault(false);
-    auto *column = new QVBoxLayout(frame.content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    auto *column = Layouts::column(frame.content, {0, 0, 0, 0}, 16);
     if (m_controller->offersPrivacySwitch()) {
         m_switch = PortalLoginFields::addPrivacyRow(column, QStringLiteral("Se desmarcado, será visível a todos."),
                                  m_controller->isPrivate());

@@ -4,6 +4,7 @@
 #include "controllers/plans/portal_login_form_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/common/glyph_label.h"
 #include "platform/url_opener.h"
 #include "widgets/plans/convenio_password_dialogs.h"
 #include "widgets/common/app_alert_dialog.h"
@@ -15,6 +16,8 @@
 #include "widgets/common/switch_button.h"
 #include "widgets/common/wrapped_label.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
+#include "widgets/common/form_dialog_frame.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -35,14 +38,8 @@ constexpr int kListWidth = 900;
 QToolButton *cardButton(const IconFont::Glyph &glyph, const QColor &color, const QString &tooltip,
                         const QString &objectName)
 {
-    auto *button = new QToolButton;
-    button->setObjectName(objectName);
-    button->setIcon(IconFont::icon(glyph, color, 22));
-    button->setIconSize(QSize(22, 22));
-    button->setToolTip(tooltip);
+    auto *button = IconFont::glyphButton(glyph, color, 22, tooltip, objectName);
     button->setAccessibleName(tooltip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 18px; padding: 6px; }"
                                          " QToolButton:hover { background: rgba(0,0,0,18); }"));
     return button;
@@ -52,9 +49,7 @@ QWidget *heading(const QString &text, const QString &objectName)
 {
     auto *box = new QWidget;
     box->setObjectName(objectName);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 8, 0, 0);
-    column->setSpacing(4);
+    auto *column = Layouts::column(box, {0, 8, 0, 0}, 4);
     QLabel *title = Theme::label(text, 18, QFont::Bold, Theme::brandRed);
     column->addWidget(title);
     auto *divider = new QFrame;
@@ -72,9 +67,7 @@ ConvenioPasswordManagerScreen::ConvenioPasswordManagerScreen(UserProfileProvider
     setObjectName(QStringLiteral("ConvenioPasswordManagerScreen"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#ConvenioPasswordManagerScreen { background-color: #F5F5F5; }"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
 
     AppBar::Look look = AppBar::brand();
     look.background = Theme::darkGrey;
@@ -172,9 +165,7 @@ QWidget *ConvenioPasswordManagerScreen::buildList()
     centre->setContentsMargins(16, 16, 16, 16 + kFabSize + kFabMargin);
     auto *listBox = new QWidget;
     listBox->setMaximumWidth(kListWidth);
-    auto *column = new QVBoxLayout(listBox);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto *column = Layouts::column(listBox, {0, 0, 0, 0}, 12);
     centre->addWidget(listBox, 1);
 
     const QList<ConvenioPassword> publicLogins = m_controller->publicLogins();
@@ -197,15 +188,11 @@ QWidget *ConvenioPasswordManagerScreen::buildList()
 
 QWidget *ConvenioPasswordManagerScreen::buildCard(const ConvenioPassword &login)
 {
-    auto *card = new QFrame;
-    card->setObjectName(QStringLiteral("passwordCard"));
+    auto *card = Theme::whiteCard(QStringLiteral("passwordCard"), 12);
     card->setProperty("loginId", login.id);
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#passwordCard { background-color: white; border-radius: 12px; }"));
     Theme::addShadow(card, 6, QColor(0, 0, 0, 30), QPointF(0, 2), 12);
-    auto *row = new QHBoxLayout(card);
-    row->setContentsMargins(16, 14, 8, 14);
-    row->setSpacing(8);
+    auto *row = Layouts::row(card, {16, 14, 8, 14}, 8);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -330,11 +317,7 @@ AddPasswordDialog::AddPasswordDialog(Frame frame, UserProfileProvider *profiles,
       m_form(new QWidget), m_fields(new PortalLoginFields(m_form)), m_cancel(frame.cancel), m_save(frame.save)
 {
     setObjectName(QStringLiteral("AddPasswordDialog"));
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setProperty("variant", QStringLiteral("text"));
-    m_cancel->setAutoDefault(false);
-    m_save->setObjectName(QStringLiteral("saveButton"));
-    m_save->setAutoDefault(false);
+    FormDialogFrame::styleButtons(m_cancel, QStringLiteral("cancelButton"), m_save, QStringLiteral("saveButton"));
 
     auto *column = new QVBoxLayout(frame.content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -360,9 +343,7 @@ void AddPasswordDialog::drawPlans()
     if (m_formBuilt)
         return;
     m_formBuilt = true;
-    auto *column = new QVBoxLayout(m_form);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    auto *column = Layouts::column(m_form, {0, 0, 0, 0}, 16);
     m_plan = new ChoiceField(QStringLiteral("Convênio"));
     m_plan->setObjectName(QStringLiteral("planField"));
     QList<ChoiceField::Choice> choices;

@@ -21,6 +21,7 @@
 #include "widgets/plans/convenio_card.h"
 #include "widgets/prices/tabela_precos_desconto.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QDialog>
 #include <QEasingCurve>
@@ -132,9 +133,7 @@ ConveniosSection::ConveniosSection(UserProfileProvider *profiles, SharedReads *r
     m_strip->setStyleSheet(QStringLiteral("QScrollArea#conveniosStrip, QScrollArea#conveniosStrip > QWidget > QWidget "
                                           "{ background: transparent; }"));
     m_cards = new QWidget;
-    auto *row = new QHBoxLayout(m_cards);
-    row->setContentsMargins(4, 0, 4, 0);
-    row->setSpacing(12);
+    auto *row = Layouts::row(m_cards, {4, 0, 4, 0}, 12);
     row->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_strip->setWidget(m_cards);
     MyCustomScrollBehavior::apply(m_strip);
@@ -157,11 +156,8 @@ QWidget *ConveniosSection::buildEmptyState()
 {
     auto *empty = new QWidget;
     empty->setObjectName(QStringLiteral("conveniosEmpty"));
-    auto *layout = new QVBoxLayout(empty);
-    layout->setContentsMargins(0, 48, 0, 48);
-    layout->setSpacing(16);
-    auto *icon = new QLabel;
-    IconFont::setGlyph(icon, Glyphs::searchOff, Theme::grey, 48);
+    auto *layout = Layouts::column(empty, {0, 48, 0, 48}, 16);
+    auto *icon = IconFont::glyphLabel(Glyphs::searchOff, Theme::grey, 48);
     icon->setAlignment(Qt::AlignCenter);
     layout->addWidget(icon);
     auto *text = Theme::label(QStringLiteral("Nenhum convênio encontrado"), 22, QFont::Normal, Theme::textPrimary);

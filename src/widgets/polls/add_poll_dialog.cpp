@@ -8,6 +8,8 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
+#include "widgets/common/row_button.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -20,15 +22,6 @@
 
 namespace {
 
-// A button drawn by its own row of widgets, as tall as that row (a push
-// button's own size ignores its layout).
-class RowButton : public QPushButton {
-public:
-    RowButton() { setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed); }
-    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QPushButton::sizeHint(); }
-    QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QPushButton::minimumSizeHint(); }
-};
-
 QPushButton *textButton(const QString &text)
 {
     auto *button = new QPushButton(text);
@@ -40,12 +33,7 @@ QPushButton *textButton(const QString &text)
 
 LoadingButton *mainButton(bool editing)
 {
-    auto *button = new LoadingButton(editing ? QStringLiteral("Salvar Alterações") : QStringLiteral("Criar Enquete"));
-    button->setAutoDefault(false);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: #E30613; color: white; }"
-                                         "QPushButton:disabled { background-color: #F08389; color: white; }"));
-    return button;
+    return LoadingButton::submit(editing ? QStringLiteral("Salvar Alterações") : QStringLiteral("Criar Enquete"));
 }
 
 } // namespace
@@ -80,9 +68,7 @@ AddPollDialog::AddPollDialog(PollEditorController *editor, QWidget *content, QPu
 
 void AddPollDialog::buildForm(QWidget *content)
 {
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    auto *column = Layouts::column(content, {0, 0, 0, 0}, 16);
 
     m_question = new TextField(QStringLiteral("Pergunta da Enquete"));
     m_question->setObjectName(QStringLiteral("pollQuestionField"));
@@ -100,9 +86,7 @@ void AddPollDialog::buildForm(QWidget *content)
     expiry->setAutoDefault(false);
     expiry->setStyleSheet(QStringLiteral("QPushButton#pollExpiryRow { background: #F5F5F5; border: none; border-radius: 8px;"
                                          " padding: 0; min-height: 0; text-align: left; }"));
-    auto *row = new QHBoxLayout(expiry);
-    row->setContentsMargins(12, 8, 8, 8);
-    row->setSpacing(12);
+    auto *row = Layouts::row(expiry, {12, 8, 8, 8}, 12);
     auto *icon = new QLabel;
     icon->setPixmap(IconFont::pixmap(Glyphs::timer, Theme::greyDark, 24, devicePixelRatioF()));
     row->addWidget(icon);
@@ -153,9 +137,7 @@ void AddPollDialog::rebuildOptions()
     const QList<PollOptionDraft> &options = m_editor->options();
     for (int i = 0; i < options.size(); ++i) {
         auto *line = new QWidget;
-        auto *row = new QHBoxLayout(line);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
+        auto *row = Layouts::row(line, {0, 0, 0, 0}, 8);
         auto *field = new TextField(QStringLiteral("Opção %1").arg(i + 1));
         field->setObjectName(QStringLiteral("pollOptionField"));
         field->setText(options.at(i).text);

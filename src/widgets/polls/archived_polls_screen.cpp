@@ -6,6 +6,7 @@
 #include "widgets/common/section_state.h"
 #include "widgets/polls/poll_card.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -15,17 +16,13 @@ ArchivedPollsScreen::ArchivedPollsScreen(UserProfileProvider *profiles, QWidget 
       m_polls(new PollStripController(profiles, PollStripController::Scope::Archive, this))
 {
     setObjectName(QStringLiteral("ArchivedPollsScreen"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto *column = Layouts::column(this, {0, 0, 0, 0}, 0);
     auto *bar = new AppBar(QStringLiteral("archivedPollsBar"), QStringLiteral("Enquetes Arquivadas"), AppBar::brand());
     bar->addBackButton(this);
     column->addWidget(bar);
 
     auto *body = new QWidget;
-    auto *bodyColumn = new QVBoxLayout(body);
-    bodyColumn->setContentsMargins(16, 16, 16, 16);
-    bodyColumn->setSpacing(0);
+    auto *bodyColumn = Layouts::column(body, {16, 16, 16, 16}, 0);
     m_state = new SectionState(Theme::brandRed, {QString(), Theme::textPrimary,
                                                  QStringLiteral("Nenhuma enquete arquivada encontrada.")});
     m_state->setObjectName(QStringLiteral("archivedPollsState"));

@@ -13,6 +13,7 @@
 #include "widgets/common/wrapped_label.h"
 #include "widgets/polls/add_poll_dialog.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,9 +78,7 @@ PollCard::PollCard(const Poll &poll, int currentUserId, bool canManage, UserProf
     setObjectName(QStringLiteral("pollCard"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QFrame#pollCard { background: white; border: 1px solid #E0E0E0; border-radius: 12px; }"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 12);
-    column->setSpacing(8);
+    auto *column = Layouts::column(this, {16, 16, 16, 12}, 8);
 
     auto *header = new QHBoxLayout;
     m_question = Theme::label(QString(), 17, QFont::DemiBold, Theme::textPrimary);
@@ -195,9 +194,7 @@ QWidget *PollCard::optionTile(const PollOption &option, int total)
     tile->setStyleSheet(selected && m_card->isSubmitting()
                             ? QStringLiteral("QWidget#pollOption { background: rgba(227,6,19,26); border-radius: 8px; }")
                             : QStringLiteral("QWidget#pollOption { background: transparent; }"));
-    auto *column = new QVBoxLayout(tile);
-    column->setContentsMargins(4, 4, 4, 4);
-    column->setSpacing(4);
+    auto *column = Layouts::column(tile, {4, 4, 4, 4}, 4);
 
     auto *row = new QHBoxLayout;
     // The button without text and the option's text beside it, wrapped:
@@ -271,9 +268,7 @@ QWidget *PollCard::optionTile(const PollOption &option, int total)
 void PollCard::showVotersDialog()
 {
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    auto *column = Layouts::column(content, {0, 0, 0, 0}, 6);
     for (const PollOption &option : m_card->poll().options) {
         if (option.voters.isEmpty())
             continue;

@@ -9,6 +9,7 @@
 #include "widgets/common/section_state.h"
 #include "widgets/polls/poll_card.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,9 +34,7 @@ PollsStrip::PollsStrip(UserProfileProvider *profiles, PollStripController *start
 {
     setObjectName(QStringLiteral("pollsStrip"));
     m_polls->setParent(this);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto *column = Layouts::column(this, {0, 0, 0, 0}, 0);
     column->addWidget(Theme::label(QStringLiteral("Enquetes"), 20, QFont::Bold, Theme::textPrimary));
     column->addSpacing(16);
 
@@ -70,9 +69,7 @@ PollsStrip::PollsStrip(UserProfileProvider *profiles, PollStripController *start
 
     m_archived = new QWidget;
     m_archived->setObjectName(QStringLiteral("archivedPollsRow"));
-    auto *archived = new QVBoxLayout(m_archived);
-    archived->setContentsMargins(0, 40, 0, 0);
-    archived->setSpacing(0);
+    auto *archived = Layouts::column(m_archived, {0, 40, 0, 0}, 0);
     auto *heading = new QHBoxLayout;
     heading->addWidget(Theme::label(QStringLiteral("Enquetes Arquivadas"), 18, QFont::Bold, Theme::textPrimary), 1);
     m_seeAll = new QPushButton(QStringLiteral("Ver Todas"));

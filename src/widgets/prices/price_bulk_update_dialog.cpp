@@ -5,6 +5,8 @@
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
+#include "widgets/prices/vigencia_line.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,9 +55,7 @@ PriceBulkUpdateDialog::PriceBulkUpdateDialog(int selected, Parts parts, QWidget 
 
 void PriceBulkUpdateDialog::buildBody(QWidget *body, int selected)
 {
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(24, 16, 24, 16);
-    column->setSpacing(12);
+    auto *column = Layouts::column(body, {24, 16, 24, 16}, 12);
     auto *intro = Theme::label(QStringLiteral("Reajustar os preços de %1 procedimentos selecionados.").arg(selected), 14,
                                QFont::Normal, Theme::textPrimary);
     intro->setWordWrap(true);
@@ -87,14 +87,7 @@ void PriceBulkUpdateDialog::buildBody(QWidget *body, int selected)
     m_check->hide();
     column->addWidget(m_check);
 
-    m_date = new QPushButton;
-    m_date->setObjectName(QStringLiteral("vigenciaLine"));
-    m_date->setCursor(Qt::PointingHandCursor);
-    m_date->setIcon(IconFont::icon(Glyphs::calendarToday, Theme::greyDark, 20));
-    m_date->setLayoutDirection(Qt::RightToLeft);
-    m_date->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; text-align: left;"
-                                         " border: none; padding: 8px 0px; }")
-                              .arg(Theme::textPrimary.name()));
+    m_date = vigenciaLine();
     column->addWidget(m_date);
     connect(m_date, &QPushButton::clicked, this, &PriceBulkUpdateDialog::pickDate);
 }

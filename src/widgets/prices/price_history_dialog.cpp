@@ -7,6 +7,7 @@
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/section_state.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -89,9 +90,7 @@ void PriceHistoryDialog::redraw()
         card->setObjectName(QStringLiteral("historyCard"));
         card->setStyleSheet(QStringLiteral("QFrame#historyCard { background: white; border: 1px solid #E0E0E0;"
                                            " border-radius: 8px; }"));
-        auto *column = new QVBoxLayout(card);
-        column->setContentsMargins(12, 12, 12, 12);
-        column->setSpacing(4);
+        auto *column = Layouts::column(card, {12, 12, 12, 12}, 4);
         column->addWidget(line(QStringLiteral("Alterado por: ") + entry.author, 14, QFont::Bold));
         column->addWidget(line(QStringLiteral("Data: ")
                                + (entry.changedAt ? entry.changedAt->toString(QStringLiteral("dd/MM/yyyy HH:mm"))

@@ -8,6 +8,8 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/suggestion_popup.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
+#include "widgets/prices/vigencia_line.h"
 
 #include <QCompleter>
 #include <QLabel>
@@ -88,9 +90,7 @@ PriceRowEditorDialog::PriceRowEditorDialog(bool several, std::optional<Procedime
 
 void PriceRowEditorDialog::buildBody(QWidget *body, const QStringList &origens, const QStringList &planos)
 {
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(24, 8, 24, 8);
-    column->setSpacing(0);
+    auto *column = Layouts::column(body, {24, 8, 24, 8}, 0);
     const auto addField = [this, column](Field which, const QString &label, const QStringList &suggestions) {
         column->addSpacing(8);
         column->addWidget(Theme::label(label, 12, QFont::Normal, Theme::greyDark));
@@ -134,14 +134,7 @@ void PriceRowEditorDialog::buildBody(QWidget *body, const QStringList &origens, 
     addField(Field::Cartao, QStringLiteral("Preço Cartão"), {});
     addField(Field::Condicoes, QStringLiteral("Condições de Pagamento"), {});
     column->addSpacing(16);
-    m_date = new QPushButton;
-    m_date->setObjectName(QStringLiteral("vigenciaLine"));
-    m_date->setCursor(Qt::PointingHandCursor);
-    m_date->setIcon(IconFont::icon(Glyphs::calendarToday, Theme::greyDark, 20));
-    m_date->setLayoutDirection(Qt::RightToLeft);
-    m_date->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; text-align: left;"
-                                         " border: none; padding: 8px 0px; }")
-                              .arg(Theme::textPrimary.name()));
+    m_date = vigenciaLine();
     column->addWidget(m_date);
     connect(m_date, &QPushButton::clicked, this, &PriceRowEditorDialog::pickDate);
 }

@@ -6,6 +6,7 @@
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/print_save_dialog.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -21,9 +22,7 @@ const QColor kValueRed(0xD3, 0x2F, 0x2F);
 QWidget *totalItem(const QString &label, QLabel *value)
 {
     auto *item = new QWidget;
-    auto *column = new QVBoxLayout(item);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    auto *column = Layouts::column(item, {0, 0, 0, 0}, 4);
     column->addWidget(Theme::label(label, 14, QFont::Normal, Theme::darkGrey));
     column->addWidget(value);
     return item;
@@ -75,9 +74,7 @@ PriceTotalsDialog::PriceTotalsDialog(PriceRules::Selection selection, Parts part
 
 void PriceTotalsDialog::buildBody(QWidget *body)
 {
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(24, 16, 24, 16);
-    column->setSpacing(8);
+    auto *column = Layouts::column(body, {24, 16, 24, 16}, 8);
     column->addWidget(Theme::label(QStringLiteral("Aplicar Desconto (%)"), 14, QFont::Bold, Theme::textPrimary));
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
@@ -89,9 +86,7 @@ void PriceTotalsDialog::buildBody(QWidget *body)
     field->addWidget(new QLabel(QStringLiteral("%")));
     row->addLayout(field, 1);
     for (const PriceRules::PartnerDiscount &partner : PriceRules::partnerDiscounts()) {
-        auto *chipColumn = new QVBoxLayout;
-        chipColumn->setContentsMargins(4, 0, 4, 0);
-        chipColumn->setSpacing(2);
+        auto *chipColumn = Layouts::column(nullptr, {4, 0, 4, 0}, 2);
         auto *chip = actionButton(QStringLiteral("%1%").arg(qRound(partner.percent)), Theme::brandRed);
         chip->setProperty("percent", partner.percent);
         m_chips.append(chip);

@@ -17,6 +17,7 @@
 #include "widgets/common/section_state.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -113,9 +114,7 @@ TabelaPrecosDesconto::TabelaPrecosDesconto(UserProfileProvider *profiles, Tabela
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#tabelaPrecosDesconto { background-color: white; border: 1px solid #E0E0E0;"
                                  " border-radius: 12px; }"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(0);
+    auto *column = Layouts::column(this, {16, 16, 16, 16}, 0);
     column->addWidget(buildHeader());
     column->addSpacing(16);
     m_state = new SectionState(Theme::brandRed, {QStringLiteral("Erro: "), Theme::textPrimary});
@@ -174,9 +173,7 @@ TabelaPrecosDesconto::~TabelaPrecosDesconto() = default;
 QWidget *TabelaPrecosDesconto::buildHeader()
 {
     auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    auto *layout = Layouts::row(row, {0, 0, 0, 0}, 8);
     m_title = Theme::label(QStringLiteral("Tabela de Preços de Desconto"), 18, QFont::DemiBold, Theme::textPrimary);
     m_title->setWordWrap(true);
     layout->addWidget(m_title, 1);
@@ -201,11 +198,8 @@ QWidget *TabelaPrecosDesconto::buildEmptyState()
 {
     auto *empty = new QWidget;
     empty->setObjectName(QStringLiteral("precosEmpty"));
-    auto *layout = new QVBoxLayout(empty);
-    layout->setContentsMargins(16, 32, 16, 32);
-    layout->setSpacing(16);
-    auto *icon = new QLabel;
-    IconFont::setGlyph(icon, Glyphs::searchOff, Theme::grey, 48);
+    auto *layout = Layouts::column(empty, {16, 32, 16, 32}, 16);
+    auto *icon = IconFont::glyphLabel(Glyphs::searchOff, Theme::grey, 48);
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     auto *text = Theme::label(QStringLiteral("Nenhum procedimento encontrado."), 16, QFont::Normal, Theme::greyDark);
     text->setAlignment(Qt::AlignCenter);

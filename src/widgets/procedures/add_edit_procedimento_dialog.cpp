@@ -6,6 +6,8 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
+#include "widgets/common/form_dialog_frame.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -53,15 +55,9 @@ AddEditProcedimentoDialog::AddEditProcedimentoDialog(Parts parts, std::optional<
       m_addDetail(new QPushButton(QStringLiteral("Adicionar Detalhe"))), m_cancel(parts.cancel), m_save(parts.save)
 {
     setObjectName(QStringLiteral("AddEditProcedimentoDialog"));
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setProperty("variant", QStringLiteral("text"));
-    m_cancel->setAutoDefault(false);
-    m_save->setObjectName(QStringLiteral("saveButton"));
-    m_save->setAutoDefault(false);
+    FormDialogFrame::styleButtons(m_cancel, QStringLiteral("cancelButton"), m_save, QStringLiteral("saveButton"));
 
-    auto *layout = new QVBoxLayout(parts.form);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(parts.form, {0, 0, 0, 0}, 0);
 
     layout->addWidget(Theme::label(QStringLiteral("Categoria"), 12, QFont::Medium, Theme::textSecondary));
     layout->addSpacing(4);
@@ -123,9 +119,7 @@ void AddEditProcedimentoDialog::addDetailField(const QString &label, const QStri
     DetailRow row;
     row.row = new QWidget;
     row.row->setObjectName(QStringLiteral("detailRow"));
-    auto *line = new QHBoxLayout(row.row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    auto *line = Layouts::row(row.row, {0, 0, 0, 0}, 8);
     row.label = new TextField(QStringLiteral("Campo"));
     row.label->setObjectName(QStringLiteral("detailLabel"));
     row.label->setText(label);

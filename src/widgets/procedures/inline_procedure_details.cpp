@@ -16,6 +16,7 @@
 #include "widgets/common/section_state.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -98,9 +99,7 @@ void InlineProcedureDetails::draw()
     const QList<DetailItem> texts = m_controller->textItems();
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("itemParts"));
-    auto *parts = new QVBoxLayout(m_content);
-    parts->setContentsMargins(0, 0, 0, 0);
-    parts->setSpacing(0);
+    auto *parts = Layouts::column(m_content, {0, 0, 0, 0}, 0);
     if (!media.isEmpty())
         parts->addWidget(mediaSection(media));
     if (!media.isEmpty() && !texts.isEmpty())
@@ -123,9 +122,7 @@ QWidget *InlineProcedureDetails::mediaSection(const QList<DetailItem> &items)
     strip->setWidgetResizable(true);
     Theme::makeTransparent(strip);
     auto *cards = new QWidget;
-    auto *row = new QHBoxLayout(cards);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    auto *row = Layouts::row(cards, {0, 0, 0, 0}, 12);
     for (const DetailItem &item : items) {
         MediaItemCard::Action onEdit;
         MediaItemCard::Action onDelete;

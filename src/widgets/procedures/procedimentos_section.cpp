@@ -13,6 +13,7 @@
 #include "widgets/procedures/add_edit_procedimento_dialog.h"
 #include "widgets/procedures/inline_procedure_details.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -50,9 +51,7 @@ QFrame *card(const QString &objectName, int margin, bool effectShadow = true)
     frame->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 12px; }").arg(objectName));
     if (effectShadow)
         Theme::addShadow(frame, 10, QColor(0, 0, 0, 25), QPointF(0, 2), 12);
-    auto *column = new QVBoxLayout(frame);
-    column->setContentsMargins(margin, margin, margin, margin);
-    column->setSpacing(0);
+    Layouts::column(frame, {margin, margin, margin, margin}, 0);
     return frame;
 }
 
@@ -95,9 +94,7 @@ ProcedimentosSection::ProcedimentosSection(UserProfileProvider *profiles, Shared
     categoriesColumn->addWidget(Theme::label(QStringLiteral("Categorias"), 18, QFont::DemiBold, Theme::darkGrey));
     categoriesColumn->addSpacing(12);
     auto *chipRow = new QWidget;
-    auto *chips = new QHBoxLayout(chipRow);
-    chips->setContentsMargins(0, 0, 0, 0);
-    chips->setSpacing(8);
+    auto *chips = Layouts::row(chipRow, {0, 0, 0, 0}, 8);
     for (const QString &category : ProcedimentosController::categories()) {
         auto *item = new QPushButton(category);
         item->setObjectName(QStringLiteral("categoryItem"));

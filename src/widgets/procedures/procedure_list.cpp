@@ -3,6 +3,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/theme/theme.h"
+#include "platform/clear_pixmap.h"
 
 #include <QComboBox>
 #include <QHelpEvent>
@@ -285,9 +286,7 @@ void Delegate::paint(QPainter *painter, const QStyleOptionViewItem &option, cons
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     auto render = [painter, dpr](QWidget *widget, const QRect &rect) {
         widget->resize(rect.size());
-        QPixmap picture(rect.size() * dpr);
-        picture.setDevicePixelRatio(dpr);
-        picture.fill(Qt::transparent);
+        QPixmap picture = clearPixmap(rect.size(), dpr);
         widget->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
         painter->drawPixmap(rect.topLeft(), picture);
     };

@@ -8,6 +8,7 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -31,13 +32,7 @@ QPushButton *scoreTextButton(const QString &text)
 
 LoadingButton *makeConfirmButton()
 {
-    auto *button = new LoadingButton(QStringLiteral("Confirmar"));
-    button->setObjectName(QStringLiteral("scoreConfirmButton"));
-    button->setAutoDefault(false);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: #E30613; color: white; }"
-                                         "QPushButton:disabled { background-color: #F08389; color: white; }"));
-    return button;
+    return LoadingButton::submit(QStringLiteral("Confirmar"), QStringLiteral("scoreConfirmButton"));
 }
 
 QString required(const QString &text, const QString &message) { return text.isEmpty() ? message : QString(); }
@@ -90,9 +85,7 @@ void AddScoreDialog::buildForm(QWidget *content)
     m_pages->addWidget(waiting);
 
     auto *form = new QWidget;
-    auto *column = new QVBoxLayout(form);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    auto *column = Layouts::column(form, {0, 0, 0, 0}, 16);
 
     m_employee = new ChoiceField(QStringLiteral("Colaborador"));
     m_employee->setObjectName(QStringLiteral("scoreEmployeeField"));

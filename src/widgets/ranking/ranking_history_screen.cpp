@@ -9,6 +9,7 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/notices/notice_search_field.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QAbstractListModel>
 #include <QFontMetricsF>
@@ -33,8 +34,6 @@
 namespace {
 
 const QColor kPositive(0x38, 0x8E, 0x3C);
-const QColor kNegative(0xD3, 0x2F, 0x2F);
-const QColor kGrey(0x75, 0x75, 0x75);
 constexpr int kCardMarginX = 16;
 constexpr int kCardMarginY = 6;
 constexpr int kCardPadding = 16;
@@ -84,7 +83,7 @@ public:
             return entry.scoreAssigned >= 0 ? QStringLiteral("+%1 pts").arg(entry.scoreAssigned)
                                             : QStringLiteral("%1 pts").arg(entry.scoreAssigned);
         case RankingHistoryScreen::ScoreColorRole:
-            return entry.scoreAssigned >= 0 ? kPositive : kNegative;
+            return entry.scoreAssigned >= 0 ? kPositive : Theme::red700;
         case RankingHistoryScreen::JustificationRole:
             return entry.justification && !entry.justification->isEmpty()
                        ? QStringLiteral("Justificativa: \"%1\"").arg(*entry.justification)
@@ -182,7 +181,7 @@ public:
         }
         y += 8;
         p->setFont(f.small);
-        p->setPen(kGrey);
+        p->setPen(Theme::greyDark);
         const QString assigned = index.data(RankingHistoryScreen::AssignedRole).toString();
         p->drawText(QRectF(area.left(), y, area.width(), QFontMetricsF(f.small).height()),
                     Qt::AlignLeft | Qt::AlignVCenter,
@@ -234,9 +233,7 @@ RankingHistoryScreen::RankingHistoryScreen(QWidget *parent)
 {
     setObjectName(QStringLiteral("rankingHistoryScreen"));
     setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
 
     AppBar::Look look = AppBar::brand();
     look.background = Theme::darkGrey;
@@ -298,9 +295,7 @@ RankingHistoryScreen::RankingHistoryScreen(QWidget *parent)
 
     m_pager = new QWidget;
     m_pager->setObjectName(QStringLiteral("historyPager"));
-    auto *pagerRow = new QHBoxLayout(m_pager);
-    pagerRow->setContentsMargins(16, 8, 16, 12);
-    pagerRow->setSpacing(16);
+    auto *pagerRow = Layouts::row(m_pager, {16, 8, 16, 12}, 16);
     m_previous = pagerButton(QStringLiteral("Anterior"));
     m_previous->setObjectName(QStringLiteral("historyPrevious"));
     m_next = pagerButton(QStringLiteral("Próxima"));

@@ -14,6 +14,7 @@
 #include "widgets/common/window_watcher.h"
 #include "widgets/shell/dashboard_header.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QAbstractListModel>
 #include <QComboBox>
@@ -36,9 +37,6 @@
 
 namespace {
 
-const QColor kPositionGrey(0xBD, 0xBD, 0xBD);
-const QColor kFunctionGrey(0x75, 0x75, 0x75);
-const QColor kHistoryGrey(0x33, 0x33, 0x33);
 constexpr int kItemGap = 4;
 constexpr int kPadding = 12;
 constexpr int kAccentWidth = 5;
@@ -223,7 +221,7 @@ public:
         position.setPixelSize(s.positionText);
         position.setBold(true);
         p->setFont(position);
-        p->setPen(kPositionGrey);
+        p->setPen(Theme::grey400);
         p->drawText(QRectF(content.left(), content.top(), s.positionSlot, content.height()),
                     Qt::AlignLeft | Qt::AlignVCenter, index.data(RankingSection::PositionRole).toString());
         content.setLeft(content.left() + s.positionSlot);
@@ -293,7 +291,7 @@ public:
             p->drawText(QRectF(content.left(), top, content.width(), nameMetrics.height()),
                         Qt::AlignLeft | Qt::AlignVCenter, nameText);
             p->setFont(small);
-            p->setPen(kFunctionGrey);
+            p->setPen(Theme::greyDark);
             p->drawText(QRectF(content.left(), top + nameMetrics.height(), content.width(), smallMetrics.height()),
                         Qt::AlignLeft | Qt::AlignVCenter,
                         smallMetrics.elidedText(function, Qt::ElideRight, content.width()));
@@ -378,9 +376,7 @@ QWidget *RankingSection::buildCard(bool canSeeHistory)
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("rankingCard"));
     card->setStyleSheet(QStringLiteral("QFrame#rankingCard { background: white; border-radius: 12px; }"));
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(0);
+    auto *column = Layouts::column(card, {20, 20, 20, 20}, 0);
 
     auto *header = new QHBoxLayout;
     header->setSpacing(4);
@@ -392,7 +388,7 @@ QWidget *RankingSection::buildCard(bool canSeeHistory)
     connect(m_export, &QToolButton::clicked, this, &RankingSection::exportPdf);
     header->addWidget(m_export);
     if (canSeeHistory) {
-        m_history = iconButton(Glyphs::history, kHistoryGrey, QStringLiteral("Ver Histórico de Pontuações"));
+        m_history = iconButton(Glyphs::history, Theme::darkGrey, QStringLiteral("Ver Histórico de Pontuações"));
         m_history->setObjectName(QStringLiteral("rankingHistoryButton"));
         connect(m_history, &QToolButton::clicked, this, [this] {
             if (Navigator *navigator = Navigator::of(this))
@@ -445,14 +441,10 @@ QWidget *RankingSection::buildCard(bool canSeeHistory)
     m_list->setModel(m_model);
     m_list->setItemDelegate(new RankingItemDelegate(m_model, new AvatarPictures(m_list->viewport()), m_list));
     m_list->setUniformItemSizes(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    Theme::makeCardList(m_list);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->verticalScrollBar()->setSingleStep(24);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_list->viewport()->setAutoFillBackground(false);
     column->addWidget(m_list, 1);
     return card;
 }

@@ -13,6 +13,7 @@
 #include "widgets/common/text_field.h"
 #include "widgets/common/doctor_combo_field.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -40,13 +41,7 @@ constexpr int kMargin = 16;
 
 QToolButton *turnIconButton(const Glyph &glyph, const QColor &color, const QString &toolTip, int size = 24)
 {
-    auto *button = new QToolButton;
-    button->setIcon(IconFont::icon(glyph, color, size));
-    button->setIconSize(QSize(size, size));
-    button->setToolTip(toolTip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    return IconFont::glyphButton(glyph, color, size, toolTip);
 }
 
 // A doctor's row: it can be dragged, and a drop changes nothing (the list
@@ -109,9 +104,7 @@ public:
         m_pages->addWidget(ringPage);
 
         auto *form = new QWidget;
-        auto *column = new QVBoxLayout(form);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(16);
+        auto *column = Layouts::column(form, {0, 0, 0, 0}, 16);
         auto *heading = Theme::label(QStringLiteral("Adicionar Médico - ") + title, 20, QFont::DemiBold, Theme::textPrimary);
         heading->setObjectName(QStringLiteral("dialogTitle"));
         heading->setWordWrap(true);
@@ -179,9 +172,7 @@ public:
         : m_controller(controller), m_entry(std::move(entry)), m_tipo(std::move(tipo)),
           m_name(new TextField(QStringLiteral("Nome do Paciente")))
     {
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(16);
+        auto *column = Layouts::column(this, {0, 0, 0, 0}, 16);
         m_name->setObjectName(QStringLiteral("patientNameField"));
         m_name->setValidator([](const QString &text) {
             return text.isEmpty() ? QStringLiteral("O nome é obrigatório") : QString();
@@ -266,9 +257,7 @@ ListaDaVezScreen::ListaDaVezScreen(QWidget *parent)
                                       shown);
     };
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
     AppBar::Look look = AppBar::brand();
     look.shadow = true;
     auto *bar = new AppBar(QStringLiteral("brandAppBar"), QStringLiteral("Lista da Vez"), look);
@@ -283,9 +272,7 @@ ListaDaVezScreen::ListaDaVezScreen(QWidget *parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Theme::makeTransparent(scroll);
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    column->setSpacing(16);
+    auto *column = Layouts::column(content, {kMargin, kMargin, kMargin, kMargin}, 16);
 
     auto *selector = new QHBoxLayout;
     selector->setSpacing(8);
@@ -400,15 +387,11 @@ bool ListaDaVezScreen::eventFilter(QObject *watched, QEvent *event)
 
 QWidget *ListaDaVezScreen::periodCard(const ListaDaVez::Periodo &periodo)
 {
-    auto *card = new QFrame;
-    card->setObjectName(QStringLiteral("periodCard"));
+    auto *card = Theme::whiteCard(QStringLiteral("periodCard"), 12);
     card->setProperty("periodo", periodo.key);
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#periodCard { background: white; border-radius: 12px; }"));
     Theme::addShadow(card, 8, QColor(0, 0, 0, 40), QPointF(0, 2), 12);
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 12, 16, 16);
-    column->setSpacing(8);
+    auto *column = Layouts::column(card, {16, 12, 16, 16}, 8);
 
     auto *header = new QHBoxLayout;
     auto *title = Theme::label(periodo.title, 20, QFont::Bold, Theme::darkGrey);
@@ -442,9 +425,7 @@ QWidget *ListaDaVezScreen::entryRow(const AtendimentoEntry &entry)
 {
     auto *row = new EntryRow(entry.id);
     row->setProperty("entryId", entry.id);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 8, 0, 8);
-    layout->setSpacing(12);
+    auto *layout = Layouts::row(row, {0, 8, 0, 8}, 12);
 
     auto *avatar = Theme::label(ListaDaVez::avatarText(entry.medicoNome), 14, QFont::Bold, Theme::darkGrey);
     avatar->setObjectName(QStringLiteral("avatar"));
@@ -478,9 +459,7 @@ QWidget *ListaDaVezScreen::patientBlock(const AtendimentoEntry &entry)
 {
     auto *block = new QWidget;
     block->setObjectName(QStringLiteral("patientBlock"));
-    auto *column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto *column = Layouts::column(block, {0, 0, 0, 0}, 0);
     const ListaDaVez::PatientGroups groups = ListaDaVez::groupPatients(entry.pacientes);
     if (groups.isEmpty()) {
         auto *none = Theme::label(QStringLiteral("Nenhum paciente na lista."), 13, QFont::Normal, Theme::greyDark);
@@ -511,11 +490,8 @@ QWidget *ListaDaVezScreen::patientRow(const Paciente &paciente)
 {
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("patientRow"));
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    auto *icon = new QLabel;
-    IconFont::setGlyph(icon, Glyphs::person, Theme::greyDark, 18);
+    auto *layout = Layouts::row(row, {0, 0, 0, 0}, 6);
+    auto *icon = IconFont::glyphLabel(Glyphs::person, Theme::greyDark, 18);
     layout->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);

@@ -18,6 +18,7 @@
 #include "widgets/common/text_field.h"
 #include "widgets/common/wrapped_label.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -45,11 +46,8 @@ using IconFont::Style;
 QWidget *infoRow(const Glyph &glyph, const QString &text)
 {
     auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 4);
-    layout->setSpacing(8);
-    auto *icon = new QLabel;
-    IconFont::setGlyph(icon, glyph, Theme::greyDark, 16);
+    auto *layout = Layouts::row(row, {0, 0, 0, 4}, 8);
+    auto *icon = IconFont::glyphLabel(glyph, Theme::greyDark, 16);
     layout->addWidget(icon);
     auto *label = Theme::label(text, 14, QFont::Normal, Theme::grey700);
     label->setWordWrap(true);
@@ -100,9 +98,7 @@ public:
           m_doctor(new QComboBox), m_doctorError(Theme::label(QString(), 12, QFont::Normal, Theme::errorText)),
           m_day(new TextField(QStringLiteral("Data Agendada Originalmente")))
     {
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(16);
+        auto *layout = Layouts::column(this, {0, 0, 0, 0}, 16);
 
         m_name->setObjectName(QStringLiteral("patientNameField"));
         m_name->setValidator([](const QString &text) {
@@ -116,9 +112,7 @@ public:
         layout->addWidget(m_phone);
 
         auto *doctorBox = new QWidget;
-        auto *doctorLayout = new QVBoxLayout(doctorBox);
-        doctorLayout->setContentsMargins(0, 0, 0, 0);
-        doctorLayout->setSpacing(4);
+        auto *doctorLayout = Layouts::column(doctorBox, {0, 0, 0, 0}, 4);
         doctorLayout->addWidget(m_doctorRing, 0, Qt::AlignHCenter);
         m_doctor->setObjectName(QStringLiteral("patientDoctorField"));
         m_doctor->setPlaceholderText(QStringLiteral("Médico Agendado"));
@@ -282,11 +276,8 @@ void PatientAnticipationList::showPatients(const QList<PatientAnticipation> &pat
     for (const Section &section : sections()) {
         auto *heading = new QWidget;
         heading->setObjectName(QStringLiteral("sectionHeading"));
-        auto *row = new QHBoxLayout(heading);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        auto *icon = new QLabel;
-        IconFont::setGlyph(icon, section.icon, section.color, 24);
+        auto *row = Layouts::row(heading, {0, 0, 0, 0}, 8);
+        auto *icon = IconFont::glyphLabel(section.icon, section.color, 24);
         row->addWidget(icon);
         auto *title = Theme::label(section.title, 20, QFont::Bold, section.color);
         title->setObjectName(QStringLiteral("sectionTitle"));
@@ -323,9 +314,7 @@ QWidget *PatientAnticipationList::patientCard(const PatientAnticipation &patient
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(QStringLiteral("#patientCard { background: white; border: 1.5px solid %1; border-radius: 8px; }")
                             .arg(color.name()));
-    auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(card, {16, 16, 16, 16}, 0);
     auto *name = Theme::label(patient.nomeCompleto, 16, QFont::Bold, Theme::textPrimary);
     name->setObjectName(QStringLiteral("patientName"));
     name->setWordWrap(true);

@@ -8,6 +8,7 @@
 #include "widgets/common/text_field.h"
 #include "widgets/common/time_picker_dialog.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -93,17 +94,6 @@ private:
     bool m_chosen = false;
 };
 
-QScrollArea *scrolling(QWidget *content)
-{
-    auto *area = new QScrollArea;
-    area->setWidget(content);
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Theme::makeTransparent(area);
-    return area;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -116,9 +106,7 @@ ShiftDoctorTile::ShiftDoctorTile(AddEditShiftDialog *dialog, Medico doctor, Targ
 {
     setObjectName(QStringLiteral("doctorTile"));
     setCursor(Qt::PointingHandCursor);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(10, 6, 12, 8);
-    layout->setSpacing(6);
+    auto *layout = Layouts::column(this, {10, 6, 12, 8}, 6);
 
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
@@ -140,9 +128,7 @@ ShiftDoctorTile::ShiftDoctorTile(AddEditShiftDialog *dialog, Medico doctor, Targ
     // The weekend lists keep no time (their entries are saved without one),
     // so only the working list offers the time chips.
     if (m_target == Target::Working) {
-        auto *section = new QVBoxLayout(m_section);
-        section->setContentsMargins(34, 0, 0, 4);
-        section->setSpacing(8);
+        auto *section = Layouts::column(m_section, {34, 0, 0, 4}, 8);
         if (showNotes) {
             m_notes = new TextField(QStringLiteral("Observações (Opcional)"));
             m_notes->setObjectName(QStringLiteral("notesField"));
@@ -253,9 +239,7 @@ AddEditShiftDialog::AddEditShiftDialog(Frame frame, DialogMode mode, QList<Medic
     QWidget *content = frame.content;
     content->setFixedHeight(400);
     content->setMaximumWidth(550);
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    auto *layout = Layouts::column(content, {0, 0, 0, 0}, 12);
 
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("doctorSearch"));
@@ -320,16 +304,14 @@ AddEditShiftDialog::AddEditShiftDialog(Frame frame, DialogMode mode, QList<Medic
 QWidget *AddEditShiftDialog::buildDoctorList(ShiftDoctorTile::Target target, bool showNotes)
 {
     auto *list = new QWidget;
-    auto *layout = new QVBoxLayout(list);
-    layout->setContentsMargins(0, 4, 4, 4);
-    layout->setSpacing(8);
+    auto *layout = Layouts::column(list, {0, 4, 4, 4}, 8);
     for (const Medico &doctor : std::as_const(m_doctors)) {
         auto *tile = new ShiftDoctorTile(this, doctor, target, showNotes);
         layout->addWidget(tile);
         m_tiles.append(tile);
     }
     layout->addStretch(1);
-    return scrolling(list);
+    return Theme::scroller(list);
 }
 
 QList<ShiftDoctorTile *> AddEditShiftDialog::tiles(ShiftDoctorTile::Target target) const

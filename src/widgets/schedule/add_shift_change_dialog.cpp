@@ -11,6 +11,7 @@
 #include "widgets/common/text_field.h"
 #include "widgets/common/doctor_combo_field.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QAction>
 #include <QEvent>
@@ -113,9 +114,7 @@ AddShiftChangeDialog::AddShiftChangeDialog(ShiftChangeRecordsController *records
     layout->addWidget(m_title);
 
     auto *form = new QWidget;
-    auto *fields = new QVBoxLayout(form);
-    fields->setContentsMargins(0, 0, 4, 0);
-    fields->setSpacing(16);
+    auto *fields = Layouts::column(form, {0, 0, 4, 0}, 16);
     const auto required = [](const QString &text) { return text.isEmpty() ? kRequiredText : QString(); };
     for (TextField *field : {m_date, m_unit, m_time})
         field->setValidator(required);

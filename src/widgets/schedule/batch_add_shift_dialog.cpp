@@ -6,6 +6,7 @@
 #include "widgets/common/multi_select_field.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QPushButton>
 #include <QScrollArea>
@@ -103,20 +104,13 @@ BatchAddShiftDialog::BatchAddShiftDialog(Frame frame, QList<Medico> doctors, QLi
     auto *outer = new QVBoxLayout(content);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *fields = new QWidget;
-    auto *layout = new QVBoxLayout(fields);
-    layout->setContentsMargins(0, 0, 4, 0);
-    layout->setSpacing(16);
+    auto *layout = Layouts::column(fields, {0, 0, 4, 0}, 16);
     layout->addWidget(m_doctorsField);
     layout->addWidget(m_unitsField);
     layout->addWidget(m_daysField);
     layout->addWidget(m_slotsField);
     layout->addStretch(1);
-    auto *area = new QScrollArea;
-    area->setWidget(fields);
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Theme::makeTransparent(area);
+    auto *area = Theme::scroller(fields);
     outer->addWidget(area);
 }
 

@@ -8,6 +8,8 @@
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
+#include "platform/clear_pixmap.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -115,9 +117,7 @@ QPixmap DoctorChip::dragPixmap() const
     const QFontMetrics fm(chipFont());
     const QSize size(fm.horizontalAdvance(m_shortName) + 2 * (kChipPadding + kLabelPadding) + 8, this->size().height());
     const qreal ratio = devicePixelRatioF();
-    QPixmap pixmap(size * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = clearPixmap(size, ratio);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     QColor red = Theme::brandRed;
@@ -199,9 +199,7 @@ DutyCell::DutyCell(int unitId, int day, QString slot, QList<DoctorEntry> doctors
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {8, 8, 8, 8}, 0);
     if (m_doctors.isEmpty()) {
         m_addIcon = new QLabel;
         m_addIcon->setObjectName(QStringLiteral("emptyCellAdd"));

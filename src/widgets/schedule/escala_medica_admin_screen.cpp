@@ -22,6 +22,7 @@
 #include "widgets/schedule/schedule_widgets.h"
 #include "widgets/schedule/shift_change_records_panel.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -70,9 +71,7 @@ EscalaMedicaAdminScreen::EscalaMedicaAdminScreen(UserProfileProvider *profiles, 
     // checks for itself as well, so no other way in leaves it editable.
     m_editable = profiles && profiles->canPostNotice();
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
 
     AppBar::Look look = AppBar::brand();
     look.margins.setRight(12);
@@ -100,12 +99,9 @@ void EscalaMedicaAdminScreen::buildDenied(QVBoxLayout *layout)
 {
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("accessDenied"));
-    auto *l = new QVBoxLayout(box);
-    l->setContentsMargins(24, 48, 24, 48);
-    l->setSpacing(12);
+    auto *l = Layouts::column(box, {24, 48, 24, 48}, 12);
     l->addStretch(1);
-    auto *icon = new QLabel;
-    IconFont::setGlyph(icon, Glyphs::lock, Theme::grey, 48);
+    auto *icon = IconFont::glyphLabel(Glyphs::lock, Theme::grey, 48);
     icon->setAlignment(Qt::AlignCenter);
     l->addWidget(icon);
     l->addWidget(EscalaUnitCards::text(QStringLiteral("Você não tem permissão para gerenciar a escala."), 16, QFont::Medium,

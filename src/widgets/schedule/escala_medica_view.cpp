@@ -13,6 +13,8 @@
 #include "widgets/schedule/escala_week_print.h"
 #include "widgets/schedule/schedule_widgets.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
+#include "platform/clear_pixmap.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -66,9 +68,7 @@ void discard(QWidget *widget)
 QPixmap avatar(int size)
 {
     const qreal ratio = 2.0;
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = clearPixmap(QSize(size, size), ratio);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -98,9 +98,7 @@ EscalaMedicaView::EscalaMedicaView(MonthlyTheme theme, Clock clock, SharedReads 
     : QWidget(parent), m_data(new EscalaViewController(this)), m_theme(std::move(theme)), m_marker(std::move(clock))
 {
     m_data->shareFirstLoad(reads);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 16);
 
     auto *actions = new QHBoxLayout;
     actions->setContentsMargins(0, 0, 0, 0);
@@ -156,13 +154,9 @@ void EscalaMedicaView::showState()
         m_stateWidget = state;
     } else {
         auto *content = new QWidget;
-        auto *l = new QVBoxLayout(content);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setSpacing(24);
+        auto *l = Layouts::column(content, {0, 0, 0, 0}, 24);
         m_unitsBox = new QWidget;
-        auto *units = new QVBoxLayout(m_unitsBox);
-        units->setContentsMargins(0, 0, 0, 0);
-        units->setSpacing(24);
+        Layouts::column(m_unitsBox, {0, 0, 0, 0}, 24);
         l->addWidget(m_unitsBox);
         m_resultsLayout = l;
         m_stateWidget = content;
@@ -376,9 +370,7 @@ QWidget *EscalaMedicaView::buildShiftChanges()
 {
     auto *card = new CardFrame;
     card->setObjectName(QStringLiteral("shiftChanges"));
-    auto *l = new QVBoxLayout(card);
-    l->setContentsMargins(16, 20, 16, 20);
-    l->setSpacing(12);
+    auto *l = Layouts::column(card, {16, 20, 16, 20}, 12);
     l->addWidget(text(QStringLiteral("Trocas de Plantão"), 21, QFont::Bold, m_theme.secondaryColor));
 
     if (!shiftChanges().isEmpty()) {
@@ -432,9 +424,7 @@ QWidget *EscalaMedicaView::buildSearchResults()
 
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("searchResults"));
-    auto *l = new QVBoxLayout(list);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(12);
+    auto *l = Layouts::column(list, {0, 0, 0, 0}, 12);
     // Every card now, with its title; the lines of all of them a batch at a
     // time, from the top.
     auto cards = std::make_shared<QList<ResultLines>>();

@@ -5,6 +5,7 @@
 #include "platform/icon_font.h"
 #include "widgets/schedule/duty_cell.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -86,9 +87,7 @@ EscalaUnitCard::EscalaUnitCard(const UnitSchedule &unit, QWidget *parent) : Esca
 {
     setObjectName(QStringLiteral("unitCard"));
     setProperty("unitId", unit.id);
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(16, 16, 16, 16);
-    l->setSpacing(0);
+    auto *l = Layouts::column(this, {16, 16, 16, 16}, 0);
     QLabel *title = EscalaUnitCards::text(unit.title, 20, QFont::Bold, Theme::darkGrey);
     title->setObjectName(QStringLiteral("unitTitle"));
     l->addWidget(title);
@@ -142,9 +141,7 @@ QWidget *EscalaUnitCard::buildWeekendPart(const UnitSchedule &unit)
     const int unitId = unit.id;
     auto *part = new QWidget;
     part->setObjectName(QStringLiteral("weekendPart"));
-    auto *l = new QVBoxLayout(part);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(8);
+    auto *l = Layouts::column(part, {0, 0, 0, 0}, 8);
 
     auto *titleRow = new QHBoxLayout;
     const QString title =
@@ -179,9 +176,7 @@ QWidget *EscalaUnitCard::buildWeekendPart(const UnitSchedule &unit)
         const std::optional<int> week = EscalaAdmin::weekNumber(label);
 
         auto *labelBox = new QWidget;
-        auto *labelRow = new QHBoxLayout(labelBox);
-        labelRow->setContentsMargins(0, 0, 0, 0);
-        labelRow->setSpacing(4);
+        auto *labelRow = Layouts::row(labelBox, {0, 0, 0, 0}, 4);
         labelRow->addWidget(EscalaUnitCards::text(label, 14, QFont::Medium, Theme::darkGrey, Qt::AlignCenter));
         if (week) {
             auto *remove = new QToolButton;

@@ -5,6 +5,7 @@
 #include "widgets/schedule/schedule_widgets.h"
 #include "widgets/shell/snow_overlay.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -123,9 +124,7 @@ QWidget *unitCard(const UnitSchedule &unit, const MonthlyTheme &theme, std::opti
 {
     auto *card = new CardFrame;
     card->setObjectName(QStringLiteral("unitCard"));
-    auto *l = new QVBoxLayout(card);
-    l->setContentsMargins(16, 20, 16, 20);
-    l->setSpacing(12);
+    auto *l = Layouts::column(card, {16, 20, 16, 20}, 12);
 
     auto *heading = new QHBoxLayout;
     heading->setSpacing(10);
@@ -194,8 +193,7 @@ QWidget *divider()
 
 QLabel *glyph(const IconFont::Glyph &g, const QColor &color, int size)
 {
-    auto *label = new QLabel;
-    IconFont::setGlyph(label, g, color, size);
+    auto *label = IconFont::glyphLabel(g, color, size);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
@@ -214,9 +212,7 @@ TableCell *headerCell(const QString &content, const QColor &background)
 
 QGridLayout *tableGrid(QWidget *table, int columns)
 {
-    auto *grid = new QGridLayout(table);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
+    auto *grid = Layouts::grid(table, {0, 0, 0, 0}, 0);
     for (int c = 0; c < columns; ++c)
         grid->setColumnStretch(c, 1);
     return grid;

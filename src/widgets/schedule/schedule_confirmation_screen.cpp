@@ -15,6 +15,7 @@
 #include "widgets/common/speed_dial.h"
 #include "widgets/common/text_field.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -138,9 +139,7 @@ public:
                           .arg(allConfirmed ? Theme::success.name() : QStringLiteral("transparent")));
 
         m_content = new QWidget;
-        auto *content = new QVBoxLayout(m_content);
-        content->setContentsMargins(0, 0, 0, 0);
-        content->setSpacing(0);
+        auto *content = Layouts::column(m_content, {0, 0, 0, 0}, 0);
         content->addWidget(header(confirmed, total, allConfirmed, canEdit, open));
         if (open)
             content->addWidget(body(items, confirmed, total, canEdit));
@@ -171,9 +170,7 @@ private:
     {
         auto *area = new ClickArea([this, open] { m_actions.setOpen(!open); });
         area->setObjectName(QStringLiteral("dayHeader"));
-        auto *row = new QHBoxLayout(area);
-        row->setContentsMargins(16, 8, 8, 8);
-        row->setSpacing(16);
+        auto *row = Layouts::row(area, {16, 8, 8, 8}, 16);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto *titleRow = new QHBoxLayout;
@@ -200,8 +197,7 @@ private:
         count->setObjectName(QStringLiteral("dayCount"));
         texts->addWidget(count);
         row->addLayout(texts, 1);
-        auto *chevron = new QLabel;
-        IconFont::setGlyph(chevron, open ? Glyphs::expandLess : Glyphs::expandMore, Theme::greyDark, 24);
+        auto *chevron = IconFont::glyphLabel(open ? Glyphs::expandLess : Glyphs::expandMore, Theme::greyDark, 24);
         row->addWidget(chevron);
         return area;
     }
@@ -210,9 +206,7 @@ private:
     {
         auto *body = new QWidget;
         body->setObjectName(QStringLiteral("dayBody"));
-        auto *layout = new QVBoxLayout(body);
-        layout->setContentsMargins(0, 0, 0, 8);
-        layout->setSpacing(0);
+        auto *layout = Layouts::column(body, {0, 0, 0, 8}, 0);
         auto *divider = new QFrame;
         divider->setFixedHeight(1);
         divider->setStyleSheet(QStringLiteral("background-color: #E0E0E0;"));
@@ -245,9 +239,7 @@ private:
         const bool confirmed = item.isConfirmed;
         auto *row = new ClickArea([this, index, confirmed] { m_actions.toggle(index, !confirmed); });
         row->setObjectName(QStringLiteral("itemRow"));
-        auto *layout = new QHBoxLayout(row);
-        layout->setContentsMargins(16, 6, 8, 6);
-        layout->setSpacing(12);
+        auto *layout = Layouts::row(row, {16, 6, 8, 6}, 12);
 
         auto *check = new BrandCheckBox(QString());
         check->setObjectName(QStringLiteral("itemCheck"));
@@ -363,9 +355,7 @@ ScheduleConfirmationScreen::ScheduleConfirmationScreen(UserProfileProvider *prof
       m_cardsLayout(nullptr), m_anticipationPage(new QWidget)
 {
     setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
     layout->addWidget(buildAppBar());
     auto *tabs = static_cast<ScreenTabBar *>(m_tabBar);
 

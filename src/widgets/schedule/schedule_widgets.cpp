@@ -4,6 +4,7 @@
 #include "platform/icon_font.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QEasingCurve>
 #include <QEnterEvent>
@@ -202,13 +203,9 @@ ExpandPanel::ExpandPanel(QWidget *leading, QLabel *title, QWidget *parent)
     : QWidget(parent), m_header(new QWidget), m_body(new QWidget), m_chevron(new QLabel),
       m_bodyLayout(new QVBoxLayout(m_body))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
 
-    auto *headerLayout = new QHBoxLayout(m_header);
-    headerLayout->setContentsMargins(16, 12, 16, 12);
-    headerLayout->setSpacing(12);
+    auto *headerLayout = Layouts::row(m_header, {16, 12, 16, 12}, 12);
     if (leading)
         headerLayout->addWidget(leading, 0, Qt::AlignVCenter);
     title->setWordWrap(true);
@@ -251,9 +248,7 @@ TableCell::TableCell(const QColor &background, QWidget *parent)
     : QWidget(parent), m_background(background), m_layout(new QVBoxLayout)
 {
     // The content keeps its natural height in the middle of a taller row.
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(8, 10, 8, 10);
-    outer->setSpacing(0);
+    auto *outer = Layouts::column(this, {8, 10, 8, 10}, 0);
     outer->addStretch(1);
     outer->addLayout(m_layout);
     outer->addStretch(1);

@@ -14,6 +14,7 @@
 #include "widgets/common/wrapped_label.h"
 #include "widgets/schedule/add_shift_change_dialog.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -52,9 +53,7 @@ ShiftChangeRecordsPanel::ShiftChangeRecordsPanel(QWidget *parent)
       m_cardLayout(new QVBoxLayout(m_card))
 {
     setObjectName(QStringLiteral("shiftChangeRecordsPanel"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 12);
 
     auto *loading = new QWidget;
     auto *ringBox = new QVBoxLayout(loading);
@@ -70,9 +69,7 @@ ShiftChangeRecordsPanel::ShiftChangeRecordsPanel(QWidget *parent)
     m_body = new LoadStateView(loading, message, {});
 
     auto *list = new QWidget;
-    auto *listLayout = new QVBoxLayout(list);
-    listLayout->setContentsMargins(0, 0, 0, 16);
-    listLayout->setSpacing(4);
+    auto *listLayout = Layouts::column(list, {0, 0, 0, 16}, 4);
     listLayout->addWidget(Theme::label(QStringLiteral("Filtrar por Mês"), 12, QFont::Medium, Theme::textSecondary));
     m_monthField->setObjectName(QStringLiteral("monthField"));
     m_monthField->setAccessibleName(QStringLiteral("Filtrar por Mês"));
@@ -150,9 +147,7 @@ void ShiftChangeRecordsPanel::showRecords()
             auto *row = new QWidget;
             row->setObjectName(QStringLiteral("recordRow"));
             row->setProperty("recordId", record.id);
-            auto *line = new QHBoxLayout(row);
-            line->setContentsMargins(16, 8, 8, 8);
-            line->setSpacing(8);
+            auto *line = Layouts::row(row, {16, 8, 8, 8}, 8);
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);
             auto *title = Theme::label(record.date + QStringLiteral(" - ") + record.unit + QStringLiteral(" (") +

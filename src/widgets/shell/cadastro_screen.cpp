@@ -27,11 +27,7 @@ CadastroScreen::CadastroScreen(QWidget *parent)
     m_column->addItem(m_gap);
     m_column->addStretch(1);
 
-    auto *area = new QScrollArea;
-    area->setWidget(content);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Theme::makeTransparent(area);
+    auto *area = Theme::scroller(content);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

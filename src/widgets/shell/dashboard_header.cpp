@@ -1,4 +1,5 @@
 #include "widgets/shell/dashboard_header.h"
+#include "widgets/common/hover_button.h"
 
 #include "controllers/shell/profile_refresh_controller.h"
 #include "controllers/shell/session_controller.h"
@@ -16,6 +17,7 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/window_watcher.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QAbstractButton>
 #include <QDebug>
@@ -133,18 +135,16 @@ private:
 
 // The face of the profile menu: avatar, name (hidden in narrow windows) and
 // a grey arrow pointing down.
-class DashboardHeader::ProfileMenuButton : public QAbstractButton {
+class DashboardHeader::ProfileMenuButton : public HoverButton {
 public:
     explicit ProfileMenuButton(QWidget *parent)
-        : QAbstractButton(parent), m_avatar(new AvatarView(this)),
+        : HoverButton(parent), m_avatar(new AvatarView(this)),
           m_name(Theme::label(QString(), 15, QFont::Bold, Theme::darkGrey)), m_arrow(new QLabel)
     {
         setCursor(Qt::PointingHandCursor);
         setToolTip(QStringLiteral("Menu do Perfil"));
         setAccessibleName(QStringLiteral("Menu do Perfil"));
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(4, 4, 4, 4);
-        row->setSpacing(0);
+        auto *row = Layouts::row(this, {4, 4, 4, 4}, 0);
         row->addWidget(m_avatar);
         m_name->setContentsMargins(8, 0, 8, 0);
         m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -170,16 +170,6 @@ protected:
         path.addRoundedRect(QRectF(rect()), 24, 24);
         p.fillPath(path, QColor(0, 0, 0, isDown() ? 24 : 12));
     }
-    void enterEvent(QEnterEvent *event) override
-    {
-        update();
-        QAbstractButton::enterEvent(event);
-    }
-    void leaveEvent(QEvent *event) override
-    {
-        update();
-        QAbstractButton::leaveEvent(event);
-    }
 
 private:
     AvatarView *m_avatar;
@@ -199,9 +189,7 @@ DashboardHeader::DashboardHeader(UserProfileProvider *profiles, NavigateToSectio
     setStyleSheet(QStringLiteral("#dashboardHeader { background-color: white; }"));
     Theme::addShadow(this, 5, QColor(0x9E, 0x9E, 0x9E, 50), QPointF(0, 2), 0);
 
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(24, 12, 24, 12);
-    row->setSpacing(0);
+    auto *row = Layouts::row(this, {24, 12, 24, 12}, 0);
 
     auto *logo = new QLabel;
     logo->setObjectName(QStringLiteral("headerLogo"));

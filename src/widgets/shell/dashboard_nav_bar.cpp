@@ -1,9 +1,11 @@
 #include "widgets/shell/dashboard_nav_bar.h"
+#include "widgets/common/hover_button.h"
 
 #include "platform/glyphs.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/menu_icon_style.h"
 #include "widgets/theme/theme.h"
+#include "platform/clear_pixmap.h"
 
 #include <QAbstractButton>
 #include <QEasingCurve>
@@ -39,10 +41,10 @@ QFont labelFont(qreal px, int weight)
 // One button of the bar. Its look depends on the layout (wide: the label;
 // compact: icon over label) and on whether it is selected; a change of
 // either cross-fades the old content into the new one.
-class DashboardNavBar::NavButton : public QAbstractButton {
+class DashboardNavBar::NavButton : public HoverButton {
 public:
     NavButton(QString label, IconFont::Glyph icon, QWidget *parent)
-        : QAbstractButton(parent), m_icon(icon), m_fade(new QVariantAnimation(this))
+        : HoverButton(parent), m_icon(icon), m_fade(new QVariantAnimation(this))
     {
         setText(std::move(label));
         setCursor(Qt::PointingHandCursor);
@@ -120,9 +122,7 @@ private:
     QPixmap renderContent(QSize size) const
     {
         const qreal dpr = devicePixelRatioF();
-        QPixmap pixmap(size * dpr);
-        pixmap.setDevicePixelRatio(dpr);
-        pixmap.fill(Qt::transparent);
+        QPixmap pixmap = clearPixmap(size, dpr);
         QPainter p(&pixmap);
         p.setRenderHint(QPainter::Antialiasing);
         paintContent(p, QRect(QPoint(0, 0), size));
@@ -164,16 +164,6 @@ private:
         p.drawText(QRectF(body.left(), top + 28, body.width(), fm.height()), Qt::AlignCenter, text());
     }
 
-    void enterEvent(QEnterEvent *event) override
-    {
-        update();
-        QAbstractButton::enterEvent(event);
-    }
-    void leaveEvent(QEvent *event) override
-    {
-        update();
-        QAbstractButton::leaveEvent(event);
-    }
 
     IconFont::Glyph m_icon;
     QVariantAnimation *m_fade;

@@ -18,11 +18,7 @@ namespace {
 
 QScrollArea *scrolling(QWidget *content)
 {
-    auto *area = new QScrollArea;
-    area->setWidget(content);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Theme::makeTransparent(area);
+    auto *area = Theme::scroller(content);
     return area;
 }
 

@@ -12,6 +12,7 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -125,15 +126,9 @@ PasswordSheet::PasswordSheet(QWidget *parent) : RoundedDialog(parent)
     sheet->setContentsMargins(0, 0, 0, 24);
     sheet->setSpacing(16);
     m_form = new QWidget;
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(m_form);
-    Theme::makeTransparent(scroll);
+    auto *scroll = Theme::scroller(m_form);
     sheet->addWidget(scroll, 1);
-    auto *layout = new QVBoxLayout(m_form);
-    layout->setContentsMargins(24, 24, 24, 0);
-    layout->setSpacing(16);
+    auto *layout = Layouts::column(m_form, {24, 24, 24, 0}, 16);
     auto *title = Theme::label(QStringLiteral("Alterar Senha"), 20, QFont::Bold, Theme::darkGrey);
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
@@ -229,9 +224,7 @@ MyProfileScreen::MyProfileScreen(int userId, QWidget *parent)
 {
     setObjectName(QStringLiteral("myProfileScreen"));
     setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
 
     // Title bar.
     AppBar::Look look;
@@ -264,9 +257,7 @@ MyProfileScreen::MyProfileScreen(int userId, QWidget *parent)
     m_formPage = new QWidget;
     m_formPage->setMaximumWidth(500);
     centring->addWidget(m_formPage);
-    auto *form = new QVBoxLayout(m_formPage);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->setSpacing(16);
+    auto *form = Layouts::column(m_formPage, {0, 0, 0, 0}, 16);
     scroll->setWidget(outer);
     Theme::makeTransparent(scroll);
     m_body->addWidget(scroll);

@@ -14,6 +14,8 @@
 #include "widgets/common/pull_to_refresh.h"
 #include "widgets/shell/notification_icon.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
+#include "platform/clear_pixmap.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -61,9 +63,7 @@ QPixmap circledGlyph(const Glyph &glyph, bool read, qreal dpr)
 {
     constexpr int icon = 24;
     constexpr int side = icon + 16;
-    QPixmap pixmap(QSize(side, side) * dpr);
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = clearPixmap(QSize(side, side), dpr);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -95,9 +95,7 @@ NotificationTile::NotificationTile(const NotificationModel &notification, bool e
     : QWidget(parent), m_notification(notification)
 {
     setCursor(Qt::PointingHandCursor);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 12, 16, 12);
-    row->setSpacing(16);
+    auto *row = Layouts::row(this, {16, 12, 16, 12}, 16);
 
     m_icon = new QLabel;
     m_icon->setObjectName(QStringLiteral("typeIcon"));
@@ -148,14 +146,10 @@ void NotificationTile::mouseReleaseEvent(QMouseEvent *event)
 NotificationListView::NotificationListView(NotificationsController *notifications, QWidget *parent)
     : QWidget(parent), m_notifications(notifications)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
 
     // Heading row.
-    auto *heading = new QHBoxLayout;
-    heading->setContentsMargins(16, 16, 8, 8);
-    heading->setSpacing(4);
+    auto *heading = Layouts::row(nullptr, {16, 16, 8, 8}, 4);
     heading->addWidget(Theme::label(QStringLiteral("Notificações"), 18, QFont::Bold, Theme::textPrimary), 1);
     m_markAll = new QPushButton(QStringLiteral("Marcar como lidas"));
     m_markAll->setObjectName(QStringLiteral("markAllRead"));
@@ -180,9 +174,7 @@ NotificationListView::NotificationListView(NotificationsController *notification
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setWidgetResizable(true);
     auto *chipRow = new QWidget;
-    auto *chips = new QHBoxLayout(chipRow);
-    chips->setContentsMargins(16, 0, 16, 0);
-    chips->setSpacing(8);
+    auto *chips = Layouts::row(chipRow, {16, 0, 16, 0}, 8);
     for (const NotificationIcon::Chip &chip : NotificationIcon::chips()) {
         auto *button = new QPushButton(chip.label);
         button->setCursor(Qt::PointingHandCursor);
@@ -309,9 +301,7 @@ void NotificationListView::rebuildTiles()
     m_shownFilter = m_notifications->filter();
 
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto *column = Layouts::column(content, {0, 0, 0, 0}, 0);
     const QList<NotificationModel> visible = m_notifications->visibleNotifications();
     for (qsizetype i = 0; i < visible.size(); ++i) {
         const NotificationModel &n = visible.at(i);
@@ -354,9 +344,7 @@ NotificationsPage::NotificationsPage(NotificationsController *notifications, QPi
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("notificationsContent"));
     m_content->setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(m_content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(m_content, {0, 0, 0, 0}, 0);
 
     auto *bar = new AppBar(QStringLiteral("notificationsBar"), QStringLiteral("Notificações"), AppBar::plain());
     m_close = bar->addLeadingButton(Glyphs::close, QStringLiteral("Fechar"));   // close

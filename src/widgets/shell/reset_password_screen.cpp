@@ -77,11 +77,7 @@ ResetPasswordScreen::ResetPasswordScreen(QString token, QWidget *parent)
     column->addStretch(1);
     column->addWidget(card, 0, Qt::AlignHCenter);
     column->addStretch(1);
-    auto *area = new QScrollArea;
-    area->setWidget(holder);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Theme::makeTransparent(area);
+    auto *area = Theme::scroller(holder);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(area);

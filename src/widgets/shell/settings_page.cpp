@@ -1,4 +1,5 @@
 #include "widgets/shell/settings_page.h"
+#include "widgets/common/hover_button.h"
 
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
@@ -9,6 +10,7 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/toggle_switch.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,7 +26,7 @@ namespace {
 
 // One entry of a card: a glyph, the title and its subtitle, and an optional
 // control at the end. The whole row is one button.
-class ListEntry : public QAbstractButton {
+class ListEntry : public HoverButton {
 public:
     ListEntry(const QString &objectName, const IconFont::Glyph &glyph, const QString &title, const QString &subtitle,
               QWidget *trailing = nullptr)
@@ -34,9 +36,7 @@ public:
         setAccessibleName(title);
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(16, 8, 16, 8);
-        row->setSpacing(16);
+        auto *row = Layouts::row(this, {16, 8, 16, 8}, 16);
         auto *icon = new QLabel;
         icon->setPixmap(IconFont::pixmap(glyph, Theme::grey700, 24));
         row->addWidget(icon, 0, Qt::AlignVCenter);
@@ -68,16 +68,6 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), QColor(0, 0, 0, isDown() ? 24 : 10));
     }
-    void enterEvent(QEnterEvent *event) override
-    {
-        QAbstractButton::enterEvent(event);
-        update();
-    }
-    void leaveEvent(QEvent *event) override
-    {
-        QAbstractButton::leaveEvent(event);
-        update();
-    }
 };
 
 QLabel *sectionTitle(const QString &text)
@@ -96,9 +86,7 @@ QFrame *card()
     frame->setStyleSheet(QStringLiteral("#settingsCard { background: %1; border-radius: 12px; }")
                              .arg(Theme::cardBackground.name()));
     Theme::addShadow(frame, 9, QColor(0, 0, 0, 30), QPointF(0, 2), 12);
-    auto *column = new QVBoxLayout(frame);
-    column->setContentsMargins(0, 4, 0, 4);
-    column->setSpacing(0);
+    Layouts::column(frame, {0, 4, 0, 4}, 0);
     return frame;
 }
 
@@ -128,9 +116,7 @@ SettingsPage::SettingsPage(UserProfileProvider *profiles, QWidget *parent)
 {
     setObjectName(QStringLiteral("settingsPage"));
     setAttribute(Qt::WA_StyledBackground);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
 
     AppBar::Look look = AppBar::brand();
     look.background = Theme::darkGrey;
@@ -148,9 +134,7 @@ SettingsPage::SettingsPage(UserProfileProvider *profiles, QWidget *parent)
     auto *list = new QWidget;
     list->setMaximumWidth(600);
     centring->addWidget(list);
-    auto *column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto *column = Layouts::column(list, {0, 0, 0, 0}, 0);
     scroll->setWidget(outer);
     layout->addWidget(scroll, 1);
 

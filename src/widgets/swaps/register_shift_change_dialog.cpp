@@ -9,6 +9,7 @@
 #include "widgets/common/thin_progress_bar.h"
 #include "widgets/common/doctor_combo_field.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -57,9 +58,7 @@ RegisterShiftChangeDialog::RegisterShiftChangeDialog(QString outgoingDoctor, QSt
     layout->addWidget(m_title);
 
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    auto *column = Layouts::column(content, {0, 0, 0, 0}, 8);
     // A thin bar that runs while the registration is sent.
     m_progress->setObjectName(QStringLiteral("submitProgress"));
     column->addWidget(m_progress);

@@ -14,6 +14,7 @@
 #include "widgets/swaps/shift_change_request_card.h"
 #include "widgets/swaps/shift_change_screen_parts.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -115,9 +116,7 @@ RhShiftChangeScreen::RhShiftChangeScreen(UserProfileProvider *profiles, RhBadgeP
     setObjectName(QStringLiteral("rhShiftChangeScreen"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#rhShiftChangeScreen { background-color: #F5F5F5; }"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
     AppBar::Look look = AppBar::brand();
     look.shadow = true;
     auto *bar = new AppBar(QStringLiteral("shiftChangeAppBar"), QStringLiteral("Aprovação de Trocas de Plantão"), look);
@@ -210,9 +209,7 @@ void RhShiftChangeScreen::confirmApproval(int id)
 void RhShiftChangeScreen::askJustification(int id)
 {
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    auto *column = Layouts::column(content, {0, 0, 0, 0}, 4);
     column->addWidget(Theme::label(QStringLiteral("Justificativa (obrigatório)"), 12, QFont::Medium, Theme::textSecondary));
     auto *field = new QPlainTextEdit;
     field->setObjectName(QStringLiteral("justificationField"));

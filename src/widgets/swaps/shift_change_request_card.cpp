@@ -3,6 +3,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,9 +38,7 @@ QWidget *statusChip(const ShiftChangeStatusStyle &style, QLabel **text)
     chip->setAttribute(Qt::WA_StyledBackground);
     chip->setStyleSheet(QStringLiteral("#statusChip { background-color: %1; border-radius: 8px; }")
                             .arg(style.light.name()));
-    auto *row = new QHBoxLayout(chip);
-    row->setContentsMargins(8, 4, 10, 4);
-    row->setSpacing(4);
+    auto *row = Layouts::row(chip, {8, 4, 10, 4}, 4);
     auto *icon = new QLabel;
     icon->setPixmap(IconFont::pixmap(chipIcon(style.icon), style.dark, 16,
                                      chip->devicePixelRatioF()));
@@ -135,9 +134,7 @@ void ShiftChangeRequestCard::addDetail(const QString &label, const QString &valu
 {
     auto *row = new QWidget(this);
     row->setObjectName(QStringLiteral("detailRow"));
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(0);
+    auto *line = Layouts::row(row, {0, 0, 0, 0}, 0);
     auto *glyph = new QLabel;
     glyph->setPixmap(IconFont::pixmap(icon, Theme::greyDark, 16, devicePixelRatioF()));
     glyph->setFixedSize(16, QFontMetrics(font()).height() + 2);

@@ -13,6 +13,7 @@
 #include "widgets/swaps/shift_change_request_card.h"
 #include "widgets/swaps/shift_change_screen_parts.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,9 +73,7 @@ ShiftChangeRequestsScreen::ShiftChangeRequestsScreen(UserProfileProvider *profil
                                            "QTabBar::tab:hover { background: rgba(255,255,255,25); }")
                                 .arg(Theme::scaled(15)));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
     AppBar::Look look = AppBar::brand();
     look.shadow = true;
     auto *bar = new AppBar(QStringLiteral("shiftChangeAppBar"), QStringLiteral("Minhas Solicitações de Troca"), look);
@@ -168,9 +167,7 @@ QWidget *ShiftChangeRequestsScreen::actionsFor(const ShiftChangeRequest &request
     const int id = request.id;
     if (ShiftChangeRequestsController::offersColleagueDecision(request, userId)) {
         auto *row = new QWidget;
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
+        auto *line = Layouts::row(row, {0, 0, 0, 0}, 8);
         line->addStretch(1);
         auto *refuse = new QPushButton(IconFont::icon(Glyphs::close, Theme::failure, 18), QStringLiteral("Recusar"));
         refuse->setObjectName(QStringLiteral("refuseButton"));

@@ -5,6 +5,7 @@
 #include "widgets/common/load_state_view.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/wrapped_label.h"
+#include "widgets/theme/layouts.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -36,9 +37,7 @@ CardColumn cardColumn()
     scroll->setFrameShape(QFrame::NoFrame);
     Theme::makeTransparent(scroll);
     auto *list = new QWidget;
-    auto *column = new QVBoxLayout(list);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(16);
+    auto *column = Layouts::column(list, {16, 16, 16, 16}, 16);
     scroll->setWidget(list);
     return {scroll, column};
 }

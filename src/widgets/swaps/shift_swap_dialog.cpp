@@ -9,6 +9,7 @@
 #include "widgets/common/thin_progress_bar.h"
 #include "widgets/common/time_picker_dialog.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -137,18 +138,14 @@ QString ShiftSwapDialog::colleagueError() const { return m_colleagueError->text(
 
 void ShiftSwapDialog::buildFields()
 {
-    auto *column = new QVBoxLayout(m_fields);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    auto *column = Layouts::column(m_fields, {0, 0, 0, 0}, 16);
 
     m_groups = new QBoxLayout(QBoxLayout::TopToBottom);
     m_groups->setSpacing(16);
     m_fields->groups = m_groups;
     const auto group = [this](bool old) {
         auto *box = new QWidget;
-        auto *fields = new QVBoxLayout(box);
-        fields->setContentsMargins(0, 0, 0, 0);
-        fields->setSpacing(16);
+        auto *fields = Layouts::column(box, {0, 0, 0, 0}, 16);
         if (old) {
             fields->addWidget(dateField(m_oldDate, m_oldDateError, QStringLiteral("Data do Plantão Original"), true));
             fields->addWidget(timeRow(QStringLiteral("Plantão Original"), Slot::OldShiftStart, Slot::OldShiftEnd, false));
@@ -167,9 +164,7 @@ void ShiftSwapDialog::buildFields()
 
     // The colleague: a thin bar while the list loads, its failure, or the choice.
     auto *colleague = new QWidget;
-    auto *colleagueColumn = new QVBoxLayout(colleague);
-    colleagueColumn->setContentsMargins(0, 0, 0, 0);
-    colleagueColumn->setSpacing(0);
+    auto *colleagueColumn = Layouts::column(colleague, {0, 0, 0, 0}, 0);
     m_colleagueProgress = new ThinProgressBar;
     m_colleagueProgress->setObjectName(QStringLiteral("colleagueProgress"));
     colleagueColumn->addWidget(m_colleagueProgress);
@@ -231,9 +226,7 @@ QWidget *ShiftSwapDialog::timeRow(const QString &label, Slot start, Slot end, bo
     // "Plantão Original " and "Intervalo Original (Opcional)".
     const QString title = label + QLatin1Char(' ') + (optional ? QStringLiteral("(Opcional)") : QString());
     auto *row = new QWidget;
-    auto *boxes = new QHBoxLayout(row);
-    boxes->setContentsMargins(0, 0, 0, 0);
-    boxes->setSpacing(12);
+    auto *boxes = Layouts::row(row, {0, 0, 0, 0}, 12);
     const auto box = [&](Slot slot, const QString &caption) {
         auto *button = new TimeBox;
         button->setObjectName(QStringLiteral("timeBox"));
@@ -243,9 +236,7 @@ QWidget *ShiftSwapDialog::timeRow(const QString &label, Slot start, Slot end, bo
         button->setStyleSheet(QStringLiteral("QPushButton#timeBox { background: #F5F5F5; border: 1px solid #E0E0E0;"
                                              " border-radius: 8px; padding: 0; min-height: 0; }"
                                              "QPushButton#timeBox:hover { border-color: #BDBDBD; }"));
-        auto *inside = new QVBoxLayout(button);
-        inside->setContentsMargins(12, 6, 12, 6);
-        inside->setSpacing(0);
+        auto *inside = Layouts::column(button, {12, 6, 12, 6}, 0);
         auto *captionLabel = Theme::label(caption, 12, QFont::Normal, Theme::greyDark);
         // Sized with the text it shows while unset; redraw() writes the time.
         auto *time = Theme::label(QStringLiteral("HH:MM"), 16, QFont::Medium, Theme::textPrimary);

@@ -8,6 +8,7 @@
 #include "widgets/tasks/kanban_column.h"
 #include "widgets/theme/text_lines.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -178,9 +179,7 @@ ArchivedTasksScreen::ArchivedTasksScreen(QWidget *parent)
 {
     setObjectName(QStringLiteral("archivedTasksScreen"));
     setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
     auto *bar = new AppBar(QStringLiteral("archivedTasksBar"), QStringLiteral("Tarefas Arquivadas"), AppBar::brand());
     bar->addBackButton(this);
     layout->addWidget(bar);

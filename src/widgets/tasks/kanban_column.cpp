@@ -6,6 +6,7 @@
 #include "utils/string_extensions.h"
 #include "widgets/theme/text_lines.h"
 #include "widgets/theme/theme.h"
+#include "platform/clear_pixmap.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -225,9 +226,7 @@ void CardDelegate::paintCard(QPainter *p, const QRect &card, const KanbanTask &t
 QPixmap CardDelegate::dragImage(const KanbanTask &task, qreal devicePixelRatio)
 {
     const QSize size(dragImageWidth + 2 * kShadow, cardHeight(task, dragImageWidth) + 2 * kShadow);
-    QPixmap pixmap(size * devicePixelRatio);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = clearPixmap(size, devicePixelRatio);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const QRect card(kShadow, kShadow, dragImageWidth, size.height() - 2 * kShadow);

@@ -5,6 +5,8 @@
 #include "utils/string_extensions.h"
 #include "widgets/common/text_field.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
+#include "platform/clear_pixmap.h"
 
 #include <QHash>
 #include <QLabel>
@@ -42,9 +44,7 @@ namespace {
 
 QWidget *formContent(QWidget *content, TextField *title, QPlainTextEdit *description)
 {
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    auto *layout = Layouts::column(content, {0, 0, 0, 0}, 12);
     title->setObjectName(QStringLiteral("taskTitle"));
     layout->addWidget(title);
     auto *label = Theme::label(QStringLiteral("Descrição (opcional)"), 12, QFont::Medium, Theme::textSecondary);
@@ -63,9 +63,7 @@ QIcon letterIcon(const QString &name, qreal dpr)
     const QString first = firstCharacter(name);
     const QString letter = first.isEmpty() ? QStringLiteral("?") : first.toUpper();
     const int size = 36;
-    QPixmap pixmap(QSize(size, size) * dpr);
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = clearPixmap(QSize(size, size), dpr);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     QColor pale = Theme::brandRed;

@@ -13,6 +13,7 @@
 #include "widgets/tasks/kanban_column.h"
 #include "widgets/tasks/kanban_dialogs.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -35,9 +36,7 @@ KanbanScreen::KanbanScreen(QWidget *parent) : QWidget(parent), m_board(new Kanba
     palette.setColor(QPalette::Window, Theme::fieldFill);
     setPalette(palette);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
     auto *bar = new AppBar(QStringLiteral("kanbanBar"), QStringLiteral("Quadro Kanban"), AppBar::brand());
     bar->addBackButton(this);
     m_openArchive = bar->addAction(Glyphs::archive, QStringLiteral("Ver Tarefas Arquivadas"));

@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QFrame>
+#include <QListView>
 #include <QScrollArea>
 #include <QStyleFactory>
 #include <QTextDocument>
@@ -494,6 +496,33 @@ void makeTransparent(QScrollArea *area)
     area->viewport()->setAutoFillBackground(false);
     if (QWidget *content = area->widget())
         content->setAutoFillBackground(false);
+}
+
+QFrame *whiteCard(const QString &objectName, int radius)
+{
+    auto *card = new QFrame;
+    card->setObjectName(objectName);
+    card->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: %2px; }").arg(objectName).arg(radius));
+    return card;
+}
+
+void makeCardList(QListView *view)
+{
+    view->setFrameShape(QFrame::NoFrame);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    view->viewport()->setAutoFillBackground(false);
+}
+
+QScrollArea *scroller(QWidget *content)
+{
+    auto *area = new QScrollArea;
+    area->setWidget(content);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    makeTransparent(area);
+    return area;
 }
 
 namespace {

@@ -7,7 +7,9 @@
 #include <QPixmap>
 
 class QApplication;
+class QFrame;
 class QLabel;
+class QListView;
 class QScrollArea;
 class QWidget;
 
@@ -117,6 +119,15 @@ QString cssColor(const QColor &color);
 void addShadow(QWidget *widget, qreal blur, const QColor &color, QPointF offset, int radius);
 // A scroll area whose viewport and content let the background show through.
 void makeTransparent(QScrollArea *area);
+// A white card with rounded corners of `radius`, styled through its object
+// name.
+QFrame *whiteCard(const QString &objectName, int radius);
+// A list of painted cards: no frame, no selection, scrolled by pixels, the
+// background showing through.
+void makeCardList(QListView *view);
+// A transparent scroll area holding `content` at its width: it scrolls
+// vertically only.
+QScrollArea *scroller(QWidget *content);
 
 // The clinic's logo from the assets, or a drawn stand-in while it is missing.
 QPixmap logo();

@@ -12,6 +12,7 @@
 #include "widgets/common/top_layer.h"
 #include "widgets/headset/floating_headset_control.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -35,9 +36,7 @@ public:
         setAutoDefault(false);
         setFlat(true);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(24, 24, 24, 24);
-        column->setSpacing(12);
+        auto *column = Layouts::column(this, {24, 24, 24, 24}, 12);
         auto *icon = new QLabel;
         icon->setPixmap(IconFont::pixmap(tool.icon, Theme::brandRed, 40, devicePixelRatioF()));
         column->addWidget(icon);

@@ -9,6 +9,7 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/wrapped_label.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -23,13 +24,7 @@ const QString kEndBeforeStart = QStringLiteral("A data de fim não pode ser ante
 
 LoadingButton *makeSubmitButton()
 {
-    auto *button = new LoadingButton(QStringLiteral("Agendar"));
-    button->setObjectName(QStringLiteral("submit"));
-    button->setAutoDefault(false);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: #E30613; color: white; }"
-                                         "QPushButton:disabled { background-color: #F08389; color: white; }"));
-    return button;
+    return LoadingButton::submit(QStringLiteral("Agendar"), QStringLiteral("submit"));
 }
 
 } // namespace
@@ -58,9 +53,7 @@ AddVacationDialog::AddVacationDialog(VacationRequestController *form, QWidget *c
     m_form->setParent(this);
     m_cancel->setObjectName(QStringLiteral("cancel"));
 
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    auto *column = Layouts::column(content, {0, 0, 0, 0}, 16);
 
     auto *ringRow = new QHBoxLayout(m_ringHolder);
     ringRow->setContentsMargins(0, 4, 0, 4);

@@ -2,6 +2,7 @@
 
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/date_picker_dialog.h"
+#include "widgets/theme/layouts.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,9 +30,7 @@ EditVacationDatesDialog::EditVacationDatesDialog(const VacationEntry &entry, QWi
     m_endField->setObjectName(QStringLiteral("vacationEndField"));
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_save->setObjectName(QStringLiteral("save"));
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    auto *column = Layouts::column(content, {0, 0, 0, 0}, 16);
     column->addWidget(m_startField);
     column->addWidget(m_endField);
     connect(m_startField, &VacationDateField::clicked, this, &EditVacationDatesDialog::pickStart);

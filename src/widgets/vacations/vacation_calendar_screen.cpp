@@ -8,6 +8,7 @@
 #include "widgets/common/load_state_view.h"
 #include "widgets/theme/theme.h"
 #include "widgets/vacations/vacation_status_style.h"
+#include "widgets/theme/layouts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -22,9 +23,7 @@ constexpr int kCalendarMaxWidth = 1200;
 QWidget *legendItem(const QString &label, const QColor &color)
 {
     auto *item = new QWidget;
-    auto *row = new QHBoxLayout(item);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    auto *row = Layouts::row(item, {0, 0, 0, 0}, 6);
     auto *dot = new QFrame;
     dot->setFixedSize(12, 12);
     dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;").arg(color.name()));
@@ -35,13 +34,9 @@ QWidget *legendItem(const QString &label, const QColor &color)
 
 QWidget *entryCard(const VacationEntry &entry)
 {
-    auto *card = new QFrame;
-    card->setObjectName(QStringLiteral("vacationDayCard"));
-    card->setStyleSheet(QStringLiteral("#vacationDayCard { background: white; border-radius: 10px; }"));
+    auto *card = Theme::whiteCard(QStringLiteral("vacationDayCard"), 10);
     Theme::addShadow(card, 6, QColor(0, 0, 0, 30), QPointF(0, 1), 10);
-    auto *row = new QHBoxLayout(card);
-    row->setContentsMargins(16, 10, 16, 10);
-    row->setSpacing(12);
+    auto *row = Layouts::row(card, {16, 10, 16, 10}, 12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto *name = Theme::label(entry.userName, 16, QFont::DemiBold, Theme::textPrimary);
@@ -77,9 +72,7 @@ VacationCalendarScreen::VacationCalendarScreen(QWidget *parent)
     bar->addBackButton(this);
 
     // The calendar in its card.
-    auto *card = new QFrame;
-    card->setObjectName(QStringLiteral("vacationCalendarCard"));
-    card->setStyleSheet(QStringLiteral("#vacationCalendarCard { background: white; border-radius: 12px; }"));
+    auto *card = Theme::whiteCard(QStringLiteral("vacationCalendarCard"), 12);
     Theme::addShadow(card, 8, QColor(0, 0, 0, 40), QPointF(0, 2), 12);
     auto *cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(12, 12, 12, 12);
@@ -100,9 +93,7 @@ VacationCalendarScreen::VacationCalendarScreen(QWidget *parent)
 
     m_dayList->setObjectName(QStringLiteral("vacationDayList"));
     m_dayHeading->setObjectName(QStringLiteral("vacationDayHeading"));
-    auto *dayLayout = new QVBoxLayout(m_dayList);
-    dayLayout->setContentsMargins(0, 0, 0, 0);
-    dayLayout->setSpacing(8);
+    auto *dayLayout = Layouts::column(m_dayList, {0, 0, 0, 0}, 8);
     dayLayout->addWidget(m_dayHeading);
     m_dayCards->setSpacing(8);
     dayLayout->addLayout(m_dayCards);
@@ -110,9 +101,7 @@ VacationCalendarScreen::VacationCalendarScreen(QWidget *parent)
     auto *column = new QWidget;
     column->setObjectName(QStringLiteral("vacationCalendarColumn"));
     column->setMaximumWidth(kCalendarMaxWidth);
-    auto *columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(0, 0, 0, 0);
-    columnLayout->setSpacing(0);
+    auto *columnLayout = Layouts::column(column, {0, 0, 0, 0}, 0);
     columnLayout->addWidget(card);
     columnLayout->addSpacing(16);
     columnLayout->addWidget(legend);
@@ -137,9 +126,7 @@ VacationCalendarScreen::VacationCalendarScreen(QWidget *parent)
     scroll->setWidget(page);
 
     m_body->addContent(scroll);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
     layout->addWidget(bar);
     layout->addWidget(m_body, 1);
 

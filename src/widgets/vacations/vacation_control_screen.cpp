@@ -15,6 +15,7 @@
 #include "widgets/vacations/edit_vacation_dates_dialog.h"
 #include "widgets/vacations/vacation_table.h"
 #include "widgets/vacations/year_picker_dialog.h"
+#include "widgets/theme/layouts.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -54,9 +55,7 @@ VacationControlScreen::VacationControlScreen(UserProfileProvider *profiles, QWid
     auto *filters = new QFrame;
     filters->setObjectName(QStringLiteral("vacationFilters"));
     filters->setStyleSheet(QStringLiteral("#vacationFilters { background: white; }"));
-    auto *filterRow = new QHBoxLayout(filters);
-    filterRow->setContentsMargins(16, 8, 16, 8);
-    filterRow->setSpacing(8);
+    auto *filterRow = Layouts::row(filters, {16, 8, 16, 8}, 8);
     filterRow->addWidget(Theme::label(QStringLiteral("Filtrar por: "), 15, QFont::Bold, Theme::textPrimary));
     m_departments->setObjectName(QStringLiteral("departmentFilter"));
     m_departments->setPlaceholderText(QStringLiteral("Departamento"));
@@ -86,9 +85,7 @@ VacationControlScreen::VacationControlScreen(UserProfileProvider *profiles, QWid
     pageColumn->addStretch(0);
     m_body->addContent(tablePage);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
     layout->addWidget(m_bar);
     layout->addWidget(filters);
     layout->addWidget(m_body, 1);

@@ -2,24 +2,14 @@
 
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/common/row_button.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// A push button as tall as the row of widgets it holds.
-class RowButton : public QPushButton {
-public:
-    RowButton() { setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed); }
-    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QPushButton::sizeHint(); }
-    QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QPushButton::minimumSizeHint(); }
-};
-
-} // namespace
 
 VacationDateField::VacationDateField(const QString &label, QWidget *parent)
     : QWidget(parent), m_button(new RowButton), m_label(Theme::label(label, 12, QFont::Normal, Theme::greyDark)),
@@ -34,9 +24,7 @@ VacationDateField::VacationDateField(const QString &label, QWidget *parent)
                                            " border-radius: 8px; padding: 0; min-height: 0; text-align: left; }"
                                            " QPushButton#vacationDateField:hover { border-color: %3; }")
                                 .arg(Theme::fieldFill.name(), Theme::grey400.name(), Theme::greyDark.name()));
-    auto *row = new QHBoxLayout(m_button);
-    row->setContentsMargins(12, 6, 12, 6);
-    row->setSpacing(12);
+    auto *row = Layouts::row(m_button, {12, 6, 12, 6}, 12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     texts->addWidget(m_label);
@@ -53,9 +41,7 @@ VacationDateField::VacationDateField(const QString &label, QWidget *parent)
     m_error->setObjectName(QStringLiteral("vacationDateError"));
     m_error->setContentsMargins(16, 0, 0, 0);
     m_error->hide();
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    auto *column = Layouts::column(this, {0, 0, 0, 0}, 4);
     column->addWidget(m_button);
     column->addWidget(m_error);
     connect(m_button, &QPushButton::clicked, this, &VacationDateField::clicked);

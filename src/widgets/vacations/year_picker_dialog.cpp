@@ -1,6 +1,7 @@
 #include "widgets/vacations/year_picker_dialog.h"
 
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QGridLayout>
 #include <QPushButton>
@@ -12,9 +13,7 @@ QWidget *grid(const QList<int> &years, int selected)
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("yearGrid"));
     host->setFixedSize(300, 300);
-    auto *layout = new QGridLayout(host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    auto *layout = Layouts::grid(host, {0, 0, 0, 0}, 8);
     for (int i = 0; i < years.size(); ++i) {
         auto *button = new QPushButton(QString::number(years.at(i)));
         button->setObjectName(QStringLiteral("year%1").arg(years.at(i)));

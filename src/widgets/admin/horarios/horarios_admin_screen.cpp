@@ -2,6 +2,7 @@
 
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/common/glyph_label.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/clear_layout.h"
@@ -10,6 +11,7 @@
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -29,13 +31,7 @@ const QString kEmpty = QStringLiteral("Nenhum horário cadastrado para esta unid
 
 QToolButton *iconButton(const Glyph &glyph, const QColor &color, const QString &toolTip)
 {
-    auto *button = new QToolButton;
-    button->setIcon(IconFont::icon(glyph, color, 22));
-    button->setIconSize(QSize(22, 22));
-    button->setToolTip(toolTip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    return IconFont::glyphButton(glyph, color, 22, toolTip);
 }
 
 } // namespace
@@ -46,9 +42,7 @@ HorariosAdminScreen::HorariosAdminScreen(QList<Unidade> unidades, QWidget *paren
 {
     setObjectName(QStringLiteral("horariosAdminScreen"));
     setAttribute(Qt::WA_StyledBackground);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = Layouts::column(this, {0, 0, 0, 0}, 0);
     AppBar::Look look = AppBar::brand();
     look.shadow = true;
     auto *bar = new AppBar(QStringLiteral("brandAppBar"), QStringLiteral("Gerenciar Horários da Escala"), look);
@@ -56,9 +50,7 @@ HorariosAdminScreen::HorariosAdminScreen(QList<Unidade> unidades, QWidget *paren
     layout->addWidget(bar);
 
     auto *body = new QWidget;
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(16);
+    auto *column = Layouts::column(body, {16, 16, 16, 16}, 16);
     column->addWidget(Theme::label(QStringLiteral("Selecione a Unidade"), 12, QFont::Medium, Theme::textSecondary));
     m_unit->setObjectName(QStringLiteral("unitField"));
     m_unit->setPlaceholderText(QStringLiteral("Selecione a Unidade"));
@@ -119,15 +111,11 @@ void HorariosAdminScreen::redraw()
 
 QWidget *HorariosAdminScreen::weekdayCard(int diaSemana, const QList<Horario> &horarios)
 {
-    auto *card = new QFrame;
-    card->setObjectName(QStringLiteral("weekdayCard"));
+    auto *card = Theme::whiteCard(QStringLiteral("weekdayCard"), 8);
     card->setProperty("diaSemana", diaSemana);
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#weekdayCard { background: white; border-radius: 8px; }"));
     Theme::addShadow(card, 6, QColor(0, 0, 0, 40), QPointF(0, 1), 8);
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 8, 8, 8);
-    column->setSpacing(4);
+    auto *column = Layouts::column(card, {16, 8, 8, 8}, 4);
 
     auto *header = new QPushButton(HorariosAdmin::weekdayName(diaSemana));
     header->setObjectName(QStringLiteral("weekdayHeader"));
@@ -143,9 +131,7 @@ QWidget *HorariosAdminScreen::weekdayCard(int diaSemana, const QList<Horario> &h
 
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("weekdayPanel"));
-    auto *rows = new QVBoxLayout(panel);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
+    auto *rows = Layouts::column(panel, {0, 0, 0, 0}, 0);
     for (const Horario &slot : horarios) {
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("slotRow"));

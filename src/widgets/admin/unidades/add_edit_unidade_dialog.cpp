@@ -4,6 +4,7 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/layouts.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -14,9 +15,7 @@ AddEditUnidadeDialog::Parts AddEditUnidadeDialog::makeParts()
 {
     Parts parts{new QWidget, {}, AppAlertDialog::textButton(QStringLiteral("Cancelar")),
                 new LoadingButton(QStringLiteral("Salvar"))};
-    auto *column = new QVBoxLayout(parts.form);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto *column = Layouts::column(parts.form, {0, 0, 0, 0}, 12);
     for (const QString &label : {QStringLiteral("Nome"), QStringLiteral("Endereço"),
                                  QStringLiteral("Horário de Funcionamento"), QStringLiteral("Telefone 1"),
                                  QStringLiteral("Telefone 2")}) {

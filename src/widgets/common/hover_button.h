@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QEnterEvent>
+
+// A button that paints itself and looks different under the pointer: it is
+// painted again when the pointer enters or leaves it.
+class HoverButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    using QAbstractButton::QAbstractButton;
+
+protected:
+    void enterEvent(QEnterEvent *event) override
+    {
+        QAbstractButton::enterEvent(event);
+        update();
+    }
+    void leaveEvent(QEvent *event) override
+    {
+        QAbstractButton::leaveEvent(event);
+        update();
+    }
+};
