@@ -17,12 +17,14 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 #include <memory>
 
@@ -375,6 +377,30 @@ private Q_SLOTS:
         QCOMPARE(save->visibleRegion().boundingRect(), save->rect());
         // These windows have room for the whole form: nothing to scroll.
         QCOMPARE(sheet->findChild<QScrollArea *>()->verticalScrollBar()->maximum(), 0);
+    }
+
+    // The sheet placed again in the last moments of its rise (its errors
+    // appeared, the window moved) still ends on the bottom edge: those last
+    // steps all read the resting height, so none of them moves it back.
+    void passwordSheetPlacedAgainWhileRisingEndsOnTheBottomEdge()
+    {
+        ProfileFixture f;
+        QVERIFY(f.start());
+        QTest::mouseClick(f.screen->changePasswordButton(), Qt::LeftButton);
+        QTRY_VERIFY(f.screen->passwordSheet() && f.screen->passwordSheet()->isVisible());
+        PasswordSheet *sheet = f.screen->passwordSheet();
+        auto *rise = sheet->findChild<QVariantAnimation *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(rise);
+        // The rise again, at its last moment.
+        rise->stop();
+        rise->start();
+        rise->setCurrentTime(rise->duration() - 1);
+        QCOMPARE(sheet->geometry().bottom(), f.app->geometry().bottom());
+        QMoveEvent moved(f.app->pos(), f.app->pos());
+        QCoreApplication::sendEvent(f.app.get(), &moved);
+        QCOMPARE(sheet->geometry().bottom(), f.app->geometry().bottom());
+        QTRY_COMPARE(rise->state(), QAbstractAnimation::Stopped);
+        QCOMPARE(sheet->geometry().bottom(), f.app->geometry().bottom());
     }
 
     // Moving the window after the sheet has risen keeps it on the window's

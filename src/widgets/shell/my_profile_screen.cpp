@@ -211,10 +211,15 @@ void PasswordSheet::place()
     if (!host)
         return;
     const int restY = host->geometry().bottom() + 1 - height();
-    if (m_rise && m_rise->state() == QAbstractAnimation::Running)
+    if (m_rise && m_rise->state() == QAbstractAnimation::Running) {
+        // The base centred the sheet: back onto its way up, which now ends
+        // at the new rest (near the end of the rise the next steps may all
+        // read the same height and move nothing).
         m_rise->setEndValue(restY);
-    else
+        move(x(), m_rise->currentValue().toInt());
+    } else {
         move(x(), restY);
+    }
 }
 
 // ================================================================= screen
