@@ -574,7 +574,13 @@ int main(int argc, char **argv)
             }
         }
         if (!settled) {
-            std::fprintf(stderr, "the dashboard's loads did not finish\n");
+            std::fprintf(stderr, "the dashboard's loads did not finish (%d started, %d finished)\n", network.started,
+                         network.finished);
+            for (const auto &r : network.requests)
+                if (r.finishedNs < 0 || r.startedNs > network.clock.nsecsElapsed() - qint64(kWaitMs) * 1'000'000)
+                    std::fprintf(stderr, "  %s: started at %.0f ms, %s\n", qPrintable(r.what), double(r.startedNs) / 1e6,
+                                 r.finishedNs < 0 ? "still open"
+                                                  : qPrintable(QStringLiteral("%1 ms").arg(double(r.finishedNs - r.startedNs) / 1e6, 0, 'f', 0)));
             return 1;
         }
         load.add(double(network.lastFinishedNs - t0) / 1e6);
