@@ -75,6 +75,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <map>
 #include <string>
 #include <cstdio>
@@ -230,6 +232,7 @@ public:
         QString what;   // "GET /api/..."
         qint64 startedNs = 0;
         qint64 finishedNs = -1;
+        bool dropped = false;   // deleted before it finished
     };
 
     int started = 0;
@@ -251,11 +254,25 @@ protected:
                                 + QLatin1Char(' ')
                                 + url.path() + (url.hasQuery() ? QLatin1Char('?') + url.query() : QString()),
                             clock.nsecsElapsed()});
-        connect(reply, &QNetworkReply::finished, this, [this, index] {
+        // A reply deleted before it finished (its load was dropped, say for
+        // a newer one) is over too: it never emits finished.
+        auto over = std::make_shared<bool>(false);
+        connect(reply, &QNetworkReply::finished, this, [this, index, over] {
+            if (std::exchange(*over, true))
+                return;
             ++finished;
             lastFinishedNs = clock.nsecsElapsed();
             if (index < requests.size())
                 requests[index].finishedNs = lastFinishedNs;
+        });
+        connect(reply, &QObject::destroyed, this, [this, index, over] {
+            if (std::exchange(*over, true))
+                return;
+            ++finished;
+            if (index < requests.size()) {
+                requests[index].finishedNs = clock.nsecsElapsed();
+                requests[index].dropped = true;
+            }
         });
         return reply;
     }
@@ -580,9 +597,14 @@ int main(int argc, char **argv)
                 if (r.finishedNs < 0 || r.startedNs > network.clock.nsecsElapsed() - qint64(kWaitMs) * 1'000'000)
                     std::fprintf(stderr, "  %s: started at %.0f ms, %s\n", qPrintable(r.what), double(r.startedNs) / 1e6,
                                  r.finishedNs < 0 ? "still open"
-                                                  : qPrintable(QStringLiteral("%1 ms").arg(double(r.finishedNs - r.startedNs) / 1e6, 0, 'f', 0)));
+                                                  : qPrintable(QStringLiteral("%1 ms%2")
+                                                                   .arg(double(r.finishedNs - r.startedNs) / 1e6, 0, 'f', 0)
+                                                                   .arg(r.dropped ? QStringLiteral(", dropped") : QString())));
             return 1;
         }
+        if (const auto dropped = std::count_if(network.requests.begin(), network.requests.end(),
+                                               [](const auto &r) { return r.dropped; }))
+            std::fprintf(stderr, "run %d: %d request(s) deleted before they finished\n", i, int(dropped));
         load.add(double(network.lastFinishedNs - t0) / 1e6);
         if (qEnvironmentVariableIsSet("VARENA_BENCH_COUNT")) {
             QHash<QString, int> tops;
