@@ -9,6 +9,7 @@
 #include "widgets/common/waiting_dialog.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,8 +63,7 @@ void AdminSection::addCard(const IconFont::Glyph &glyph, const QString &label, s
     card->setObjectName(QStringLiteral("adminCard"));
     card->setText(label);
     card->setAccessibleName(label);
-    card->setIcon(IconFont::icon(glyph, Theme::brandRed, 48));
-    card->setIconSize(QSize(48, 48));
+    IconFont::setIcon(card, glyph, Theme::brandRed, 48);
     card->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     card->setFixedSize(250, 150);
     card->setCursor(Qt::PointingHandCursor);

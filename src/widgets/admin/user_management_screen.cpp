@@ -13,6 +13,7 @@
 #include "widgets/common/wrapped_label.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -300,8 +301,7 @@ QWidget *UserManagementScreen::userCard(const UserProfile &user)
 
     auto *menuButton = new QToolButton;
     menuButton->setObjectName(QStringLiteral("userMenuButton"));
-    menuButton->setIcon(IconFont::icon(Glyphs::moreVert, Theme::greyDark, 24));
-    menuButton->setIconSize(QSize(24, 24));
+    IconFont::setIcon(menuButton, Glyphs::moreVert, Theme::greyDark, 24);
     menuButton->setAutoRaise(true);
     menuButton->setCursor(Qt::PointingHandCursor);
     menuButton->setToolTip(QStringLiteral("Mostrar menu"));

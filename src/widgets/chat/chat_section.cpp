@@ -14,6 +14,7 @@
 #include "widgets/notices/notice_image_dialog.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -289,8 +290,7 @@ QWidget *ChatSection::buildConversationArea()
     m_attachStates = new QStackedWidget(input);
     m_attachStates->setFixedSize(40, 40);
     m_attach = new QToolButton(m_attachStates);
-    m_attach->setIcon(IconFont::icon(Glyphs::attachFile, Theme::darkGrey, 24));
-    m_attach->setIconSize(QSize(24, 24));
+    IconFont::setIcon(m_attach, Glyphs::attachFile, Theme::darkGrey, 24);
     m_attach->setAutoRaise(true);
     m_attach->setToolTip(QStringLiteral("Anexar arquivo"));
     m_attach->setCursor(Qt::PointingHandCursor);
@@ -317,8 +317,7 @@ QWidget *ChatSection::buildConversationArea()
 
     m_send = new QToolButton(input);
     m_send->setFixedSize(44, 44);
-    m_send->setIcon(IconFont::icon(Glyphs::send, Qt::white, 20));
-    m_send->setIconSize(QSize(20, 20));
+    IconFont::setIcon(m_send, Glyphs::send, Qt::white, 20);
     m_send->setToolTip(QStringLiteral("Enviar"));
     m_send->setCursor(Qt::PointingHandCursor);
     m_send->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 22px; }"

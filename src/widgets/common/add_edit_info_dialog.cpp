@@ -13,6 +13,7 @@
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 #include "widgets/common/form_dialog_frame.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -64,8 +65,7 @@ QToolButton *toolButton(const IconFont::Glyph &glyph, const QString &tooltip)
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(IconFont::icon(glyph, Theme::grey800, 20));
-    button->setIconSize(QSize(20, 20));
+    IconFont::setIcon(button, glyph, Theme::grey800, 20);
     return button;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/glyphs.h"
 #include "widgets/common/navigator.h"
 #include "widgets/theme/theme.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,8 +70,7 @@ AppBar::AppBar(const QString &objectName, const QString &title, const Look &look
 QToolButton *AppBar::makeButton(const IconFont::Glyph &glyph, const QString &tooltip) const
 {
     auto *button = new QToolButton;
-    button->setIcon(IconFont::icon(glyph, m_look.foreground, 24));
-    button->setIconSize(QSize(24, 24));
+    IconFont::setIcon(button, glyph, m_look.foreground, 24);
     button->setToolTip(tooltip);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);

@@ -35,8 +35,7 @@ QRect lerp(const QRect &a, const QRect &b, qreal t)
 QToolButton *headerButton(const Glyph &glyph, const QString &tooltip)
 {
     auto *button = new QToolButton;
-    button->setIcon(IconFont::icon(glyph, Qt::white, 24));
-    button->setIconSize(QSize(24, 24));
+    IconFont::setIcon(button, glyph, Qt::white, 24);
     button->setToolTip(tooltip);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);

@@ -7,6 +7,7 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/zoomable_picture_view.h"
 #include "widgets/theme/layouts.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -27,8 +28,7 @@ QToolButton *barButton(const IconFont::Glyph &glyph, const QString &tooltip)
     button->setAccessibleName(tooltip);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(IconFont::icon(glyph, Qt::white, 24));
-    button->setIconSize(QSize(24, 24));
+    IconFont::setIcon(button, glyph, Qt::white, 24);
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; padding: 8px; }"
                                          " QToolButton:hover { background-color: rgba(255,255,255,40); }"));
     return button;

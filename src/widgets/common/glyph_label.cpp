@@ -2,6 +2,7 @@
 
 #include "widgets/theme/theme.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QToolButton>
 
@@ -17,6 +18,12 @@ void setGlyph(QLabel *label, const Glyph &glyph, const QColor &color, int pixelS
     Theme::setTextColor(label, color);
 }
 
+void setIcon(QAbstractButton *button, const Glyph &glyph, const QColor &color, int pixelSize)
+{
+    button->setIcon(icon(glyph, color, pixelSize));
+    button->setIconSize(QSize(pixelSize, pixelSize));
+}
+
 QLabel *glyphLabel(const Glyph &glyph, const QColor &color, int pixelSize)
 {
     auto *label = new QLabel;
@@ -29,8 +36,7 @@ QToolButton *glyphButton(const Glyph &glyph, const QColor &color, int pixelSize,
 {
     auto *button = new QToolButton;
     button->setObjectName(objectName);
-    button->setIcon(icon(glyph, color, pixelSize));
-    button->setIconSize(QSize(pixelSize, pixelSize));
+    setIcon(button, glyph, color, pixelSize);
     button->setToolTip(toolTip);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);

@@ -2,6 +2,7 @@
 
 #include "platform/icon_font.h"
 
+class QAbstractButton;
 class QLabel;
 class QString;
 class QToolButton;
@@ -14,6 +15,8 @@ namespace IconFont {
 
 // Shows the glyph as the label's text: icon font, pixel size and colour.
 void setGlyph(QLabel *label, const Glyph &glyph, const QColor &color, int pixelSize);
+// Gives the button the glyph as its icon, at that size.
+void setIcon(QAbstractButton *button, const Glyph &glyph, const QColor &color, int pixelSize);
 // A new label showing the glyph.
 QLabel *glyphLabel(const Glyph &glyph, const QColor &color, int pixelSize);
 // A flat (auto-raised) tool button with the glyph as its icon, the pointing

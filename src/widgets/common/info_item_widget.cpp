@@ -215,8 +215,7 @@ void InfoItemWidget::build()
     m_menu->setToolTip(QStringLiteral("Mais opções"));
     m_menu->setAutoRaise(true);
     m_menu->setCursor(Qt::PointingHandCursor);
-    m_menu->setIcon(IconFont::icon(Glyphs::moreVert, Theme::greyDark, 20));
-    m_menu->setIconSize(QSize(20, 20));
+    IconFont::setIcon(m_menu, Glyphs::moreVert, Theme::greyDark, 20);
     connect(m_menu, &QToolButton::clicked, this, &InfoItemWidget::openMenu);
     row->addWidget(m_menu, 0, Qt::AlignTop);
     outer->addLayout(row);

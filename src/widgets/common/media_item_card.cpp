@@ -138,8 +138,7 @@ MediaItemCard::MediaItemCard(const QString &type, const QString &title, Style st
         m_menu->setObjectName(QStringLiteral("mediaItemMenu"));
         m_menu->setToolTip(QStringLiteral("Mais opções"));
         m_menu->setAutoRaise(true);
-        m_menu->setIcon(IconFont::icon(Glyphs::moreVert, Theme::grey, 20));
-        m_menu->setIconSize(QSize(20, 20));
+        IconFont::setIcon(m_menu, Glyphs::moreVert, Theme::grey, 20);
         m_menu->setCursor(Qt::PointingHandCursor);
         connect(m_menu, &QToolButton::clicked, this, &MediaItemCard::openMenu);
     }

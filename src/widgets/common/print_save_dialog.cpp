@@ -6,6 +6,7 @@
 #include "widgets/common/file_dialog.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/theme/theme.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -186,8 +187,7 @@ constexpr int fixedZoomChoices = 2;
 QToolButton *toolButton(const Glyph &glyph, const QString &tip, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
-    button->setIcon(IconFont::icon(glyph, iconColor, 20));
-    button->setIconSize(QSize(20, 20));
+    IconFont::setIcon(button, glyph, iconColor, 20);
     button->setToolTip(tip);
     button->setAutoRaise(true);
     return button;

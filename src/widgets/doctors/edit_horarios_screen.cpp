@@ -8,6 +8,7 @@
 #include "widgets/common/time_picker_dialog.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -169,8 +170,7 @@ void EditHorariosScreen::refreshDay(int diaSemana)
         line->addWidget(text, 1);
         auto *bin = new QToolButton;
         bin->setObjectName(QStringLiteral("removeSlot"));
-        bin->setIcon(IconFont::icon(Glyphs::deleteIcon, Theme::failure, 22));
-        bin->setIconSize(QSize(22, 22));
+        IconFont::setIcon(bin, Glyphs::deleteIcon, Theme::failure, 22);
         bin->setToolTip(QStringLiteral("Remover este horário"));
         bin->setAccessibleName(QStringLiteral("Remover este horário"));
         bin->setAutoRaise(true);

@@ -9,6 +9,7 @@
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 #include "platform/clear_pixmap.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -44,8 +45,7 @@ QToolButton *headerButton(const IconFont::Glyph &glyph, const QString &tooltip, 
 {
     auto *button = new QToolButton;
     button->setObjectName(name);
-    button->setIcon(IconFont::icon(glyph, Qt::white, 20));
-    button->setIconSize(QSize(20, 20));
+    IconFont::setIcon(button, glyph, Qt::white, 20);
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
     button->setAutoRaise(true);

@@ -4,6 +4,7 @@
 #include "platform/icon_font.h"
 #include "widgets/common/thin_progress_bar.h"
 #include "widgets/theme/theme.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,8 +45,7 @@ AssistantCard::AssistantCard(std::chrono::milliseconds answerDelay, QWidget *par
     m_field->setPlaceholderText(QStringLiteral("Digite sua pergunta..."));
     m_send->setObjectName(QStringLiteral("assistantSend"));
     m_send->setToolTip(QStringLiteral("Enviar"));
-    m_send->setIcon(IconFont::icon(Glyphs::send, Theme::brandRed, 24));
-    m_send->setIconSize(QSize(24, 24));
+    IconFont::setIcon(m_send, Glyphs::send, Theme::brandRed, 24);
     m_send->setAutoRaise(true);
     m_send->setCursor(Qt::PointingHandCursor);
     input->addWidget(m_field, 1);

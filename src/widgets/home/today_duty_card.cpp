@@ -114,8 +114,7 @@ QToolButton *actionButton(const QString &objectName, const QString &tooltip, con
     auto *b = new QToolButton;
     b->setObjectName(objectName);
     b->setToolTip(tooltip);
-    b->setIcon(IconFont::icon(glyph, color, 20));
-    b->setIconSize(QSize(20, 20));
+    IconFont::setIcon(b, glyph, color, 20);
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setProperty("iconColor", color);

@@ -11,6 +11,7 @@
 #include "widgets/information/link_list.h"
 #include "widgets/information/units_list.h"
 #include "widgets/theme/theme.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,8 +33,7 @@ QToolButton *addButton(const IconFont::Glyph &glyph, const QString &tooltip, con
 {
     auto *button = new QToolButton;
     button->setObjectName(objectName);
-    button->setIcon(IconFont::icon(glyph, Theme::brandRed, 24));
-    button->setIconSize(QSize(24, 24));
+    IconFont::setIcon(button, glyph, Theme::brandRed, 24);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(tooltip);

@@ -101,8 +101,7 @@ TapRow *LinkList::row(const LinkEntry &entry, bool canPost)
     if (canPost) {
         auto *bin = new QToolButton;
         bin->setObjectName(QStringLiteral("deleteEntry"));
-        bin->setIcon(IconFont::icon(Glyphs::deleteIcon, Theme::red700, 22));
-        bin->setIconSize(QSize(22, 22));
+        IconFont::setIcon(bin, Glyphs::deleteIcon, Theme::red700, 22);
         bin->setAutoRaise(true);
         bin->setCursor(Qt::PointingHandCursor);
         bin->setToolTip(m_controller->kind().deleteTooltip);

@@ -91,8 +91,7 @@ QToolButton *iconButton(const Glyph &glyph, const QColor &color, const QString &
     button->setAccessibleName(tooltip);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(IconFont::icon(glyph, color, 24));
-    button->setIconSize(QSize(24, 24));
+    IconFont::setIcon(button, glyph, color, 24);
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; padding: 8px; }"
                                          " QToolButton:hover { background: rgba(0,0,0,18); }"));
     return button;

@@ -34,8 +34,7 @@ QPushButton *pagerButton(const QString &text, const Glyph &glyph, bool iconAfter
     auto *button = new QPushButton(text);
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
-    button->setIcon(IconFont::icon(glyph, Qt::white, 18));
-    button->setIconSize(QSize(18, 18));
+    IconFont::setIcon(button, glyph, Qt::white, 18);
     if (iconAfter)
         button->setLayoutDirection(Qt::RightToLeft);
     return button;

@@ -5,6 +5,7 @@
 #include "utils/notice_markup.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/theme/theme.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -160,8 +161,7 @@ QFrame *buildNoticeFormattingToolbar(NoticeContentEdit *content)
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setCursor(Qt::PointingHandCursor);
-        button->setIcon(IconFont::icon(tool.glyph, iconColor, 20));
-        button->setIconSize(QSize(20, 20));
+        IconFont::setIcon(button, tool.glyph, iconColor, 20);
         const QString marker = tool.marker;
         if (tool.wraps)
             QObject::connect(button, &QToolButton::clicked, content, [content, marker] { content->wrapSelectionWith(marker); });

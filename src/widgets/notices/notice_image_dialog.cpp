@@ -3,6 +3,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/zoomable_picture_view.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,8 +29,7 @@ NoticeImageDialog::NoticeImageDialog(const QString &imageAddress, QWidget *paren
     m_close->setAccessibleName(QStringLiteral("Fechar"));
     m_close->setCursor(Qt::PointingHandCursor);
     m_close->setFixedSize(kButtonSize, kButtonSize);
-    m_close->setIcon(IconFont::icon(Glyphs::close, Qt::white, 24));
-    m_close->setIconSize(QSize(24, 24));
+    IconFont::setIcon(m_close, Glyphs::close, Qt::white, 24);
     m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: %1px;"
                                           " background-color: rgba(0,0,0,138); }"
                                           " QToolButton:hover { background-color: rgba(0,0,0,190); }")

@@ -11,6 +11,7 @@
 #include "widgets/common/text_field.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -180,8 +181,7 @@ AddEditConvenioDialog::AddEditConvenioDialog(Frame frame, std::optional<Convenio
     m_pickLogo = new QToolButton;
     m_pickLogo->setObjectName(QStringLiteral("pickLogo"));
     m_pickLogo->setToolTip(QStringLiteral("Carregar Logo"));
-    m_pickLogo->setIcon(IconFont::icon(Glyphs::upload, Theme::greyDark, 24));
-    m_pickLogo->setIconSize(QSize(24, 24));
+    IconFont::setIcon(m_pickLogo, Glyphs::upload, Theme::greyDark, 24);
     m_pickLogo->setAutoRaise(true);
     m_pickLogo->setCursor(Qt::PointingHandCursor);
     logoRow->addWidget(m_pickLogo, 0, Qt::AlignVCenter);

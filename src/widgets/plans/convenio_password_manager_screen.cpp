@@ -93,8 +93,7 @@ ConvenioPasswordManagerScreen::ConvenioPasswordManagerScreen(UserProfileProvider
     m_add->setObjectName(QStringLiteral("addPassword"));
     m_add->setToolTip(QStringLiteral("Adicionar Senha"));
     m_add->setAccessibleName(QStringLiteral("Adicionar Senha"));
-    m_add->setIcon(IconFont::icon(Glyphs::add, Qt::white, 26));
-    m_add->setIconSize(QSize(26, 26));
+    IconFont::setIcon(m_add, Glyphs::add, Qt::white, 26);
     m_add->setFixedSize(kFabSize, kFabSize);
     m_add->setCursor(Qt::PointingHandCursor);
     m_add->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: none; border-radius: %2px; }"

@@ -22,7 +22,7 @@
 namespace {
 
 // Cards made in one turn: the strip's first view holds about three.
-constexpr int kCardsPerPiece = 2;
+constexpr int kPollCardsPerPiece = 2;
 
 } // namespace
 
@@ -129,7 +129,7 @@ void PollsStrip::redraw()
     m_cards->addStretch(1);
     auto kept = std::make_shared<QHash<int, QPointer<PollCard>>>();
     BuildTurns::each(
-        m_cards->parentWidget(), "HR page: poll cards", int(active.size()), kCardsPerPiece,
+        m_cards->parentWidget(), "HR page: poll cards", int(active.size()), kPollCardsPerPiece,
         [this, active, kept](int index) {
             const Poll &poll = active.at(index);
             PollCard *card = m_cardById.value(poll.id);

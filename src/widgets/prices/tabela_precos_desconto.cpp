@@ -52,8 +52,7 @@ QPushButton *actionButton(const QString &name, const QString &text, const IconFo
 {
     auto *button = new QPushButton(text);
     button->setObjectName(name);
-    button->setIcon(IconFont::icon(glyph, Qt::white, 18));
-    button->setIconSize(QSize(18, 18));
+    IconFont::setIcon(button, glyph, Qt::white, 18);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton#%1 { background-color: %2; padding: 8px 16px; font-size: %3px;"
                                          " font-weight: 500; }"

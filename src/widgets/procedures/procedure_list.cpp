@@ -4,6 +4,7 @@
 #include "platform/icon_font.h"
 #include "widgets/theme/theme.h"
 #include "platform/clear_pixmap.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QComboBox>
 #include <QHelpEvent>
@@ -62,8 +63,7 @@ int textHeight(const QFont &f, int width, const QString &text)
 QToolButton *iconButton(const IconFont::Glyph &glyph, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
-    button->setIcon(IconFont::icon(glyph, kRed, 22));
-    button->setIconSize(QSize(22, 22));
+    IconFont::setIcon(button, glyph, kRed, 22);
     button->setAutoRaise(true);
     button->hide();
     return button;

@@ -330,8 +330,7 @@ QWidget *PatientAnticipationList::patientCard(const PatientAnticipation &patient
     actions->setSpacing(8);
     auto *remove = new QToolButton;
     remove->setObjectName(QStringLiteral("removePatient"));
-    remove->setIcon(IconFont::icon(Glyphs::deleteIcon, QColor(0xD3, 0x2F, 0x2F), 24));
-    remove->setIconSize(QSize(24, 24));
+    IconFont::setIcon(remove, Glyphs::deleteIcon, QColor(0xD3, 0x2F, 0x2F), 24);
     remove->setToolTip(QStringLiteral("Remover da Lista"));
     remove->setAutoRaise(true);
     remove->setCursor(Qt::PointingHandCursor);

@@ -10,6 +10,7 @@
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 #include "platform/clear_pixmap.h"
+#include "widgets/common/move_drop_zone.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -192,6 +193,15 @@ DutyCell::DutyCell(int unitId, int day, QString slot, QList<DoctorEntry> doctors
 {
     setObjectName(QStringLiteral("dutyCell"));
     setAcceptDrops(true);
+    MoveDropZone::install(
+        this, {[](const QMimeData *mime) { return mime && mime->hasFormat(EscalaAdmin::dragMimeType); },
+               [this](bool lit) { setDropHighlight(lit); },
+               [this](const QMimeData *mime) -> MoveDropZone::Action {
+                   const std::optional<DoctorDragData> data = EscalaAdmin::decodeDrag(mime);
+                   if (!data)
+                       return {};
+                   return [this, dropped = *data] { Q_EMIT doctorDropped(dropped); };
+               }});
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(minimumCellHeight);
     // The weekday columns share the width equally whatever their content.
@@ -228,8 +238,7 @@ DutyCell::DutyCell(int unitId, int day, QString slot, QList<DoctorEntry> doctors
         // Over the chips, in the top right corner.
         auto *remove = new QToolButton(this);
         remove->setObjectName(QStringLiteral("deleteCell"));
-        remove->setIcon(IconFont::icon(Glyphs::deleteIcon, Theme::failure, 18));
-        remove->setIconSize(QSize(18, 18));
+        IconFont::setIcon(remove, Glyphs::deleteIcon, Theme::failure, 18);
         remove->setAutoRaise(true);
         remove->setCursor(Qt::PointingHandCursor);
         remove->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 1px; background: transparent; }"
@@ -298,46 +307,6 @@ void DutyCell::setDropHighlight(bool on)
         return;
     m_dropHighlight = on;
     update();
-}
-
-void DutyCell::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (!event->mimeData() || !event->mimeData()->hasFormat(EscalaAdmin::dragMimeType)) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
-    setDropHighlight(true);
-}
-
-void DutyCell::dragMoveEvent(QDragMoveEvent *event)
-{
-    if (!event->mimeData() || !event->mimeData()->hasFormat(EscalaAdmin::dragMimeType)) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
-}
-
-void DutyCell::dragLeaveEvent(QDragLeaveEvent *event)
-{
-    setDropHighlight(false);
-    QWidget::dragLeaveEvent(event);
-}
-
-void DutyCell::dropEvent(QDropEvent *event)
-{
-    setDropHighlight(false);
-    const std::optional<DoctorDragData> data = EscalaAdmin::decodeDrag(event->mimeData());
-    if (!data) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
-    Q_EMIT doctorDropped(*data);
 }
 
 } // namespace DutyGrid

@@ -6,6 +6,7 @@
 #include "widgets/schedule/duty_cell.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -152,8 +153,7 @@ QWidget *EscalaUnitCard::buildWeekendPart(const UnitSchedule &unit)
     auto *add = new QPushButton(QStringLiteral("Adicionar FDS"));
     add->setObjectName(QStringLiteral("addWeekend"));
     add->setProperty("variant", QStringLiteral("text"));
-    add->setIcon(IconFont::icon(Glyphs::add, Theme::brandRed, 18));
-    add->setIconSize(QSize(18, 18));
+    IconFont::setIcon(add, Glyphs::add, Theme::brandRed, 18);
     add->setCursor(Qt::PointingHandCursor);
     connect(add, &QPushButton::clicked, this, [this, unitId] { Q_EMIT weekendRowAsked(unitId); });
     titleRow->addWidget(add, 0, Qt::AlignVCenter);
@@ -181,8 +181,7 @@ QWidget *EscalaUnitCard::buildWeekendPart(const UnitSchedule &unit)
         if (week) {
             auto *remove = new QToolButton;
             remove->setObjectName(QStringLiteral("deleteWeekend"));
-            remove->setIcon(IconFont::icon(Glyphs::deleteForever, Theme::failure, 20));
-            remove->setIconSize(QSize(20, 20));
+            IconFont::setIcon(remove, Glyphs::deleteForever, Theme::failure, 20);
             remove->setToolTip(QStringLiteral("Excluir Fim de Semana"));
             remove->setAutoRaise(true);
             remove->setCursor(Qt::PointingHandCursor);

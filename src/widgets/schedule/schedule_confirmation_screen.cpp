@@ -58,8 +58,7 @@ void discardRow(QWidget *widget)
 QToolButton *iconButton(const Glyph &glyph, const QColor &color, const QString &tooltip, int size = 24)
 {
     auto *button = new QToolButton;
-    button->setIcon(IconFont::icon(glyph, color, size));
-    button->setIconSize(QSize(size, size));
+    IconFont::setIcon(button, glyph, color, size);
     button->setToolTip(tooltip);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);

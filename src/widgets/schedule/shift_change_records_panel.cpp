@@ -15,6 +15,7 @@
 #include "widgets/schedule/add_shift_change_dialog.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -35,8 +36,7 @@ QToolButton *iconButton(const Glyph &glyph, const QColor &color, const QString &
 {
     auto *button = new QToolButton;
     button->setObjectName(name);
-    button->setIcon(IconFont::icon(glyph, color, 20));
-    button->setIconSize(QSize(20, 20));
+    IconFont::setIcon(button, glyph, color, 20);
     button->setToolTip(tooltip);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);

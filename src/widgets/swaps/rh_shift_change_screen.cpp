@@ -15,6 +15,7 @@
 #include "widgets/swaps/shift_change_screen_parts.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -43,8 +44,7 @@ public:
     {
         setObjectName(QStringLiteral("decisionButtons"));
         m_approve->setObjectName(QStringLiteral("approveButton"));
-        m_approve->setIcon(IconFont::icon(Glyphs::checkCircle, Qt::white, 18));
-        m_approve->setIconSize(QSize(18, 18));
+        IconFont::setIcon(m_approve, Glyphs::checkCircle, Qt::white, 18);
         m_approve->setAutoDefault(false);
         m_approve->setCursor(Qt::PointingHandCursor);
         m_approve->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; padding: 8px 16px; }"
@@ -53,8 +53,7 @@ public:
                                      .arg(Theme::green600.name(), Theme::green600.darker(112).name(),
                                           Theme::green600.lighter(140).name()));
         m_refuse->setObjectName(QStringLiteral("refuseButton"));
-        m_refuse->setIcon(IconFont::icon(Glyphs::cancel, Theme::red700, 18));
-        m_refuse->setIconSize(QSize(18, 18));
+        IconFont::setIcon(m_refuse, Glyphs::cancel, Theme::red700, 18);
         m_refuse->setAutoDefault(false);
         m_refuse->setCursor(Qt::PointingHandCursor);
         m_refuse->setStyleSheet(QStringLiteral("QPushButton { background-color: transparent; color: %1;"

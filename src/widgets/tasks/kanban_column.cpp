@@ -7,6 +7,8 @@
 #include "widgets/theme/text_lines.h"
 #include "widgets/theme/theme.h"
 #include "platform/clear_pixmap.h"
+#include "widgets/common/glyph_label.h"
+#include "widgets/common/move_drop_zone.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -445,6 +447,16 @@ Column::Column(KanbanStatus status, const QString &title, QWidget *parent)
 {
     setObjectName(QStringLiteral("kanbanColumn"));
     setAcceptDrops(true);
+    // A card of this very column is refused: it goes back.
+    MoveDropZone::install(this, {[this](const QMimeData *mime) { return accepts(mime); },
+                                 [this](bool lit) { setHighlight(lit); },
+                                 [this](const QMimeData *mime) -> MoveDropZone::Action {
+                                     if (!accepts(mime))
+                                         return {};
+                                     const auto data = KanbanController::decodeDrag(
+                                         mime->data(KanbanController::dragMimeType));
+                                     return [this, id = data->id] { Q_EMIT taskDropped(id); };
+                                 }});
     auto *layout = new QVBoxLayout(this);
     // 2 px of border room all round, so the red border never moves the content.
     layout->setContentsMargins(2 + 8, 2 + 12, 2, 2 + 8);
@@ -458,8 +470,7 @@ Column::Column(KanbanStatus status, const QString &title, QWidget *parent)
     if (status == KanbanStatus::done) {
         m_archive = new QToolButton;
         m_archive->setObjectName(QStringLiteral("archiveCompleted"));
-        m_archive->setIcon(IconFont::icon(Glyphs::archive, Theme::greyDark, 22));
-        m_archive->setIconSize(QSize(22, 22));
+        IconFont::setIcon(m_archive, Glyphs::archive, Theme::greyDark, 22);
         m_archive->setToolTip(QStringLiteral("Arquivar tarefas concluídas"));
         m_archive->setAccessibleName(m_archive->toolTip());
         m_archive->setAutoRaise(true);
@@ -520,47 +531,6 @@ void Column::setHighlight(bool on)
         return;
     m_highlight = on;
     update();
-}
-
-void Column::dragEnterEvent(QDragEnterEvent *event)
-{
-    // A card of this very column is refused: it goes back.
-    if (!accepts(event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
-    setHighlight(true);
-}
-
-void Column::dragMoveEvent(QDragMoveEvent *event)
-{
-    if (!accepts(event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
-}
-
-void Column::dragLeaveEvent(QDragLeaveEvent *event)
-{
-    setHighlight(false);
-    QFrame::dragLeaveEvent(event);
-}
-
-void Column::dropEvent(QDropEvent *event)
-{
-    setHighlight(false);
-    if (!accepts(event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    const auto data = KanbanController::decodeDrag(event->mimeData()->data(KanbanController::dragMimeType));
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
-    Q_EMIT taskDropped(data->id);
 }
 
 } // namespace KanbanBoard

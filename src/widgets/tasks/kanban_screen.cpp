@@ -14,6 +14,7 @@
 #include "widgets/tasks/kanban_dialogs.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
+#include "widgets/common/glyph_label.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -73,8 +74,7 @@ KanbanScreen::KanbanScreen(QWidget *parent) : QWidget(parent), m_board(new Kanba
     m_add->setAccessibleName(m_add->toolTip());
     m_add->setCursor(Qt::PointingHandCursor);
     m_add->setFixedSize(kAddSize, kAddSize);
-    m_add->setIcon(IconFont::icon(Glyphs::add, Qt::white, 28));
-    m_add->setIconSize(QSize(28, 28));
+    IconFont::setIcon(m_add, Glyphs::add, Qt::white, 28);
     m_add->setStyleSheet(QStringLiteral("QPushButton#newTask { background: %1; border: none; border-radius: %2px; "
                                         "padding: 0; min-width: 0; min-height: 0; }"
                                         "QPushButton#newTask:hover { background: %3; }")

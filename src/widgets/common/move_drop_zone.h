@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QMimeData;
+class QWidget;
+
+// Makes a widget a place to drop what it takes, moved rather than copied: it
+// asks for the move while a drag it takes is over it, is lit from the drag's
+// entry until it leaves or drops, and hands the drop over. The widget keeps
+// setAcceptDrops(true) and its own look; the zone lives as its child.
+//
+//     MoveDropZone::install(this, {
+//         [this](const QMimeData *mime) { return accepts(mime); },
+//         [this](bool lit) { setHighlight(lit); },
+//         [this](const QMimeData *mime) -> MoveDropZone::Action {
+//             return [this, id = idOf(mime)] { Q_EMIT dropped(id); };
+//         }});
+class MoveDropZone : public QObject {
+    Q_OBJECT
+public:
+    struct Hooks {
+        // Whether a drag carrying this may end here.
+        std::function<bool(const QMimeData *)> accepts;
+        std::function<void(bool lit)> highlight;
+        // What the drop does, run once it is accepted (it may change what
+        // holds the widget); none refuses the drop, and the data goes back.
+        std::function<std::function<void()>(const QMimeData *)> drop;
+    };
+    using Action = std::function<void()>;
+    static MoveDropZone *install(QWidget *target, Hooks hooks);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    MoveDropZone(QWidget *target, Hooks hooks);
+
+    Hooks m_hooks;
+};
