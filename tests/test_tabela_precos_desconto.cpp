@@ -436,7 +436,8 @@ private Q_SLOTS:
         QTRY_VERIFY((message = shownMessage()));
         const QFontMetrics metrics(message->font());
         QTRY_VERIFY(message->width() >= metrics.horizontalAdvance(message->text()));
-        QVERIFY2(message->height() < 2 * metrics.lineSpacing(), qPrintable(QString::number(message->height())));
+        // The label's height follows its new width on a later layout pass.
+        QTRY_VERIFY2(message->height() < 2 * metrics.lineSpacing(), qPrintable(QString::number(message->height())));
         QWidget *content = history->content();
         const QRect shown(message->mapTo(content, QPoint()), message->size());
         QVERIFY(std::abs(shown.center().x() - content->rect().center().x()) <= 1);
