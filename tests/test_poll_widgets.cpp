@@ -200,8 +200,9 @@ private Q_SLOTS:
         auto *text = card->findChild<QLabel *>(u"pollOptionText"_qs);
         QVERIFY(text);
         QTRY_VERIFY(text->isVisible() && text->width() > 0);
-        QVERIFY(text->height() >= text->heightForWidth(text->width()));
-        QVERIFY(text->height() > 2 * text->fontMetrics().height());   // more than one line, none cut
+        // The height follows the width on a later layout pass.
+        QTRY_VERIFY(text->height() >= text->heightForWidth(text->width()));
+        QTRY_VERIFY(text->height() > 2 * text->fontMetrics().height());   // more than one line, none cut
         QVERIFY(text->wordWrap());
         QCOMPARE(card->optionButtons().at(0)->accessibleName(), text->text());
         QTest::mouseClick(text, Qt::LeftButton);
