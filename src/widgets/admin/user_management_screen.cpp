@@ -299,12 +299,8 @@ QWidget *UserManagementScreen::userCard(const UserProfile &user)
     row->addLayout(texts, 1);
     row->addWidget(statusChip(user.isActive), 0, Qt::AlignVCenter);
 
-    auto *menuButton = new QToolButton;
-    menuButton->setObjectName(QStringLiteral("userMenuButton"));
-    IconFont::setIcon(menuButton, Glyphs::moreVert, Theme::greyDark, 24);
-    menuButton->setAutoRaise(true);
-    menuButton->setCursor(Qt::PointingHandCursor);
-    menuButton->setToolTip(QStringLiteral("Mostrar menu"));
+    auto *menuButton = IconFont::glyphButton(Glyphs::moreVert, Theme::greyDark, 24, QStringLiteral("Mostrar menu"),
+                                             QStringLiteral("userMenuButton"));
     connect(menuButton, &QToolButton::clicked, this, [this, menuButton, user] { openUserMenu(menuButton, user); });
     row->addWidget(menuButton, 0, Qt::AlignVCenter);
     return card;

@@ -21,15 +21,15 @@ class QWidget;
 class MoveDropZone : public QObject {
     Q_OBJECT
 public:
+    using Action = std::function<void()>;
     struct Hooks {
         // Whether a drag carrying this may end here.
         std::function<bool(const QMimeData *)> accepts;
         std::function<void(bool lit)> highlight;
         // What the drop does, run once it is accepted (it may change what
         // holds the widget); none refuses the drop, and the data goes back.
-        std::function<std::function<void()>(const QMimeData *)> drop;
+        std::function<Action(const QMimeData *)> drop;
     };
-    using Action = std::function<void()>;
     static MoveDropZone *install(QWidget *target, Hooks hooks);
 
 protected:

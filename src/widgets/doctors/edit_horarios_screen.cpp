@@ -168,13 +168,9 @@ void EditHorariosScreen::refreshDay(int diaSemana)
                                   Theme::textPrimary);
         text->setObjectName(QStringLiteral("slotText"));
         line->addWidget(text, 1);
-        auto *bin = new QToolButton;
-        bin->setObjectName(QStringLiteral("removeSlot"));
-        IconFont::setIcon(bin, Glyphs::deleteIcon, Theme::failure, 22);
-        bin->setToolTip(QStringLiteral("Remover este horário"));
-        bin->setAccessibleName(QStringLiteral("Remover este horário"));
-        bin->setAutoRaise(true);
-        bin->setCursor(Qt::PointingHandCursor);
+        auto *bin = IconFont::glyphButton(Glyphs::deleteIcon, Theme::failure, 22, QStringLiteral("Remover este horário"),
+                                          QStringLiteral("removeSlot"));
+        bin->setAccessibleName(bin->toolTip());
         // The entry by its place in the list, not by its values: another
         // slot with the same times stays. Every removal rebuilds the rows,
         // so the places they hold are current.

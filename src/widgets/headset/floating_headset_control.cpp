@@ -43,13 +43,8 @@ void paintShadow(QPainter &p, const QRectF &card, int elevation)
 
 QToolButton *headerButton(const IconFont::Glyph &glyph, const QString &tooltip, const QString &name)
 {
-    auto *button = new QToolButton;
-    button->setObjectName(name);
-    IconFont::setIcon(button, glyph, Qt::white, 20);
-    button->setToolTip(tooltip);
+    auto *button = IconFont::glyphButton(glyph, Qt::white, 20, tooltip, name);
     button->setAccessibleName(tooltip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 16px; padding: 6px; }"
                                          " QToolButton:hover { background: rgba(255,255,255,40); }"
                                          " QToolButton:pressed { background: rgba(255,255,255,70); }"));

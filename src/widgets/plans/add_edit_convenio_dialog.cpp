@@ -178,12 +178,8 @@ AddEditConvenioDialog::AddEditConvenioDialog(Frame frame, std::optional<Convenio
     logoRow->setSpacing(8);
     m_logo = textFormField(QStringLiteral("URL do Logo (Opcional)"), QStringLiteral("logo"), false);
     logoRow->addWidget(m_logo, 1);
-    m_pickLogo = new QToolButton;
-    m_pickLogo->setObjectName(QStringLiteral("pickLogo"));
-    m_pickLogo->setToolTip(QStringLiteral("Carregar Logo"));
-    IconFont::setIcon(m_pickLogo, Glyphs::upload, Theme::greyDark, 24);
-    m_pickLogo->setAutoRaise(true);
-    m_pickLogo->setCursor(Qt::PointingHandCursor);
+    m_pickLogo = IconFont::glyphButton(Glyphs::upload, Theme::greyDark, 24, QStringLiteral("Carregar Logo"),
+                                       QStringLiteral("pickLogo"));
     logoRow->addWidget(m_pickLogo, 0, Qt::AlignVCenter);
     layout->addLayout(logoRow);
 

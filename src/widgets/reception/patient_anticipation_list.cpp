@@ -328,12 +328,8 @@ QWidget *PatientAnticipationList::patientCard(const PatientAnticipation &patient
 
     auto *actions = new QHBoxLayout;
     actions->setSpacing(8);
-    auto *remove = new QToolButton;
-    remove->setObjectName(QStringLiteral("removePatient"));
-    IconFont::setIcon(remove, Glyphs::deleteIcon, QColor(0xD3, 0x2F, 0x2F), 24);
-    remove->setToolTip(QStringLiteral("Remover da Lista"));
-    remove->setAutoRaise(true);
-    remove->setCursor(Qt::PointingHandCursor);
+    auto *remove = IconFont::glyphButton(Glyphs::deleteIcon, QColor(0xD3, 0x2F, 0x2F), 24,
+                                         QStringLiteral("Remover da Lista"), QStringLiteral("removePatient"));
     actions->addWidget(remove);
     actions->addStretch(1);
     auto *call = AppAlertDialog::textButton(QStringLiteral("Ligar"));

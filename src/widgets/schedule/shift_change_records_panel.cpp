@@ -34,12 +34,7 @@ using IconFont::Style;
 
 QToolButton *iconButton(const Glyph &glyph, const QColor &color, const QString &tooltip, const QString &name)
 {
-    auto *button = new QToolButton;
-    button->setObjectName(name);
-    IconFont::setIcon(button, glyph, color, 20);
-    button->setToolTip(tooltip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
+    auto *button = IconFont::glyphButton(glyph, color, 20, tooltip, name);
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 16px; padding: 6px; }"
                                          " QToolButton:hover { background: rgba(0,0,0,18); }"));
     return button;

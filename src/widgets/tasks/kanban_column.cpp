@@ -468,13 +468,10 @@ Column::Column(KanbanStatus status, const QString &title, QWidget *parent)
     heading->setObjectName(QStringLiteral("kanbanColumnTitle"));
     header->addWidget(heading, 1);
     if (status == KanbanStatus::done) {
-        m_archive = new QToolButton;
-        m_archive->setObjectName(QStringLiteral("archiveCompleted"));
-        IconFont::setIcon(m_archive, Glyphs::archive, Theme::greyDark, 22);
-        m_archive->setToolTip(QStringLiteral("Arquivar tarefas concluídas"));
+        m_archive = IconFont::glyphButton(Glyphs::archive, Theme::greyDark, 22,
+                                          QStringLiteral("Arquivar tarefas concluídas"),
+                                          QStringLiteral("archiveCompleted"));
         m_archive->setAccessibleName(m_archive->toolTip());
-        m_archive->setAutoRaise(true);
-        m_archive->setCursor(Qt::PointingHandCursor);
         m_archive->setFixedSize(32, 32);
         m_archive->hide();
         connect(m_archive, &QToolButton::clicked, this, &Column::archiveRequested);
