@@ -343,14 +343,21 @@ class RealScreenTest : public QObject {
                     screen = screenPicture(visible);
                     fault = differs(card, screen, visible, coverings());
                 }
-                if (!fault.isEmpty())
+                if (!fault.isEmpty()) {
+                    // The card as drawn alone and as the screen shows it,
+                    // beside the screen's picture, to tell the two apart.
                     faults << fault;
+                    const QString stem = m_shots + QLatin1Char('/') + name + QStringLiteral("_card%1").arg(faults.size());
+                    card->grab().save(stem + QStringLiteral("_alone.png"));
+                    screen.copy(QRect(globalRect(card).topLeft() - visible.topLeft(), card->size()))
+                        .save(stem + QStringLiteral("_screen.png"));
+                }
             }
             seen += int(cards.size());
             if (!faults.isEmpty()) {
                 const QString path = m_shots + QLatin1Char('/') + name + QStringLiteral("_fault.png");
                 screen.save(path);
-                QFAIL(qPrintable(QStringLiteral("%1, wheel step %2 (screen in %3):\n%4")
+                QFAIL(qPrintable(QStringLiteral("%1, wheel step %2 (screen in %3, each card beside it):\n%4")
                                      .arg(name)
                                      .arg(step)
                                      .arg(path, faults.join(QLatin1Char('\n')))));
