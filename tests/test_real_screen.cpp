@@ -11,9 +11,9 @@
 #include "support/devserver_login.h"
 #include "support/devserver_process.h"
 #include "support/network_watch.h"
+#include "support/real_screen.h"
 #include "support/test_env.h"
 
-#include "app/app_setup.h"
 #include "app/my_app.h"
 #include "models/plans/convenio.h"
 #include "models/medico_model.h"
@@ -35,8 +35,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QMetaMethod>
-#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -52,100 +50,10 @@ const QStringList kCardNames = {QStringLiteral("noticeCard"),   QStringLiteral("
                                 QStringLiteral("periodCard"),   QStringLiteral("infoItemCard"),
                                 QStringLiteral("passwordCard"), QStringLiteral("mediaItemCard")};
 
-// An X server of the suite's own, on a display it chose itself (two suites
-// started at once never share one). It ends with the suite however the suite
-// ends, and writes nothing to the suite's output: its messages go to a file,
-// shown when it does not start.
-class VirtualScreen {
-public:
-    ~VirtualScreen()
-    {
-        if (m_server) {
-            m_server->terminate();
-            m_server->waitForFinished(3000);
-        }
-    }
-
-    bool start()
-    {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty()) {
-            m_error = QStringLiteral("Xvfb is not installed");
-            return false;
-        }
-        const QString log = QDir::tempPath()
-                            + QStringLiteral("/varena_real_screen_xvfb_%1.log").arg(QCoreApplication::applicationPid());
-        m_server = std::make_unique<QProcess>();
-        ChildProcess::endWithParent(*m_server);
-        m_server->setStandardInputFile(QProcess::nullDevice());
-        m_server->setStandardErrorFile(log);
-        // -displayfd: the server takes the first display nobody holds and
-        // writes its number, once it accepts connections, to its output.
-        m_server->start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                               QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
-                               QStringLiteral("tcp")});
-        QByteArray announced;
-        const QDeadlineTimer deadline(30000);
-        while (!announced.contains('\n') && !deadline.hasExpired()
-               && m_server->waitForReadyRead(int(deadline.remainingTime())))
-            announced += m_server->readAllStandardOutput();
-        bool number = false;
-        const int display = announced.trimmed().toInt(&number);
-        if (!announced.contains('\n') || !number) {
-            m_server->kill();
-            m_server->waitForFinished(3000);
-            QFile messages(log);
-            m_error = QStringLiteral("no X server could be started: %1")
-                          .arg(messages.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(messages.readAll())
-                                                                  : m_server->errorString());
-            m_server.reset();
-            QFile::remove(log);
-            return false;
-        }
-        // What it writes from now on goes to a file without a name, gone
-        // with the server.
-        QFile::remove(log);
-        m_display = QStringLiteral(":%1").arg(display);
-        return true;
-    }
-
-    QString display() const { return m_display; }
-    QString errorString() const { return m_error; }
-
-private:
-    std::unique_ptr<QProcess> m_server;
-    QString m_display;
-    QString m_error;
-};
-
-VirtualScreen *g_screen = nullptr;
-
-// What a mouse does, through the X server (xdotool's fake input).
-bool xdotool(const QStringList &arguments)
-{
-    QByteArray output;
-    if (ChildProcess::run(QStringLiteral("xdotool"), arguments, 20000, &output) == 0)
-        return true;
-    qWarning("xdotool %s failed: %s", qPrintable(arguments.join(QLatin1Char(' '))), output.constData());
-    return false;
-}
-
-// The pointer brought to `global`, waited for here: xdotool's own --sync
-// waits for ever when the pointer is there already.
-bool pointAt(QPoint global)
-{
-    return xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())})
-        && QTest::qWaitFor([&] { return QCursor::pos() == global; }, 2000);
-}
-
-// `clicks` clicks of the wheel towards the person (what scrolls down).
-bool wheelDown(int clicks)
-{
-    return xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(clicks),
-                    QStringLiteral("--delay"), QStringLiteral("25"), QStringLiteral("5")});
-}
-
-QRect globalRect(const QWidget *widget) { return {widget->mapToGlobal(QPoint(0, 0)), widget->size()}; }
+using RealScreen::globalRect;
+using RealScreen::pointAt;
+using RealScreen::screenPicture;
+using RealScreen::wheelDown;
 
 // Whether nothing lies over `card` (a header over the top of a page, a
 // dialog): the widget under points across it is the card or inside it.
@@ -190,15 +98,6 @@ QList<QRect> coverings()
                 rects << globalRect(w);
     }
     return rects;
-}
-
-// The screen as the X server shows it, or the part of it at `area` (global
-// coordinates).
-QImage screenPicture(const QRect &area = {})
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect r = area.isNull() ? screen->geometry() : area;
-    return screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // Why the screen's picture of `card` is not the card drawn alone, or empty.
@@ -400,11 +299,10 @@ class RealScreenTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(g_screen, "no X server for the suite");
+        QVERIFY2(RealScreen::screen(), "no X server for the suite");
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(), "xdotool is not installed");
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        m_shots = QDir::tempPath() + QStringLiteral("/varena_real_screen");
-        QDir().mkpath(m_shots);
+        m_shots = RealScreen::picturesFolder(QStringLiteral("real_screen"));
 
         m_server = std::make_unique<DevServerProcess>();
         QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
@@ -669,55 +567,6 @@ private:
     }
 };
 
-// "--shard k/n" on the command line: the k-th of n shares of the test
-// functions (every n-th, in their order, from the k-th), so that the suite
-// runs as n processes side by side, each with its own X server and backend.
-// The other arguments are QtTest's.
-QStringList testArguments(const QStringList &arguments)
-{
-    const qsizetype at = arguments.indexOf(QStringLiteral("--shard"));
-    if (at < 0 || at + 1 >= arguments.size())
-        return arguments;
-    const QStringList parts = arguments.at(at + 1).split(QLatin1Char('/'));
-    const int share = parts.value(0).toInt();
-    const int shares = parts.value(1).toInt();
-    QStringList result = arguments;
-    result.remove(at, 2);
-    if (parts.size() != 2 || shares < 1 || share < 1 || share > shares) {
-        qFatal("--shard: expected k/n with 1 <= k <= n, got %s", qPrintable(arguments.at(at + 1)));
-    }
-    const QMetaObject &tests = RealScreenTest::staticMetaObject;
-    int index = 0;
-    for (int m = tests.methodOffset(); m < tests.methodCount(); ++m) {
-        const QMetaMethod method = tests.method(m);
-        const QByteArray name = method.name();
-        if (method.access() != QMetaMethod::Private || method.methodType() != QMetaMethod::Slot
-            || method.parameterCount() != 0 || name.endsWith("_data") || name == "init" || name == "cleanup"
-            || name == "initTestCase" || name == "cleanupTestCase")
-            continue;
-        if (index++ % shares == share - 1)
-            result << QString::fromLatin1(name);
-    }
-    return result;
-}
-
-int main(int argc, char *argv[])
-{
-    // The X server first: the application connects to it when it is made.
-    VirtualScreen screen;
-    if (screen.start()) {
-        qputenv("DISPLAY", screen.display().toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        g_screen = &screen;
-    } else {
-        qWarning("%s", qPrintable(screen.errorString()));
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    AppSetup::initialize(app);
-    RealScreenTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, testArguments(app.arguments()));
-}
+int main(int argc, char *argv[]) { return RealScreen::exec<RealScreenTest>(argc, argv, __FILE__); }
 
 #include "test_real_screen.moc"
