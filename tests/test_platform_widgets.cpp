@@ -3,6 +3,7 @@
 #include "widgets/common/multi_select_field.h"
 #include "widgets/common/speed_dial.h"
 #include "widgets/theme/plain_label.h"
+#include "widgets/theme/text_lines.h"
 #include "widgets/theme/theme.h"
 
 #include "support/text_recorder.h"
@@ -506,6 +507,51 @@ private Q_SLOTS:
             QCOMPARE(label.shownText(), text);
             QVERIFY(!label.isElided());
         }
+    }
+
+    // A name painted on at most a number of lines (a doctor's card) wraps
+    // between words, and only a name too long for them ends in "…" on its
+    // last line; the narrowest width that keeps it to those lines breaks no
+    // word and is the narrowest that does.
+    void paintedNamesWrapBeforeTheyAreCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<bool>("cut");
+        const QString name = u"Dra. Ana Beatriz Carvalho Souza Mendes"_qs;
+        QTest::newRow("one line") << name << 900 << 2 << false;
+        QTest::newRow("two lines") << name << 250 << 2 << false;
+        QTest::newRow("more than two") << name << 120 << 2 << true;
+        QTest::newRow("no limit") << name << 120 << 0 << false;
+        QTest::newRow("a word longer than the line") << u"Reorganizar_os_prontuários atendidos"_qs << 90 << 2 << true;
+    }
+    void paintedNamesWrapBeforeTheyAreCut()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(int, maxLines);
+        QFETCH(bool, cut);
+        const QFont font = Theme::font(18, QFont::Bold);
+        const QFontMetrics metrics(font);
+        bool wasCut = !cut;
+        const QStringList lines = TextLines::lines(text, font, width, maxLines, &wasCut);
+        QCOMPARE(wasCut, cut);
+        QVERIFY(maxLines == 0 || lines.size() <= maxLines);
+        for (const QString &line : lines)
+            QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
+        if (cut) {
+            QVERIFY(lines.constLast().endsWith(QChar(0x2026)));
+        } else {
+            QCOMPARE(lines.join(QLatin1Char(' ')), text);
+        }
+
+        if (maxLines == 0 || text.contains(u'_'))
+            return;
+        const int narrowest = TextLines::narrowestFor(text, font, maxLines);
+        QVERIFY(TextLines::lines(text, font, narrowest).size() <= maxLines);
+        QVERIFY(TextLines::lines(text, font, narrowest - 1).size() > maxLines);
+        QCOMPARE(TextLines::lines(text, font, narrowest).join(QLatin1Char(' ')), text);
     }
 };
 

@@ -1,5 +1,6 @@
 // The statistics card in the application's text face and theme, at the sizes
-// the home tab gives it: its three figures always fit under the title.
+// the home tab gives it: its three figures always fit under the title, and
+// the title shows whole.
 
 #include "app/app_setup.h"
 #include "widgets/common/clamped_text.h"
@@ -28,17 +29,16 @@ private Q_SLOTS:
     void figuresFitUnderTheTitle_data()
     {
         QTest::addColumn<int>("content");
-        QTest::addColumn<bool>("titleWhole");
-        QTest::newRow("700, one column") << 700 << true;
-        QTest::newRow("701, the shortest") << 701 << false;
-        QTest::newRow("800 px window") << 752 << true;
-        QTest::newRow("900") << 900 << true;
-        QTest::newRow("1600 px window") << 1552 << true;
+        QTest::newRow("700, one column") << 700;
+        QTest::newRow("701, the shortest") << 701;
+        QTest::newRow("800 px window, page scrolling") << 742;
+        QTest::newRow("800 px window") << 752;
+        QTest::newRow("900") << 900;
+        QTest::newRow("1600 px window") << 1552;
     }
     void figuresFitUnderTheTitle()
     {
         QFETCH(int, content);
-        QFETCH(bool, titleWhole);
         Theme::setTextFactor(Theme::factorForWidth(content + 48));
         const bool two = content > 700;
         const int width = two ? (content - 16) / 2 : content;
@@ -64,9 +64,10 @@ private Q_SLOTS:
             }
             QVERIFY2(above <= card.height() - 16, qPrintable(QString::number(above)));
             QCOMPARE(card.findChild<QScrollArea *>(u"statFigures"_qs)->verticalScrollBar()->maximum(), 0);
-            // The title is cut only where it has to be, and then says itself whole.
-            QCOMPARE(!card.title()->isClampedAt(card.title()->width()), titleWhole);
-            QCOMPARE(card.title()->toolTip().isEmpty(), titleWhole);
+            // Whole, on two lines where the drop-down leaves less than one.
+            QVERIFY(!card.title()->isClampedAt(card.title()->width()));
+            QVERIFY(!card.title()->linesAt(card.title()->width()).constLast().endsWith(QChar(0x2026)));
+            QCOMPARE(card.title()->height(), card.title()->heightForWidth(card.title()->width()));
         }
     }
 };

@@ -14,20 +14,21 @@ namespace {
 
 using IconFont::Glyph;
 
-QAction *addEntry(QMenu *menu, const QString &text, const QIcon &icon, const QColor &color)
+QAction *addRow(QMenu *menu, const QString &text, const QIcon &icon, const QColor &color)
 {
     auto *action = new QWidgetAction(menu);
     action->setText(text);
     auto *row = new QPushButton(icon, text);
     row->setObjectName(QStringLiteral("coloredMenuEntry"));
     row->setCursor(Qt::PointingHandCursor);
-    // The menu's own text (14, regular), not a raised button's; without an
-    // icon, in line with the menu's plain entries.
+    // The menu's own text (14, regular), not a raised button's; every row
+    // of a menu alike, so that icons and texts line up. The row the keyboard
+    // is on is marked as the one under the pointer.
     row->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
                                       " text-align: left; padding: %2; min-height: 0px; font-size: %3px;"
                                       " font-weight: 400; }"
-                                      " QPushButton:hover { background-color: #F5F5F5; }")
-                           .arg(color.name(), icon.isNull() ? QStringLiteral("10px 24px") : QStringLiteral("6px 24px 6px 12px"))
+                                      " QPushButton:hover, QPushButton:focus { background-color: #F5F5F5; }")
+                           .arg(Theme::cssColor(color), icon.isNull() ? QStringLiteral("10px 24px") : QStringLiteral("6px 24px 6px 12px"))
                            .arg(Theme::scaled(14)));
     QObject::connect(row, &QPushButton::clicked, menu, [menu, action] {
         menu->close();
@@ -40,14 +41,24 @@ QAction *addEntry(QMenu *menu, const QString &text, const QIcon &icon, const QCo
 
 } // namespace
 
+QAction *addEntry(QMenu *menu, const QString &text, const Glyph &glyph, const QColor &iconColor, const QColor &textColor)
+{
+    return addRow(menu, text, IconFont::icon(glyph, iconColor, 18), textColor);
+}
+
+QAction *addEntry(QMenu *menu, const QString &text, const QColor &textColor)
+{
+    return addRow(menu, text, QIcon(), textColor);
+}
+
 QAction *addColoredEntry(QMenu *menu, const QString &text, const Glyph &glyph, const QColor &color)
 {
-    return addEntry(menu, text, IconFont::icon(glyph, color, 18), color);
+    return addEntry(menu, text, glyph, color, color);
 }
 
 QAction *addColoredEntry(QMenu *menu, const QString &text, const QColor &color)
 {
-    return addEntry(menu, text, QIcon(), color);
+    return addEntry(menu, text, color);
 }
 
 QMenu *open(QWidget *anchor, std::function<void()> onEdit, std::function<void()> onDelete, Look look)
@@ -62,24 +73,28 @@ QMenu *openAt(QWidget *parent, QPoint globalPos, std::function<void()> onEdit, s
     auto *menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("editDeleteMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction *edit = look != Look::IconsRedDelete ? menu->addAction(QStringLiteral("Editar"))
-                                        : menu->addAction(IconFont::icon(Glyphs::edit, Theme::darkGrey, 18),
-                                                          QStringLiteral("Editar"));
-    edit->setData(QStringLiteral("edit"));
+    // A red "Excluir" is an entry row: "Editar" is one too, so that the
+    // two line up.
+    QAction *edit = nullptr;
     QAction *remove = nullptr;
     switch (look) {
     case Look::Plain:
+        edit = menu->addAction(QStringLiteral("Editar"));
         remove = menu->addAction(QStringLiteral("Excluir"));
         break;
     case Look::RedDelete:
-        remove = addColoredEntry(menu, QStringLiteral("Excluir"), Theme::red700);
+        edit = addEntry(menu, QStringLiteral("Editar"), Theme::textPrimary);
+        remove = addEntry(menu, QStringLiteral("Excluir"), Theme::red700);
         break;
     case Look::IconsRedDelete:
+        edit = addEntry(menu, QStringLiteral("Editar"), Glyphs::edit, Theme::darkGrey, Theme::textPrimary);
         remove = addColoredEntry(menu, QStringLiteral("Excluir"), Glyphs::deleteIcon, Theme::red700);
         break;
     }
+    edit->setData(QStringLiteral("edit"));
     remove->setData(QStringLiteral("delete"));
-    QObject::connect(edit, &QAction::triggered, menu, [onEdit] {
+    QObject::connect(edit, &QAction::triggered, menu, [menu, onEdit] {
+        menu->close();
         if (onEdit)
             onEdit();
     });

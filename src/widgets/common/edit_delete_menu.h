@@ -27,9 +27,17 @@ enum class Look {
     IconsRedDelete,   // an edit icon; a red delete icon and a red "Excluir"
 };
 
-// An entry whose icon and text are drawn in `color` (a plain entry cannot
-// colour its text), added at the end of `menu`; choosing it closes the menu
-// and triggers the returned action.
+// An entry drawn by the menu's entry row, whose icon and text take their
+// own colours (a plain entry cannot colour its text), added at the end of
+// `menu`; choosing it closes the menu and triggers the returned action.
+// Rows line up with rows, icon under icon and text under text, but not
+// with the style's plain entries: every entry of a menu that holds a
+// coloured one is made here (separators may stay).
+QAction *addEntry(QMenu *menu, const QString &text, const IconFont::Glyph &glyph, const QColor &iconColor,
+                  const QColor &textColor);
+// The same without an icon.
+QAction *addEntry(QMenu *menu, const QString &text, const QColor &textColor);
+// An entry whose icon and text are both drawn in `color`.
 QAction *addColoredEntry(QMenu *menu, const QString &text, const IconFont::Glyph &glyph, const QColor &color);
 // The same with the text alone.
 QAction *addColoredEntry(QMenu *menu, const QString &text, const QColor &color);

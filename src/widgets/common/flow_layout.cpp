@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 FlowLayout::FlowLayout(int horizontalSpacing, int verticalSpacing, Qt::Alignment rowAlignment, QWidget *parent)
     : QLayout(parent), m_hSpacing(horizontalSpacing), m_vSpacing(verticalSpacing), m_rowAlignment(rowAlignment)
 {
@@ -53,11 +55,26 @@ void FlowLayout::setGeometry(const QRect &rect)
     arrange(rect, true);
 }
 
+void FlowLayout::setClearCorner(const QSize &corner)
+{
+    m_clearCorner = corner;
+    invalidate();
+}
+
+QSize FlowLayout::itemSize(QLayoutItem *item, int width) const
+{
+    QSize size = item->sizeHint();
+    if (size.width() > width)
+        size.setWidth(std::max(width, item->minimumSize().width()));
+    return size;
+}
+
 int FlowLayout::arrange(const QRect &rect, bool apply) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
     struct Row {
         QList<QLayoutItem *> items;
+        QList<QSize> sizes;
         int width = 0;
         int height = 0;
     };
@@ -65,31 +82,38 @@ int FlowLayout::arrange(const QRect &rect, bool apply) const
     for (QLayoutItem *item : m_items) {
         if (item->isEmpty())
             continue;
-        const QSize hint = item->sizeHint();
+        const QSize size = itemSize(item, area.width());
         Row &row = rows.last();
-        const int needed = row.items.isEmpty() ? hint.width() : row.width + m_hSpacing + hint.width();
+        const int needed = row.items.isEmpty() ? size.width() : row.width + m_hSpacing + size.width();
         if (!row.items.isEmpty() && needed > area.width()) {
             rows.append(Row{});
         }
         Row &target = rows.last();
-        target.width = target.items.isEmpty() ? hint.width() : target.width + m_hSpacing + hint.width();
-        target.height = std::max(target.height, hint.height());
+        target.width = target.items.isEmpty() ? size.width() : target.width + m_hSpacing + size.width();
+        target.height = std::max(target.height, size.height());
         target.items.append(item);
+        target.sizes.append(size);
     }
+    const auto rowLeft = [&](const Row &row) {
+        if (m_rowAlignment & Qt::AlignRight)
+            return area.right() + 1 - row.width;
+        if (m_rowAlignment & Qt::AlignHCenter)
+            return area.left() + (area.width() - row.width) / 2;
+        return area.left();
+    };
     int y = area.top();
+    if (!m_clearCorner.isEmpty() && !rows.constFirst().items.isEmpty()
+        && rowLeft(rows.constFirst()) + rows.constFirst().width > area.right() + 1 - m_clearCorner.width())
+        y += m_clearCorner.height();
     for (const Row &row : std::as_const(rows)) {
         if (row.items.isEmpty())
             continue;
-        int x = area.left();
-        if (m_rowAlignment & Qt::AlignRight)
-            x = area.right() + 1 - row.width;
-        else if (m_rowAlignment & Qt::AlignHCenter)
-            x = area.left() + (area.width() - row.width) / 2;
-        for (QLayoutItem *item : row.items) {
-            const QSize hint = item->sizeHint();
+        int x = rowLeft(row);
+        for (qsizetype i = 0; i < row.items.size(); ++i) {
+            const QSize size = row.sizes.at(i);
             if (apply)
-                item->setGeometry(QRect(QPoint(x, y + (row.height - hint.height()) / 2), hint));
-            x += hint.width() + m_hSpacing;
+                row.items.at(i)->setGeometry(QRect(QPoint(x, y + (row.height - size.height()) / 2), size));
+            x += size.width() + m_hSpacing;
         }
         y += row.height + m_vSpacing;
     }

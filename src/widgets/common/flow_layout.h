@@ -4,7 +4,10 @@
 #include <QList>
 
 // Lays its items out in rows that wrap when the width runs out, like words
-// in a line of text; rows can be aligned to the left, right or centre.
+// in a line of text; rows can be aligned to the left, right or centre. An
+// item wider than the whole width is given that width (no less than its
+// minimum size), so it is not cut at the layout's edge: a widget that can
+// give way (a chip that elides its name) shows itself whole, shortened.
 //
 //     auto *actions = new FlowLayout(8, 8, Qt::AlignRight);
 //     actions->addWidget(cancel);
@@ -26,11 +29,18 @@ public:
     QSize sizeHint() const override;
     void setGeometry(const QRect &rect) override;
 
+    // A corner at the top right that something else covers (a button over
+    // the items): where the first row would reach into it, the rows begin
+    // below it.
+    void setClearCorner(const QSize &corner);
+
 private:
     int arrange(const QRect &rect, bool apply) const;
+    QSize itemSize(QLayoutItem *item, int width) const;
 
     QList<QLayoutItem *> m_items;
     int m_hSpacing;
     int m_vSpacing;
     Qt::Alignment m_rowAlignment;
+    QSize m_clearCorner;
 };

@@ -2,7 +2,9 @@
 
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/common/column_share.h"
 #include "widgets/doctors/doctor_directory_section.h"
+#include "widgets/theme/text_lines.h"
 #include "widgets/theme/theme.h"
 
 #include <QAbstractItemView>
@@ -10,6 +12,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
+
+#include <cmath>
 #include <QHelpEvent>
 
 namespace MedicoCards {
@@ -73,13 +77,32 @@ QRect paintChip(QPainter *p, const QString &text, const QColor &color, int top, 
     return chip;
 }
 
-// A small grey icon (14) and a grey label (13) in `rect`, aligned as asked.
+constexpr int kDetailIcon = 14;
+constexpr int kDetailGap = 6;
+constexpr int kDetailLine = 20;
+constexpr int kNameLines = 2;
+
+QFont cardDetailFont() { return font(13, QFont::Normal); }
+QFont cardNameFont() { return font(18, QFont::Bold); }
+
+// The width a text wants in `font`, rounded up: a rect of the rounded
+// width would cut a text whose advance has a fraction.
+int roundedWidth(const QString &text, const QFont &font)
+{
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
+
+// The width a detail row wants: its icon and its whole label.
+int detailWidth(const QString &text) { return kDetailIcon + kDetailGap + roundedWidth(text, cardDetailFont()); }
+
+// A small grey icon (14) and a grey label (13) in `rect`, aligned as asked;
+// a label longer than the rect ends in "…".
 void paintDetail(QPainter *p, const QRect &rect, const Glyph &glyph, const QString &text, Qt::Alignment align)
 {
-    const QFont f = font(13, QFont::Normal);
+    const QFont f = cardDetailFont();
     const QFontMetrics metrics(f);
-    const int iconSize = 14;
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, rect.width() - iconSize - 6);
+    const int iconSize = kDetailIcon;
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, rect.width() - iconSize - kDetailGap);
     const int width = iconSize + 6 + metrics.horizontalAdvance(shown);
     const int x = (align & Qt::AlignRight) ? rect.right() - width + 1 : rect.left();
     const qreal dpr = p->device() ? p->device()->devicePixelRatioF() : 1.0;
@@ -91,7 +114,87 @@ void paintDetail(QPainter *p, const QRect &rect, const Glyph &glyph, const QStri
                 Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
+// The name's lines: two at most, wrapped between words, the second cut
+// with "…" when the name needs more.
+struct NameLines {
+    QStringList lines;
+    bool cut = false;
+    int height() const { return int(lines.size()) * QFontMetrics(cardNameFont()).height(); }
+};
+
+NameLines nameLines(const QString &name, int width)
+{
+    NameLines out;
+    out.lines = TextLines::lines(name, cardNameFont(), width, kNameLines, &out.cut);
+    return out;
+}
+
+void paintName(QPainter *p, const QRect &rect, const NameLines &name, Qt::Alignment align)
+{
+    const int lineHeight = QFontMetrics(cardNameFont()).height();
+    p->setPen(Theme::darkGrey);
+    p->setFont(cardNameFont());
+    for (qsizetype i = 0; i < name.lines.size(); ++i)
+        p->drawText(QRect(rect.left(), rect.top() + int(i) * lineHeight, rect.width(), lineHeight),
+                    align | Qt::AlignVCenter, name.lines.at(i));
+}
+
 } // namespace
+
+// Where the parts of a card lie, for painting it and for its tooltips.
+struct CardDelegate::Parts {
+    QRect nameRect;
+    NameLines name;
+    QRect crmRect;
+    QRect unitRect;
+    int chipTop = 0;
+    int chipWidth = 0;
+};
+
+CardDelegate::Parts CardDelegate::partsOf(const QRect &card, const Medico &medico) const
+{
+    Parts parts;
+    const QString crm = MedicosSectionRefactored::crmLine(medico);
+    const QString unit = QStringLiteral("Unidade: ") + medico.unit;
+    if (m_form == Form::Column) {
+        const int width = card.width() - 32;
+        parts.name = nameLines(medico.formattedName(), width);
+        parts.nameRect = QRect(card.left() + 16, card.top() + 24 + 80 + 12, width, parts.name.height());
+        parts.chipTop = parts.nameRect.bottom() + 1 + 8;
+        parts.chipWidth = width;
+        parts.unitRect = QRect(card.left() + 20, card.bottom() - 16 - kDetailLine, card.width() - 40, kDetailLine);
+        parts.crmRect = parts.unitRect.translated(0, -kDetailLine - 4);
+        return parts;
+    }
+    // The row: the name (above the chip) and the two detail rows share the
+    // width between the avatar and the button by what they hold. The
+    // details keep their whole width while the name can wrap to two lines
+    // to make room; the name takes whatever is left over.
+    const int textLeft = card.left() + 16 + 60 + 16;
+    const int trailing = card.right() - 52;
+    const int gap = 16;
+    const int available = std::max(0, trailing - textLeft - gap);
+    const QString name = medico.formattedName();
+    const int nameWant = roundedWidth(name, cardNameFont());
+    const int nameLeast = TextLines::narrowestFor(name, cardNameFont(), kNameLines);
+    const int detailsWant = std::max(detailWidth(crm), detailWidth(unit));
+    QList<int> widths = ColumnShare::widths({nameWant, detailsWant}, {nameLeast, detailsWant}, available, 0);
+    if (widths.at(0) + widths.at(1) > available) {
+        // Not even so: the details give way too, down to a short label.
+        const int detailsLeast = std::min(detailsWant, detailWidth(QStringLiteral("Unidade: ")) + 40);
+        widths[1] = std::max(detailsLeast, available - nameLeast);
+        widths[0] = std::max(1, available - widths.at(1));
+    }
+    parts.name = nameLines(name, widths.at(0));
+    const int chipHeight = QFontMetrics(font(12, QFont::Medium)).height() + 6;
+    const int block = parts.name.height() + 4 + chipHeight;
+    parts.nameRect = QRect(textLeft, card.center().y() - block / 2, widths.at(0), parts.name.height());
+    parts.chipTop = parts.nameRect.bottom() + 1 + 4;
+    parts.chipWidth = widths.at(0);
+    parts.crmRect = QRect(trailing - widths.at(1), card.center().y() - kDetailLine - 2, widths.at(1), kDetailLine);
+    parts.unitRect = parts.crmRect.translated(0, kDetailLine + 4);
+    return parts;
+}
 
 void CardModel::setDoctors(const QList<Medico> &doctors, std::optional<int> limit, bool progressRow)
 {
@@ -191,18 +294,11 @@ void CardDelegate::paintColumn(QPainter *p, const QRect &card, const Medico &med
     const QColor color = MedicosSectionRefactored::themeColor(medico.colorTheme);
     const int cx = card.center().x();
     paintAvatar(p, QPoint(cx, card.top() + 24 + 40), 40, medico.initials, color, 32);
-    const QFont nameFont = font(18, QFont::Bold);
-    const QFontMetrics nameMetrics(nameFont);
-    const QRect nameRect(card.left() + 16, card.top() + 24 + 80 + 12, card.width() - 32, nameMetrics.height());
-    p->setPen(Theme::darkGrey);
-    p->setFont(nameFont);
-    p->drawText(nameRect, Qt::AlignCenter, nameMetrics.elidedText(medico.formattedName(), Qt::ElideRight, nameRect.width()));
-    paintChip(p, medico.specialty, color, nameRect.bottom() + 8, card.width() - 32, cx, -1, false);
-    const int lineHeight = 20;
-    const QRect unitLine(card.left() + 20, card.bottom() - 16 - lineHeight, card.width() - 40, lineHeight);
-    const QRect crmLine = unitLine.translated(0, -lineHeight - 4);
-    paintDetail(p, crmLine, Glyphs::medicalServices, MedicosSectionRefactored::crmLine(medico), Qt::AlignLeft);
-    paintDetail(p, unitLine, Glyphs::business, QStringLiteral("Unidade: ") + medico.unit, Qt::AlignLeft);
+    const Parts parts = partsOf(card, medico);
+    paintName(p, parts.nameRect, parts.name, Qt::AlignHCenter);
+    paintChip(p, medico.specialty, color, parts.chipTop, parts.chipWidth, cx, -1, false);
+    paintDetail(p, parts.crmRect, Glyphs::medicalServices, MedicosSectionRefactored::crmLine(medico), Qt::AlignLeft);
+    paintDetail(p, parts.unitRect, Glyphs::business, QStringLiteral("Unidade: ") + medico.unit, Qt::AlignLeft);
 }
 
 void CardDelegate::paintRow(QPainter *p, const QRect &card, const Medico &medico) const
@@ -210,23 +306,24 @@ void CardDelegate::paintRow(QPainter *p, const QRect &card, const Medico &medico
     const QColor color = MedicosSectionRefactored::themeColor(medico.colorTheme);
     const QPoint avatar(card.left() + 16 + 30, card.center().y());
     paintAvatar(p, avatar, 30, medico.initials, color, 24);
-    const int textLeft = avatar.x() + 30 + 16;
-    const int trailing = card.right() - 52;
-    const int detailsWidth = std::min(320, (trailing - textLeft) * 2 / 5);
-    const int nameWidth = trailing - textLeft - detailsWidth - 16;
-    const QFont nameFont = font(18, QFont::Bold);
-    const QFontMetrics nameMetrics(nameFont);
-    const QRect nameRect(textLeft, card.center().y() - nameMetrics.height() - 2, nameWidth, nameMetrics.height());
-    p->setPen(Theme::darkGrey);
-    p->setFont(nameFont);
-    p->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-                nameMetrics.elidedText(medico.formattedName(), Qt::ElideRight, nameRect.width()));
-    paintChip(p, medico.specialty, color, card.center().y() + 4, nameWidth, 0, textLeft, true);
-    const int lineHeight = 20;
-    const QRect crmRect(trailing - detailsWidth, card.center().y() - lineHeight - 2, detailsWidth, lineHeight);
-    paintDetail(p, crmRect, Glyphs::medicalServices, MedicosSectionRefactored::crmLine(medico), Qt::AlignRight);
-    paintDetail(p, crmRect.translated(0, lineHeight + 4), Glyphs::business, QStringLiteral("Unidade: ") + medico.unit,
-                Qt::AlignRight);
+    const Parts parts = partsOf(card, medico);
+    paintName(p, parts.nameRect, parts.name, Qt::AlignLeft);
+    paintChip(p, medico.specialty, color, parts.chipTop, parts.chipWidth, 0, parts.nameRect.left(), true);
+    paintDetail(p, parts.crmRect, Glyphs::medicalServices, MedicosSectionRefactored::crmLine(medico), Qt::AlignRight);
+    paintDetail(p, parts.unitRect, Glyphs::business, QStringLiteral("Unidade: ") + medico.unit, Qt::AlignRight);
+}
+
+QString CardDelegate::toolTipAt(const QRect &cell, const Medico &medico, QPoint pos) const
+{
+    const Parts parts = partsOf(cardRect(cell), medico);
+    if (parts.name.cut && parts.nameRect.contains(pos))
+        return medico.formattedName();
+    for (const auto &[rect, text] : {std::pair{parts.crmRect, MedicosSectionRefactored::crmLine(medico)},
+                                     std::pair{parts.unitRect, QStringLiteral("Unidade: ") + medico.unit}}) {
+        if (rect.contains(pos) && detailWidth(text) > rect.width())
+            return text;
+    }
+    return {};
 }
 
 bool CardDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
@@ -247,12 +344,20 @@ bool CardDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const Q
 bool CardDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                              const QModelIndex &index)
 {
-    if (event->type() == QEvent::ToolTip && m_form == Form::Column && m_canEdit && m_canEdit()
-        && !index.data(ProgressRole).toBool() && menuButtonRect(option.rect).contains(event->pos())) {
+    if (event->type() != QEvent::ToolTip || index.data(ProgressRole).toBool())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    if (m_form == Form::Column && m_canEdit && m_canEdit() && menuButtonRect(option.rect).contains(event->pos())) {
         QToolTip::showText(event->globalPos(), QStringLiteral("Opções"), view->viewport(), menuButtonRect(option.rect));
         return true;
     }
-    return QStyledItemDelegate::helpEvent(event, view, option, index);
+    // A name or a detail row cut short is shown whole.
+    const QString whole = toolTipAt(option.rect, index.data(MedicoRole).value<Medico>(), event->pos());
+    if (!whole.isEmpty()) {
+        QToolTip::showText(event->globalPos(), Theme::plainToolTip(whole), view->viewport(), option.rect);
+        return true;
+    }
+    QToolTip::hideText();
+    return true;
 }
 
 } // namespace MedicoCards

@@ -40,7 +40,10 @@ private:
 // the list. For users who may edit, a menu button with three dots (the
 // strip's in the top right corner, the list's at the end of the row);
 // others see a chevron at the end of a list row. A release on the menu
-// button asks for the menu instead of counting as a tap on the card.
+// button asks for the menu instead of counting as a tap on the card. The
+// display name wraps between words to a second line (then "…", whole in
+// the tooltip); in a row the details keep their whole width while the name
+// can wrap to make room.
 class CardDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -62,6 +65,9 @@ public:
 
     // Where the menu button of a card drawn in `cell` lies.
     QRect menuButtonRect(const QRect &cell) const;
+    // What the tooltip at `pos` of a card drawn in `cell` shows: the name
+    // or a detail row whole where the card cuts it, else nothing.
+    QString toolTipAt(const QRect &cell, const Medico &medico, QPoint pos) const;
     // Whether the release the view is handling asked for the menu (the view
     // still reports it as a click); clears the mark.
     bool takeMenuRelease() { return std::exchange(m_menuRelease, false); }
@@ -70,6 +76,8 @@ Q_SIGNALS:
     void menuRequested(const Medico &medico, QPoint globalPos);
 
 private:
+    struct Parts;
+    Parts partsOf(const QRect &card, const Medico &medico) const;
     QRect cardRect(const QRect &cell) const;
     void paintColumn(QPainter *painter, const QRect &card, const Medico &medico) const;
     void paintRow(QPainter *painter, const QRect &card, const Medico &medico) const;

@@ -23,6 +23,9 @@ using IconFont::Style;
 
 namespace {
 
+constexpr int kStatsMargin = 16;        // above and below the content
+constexpr int kStatsLeastMargin = 8;
+
 // A drop-down as wide as the category it shows (not as its widest one), so
 // that the title beside it keeps its room in a narrow card.
 class CategoryBox : public QComboBox {
@@ -71,9 +74,9 @@ QList<StatsCard::Figure> StatsCard::figuresOf(const QString &category)
 
 StatsCard::StatsCard(QWidget *parent)
     : BaseCard(parent), m_category(QStringLiteral("Telefonia")), m_box(new CategoryBox), m_figures(new QWidget),
-      m_figuresLayout(new QVBoxLayout(m_figures)), m_title(new ClampedText(QStringLiteral("Estatísticas de Atendimento"), 2))
+      m_figuresLayout(new QVBoxLayout(m_figures)), m_title(new ClampedText(QStringLiteral("Estatísticas de Atendimento")))
 {
-    column()->setContentsMargins(20, 16, 20, 16);
+    column()->setContentsMargins(20, kStatsMargin, 20, kStatsMargin);
     auto *header = new QHBoxLayout;
     m_title->setObjectName(QStringLiteral("statsTitle"));
     m_title->setColor(Theme::darkGrey);
@@ -90,9 +93,10 @@ StatsCard::StatsCard(QWidget *parent)
     m_figuresLayout->setContentsMargins(0, 0, 0, 0);
     m_figuresLayout->setSpacing(0);
     // Spread over the card's height (the stretches keep them off the
-    // header). The title gives up its second line where the three would not
-    // fit under it (see fitTitle); should they still not fit, they scroll
-    // rather than overlap.
+    // header). The title is whole, on as many lines as it needs beside the
+    // drop-down: where the three would not fit under it, the card's padding
+    // above and below gives way first (see fitHeader); should they still
+    // not fit, they scroll rather than overlap.
     column()->addWidget(scrollingInside(m_figures, QStringLiteral("statFigures")), 1);
     connect(m_box, &QComboBox::currentTextChanged, this, [this](const QString &category) {
         m_category = category;
@@ -138,23 +142,21 @@ void StatsCard::showFigures()
 void StatsCard::resizeEvent(QResizeEvent *event)
 {
     BaseCard::resizeEvent(event);
-    fitTitle();
+    fitHeader();
 }
 
-void StatsCard::fitTitle()
+void StatsCard::fitHeader()
 {
-    // Two lines of title while the three figures fit under them; in the
-    // shortest cards (two columns just above 700 px) one line, cut, and the
-    // whole title as its tooltip.
-    const QMargins margins = column()->contentsMargins();
+    // The padding above and below, as much of 16 px as the title's lines
+    // and the three figures leave (the shortest cards, two columns just
+    // above 700 px, with a title on two lines), down to 8.
     const int figures = m_figuresLayout->sizeHint().height();
-    const int room = height() - margins.top() - margins.bottom() - column()->spacing() - figures;
-    const int titleWidth = m_title->width();
-    const QFontMetrics metrics(m_title->font());
-    const int wrapped = metrics.horizontalAdvance(m_title->text()) > titleWidth ? 2 : 1;
-    const int header = std::max(wrapped * metrics.lineSpacing(), m_box->sizeHint().height());
-    m_title->setMaxLines(header <= room ? 2 : 1);
-    m_title->setToolTip(m_title->isClampedAt(titleWidth) ? Theme::plainToolTip(m_title->text()) : QString());
+    const int header = std::max(m_title->heightForWidth(m_title->width()), m_box->sizeHint().height());
+    const int spare = height() - header - figures;
+    const int margin = std::clamp(spare / 2, kStatsLeastMargin, kStatsMargin);
+    const QMargins margins = column()->contentsMargins();
+    if (margins.top() != margin)
+        column()->setContentsMargins(margins.left(), margin, margins.right(), margin);
 }
 
 QStringList StatsCard::shownFigures() const

@@ -34,7 +34,7 @@ public:
     // The titles and values shown, for tests: "title=value".
     QStringList shownFigures() const;
 
-    // The title, on two lines at most (one in the shortest cards).
+    // The title, whole, wrapped beside the drop-down.
     ClampedText *title() const { return m_title; }
 
 protected:
@@ -42,7 +42,7 @@ protected:
 
 private:
     void showFigures();
-    void fitTitle();
+    void fitHeader();
 
     QString m_category;
     QComboBox *m_box;

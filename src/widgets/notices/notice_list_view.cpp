@@ -261,9 +261,11 @@ public:
         auto *menu = new QMenu(m_menuButton);
         menu->setObjectName(QStringLiteral("actionsMenu"));
         menu->setStyleSheet(QStringLiteral("QMenu { background: white; }"));
+        // Entry rows like the red "Excluir" below, so that icons and texts
+        // line up.
         const auto item = [&](const QString &text, const char *value, const Glyph &glyph, const QColor &color,
                               std::function<void()> action) {
-            QAction *a = menu->addAction(IconFont::icon(glyph, color, 20), text);
+            QAction *a = EditDeleteMenu::addEntry(menu, text, glyph, color, Theme::textPrimary);
             a->setData(QLatin1String(value));
             connect(a, &QAction::triggered, this, [action] { call(action); });
         };

@@ -13,6 +13,7 @@
 #include "widgets/common/route_names.h"
 #include "widgets/common/window_watcher.h"
 #include "widgets/shell/dashboard_header.h"
+#include "widgets/theme/text_lines.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 
@@ -123,7 +124,7 @@ public:
         case Qt::DisplayRole:
             return user.name;
         case Qt::ToolTipRole: {
-            // The whole name (and function), however far the row cuts them.
+            // The name and the function, as the row shows them.
             const QString function = user.functionText();
             return function.isEmpty() ? user.name : user.name + QLatin1Char('\n') + function;
         }
@@ -175,19 +176,23 @@ namespace {
 
 // Paints one ranking row: a white rounded box with the accent at its left,
 // the position, the avatar, the name with its symbol (and the function on
-// wide windows) and the score.
+// wide windows) and the score. The name and the function take the row's
+// free width and wrap between words (TextLines), the row as tall as they
+// need: a long name is read whole, not cut.
 class RankingItemDelegate : public QStyledItemDelegate {
 public:
-    RankingItemDelegate(const RankingListModel *model, AvatarPictures *pictures, QObject *parent)
-        : QStyledItemDelegate(parent), m_model(model), m_pictures(pictures)
+    RankingItemDelegate(const RankingListModel *model, AvatarPictures *pictures, QListView *view)
+        : QStyledItemDelegate(view), m_model(model), m_pictures(pictures), m_view(view)
     {
     }
 
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const RowSizes &s = sizes();
-        const int content = std::max(2 * s.avatarRadius, m_model->isNarrow() ? s.nameText + 8 : s.nameText + 30);
-        return {200, content + 2 * kPadding + kItemGap};
+        const int least = std::max(2 * s.avatarRadius, m_model->isNarrow() ? s.nameText + 8 : s.nameText + 30);
+        // The box is 3 px shorter than the row's content allows (its shadow).
+        const int texts = textsHeight(index, option.font, textWidth(index, option.font, m_view->viewport()->width())) + 3;
+        return {200, std::max(least, texts) + 2 * kPadding + kItemGap};
     }
 
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -196,7 +201,7 @@ public:
         const QColor accent = index.data(RankingSection::AccentRole).value<QColor>();
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(option.rect).adjusted(3, 0, -3, -kItemGap - 3);
+        const QRectF box = boxOf(option.rect);
 
         // The soft shadow, 2 px down.
         p->setPen(Qt::NoPen);
@@ -213,7 +218,7 @@ public:
         p->fillRect(QRectF(box.left(), box.top(), kAccentWidth, box.height()), accent);
         p->restore();
 
-        QRectF content = box.adjusted(kAccentWidth + kPadding, kPadding, -kPadding, -kPadding);
+        QRectF content = contentOf(box);
         QFont base = option.font;
 
         // The position.
@@ -250,51 +255,31 @@ public:
         } else {
             // A picture on its way: a transparent circle, as its background.
         }
-        content.setLeft(circle.right() + 12);
 
         // The score at the right.
-        QFont score = base;
-        score.setPixelSize(s.scoreText);
-        score.setBold(true);
+        const QFont score = scoreFont(base);
         p->setFont(score);
         const QString scoreText = index.data(RankingSection::ScoreRole).toString();
-        const qreal scoreWidth = QFontMetricsF(score).horizontalAdvance(scoreText) + 1;
+        const qreal scoreWidth = scoreWidthOf(index, base);
         p->setPen(accent);
         p->drawText(QRectF(content.right() - scoreWidth, content.top(), scoreWidth, content.height()),
                     Qt::AlignRight | Qt::AlignVCenter, scoreText);
-        content.setRight(content.right() - scoreWidth - 8);
 
-        // The name with its symbol, and the function under it.
-        QFont name = base;
-        name.setPixelSize(s.nameText);
-        name.setWeight(QFont::DemiBold);
-        // The symbols in colour, whatever other face holds them too.
-        name.setFamilies({base.family(), QStringLiteral("Noto Color Emoji")});
-        const QString function = index.data(RankingSection::FunctionRole).toString();
-        // A long name gives way; its symbol stays.
-        const QFontMetricsF nameMetrics(name);
-        const QString symbol = QLatin1Char(' ') + index.data(RankingSection::SymbolRole).toString();
-        const QString nameText =
-            nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                   content.width() - nameMetrics.horizontalAdvance(symbol)) +
-            symbol;
+        // The name with its symbol, and the function under it, centred
+        // together beside the avatar.
+        const int width = textWidth(index, base, option.rect.width());
+        const QPoint topLeft(int(circle.right()) + 12,
+                             int(content.center().y() - textsHeight(index, base, width) / 2.0));
+        const QFont name = nameFont(base);
         p->setFont(name);
         p->setPen(Theme::textPrimary);
-        if (function.isEmpty()) {
-            p->drawText(content, Qt::AlignLeft | Qt::AlignVCenter, nameText);
-        } else {
-            QFont small = base;
-            small.setPixelSize(14);
-            const QFontMetricsF smallMetrics(small);
-            const qreal height = nameMetrics.height() + smallMetrics.height();
-            const qreal top = content.center().y() - height / 2;
-            p->drawText(QRectF(content.left(), top, content.width(), nameMetrics.height()),
-                        Qt::AlignLeft | Qt::AlignVCenter, nameText);
-            p->setFont(small);
+        const QString nameText = nameWithSymbol(index);
+        TextLines::draw(p, topLeft, nameText, width);
+        const QString function = index.data(RankingSection::FunctionRole).toString();
+        if (!function.isEmpty()) {
+            p->setFont(functionFont(base));
             p->setPen(Theme::greyDark);
-            p->drawText(QRectF(content.left(), top + nameMetrics.height(), content.width(), smallMetrics.height()),
-                        Qt::AlignLeft | Qt::AlignVCenter,
-                        smallMetrics.elidedText(function, Qt::ElideRight, content.width()));
+            TextLines::draw(p, topLeft + QPoint(0, TextLines::height(nameText, name, width)), function, width);
         }
         p->restore();
     }
@@ -302,8 +287,64 @@ public:
 private:
     const RowSizes &sizes() const { return m_model->isNarrow() ? kNarrow : kWide; }
 
+    static QRectF boxOf(const QRect &row) { return QRectF(row).adjusted(3, 0, -3, -kItemGap - 3); }
+    static QRectF contentOf(const QRectF &box)
+    {
+        return box.adjusted(kAccentWidth + kPadding, kPadding, -kPadding, -kPadding);
+    }
+
+    QFont nameFont(const QFont &base) const
+    {
+        QFont name = base;
+        name.setPixelSize(sizes().nameText);
+        name.setWeight(QFont::DemiBold);
+        // The symbols in colour, whatever other face holds them too.
+        name.setFamilies({base.family(), QStringLiteral("Noto Color Emoji")});
+        return name;
+    }
+    static QFont functionFont(const QFont &base)
+    {
+        QFont small = base;
+        small.setPixelSize(14);
+        return small;
+    }
+    QFont scoreFont(const QFont &base) const
+    {
+        QFont score = base;
+        score.setPixelSize(sizes().scoreText);
+        score.setBold(true);
+        return score;
+    }
+    qreal scoreWidthOf(const QModelIndex &index, const QFont &base) const
+    {
+        return QFontMetricsF(scoreFont(base)).horizontalAdvance(index.data(RankingSection::ScoreRole).toString()) + 1;
+    }
+    static QString nameWithSymbol(const QModelIndex &index)
+    {
+        const QString symbol = index.data(RankingSection::SymbolRole).toString();
+        const QString name = index.data(Qt::DisplayRole).toString();
+        return symbol.isEmpty() ? name : name + QLatin1Char(' ') + symbol;
+    }
+
+    // The width the name and the function wrap at in a row `rowWidth` wide:
+    // what the position, the avatar, the gaps and the score leave.
+    int textWidth(const QModelIndex &index, const QFont &base, int rowWidth) const
+    {
+        const RowSizes &s = sizes();
+        const QRectF content = contentOf(boxOf(QRect(0, 0, rowWidth, 100)));
+        const qreal taken = s.positionSlot + 2 * s.avatarRadius + 12 + 8 + scoreWidthOf(index, base);
+        return std::max(1, int(content.width() - taken));
+    }
+    int textsHeight(const QModelIndex &index, const QFont &base, int width) const
+    {
+        const QString function = index.data(RankingSection::FunctionRole).toString();
+        return TextLines::height(nameWithSymbol(index), nameFont(base), width)
+               + TextLines::height(function, functionFont(base), width);
+    }
+
     const RankingListModel *m_model;
     AvatarPictures *m_pictures;
+    QListView *m_view;
 };
 
 } // namespace
@@ -440,7 +481,9 @@ QWidget *RankingSection::buildCard(bool canSeeHistory)
     m_list->setObjectName(QStringLiteral("rankingList"));
     m_list->setModel(m_model);
     m_list->setItemDelegate(new RankingItemDelegate(m_model, new AvatarPictures(m_list->viewport()), m_list));
-    m_list->setUniformItemSizes(true);
+    // Rows as tall as their wrapped names at the list's width, measured
+    // again when it changes.
+    m_list->setResizeMode(QListView::Adjust);
     Theme::makeCardList(m_list);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QFontMetricsF>
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -21,6 +22,9 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace DutyGrid {
 
@@ -37,6 +41,8 @@ constexpr int kClockSize = 14;
 constexpr int kClockGap = 4;
 constexpr qreal kChipRadius = 8;
 constexpr qreal kNamePx = 12;
+constexpr int kBinInset = 2;          // the bin from the cell's top right corner
+constexpr int kBinGap = 2;            // between the bin and the chips
 
 QFont chipFont()
 {
@@ -55,23 +61,60 @@ DoctorChip::DoctorChip(DoctorDragData data, QWidget *parent)
 {
     setObjectName(QStringLiteral("doctorChip"));
     setCursor(Qt::OpenHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // As wide as its name, narrower where its cell is: the name then ends
+    // in "…" and the tooltip names the doctor whole.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setAccessibleName(m_data.doctor.name);
-    // "null" and the empty text are no hours, as everywhere in the schedule.
-    const std::optional<QString> hours = m_data.doctor.hours();
-    setToolTip(hours ? Theme::plainToolTip(QStringLiteral("Horário: ") + *hours) : QStringLiteral("Sem horário específico"));
+    updateToolTip();
 }
 
 bool DoctorChip::hasClock() const { return m_data.doctor.hours().has_value(); }
 
+int DoctorChip::extraWidth() const
+{
+    return 2 * (kChipPadding + kLabelPadding) + (hasClock() ? kClockGap + kClockSize : 0);
+}
+
+QString DoctorChip::shownName() const
+{
+    // Until a layout gives it a width, it is as wide as its name.
+    if (!testAttribute(Qt::WA_Resized))
+        return m_shortName;
+    return QFontMetrics(chipFont()).elidedText(m_shortName, Qt::ElideRight, std::max(0, width() - extraWidth()));
+}
+
+bool DoctorChip::isElided() const { return shownName() != m_shortName; }
+
+void DoctorChip::updateToolTip()
+{
+    // "null" and the empty text are no hours, as everywhere in the schedule.
+    const std::optional<QString> hours = m_data.doctor.hours();
+    const QString tip = hours ? QStringLiteral("Horário: ") + *hours : QStringLiteral("Sem horário específico");
+    setToolTip(Theme::plainToolTip(isElided() ? m_data.doctor.name + QLatin1Char('\n') + tip : tip));
+}
+
 QSize DoctorChip::sizeHint() const
 {
     const QFontMetrics fm(chipFont());
-    int width = 2 * (kChipPadding + kLabelPadding) + fm.horizontalAdvance(m_shortName);
-    if (hasClock())
-        width += kClockGap + kClockSize;
     const int height = 2 * (kChipPadding + 3) + qMax(fm.height(), kClockSize);
-    return {width, height};
+    // Rounded up: the name's advance has a fraction, and a chip of the
+    // rounded-down width would cut it.
+    const int name = int(std::ceil(QFontMetricsF(chipFont()).horizontalAdvance(m_shortName)));
+    return {extraWidth() + name, height};
+}
+
+QSize DoctorChip::minimumSizeHint() const
+{
+    // Room for a letter and the "…".
+    const QFontMetrics fm(chipFont());
+    return {std::min(sizeHint().width(), extraWidth() + fm.horizontalAdvance(m_shortName.left(1) + QChar(0x2026))),
+            sizeHint().height()};
+}
+
+void DoctorChip::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateToolTip();
 }
 
 void DoctorChip::paintEvent(QPaintEvent *)
@@ -87,7 +130,7 @@ void DoctorChip::paintEvent(QPaintEvent *)
         p.drawRoundedRect(box, kChipRadius, kChipRadius);
         p.setFont(chipFont());
         p.setPen(Theme::darkGrey);
-        p.drawText(rect(), Qt::AlignCenter, m_shortName);
+        p.drawText(rect(), Qt::AlignCenter, shownName());
         return;
     }
     p.setPen(QPen(QColor(0xDD, 0xDD, 0xDD), 1));
@@ -95,10 +138,11 @@ void DoctorChip::paintEvent(QPaintEvent *)
     p.drawRoundedRect(box, kChipRadius, kChipRadius);
     const QFontMetrics fm(chipFont());
     const int left = kChipPadding + kLabelPadding;
-    const int textWidth = fm.horizontalAdvance(m_shortName);
+    const QString name = shownName();
+    const int textWidth = fm.horizontalAdvance(name);
     p.setFont(chipFont());
     p.setPen(Theme::darkGrey);
-    p.drawText(QRect(left, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, m_shortName);
+    p.drawText(QRect(left, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, name);
     if (hasClock()) {
         const QPixmap clock = IconFont::pixmap(Glyphs::schedule, Theme::greyDark, kClockSize, devicePixelRatioF());
         p.drawPixmap(QPoint(left + textWidth + kClockGap, (height() - kClockSize) / 2), clock);
@@ -246,6 +290,12 @@ DutyCell::DutyCell(int unitId, int day, QString slot, QList<DoctorEntry> doctors
         connect(remove, &QToolButton::clicked, this, &DutyCell::deleteRequested);
         m_delete = remove;
         remove->raise();
+        // The chips keep clear of it: where their first row would reach
+        // under it, they begin below it.
+        const QSize bin = remove->sizeHint();
+        const QMargins m = layout->contentsMargins();
+        chips->setClearCorner(QSize(bin.width() + kBinInset + kBinGap - m.right(),
+                                    bin.height() + kBinInset + kBinGap - m.top()));
     }
 }
 
@@ -274,7 +324,7 @@ void DutyCell::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (m_delete) {
         const QSize size = m_delete->sizeHint();
-        m_delete->setGeometry(width() - size.width() - 2, 2, size.width(), size.height());
+        m_delete->setGeometry(width() - size.width() - kBinInset, kBinInset, size.width(), size.height());
         m_delete->raise();
     }
 }

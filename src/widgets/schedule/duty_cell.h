@@ -15,7 +15,9 @@ class QMimeData;
 namespace DutyGrid {
 
 // One doctor of a cell: a compact grey chip with the short name and, when the
-// doctor has own hours, a clock; the tooltip tells the hours. Pressed and
+// doctor has own hours, a clock; the tooltip tells the hours. In a cell
+// narrower than it, it takes the cell's width and its name ends in "…"; the
+// tooltip then names the doctor whole above the hours. Pressed and
 // moved it is dragged with its DoctorDragData: a red chip follows the
 // pointer, held where it was grabbed, while a faded grey chip keeps its
 // place; the drag runs under DragTracker. A press and release without moving
@@ -27,6 +29,9 @@ public:
 
     const DoctorDragData &dragData() const { return m_data; }
     QString shortName() const { return m_shortName; }
+    // The name as drawn at the chip's width.
+    QString shownName() const;
+    bool isElided() const;
     bool hasClock() const;
     bool isBeingDragged() const { return m_dragging; }
     // The payload a drop target receives.
@@ -35,19 +40,23 @@ public:
     QPixmap dragPixmap() const;
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     void clicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void startDrag();
+    // The padding and the clock beside the name.
+    int extraWidth() const;
+    void updateToolTip();
 
     DoctorDragData m_data;
     QString m_shortName;
@@ -61,7 +70,7 @@ private:
 // every dragged doctor chip, also one of its own, and is tinted red while a
 // chip is held over it; a press anywhere in it is a tap; a cell made with a
 // delete action shows a red bin in its top right corner while it has
-// doctors.
+// doctors, with no chip under it.
 class DutyCell : public QWidget {
     Q_OBJECT
 public:

@@ -42,7 +42,6 @@ constexpr int kChipHeight = 28;
 constexpr int kAvatar = 24;
 constexpr int kDescriptionGap = 6;
 constexpr int kChipGap = 10;
-constexpr int kShadow = 8;    // room around the carried picture for its shadow
 constexpr int kLayoutBatch = 40;
 
 using Theme::font;
@@ -51,20 +50,24 @@ QFont titleFont() { return font(15, QFont::Bold); }
 QFont descriptionFont() { return font(14, QFont::Normal); }
 QFont chipFont() { return font(13, QFont::Medium); }
 
+using Place = CardDelegate::Place;
+
 // The card's texts keep their line breaks and wrap between words, inside a
 // word only when it is longer than the line (TextLines), measured and drawn
-// alike. The title's lines run from beside the handle to the card's edge;
-// the first one stops before the pencil and the bin.
-int titleWidth(int cardWidth) { return cardWidth - 2 * kPad - kHandle - kGap; }
-int titleFirstLineWidth(int cardWidth) { return titleWidth(cardWidth) - 2 * kButton - 4; }
+// alike. The title's lines run from beside the handle (from the card's
+// padding where it has none) to the card's edge; the first one stops before
+// the pencil and the bin.
+int titleLeft(Place place) { return kPad + (place == Place::InColumn ? kHandle + kGap : 0); }
+int titleWidth(int cardWidth, Place place) { return cardWidth - kPad - titleLeft(place); }
+int titleFirstLineWidth(int cardWidth, Place place) { return titleWidth(cardWidth, place) - 2 * kButton - 4; }
 int titleTop() { return (kButton - QFontMetrics(titleFont()).height()) / 2; }
-int titleHeight(const KanbanTask &task, int cardWidth)
+int titleHeight(const KanbanTask &task, int cardWidth, Place place)
 {
-    return TextLines::height(task.title, titleFont(), titleWidth(cardWidth), titleFirstLineWidth(cardWidth));
+    return TextLines::height(task.title, titleFont(), titleWidth(cardWidth, place), titleFirstLineWidth(cardWidth, place));
 }
-int firstRowHeight(const KanbanTask &task, int cardWidth)
+int firstRowHeight(const KanbanTask &task, int cardWidth, Place place)
 {
-    return std::max(kButton, std::max(0, titleTop()) + titleHeight(task, cardWidth));
+    return std::max(kButton, std::max(0, titleTop()) + titleHeight(task, cardWidth, place));
 }
 
 QString assigneeLabel(const KanbanTask &task)
@@ -134,9 +137,9 @@ QVariant CardModel::data(const QModelIndex &index, int role) const
 
 QRect CardDelegate::cardRect(const QRect &cell) { return cell.adjusted(kCellX, kCellY, -kCellX, -kCellY); }
 
-int CardDelegate::cardHeight(const KanbanTask &task, int cardWidth)
+int CardDelegate::cardHeight(const KanbanTask &task, int cardWidth, Place place)
 {
-    int height = kPad + firstRowHeight(task, cardWidth);
+    int height = kPad + firstRowHeight(task, cardWidth, place);
     if (!task.description.isEmpty())
         height += kDescriptionGap + TextLines::height(task.description, descriptionFont(), cardWidth - 2 * kPad);
     return height + kChipGap + kChipHeight + kPad;
@@ -175,25 +178,25 @@ CardPart CardDelegate::partAt(const QRect &card, const KanbanTask &task, QPoint 
     return CardPart::Body;
 }
 
-void CardDelegate::paintCard(QPainter *p, const QRect &card, const KanbanTask &task)
+void CardDelegate::paintCard(QPainter *p, const QRect &card, const KanbanTask &task, Place place)
 {
     const qreal dpr = p->device() ? p->device()->devicePixelRatioF() : 1.0;
     p->setPen(Qt::NoPen);
     p->setBrush(Qt::white);
     p->drawRoundedRect(QRectF(card), kRadius, kRadius);
 
-    // The first row: handle, title, pencil and bin.
-    const QRect handle = handleRect(card);
-    p->drawPixmap(handle.topLeft(), IconFont::pixmap(Glyphs::dragHandle, Theme::grey, kHandle, dpr));
+    // The first row: handle (in a column), title, pencil and bin.
+    if (place == Place::InColumn)
+        p->drawPixmap(handleRect(card).topLeft(), IconFont::pixmap(Glyphs::dragHandle, Theme::grey, kHandle, dpr));
     p->setFont(titleFont());
     p->setPen(Theme::textPrimary);
-    TextLines::draw(p, QPoint(handle.right() + 1 + kGap, card.top() + kPad + std::max(0, titleTop())), task.title,
-                    titleWidth(card.width()), titleFirstLineWidth(card.width()));
+    TextLines::draw(p, QPoint(card.left() + titleLeft(place), card.top() + kPad + std::max(0, titleTop())), task.title,
+                    titleWidth(card.width(), place), titleFirstLineWidth(card.width(), place));
     for (const auto &[rect, glyph] : {std::pair{editRect(card), Glyphs::edit}, std::pair{deleteRect(card), Glyphs::deleteIcon}})
         p->drawPixmap(rect.center() - QPoint(9, 9) + QPoint(1, 1), IconFont::pixmap(glyph, Theme::grey, 18, dpr));
 
     // The whole description.
-    int y = card.top() + kPad + firstRowHeight(task, card.width());
+    int y = card.top() + kPad + firstRowHeight(task, card.width(), place);
     if (!task.description.isEmpty()) {
         y += kDescriptionGap;
         const int width = card.width() - 2 * kPad;
@@ -227,18 +230,14 @@ void CardDelegate::paintCard(QPainter *p, const QRect &card, const KanbanTask &t
 
 QPixmap CardDelegate::dragImage(const KanbanTask &task, qreal devicePixelRatio)
 {
-    const QSize size(dragImageWidth + 2 * kShadow, cardHeight(task, dragImageWidth) + 2 * kShadow);
+    // The card alone and flat: no handle (it stands in no column) and no
+    // shadow, which a screen without a compositor shows as a pale frame
+    // (the carried window is cut to the picture's shape, not blended).
+    const QSize size(dragImageWidth, cardHeight(task, dragImageWidth, Place::Carried));
     QPixmap pixmap = clearPixmap(size, devicePixelRatio);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRect card(kShadow, kShadow, dragImageWidth, size.height() - 2 * kShadow);
-    // Raised while it travels.
-    p.setPen(Qt::NoPen);
-    for (int i = kShadow; i > 0; i -= 2) {
-        p.setBrush(QColor(0, 0, 0, 6));
-        p.drawRoundedRect(QRectF(card).adjusted(-i / 2.0, -i / 4.0, i / 2.0, i), kRadius + i / 2.0, kRadius + i / 2.0);
-    }
-    paintCard(&p, card, task);
+    paintCard(&p, QRect(QPoint(0, 0), size), task, Place::Carried);
     return pixmap;
 }
 
@@ -430,7 +429,7 @@ void CardList::startDrag(const KanbanTask &task, QPoint hotSpot)
     auto *drag = new QDrag(this);
     drag->setMimeData(mime);
     drag->setPixmap(CardDelegate::dragImage(task, devicePixelRatioF()));
-    drag->setHotSpot(QPoint(std::clamp(hotSpot.x(), 0, CardDelegate::dragImageWidth) + kShadow, hotSpot.y() + kShadow));
+    drag->setHotSpot(QPoint(std::clamp(hotSpot.x(), 0, CardDelegate::dragImageWidth - 1), hotSpot.y()));
     m_delegate->setDraggedTask(task.id);
     viewport()->update();
     drag->exec(Qt::MoveAction, Qt::MoveAction);

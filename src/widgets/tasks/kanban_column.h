@@ -48,6 +48,10 @@ class CardDelegate : public QStyledItemDelegate {
 public:
     static constexpr int dragImageWidth = 250;
 
+    // Where a card is drawn: in its column (with the handle) or carried
+    // under the pointer (the card alone, flat).
+    enum class Place { InColumn, Carried };
+
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -57,7 +61,7 @@ public:
 
     // The card inside its row, and the row's height for a card width.
     static QRect cardRect(const QRect &cell);
-    static int cardHeight(const KanbanTask &task, int cardWidth);
+    static int cardHeight(const KanbanTask &task, int cardWidth, Place place = Place::InColumn);
     // Where each part of a card drawn in `card` lies.
     static QRect handleRect(const QRect &card);
     static QRect editRect(const QRect &card);
@@ -65,8 +69,8 @@ public:
     static QRect assigneeRect(const QRect &card, const KanbanTask &task);
     static CardPart partAt(const QRect &card, const KanbanTask &task, QPoint pos);
     // The card painted flat into `card`.
-    static void paintCard(QPainter *painter, const QRect &card, const KanbanTask &task);
-    // The picture carried under the pointer: the card 250 wide, with a shadow.
+    static void paintCard(QPainter *painter, const QRect &card, const KanbanTask &task, Place place = Place::InColumn);
+    // The picture carried under the pointer: the card alone, 250 wide.
     static QPixmap dragImage(const KanbanTask &task, qreal devicePixelRatio);
 
     // The task shown faded in its place while it travels.

@@ -1,5 +1,7 @@
 #include "widgets/theme/text_lines.h"
 
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -90,6 +92,45 @@ QStringList lines(const QString &text, const QFont &font, int width)
         out << part;
     }
     return out;
+}
+
+QStringList lines(const QString &text, const QFont &font, int width, int maxLines, bool *cut)
+{
+    QStringList all = lines(text, font, width);
+    const bool more = maxLines > 0 && all.size() > maxLines;
+    if (cut)
+        *cut = more;
+    if (!more)
+        return all;
+    // The rest from the last line allowed on, as one line cut at the width
+    // (the breaks it held become blanks).
+    QStringList kept = all.mid(0, maxLines - 1);
+    const QString rest = all.mid(maxLines - 1).join(QLatin1Char(' ')).simplified();
+    const QFontMetrics metrics(font);
+    QString last = metrics.elidedText(rest, Qt::ElideRight, width);
+    if (!last.endsWith(QChar(0x2026)))
+        last = metrics.elidedText(rest + QChar(0x2026), Qt::ElideRight, width);
+    kept << last;
+    return kept;
+}
+
+int narrowestFor(const QString &text, const QFont &font, int maxLines)
+{
+    int low = int(std::ceil(widestWord(text, font)));
+    if (maxLines <= 0 || lines(text, font, low).size() <= maxLines)
+        return low;
+    // Wide enough for the longest line as the text breaks it itself.
+    int high = low;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        high = std::max(high, int(std::ceil(QFontMetricsF(font).horizontalAdvance(line))));
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (lines(text, font, mid).size() <= maxLines)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return low;
 }
 
 qreal widestWord(const QString &text, const QFont &font)

@@ -43,6 +43,12 @@ void draw(QPainter *painter, const QPoint &topLeft, const QString &text, int wid
 
 // The lines of `text` at `width` in `font`, without their trailing blanks.
 QStringList lines(const QString &text, const QFont &font, int width);
+// The same, at most `maxLines` of them: when the text needs more, the last
+// one holds the rest of it cut with "…" at `width`, and `cut` is set.
+QStringList lines(const QString &text, const QFont &font, int width, int maxLines, bool *cut = nullptr);
+// The narrowest width at which `text` takes no more than `maxLines` lines
+// and breaks no word.
+int narrowestFor(const QString &text, const QFont &font, int maxLines);
 
 // The width of the widest word of `text` in `font`: the narrowest width at
 // which wrapping breaks no word.

@@ -316,7 +316,12 @@ QString styleSheet()
                " QDateEdit:focus, QTimeEdit:focus, QComboBox:focus { border: 2px solid %2; padding: 11px 15px; }"
                "QLineEdit[bare=\"true\"], QLineEdit[bare=\"true\"]:focus { background-color: transparent; border: none;"
                " padding: 0px; }"
-               "QLineEdit[bare=\"true\"][readOnly=\"true\"] { color: rgba(0,0,0,138); }")
+               "QLineEdit[bare=\"true\"][readOnly=\"true\"] { color: rgba(0,0,0,138); }"
+               // A read-only text box shows its text and never looks like it
+               // takes input: no red frame when it has the focus (a
+               // TextField draws its own).
+               "QTextEdit[readOnly=\"true\"]:focus, QPlainTextEdit[readOnly=\"true\"]:focus {"
+               " border: 1px solid transparent; padding: 12px 16px; }")
                .arg(rgba(textPrimary), red);
     // The flat field look leaves no native arrows: drop-downs and spin boxes
     // get drawn ones at their end, with the text kept clear of them (a

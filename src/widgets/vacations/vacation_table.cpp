@@ -7,6 +7,7 @@
 #include "widgets/theme/theme.h"
 #include "widgets/vacations/vacation_status_style.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -14,6 +15,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QToolTip>
+
+#include <cmath>
 
 namespace {
 
@@ -204,7 +207,9 @@ VacationTableView::VacationTableView(QWidget *parent) : QTableView(parent), m_mo
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFocusPolicy(Qt::NoFocus);
     setShowGrid(false);
-    setWordWrap(false);
+    // A name or a department narrower than its text goes on to a second
+    // line (the row has room for two) rather than ending in "…".
+    setWordWrap(true);
     setMouseTracking(true);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -235,9 +240,10 @@ VacationTableView::VacationTableView(QWidget *parent) : QTableView(parent), m_mo
 void VacationTableView::fitColumns()
 {
     // Each column as wide as its heading and its cells want; the names and
-    // departments give way (cut with "…", whole in their tooltips) only as
-    // far as the dates, the chips and the buttons cannot make room. What
-    // they want is measured again only for new rows or new fonts.
+    // departments give way (wrapping to a second line, whole in their
+    // tooltips) only as far as the dates, the chips and the buttons cannot
+    // make room. What they want is measured again only for new rows or new
+    // fonts.
     QHeaderView *header = horizontalHeader();
     if (m_wanted && (m_wanted->text != font() || m_wanted->heading != header->font() || m_wanted->chip != chipFont()))
         m_wanted.reset();
@@ -269,11 +275,18 @@ void VacationTableView::fitColumns()
 VacationTableView::Wanted VacationTableView::measureColumns() const
 {
     QHeaderView *header = horizontalHeader();
-    const QFontMetrics heading(header->font());
-    const QFontMetrics text(font());
-    const QFontMetrics chip(chipFont());
-    constexpr int headingPad = 2 * kCellPad + 8;
-    // The cell's padding before the text and as much after it.
+    // Measured to the fraction and rounded up: a cell of the rounded-down
+    // width would wrap or cut a text that fits.
+    const QFontMetricsF heading(header->font());
+    const QFontMetricsF text(font());
+    const QFontMetricsF chip(chipFont());
+    const auto advance = [](const QFontMetricsF &metrics, const QString &value) {
+        return int(std::ceil(metrics.horizontalAdvance(value)));
+    };
+    // A heading's padding (the sections' style) and a cell's before the
+    // text and as much after it: a fixed column (dates, the chip, the
+    // buttons) is no wider than its heading or content.
+    constexpr int headingPad = 2 * kCellPad;
     constexpr int textPad = 2 * kCellPad;
     const int columns = m_model->columnCount();
     QList<int> wanted(columns);
@@ -281,20 +294,20 @@ VacationTableView::Wanted VacationTableView::measureColumns() const
     // The widest text of a column, each distinct text measured once: a
     // column of thousands of rows holds a few hundred names, departments,
     // days and statuses.
-    const auto widest = [this](int column, const QFontMetrics &metrics) {
+    const auto widest = [this, &advance](int column, const QFontMetricsF &metrics) {
         QHash<QString, int> measured;
         int most = 0;
         for (int row = 0; row < m_model->rowCount(); ++row) {
             const QString value = m_model->index(row, column).data().toString();
             auto found = measured.constFind(value);
             if (found == measured.cend())
-                found = measured.insert(value, metrics.horizontalAdvance(value));
+                found = measured.insert(value, advance(metrics, value));
             most = std::max(most, *found);
         }
         return most;
     };
     for (int column = 0; column < columns; ++column) {
-        const int title = heading.horizontalAdvance(m_model->headerData(column, Qt::Horizontal).toString()) + headingPad;
+        const int title = advance(heading, m_model->headerData(column, Qt::Horizontal).toString()) + headingPad;
         int want = title;
         switch (column) {
         case VacationTableModel::Employee:

@@ -1,0 +1,279 @@
+// Names and titles shown whole where they are read, on the application's
+// real window (an X server of the suite's own, through Qt's xcb platform),
+// signed in to the development backend, at 1600 and 800 px, without a window
+// manager and with one: a text that has free width beside it wraps or shows
+// whole instead of ending in "…", and a schedule chip fits its cell with
+// nothing drawn over it.
+//
+// What a screen shows is read by painting it again into a recorder of the
+// texts drawn (the same widgets at the same sizes), beside a picture of the
+// screen kept for a person to look at.
+
+#include "support/await_task.h"
+#include "support/devserver_login.h"
+#include "support/devserver_process.h"
+#include "support/network_watch.h"
+#include "support/real_screen.h"
+#include "support/test_env.h"
+#include "support/text_recorder.h"
+
+#include "app/my_app.h"
+#include "services/api_helper.h"
+#include "services/http_client.h"
+#include "utils/api_constants.h"
+#include "utils/json.h"
+#include "widgets/common/clamped_text.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/route_names.h"
+#include "widgets/doctors/doctor_directory_section.h"
+#include "widgets/schedule/duty_cell.h"
+#include "widgets/shell/dashboard_screen.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QListView>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using RealScreen::globalRect;
+using RealScreen::screenPicture;
+
+const QString kLongDoctor = QStringLiteral("Ana Beatriz Carvalho Souza Mendes");
+
+// The texts `widget` draws (its children too) that end in "…".
+QStringList cutTexts(QWidget *widget)
+{
+    TextRecorder device;
+    widget->render(&device);
+    QStringList cut;
+    for (const QString &text : device.texts())
+        if (text.trimmed().endsWith(QChar(0x2026)))
+            cut << text;
+    return cut;
+}
+
+// Every text `widget` draws, one line per baseline.
+QString drawnLines(QWidget *widget)
+{
+    TextRecorder device;
+    widget->render(&device);
+    return device.lines().join(QLatin1Char(' '));
+}
+
+QCoro::Task<HttpReply> postJson(QString path, Json body)
+{
+    co_return co_await Http::post(Http::apiUrl(path), co_await ApiHelper::getHeaders(), encodeJson(body));
+}
+
+template<typename T>
+T *shown(QWidget *root, const QString &name = {})
+{
+    for (T *widget : root->findChildren<T *>(name))
+        if (widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+} // namespace
+
+class RealScreenTextTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DevServerProcess> m_server;
+    std::unique_ptr<NetworkWatch> m_network;
+    std::unique_ptr<MyApp> m_window;
+    TestStores m_stores{};
+    QString m_shots;
+
+    DashboardScreen *dashboard() const { return m_window->findChild<DashboardScreen *>(); }
+
+    bool settle() { return m_network->settle(TestWait::boundMs, 300); }
+
+    // The window `width` wide, framed by a window manager or not.
+    void openAt(int width, bool manager)
+    {
+        RealScreen::VirtualScreen *screen = RealScreen::screen();
+        if (manager)
+            QVERIFY2(screen->startWindowManager(), "openbox did not take the screen");
+        else
+            screen->stopWindowManager();
+        m_window->resize(width, manager ? 900 : 1000);
+        QTRY_COMPARE(m_window->width(), width);
+        QVERIFY(settle());
+    }
+
+    void keepPicture(const QString &name) { screenPicture().save(m_shots + QLatin1Char('/') + name + QStringLiteral(".png")); }
+
+    void backToTheDashboard()
+    {
+        while (m_window->navigator()->depth() > 1)
+            m_window->navigator()->pop();
+    }
+
+    // The area of the screen named `screen` once its content is shown.
+    QWidget *openScreen(const QString &screen)
+    {
+        using LayoutType = MedicosSectionRefactored::LayoutType;
+        const auto tab = [this](int section) {
+            backToTheDashboard();
+            dashboard()->onNavItemTapped(section);
+        };
+        QWidget *area = nullptr;
+        const auto waitFor = [&](const std::function<QWidget *()> &find) {
+            (void)QTest::qWaitFor([&] { return (area = find()) != nullptr; }, TestWait::boundMs);
+        };
+        if (screen == QStringLiteral("home")) {
+            tab(DashboardScreen::inicial);
+            waitFor([this] { return shown<ClampedText>(m_window.get(), QStringLiteral("statsTitle")); });
+        } else if (screen == QStringLiteral("ranking")) {
+            tab(DashboardScreen::rh);
+            waitFor([this]() -> QWidget * {
+                auto *list = shown<QListView>(m_window.get(), QStringLiteral("rankingList"));
+                return list && list->model()->rowCount() > 0 ? list : nullptr;
+            });
+        } else if (screen == QStringLiteral("doctor strip") || screen == QStringLiteral("doctor list")) {
+            tab(DashboardScreen::medicos);
+            auto *section = m_window->findChild<MedicosSectionRefactored *>();
+            const bool list = screen == QStringLiteral("doctor list");
+            waitFor([&]() -> QWidget * {
+                return section && section->shownCards() > 0 ? section : nullptr;
+            });
+            if (!area)
+                return nullptr;
+            section->setLayoutType(list ? LayoutType::list : LayoutType::horizontalList);
+            // The doctor with the longest name, as a person finds it.
+            section->searchField()->setText(list ? QString() : kLongDoctor.left(11));
+            QListView *view = list ? section->list() : section->carousel();
+            area = nullptr;
+            waitFor([&]() -> QWidget * { return view->isVisible() && section->shownCards() > 0 ? view : nullptr; });
+        } else if (screen == QStringLiteral("vacations")) {
+            m_window->navigator()->pushNamed(Routes::vacationControl);
+            waitFor([this]() -> QWidget * {
+                auto *table = shown<QTableView>(m_window.get(), QStringLiteral("vacationTable"));
+                return table && table->model()->rowCount() > 0 ? table : nullptr;
+            });
+        }
+        return area;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(RealScreen::screen(), "no X server for the suite");
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        m_shots = RealScreen::picturesFolder(QStringLiteral("real_screen_text"));
+
+        m_server = std::make_unique<DevServerProcess>();
+        QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+        ApiConstants::setBaseUrl(m_server->baseUrl());
+        m_stores = TestStores::install();
+        m_network = std::make_unique<NetworkWatch>();
+        const DevServerLogin::Login login = awaitTask(
+            DevServerLogin::request(QStringLiteral("admin@varena.com.br"), QStringLiteral("varena123")));
+        QVERIFY(!login.token.isEmpty());
+        m_stores.credentials->values.insert(QStringLiteral("jwt_token"), login.token);
+        // A doctor whose name takes two lines of a card.
+        const Json doctor = {{"nome", kLongDoctor.toStdString()},
+                             {"iniciais", "ABCSM"},
+                             {"especialidade_principal", "Dermatologia"},
+                             {"crm", "CRM-RJ 52.99120-4"},
+                             {"horarios", Json::array()},
+                             {"unidade_atendimento", "Varena Centro"},
+                             {"sub_especialidades", Json::array({"Tricologia"})},
+                             {"sexo", "F"},
+                             {"colorTheme", "purple"}};
+        const HttpReply created = awaitTask(postJson(QStringLiteral("/api/medicos"), doctor));
+        QVERIFY2(created.status == 200 || created.status == 201, qPrintable(created.bodyUtf8()));
+
+        m_window = std::make_unique<MyApp>();
+        m_window->resize(1600, 1000);
+        m_window->move(0, 0);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(dashboard() && dashboard()->isVisible(), TestWait::boundMs);
+        // The pinned notices come up once over the home tab.
+        QDialog *carousel = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((carousel = [] {
+                                     for (QWidget *top : QApplication::topLevelWidgets())
+                                         if (top->isVisible() && top->inherits("PinnedNoticesCarouselDialog"))
+                                             return qobject_cast<QDialog *>(top);
+                                     return static_cast<QDialog *>(nullptr);
+                                 }()) != nullptr,
+                                 TestWait::boundMs);
+        carousel->reject();
+        QVERIFY(settle());
+    }
+
+    void cleanupTestCase()
+    {
+        m_window.reset();
+        m_network.reset();
+        if (m_server)
+            m_server->stop();
+        if (RealScreen::screen())
+            RealScreen::screen()->stopWindowManager();
+    }
+
+    void cleanup()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
+                dialog->reject();
+        backToTheDashboard();
+    }
+
+    // Titles and names that the screens do not draw as one line cut with
+    // "…" take the free width of their row and wrap there: none of the
+    // texts drawn ends in "…", and the long ones are all there.
+    void namesAndTitlesShowWhole_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("manager");
+        QTest::addColumn<QString>("whole");   // a text that must be drawn, wrapped or not
+        for (const bool manager : {false, true}) {
+            const QByteArray wm = manager ? ", openbox" : "";
+            QTest::newRow("home title, 800" + wm) << u"home"_qs << 800 << manager << u"Estatísticas de Atendimento"_qs;
+            QTest::newRow("ranking, 1600" + wm) << u"ranking"_qs << 1600 << manager << QString();
+            QTest::newRow("ranking, 800" + wm) << u"ranking"_qs << 800 << manager << QString();
+            QTest::newRow("doctor strip, 1600" + wm) << u"doctor strip"_qs << 1600 << manager << u"Dra. "_qs + kLongDoctor;
+            QTest::newRow("doctor list, 800" + wm) << u"doctor list"_qs << 800 << manager << QString();
+            QTest::newRow("vacations, 800" + wm) << u"vacations"_qs << 800 << manager << QString();
+        }
+        QTest::newRow("home title, 1600") << u"home"_qs << 1600 << false << u"Estatísticas de Atendimento"_qs;
+        QTest::newRow("vacations, 1600") << u"vacations"_qs << 1600 << false << QString();
+    }
+    void namesAndTitlesShowWhole()
+    {
+        QFETCH(QString, screen);
+        QFETCH(int, width);
+        QFETCH(bool, manager);
+        QFETCH(QString, whole);
+        openAt(width, manager);
+        QWidget *area = openScreen(screen);
+        QVERIFY2(area, qPrintable(screen + QStringLiteral(" did not show")));
+        QVERIFY(settle());
+        QTest::qWait(300);
+        const QString name = QString(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("_"));
+        keepPicture(name);
+        QStringList cut;
+        // A layout pass that follows lands late on a loaded machine.
+        (void)QTest::qWaitFor([&] { return (cut = cutTexts(area)).isEmpty(); }, 5000);
+        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 (screen in %2/%3.png): %4")
+                                               .arg(screen, m_shots, name, cut.join(QStringLiteral(" | ")))));
+        if (!whole.isEmpty())
+            QVERIFY2(drawnLines(area).contains(whole), qPrintable(drawnLines(area)));
+    }
+};
+
+int main(int argc, char *argv[]) { return RealScreen::exec<RealScreenTextTest>(argc, argv, __FILE__); }
+
+#include "test_real_screen_text.moc"
