@@ -27,6 +27,7 @@
 #include <QStyle>
 #include <QMenu>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScreen>
@@ -370,6 +371,46 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(more->sizeHint(), plain->sizeHint());
         QCOMPARE(more->grab().toImage(), plain->grab().toImage());
+    }
+
+    // A text box the user types in shows the focus as a brand-red frame; a
+    // read-only one (the observations of a vacation) shows none: red there
+    // reads as an error.
+    void onlyATextBoxThatTakesInputShowsTheFocusFrame_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("editable") << false;
+        QTest::newRow("read-only") << true;
+    }
+    void onlyATextBoxThatTakesInputShowsTheFocusFrame()
+    {
+        QFETCH(bool, readOnly);
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *box = new QPlainTextEdit(u"Viagem marcada."_qs);
+        box->setReadOnly(readOnly);
+        column->addWidget(box);
+        window.resize(300, 160);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        const auto redPixels = [box] {
+            const QImage picture = box->grab().toImage();
+            int red = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QColor c = picture.pixelColor(x, y);
+                    red += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+                }
+            return red;
+        };
+        if (readOnly) {
+            QTest::qWait(50);
+            QCOMPARE(redPixels(), 0);
+        } else {
+            QTRY_VERIFY(redPixels() > 100);
+        }
     }
 
     // Every text follows the text factor, both ways, without a new style

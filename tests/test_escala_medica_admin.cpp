@@ -30,7 +30,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
@@ -219,44 +218,6 @@ private Q_SLOTS:
                                           QStringLiteral("Adicionar Troca de Plantão")}));
             QCOMPARE(e.screen->unitCards().size(), 2);
         }
-    }
-
-    // A chip wider than its cell takes the cell's width, its name cut with
-    // "…" and whole in the tooltip; a chip that fits is whole with the hours
-    // alone in its tooltip. No chip lies under the cell's bin, in a narrow
-    // cell and in a wide one, where a short row keeps its place beside it.
-    void chipsFitTheirCellClearOfTheBin_data()
-    {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("cut");
-        QTest::addColumn<bool>("belowTheBin");
-        QTest::newRow("narrow cell") << 90 << true << true;
-        QTest::newRow("wide cell") << 400 << false << false;
-    }
-    void chipsFitTheirCellClearOfTheBin()
-    {
-        QFETCH(int, width);
-        QFETCH(bool, cut);
-        QFETCH(bool, belowTheBin);
-        DoctorEntry doctor;
-        doctor.name = QStringLiteral("João Pedro Albuquerque");
-        doctor.HorarioInicioFim = QStringLiteral("08:00-12:00");
-        QWidget host;
-        auto *column = new QVBoxLayout(&host);
-        column->setContentsMargins(0, 0, 0, 0);
-        auto *cell = new DutyCell(1, 1, QStringLiteral("08h00-13h00"), {doctor}, true);
-        column->addWidget(cell);
-        host.resize(width, 120);
-        host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
-        DoctorChip *chip = cell->chips().constFirst();
-        QTRY_VERIFY(cell->rect().contains(chip->geometry()));
-        QVERIFY(!chip->geometry().intersects(cell->deleteButton()->geometry()));
-        QCOMPARE(chip->y() > cell->deleteButton()->geometry().bottom(), belowTheBin);
-        QCOMPARE(chip->isElided(), cut);
-        QCOMPARE(chip->shownName().endsWith(QChar(0x2026)), cut);
-        QCOMPARE(chip->toolTip(), cut ? QStringLiteral("João Pedro Albuquerque\nHorário: 08:00-12:00")
-                                      : QStringLiteral("Horário: 08:00-12:00"));
     }
 
     void cellsShowChipsPlusAndDelete()

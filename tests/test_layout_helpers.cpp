@@ -3,7 +3,6 @@
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/column_share.h"
 #include "widgets/common/digit_mask.h"
-#include "widgets/common/flow_layout.h"
 #include "widgets/common/load_state_view.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/my_custom_scroll_behavior.h"
@@ -344,49 +343,6 @@ private Q_SLOTS:
         QFETCH(int, available);
         QFETCH(QList<int>, widths);
         QCOMPARE(ColumnShare::widths(wanted, minimum, available, 0), widths);
-    }
-
-    // A flow of chips: one wider than the whole line is given the line (no
-    // less than its minimum) instead of running past the edge; a corner
-    // kept clear (a button over the top right) moves the rows below it only
-    // where the first row reaches into it.
-    void flowKeepsItemsInsideAndClearOfTheCorner_data()
-    {
-        QTest::addColumn<QList<int>>("widths");   // each item's wanted width, minimum 30
-        QTest::addColumn<bool>("corner");
-        QTest::addColumn<QList<QRect>>("places");
-        QTest::newRow("wider than the line") << QList<int>{80, 260} << false << QList<QRect>{{60, 0, 80, 20}, {0, 24, 200, 20}};
-        QTest::newRow("under the corner") << QList<int>{150, 260} << true << QList<QRect>{{25, 30, 150, 20}, {0, 54, 200, 20}};
-        QTest::newRow("short of the corner") << QList<int>{60} << true << QList<QRect>{{70, 0, 60, 20}};
-        QTest::newRow("row into the corner") << QList<int>{60, 100} << true << QList<QRect>{{18, 30, 60, 20}, {82, 30, 100, 20}};
-    }
-    void flowKeepsItemsInsideAndClearOfTheCorner()
-    {
-        QFETCH(QList<int>, widths);
-        QFETCH(bool, corner);
-        QFETCH(QList<QRect>, places);
-        QWidget host;
-        auto *flow = new FlowLayout(4, 4, Qt::AlignHCenter, &host);
-        if (corner)
-            flow->setClearCorner(QSize(30, 30));
-        QList<QWidget *> items;
-        // A chip: as wide as its text, narrower where it must be.
-        struct Chip : QWidget {
-            QSize hint;
-            QSize sizeHint() const override { return hint; }
-            QSize minimumSizeHint() const override { return {30, 20}; }
-        };
-        for (int width : widths) {
-            auto *item = new Chip;
-            item->hint = QSize(width, 20);
-            item->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-            flow->addWidget(item);
-            items << item;
-        }
-        flow->setGeometry(QRect(0, 0, 200, flow->heightForWidth(200)));
-        for (qsizetype i = 0; i < items.size(); ++i)
-            QCOMPARE(items.at(i)->geometry(), places.at(i));
-        QCOMPARE(flow->heightForWidth(200), places.constLast().bottom() + 1);
     }
 
     void digitMaskFormatsTypedDigits_data()

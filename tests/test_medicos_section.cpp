@@ -4,6 +4,7 @@
 
 #include "support/medico_records.h"
 #include "support/signed_in.h"
+#include "support/text_recorder.h"
 
 #include "widgets/doctors/medico_details_screen.h"
 #include "widgets/common/section_state.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QHelpEvent>
@@ -279,6 +281,65 @@ private Q_SLOTS:
         QVERIFY(!d.form());
         QCOMPARE(d.requestsTo("PUT", u"/api/medicos/5"_qs), 1);
         QTRY_COMPARE(d.requestsTo("GET", kDoctors), 2);
+    }
+
+    // A card's display name wraps between words to a second line instead of
+    // being cut, in the strip's cards and in the list's rows, where the CRM
+    // and unit rows keep their whole width while the name can wrap to make
+    // room; only a name longer than two lines ends in "…", and the tooltip
+    // over it names the doctor whole. The menu button changes none of it.
+    void cardNamesWrapAndDetailsStayWhole_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");           // the name
+        QTest::addColumn<bool>("detailsCut");
+        using Form = MedicoCards::CardDelegate::Form;
+        const QString name = u"Ana Beatriz Carvalho Souza Mendes"_qs;
+        QTest::newRow("strip") << int(Form::Column) << 340 << name << false << false;
+        QTest::newRow("strip, longer than two lines")
+            << int(Form::Column) << 340 << name + u" de Albuquerque Figueiredo Vasconcelos"_qs << true << false;
+        QTest::newRow("list, 800 px window") << int(Form::Row) << 740 << name << false << false;
+        QTest::newRow("list, name on two lines") << int(Form::Row) << 700 << name << false << false;
+        // Where even two lines of name leave the details too little, they
+        // give way too.
+        QTest::newRow("list, narrow") << int(Form::Row) << 560 << name << false << true;
+    }
+    void cardNamesWrapAndDetailsStayWhole()
+    {
+        QFETCH(int, form);
+        QFETCH(int, width);
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        QFETCH(bool, detailsCut);
+        using MedicoCards::CardDelegate;
+        const Medico medico = MedicoRecords::doctor(3, name, u"Dermatologia"_qs, u"Varena Zona Sul"_qs, {}, u"RQE 25318"_qs);
+        MedicoCards::CardModel model;
+        model.setDoctors({medico}, std::nullopt, false);
+        const auto shape = CardDelegate::Form(form);
+        CardDelegate delegate(shape, [] { return true; });
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, width, shape == CardDelegate::Form::Column ? CardDelegate::columnCardHeight
+                                                                              : CardDelegate::rowCardHeight);
+        TextRecorder device;
+        QPainter painter(&device);
+        delegate.paint(&painter, option, model.index(0, 0));
+        painter.end();
+        const QStringList texts = device.texts();
+        const QStringList details{MedicosSectionRefactored::crmLine(medico), u"Unidade: Varena Zona Sul"_qs};
+        for (const QString &detail : details)
+            QVERIFY2(texts.contains(detail) != detailsCut, qPrintable(texts.join(u'|')));
+        QVERIFY2(texts.filter(QChar(0x2026)).size() == (cut ? 1 : 0) + (detailsCut ? 2 : 0), qPrintable(texts.join(u'|')));
+        const QString drawn = texts.join(u' ');
+        const QStringList words = medico.formattedName().split(u' ');
+        for (const QString &word : cut ? words.mid(0, 4) : words)
+            QVERIFY2(drawn.contains(word), qPrintable(word + u" in "_qs + drawn));
+        if (shape == CardDelegate::Form::Column) {
+            // Over the name: the whole name only where it is cut.
+            const QString tip = delegate.toolTipAt(option.rect, medico, QPoint(width / 2, 140));
+            QCOMPARE(tip, cut ? medico.formattedName() : QString());
+        }
     }
 };
 

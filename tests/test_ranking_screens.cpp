@@ -5,6 +5,7 @@
 
 #include "support/pdf_reader.h"
 #include "support/signed_in.h"
+#include "support/text_recorder.h"
 
 #include "controllers/ranking/ranking_controller.h"
 #include "controllers/ranking/ranking_history_controller.h"
@@ -149,6 +150,33 @@ private Q_SLOTS:
         QVERIFY2(arrow.left() - text.right() <= 8, qPrintable(QStringLiteral("%1 px between").arg(arrow.left() - text.right())));
         QCOMPARE(role(tile, 0, Qt::ToolTipRole), u"Ana Carolina Santos\nRecepção"_qs);
         QCOMPARE(role(tile, 1, Qt::ToolTipRole), u"Bruno\nSem função"_qs);
+    }
+
+    // A name longer than its row's free width goes on to further lines,
+    // the row as tall as they are, and so does the function under it: no
+    // text of the list ends in "…".
+    void longNamesWrapInTheirRows()
+    {
+        Window w;
+        const QString name = u"Maria Aparecida dos Santos Nogueira Figueiredo de Albuquerque Cavalcanti"_qs;
+        const Json users = Json::array({{{"id", 1}, {"name", name.toStdString()},
+                                         {"funcao", "Recepcionista Master da Unidade Centro"}, {"score", 50}},
+                                        {{"id", 2}, {"name", "Bruno"}, {"funcao", "Recepção"}, {"score", 40}}});
+        w.ranking = QByteArray::fromStdString(users.dump());
+        QVERIFY(w.open(u"colaborador"_qs, {800, 800}));
+        RankingSection *tile = w.tile();
+        QTRY_COMPARE(tile->listModel()->rowCount(), 2);
+        auto *list = tile->findChild<QListView *>(u"rankingList"_qs);
+        QTRY_VERIFY(list->isVisible());
+        QTRY_VERIFY(list->visualRect(list->model()->index(0, 0)).height()
+                    > list->visualRect(list->model()->index(1, 0)).height());
+        TextRecorder device;
+        list->viewport()->render(&device);
+        const QStringList texts = device.texts();
+        QVERIFY2(texts.filter(QChar(0x2026)).isEmpty(), qPrintable(texts.join(u'|')));
+        const QString drawn = texts.join(u' ');
+        for (const QString &word : (name + u" Recepcionista Master da Unidade Centro"_qs).split(u' '))
+            QVERIFY2(drawn.contains(word), qPrintable(word + u" in "_qs + drawn));
     }
 
     void yearsAndMonths()

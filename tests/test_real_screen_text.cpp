@@ -32,6 +32,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -271,6 +272,54 @@ private Q_SLOTS:
                                                .arg(screen, m_shots, name, cut.join(QStringLiteral(" | ")))));
         if (!whole.isEmpty())
             QVERIFY2(drawnLines(area).contains(whole), qPrintable(drawnLines(area)));
+    }
+
+    // In the schedule editor every doctor chip lies inside its cell, none
+    // under the cell's bin; one narrower than its name shows it shortened
+    // with "…" and names the doctor whole in its tooltip.
+    void scheduleChipsFitTheirCells_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("manager");
+        QTest::newRow("800") << 800 << false;
+        QTest::newRow("800, openbox") << 800 << true;
+        QTest::newRow("1600") << 1600 << false;
+    }
+    void scheduleChipsFitTheirCells()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, manager);
+        openAt(width, manager);
+        m_window->navigator()->pushNamed(Routes::escalaAdmin);
+        QList<DutyGrid::DutyCell *> cells;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                cells.clear();
+                for (DutyGrid::DutyCell *cell : m_window->findChildren<DutyGrid::DutyCell *>())
+                    if (cell->isVisible() && !cell->chips().isEmpty())
+                        cells << cell;
+                return cells.size() >= 10;
+            }(),
+            TestWait::boundMs);
+        QVERIFY(settle());
+        QTest::qWait(300);
+        keepPicture(QStringLiteral("schedule_%1%2").arg(width).arg(manager ? QStringLiteral("_openbox") : QString()));
+        int shortened = 0;
+        for (DutyGrid::DutyCell *cell : std::as_const(cells)) {
+            for (DutyGrid::DoctorChip *chip : cell->chips()) {
+                const QString name = chip->dragData().doctor.name;
+                QVERIFY2(cell->rect().contains(chip->geometry()), qPrintable(name + QStringLiteral(" runs out of its cell")));
+                if (QAbstractButton *bin = cell->deleteButton())
+                    QVERIFY2(!chip->geometry().intersects(bin->geometry()), qPrintable(name + QStringLiteral(" lies under the bin")));
+                if (chip->isElided()) {
+                    ++shortened;
+                    QVERIFY(chip->shownName().endsWith(QChar(0x2026)));
+                    QVERIFY2(chip->toolTip().startsWith(name), qPrintable(chip->toolTip()));
+                }
+            }
+        }
+        // The narrow window has chips wider than their cells to shorten.
+        QCOMPARE(shortened > 0, width < 1000);
     }
 };
 

@@ -62,7 +62,9 @@ private Q_SLOTS:
                 QVERIFY(figure->mapTo(&card, QPoint()).y() >= above);
                 above = figure->mapTo(&card, QPoint(0, figure->height())).y();
             }
-            QVERIFY2(above <= card.height() - 16, qPrintable(QString::number(above)));
+            // Inside the card's padding: 16 px, down to 8 where a title on
+            // two lines leaves the figures less room.
+            QVERIFY2(above <= card.height() - 8, qPrintable(QString::number(above)));
             QCOMPARE(card.findChild<QScrollArea *>(u"statFigures"_qs)->verticalScrollBar()->maximum(), 0);
             // Whole, on two lines where the drop-down leaves less than one.
             QVERIFY(!card.title()->isClampedAt(card.title()->width()));

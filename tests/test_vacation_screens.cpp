@@ -7,6 +7,7 @@
 // time.
 
 #include "support/signed_in.h"
+#include "support/text_recorder.h"
 
 #include "controllers/vacations/vacation_calendar_controller.h"
 #include "controllers/vacations/vacation_control_controller.h"
@@ -224,6 +225,40 @@ private Q_SLOTS:
             QCOMPARE(view->model()->index(0, VacationTableModel::Employee).data(Qt::ToolTipRole).toString(),
                      u"Maria Aparecida dos Santos Nogueira Figueiredo"_qs);
         }
+    }
+
+    // At 800 px two employees of the same first names and a long
+    // department read whole: a name or department narrower than its text
+    // goes on to a second line instead of ending in "…", and the chip and
+    // button columns are no wider than their heading or content, leaving
+    // the rest to the texts.
+    void namesAndDepartmentsWrapAt800()
+    {
+        Json entries = Json::array();
+        int id = 0;
+        for (const char *name : {"Mariana Costa Albuquerque", "Mariana Costa Vasconcelos", "Ricardo Gonçalves Tavares"})
+            entries.push_back({{"id", ++id}, {"user_name", name}, {"department_name", "Recursos Humanos"},
+                               {"start_date", "2026-07-06"}, {"end_date", "2026-07-20"}, {"status", "solicitada"},
+                               {"observations", "Viagem."}});
+        ControlScreen c;
+        QVERIFY(c.open(u"gerente"_qs, QByteArray::fromStdString(entries.dump()), QSize(800, 900)));
+        VacationTableView *view = c.table();
+        QTRY_VERIFY(view->isVisible());
+        TextRecorder device;
+        view->viewport()->render(&device);
+        const QStringList texts = device.texts();
+        QVERIFY2(texts.filter(QChar(0x2026)).isEmpty(), qPrintable(texts.join(u'|')));
+        const QString drawn = texts.join(u' ');
+        for (const QString &word : {u"Albuquerque"_qs, u"Vasconcelos"_qs, u"Tavares"_qs, u"Humanos"_qs})
+            QVERIFY2(drawn.contains(word), qPrintable(word + u" in "_qs + drawn));
+        QHeaderView *header = view->horizontalHeader();
+        const QFontMetrics heading(header->font());
+        const auto headingWidth = [&](int column) {
+            return heading.horizontalAdvance(view->model()->headerData(column, Qt::Horizontal).toString()) + 16 + 1;
+        };
+        const int button = view->buttonRect(0, Action::Observations).width();
+        QVERIFY(header->sectionSize(VacationTableModel::Details) <= std::max(headingWidth(VacationTableModel::Details), button + 16));
+        QVERIFY(header->sectionSize(VacationTableModel::Actions) <= std::max(headingWidth(VacationTableModel::Actions), 3 * button + 8 + 16));
     }
 
     void departmentFilter()

@@ -356,8 +356,7 @@ bool CardDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const Q
         QToolTip::showText(event->globalPos(), Theme::plainToolTip(whole), view->viewport(), option.rect);
         return true;
     }
-    QToolTip::hideText();
-    return true;
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 } // namespace MedicoCards
