@@ -28,23 +28,23 @@
 #include "widgets/doctors/doctor_directory_section.h"
 #include "widgets/schedule/duty_cell.h"
 #include "widgets/shell/dashboard_screen.h"
+#include "widgets/theme/plain_label.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QRegularExpression>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
 
-using RealScreen::globalRect;
 using RealScreen::screenPicture;
 
 const QString kLongDoctor = QStringLiteral("Ana Beatriz Carvalho Souza Mendes");
@@ -72,6 +72,45 @@ QString drawnLines(QWidget *widget)
 QCoro::Task<HttpReply> postJson(QString path, Json body)
 {
     co_return co_await Http::post(Http::apiUrl(path), co_await ApiHelper::getHeaders(), encodeJson(body));
+}
+
+// The width a widget's row leaves unused: its stretches, its room no item
+// takes and what the other widgets in it have beyond their size hints.
+// Nothing for a widget alone in its row (a column's item spans it).
+int freeWidthBeside(QWidget *widget)
+{
+    const std::function<QBoxLayout *(QLayout *)> rowOf = [&](QLayout *layout) -> QBoxLayout * {
+        if (!layout)
+            return nullptr;
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem *item = layout->itemAt(i);
+            if (item->widget() == widget) {
+                auto *box = qobject_cast<QBoxLayout *>(layout);
+                return box && (box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft)
+                           ? box
+                           : nullptr;
+            }
+            if (QBoxLayout *found = rowOf(item->layout()))
+                return found;
+        }
+        return nullptr;
+    };
+    QBoxLayout *row = widget->parentWidget() ? rowOf(widget->parentWidget()->layout()) : nullptr;
+    if (!row)
+        return 0;
+    // What the row holds, each other widget at no more than its size hint.
+    const QMargins margins = row->contentsMargins();
+    int used = 0;
+    int shown = 0;
+    for (int i = 0; i < row->count(); ++i) {
+        QLayoutItem *item = row->itemAt(i);
+        if (item->isEmpty() || item->spacerItem())
+            continue;
+        ++shown;
+        used += item->widget() == widget ? widget->width() : std::min(item->geometry().width(), item->sizeHint().width());
+    }
+    used += std::max(0, shown - 1) * std::max(0, row->spacing());
+    return row->geometry().width() - margins.left() - margins.right() - used;
 }
 
 template<typename T>
@@ -272,6 +311,50 @@ private Q_SLOTS:
                                                .arg(screen, m_shots, name, cut.join(QStringLiteral(" | ")))));
         if (!whole.isEmpty())
             QVERIFY2(drawnLines(area).contains(whole), qPrintable(drawnLines(area)));
+    }
+
+    // Every theme label on one line (a PlainLabel) that ends in "…" does so
+    // because its row has no room left: none is cut while its row's
+    // stretches or the other widgets beside it keep width to spare. Over
+    // every tab of the dashboard and the screens of the items above.
+    void oneLineLabelsTakeTheFreeWidthFirst_data()
+    {
+        QTest::addColumn<int>("tab");   // a dashboard tab, or -1 with a route
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("width");
+        for (const int width : {800, 1600}) {
+            for (int tab = DashboardScreen::inicial; tab <= DashboardScreen::admin; ++tab)
+                QTest::newRow(qPrintable(QStringLiteral("tab %1, %2").arg(tab).arg(width))) << tab << QString() << width;
+            for (const QString &route : {Routes::vacationControl, Routes::escalaAdmin, Routes::kanban, Routes::rankingHistory})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(route).arg(width))) << -1 << route << width;
+        }
+    }
+    void oneLineLabelsTakeTheFreeWidthFirst()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, route);
+        QFETCH(int, width);
+        openAt(width, false);
+        backToTheDashboard();
+        if (tab >= 0)
+            dashboard()->onNavItemTapped(tab);
+        else
+            m_window->navigator()->pushNamed(route);
+        QVERIFY(settle());
+        QStringList faults;
+        // A layout pass that follows lands late on a loaded machine.
+        (void)QTest::qWaitFor(
+            [&] {
+                faults.clear();
+                for (PlainLabel *label : m_window->findChildren<PlainLabel *>()) {
+                    const int spare = label->isVisible() && label->isElided() ? freeWidthBeside(label) : 0;
+                    if (spare > 4)
+                        faults << QStringLiteral("\"%1\" (%2 px to spare)").arg(label->shownText()).arg(spare);
+                }
+                return faults.isEmpty();
+            },
+            3000);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
     }
 
     // In the schedule editor every doctor chip lies inside its cell, none
