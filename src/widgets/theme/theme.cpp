@@ -2,6 +2,7 @@
 
 #include "widgets/theme/card_shadow.h"
 #include "widgets/theme/dialog_scrim.h"
+#include "widgets/theme/focus_mark.h"
 #include "widgets/theme/plain_label.h"
 #include "widgets/theme/popup_corners.h"
 #include "widgets/theme/wheel_guard.h"
@@ -295,6 +296,9 @@ QString styleSheet()
                "QPushButton:disabled { background-color: #F08C92; color: white; }"
                "QPushButton:focus { outline: none; }")
                .arg(red);
+    // The keyboard focus has one mark, FocusMark's ring: no control draws
+    // the style's own dotted or faint focus box besides.
+    css += QStringLiteral("QToolButton:focus, QCheckBox:focus, QRadioButton:focus { outline: none; }");
     css += QStringLiteral(
                "QPushButton[variant=\"text\"] { background-color: transparent; color: %1; padding: 6px 8px;"
                " font-weight: 500; }"
@@ -314,6 +318,7 @@ QString styleSheet()
                " selection-color: black; }"
                "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,"
                " QDateEdit:focus, QTimeEdit:focus, QComboBox:focus { border: 2px solid %2; padding: 11px 15px; }"
+               "QLineEdit[focusControl=\"true\"]:focus { border: 1px solid transparent; padding: 12px 16px; }"
                "QLineEdit[bare=\"true\"], QLineEdit[bare=\"true\"]:focus { background-color: transparent; border: none;"
                " padding: 0px; }"
                "QLineEdit[bare=\"true\"][readOnly=\"true\"] { color: rgba(0,0,0,138); }")
@@ -421,6 +426,7 @@ void apply(QApplication &app)
     WholeRows::install();
     PopupCorners::install();
     DialogScrim::install();
+    FocusMark::install();
 }
 
 void setTextFactor(qreal factor)
