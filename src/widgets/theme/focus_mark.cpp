@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QTextEdit>
 #include <QScrollArea>
@@ -316,6 +317,22 @@ private:
     }
 };
 
+// The application's style without a focus box of its own (the dotted
+// rectangle, Fusion's faint box on a tool button): the ring is the one mark.
+// Wrapping the style is the only way to reach the box the style draws for
+// itself inside a control, which the style sheet's "outline" does not.
+class FocusMarkStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element == PE_FrameFocusRect)
+            return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
 QPointer<FocusMarkTracker> &tracker()
 {
     static QPointer<FocusMarkTracker> installed;
@@ -334,6 +351,8 @@ void install()
     tracker() = new FocusMarkTracker(app);
     app->installEventFilter(tracker());
 }
+
+QStyle *styleWithoutFocusBox(QStyle *base) { return new FocusMarkStyle(base); }
 
 void setShape(QWidget *control, qreal radius, QMargins inset)
 {

@@ -4,6 +4,7 @@
 #include <QRectF>
 
 class QPainter;
+class QStyle;
 class QWidget;
 
 // The one mark of the keyboard focus, the theme's for every control: a ring
@@ -56,6 +57,9 @@ inline constexpr qreal round = -1;
 inline constexpr const char *controlProperty = "focusControl";
 
 void install();
+// `base` (the application's style, owned by the result) drawing no focus
+// box of its own; Theme::apply sets it.
+QStyle *styleWithoutFocusBox(QStyle *base);
 
 // A field that is not written in but operated, as a button is (a read-only
 // field that opens a picker): it gets the ring instead of its outline.

@@ -296,9 +296,6 @@ QString styleSheet()
                "QPushButton:disabled { background-color: #F08C92; color: white; }"
                "QPushButton:focus { outline: none; }")
                .arg(red);
-    // The keyboard focus has one mark, FocusMark's ring: no control draws
-    // the style's own dotted or faint focus box besides.
-    css += QStringLiteral("QToolButton:focus, QCheckBox:focus, QRadioButton:focus { outline: none; }");
     css += QStringLiteral(
                "QPushButton[variant=\"text\"] { background-color: transparent; color: %1; padding: 6px 8px;"
                " font-weight: 500; }"
@@ -414,7 +411,7 @@ QString styleSheet()
 void apply(QApplication &app)
 {
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        app.setStyle(fusion);
+        app.setStyle(FocusMark::styleWithoutFocusBox(fusion));
     app.setPalette(palette());
     app.setFont(scaledFont(kAppPx, QFont::Normal));
     app.setStyleSheet(styleSheet());
