@@ -314,6 +314,22 @@ private:
             mark(control);
         else
             unmark();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            bringIntoView(control);
+    }
+
+    // Tab brings the control it reaches into view in every scrolling area
+    // around it (Qt does so only in the area Tab started from: the
+    // navigation strip reached from the header stayed where it was).
+    static void bringIntoView(QWidget *control)
+    {
+        for (QWidget *w = control->parentWidget(); w; w = w->parentWidget()) {
+            auto *area = qobject_cast<QScrollArea *>(w);
+            if (area && area->widget() && area->widget()->isAncestorOf(control))
+                area->ensureWidgetVisible(control, 16, 16);
+            if (w->isWindow())
+                break;
+        }
     }
 };
 

@@ -31,7 +31,8 @@ class QWidget;
 // is a control. A page that scrolls (QScrollArea) is no stop of its own for
 // Tab while it holds controls: Tab goes on to them, as a browser passes a
 // scroller with focusable content; one without controls stays a stop (the
-// arrows scroll it) and is ringed.
+// arrows scroll it) and is ringed. The control Tab reaches is brought into
+// view in every scrolling area around it.
 //
 // The ring is a widget of its own beside the control, stacked above it and
 // transparent to the mouse: a control paints nothing for it. A control
