@@ -3,7 +3,8 @@
 // connection, the upload; then two users on the development backend, one
 // through the controller and one through a bare real-time client: direct and
 // group messages, echoes, read receipts and typing; when a message counts as
-// sent, a channel that went down, and a session the server refuses.
+// sent, a channel that went down, a transport that closes, and a session the
+// server refuses.
 
 #include "support/devserver_process.h"
 #include "support/network_watch.h"
@@ -20,6 +21,7 @@
 #include "widgets/common/file_picker.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryFile>
 #include <QTest>
@@ -449,6 +451,52 @@ private Q_SLOTS:
         QCOMPARE(last().delivery, Delivery::NotSent);
 
         patricia.dispose();
+        server.stop();
+    }
+
+    // The transport closing is told at once, however it closes: the backend
+    // ended or the connection cut, the chat says "sem conexão" right away,
+    // not once the server's heartbeat (25 s, then 20 s to answer) has gone
+    // quiet.
+    void aClosedTransportIsToldAtOnce_data()
+    {
+        QTest::addColumn<bool>("backendEnds");
+        QTest::newRow("the backend ends") << true;
+        QTest::newRow("the connection is cut") << false;
+    }
+    void aClosedTransportIsToldAtOnce()
+    {
+        QFETCH(bool, backendEnds);
+        [[maybe_unused]] TestStores stores = TestStores::install();
+        DevServerProcess server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        TcpRelay relay(server.port());
+        QVERIFY(relay.listen());
+        ApiConstants::setBaseUrl(relay.baseUrl());
+        awaitTask(AuthService::login(u"ana.santos@varena.com.br"_qs, u"colab123"_qs));
+        UserProfileProvider profiles;
+        QVERIFY(awaitTask(profiles.fetchUserProfile(7)));
+        ChatController ana(&profiles);
+        ana.start();
+        QTRY_COMPARE_WITH_TIMEOUT(ana.contactsState(), ChatController::ContactsState::Loaded, TestWait::boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(ana.channel(), ChatController::Channel::Connected, TestWait::boundMs);
+        // When the channel went down, from the moment the transport closed.
+        QElapsedTimer since;
+        qint64 lostAfter = -1;
+        connect(&ana, &ChatController::channelChanged, this, [&] {
+            if (ana.channel() == ChatController::Channel::Lost && lostAfter < 0)
+                lostAfter = since.elapsed();
+        });
+
+        since.start();
+        if (backendEnds)
+            server.stop();
+        else
+            relay.dropAll();
+        QTRY_VERIFY_WITH_TIMEOUT(lostAfter >= 0, 60000);
+        QVERIFY2(lostAfter < 10000, qPrintable(QStringLiteral("told after %1 ms").arg(lostAfter)));
+        QCOMPARE(ana.unreachableStatus(), u"sem conexão"_qs);
+        QCOMPARE(ana.channelNotice(), ChatController::lostNotice);
         server.stop();
     }
 

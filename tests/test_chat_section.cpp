@@ -1,5 +1,6 @@
 // The chat tab as people see it: one pane or two by the window's width (a
-// text keeping its colour), the search and its empty result, a
+// text keeping its colour), the contacts from the keyboard, the search and
+// its empty result, a
 // contact list that failed, the header of a conversation, a history that
 // failed, a file bubble whose address is refused, and what the send and
 // attach controls do without a connection, their messages leaving the
@@ -13,6 +14,7 @@
 #include "widgets/common/navigator.h"
 #include "widgets/chat/chat_section.h"
 #include "widgets/chat/chat_lists.h"
+#include "widgets/theme/focus_mark.h"
 #include "widgets/theme/theme.h"
 
 #include <QDir>
@@ -71,6 +73,8 @@ struct Chat : SignedInWindow {
 class ChatSectionTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The focus mark, which the keyboard's current contact carries.
+    void initTestCase() { FocusMark::install(); }
 
     // 800 px shows both panes, 799 the list alone; a contact picked there
     // shows once the window is wide again.
@@ -88,6 +92,59 @@ private Q_SLOTS:
         QTRY_VERIFY(c.twoPanes());
         QCOMPARE(c.section->headerName()->text(), u"Alfa Beta"_qs);
         QCOMPARE(c.section->messageList()->model()->rowCount(), 3);
+    }
+
+    // The contacts from the keyboard: Down in the search goes to the first
+    // row, with the mark on it; the arrows go along the rows and Enter opens
+    // the conversation, with the focus waiting in the message field. Enter
+    // in the search opens the first row it shows; Tab and space do as Down
+    // and Enter; a click leaves the focus in the message field as well.
+    void contactsFromTheKeyboard()
+    {
+        Chat c;
+        QVERIFY(c.open());
+        QTRY_VERIFY(c.twoPanes());
+        QLineEdit *search = c.section->searchField();
+        QListView *list = c.section->contactList();
+        QLineEdit *field = c.section->messageField();
+        const auto startInSearch = [&] {
+            QTest::mouseClick(search, Qt::LeftButton);
+            search->clear();
+            return QTest::qWaitFor([&] { return search->hasFocus(); }, TestWait::boundMs);
+        };
+        const auto opened = [&](const QString &name) {
+            return c.section->headerName()->text() == name && field->hasFocus();
+        };
+
+        QVERIFY(startInSearch());
+        const QRect firstRow = list->visualRect(list->model()->index(0, 0));
+        const QImage unmarked = list->viewport()->grab(firstRow).toImage();
+        QTest::keyClick(search, Qt::Key_Down);
+        QTRY_VERIFY(list->hasFocus());
+        QCOMPARE(list->currentIndex().row(), 0);
+        QVERIFY(FocusMark::isShown(list));
+        QVERIFY(list->viewport()->grab(firstRow).toImage() != unmarked);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex().row(), 1);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(opened(u"Gamalfa"_qs));
+
+        QVERIFY(startInSearch());
+        QTest::keyClicks(search, u"equipe"_qs);
+        QTRY_COMPARE(list->model()->rowCount(), 1);
+        QTest::keyClick(search, Qt::Key_Return);
+        QTRY_VERIFY(opened(u"Equipe Norte"_qs));
+
+        QVERIFY(startInSearch());
+        QTest::keyClick(search, Qt::Key_Tab);
+        QTRY_VERIFY(list->hasFocus());
+        QCOMPARE(list->currentIndex().row(), 0);
+        QTest::keyClick(list, Qt::Key_Space);
+        QTRY_VERIFY(opened(u"Alfa Beta"_qs));
+
+        c.clickContact(1);
+        QTRY_VERIFY(opened(u"Gamalfa"_qs));
+        QVERIFY(!FocusMark::ring());
     }
 
     // The fake backend speaks no Socket.IO: the live channel stays down.

@@ -9,6 +9,7 @@
 #include "support/text_recorder.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -196,6 +197,50 @@ private Q_SLOTS:
         QVERIFY(w.dial->width() < SpeedDial::buttonSize + 20);
         if (how == QLatin1String("outside"))
             QCOMPARE(outsideClicks.size(), 1);   // the press still did its own work
+    }
+
+    // The keyboard opens the dial onto its first action and stays inside it
+    // while it is open: Tab and the arrows go round the actions and the
+    // button (the button outside the host is never reached), Enter runs the
+    // focused action, Escape folds it; the focus is back on the button.
+    void speedDialByKeyboard()
+    {
+        DialWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QAbstractButton *main = w.dial->mainButton();
+        const QList<QAbstractButton *> actions = w.dial->actionButtons();
+        const auto focused = [] { return qobject_cast<QAbstractButton *>(QApplication::focusWidget()); };
+        const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        };
+        main->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(focused(), main);
+
+        press(Qt::Key_Space);
+        QVERIFY(w.dial->isOpen());
+        QCOMPARE(focused(), actions.at(0));
+        const QList<std::pair<Qt::Key, QAbstractButton *>> steps = {
+            {Qt::Key_Up, actions.at(1)}, {Qt::Key_Tab, actions.at(2)}, {Qt::Key_Tab, main},
+            {Qt::Key_Tab, actions.at(0)}, {Qt::Key_Down, main}, {Qt::Key_Down, actions.at(2)},
+            {Qt::Key_Backtab, actions.at(1)},
+        };
+        for (const auto &[key, expected] : steps) {
+            press(key);
+            QCOMPARE(focused(), expected);
+            QVERIFY(w.dial->isOpen());
+        }
+        press(Qt::Key_Return);
+        QCOMPARE(w.ran, QStringList{QStringLiteral("lote")});
+        QVERIFY(!w.dial->isOpen());
+        QCOMPARE(focused(), main);
+
+        press(Qt::Key_Return);   // the button opens it too
+        QVERIFY(w.dial->isOpen());
+        QCOMPARE(focused(), actions.at(0));
+        press(Qt::Key_Escape);
+        QVERIFY(!w.dial->isOpen());
+        QCOMPARE(focused(), main);
+        QCOMPARE(w.ran.size(), 1);
     }
 
     void speedDialWithoutActionsIsHidden()

@@ -1,5 +1,5 @@
-// The news board as people see it: the pager and its text, what someone who
-// may not post sees, the filters at both widths, a search without result, a
+// The news board as people see it: the pager and its text, the Tab order,
+// what someone who may not post sees, the filters at both widths, a search without result, a
 // failed page, the pin button, the picture and PDF actions, the way to the
 // archive, and pulling to refresh.
 
@@ -125,6 +125,45 @@ private Q_SLOTS:
         s->archiveButton()->click();
         QTRY_VERIFY(qobject_cast<ArchivedNoticesScreen *>(b.app->navigator()->currentWidget()));
         QVERIFY(b.settled());
+    }
+
+    // Tab goes through the board as it is drawn, top to bottom: the way to
+    // the archive, the search, the tag filter, the cards one after another,
+    // then the pager; also once another page has brought new cards.
+    void tabGoesTopToBottom()
+    {
+        Board b;
+        QVERIFY(b.open(u"admin"_qs));
+        UpdatesSection *s = b.section;
+        // Where a control stands, top to bottom; -1 outside the board.
+        const auto place = [&](QWidget *w) {
+            if (w == s->archiveButton())
+                return 0;
+            if (w == s->searchField())
+                return 1;
+            if (s->tagFilter()->isAncestorOf(w))
+                return 2;
+            for (int i = 0; i < s->list()->notices().size(); ++i) {
+                if (s->list()->card(i)->isAncestorOf(w))
+                    return 10 + i;
+            }
+            return s->pager()->isAncestorOf(w) ? 100 : -1;
+        };
+        for (int round = 0; round < 2; ++round) {
+            s->archiveButton()->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(s->archiveButton()->hasFocus());
+            QList<int> places{0};
+            for (int step = 0; step < 200 && places.constLast() >= 0; ++step) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                places << place(QApplication::focusWidget());
+            }
+            places.removeLast();   // the first stop after the board
+            QVERIFY2(std::is_sorted(places.begin(), places.end()), qPrintable(QDebug::toString(places)));
+            for (int expected : {1, 2, 10, 19, 100})
+                QVERIFY2(places.contains(expected), qPrintable(QDebug::toString(places)));
+            s->nextButton()->click();
+            QVERIFY(b.settled());
+        }
     }
 
     // A new page is shown from its first card: the pager, pressed at the

@@ -4,6 +4,7 @@
 #include "platform/glyphs.h"
 #include "platform/network_image_loader.h"
 #include "widgets/common/network_image_label.h"
+#include "widgets/common/row_choice.h"
 #include "widgets/theme/theme.h"
 
 #include <QMouseEvent>
@@ -158,6 +159,7 @@ void ChatContactDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
                 QFontMetrics(statusFont).elidedText(contact.status, Qt::ElideRight, textArea.width()));
     if (index.row() + 1 < model->rowCount())
         p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), Theme::grey300);
+    RowChoice::paintMark(*p, option, index);
     p->restore();
 }
 

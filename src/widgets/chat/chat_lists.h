@@ -34,7 +34,8 @@ private:
 };
 
 // A contact row: avatar, name and status; the first row of the list on a
-// light red, rows parted by a line.
+// light red, rows parted by a line; the keyboard's current row marked
+// (RowChoice).
 class ChatContactDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

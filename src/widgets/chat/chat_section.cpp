@@ -7,6 +7,7 @@
 #include "widgets/common/file_picker.h"
 #include "widgets/common/load_state_view.h"
 #include "widgets/common/progress_ring.h"
+#include "widgets/common/row_choice.h"
 #include "widgets/common/section_head.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/window_watcher.h"
@@ -230,10 +231,7 @@ QWidget *ChatSection::buildContactPane()
     m_contacts->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_contacts->setMouseTracking(true);
     m_contacts->setCursor(Qt::PointingHandCursor);
-    connect(m_contacts, &QListView::clicked, this, [this](const QModelIndex &index) {
-        if (index.isValid() && index.row() < m_chat->shownCount())
-            m_chat->selectContact(m_chat->shownContact(index.row()));
-    });
+    RowChoice::attach(m_contacts, [this](const QModelIndex &row) { chooseContact(row.row()); }, m_search);
     m_contactStates->addContent(m_contacts);
     layout->addWidget(m_contactStates, 1);
     return m_contactPane;
@@ -331,6 +329,16 @@ QWidget *ChatSection::buildConversationArea()
 
     m_conversationStates->addWidget(m_conversationArea);
     return m_conversationStates;
+}
+
+void ChatSection::chooseContact(int row)
+{
+    if (row < 0 || row >= m_chat->shownCount())
+        return;
+    m_chat->selectContact(m_chat->shownContact(row));
+    // What is typed next is the message, where the conversation shows.
+    if (m_conversationStates->isVisible())
+        m_field->setFocus(Qt::OtherFocusReason);
 }
 
 void ChatSection::showEvent(QShowEvent *event)

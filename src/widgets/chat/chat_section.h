@@ -63,6 +63,8 @@ private:
     QWidget *buildContactPane();
     QWidget *buildConversationArea();
     void arrange();
+    // A contact chosen in the list (a click, or the keys).
+    void chooseContact(int row);
     void showContactsState();
     void showSelection();
     void showHeaderStatus();

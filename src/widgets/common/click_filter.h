@@ -7,10 +7,10 @@
 #include <utility>
 
 // Runs an action when the watched widget is clicked (on the release),
-// whatever the widget does with the click itself: a read-only date field
-// opens its picker from anywhere in it.
+// whatever the widget does with the click itself: a poll option's text
+// chooses its radio button. A field that opens a picker is PickerOpener's.
 //
-//     field->installEventFilter(new ClickFilter(field, [this] { pickDate(); }));
+//     text->installEventFilter(new ClickFilter(text, [radio] { radio->click(); }));
 class ClickFilter : public QObject {
 public:
     ClickFilter(QObject *parent, std::function<void()> onClick) : QObject(parent), m_onClick(std::move(onClick)) {}

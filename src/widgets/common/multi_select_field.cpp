@@ -1,6 +1,7 @@
 #include "widgets/common/multi_select_field.h"
 
 #include "widgets/common/rounded_dialog.h"
+#include "widgets/theme/focus_mark.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 
@@ -101,6 +102,8 @@ public:
     {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
+        // A field like a drop-down: its red outline shows its focus.
+        FocusMark::setPaintedByControl(this);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         QFont f = font();
         f.setPixelSize(14);

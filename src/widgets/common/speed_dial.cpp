@@ -1,5 +1,6 @@
 #include "widgets/common/speed_dial.h"
 #include "widgets/common/hover_button.h"
+#include "widgets/theme/focus_mark.h"
 #include "widgets/theme/theme.h"
 
 #include <QAbstractButton>
@@ -58,6 +59,9 @@ public:
         setIcon(icon);
         setCursor(Qt::PointingHandCursor);
         setFixedSize(buttonSize + 2 * kShadowPad, buttonSize + 2 * kShadowPad);
+        // The ring goes round the circle, inside the room kept for the shadow.
+        FocusMark::setShape(this, FocusMark::round,
+                            QMargins(kShadowPad, kShadowPad - 1, kShadowPad, kShadowPad + 1));
     }
 
     void setTurn(qreal degrees)
@@ -118,6 +122,9 @@ public:
     {
         setText(text);
         setCursor(Qt::PointingHandCursor);
+        // The keyboard goes through the round buttons; the chip beside each
+        // is the mouse's larger target.
+        setFocusPolicy(Qt::NoFocus);
         QFont f = font();
         f.setPixelSize(14);
         f.setWeight(QFont::Medium);
@@ -240,14 +247,24 @@ void SpeedDial::setOpen(bool open)
     if (open == m_open)
         return;
     m_open = open;
+    // The keyboard goes into the menu with it, and back to the button when
+    // it folds (an action button that hides would hand the focus on to the
+    // page).
+    QWidget *focused = QApplication::focusWidget();
+    const bool focusInside = focused && focused != m_main && isAncestorOf(focused);
+    const bool focusOnButton = focused == m_main;
     if (open) {
         qApp->installEventFilter(this);
         m_animation->setDirection(QAbstractAnimation::Forward);
     } else {
         qApp->removeEventFilter(this);
         m_animation->setDirection(QAbstractAnimation::Backward);
+        if (focusInside)
+            m_main->setFocus(Qt::OtherFocusReason);
     }
     place();
+    if (open && focusOnButton)
+        m_rows.constFirst().button->setFocus(Qt::OtherFocusReason);
     if (m_animation->state() != QAbstractAnimation::Running)
         m_animation->start();
     Q_EMIT openChanged(open);
@@ -308,14 +325,53 @@ bool SpeedDial::eventFilter(QObject *watched, QEvent *event)
     if (!m_open || !watched->isWidgetType())
         return false;
     auto *widget = static_cast<QWidget *>(watched);
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
-        && widget->window() == window()) {
-        setOpen(false);
-        return true;
-    }
+    if (event->type() == QEvent::KeyPress && widget->window() == window())
+        return onKey(static_cast<QKeyEvent *>(event));
     if (event->type() == QEvent::MouseButtonPress && widget != this && !isAncestorOf(widget))
         setOpen(false);   // the press still reaches what it was meant for
     return false;
+}
+
+// The keys of the open menu, wherever the focus is in its window: the
+// entries and the button are one ring that Tab and the arrows go round, the
+// first entry (next to the button) after the button.
+bool SpeedDial::onKey(QKeyEvent *key)
+{
+    QList<QAbstractButton *> ring{m_main};
+    ring += actionButtons();
+    const int at = int(ring.indexOf(qobject_cast<QAbstractButton *>(QApplication::focusWidget())));
+    const auto focusOn = [&](int index) {
+        const int n = int(ring.size());
+        ring.at(((index % n) + n) % n)->setFocus(Qt::TabFocusReason);
+        return true;
+    };
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        setOpen(false);
+        if (at < 0)
+            m_main->setFocus(Qt::OtherFocusReason);
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Up:
+        // Up the column: the entries unfold above the button.
+        return focusOn(at < 0 ? 1 : at + 1);
+    case Qt::Key_Backtab:
+    case Qt::Key_Down:
+        return focusOn(at < 0 ? 0 : at - 1);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (at > 0) {
+            run(at - 1);
+            return true;
+        }
+        if (at == 0) {
+            setOpen(false);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
 }
 
 void SpeedDial::mousePressEvent(QMouseEvent *event)

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QKeyEvent;
 class QVariantAnimation;
 
 // One entry of a speed dial: a round button with the icon and a label chip
@@ -29,6 +30,12 @@ struct SpeedDialAction {
 // the host; the "+" turns into a cross. It folds again on a second press, on
 // Escape, on a press anywhere outside its buttons and when an action is
 // chosen (the menu closes first, then the action runs).
+//
+// From the keyboard: space or Enter on the button opens it with the focus
+// on the first action; while it is open, Tab and the arrows go round its
+// actions and the button (nothing behind the dimmed host takes the focus),
+// Enter or space runs the focused action and Escape folds it with the
+// focus back on the button.
 //
 //     auto *dial = new SpeedDial(contentArea);                 // a child of the host
 //     dial->setActions({
@@ -77,6 +84,7 @@ private:
     };
 
     void run(int index);
+    bool onKey(QKeyEvent *key);
     void place();
     void layoutRows();
     QRect mainCircleInHost() const;

@@ -1,5 +1,6 @@
 #include "widgets/common/switch_button.h"
 
+#include "widgets/theme/focus_mark.h"
 #include "widgets/theme/theme.h"
 
 #include <QPainter>
@@ -9,6 +10,7 @@ SwitchButton::SwitchButton(QWidget *parent) : QAbstractButton(parent), m_accent(
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    FocusMark::setShape(this, FocusMark::round, QMargins(2, 2, 2, 2));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -37,13 +39,8 @@ void SwitchButton::paintEvent(QPaintEvent *)
     p.setBrush(trackColor);
     p.drawRoundedRect(track, trackHeight / 2, trackHeight / 2);
     const qreal diameter = area.height();
+    // The keyboard focus is the theme's ring (FocusMark), not a halo here.
     const QRectF thumb(on ? area.right() - diameter : area.left(), area.top(), diameter, diameter);
-    if (hasFocus()) {
-        QColor halo = m_accent;
-        halo.setAlpha(40);
-        p.setBrush(halo);
-        p.drawEllipse(thumb.adjusted(-2, -2, 2, 2));
-    }
     p.setPen(on ? Qt::NoPen : QPen(QColor(0, 0, 0, 40), 1));
     p.setBrush(thumbColor);
     p.drawEllipse(thumb.adjusted(1, 1, -1, -1));

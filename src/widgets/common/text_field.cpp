@@ -1,5 +1,6 @@
 #include "widgets/common/text_field.h"
 
+#include "widgets/theme/focus_mark.h"
 #include "widgets/theme/theme.h"
 #include "widgets/common/icons.h"
 #include "widgets/theme/layouts.h"
@@ -134,6 +135,8 @@ TextField::TextField(const QString &label, QWidget *parent)
     layout->addWidget(m_box);
     layout->addWidget(m_errorLabel);
     setFocusProxy(m_edit);
+    // Made a control (a picker's read-only field), it is ringed as a whole.
+    FocusMark::setRingAround(m_edit, m_box);
     // Its own height whatever the form around it is short of: the box and,
     // once shown, the validator text.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

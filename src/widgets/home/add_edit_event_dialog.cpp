@@ -9,6 +9,7 @@
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/loading_button.h"
+#include "widgets/common/picker_opener.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
 #include "widgets/theme/theme.h"
@@ -164,7 +165,7 @@ AddEditEventDialog::AddEditEventDialog(Parts parts, CalendarProvider *calendar, 
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
     connect(m_title, &TextField::submitted, this, [this] { submit(); });
-    connect(m_dateRow, &QPushButton::clicked, this, &AddEditEventDialog::pickDate);
+    PickerOpener::attach(m_dateRow, [this] { pickDate(); });
     connect(m_colorRow, &QPushButton::clicked, this, &AddEditEventDialog::pickColor);
 }
 

@@ -15,6 +15,7 @@
 #include "widgets/common/text_field.h"
 #include "widgets/notices/notice_content_editor.h"
 #include "widgets/common/suggestion_popup.h"
+#include "widgets/theme/focus_mark.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 #include "widgets/common/form_dialog_frame.h"
@@ -54,6 +55,7 @@ public:
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
+        FocusMark::setShape(this, FocusMark::round);
         setAccessibleName(NoticeMarkup::hexFromColor(color));
         setToolTip(accessibleName());
     }

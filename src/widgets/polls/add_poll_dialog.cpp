@@ -5,6 +5,7 @@
 #include "platform/icon_font.h"
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/loading_button.h"
+#include "widgets/common/picker_opener.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
 #include "widgets/theme/theme.h"
@@ -106,7 +107,7 @@ void AddPollDialog::buildForm(QWidget *content)
     m_clearExpiry->setIcon(IconFont::icon(Glyphs::close, Theme::greyDark, 20));
     connect(m_clearExpiry, &QToolButton::clicked, m_editor, &PollEditorController::clearExpiry);
     row->addWidget(m_clearExpiry);
-    connect(expiry, &QPushButton::clicked, this, &AddPollDialog::selectExpirationDate);
+    PickerOpener::attach(expiry, [this] { selectExpirationDate(); });
     column->addWidget(expiry);
 
     column->addWidget(Theme::label(QStringLiteral("Opções"), 16, QFont::DemiBold, Theme::textPrimary));

@@ -4,6 +4,7 @@
 #include "platform/glyphs.h"
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/glyph_label.h"
+#include "widgets/common/picker_opener.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 #include "widgets/prices/vigencia_line.h"
@@ -89,7 +90,7 @@ void PriceBulkUpdateDialog::buildBody(QWidget *body, int selected)
 
     m_date = vigenciaLine();
     column->addWidget(m_date);
-    connect(m_date, &QPushButton::clicked, this, &PriceBulkUpdateDialog::pickDate);
+    PickerOpener::attach(m_date, [this] { pickDate(); });
 }
 
 void PriceBulkUpdateDialog::setUpdateType(const QString &type)

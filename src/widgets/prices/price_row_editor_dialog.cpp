@@ -5,6 +5,7 @@
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/loading_button.h"
+#include "widgets/common/picker_opener.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/suggestion_popup.h"
 #include "widgets/theme/theme.h"
@@ -136,7 +137,7 @@ void PriceRowEditorDialog::buildBody(QWidget *body, const QStringList &origens, 
     column->addSpacing(16);
     m_date = vigenciaLine();
     column->addWidget(m_date);
-    connect(m_date, &QPushButton::clicked, this, &PriceRowEditorDialog::pickDate);
+    PickerOpener::attach(m_date, [this] { pickDate(); });
 }
 
 QString PriceRowEditorDialog::checkText(Field which) const

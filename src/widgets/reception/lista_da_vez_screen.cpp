@@ -9,6 +9,7 @@
 #include "widgets/common/drag_tracker.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/load_state_view.h"
+#include "widgets/common/picker_opener.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/text_field.h"
 #include "widgets/common/doctor_combo_field.h"
@@ -314,7 +315,7 @@ ListaDaVezScreen::ListaDaVezScreen(QWidget *parent)
     connect(refresh, &QToolButton::clicked, m_controller, &ListaDaVezController::load);
     connect(previous, &QToolButton::clicked, m_controller, [this] { m_controller->stepDays(-1); });
     connect(next, &QToolButton::clicked, m_controller, [this] { m_controller->stepDays(1); });
-    connect(m_dateButton, &QPushButton::clicked, this, &ListaDaVezScreen::selectDate);
+    PickerOpener::attach(m_dateButton, [this] { selectDate(); });
     connect(m_controller, &ListaDaVezController::changed, this, &ListaDaVezScreen::redraw);
     // The controller's feedback (a change the backend refused) is left
     // unshown: the turn list never says why a change failed; the list stays

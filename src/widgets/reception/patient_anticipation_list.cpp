@@ -12,6 +12,7 @@
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/load_state_view.h"
 #include "widgets/common/loading_button.h"
+#include "widgets/common/picker_opener.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/rounded_dialog.h"
 #include "widgets/common/snack_bar.h"
@@ -126,7 +127,7 @@ public:
 
         m_day->setObjectName(QStringLiteral("patientDayField"));
         m_day->lineEdit()->setReadOnly(true);
-        m_day->lineEdit()->installEventFilter(this);
+        PickerOpener::attach(m_day->lineEdit(), [this] { chooseDay(); });
         m_day->lineEdit()->addAction(IconFont::icon(Glyphs::calendarToday, Theme::greyDark, 20), QLineEdit::TrailingPosition)
             ->setObjectName(QStringLiteral("pickDay"));
         connect(m_day->lineEdit()->actions().constLast(), &QAction::triggered, this, [this] { chooseDay(); });
@@ -174,16 +175,6 @@ public:
         if (!fieldsValid || !doctorChosen || !m_chosenDay)
             return;
         m_controller->add(*m_chosenDay, m_medicos.at(doctorIndex).id, m_name->text(), m_phone->text());
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_day->lineEdit() && event->type() == QEvent::MouseButtonRelease) {
-            chooseDay();
-            return true;
-        }
-        return QWidget::eventFilter(watched, event);
     }
 
 private:

@@ -4,7 +4,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/app_alert_dialog.h"
-#include "widgets/common/click_filter.h"
+#include "widgets/common/picker_opener.h"
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/loading_button.h"
@@ -124,11 +124,10 @@ AddShiftChangeDialog::AddShiftChangeDialog(ShiftChangeRecordsController *records
     m_from->setObjectName(QStringLiteral("fromField"));
     m_to->setObjectName(QStringLiteral("toField"));
     m_date->lineEdit()->setReadOnly(true);
-    m_date->lineEdit()->setCursor(Qt::PointingHandCursor);
     QAction *pick = m_date->lineEdit()->addAction(IconFont::icon(Glyphs::calendarToday, Theme::greyDark, 20),
                                                   QLineEdit::TrailingPosition);
     connect(pick, &QAction::triggered, this, &AddShiftChangeDialog::openDatePicker);
-    m_date->lineEdit()->installEventFilter(new ClickFilter(m_date, [this] { openDatePicker(); }));
+    PickerOpener::attach(m_date->lineEdit(), [this] { openDatePicker(); });
     fields->addWidget(m_date);
     fields->addWidget(m_unit);
     fields->addWidget(m_time);

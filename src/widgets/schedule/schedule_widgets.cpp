@@ -75,12 +75,8 @@ void ChoiceChip::paintEvent(QPaintEvent *)
         fill = fill.darker(106);
     p.setPen(m_selected ? QPen(m_accent, 1) : QPen(QColor(0xD6, 0xD6, 0xD6), 1));
     p.setBrush(fill);
+    // The keyboard focus is the theme's ring (FocusMark).
     p.drawRoundedRect(box, 8, 8);
-    if (hasFocus()) {
-        p.setPen(QPen(m_accent.darker(130), 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 7, 7);
-    }
     p.setPen(m_selected ? QColor(Qt::white) : Theme::darkGrey);
     p.setFont(font());
     p.drawText(rect(), Qt::AlignCenter, text());

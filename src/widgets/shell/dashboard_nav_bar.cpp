@@ -4,6 +4,7 @@
 #include "platform/glyphs.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/menu_icon_style.h"
+#include "widgets/theme/focus_mark.h"
 #include "widgets/theme/theme.h"
 #include "platform/clear_pixmap.h"
 
@@ -49,6 +50,8 @@ public:
         setText(std::move(label));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
+        // The ring follows the body painted below.
+        FocusMark::setShape(this, 6, QMargins(2, 0, 2, 0));
         setAccessibleName(text());
         m_fade->setDuration(kCrossFadeMs);
         m_fade->setStartValue(0.0);

@@ -2,9 +2,9 @@
 
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/click_filter.h"
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/loading_button.h"
+#include "widgets/common/picker_opener.h"
 #include "widgets/common/rh_forms.h"
 #include "widgets/common/thin_progress_bar.h"
 #include "widgets/common/time_picker_dialog.h"
@@ -214,10 +214,9 @@ QWidget *ShiftSwapDialog::dateField(QLineEdit *&edit, QLabel *&error, const QStr
     edit->setAccessibleName(label);
     edit->setReadOnly(true);
     edit->setPlaceholderText(QStringLiteral("Selecione a data"));
-    edit->setCursor(Qt::PointingHandCursor);
     QAction *pick = edit->addAction(IconFont::icon(Glyphs::calendarToday, Theme::greyDark, 20), QLineEdit::TrailingPosition);
     connect(pick, &QAction::triggered, this, [this, old] { pickDate(old); });
-    edit->installEventFilter(new ClickFilter(edit, [this, old] { pickDate(old); }));
+    PickerOpener::attach(edit, [this, old] { pickDate(old); });
     return RhForms::labelled(label, edit, &error);
 }
 
@@ -232,7 +231,6 @@ QWidget *ShiftSwapDialog::timeRow(const QString &label, Slot start, Slot end, bo
         button->setObjectName(QStringLiteral("timeBox"));
         button->setAccessibleName(title.trimmed() + QStringLiteral(": ") + caption);
         button->setAutoDefault(false);
-        button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(QStringLiteral("QPushButton#timeBox { background: #F5F5F5; border: 1px solid #E0E0E0;"
                                              " border-radius: 8px; padding: 0; min-height: 0; }"
                                              "QPushButton#timeBox:hover { border-color: #BDBDBD; }"));
@@ -245,7 +243,7 @@ QWidget *ShiftSwapDialog::timeRow(const QString &label, Slot start, Slot end, bo
             part->setAttribute(Qt::WA_TransparentForMouseEvents);
             inside->addWidget(part);
         }
-        connect(button, &QPushButton::clicked, this, [this, slot, help = button->accessibleName()] { pickTime(slot, help); });
+        PickerOpener::attach(button, [this, slot, help = button->accessibleName()] { pickTime(slot, help); });
         m_timeBoxes[slot] = button;
         m_timeTexts[slot] = time;
         return button;

@@ -2,6 +2,7 @@
 
 #include "widgets/theme/card_shadow.h"
 #include "widgets/theme/dialog_scrim.h"
+#include "widgets/theme/focus_mark.h"
 #include "widgets/theme/plain_label.h"
 #include "widgets/theme/popup_corners.h"
 #include "widgets/theme/wheel_guard.h"
@@ -314,6 +315,7 @@ QString styleSheet()
                " selection-color: black; }"
                "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,"
                " QDateEdit:focus, QTimeEdit:focus, QComboBox:focus { border: 2px solid %2; padding: 11px 15px; }"
+               "QLineEdit[focusControl=\"true\"]:focus { border: 1px solid transparent; padding: 12px 16px; }"
                "QLineEdit[bare=\"true\"], QLineEdit[bare=\"true\"]:focus { background-color: transparent; border: none;"
                " padding: 0px; }"
                "QLineEdit[bare=\"true\"][readOnly=\"true\"] { color: rgba(0,0,0,138); }"
@@ -414,7 +416,7 @@ QString styleSheet()
 void apply(QApplication &app)
 {
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        app.setStyle(fusion);
+        app.setStyle(FocusMark::styleWithoutFocusBox(fusion));
     app.setPalette(palette());
     app.setFont(scaledFont(kAppPx, QFont::Normal));
     app.setStyleSheet(styleSheet());
@@ -426,6 +428,7 @@ void apply(QApplication &app)
     WholeRows::install();
     PopupCorners::install();
     DialogScrim::install();
+    FocusMark::install();
 }
 
 void setTextFactor(qreal factor)

@@ -78,10 +78,12 @@ void setTextFactor(qreal factor);
 // A size in logical pixels times the text factor, rounded.
 int scaled(qreal px);
 
-// Palette, style, font and style sheet on the application, the sizes by
+// Palette, style (Fusion, without a focus box of its own), font and style
+// sheet on the application, the sizes by
 // kind, the wheel rule of the value fields (WheelGuard), whole entries and
-// rounded corners in drop-down lists (WholeRows, PopupCorners) and the
-// dimmed window under every modal dialog (DialogScrim).
+// rounded corners in drop-down lists (WholeRows, PopupCorners), the
+// dimmed window under every modal dialog (DialogScrim) and the mark of the
+// keyboard focus (FocusMark).
 void apply(QApplication &app);
 QPalette palette();
 QString styleSheet();

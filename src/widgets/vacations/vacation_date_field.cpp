@@ -2,6 +2,7 @@
 
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/common/picker_opener.h"
 #include "widgets/common/row_button.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
@@ -44,7 +45,7 @@ VacationDateField::VacationDateField(const QString &label, QWidget *parent)
     auto *column = Layouts::column(this, {0, 0, 0, 0}, 4);
     column->addWidget(m_button);
     column->addWidget(m_error);
-    connect(m_button, &QPushButton::clicked, this, &VacationDateField::clicked);
+    PickerOpener::attach(m_button, [this] { Q_EMIT clicked(); });
 }
 
 void VacationDateField::setDate(std::optional<QDate> day)

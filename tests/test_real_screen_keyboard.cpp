@@ -1,0 +1,356 @@
+// The application worked with the keyboard alone, as a receptionist who types
+// all day does it: the real window on an X server of its own, signed in to
+// the development backend, keys and clicks sent through the X server
+// (xdotool), with no window manager and with one (openbox). The focus mark
+// is looked for on the screen's own picture; the chat's contacts, the add
+// menu and the swap form's date field are worked from the keyboard.
+
+#include "support/await_task.h"
+#include "support/devserver_login.h"
+#include "support/devserver_process.h"
+#include "support/network_watch.h"
+#include "support/real_screen.h"
+#include "support/test_env.h"
+
+#include "app/my_app.h"
+#include "utils/api_constants.h"
+#include "widgets/chat/chat_section.h"
+#include "widgets/common/speed_dial.h"
+#include "widgets/hr/rh_request_cards.h"
+#include "widgets/hr/rh_section.h"
+#include "widgets/notices/updates_section.h"
+#include "widgets/shell/dashboard_header.h"
+#include "widgets/shell/dashboard_nav_bar.h"
+#include "widgets/shell/dashboard_screen.h"
+#include "widgets/swaps/shift_swap_dialog.h"
+#include "widgets/theme/focus_mark.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+using RealScreen::globalRect;
+using RealScreen::keys;
+using RealScreen::screenPicture;
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return count;
+}
+
+template<typename T>
+T *visibleDialog()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<T *>(top); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+} // namespace
+
+class RealScreenKeyboardTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DevServerProcess> m_server;
+    std::unique_ptr<NetworkWatch> m_network;
+    std::unique_ptr<MyApp> m_window;
+    TestStores m_stores{};
+    QString m_shots;
+
+    DashboardScreen *dashboard() const { return m_window->findChild<DashboardScreen *>(); }
+    bool settle() { return m_network->settle(TestWait::boundMs, 300); }
+
+    // The window with the keyboard, with or without a window manager.
+    void useWindowManager(bool with)
+    {
+        RealScreen::VirtualScreen *screen = RealScreen::screen();
+        if (with)
+            QVERIFY2(screen->startWindowManager(), "openbox did not take the screen");
+        else
+            screen->stopWindowManager();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        // The X server's keyboard goes where the pointer clicks: on the
+        // window's own background, where nothing takes the focus.
+        QVERIFY(RealScreen::pointAt(globalRect(dashboard()->header()).topLeft() + QPoint(2, 2)));
+        QVERIFY(RealScreen::click());
+        // The window manager that went may take the keyboard's focus with it
+        // a moment later: asked again until the window has it.
+        QVERIFY(QTest::qWaitFor([&] {
+            if (QApplication::activeWindow() != m_window.get())
+                m_window->activateWindow();
+            return QApplication::activeWindow() == m_window.get();
+        }, TestWait::boundMs));
+    }
+
+    // The focus given to `control` as Tab would give it, once its window
+    // has the keyboard.
+    bool focusByTab(QWidget *control)
+    {
+        return QTest::qWaitFor([&] {
+            if (QApplication::activeWindow() != control->window())
+                control->window()->activateWindow();
+            else if (!control->hasFocus())
+                control->setFocus(Qt::TabFocusReason);
+            return control->hasFocus();
+        }, TestWait::boundMs);
+    }
+
+    void openSection(int index)
+    {
+        dashboard()->onNavItemTapped(index);
+        QVERIFY(settle());
+    }
+
+    // The screen at `area` once two pictures in a row agree: what the X
+    // server shows after its last repaint.
+    static QImage settledPicture(const QRect &area)
+    {
+        QImage before = screenPicture(area);
+        for (int i = 0; i < 50; ++i) {
+            QTest::qWait(100);
+            QImage now = screenPicture(area);
+            if (now == before)
+                return now;
+            before = now;
+        }
+        return before;
+    }
+
+    // The screen around `control` until it differs from `before` (or, with
+    // `same`, until it is `before` again): the X server repaints in its own
+    // time.
+    QImage pictureUntil(QWidget *control, const QImage &before, bool same)
+    {
+        const QRect area = globalRect(control).adjusted(-4, -4, 4, 4);
+        QImage now = screenPicture(area);
+        for (int i = 0; i < 40 && (differingPixels(before, now) == 0) != same; ++i) {
+            QTest::qWait(100);
+            now = screenPicture(area);
+        }
+        return now;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(RealScreen::screen(), "no X server for the suite");
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(), "xdotool is not installed");
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        m_shots = RealScreen::picturesFolder(QStringLiteral("real_screen_keyboard"));
+        m_server = std::make_unique<DevServerProcess>();
+        QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+        ApiConstants::setBaseUrl(m_server->baseUrl());
+        m_stores = TestStores::install();
+        m_network = std::make_unique<NetworkWatch>();
+        const DevServerLogin::Login login = awaitTask(
+            DevServerLogin::request(QStringLiteral("admin@varena.com.br"), QStringLiteral("varena123")));
+        QVERIFY(!login.token.isEmpty());
+        m_stores.credentials->values.insert(QStringLiteral("jwt_token"), login.token);
+
+        m_window = std::make_unique<MyApp>();
+        m_window->resize(1600, 1000);
+        m_window->move(0, 0);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(dashboard() && dashboard()->isVisible(), TestWait::boundMs);
+        QDialog *carousel = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((carousel = [] {
+                                     for (QWidget *top : QApplication::topLevelWidgets())
+                                         if (top->isVisible() && top->inherits("PinnedNoticesCarouselDialog"))
+                                             return qobject_cast<QDialog *>(top);
+                                     return static_cast<QDialog *>(nullptr);
+                                 }()) != nullptr,
+                                 TestWait::boundMs);
+        carousel->reject();
+        QVERIFY(settle());
+    }
+
+    void cleanupTestCase()
+    {
+        m_window.reset();
+        m_network.reset();
+        if (m_server)
+            m_server->stop();
+        if (RealScreen::screen())
+            RealScreen::screen()->stopWindowManager();
+    }
+
+    void cleanup()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
+                dialog->reject();
+        QTRY_VERIFY(!visibleDialog<QDialog>());
+    }
+
+    // A Tab typed on the keyboard draws the mark around the control it
+    // reaches, on the screen: a navigation tab (painted by itself) and a
+    // push button; a mouse press elsewhere takes it away again.
+    void tabShowsTheMarkOnTheScreen_data()
+    {
+        QTest::addColumn<bool>("windowManager");
+        QTest::addColumn<QString>("control");
+        for (const bool manager : {false, true}) {
+            for (const char *control : {"navigation tab", "push button"})
+                QTest::addRow("%s, %s", manager ? "openbox" : "no window manager", control)
+                    << manager << QString::fromLatin1(control);
+        }
+    }
+    void tabShowsTheMarkOnTheScreen()
+    {
+        QFETCH(bool, windowManager);
+        QFETCH(QString, control);
+        useWindowManager(windowManager);
+        openSection(DashboardScreen::atualizacoes);
+        QWidget *before = nullptr;
+        QWidget *target = nullptr;
+        if (control == u"navigation tab") {
+            before = dashboard()->navBar()->button(DashboardScreen::atualizacoes);
+            target = dashboard()->navBar()->button(DashboardScreen::atualizacoes + 1);
+        } else {
+            auto *board = qobject_cast<UpdatesSection *>(dashboard()->section(DashboardScreen::atualizacoes));
+            QVERIFY(board);
+            target = board->archiveButton();
+            // The last of the header's and bar's stops, just before it.
+            for (QWidget *w = target->previousInFocusChain(); w != target; w = w->previousInFocusChain()) {
+                if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->focusProxy()) {
+                    before = w;
+                    break;
+                }
+            }
+        }
+        QVERIFY(before && target && target->isVisible());
+        before->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), before);
+        const QImage unmarked = settledPicture(globalRect(target).adjusted(-4, -4, 4, 4));
+
+        QVERIFY(keys({QStringLiteral("Tab")}));
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        const QImage marked = pictureUntil(target, unmarked, false);
+        const QString stem = m_shots + QLatin1Char('/') + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
+        screenPicture().save(stem + QStringLiteral("_tabbed.png"));
+        const int changed = differingPixels(unmarked, marked);
+        QVERIFY2(changed > target->width() + target->height(),
+                 qPrintable(QStringLiteral("%1 pixels changed (screen in %2)").arg(changed).arg(stem)));
+
+        // A press of the mouse on the window's background: the mark goes.
+        QVERIFY(RealScreen::pointAt(globalRect(dashboard()->header()).topLeft() + QPoint(2, 2)));
+        QVERIFY(RealScreen::click());
+        QTRY_VERIFY(!FocusMark::ring());
+        QCOMPARE(differingPixels(unmarked, pictureUntil(target, unmarked, true)), 0);
+    }
+
+    // The chat from the keyboard: the search field clicked, Down into the
+    // contacts, Down again, Enter: the conversation opens and what is typed
+    // next is the message.
+    void chatContactsByKeyboard()
+    {
+        useWindowManager(true);
+        openSection(DashboardScreen::chat);
+        auto *chat = qobject_cast<ChatSection *>(dashboard()->section(DashboardScreen::chat));
+        QVERIFY(chat);
+        QTRY_VERIFY_WITH_TIMEOUT(chat->contactList()->model()->rowCount() > 1, TestWait::boundMs);
+        QVERIFY(RealScreen::pointAt(globalRect(chat->searchField()).center()));
+        QVERIFY(RealScreen::click());
+        QTRY_VERIFY(chat->searchField()->hasFocus());
+        QVERIFY(keys({QStringLiteral("Down"), QStringLiteral("Down")}));
+        QTRY_COMPARE(chat->contactList()->currentIndex().row(), 1);
+        const QString second = chat->contactList()->currentIndex().data().toString();
+        QVERIFY(keys({QStringLiteral("Return")}));
+        QTRY_COMPARE(chat->headerName()->text(), second);
+        QTRY_VERIFY(chat->messageField()->hasFocus());
+        QVERIFY(RealScreen::type(QStringLiteral("Bom dia")));
+        QTRY_COMPARE(chat->messageField()->text(), QStringLiteral("Bom dia"));
+        screenPicture().save(m_shots + QStringLiteral("/chat_typed.png"));
+        chat->messageField()->clear();
+    }
+
+    // The add menu open, Tab and the arrows go through its entries, never to
+    // the dimmed header behind it; Escape folds it onto its button.
+    void addMenuByKeyboard()
+    {
+        useWindowManager(false);
+        openSection(DashboardScreen::inicial);
+        SpeedDial *dial = dashboard()->addButton();
+        QVERIFY(dial && dial->isVisible() && dial->actionCount() >= 2);
+        QVERIFY(focusByTab(dial->mainButton()));
+        QVERIFY(keys({QStringLiteral("space")}));
+        QTRY_VERIFY(dial->isOpen());
+        QTRY_COMPARE(QApplication::focusWidget(), dial->actionButtons().at(0));
+        QVERIFY(keys({QStringLiteral("Tab")}));
+        QTRY_COMPARE(QApplication::focusWidget(), dial->actionButtons().at(1));
+        screenPicture().save(m_shots + QStringLiteral("/add_menu.png"));
+        QVERIFY(keys({QStringLiteral("Down"), QStringLiteral("Down")}));
+        QTRY_COMPARE(QApplication::focusWidget(), dial->mainButton());
+        QVERIFY(keys({QStringLiteral("Escape")}));
+        QTRY_VERIFY(!dial->isOpen());
+        QCOMPARE(QApplication::focusWidget(), dial->mainButton());
+    }
+
+    // The swap form's first date field opens its calendar on space.
+    void swapDateByKeyboard()
+    {
+        useWindowManager(true);
+        openSection(DashboardScreen::rh);
+        auto *hr = qobject_cast<RhSection *>(dashboard()->section(DashboardScreen::rh));
+        QVERIFY(hr);
+        RhTile *swapRow = nullptr;
+        for (RhTile *tile : hr->requestsCard()->tiles())
+            for (QLabel *text : tile->findChildren<QLabel *>())
+                if (text->text() == QStringLiteral("Solicitar Troca de Plantão"))
+                    swapRow = tile;
+        QVERIFY(swapRow);
+        swapRow->click();
+        ShiftSwapDialog *form = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((form = visibleDialog<ShiftSwapDialog>()) != nullptr, TestWait::boundMs);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QVERIFY(focusByTab(form->oldDateField()));
+        // The calendar runs modally, inside the key's handling: it is
+        // answered from the event loop it runs, with the keyboard too.
+        bool opened = false;
+        QPointer<QWidget> calendar;
+        QTimer watch;
+        watch.setInterval(100);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->objectName() == QStringLiteral("datePickerDialog"))
+                    calendar = top;
+            if (!calendar)
+                return;
+            watch.stop();
+            opened = true;
+            if (QTest::qWaitForWindowExposed(calendar))
+                screenPicture().save(m_shots + QStringLiteral("/swap_date_picker.png"));
+            keys({QStringLiteral("Return")});   // the day shown, today
+        });
+        watch.start();
+        QVERIFY(keys({QStringLiteral("space")}));
+        QTRY_VERIFY_WITH_TIMEOUT(opened && (!calendar || !calendar->isVisible()), TestWait::boundMs);
+        QTRY_VERIFY(!form->oldDateField()->text().isEmpty());
+        form->reject();
+    }
+};
+
+int main(int argc, char *argv[]) { return RealScreen::exec<RealScreenKeyboardTest>(argc, argv, __FILE__); }
+
+#include "test_real_screen_keyboard.moc"
