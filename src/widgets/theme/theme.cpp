@@ -1,6 +1,7 @@
 #include "widgets/theme/theme.h"
 
 #include "widgets/theme/card_shadow.h"
+#include "widgets/theme/dialog_place.h"
 #include "widgets/theme/dialog_scrim.h"
 #include "widgets/theme/plain_label.h"
 #include "widgets/theme/popup_corners.h"
@@ -421,6 +422,7 @@ void apply(QApplication &app)
     WholeRows::install();
     PopupCorners::install();
     DialogScrim::install();
+    DialogPlace::install();
 }
 
 void setTextFactor(qreal factor)
