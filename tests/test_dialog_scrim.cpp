@@ -4,17 +4,20 @@
 // the window system frames (the PDF preview, the toolkit's message box),
 // opened over the main window or over another dialog, shown without
 // blocking or by exec(). Once the dialog closes, the window is as before.
-// The framed ones lie inside the window, centred on it, as they follow it.
+// Dialogs lie inside the application's window, centred on it, and follow it.
 
 #include "widgets/common/file_dialog.h"
 #include "widgets/common/multi_select_field.h"
 #include "widgets/common/print_save_dialog.h"
 #include "widgets/common/rounded_dialog.h"
+#include "widgets/common/standard_dialog.h"
 #include "widgets/theme/dialog_scrim.h"
 #include "widgets/theme/theme.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -226,6 +229,46 @@ private Q_SLOTS:
         for (QWidget *top : QApplication::topLevelWidgets())
             if (auto *open = qobject_cast<QDialog *>(top); open && open->isVisible())
                 open->reject();
+    }
+
+    // A dialog opened over a narrower one (the colour picker over a form)
+    // takes the room of the application's window, not of the dialog below,
+    // and is centred on the window.
+    void dialogOverADialogTakesTheWindowsRoom_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("wide window: the width it asks for") << 1200 << 700;
+        QTest::newRow("narrow window: the window less its margins") << 600 << 552;
+    }
+    void dialogOverADialogTakesTheWindowsRoom()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(int, expected);
+        QWidget window;
+        window.resize(windowWidth, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        StandardDialog form(QStringLiteral("Adicionar Informação"), new QLineEdit, {}, 400, true, &window);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        RoundedDialog over(&form);
+        over.setMaximumDialogWidth(700);
+        auto *content = new QVBoxLayout(over.surface());
+        content->addWidget(new QLabel(QStringLiteral("Escolha uma cor")));
+        over.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&over));
+        QCOMPARE(over.width(), expected);
+        const auto where = [&] {
+            const auto text = [](const QRect &r) {
+                return QStringLiteral("%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            };
+            return QStringLiteral("%1 over a window at %2").arg(text(over.geometry()), text(window.geometry()))
+                + QStringLiteral(" form %1").arg(text(form.geometry()));
+        };
+        QTRY_VERIFY2(window.geometry().contains(over.geometry())
+                         && (over.geometry().center() - window.geometry().center()).manhattanLength() <= 2,
+                     qPrintable(where()));
     }
 
     // A dialog that does not hold the window (a tool window, a dialog shown

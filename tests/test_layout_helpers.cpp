@@ -30,7 +30,6 @@
 #include <QTextLayout>
 #include <QTest>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -546,46 +545,6 @@ private Q_SLOTS:
         QVERIFY(dialog->height() <= shrunk);
         window.resize(1200, 800);
         QTRY_VERIFY(dialog->height() >= closed + 200 && centred());
-    }
-
-    // A dialog opened over a narrower one (the colour picker over a form)
-    // takes the room of the application's window, not of the dialog below,
-    // and is centred on the window.
-    void dialogOverADialogTakesTheWindowsRoom_data()
-    {
-        QTest::addColumn<int>("windowWidth");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("wide window: the width it asks for") << 1200 << 700;
-        QTest::newRow("narrow window: the window less its margins") << 600 << 552;
-    }
-    void dialogOverADialogTakesTheWindowsRoom()
-    {
-        QFETCH(int, windowWidth);
-        QFETCH(int, expected);
-        QWidget window;
-        window.resize(windowWidth, 800);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        StandardDialog form(QStringLiteral("Adicionar Informação"), new QLineEdit, {}, 400, true, &window);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        RoundedDialog over(&form);
-        over.setMaximumDialogWidth(700);
-        auto *content = new QVBoxLayout(over.surface());
-        content->addWidget(new QLabel(QStringLiteral("Escolha uma cor")));
-        over.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&over));
-        QCOMPARE(over.width(), expected);
-        const auto where = [&] {
-            const auto text = [](const QRect &r) {
-                return QStringLiteral("%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-            };
-            return QStringLiteral("%1 over a window at %2").arg(text(over.geometry()), text(window.geometry()))
-                + QStringLiteral(" form %1").arg(text(form.geometry()));
-        };
-        QTRY_VERIFY2(window.geometry().contains(over.geometry())
-                         && (over.geometry().center() - window.geometry().center()).manhattanLength() <= 2,
-                     qPrintable(where()));
     }
 
     void mouseDragScrollsAStripWithoutClicking()

@@ -273,8 +273,8 @@ class RealScreenDialogsTest : public QObject {
         field->setChoices({{QStringLiteral("Plantão de sábado"), QStringLiteral("1")},
                            {kLongEntry, QStringLiteral("2")},
                            {QStringLiteral("Campanha de vacinação"), QStringLiteral("3")}});
-        auto *dialog = new StandardDialog(QStringLiteral("Adicionar Aviso"), field, {new QPushButton(QStringLiteral("Salvar"))},
-                                          500, true, m_window.get());
+        auto *save = new QPushButton(QStringLiteral("Salvar"));
+        auto *dialog = new StandardDialog(QStringLiteral("Adicionar Aviso"), field, {save}, 500, true, m_window.get());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
         return dialog;
@@ -418,7 +418,8 @@ private Q_SLOTS:
             PrintSaveDialog *preview = openPreview();
             QVERIFY(QTest::qWaitForWindowExposed(preview));
             const QString fault = checkWhileRunning(
-                [&] { QMetaObject::invokeMethod(preview, &PrintSaveDialog::save, Qt::QueuedConnection); }, "QFileDialog",
+                [&] { QMetaObject::invokeMethod(preview, &PrintSaveDialog::save, Qt::QueuedConnection); },
+                "QFileDialog",
                 [&](QDialog *files) {
                     const QString why = outside(files->frameGeometry(), m_window.get(), true);
                     // The list's columns show their headings whole.
@@ -479,9 +480,10 @@ private Q_SLOTS:
             const bool placed = QTest::qWaitFor([&] {
                 const QRect shown = list->window()->frameGeometry();
                 why = outside(shown, m_window.get(), false);
-                if (why.isEmpty() && (shown.left() < form->geometry().left() || shown.right() > form->geometry().right()))
+                const QRect dialog = form->geometry();
+                if (why.isEmpty() && (shown.left() < dialog.left() || shown.right() > dialog.right()))
                     why = QStringLiteral("at %1, wider than the dialog at %2")
-                              .arg(rectText(shown), rectText(form->geometry()));
+                              .arg(rectText(shown), rectText(dialog));
                 return why.isEmpty();
             });
             QVERIFY2(placed, qPrintable(why + QStringLiteral(" (screen in %1)").arg(keepScreen(name))));
@@ -528,13 +530,12 @@ private Q_SLOTS:
             why = outside(dialog->frameGeometry(), m_window.get(), true);
             return m_window->width() == 800 && why.isEmpty();
         });
-        QVERIFY2(followed, qPrintable(why + QStringLiteral(" (screen in %1)")
-                                               .arg(keepScreen(QStringLiteral("narrowed_%1_%2")
-                                                                   .arg(kind, windowManager ? QStringLiteral("openbox")
-                                                                                            : QStringLiteral("bare"))))));
+        const QString name = QStringLiteral("narrowed_%1_%2")
+                                 .arg(kind, windowManager ? QStringLiteral("openbox") : QStringLiteral("bare"));
+        QVERIFY2(followed, qPrintable(why + QStringLiteral(" (screen in %1)").arg(keepScreen(name))));
         if (auto *carousel = qobject_cast<PinnedNoticesCarouselDialog *>(dialog))
             QTRY_COMPARE(carousel->findChild<QWidget *>(QStringLiteral("carouselContent"))->width(), 480);
-        keepScreen(QStringLiteral("narrowed_%1_%2").arg(kind, windowManager ? QStringLiteral("openbox") : QStringLiteral("bare")));
+        keepScreen(name);
     }
 
     // A failure's message while the price-row editor (as tall as most

@@ -20,26 +20,27 @@
 
 namespace {
 
-constexpr int kTrackHeight = 12;
+constexpr int kPickerTrack = 12;
 constexpr int kPickerHandle = 20;        // a slider's handle, across
-constexpr int kSliderHeight = 24;
-constexpr int kSwatch = 40;
-constexpr int kCheck = 6;          // a square of the checkerboard under a see-through colour
-constexpr qreal kStep = 0.01;      // an arrow key's step
-constexpr qreal kPageStep = 0.1;
+constexpr int kPickerSliderHeight = 24;
+constexpr int kPickerSwatch = 40;
+constexpr int kPickerCheck = 6;          // a square of the checkerboard under a see-through colour
+constexpr qreal kPickerStep = 0.01;      // an arrow key's step
+constexpr qreal kPickerPageStep = 0.1;
 
-const QColor kOutline(0, 0, 0, 60);
+const QColor kPickerOutline(0, 0, 0, 60);
 
-qreal clamp01(qreal value) { return std::clamp<qreal>(value, 0, 1); }
+qreal pickerClamp(qreal value) { return std::clamp<qreal>(value, 0, 1); }
 
 // The light and dark squares that show how see-through a colour is.
-void paintChecks(QPainter &p, const QRectF &area)
+void paintPickerChecks(QPainter &p, const QRectF &area)
 {
     p.fillRect(area, Qt::white);
     const QColor dark(0xDD, 0xDD, 0xDD);
-    for (int y = 0; y * kCheck < area.height(); ++y) {
-        for (int x = (y % 2); x * kCheck < area.width(); x += 2) {
-            const QRectF square(area.left() + x * kCheck, area.top() + y * kCheck, kCheck, kCheck);
+    for (int y = 0; y * kPickerCheck < area.height(); ++y) {
+        for (int x = (y % 2); x * kPickerCheck < area.width(); x += 2) {
+            const QRectF square(area.left() + x * kPickerCheck, area.top() + y * kPickerCheck, kPickerCheck,
+                                kPickerCheck);
             p.fillRect(square.intersected(area), dark);
         }
     }
@@ -47,7 +48,7 @@ void paintChecks(QPainter &p, const QRectF &area)
 
 // The round marker of a position: white ring with a dark edge, thicker
 // while its control has the keyboard.
-void paintMarker(QPainter &p, const QPointF &centre, qreal radius, const QColor &fill, bool focused)
+void paintPickerMarker(QPainter &p, const QPointF &centre, qreal radius, const QColor &fill, bool focused)
 {
     p.setPen(QPen(QColor(0, 0, 0, 110), 1));
     p.setBrush(Qt::NoBrush);
@@ -58,18 +59,18 @@ void paintMarker(QPainter &p, const QPointF &centre, qreal radius, const QColor 
 }
 
 // The step a key asks for, or no step.
-std::optional<qreal> keyStep(int key, qreal now, bool vertical)
+std::optional<qreal> pickerKeyStep(int key, qreal now, bool vertical)
 {
     const int less = vertical ? Qt::Key_Down : Qt::Key_Left;
     const int more = vertical ? Qt::Key_Up : Qt::Key_Right;
     if (key == less)
-        return now - kStep;
+        return now - kPickerStep;
     if (key == more)
-        return now + kStep;
+        return now + kPickerStep;
     if (key == Qt::Key_PageDown)
-        return now - kPageStep;
+        return now - kPickerPageStep;
     if (key == Qt::Key_PageUp)
-        return now + kPageStep;
+        return now + kPickerPageStep;
     if (key == Qt::Key_Home)
         return 0.0;
     if (key == Qt::Key_End)
@@ -125,11 +126,11 @@ protected:
         black.setColorAt(1, Qt::black);
         p.fillRect(box, black);
         p.restore();
-        p.setPen(QPen(kOutline, 1));
+        p.setPen(QPen(kPickerOutline, 1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(shape);
         const QPointF at(m_saturation * (width() - 1), (1 - m_value) * (height() - 1));
-        paintMarker(p, at, 8, QColor::fromHsvF(float(m_hue), float(m_saturation), float(m_value)), hasFocus());
+        paintPickerMarker(p, at, 8, QColor::fromHsvF(float(m_hue), float(m_saturation), float(m_value)), hasFocus());
     }
 
     void mousePressEvent(QMouseEvent *event) override { take(event->position()); }
@@ -143,8 +144,8 @@ protected:
     {
         const int key = event->key();
         const bool across = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End;
-        if (auto next = keyStep(key, across ? m_saturation : m_value, !across)) {
-            moved(across ? clamp01(*next) : m_saturation, across ? m_value : clamp01(*next));
+        if (auto next = pickerKeyStep(key, across ? m_saturation : m_value, !across)) {
+            moved(across ? pickerClamp(*next) : m_saturation, across ? m_value : pickerClamp(*next));
             return;
         }
         QWidget::keyPressEvent(event);
@@ -164,7 +165,7 @@ protected:
 private:
     void take(const QPointF &at)
     {
-        moved(clamp01(at.x() / std::max(1, width() - 1)), clamp01(1 - at.y() / std::max(1, height() - 1)));
+        moved(pickerClamp(at.x() / std::max(1, width() - 1)), pickerClamp(1 - at.y() / std::max(1, height() - 1)));
     }
 
     qreal m_hue = 0;
@@ -183,7 +184,7 @@ public:
     {
         setObjectName(kind == Kind::Hue ? QStringLiteral("hueSlider") : QStringLiteral("opacitySlider"));
         setAccessibleName(kind == Kind::Hue ? QStringLiteral("Matiz") : QStringLiteral("Opacidade"));
-        setFixedHeight(kSliderHeight);
+        setFixedHeight(kPickerSliderHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
@@ -204,7 +205,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF track = trackRect();
         QPainterPath shape;
-        shape.addRoundedRect(track, kTrackHeight / 2.0, kTrackHeight / 2.0);
+        shape.addRoundedRect(track, kPickerTrack / 2.0, kPickerTrack / 2.0);
         p.save();
         p.setClipPath(shape);
         QLinearGradient fill(track.topLeft(), track.topRight());
@@ -212,7 +213,7 @@ protected:
             for (int i = 0; i <= 6; ++i)
                 fill.setColorAt(i / 6.0, QColor::fromHsvF(float(i % 6) / 6.0F, 1, 1));
         } else {
-            paintChecks(p, track);
+            paintPickerChecks(p, track);
             QColor clear = m_color;
             clear.setAlphaF(0);
             QColor solid = m_color;
@@ -222,11 +223,11 @@ protected:
         }
         p.fillRect(track, fill);
         p.restore();
-        p.setPen(QPen(kOutline, 1));
+        p.setPen(QPen(kPickerOutline, 1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(shape);
         const QColor handle = m_kind == Kind::Hue ? QColor::fromHsvF(float(m_position), 1, 1) : Qt::white;
-        paintMarker(p, QPointF(handleX(), height() / 2.0), kPickerHandle / 2.0, handle, hasFocus());
+        paintPickerMarker(p, QPointF(handleX(), height() / 2.0), kPickerHandle / 2.0, handle, hasFocus());
     }
 
     void mousePressEvent(QMouseEvent *event) override { take(event->position().x()); }
@@ -237,8 +238,8 @@ protected:
     }
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (auto next = keyStep(event->key(), m_position, false)) {
-            moved(clamp01(*next));
+        if (auto next = pickerKeyStep(event->key(), m_position, false)) {
+            moved(pickerClamp(*next));
             return;
         }
         QWidget::keyPressEvent(event);
@@ -258,10 +259,11 @@ private:
     // The track runs between the handle's centres at both ends.
     QRectF trackRect() const
     {
-        return {kPickerHandle / 2.0, (height() - kTrackHeight) / 2.0, qreal(width() - kPickerHandle), qreal(kTrackHeight)};
+        return {kPickerHandle / 2.0, (height() - kPickerTrack) / 2.0, qreal(width() - kPickerHandle),
+                qreal(kPickerTrack)};
     }
     qreal handleX() const { return kPickerHandle / 2.0 + m_position * (width() - kPickerHandle); }
-    void take(qreal x) { moved(clamp01((x - kPickerHandle / 2.0) / std::max(1, width() - kPickerHandle))); }
+    void take(qreal x) { moved(pickerClamp((x - kPickerHandle / 2.0) / std::max(1, width() - kPickerHandle))); }
 
     Kind m_kind;
     qreal m_position = 0;
@@ -274,7 +276,7 @@ public:
     explicit Swatch(QWidget *parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("colorSwatch"));
-        setFixedSize(kSwatch, kSwatch);
+        setFixedSize(kPickerSwatch, kPickerSwatch);
     }
     void showColor(const QColor &color)
     {
@@ -292,10 +294,10 @@ protected:
         circle.addEllipse(box);
         p.save();
         p.setClipPath(circle);
-        paintChecks(p, box);
+        paintPickerChecks(p, box);
         p.fillRect(box, m_color);
         p.restore();
-        p.setPen(QPen(kOutline, 1));
+        p.setPen(QPen(kPickerOutline, 1));
         p.drawPath(circle);
     }
 
@@ -379,10 +381,10 @@ QLabel *ColorPicker::valuesLabel(const QString &model) const
 
 void ColorPicker::setHsva(qreal hue, qreal saturation, qreal value, qreal alpha)
 {
-    m_hue = clamp01(hue);
-    m_saturation = clamp01(saturation);
-    m_value = clamp01(value);
-    m_alpha = clamp01(alpha);
+    m_hue = pickerClamp(hue);
+    m_saturation = pickerClamp(saturation);
+    m_value = pickerClamp(value);
+    m_alpha = pickerClamp(alpha);
     takeColor(QColor::fromHsvF(float(m_hue), float(m_saturation), float(m_value), float(m_alpha)).toRgb());
 }
 
@@ -395,10 +397,11 @@ void ColorPicker::takeColor(const QColor &color)
     m_opacitySlider->showColor(m_alpha, color);
     m_swatch->showColor(color);
     m_rgb->setText(QStringLiteral("%1, %2, %3").arg(color.red()).arg(color.green()).arg(color.blue()));
-    m_hsv->setText(QStringLiteral("%1, %2, %3").arg(degreesText(m_hue), percentText(m_saturation), percentText(m_value)));
+    m_hsv->setText(
+        QStringLiteral("%1, %2, %3").arg(degreesText(m_hue), percentText(m_saturation), percentText(m_value)));
     const QColor hsl = color.toHsl();
-    m_hsl->setText(
-        QStringLiteral("%1, %2, %3").arg(degreesText(m_hue), percentText(hsl.hslSaturationF()), percentText(hsl.lightnessF())));
+    m_hsl->setText(QStringLiteral("%1, %2, %3")
+                       .arg(degreesText(m_hue), percentText(hsl.hslSaturationF()), percentText(hsl.lightnessF())));
     if (changed)
         Q_EMIT currentColorChanged(color);
 }

@@ -18,9 +18,9 @@
 namespace {
 constexpr int kMargin = 24;
 constexpr int kMaxWidth = 640;
-constexpr int kAboveBar = 8;   // between a message and a bar kept clear, or a dialog
-constexpr int kEdge = 8;       // the least room between a message and the window's edge
-constexpr int kNarrowest = 280; // the narrowest a message beside a dialog may be
+constexpr int kAboveBar = 8;         // between a message and a bar kept clear, or a dialog
+constexpr int kSnackEdge = 8;        // the least room between a message and the window's edge
+constexpr int kSnackNarrowest = 280; // the narrowest a message beside a dialog may be
 
 // Every message on screen, whichever widget holds it at the moment.
 QList<QPointer<SnackBar>> &shown()
@@ -299,7 +299,7 @@ QRect SnackBar::clearOf(const QRect &spot) const
     const QRect dialog(m_host->mapFromGlobal(m_dialog->frameGeometry().topLeft()), m_dialog->frameGeometry().size());
     if (!spot.intersects(dialog))
         return spot;
-    const QRect window = m_host->rect().adjusted(kEdge, kEdge, -kEdge, -kEdge);
+    const QRect window = m_host->rect().adjusted(kSnackEdge, kSnackEdge, -kSnackEdge, -kSnackEdge);
     // Below the dialog, then above it.
     QRect below = spot;
     below.moveTop(dialog.bottom() + 1 + kAboveBar);
@@ -313,7 +313,7 @@ QRect SnackBar::clearOf(const QRect &spot) const
     const int right = window.right() - dialog.right() - kAboveBar;
     const int left = dialog.left() - window.left() - kAboveBar;
     const int room = std::max(right, left);
-    if (room >= kNarrowest) {
+    if (room >= kSnackNarrowest) {
         const int width = std::min(spot.width(), room);
         const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
         const int x = right >= left ? dialog.right() + 1 + kAboveBar + (room - width) / 2

@@ -232,7 +232,7 @@ int PinnedNoticesCarouselDialog::preferredHeight(int width) const
 {
     if (m_compact)
         return RoundedDialog::preferredHeight(width);
-    return chromeHeight() + contentSize().height();
+    return chromeHeight() + m_content->minimumHeight();
 }
 
 int PinnedNoticesCarouselDialog::chromeHeight() const

@@ -41,8 +41,8 @@ QWidget *applicationWindow(const QWidget *widget);
 // (the screen's available area without a window).
 QRect room(const QWidget *dialog);
 // The top-left corner (global, frame included) of a frame of `frameSize`
-// centred over the window `dialog` opens over and kept inside room(dialog)
-// where it fits (its top-left corner first where it does not).
+// centred over the window `dialog` opens over and kept inside room(dialog);
+// a frame larger than the room is centred on the room.
 QPoint centredCorner(const QWidget *dialog, QSize frameSize);
 // Sizes a framed dialog to `wanted` within the room (frame included), no
 // smaller than its minimum size, and centres it.
