@@ -619,7 +619,7 @@ private Q_SLOTS:
             // Once the message has gone, the dialog takes its room back.
             QTRY_VERIFY(!bar);
             QTRY_COMPARE(dialog.height(), height);
-            QTRY_COMPARE(dialog.frameGeometry().center().y(), area.center().y());
+            QTRY_VERIFY(std::abs(dialog.frameGeometry().center().y() - area.center().y()) <= 1);
         }
     }
 

@@ -202,10 +202,11 @@ private Q_SLOTS:
         }
         dialog->open();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        // Centred within the few pixels of the frames around the window and
+        // Within the window's margin of 24 px and centred, both but for the
+        // few pixels of rounding and of the frames around the window and
         // the dialog below.
         const auto inside = [&] {
-            const QRect room = window.geometry().adjusted(24, 24, -24, -24);
+            const QRect room = window.geometry().adjusted(22, 22, -22, -22);
             const QPoint off = dialog->frameGeometry().center() - window.geometry().center();
             return room.contains(dialog->frameGeometry()) && std::abs(off.x()) <= 4 && std::abs(off.y()) <= 4;
         };
@@ -266,9 +267,12 @@ private Q_SLOTS:
             return QStringLiteral("%1 over a window at %2").arg(text(over.geometry()), text(window.geometry()))
                 + QStringLiteral(" form %1").arg(text(form.geometry()));
         };
-        QTRY_VERIFY2(window.geometry().contains(over.geometry())
-                         && (over.geometry().center() - window.geometry().center()).manhattanLength() <= 2,
-                     qPrintable(where()));
+        // Centred within a pixel for each dialog below it.
+        const auto centred = [&] {
+            const QPoint off = over.geometry().center() - window.geometry().center();
+            return std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2;
+        };
+        QTRY_VERIFY2(window.geometry().contains(over.geometry()) && centred(), qPrintable(where()));
     }
 
     // A dialog that does not hold the window (a tool window, a dialog shown

@@ -169,37 +169,52 @@ QWidget *applicationWindow(const QWidget *widget)
     return window;
 }
 
-QRect room(const QWidget *dialog)
+namespace {
+
+// The application window's area (the screen's available area without one).
+QRect applicationArea(const QWidget *dialog)
 {
     const QWidget *application = applicationWindow(dialog);
-    QRect area;
     if (application && application != dialog->window())
-        area = application->geometry();
-    else if (const QScreen *screen = dialog->screen())
-        area = screen->availableGeometry();
+        return application->geometry();
+    const QScreen *screen = dialog->screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// The height a message keeps free at the bottom of the room.
+int freeBottom(const QWidget *dialog) { return std::max(0, dialog->property(kFreeBottom).toInt()); }
+
+} // namespace
+
+QRect room(const QWidget *dialog)
+{
+    const QRect area = applicationArea(dialog);
     QRect inside = area.adjusted(margin, margin, -margin, -margin);
     if (!inside.isValid())
         inside = area;
-    if (const int free = dialog->property(kFreeBottom).toInt(); free > 0)
+    if (const int free = freeBottom(dialog); free > 0)
         inside.setBottom(std::max(inside.top() + inside.height() / 2, inside.bottom() - free));
     return inside;
 }
 
 QPoint centredCorner(const QWidget *dialog, QSize frameSize)
 {
-    const QRect space = room(dialog);
+    // Placed anywhere inside the window (above the room a message keeps
+    // free); sized by the room, so the margin stays but for rounding.
+    QRect bounds = applicationArea(dialog);
+    if (freeBottom(dialog) > 0)
+        bounds.setBottom(room(dialog).bottom());
     const QWidget *below = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
-    const QRect over = below && below != dialog ? below->geometry() : space;
-    // Centred over `over`, from its edge (a dialog over a dialog over the
-    // window then lies centred on the window too), kept inside the room;
-    // larger than the room, centred on the room.
-    const auto along = [](int overStart, int overLength, int length, int roomStart, int roomLength) {
-        if (length > roomLength)
-            return roomStart + (roomLength - length) / 2;
-        return std::clamp(overStart + (overLength - length) / 2, roomStart, roomStart + roomLength - length);
+    const QPoint centre = below && below != dialog ? below->geometry().center() : bounds.center();
+    // Centred over the window below, kept inside the window; larger than
+    // the window, centred on it.
+    const auto along = [](int middle, int length, int start, int span) {
+        if (length > span)
+            return start + (span - length) / 2;
+        return std::clamp(middle - length / 2, start, start + span - length);
     };
-    return {along(over.x(), over.width(), frameSize.width(), space.x(), space.width()),
-            along(over.y(), over.height(), frameSize.height(), space.y(), space.height())};
+    return {along(centre.x(), frameSize.width(), bounds.x(), bounds.width()),
+            along(centre.y(), frameSize.height(), bounds.y(), bounds.height())};
 }
 
 void fit(QWidget *dialog, QSize wanted)

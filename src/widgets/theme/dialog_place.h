@@ -16,7 +16,7 @@ class QWidget;
 // main window). A dialog may use that window's area less a margin of
 // `margin` on each side, its frame included where the window system draws
 // one; it is centred over the window it opens over (its parent's window)
-// and then moved inside that room where it fits.
+// and then moved inside the application's window where it fits.
 //
 // The filter install() puts on the application does this for every dialog
 // the window system frames (the PDF preview, the toolkit's file, print and
@@ -41,8 +41,9 @@ QWidget *applicationWindow(const QWidget *widget);
 // (the screen's available area without a window).
 QRect room(const QWidget *dialog);
 // The top-left corner (global, frame included) of a frame of `frameSize`
-// centred over the window `dialog` opens over and kept inside room(dialog);
-// a frame larger than the room is centred on the room.
+// centred over the window `dialog` opens over and kept inside the
+// application's window (above the room a message keeps free); a frame
+// larger than the window is centred on it.
 QPoint centredCorner(const QWidget *dialog, QSize frameSize);
 // Sizes a framed dialog to `wanted` within the room (frame included), no
 // smaller than its minimum size, and centres it.
