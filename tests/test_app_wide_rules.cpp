@@ -12,6 +12,7 @@
 #include "widgets/common/file_dialog.h"
 #include "widgets/common/month_calendar.h"
 #include "widgets/common/snack_bar.h"
+#include "widgets/common/standard_dialog.h"
 
 #include <QAbstractFileIconProvider>
 #include <QAbstractItemView>
@@ -612,6 +613,55 @@ private Q_SLOTS:
         QTRY_VERIFY(!open);
         QTRY_VERIFY(SnackBar::current(&window) && !SnackBar::current(&window)->isWindow());
         QCOMPARE(SnackBar::current(&window)->text(), u"LINK copiado!"_qs);
+    }
+
+    // A message about a dialog stands clear of it: at the window's usual
+    // place when the dialog leaves that free, else beside the dialog, else
+    // the dialog makes room (it moves up, or gets shorter) until the message
+    // has gone.
+    void snackBarStandsClearOfItsDialog_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("content");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("short dialog: the usual place") << QSize(1600, 1000) << 300 << "usual";
+        QTest::newRow("tall dialog, wide window: beside it") << QSize(1600, 1000) << 2000 << "beside";
+        QTest::newRow("tall dialog, narrow window: the dialog makes room") << QSize(800, 1000) << 2000 << "room";
+    }
+    void snackBarStandsClearOfItsDialog()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, content);
+        QFETCH(QString, where);
+        QWidget host;
+        host.resize(window);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        auto *form = new QWidget;
+        form->setMinimumHeight(content);
+        auto *save = new QPushButton(QStringLiteral("SALVAR"));
+        StandardDialog dialog(QStringLiteral("Adicionar Procedimento"), form, {save}, 500, true, &host);
+        dialog.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const int height = dialog.height();
+
+        QPointer<SnackBar> bar = SnackBar::show(save, QStringLiteral("Erro: Exception: Falha ao salvar o procedimento"),
+                                                SnackBar::Kind::Error, 1500);
+        const QRect area(host.mapToGlobal(QPoint(0, 0)), host.size());
+        QTRY_VERIFY(!bar->frameGeometry().intersects(dialog.frameGeometry()));
+        QVERIFY(area.contains(bar->frameGeometry()));
+        QVERIFY(area.contains(dialog.frameGeometry()));
+        if (where == QLatin1String("usual")) {
+            QCOMPARE(bar->frameGeometry().bottom(), area.bottom() - 24);
+        } else if (where == QLatin1String("beside")) {
+            QVERIFY(bar->frameGeometry().left() > dialog.frameGeometry().right());
+        } else {
+            QVERIFY(dialog.height() < height || dialog.frameGeometry().bottom() < area.bottom() - 24);
+            // Once the message has gone, the dialog takes its room back.
+            QTRY_VERIFY(!bar);
+            QTRY_COMPARE(dialog.height(), height);
+            QTRY_VERIFY(std::abs(dialog.frameGeometry().center().y() - area.center().y()) <= 1);
+        }
     }
 
     void windowClosingWithItsDialogTakesTheMessageAlong()

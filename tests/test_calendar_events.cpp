@@ -10,6 +10,7 @@
 #include "providers/calendar_provider.h"
 #include "services/home/calendar_service.h"
 #include "utils/errors.h"
+#include "widgets/common/color_picker.h"
 #include "widgets/common/color_picker_dialog.h"
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/loading_button.h"
@@ -18,7 +19,6 @@
 #include "widgets/home/view_event_details_dialog.h"
 
 #include <QCalendarWidget>
-#include <QColorDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -220,7 +220,7 @@ private Q_SLOTS:
         QSignalSpy accepted(dialog, &QDialog::accepted);
         dialog->titleField()->setText(QStringLiteral(" Festa "));
         dialog->pickColor();
-        QColorDialog *picker = nullptr;
+        ColorPicker *picker = nullptr;
         QTRY_VERIFY((picker = w.dialog<ColorPickerDialog>(u"colorDialog"_qs)
                                   ? w.dialog<ColorPickerDialog>(u"colorDialog"_qs)->picker()
                                   : nullptr));

@@ -4,14 +4,20 @@
 // the window system frames (the PDF preview, the toolkit's message box),
 // opened over the main window or over another dialog, shown without
 // blocking or by exec(). Once the dialog closes, the window is as before.
+// Dialogs lie inside the application's window, centred on it, and follow it.
 
+#include "widgets/common/file_dialog.h"
 #include "widgets/common/multi_select_field.h"
 #include "widgets/common/print_save_dialog.h"
 #include "widgets/common/rounded_dialog.h"
+#include "widgets/common/standard_dialog.h"
 #include "widgets/theme/dialog_scrim.h"
 #include "widgets/theme/theme.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -161,6 +167,112 @@ private Q_SLOTS:
             below->reject();
             QTRY_VERIFY(scrimsOver(&window).isEmpty());
         }
+    }
+
+    // A framed dialog asks for its own size (the PDF preview 900 × 720, the
+    // file dialog a roomy share of the window below it, the message box its
+    // text's): it gets it within the window less a margin, centred on the
+    // window, opened over it or over another dialog, and it follows the
+    // window narrowed and widened again.
+    void framedDialogsLieInsideTheirWindow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("PDF preview") << "preview";
+        QTest::newRow("file dialog over the preview") << "files";
+        QTest::newRow("message box") << "message";
+    }
+    void framedDialogsLieInsideTheirWindow()
+    {
+        QFETCH(QString, kind);
+        QWidget window;
+        window.resize(1600, 1000);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QPointer<QDialog> dialog = new PrintSaveDialog(QByteArray(), std::nullopt, &window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        if (kind == QLatin1String("files")) {
+            dialog->open();
+            auto *files = new QFileDialog(dialog, QStringLiteral("Salvar PDF"));
+            files->setOption(QFileDialog::DontUseNativeDialog);
+            FileDialogs::ready(*files);
+            dialog = files;
+        } else if (kind == QLatin1String("message")) {
+            dialog = new QMessageBox(QMessageBox::Warning, QStringLiteral("Salvar PDF"),
+                                     QStringLiteral("Não foi possível salvar o arquivo."), QMessageBox::Ok, &window);
+        }
+        dialog->open();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        // Within the window's margin of 24 px and centred, both but for the
+        // few pixels of rounding and of the frames around the window and
+        // the dialog below.
+        const auto inside = [&] {
+            const QRect room = window.geometry().adjusted(22, 22, -22, -22);
+            const QPoint off = dialog->frameGeometry().center() - window.geometry().center();
+            return room.contains(dialog->frameGeometry()) && std::abs(off.x()) <= 4 && std::abs(off.y()) <= 4;
+        };
+        const auto where = [&] {
+            return QStringLiteral("dialog at %1,%2 %3×%4 in a window of %5×%6")
+                .arg(dialog->frameGeometry().x())
+                .arg(dialog->frameGeometry().y())
+                .arg(dialog->width())
+                .arg(dialog->height())
+                .arg(window.width())
+                .arg(window.height());
+        };
+        QTRY_VERIFY2(inside(), qPrintable(where()));
+        const QSize asked = dialog->size();
+
+        window.resize(800, 600);
+        QTRY_VERIFY2(inside(), qPrintable(where()));
+        window.resize(1600, 1000);
+        QTRY_VERIFY2(inside(), qPrintable(where()));
+        QTRY_COMPARE(dialog->size(), asked);
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *open = qobject_cast<QDialog *>(top); open && open->isVisible())
+                open->reject();
+    }
+
+    // A dialog opened over a narrower one (the colour picker over a form)
+    // takes the room of the application's window, not of the dialog below,
+    // and is centred on the window.
+    void dialogOverADialogTakesTheWindowsRoom_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("wide window: the width it asks for") << 1200 << 700;
+        QTest::newRow("narrow window: the window less its margins") << 600 << 552;
+    }
+    void dialogOverADialogTakesTheWindowsRoom()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(int, expected);
+        QWidget window;
+        window.resize(windowWidth, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        StandardDialog form(QStringLiteral("Adicionar Informação"), new QLineEdit, {}, 400, true, &window);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        RoundedDialog over(&form);
+        over.setMaximumDialogWidth(700);
+        auto *content = new QVBoxLayout(over.surface());
+        content->addWidget(new QLabel(QStringLiteral("Escolha uma cor")));
+        over.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&over));
+        QCOMPARE(over.width(), expected);
+        const auto where = [&] {
+            const auto text = [](const QRect &r) {
+                return QStringLiteral("%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            };
+            return QStringLiteral("%1 over a window at %2").arg(text(over.geometry()), text(window.geometry()))
+                + QStringLiteral(" form %1").arg(text(form.geometry()));
+        };
+        // Centred within a pixel for each dialog below it.
+        const auto centred = [&] {
+            const QPoint off = over.geometry().center() - window.geometry().center();
+            return std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2;
+        };
+        QTRY_VERIFY2(window.geometry().contains(over.geometry()) && centred(), qPrintable(where()));
     }
 
     // A dialog that does not hold the window (a tool window, a dialog shown

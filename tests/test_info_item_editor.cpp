@@ -13,10 +13,10 @@
 #include "widgets/common/file_picker.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/add_edit_info_dialog.h"
+#include "widgets/common/color_picker.h"
 #include "widgets/common/text_field.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -309,9 +309,9 @@ private Q_SLOTS:
         dialog.toolbarButton(u"Cor do Texto"_qs)->click();
         QDialog *colours = nullptr;
         QTRY_VERIFY((colours = dialog.findChild<QDialog *>(u"colorDialog"_qs)) && colours->isVisible());
-        auto *picker = colours->findChild<QColorDialog *>();
+        auto *picker = colours->findChild<ColorPicker *>();
         QCOMPARE(picker->currentColor(), QColor(Qt::black));
-        QVERIFY(picker->testOption(QColorDialog::ShowAlphaChannel));
+        QVERIFY(picker->opacitySlider()->isVisible());
         picker->setCurrentColor(QColor(0x12, 0x34, 0xAB, 25));   // low opacity: still six digits
         colours->findChild<QPushButton *>(u"selectColorButton"_qs)->click();
         QTRY_COMPARE(field->toPlainText(), u"{color:#1234AB}(alerta)"_qs);

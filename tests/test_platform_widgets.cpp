@@ -1,3 +1,4 @@
+#include "widgets/common/color_picker.h"
 #include "widgets/common/count_badge.h"
 #include "widgets/common/height_memo_label.h"
 #include "widgets/common/multi_select_field.h"
@@ -597,6 +598,59 @@ private Q_SLOTS:
         QVERIFY(TextLines::lines(text, font, narrowest).size() <= maxLines);
         QVERIFY(TextLines::lines(text, font, narrowest - 1).size() > maxLines);
         QCOMPARE(TextLines::lines(text, font, narrowest).join(QLatin1Char(' ')), text);
+    }
+
+    // --- colour picker ----------------------------------------------------
+
+    // Across the area the saturation grows, upwards the value; the hue and
+    // opacity sliders run from their left ends; the values follow in RGB,
+    // HSV and HSL. A colour set from outside is kept exactly and told once.
+    void colourPickerFollowsPointerAndKeys()
+    {
+        ColorPicker picker(QColor(Qt::black));
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QCOMPARE(picker.width(), ColorPicker::pickerWidth);
+        QSignalSpy changed(&picker, &ColorPicker::currentColorChanged);
+        const auto values = [&](const char *model) { return picker.valuesLabel(QString::fromLatin1(model))->text(); };
+
+        // The area's top right: the hue at full strength (red at first).
+        QWidget *area = picker.area();
+        QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() - 1, 0));
+        QCOMPARE(picker.currentColor(), QColor(255, 0, 0));
+        QCOMPARE(values("RGB"), u"255, 0, 0"_qs);
+        QCOMPARE(values("HSV"), u"0°, 100%, 100%"_qs);
+        QCOMPARE(values("HSL"), u"0°, 100%, 50%"_qs);
+
+        // Half way along the hue: cyan.
+        QWidget *hue = picker.hueSlider();
+        QTest::mouseClick(hue, Qt::LeftButton, {}, QPoint(hue->width() / 2, hue->height() / 2));
+        QCOMPARE(picker.currentColor(), QColor(0, 255, 255));
+        QCOMPARE(values("HSV"), u"180°, 100%, 100%"_qs);
+
+        // Down to black by the keyboard and back up: the hue stays.
+        area->setFocus();
+        QTest::keyClick(area, Qt::Key_PageDown);
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(area, Qt::Key_PageDown);
+        QCOMPARE(picker.currentColor(), QColor(Qt::black));
+        QTest::keyClick(area, Qt::Key_PageUp);
+        QCOMPARE(picker.currentColor().hsvHue(), 180);
+
+        // The opacity's left end: see-through, the colour kept.
+        QWidget *opacity = picker.opacitySlider();
+        QTest::mouseClick(opacity, Qt::LeftButton, {}, QPoint(0, opacity->height() / 2));
+        QCOMPARE(picker.currentColor().alpha(), 0);
+        QCOMPARE(picker.currentColor().hsvHue(), 180);
+
+        // Set from outside: the colour exactly as given, told once.
+        changed.clear();
+        picker.setCurrentColor(QColor(0x12, 0x34, 0xAB, 25));
+        QCOMPARE(picker.currentColor(), QColor(0x12, 0x34, 0xAB, 25));
+        QCOMPARE(values("RGB"), u"18, 52, 171"_qs);
+        QCOMPARE(changed.count(), 1);
+        picker.setCurrentColor(QColor(0x12, 0x34, 0xAB, 25));
+        QCOMPARE(changed.count(), 1);
     }
 };
 

@@ -15,13 +15,13 @@
 #include "utils/file_address.h"
 #include "widgets/common/add_edit_info_dialog.h"
 #include "widgets/common/base_card.h"
+#include "widgets/common/color_picker.h"
 #include "widgets/common/full_screen_image_viewer.h"
 #include "widgets/common/info_item_widget.h"
 #include "widgets/common/reorderable_list.h"
 #include "widgets/common/media_item_card.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,7 +139,7 @@ int main(int argc, char **argv)
     editor->toolbarButton(QStringLiteral("Cor do Texto"))->click();
     QDialog *colours = nullptr;
     expect(QTest::qWaitFor([&] { return (colours = editor->findChild<QDialog *>(QStringLiteral("colorDialog"))) != nullptr; }), "colour dialog");
-    colours->findChild<QColorDialog *>()->setCurrentColor(QColor(0x1E, 0x88, 0xE5, 120));
+    colours->findChild<ColorPicker *>()->setCurrentColor(QColor(0x1E, 0x88, 0xE5, 120));
     look.shoot(colours, QStringLiteral("7_colour_dialog"));
     colours->findChild<QPushButton *>(QStringLiteral("selectColorButton"))->click();
     expect(QTest::qWaitFor([field] { return field->toPlainText().startsWith(QStringLiteral("{color:")); }), "tag inserted");

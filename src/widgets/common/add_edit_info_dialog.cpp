@@ -3,6 +3,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "utils/item_markup.h"
+#include "widgets/common/color_picker.h"
 #include "widgets/common/color_picker_dialog.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/file_picker.h"
@@ -15,7 +16,6 @@
 #include "widgets/common/form_dialog_frame.h"
 #include "widgets/common/glyph_label.h"
 
-#include <QColorDialog>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -268,7 +268,7 @@ QCoro::Task<void> AddEditInfoDialog::showColorPicker()
 {
     QPointer<AddEditInfoDialog> self(this);
     auto *dialog = new ColorPickerDialog(QColor(Qt::black), QStringLiteral("Selecionar"), this);
-    QPointer<QColorDialog> picker = dialog->picker();
+    QPointer<ColorPicker> picker = dialog->picker();
     const int result = co_await DialogRunner::run(dialog, true);
     if (!self || result != QDialog::Accepted)
         co_return;

@@ -12,8 +12,10 @@ class QFileDialog;
 // A native dialog speaks the system's language by itself.
 //
 // Readied with ready(), it is localized and also opens large enough to read
-// its path and the columns of its list: most of its window (of the screen
-// without one), at most `roomySize`.
+// its path and the columns of its list: most of the application's window
+// (of the screen without one), at most `roomySize`, each column of the list
+// at least as wide as its heading. Like every dialog, it stays inside the
+// window (DialogPlace).
 //
 //     QFileDialog dialog(this, QStringLiteral("Salvar PDF"));
 //     FileDialogs::ready(dialog);

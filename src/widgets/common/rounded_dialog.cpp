@@ -1,5 +1,6 @@
 #include "widgets/common/rounded_dialog.h"
 
+#include "widgets/theme/dialog_place.h"
 #include "widgets/theme/dialog_scrim.h"
 #include "widgets/theme/theme.h"
 
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr int kShadowMargin = 24;
-constexpr int kWindowMargin = 24;
 
 // Rounded, anti-aliased edges need a compositing window system; elsewhere
 // (X11 without a compositor, the offscreen platform) the corners are cut
@@ -54,8 +54,10 @@ RoundedDialog::RoundedDialog(QWidget *parent)
 
 RoundedDialog::~RoundedDialog()
 {
-    if (m_watchedHost)
-        m_watchedHost->removeEventFilter(this);
+    for (QWidget *window : {m_watchedHost.data(), m_watchedWindow.data()}) {
+        if (window)
+            window->removeEventFilter(this);
+    }
 }
 
 int RoundedDialog::preferredHeight(int width) const
@@ -95,15 +97,15 @@ int RoundedDialog::shadowMargin() const { return m_translucent ? kShadowMargin :
 
 void RoundedDialog::place()
 {
-    QWidget *host = parentWidget();
-    const QRect area = host ? host->geometry() : screen()->availableGeometry();
+    // Within the application's window (less its margin), whatever dialog it
+    // opens over, and centred over the window below.
+    const QRect area = DialogPlace::room(this);
     const int margin = shadowMargin();
-    const int surfaceWidth = std::max(200, std::min(m_maxWidth, area.width() - 2 * kWindowMargin));
-    const int surfaceHeight =
-        std::max(120, std::min(preferredHeight(surfaceWidth), area.height() - 2 * kWindowMargin));
-    const QSize size(surfaceWidth + 2 * margin, surfaceHeight + 2 * margin);
-    resize(size);
-    move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    const int surfaceWidth = std::max(200, std::min(m_maxWidth, area.width()));
+    const int surfaceHeight = std::max(120, std::min(preferredHeight(surfaceWidth), area.height()));
+    resize(surfaceWidth + 2 * margin, surfaceHeight + 2 * margin);
+    // Centred at the size it took: content that cannot shrink keeps it larger.
+    move(DialogPlace::centredCorner(this, size()));
 }
 
 void RoundedDialog::followContent(QWidget *content) { content->installEventFilter(this); }
@@ -132,9 +134,10 @@ bool RoundedDialog::event(QEvent *event)
 bool RoundedDialog::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched == m_watchedHost && isVisible() && (type == QEvent::Resize || type == QEvent::Move)) {
+    const bool window = watched == m_watchedHost || watched == m_watchedWindow;
+    if (window && isVisible() && (type == QEvent::Resize || type == QEvent::Move)) {
         place();
-    } else if (watched != m_watchedHost && type == QEvent::LayoutRequest && isVisible()) {
+    } else if (!window && type == QEvent::LayoutRequest && isVisible()) {
         placeSoon();
     }
     return QDialog::eventFilter(watched, event);
@@ -143,11 +146,23 @@ bool RoundedDialog::eventFilter(QObject *watched, QEvent *event)
 void RoundedDialog::showEvent(QShowEvent *event)
 {
     place();
-    if (QWidget *host = parentWidget(); host && host != m_watchedHost) {
-        if (m_watchedHost)
-            m_watchedHost->removeEventFilter(this);
-        host->installEventFilter(this);
+    // The window below and the application's window: the dialog follows
+    // their size and place.
+    QWidget *host = parentWidget();
+    QWidget *window = DialogPlace::applicationWindow(this);
+    if (window == this || window == host)
+        window = nullptr;
+    if (host != m_watchedHost || window != m_watchedWindow) {
+        for (QWidget *old : {m_watchedHost.data(), m_watchedWindow.data()}) {
+            if (old)
+                old->removeEventFilter(this);
+        }
         m_watchedHost = host;
+        m_watchedWindow = window;
+        for (QWidget *now : {host, window}) {
+            if (now)
+                now->installEventFilter(this);
+        }
     }
     // Dim the window below while the dialog is open.
     DialogScrim::cover(this);

@@ -7,13 +7,15 @@
 class QFrame;
 
 // Base of the application's modal dialogs: a white surface with rounded
-// corners (radius 12), centred over the main window, which is dimmed while
+// corners (radius 12), centred over the window below, which is dimmed while
 // the dialog is open. Escape closes it without a result. Subclasses put their
 // content into surface() and may cap the width with setMaximumDialogWidth.
 //
-// The dialog is as tall as its content, within the window: when the content
-// grows or shrinks while it is open (a list arrives, error texts come and
-// go) and when the window is resized or moved, it is sized and centred
+// The dialog is as tall as its content, within the application's window
+// (DialogPlace::room: the main window less a margin, also for a dialog
+// opened over another one): when the content grows or shrinks while it is
+// open (a list arrives, error texts come and go) and when the window below
+// or the application's window is resized or moved, it is sized and centred
 // again, so it never hangs outside the window nor keeps an empty band.
 class RoundedDialog : public QDialog {
     Q_OBJECT
@@ -36,7 +38,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     // The height the content would like at the given width.
     virtual int preferredHeight(int width) const;
-    // Sizes and centres the dialog over its window.
+    // Sizes the dialog within the application's window and centres it over
+    // the window below.
     virtual void place();
     // Whether the window system draws the corners and the shadow (else the
     // corners are cut with a mask and there is no room for a shadow).
@@ -56,6 +59,7 @@ private:
 
     QFrame *m_surface;
     QPointer<QWidget> m_watchedHost;
+    QPointer<QWidget> m_watchedWindow;
     bool m_placeDue = false;
     int m_maxWidth = 560;
     int m_radius = 12;

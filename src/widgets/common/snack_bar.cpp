@@ -1,5 +1,6 @@
 #include "widgets/common/snack_bar.h"
 
+#include "widgets/theme/dialog_place.h"
 #include "widgets/theme/theme.h"
 #include "widgets/common/navigator.h"
 
@@ -17,7 +18,9 @@
 namespace {
 constexpr int kMargin = 24;
 constexpr int kMaxWidth = 640;
-constexpr int kAboveBar = 8;   // between a message and a bar kept clear
+constexpr int kAboveBar = 8;         // between a message and a bar kept clear, or a dialog
+constexpr int kSnackEdge = 8;        // the least room between a message and the window's edge
+constexpr int kSnackNarrowest = 280; // the narrowest a message beside a dialog may be
 
 // Every message on screen, whichever widget holds it at the moment.
 QList<QPointer<SnackBar>> &shown()
@@ -207,6 +210,9 @@ bool SnackBar::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, this, [this] { raise(); });
     if (watched == m_dialog && m_dialog && type == QEvent::Hide)
         land();
+    // The dialog below moved or changed its size (it follows its window).
+    else if (watched == m_dialog && m_dialog && (type == QEvent::Move || type == QEvent::Resize))
+        place();
     // A bar kept clear came, went or moved: once its layout has settled.
     if ((type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move || type == QEvent::Resize)
         && isBottomBar(watched))
@@ -268,6 +274,57 @@ int SnackBar::bottomLimit(const QRect &span) const
     return limit;
 }
 
+void SnackBar::keepRoomIn(QWidget *dialog, int height)
+{
+    giveRoomBack();
+    m_roomKept = dialog;
+    DialogPlace::keepBottomFree(dialog, height);
+}
+
+void SnackBar::giveRoomBack()
+{
+    if (m_roomKept)
+        DialogPlace::keepBottomFree(m_roomKept, 0);
+    m_roomKept = nullptr;
+}
+
+void SnackBar::hideEvent(QHideEvent *event)
+{
+    giveRoomBack();
+    QFrame::hideEvent(event);
+}
+
+QRect SnackBar::clearOf(const QRect &spot) const
+{
+    const QRect dialog(m_host->mapFromGlobal(m_dialog->frameGeometry().topLeft()), m_dialog->frameGeometry().size());
+    if (!spot.intersects(dialog))
+        return spot;
+    const QRect window = m_host->rect().adjusted(kSnackEdge, kSnackEdge, -kSnackEdge, -kSnackEdge);
+    // Below the dialog, then above it.
+    QRect below = spot;
+    below.moveTop(dialog.bottom() + 1 + kAboveBar);
+    if (window.contains(below))
+        return below;
+    QRect above = spot;
+    above.moveBottom(dialog.top() - 1 - kAboveBar);
+    if (window.contains(above))
+        return above;
+    // Beside it, at the usual height, narrower where it must.
+    const int right = window.right() - dialog.right() - kAboveBar;
+    const int left = dialog.left() - window.left() - kAboveBar;
+    const int room = std::max(right, left);
+    if (room >= kSnackNarrowest) {
+        const int width = std::min(spot.width(), room);
+        const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
+        const int x = right >= left ? dialog.right() + 1 + kAboveBar + (room - width) / 2
+                                    : window.left() + (room - width) / 2;
+        const int bottom = std::min(spot.bottom(), window.bottom());
+        return {x, std::max(window.top(), bottom - height + 1), width, height};
+    }
+    // The dialog leaves no such room.
+    return {};
+}
+
 void SnackBar::place()
 {
     if (!m_host)
@@ -276,8 +333,17 @@ void SnackBar::place()
     const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
     const int left = (m_host->width() - width) / 2;
     const int bottom = bottomLimit(QRect(left, 0, width, 1));
-    QPoint topLeft(left, std::max(0, bottom - height));
+    QRect spot(left, std::max(0, bottom - height), width, height);
+    // A message about a dialog does not cover it. Where the dialog leaves no
+    // room for it, the dialog makes some (higher, or shorter) while the
+    // message stands at its usual place.
+    if (m_dialog) {
+        if (const QRect clear = clearOf(spot); clear.isValid())
+            spot = clear;
+        else if (m_roomKept != m_dialog)
+            keepRoomIn(m_dialog, spot.height() + kAboveBar);
+    }
     if (isWindow())
-        topLeft = m_host->mapToGlobal(topLeft);
-    setGeometry(topLeft.x(), topLeft.y(), width, height);
+        spot.moveTopLeft(m_host->mapToGlobal(spot.topLeft()));
+    setGeometry(spot);
 }

@@ -18,10 +18,14 @@ class QTimer;
 // Shown from a widget inside a dialog, it still appears in the main window
 // the dialog belongs to. While dialogs are open over that window (modal
 // ones, or ones that a press outside closes), the message floats above the
-// top-most of them (a window of its own, child of that dialog) at the
-// window's usual place, so no dialog covers it, not even one that fills the
-// window; when that dialog closes, the message goes on above the next
-// dialog down, or in the window, for the rest of its time.
+// top-most of them (a window of its own, child of that dialog), so no dialog
+// covers it, not even one that fills the window. It stands clear of that
+// dialog: at the window's usual place when the dialog leaves it free, else
+// below the dialog, above it or beside it (narrower); where the dialog
+// leaves no such room, the dialog makes room at the window's bottom (it
+// moves up, or gets shorter) while the message shows. When that dialog
+// closes, the message goes on above the next dialog down, or in the window,
+// for the rest of its time.
 //
 // A page's controls at its bottom (page buttons, a message field) stay free
 // to use: a widget handed to keepAbove() is never covered while it is
@@ -52,6 +56,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     SnackBar(QWidget *host, const QString &text, Kind kind, int durationMs);
@@ -61,12 +66,23 @@ private:
     static QWidget *hostWindow(const QWidget *context);
     // The top-most dialog open over `host`, if any.
     static QWidget *dialogOver(QWidget *host, const QWidget *context);
+    // Where the message stands instead of `spot` (host coordinates) while it
+    // floats above a dialog: `spot` when clear of the dialog; else below the
+    // dialog, above it or beside it (narrower), whichever fits first; an
+    // invalid rectangle when none does.
+    QRect clearOf(const QRect &spot) const;
+    // Has `dialog` keep `height` pixels free at the bottom of its room while
+    // the message shows (DialogPlace::keepBottomFree); gives them back when
+    // it hides.
+    void keepRoomIn(QWidget *dialog, int height);
+    void giveRoomBack();
     // The lowest the message's bottom may reach in the host's coordinates:
     // above the window's margin and above every bar kept clear.
     int bottomLimit(const QRect &span) const;
 
     QPointer<QWidget> m_host;
     QPointer<QWidget> m_dialog;   // the modal dialog floated above, while it is open
+    QPointer<QWidget> m_roomKept; // the dialog keeping room for the message
     QLabel *m_label;
     QTimer *m_timer = nullptr;
     Kind m_kind;

@@ -4,6 +4,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/app_alert_dialog.h"
+#include "widgets/common/color_picker.h"
 #include "widgets/common/color_picker_dialog.h"
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/dialog_runner.h"
@@ -15,7 +16,6 @@
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 
-#include <QColorDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -194,7 +194,7 @@ void AddEditEventDialog::pickColor()
 {
     // Every change applies at once; there is nothing to cancel.
     auto *dialog = new ColorPickerDialog(m_eventColor, QStringLiteral("OK"), this);
-    connect(dialog->picker(), &QColorDialog::currentColorChanged, this, &AddEditEventDialog::setEventColor);
+    connect(dialog->picker(), &ColorPicker::currentColorChanged, this, &AddEditEventDialog::setEventColor);
     DialogRunner::open(dialog, this, {}, true);
 }
 

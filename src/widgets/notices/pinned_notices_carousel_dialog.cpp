@@ -9,8 +9,9 @@
 #include "widgets/common/pdf_viewer.h"
 #include "widgets/notices/notice_image_dialog.h"
 #include "widgets/notices/notice_card_content.h"
-#include "widgets/theme/theme.h"
+#include "widgets/theme/dialog_place.h"
 #include "widgets/theme/layouts.h"
+#include "widgets/theme/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -19,6 +20,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +36,7 @@ constexpr int kBottom = 24;      // under the content
 constexpr qreal kContentShare = 0.6;
 constexpr qreal kPdfShare = 0.8;
 constexpr int kPdfPadding = 16;
+constexpr int kPdfGap = 12;      // between the PDF viewer's title row and the document
 
 QToolButton *makeCloseButton(const QColor &color, QWidget *parent)
 {
@@ -68,7 +72,13 @@ QScrollArea *scrollingColumn(QWidget *content)
     return scroll;
 }
 
-QSize windowSize(const QWidget *window) { return window ? window->size() : QSize(1280, 800); }
+// The application's window below a dialog: the carousel and its PDF viewer
+// take their shares of it.
+QSize windowSize(const QWidget *dialog)
+{
+    const QWidget *window = DialogPlace::applicationWindow(dialog);
+    return window && window != dialog ? window->size() : QSize(1280, 800);
+}
 
 } // namespace
 
@@ -121,7 +131,7 @@ PinnedNoticesCarouselDialog::PinnedNoticesCarouselDialog(QList<Notice> notices, 
     : RoundedDialog(parent), m_notices(std::move(notices))
 {
     setObjectName(QStringLiteral("pinnedNoticesCarouselDialog"));
-    m_window = windowSize(parentWidget());
+    m_window = windowSize(this);
     m_compact = m_window.width() < wideWindow;
     auto *layout = new QVBoxLayout(surface());
     layout->setSpacing(0);
@@ -155,7 +165,8 @@ QWidget *PinnedNoticesCarouselDialog::buildCarouselContent(CarouselTimer *timer)
 {
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("carouselContent"));
-    content->setFixedSize(int(m_window.width() * kContentShare), int(m_window.height() * kContentShare));
+    m_content = content;
+    m_content->setFixedSize(contentSize());
     auto *column = Layouts::column(content, {0, 0, 0, 0}, 0);
     m_carousel = new Carousel(content, timer);
     m_carousel->setObjectName(QStringLiteral("carousel"));
@@ -212,29 +223,41 @@ QWidget *PinnedNoticesCarouselDialog::cardContent(const Notice &notice)
         });
 }
 
-void PinnedNoticesCarouselDialog::showEvent(QShowEvent *event)
+QSize PinnedNoticesCarouselDialog::contentSize() const
 {
-    if (!m_compact)
-        setMaximumDialogWidth(int(m_window.width() * kContentShare) + 2 * kSide);
-    RoundedDialog::showEvent(event);
+    return {int(m_window.width() * kContentShare), int(m_window.height() * kContentShare)};
 }
 
 int PinnedNoticesCarouselDialog::preferredHeight(int width) const
 {
     if (m_compact)
         return RoundedDialog::preferredHeight(width);
+    return chromeHeight() + m_content->minimumHeight();
+}
+
+int PinnedNoticesCarouselDialog::chromeHeight() const
+{
     const int title = surface()->layout()->itemAt(0)->widget()->sizeHint().height();
-    return kTop + title + kTitleGap + int(m_window.height() * kContentShare) + kBottom;
+    return kTop + title + kTitleGap + kBottom;
 }
 
 void PinnedNoticesCarouselDialog::place()
 {
-    if (!m_compact) {
-        RoundedDialog::place();
+    if (m_compact) {
+        if (QWidget *host = parentWidget())
+            setGeometry(host->geometry());
         return;
     }
-    if (QWidget *host = parentWidget())
-        setGeometry(host->geometry());
+    // 60 % of the window as it is now, within the room the window leaves.
+    m_window = windowSize(this);
+    const QRect room = DialogPlace::room(this);
+    const QSize wanted = contentSize();
+    const QSize content(std::min(wanted.width(), room.width() - 2 * kSide - 2 * shadowMargin()),
+                        std::min(wanted.height(), room.height() - chromeHeight() - 2 * shadowMargin()));
+    if (m_content->size() != content)
+        m_content->setFixedSize(content);
+    setMaximumDialogWidth(content.width() + 2 * kSide);
+    RoundedDialog::place();
 }
 
 void PinnedNoticesCarouselDialog::showImageDialog(const QString &address)
@@ -245,43 +268,59 @@ void PinnedNoticesCarouselDialog::showImageDialog(const QString &address)
 
 void PinnedNoticesCarouselDialog::showPdfViewer(const QPoint &, const QString &address, const QString &title)
 {
-    auto *viewer = new NoticePdfDialog(address, title, windowSize(parentWidget()), this);
+    auto *viewer = new NoticePdfDialog(address, title, this);
     DialogRunner::open(viewer, this, [](int) {}, true);
 }
 
-NoticePdfDialog::NoticePdfDialog(const QString &address, const QString &title, QSize window, QWidget *parent)
-    : RoundedDialog(parent), m_viewerSize(int(window.width() * kPdfShare), int(window.height() * kPdfShare)),
-      m_title(Theme::label(QString(), 18, QFont::Bold, Theme::darkGrey)), m_viewer(new PdfViewer)
+NoticePdfDialog::NoticePdfDialog(const QString &address, const QString &title, QWidget *parent)
+    : RoundedDialog(parent), m_fullTitle(title), m_title(Theme::label(QString(), 18, QFont::Bold, Theme::darkGrey)),
+      m_viewer(new PdfViewer)
 {
     setObjectName(QStringLiteral("noticePdfDialog"));
     setCornerRadius(kCarouselRadius);
     auto *layout = new QVBoxLayout(surface());
     layout->setContentsMargins(kPdfPadding, kPdfPadding, kPdfPadding, kPdfPadding);
-    layout->setSpacing(12);
+    layout->setSpacing(kPdfGap);
     m_title->setObjectName(QStringLiteral("pdfTitle"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setToolTip(Theme::plainToolTip(title));
     m_title->setMinimumWidth(0);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_title->setText(m_title->fontMetrics().elidedText(title, Qt::ElideRight, m_viewerSize.width() - 48));
     m_title->setProperty("fullTitle", title);
     QToolButton *close = makeCloseButton(Theme::darkGrey, this);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     layout->addWidget(titleRow(m_title, close));
     m_viewer->setObjectName(QStringLiteral("pdfViewer"));
-    m_viewer->setFixedSize(m_viewerSize);
     layout->addWidget(m_viewer);
+    fitViewer();
     m_viewer->setAddress(address);
 }
 
-void NoticePdfDialog::showEvent(QShowEvent *event)
-{
-    setMaximumDialogWidth(m_viewerSize.width() + 2 * kPdfPadding);
-    RoundedDialog::showEvent(event);
-}
-
-int NoticePdfDialog::preferredHeight(int) const
+int NoticePdfDialog::chromeHeight() const
 {
     const int title = surface()->layout()->itemAt(0)->widget()->sizeHint().height();
-    return kPdfPadding + title + 12 + m_viewerSize.height() + kPdfPadding;
+    return kPdfPadding + title + kPdfGap + kPdfPadding;
 }
+
+void NoticePdfDialog::fitViewer()
+{
+    // 80 % by 80 % of the window as it is now; less where the room the
+    // window leaves for a dialog is smaller.
+    const QSize window = windowSize(this);
+    const QRect room = DialogPlace::room(this);
+    const QSize size(
+        std::min(int(window.width() * kPdfShare), room.width() - 2 * kPdfPadding - 2 * shadowMargin()),
+        std::min(int(window.height() * kPdfShare), room.height() - chromeHeight() - 2 * shadowMargin()));
+    if (m_viewer->size() != size || m_viewer->minimumSize() != size)
+        m_viewer->setFixedSize(size);
+    m_title->setText(m_title->fontMetrics().elidedText(m_fullTitle, Qt::ElideRight, size.width() - 48));
+    setMaximumDialogWidth(size.width() + 2 * kPdfPadding);
+}
+
+void NoticePdfDialog::place()
+{
+    fitViewer();
+    RoundedDialog::place();
+}
+
+int NoticePdfDialog::preferredHeight(int) const { return chromeHeight() + m_viewer->minimumHeight(); }

@@ -44,12 +44,16 @@ public:
     QToolButton *closeButton() const { return m_close; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
     int preferredHeight(int width) const override;
+    // The carousel takes 60 % of the window as it is now (it follows the
+    // window's resizing), within the room the window leaves for a dialog.
     void place() override;
 
 private:
     class Dots;
+    QSize contentSize() const;
+    // The dialog's height besides the content: the title row and the space.
+    int chromeHeight() const;
     QWidget *buildCarouselContent(CarouselTimer *timer);
     QWidget *buildMobileVerticalList();
     QWidget *cardContent(const Notice &notice);
@@ -60,29 +64,34 @@ private:
     bool m_compact;
     QSize m_window;
     int m_currentIndex = 0;
+    QWidget *m_content = nullptr;
     Carousel *m_carousel = nullptr;
     Dots *m_dots = nullptr;
     QToolButton *m_close = nullptr;
 };
 
 // The in-app PDF viewer over the carousel: a rounded dialog (radius 16) with
-// the notice's title on one line and a close button, and the document.
+// the notice's title on one line and a close button, and the document, 80 %
+// of the application's window across and down (less where the window leaves
+// a dialog less room), centred over it and following its resizing.
 class NoticePdfDialog : public RoundedDialog {
     Q_OBJECT
 public:
-    // `window`: the size of the application's window, of which the viewer
-    // takes 80 % by 80 %.
-    NoticePdfDialog(const QString &address, const QString &title, QSize window, QWidget *parent);
+    NoticePdfDialog(const QString &address, const QString &title, QWidget *parent);
 
     PdfViewer *viewer() const { return m_viewer; }
     QLabel *titleLabel() const { return m_title; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
     int preferredHeight(int width) const override;
+    void place() override;
 
 private:
-    QSize m_viewerSize;
+    int chromeHeight() const;
+    // The viewer at its share of the window as it is now, the title elided to it.
+    void fitViewer();
+
+    QString m_fullTitle;
     QLabel *m_title;
     PdfViewer *m_viewer;
 };

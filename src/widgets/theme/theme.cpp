@@ -1,6 +1,7 @@
 #include "widgets/theme/theme.h"
 
 #include "widgets/theme/card_shadow.h"
+#include "widgets/theme/dialog_place.h"
 #include "widgets/theme/dialog_scrim.h"
 #include "widgets/theme/focus_mark.h"
 #include "widgets/theme/plain_label.h"
@@ -429,6 +430,7 @@ void apply(QApplication &app)
     PopupCorners::install();
     DialogScrim::install();
     FocusMark::install();
+    DialogPlace::install();
 }
 
 void setTextFactor(qreal factor)

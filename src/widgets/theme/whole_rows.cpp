@@ -1,5 +1,7 @@
 #include "widgets/theme/whole_rows.h"
 
+#include "widgets/theme/theme.h"
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -8,7 +10,10 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -76,20 +81,49 @@ void WholeRows::widen(QWidget *popup)
         needed += view->verticalScrollBar()->sizeHint().width();
     if (needed <= popup->width())
         return;
+    // What still does not fit ends in "…" (the toolkit cuts it in the middle).
+    view->setTextElideMode(Qt::ElideRight);
+    // Within the window the field is in (a dialog, the main window): to the
+    // right of the field first, then to its left; an entry longer than that
+    // is elided, whole in its tool tip.
+    const QRect room = combo->window()->geometry();
     QRect placed = popup->geometry();
-    placed.setWidth(needed);
-    if (const QScreen *screen = combo->screen()) {
-        const QRect room = screen->availableGeometry();
-        if (placed.right() > room.right())
-            placed.moveRight(room.right());
-        if (placed.left() < room.left())
-            placed.setLeft(room.left());
+    placed.setRight(std::min(placed.left() + needed - 1, std::max(placed.right(), room.right())));
+    if (placed.width() < needed)
+        placed.setLeft(std::max(placed.right() - needed + 1, std::min(placed.left(), room.left())));
+    if (placed != popup->geometry())
+        popup->setGeometry(placed);
+}
+
+bool WholeRows::showWholeEntry(QWidget *viewport, QHelpEvent *event)
+{
+    auto *view = qobject_cast<QListView *>(viewport->parentWidget());
+    if (!view || !view->model())
+        return false;
+    const QModelIndex entry = view->indexAt(event->pos());
+    if (!entry.isValid() || entry.data(Qt::ToolTipRole).isValid())
+        return false;
+    const QString text = entry.data(Qt::DisplayRole).toString();
+    // The list's entries are as wide as its widest one, wider than the list
+    // where that one is cut.
+    const QRect shown = view->visualRect(entry) & viewport->rect();
+    if (view->sizeHintForIndex(entry).width() <= viewport->width() || text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
     }
-    popup->setGeometry(placed);
+    QToolTip::showText(event->globalPos(), Theme::plainToolTip(text), viewport, shown);
+    return true;
 }
 
 bool WholeRows::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ToolTip && watched->isWidgetType()) {
+        auto *viewport = static_cast<QWidget *>(watched);
+        const QWidget *popup = viewport->window();
+        if (popup && isListPopup(popup) && showWholeEntry(viewport, static_cast<QHelpEvent *>(event)))
+            return true;
+    }
     if (event->type() == QEvent::Show && isListPopup(watched)) {
         widen(static_cast<QWidget *>(watched));
         // Qt places and lays out the list once it is shown.

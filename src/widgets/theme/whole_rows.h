@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QHelpEvent;
 class QWidget;
 
 // A drop-down's open list shows whole entries. Where the screen leaves the
@@ -9,7 +10,9 @@ class QWidget;
 // edge, half an entry showing; the list is then cut back to its last whole
 // entry and scrolls for the rest. A list narrower than its widest entry (the
 // toolkit measures a field's own look, not the list's) is widened to it,
-// within the screen.
+// within the window its field is in (a dialog, the main window): to the
+// right first, then to the left. An entry longer than the list then ends in
+// "…", and its tool tip shows it whole.
 //
 // One filter for the whole application, installed with the theme:
 //
@@ -22,8 +25,8 @@ public:
     // Cuts the open list `popup` (a drop-down's list window) back to whole
     // entries; nothing when it shows them all or only whole ones.
     static void trim(QWidget *popup);
-    // Widens the list window `popup` to its widest entry; nothing when the
-    // entries fit.
+    // Widens the list window `popup` to its widest entry, within its
+    // field's window; nothing when the entries fit.
     static void widen(QWidget *popup);
 
 protected:
@@ -31,4 +34,6 @@ protected:
 
 private:
     using QObject::QObject;
+    // The tool tip of an elided entry under the pointer: its whole text.
+    static bool showWholeEntry(QWidget *viewport, QHelpEvent *event);
 };

@@ -1,0 +1,258 @@
+#include "widgets/theme/dialog_place.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// The room a message keeps free at the bottom of a dialog's room, in pixels.
+constexpr const char *kFreeBottom = "dialogPlaceFreeBottom";
+
+bool isDialogWindow(const QObject *object)
+{
+    const auto *dialog = qobject_cast<const QDialog *>(object);
+    return dialog && dialog->isWindow();
+}
+
+bool isFramed(const QWidget *dialog) { return !dialog->windowFlags().testFlag(Qt::FramelessWindowHint); }
+
+// What the window system's frame adds to the dialog (nothing before it has
+// framed it, nor without a window manager).
+QSize frameExtra(const QWidget *dialog) { return dialog->frameGeometry().size() - dialog->geometry().size(); }
+
+// Keeps one framed dialog fitted: its size when first shown is what it asks
+// for; it is fitted again when shown, when the application's window or the
+// window below it is resized or moved, and when its frame arrives.
+class DialogFollower : public QObject {
+public:
+    static void attach(QDialog *dialog)
+    {
+        DialogFollower *follower = of(dialog);
+        if (!follower)
+            follower = new DialogFollower(dialog);
+        follower->shown();
+    }
+    static DialogFollower *of(const QWidget *dialog)
+    {
+        return dynamic_cast<DialogFollower *>(
+            dialog->findChild<QObject *>(QStringLiteral("dialogFollower"), Qt::FindDirectChildrenOnly));
+    }
+
+    void fitNow()
+    {
+        m_frame = frameExtra(m_dialog);
+        DialogPlace::fit(m_dialog, m_wanted);
+        m_placed = m_dialog->size();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == m_dialog) {
+            // The frame came (or changed) around the dialog.
+            if ((type == QEvent::Move || type == QEvent::Resize) && m_dialog->isVisible()
+                && frameExtra(m_dialog) != m_frame)
+                fitNow();
+        } else if ((type == QEvent::Resize || type == QEvent::Move) && m_dialog->isVisible()) {
+            fitNow();
+        }
+        return false;
+    }
+
+private:
+    explicit DialogFollower(QDialog *dialog) : QObject(dialog), m_dialog(dialog)
+    {
+        setObjectName(QStringLiteral("dialogFollower"));
+        dialog->installEventFilter(this);
+    }
+
+    void shown()
+    {
+        if (!m_wanted.isValid())
+            m_wanted = m_dialog->size();
+        watchWindows();
+        fitNow();
+        // A dialog that sizes itself as it shows (the toolkit's message box)
+        // has done so once control is back in the event loop.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_dialog->isVisible())
+                return;
+            if (m_dialog->size() != m_placed)
+                m_wanted = m_dialog->size();
+            fitNow();
+        });
+    }
+
+    // The windows whose size and place the dialog follows.
+    void watchWindows()
+    {
+        QWidget *below = m_dialog->parentWidget() ? m_dialog->parentWidget()->window() : nullptr;
+        QWidget *application = DialogPlace::applicationWindow(m_dialog);
+        for (QPointer<QWidget> *held : {&m_below, &m_application}) {
+            if (*held)
+                (*held)->removeEventFilter(this);
+        }
+        m_below = below;
+        m_application = application != m_dialog ? application : nullptr;
+        for (QWidget *window : {m_below.data(), m_application.data()}) {
+            if (window)
+                window->installEventFilter(this);
+        }
+    }
+
+    QDialog *m_dialog;
+    QPointer<QWidget> m_below;
+    QPointer<QWidget> m_application;
+    QSize m_wanted;
+    QSize m_placed;
+    QSize m_frame;
+};
+
+// Raises `dialog` and makes it the active window once it is shown, unless a
+// window opened over it meanwhile (that one stays on top).
+void raiseSoon(QDialog *dialog)
+{
+    QPointer<QDialog> held(dialog);
+    QTimer::singleShot(0, dialog, [held] {
+        if (!held || !held->isVisible())
+            return;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top == held || !top->isVisible())
+                continue;
+            for (QWidget *w = top->parentWidget(); w; w = w->parentWidget()) {
+                if (w == held)
+                    return;
+            }
+        }
+        held->raise();
+        if (!held->testAttribute(Qt::WA_ShowWithoutActivating)
+            && !held->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+            held->activateWindow();
+    });
+}
+
+class Placer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType() || !isDialogWindow(watched))
+            return false;
+        auto *dialog = static_cast<QDialog *>(watched);
+        if (!dialog->parentWidget())
+            return false;
+        if (isFramed(dialog))
+            DialogFollower::attach(dialog);
+        raiseSoon(dialog);
+        return false;
+    }
+};
+
+} // namespace
+
+namespace DialogPlace {
+
+QWidget *applicationWindow(const QWidget *widget)
+{
+    QWidget *window = widget ? widget->window() : nullptr;
+    while (window && qobject_cast<QDialog *>(window) && window->parentWidget())
+        window = window->parentWidget()->window();
+    return window;
+}
+
+namespace {
+
+// The application window's area (the screen's available area without one).
+QRect applicationArea(const QWidget *dialog)
+{
+    const QWidget *application = applicationWindow(dialog);
+    if (application && application != dialog->window())
+        return application->geometry();
+    const QScreen *screen = dialog->screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// The height a message keeps free at the bottom of the room.
+int freeBottom(const QWidget *dialog) { return std::max(0, dialog->property(kFreeBottom).toInt()); }
+
+} // namespace
+
+QRect room(const QWidget *dialog)
+{
+    const QRect area = applicationArea(dialog);
+    QRect inside = area.adjusted(margin, margin, -margin, -margin);
+    if (!inside.isValid())
+        inside = area;
+    if (const int free = freeBottom(dialog); free > 0)
+        inside.setBottom(std::max(inside.top() + inside.height() / 2, inside.bottom() - free));
+    return inside;
+}
+
+QPoint centredCorner(const QWidget *dialog, QSize frameSize)
+{
+    // Placed anywhere inside the window (above the room a message keeps
+    // free); sized by the room, so the margin stays but for rounding.
+    QRect bounds = applicationArea(dialog);
+    if (freeBottom(dialog) > 0)
+        bounds.setBottom(room(dialog).bottom());
+    const QWidget *below = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    const QPoint centre = below && below != dialog ? below->geometry().center() : bounds.center();
+    // Centred over the window below, kept inside the window; larger than
+    // the window, centred on it.
+    const auto along = [](int middle, int length, int start, int span) {
+        if (length > span)
+            return start + (span - length) / 2;
+        return std::clamp(middle - length / 2, start, start + span - length);
+    };
+    return {along(centre.x(), frameSize.width(), bounds.x(), bounds.width()),
+            along(centre.y(), frameSize.height(), bounds.y(), bounds.height())};
+}
+
+void fit(QWidget *dialog, QSize wanted)
+{
+    const QSize frame = frameExtra(dialog);
+    const QSize size = wanted.boundedTo(room(dialog).size() - frame)
+                           .expandedTo(dialog->minimumSize())
+                           .boundedTo(dialog->maximumSize());
+    if (size != dialog->size())
+        dialog->resize(size);
+    const QPoint corner = centredCorner(dialog, size + frame);
+    if (corner != dialog->frameGeometry().topLeft())
+        dialog->move(corner);
+}
+
+void keepBottomFree(QWidget *dialog, int height)
+{
+    if (dialog->property(kFreeBottom).toInt() == height)
+        return;
+    dialog->setProperty(kFreeBottom, height > 0 ? QVariant(height) : QVariant());
+    if (!dialog->isVisible())
+        return;
+    if (DialogFollower *follower = DialogFollower::of(dialog))
+        follower->fitNow();
+    else
+        // The application's frameless dialogs place themselves again when
+        // their wishes change.
+        QCoreApplication::postEvent(dialog, new QEvent(QEvent::LayoutRequest));
+}
+
+void install()
+{
+    static QPointer<Placer> installed;
+    auto *app = QCoreApplication::instance();
+    if (!app || installed)
+        return;
+    installed = new Placer(app);
+    app->installEventFilter(installed);
+}
+
+} // namespace DialogPlace

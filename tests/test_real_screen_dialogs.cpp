@@ -1,0 +1,589 @@
+// Every dialog inside its window and above it, as a person sees it: the
+// application's real window on an X server of its own, signed in to the
+// development backend, without a window manager and with one (openbox). At
+// 1600 × 1000 and at 800 × 600, the PDF preview, the file dialog it opens,
+// the PDF viewer over the pinned-notice carousel, the colour picker over a
+// form and a drop-down list in a dialog lie inside the window, the dialogs
+// centred on it; a dialog opened at 1600 px follows the window narrowed to
+// 800 px; the file picker opens above its window, as the active window.
+
+#include "support/await_task.h"
+#include "support/devserver_login.h"
+#include "support/devserver_process.h"
+#include "support/network_watch.h"
+#include "support/real_screen.h"
+#include "support/test_env.h"
+
+#include "app/my_app.h"
+#include "controllers/chat/chat_controller.h"
+#include "controllers/prices/price_row_editor_controller.h"
+#include "models/notices/noticias_model.h"
+#include "utils/api_constants.h"
+#include "utils/json.h"
+#include "widgets/chat/chat_section.h"
+#include "widgets/common/add_edit_info_dialog.h"
+#include "widgets/common/carousel.h"
+#include "widgets/common/choice_field.h"
+#include "widgets/common/color_picker.h"
+#include "widgets/common/color_picker_dialog.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/print_save_dialog.h"
+#include "widgets/common/snack_bar.h"
+#include "widgets/common/standard_dialog.h"
+#include "widgets/notices/pinned_notices_carousel_dialog.h"
+#include "widgets/prices/price_row_editor_dialog.h"
+#include "widgets/shell/dashboard_screen.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QFileDialog>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+#include <QTreeView>
+#include <QHeaderView>
+#include <QLabel>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using RealScreen::globalRect;
+using RealScreen::screenPicture;
+
+// How far a dialog's centre may lie from its window's: a framed dialog
+// opened over another one is centred on that one's inside, below its title.
+constexpr int kCentred = 16;
+
+const QString kLongEntry = QStringLiteral(
+    "Comunicado sobre a reorganização completa das escalas de plantão de todas as unidades da clínica a partir do "
+    "próximo mês");
+
+// The visible dialog of class `className` opened last, or null.
+QDialog *shownDialog(const char *className)
+{
+    QDialog *found = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(top);
+        if (dialog && dialog->isVisible() && dialog->inherits(className))
+            found = dialog;
+    }
+    return found;
+}
+
+QString rectText(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Why `shown` (a window's whole area on screen, its frame included) does
+// not lie inside `window`'s area, centred on it when `centred`; empty when
+// it does.
+QString outside(const QRect &shown, const QWidget *window, bool centred)
+{
+    const QRect room = window->geometry();
+    if (!room.contains(shown))
+        return QStringLiteral("at %1, not inside the window at %2").arg(rectText(shown), rectText(room));
+    const QPoint off = shown.center() - room.center();
+    if (centred && (std::abs(off.x()) > kCentred || std::abs(off.y()) > kCentred))
+        return QStringLiteral("at %1, not centred on the window at %2").arg(rectText(shown), rectText(room));
+    return {};
+}
+
+// Why the screen does not show `dialog` where it lies (something else lies
+// over it, or nothing was drawn), or why it is not the active window.
+QString notOnTop(QDialog *dialog)
+{
+    if (QApplication::activeWindow() != dialog) {
+        const QWidget *active = QApplication::activeWindow();
+        return QStringLiteral("the active window is %1, not the dialog")
+            .arg(active ? QString::fromLatin1(active->metaObject()->className()) : QStringLiteral("none"));
+    }
+    const QRect area = globalRect(dialog);
+    const QImage screen = screenPicture(area);
+    const QImage alone = dialog->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int differing = 0;
+    int compared = 0;
+    for (int y = 0; y < std::min(screen.height(), alone.height()); y += 2) {
+        for (int x = 0; x < std::min(screen.width(), alone.width()); x += 2, ++compared) {
+            const QRgb s = screen.pixel(x, y);
+            const QRgb a = alone.pixel(x, y);
+            if (std::abs(qRed(s) - qRed(a)) > 48 || std::abs(qGreen(s) - qGreen(a)) > 48
+                || std::abs(qBlue(s) - qBlue(a)) > 48)
+                ++differing;
+        }
+    }
+    if (compared == 0 || differing * 20 > compared)
+        return QStringLiteral("the screen shows something else where the dialog lies (%1 of %2 pixels differ)")
+            .arg(differing)
+            .arg(compared);
+    return {};
+}
+
+QByteArray twoPagePdf()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+    QPainter painter(&writer);
+    painter.drawText(QPointF(400, 400), QStringLiteral("Escala Médica Semanal"));
+    writer.newPage();
+    painter.drawText(QPointF(400, 400), QStringLiteral("Unidade Barra"));
+    painter.end();
+    return bytes;
+}
+
+Notice pinnedNotice(int id, const char *pdf)
+{
+    Json json = {{"id", id},
+                 {"title", "Campanha de vacinação contra a gripe"},
+                 {"content", "A campanha começa na segunda-feira em todas as unidades."},
+                 {"is_pinned", true}};
+    if (pdf)
+        json["pdf_url"] = pdf;
+    return Notice::fromJson(json);
+}
+
+} // namespace
+
+class RealScreenDialogsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DevServerProcess> m_server;
+    std::unique_ptr<NetworkWatch> m_network;
+    std::unique_ptr<MyApp> m_window;
+    TestStores m_stores{};
+    QString m_shots;
+
+    DashboardScreen *dashboard() const { return m_window->findChild<DashboardScreen *>(); }
+
+    bool settle() { return m_network->settle(TestWait::boundMs, 300); }
+
+    void useWindowManager(bool wanted)
+    {
+        RealScreen::VirtualScreen *screen = RealScreen::screen();
+        if (wanted == screen->hasWindowManager())
+            return;
+        if (wanted)
+            QVERIFY2(screen->startWindowManager(), "openbox did not take the screen");
+        else
+            screen->stopWindowManager();
+        QTest::qWait(300);
+    }
+
+    void showWindowAt(QSize size)
+    {
+        // At the screen's corner (where a window manager leaves it, framed).
+        m_window->move(0, 0);
+        m_window->resize(size);
+        QTRY_COMPARE(m_window->size(), size);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(settle());
+    }
+
+    // The screen once its drawing has settled (two pictures alike, a moment
+    // apart), kept beside the suite's other pictures to look at.
+    QString keepScreen(const QString &name)
+    {
+        QImage screen = screenPicture();
+        (void)QTest::qWaitFor(
+            [&] {
+                QTest::qWait(150);
+                QImage now = screenPicture();
+                const bool settled = now == screen;
+                screen = std::move(now);
+                return settled;
+            },
+            3000);
+        const QString path = m_shots + QLatin1Char('/') + name + QStringLiteral(".png");
+        screen.save(path);
+        return path;
+    }
+
+    // Runs `open`, which opens a dialog by exec (a loop of its own) or makes
+    // the X server deliver the click that does. Once a shown dialog of
+    // `className` passes `check` (an empty answer), or the bound runs out,
+    // the dialog is rejected. Gives the last answer of `check`.
+    QString checkWhileRunning(const std::function<void()> &open, const char *className,
+                              const std::function<QString(QDialog *)> &check)
+    {
+        QString fault = QStringLiteral("no %1 was shown").arg(QString::fromLatin1(className));
+        bool done = false;
+        const QDeadlineTimer deadline(TestWait::boundMs);
+        QTimer poll;
+        poll.setInterval(100);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            // Not again while `check` waits for the screen.
+            poll.stop();
+            QDialog *dialog = shownDialog(className);
+            if (dialog)
+                fault = check(dialog);
+            if ((dialog && fault.isEmpty()) || deadline.hasExpired()) {
+                done = true;
+                if (dialog)
+                    dialog->reject();
+            } else {
+                poll.start();
+            }
+        });
+        poll.start();
+        open();
+        if (!QTest::qWaitFor([&] { return done; }, TestWait::boundMs + 5000))
+            fault += QStringLiteral(" (the dialog did not close)");
+        return fault;
+    }
+
+    // Opens the PDF preview as the application presents a document, over
+    // the screen on top.
+    PrintSaveDialog *openPreview()
+    {
+        auto *preview = new PrintSaveDialog(twoPagePdf(), QStringLiteral("escala_semanal.pdf"), dashboard());
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->open();
+        return preview;
+    }
+
+    PinnedNoticesCarouselDialog *openCarousel()
+    {
+        auto *carousel = new PinnedNoticesCarouselDialog(
+            {pinnedNotice(1, "/uploads/noticias/calendario-vacinacao.pdf"), pinnedNotice(2, nullptr)},
+            m_window.get());
+        carousel->setAttribute(Qt::WA_DeleteOnClose);
+        carousel->open();
+        return carousel;
+    }
+
+    // A form dialog with a drop-down whose longest entry is wider than the
+    // dialog, as the alert form's notices and the score dialog's staff are.
+    StandardDialog *openFormWithLongEntry()
+    {
+        auto *field = new ChoiceField(QStringLiteral("Selecione uma notícia para vincular"));
+        field->setObjectName(QStringLiteral("longChoices"));
+        field->setChoices({{QStringLiteral("Plantão de sábado"), QStringLiteral("1")},
+                           {kLongEntry, QStringLiteral("2")},
+                           {QStringLiteral("Campanha de vacinação"), QStringLiteral("3")}});
+        auto *save = new QPushButton(QStringLiteral("Salvar"));
+        auto *dialog = new StandardDialog(QStringLiteral("Adicionar Aviso"), field, {save}, 500, true, m_window.get());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+        return dialog;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(RealScreen::screen(), "no X server for the suite");
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        m_shots = RealScreen::picturesFolder(QStringLiteral("real_screen_dialogs"));
+
+        m_server = std::make_unique<DevServerProcess>();
+        QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+        ApiConstants::setBaseUrl(m_server->baseUrl());
+        m_stores = TestStores::install();
+        m_network = std::make_unique<NetworkWatch>();
+        const DevServerLogin::Login login = awaitTask(
+            DevServerLogin::request(QStringLiteral("admin@varena.com.br"), QStringLiteral("varena123")));
+        QVERIFY(!login.token.isEmpty());
+        m_stores.credentials->values.insert(QStringLiteral("jwt_token"), login.token);
+
+        m_window = std::make_unique<MyApp>();
+        m_window->resize(1600, 1000);
+        m_window->move(0, 0);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTRY_VERIFY(dashboard() && dashboard()->isVisible());
+        // The pinned notices come up once over the home tab.
+        QDialog *carousel = nullptr;
+        QTRY_VERIFY((carousel = shownDialog("PinnedNoticesCarouselDialog")) != nullptr);
+        carousel->reject();
+        QVERIFY(settle());
+    }
+
+    void cleanupTestCase()
+    {
+        m_window.reset();
+        m_network.reset();
+        if (m_server)
+            m_server->stop();
+    }
+
+    void cleanup()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
+                dialog->reject();
+        while (m_window->navigator()->depth() > 1)
+            m_window->navigator()->pop();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+
+    // First of all: the first file dialog of the run is the one that once
+    // came up behind the window. Pressed on the paper clip through the X
+    // server, it opens over the chat as the active window, whole on screen.
+    void filePickerOpensAboveItsWindow_data()
+    {
+        QTest::addColumn<bool>("windowManager");
+        QTest::newRow("no window manager") << false;
+        QTest::newRow("openbox") << true;
+    }
+    void filePickerOpensAboveItsWindow()
+    {
+        QFETCH(bool, windowManager);
+        useWindowManager(windowManager);
+        showWindowAt({1600, 1000});
+        dashboard()->onNavItemTapped(DashboardScreen::chat);
+        ChatSection *chat = nullptr;
+        QTRY_VERIFY((chat = dashboard()->findChild<ChatSection *>()) && chat->isVisible());
+        QTRY_VERIFY(!chat->controller()->contacts().isEmpty());
+        chat->controller()->selectContact(chat->controller()->contacts().constFirst());
+        QTRY_VERIFY(chat->attachButton()->isVisible());
+        QVERIFY(settle());
+
+        QString screen;
+        const QString fault = checkWhileRunning(
+            [&] {
+                QVERIFY(RealScreen::pointAt(globalRect(chat->attachButton()).center()));
+                QVERIFY(RealScreen::click());
+            },
+            "QFileDialog",
+            [&](QDialog *picker) {
+                QString why = outside(picker->frameGeometry(), m_window.get(), true);
+                if (why.isEmpty())
+                    why = notOnTop(picker);
+                screen = keepScreen(QStringLiteral("file_picker_%1").arg(windowManager ? "openbox" : "bare"));
+                return why;
+            });
+        QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(" (screen in %1)").arg(screen)));
+    }
+
+    // No dialog is larger than its window nor lies outside it, at 1600 and
+    // at 800 × 600; each is centred on the window.
+    void dialogsLieInsideTheWindow_data()
+    {
+        QTest::addColumn<bool>("windowManager");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QString>("kind");
+        for (const bool manager : {false, true}) {
+            for (const QSize window : {QSize(1600, 1000), QSize(800, 600)}) {
+                for (const char *kind : {"preview", "file dialog", "pdf viewer", "colour picker", "drop-down"}) {
+                    QTest::addRow("%s, %s, %d", manager ? "openbox" : "no window manager", kind, window.width())
+                        << manager << window << QString::fromLatin1(kind);
+                }
+            }
+        }
+    }
+    void dialogsLieInsideTheWindow()
+    {
+        QFETCH(bool, windowManager);
+        QFETCH(QSize, window);
+        QFETCH(QString, kind);
+        useWindowManager(windowManager);
+        showWindowAt(window);
+        const QString name = QStringLiteral("%1_%2_%3")
+                                 .arg(kind, windowManager ? QStringLiteral("openbox") : QStringLiteral("bare"))
+                                 .arg(window.width())
+                                 .replace(QLatin1Char(' '), QLatin1Char('_'));
+        const auto inside = [&](QWidget *shown, bool centred) {
+            QString why;
+            const bool placed = QTest::qWaitFor([&] {
+                why = outside(shown->frameGeometry(), m_window.get(), centred);
+                return why.isEmpty();
+            });
+            const QString path = keepScreen(name);
+            if (!placed)
+                why += QStringLiteral(" (screen in %1)").arg(path);
+            return why;
+        };
+
+        if (kind == QLatin1String("preview")) {
+            PrintSaveDialog *preview = openPreview();
+            QVERIFY(QTest::qWaitForWindowExposed(preview));
+            const QString why = inside(preview, true);
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+            // Its buttons are on screen, inside the window.
+            for (auto *button : preview->findChildren<QPushButton *>())
+                QVERIFY2(m_window->geometry().contains(globalRect(button)), qPrintable(button->text()));
+        } else if (kind == QLatin1String("file dialog")) {
+            PrintSaveDialog *preview = openPreview();
+            QVERIFY(QTest::qWaitForWindowExposed(preview));
+            const QString fault = checkWhileRunning(
+                [&] { QMetaObject::invokeMethod(preview, &PrintSaveDialog::save, Qt::QueuedConnection); },
+                "QFileDialog",
+                [&](QDialog *files) {
+                    const QString why = outside(files->frameGeometry(), m_window.get(), true);
+                    // The list's columns show their headings whole.
+                    auto *list = files->findChild<QTreeView *>(QStringLiteral("treeView"));
+                    for (int column = 0; why.isEmpty() && list && column < list->header()->count(); ++column) {
+                        if (list->header()->sectionSize(column) < list->header()->sectionSizeHint(column))
+                            return QStringLiteral("the heading of column %1 is cut").arg(column);
+                    }
+                    keepScreen(name);
+                    return why;
+                });
+            QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(" (screen in %1)").arg(m_shots)));
+        } else if (kind == QLatin1String("pdf viewer")) {
+            PinnedNoticesCarouselDialog *carousel = openCarousel();
+            QVERIFY(QTest::qWaitForWindowExposed(carousel));
+            auto *open = carousel->carousel()->page(0)->findChild<QPushButton *>(QStringLiteral("pdfButton"));
+            QVERIFY(open);
+            open->click();
+            NoticePdfDialog *viewer = nullptr;
+            QTRY_VERIFY((viewer = carousel->findChild<NoticePdfDialog *>()) && viewer->isVisible());
+            QVERIFY(QTest::qWaitForWindowExposed(viewer));
+            const QString why = inside(viewer, true);
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+            QWidget *close = viewer->findChild<QToolButton *>(QStringLiteral("closeButton"));
+            QVERIFY(m_window->geometry().contains(globalRect(close)));
+        } else if (kind == QLatin1String("colour picker")) {
+            auto *form = new AddEditInfoDialog(InfoItemOwner::medico(1), std::nullopt, m_window.get());
+            form->setAttribute(Qt::WA_DeleteOnClose);
+            form->open();
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            form->toolbarButton(QStringLiteral("Cor do Texto"))->click();
+            ColorPickerDialog *colours = nullptr;
+            QTRY_VERIFY((colours = form->findChild<ColorPickerDialog *>()) && colours->isVisible());
+            QVERIFY(QTest::qWaitForWindowExposed(colours));
+            const QString why = inside(colours, true);
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+            // 300 px wide, every part of it in view, nothing to scroll sideways to.
+            ColorPicker *picker = colours->picker();
+            QCOMPARE(picker->width(), ColorPicker::pickerWidth);
+            const QList<QWidget *> parts{picker->area(), picker->hueSlider(), picker->opacitySlider(),
+                                         picker->valuesLabel(QStringLiteral("RGB")),
+                                         picker->valuesLabel(QStringLiteral("HSV")),
+                                         picker->valuesLabel(QStringLiteral("HSL"))};
+            for (QWidget *part : parts) {
+                QTRY_COMPARE(part->visibleRegion().boundingRect(), part->rect());
+            }
+        } else {
+            StandardDialog *form = openFormWithLongEntry();
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            QComboBox *box = form->findChild<ChoiceField *>(QStringLiteral("longChoices"))->comboBox();
+            QVERIFY(RealScreen::pointAt(globalRect(box).center()));
+            QVERIFY(RealScreen::click());
+            QAbstractItemView *list = box->view();
+            QTRY_VERIFY(list->isVisible());
+            // The list stays across inside the dialog it opens in, and
+            // inside the window (below a short dialog, as lists do).
+            QString why;
+            const bool placed = QTest::qWaitFor([&] {
+                const QRect shown = list->window()->frameGeometry();
+                why = outside(shown, m_window.get(), false);
+                const QRect dialog = form->geometry();
+                if (why.isEmpty() && (shown.left() < dialog.left() || shown.right() > dialog.right()))
+                    why = QStringLiteral("at %1, wider than the dialog at %2")
+                              .arg(rectText(shown), rectText(dialog));
+                return why.isEmpty();
+            });
+            QVERIFY2(placed, qPrintable(why + QStringLiteral(" (screen in %1)").arg(keepScreen(name))));
+            // The long entry ends in "…"; its tool tip shows it whole.
+            const QRect entry = list->visualRect(list->model()->index(1, 0)) & list->viewport()->rect();
+            QVERIFY(list->sizeHintForIndex(list->model()->index(1, 0)).width() > list->viewport()->width());
+            QCOMPARE(list->textElideMode(), Qt::ElideRight);
+            QVERIFY(RealScreen::pointAt(list->viewport()->mapToGlobal(entry.center())));
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), kLongEntry);
+            keepScreen(name);
+            QVERIFY(RealScreen::keys({QStringLiteral("Escape")}));
+            QTRY_VERIFY(!list->isVisible());
+        }
+    }
+
+    // Opened over the window at 1600 px, a dialog follows the window
+    // narrowed to 800 px: smaller, centred on it, inside it.
+    void dialogFollowsTheNarrowedWindow_data()
+    {
+        QTest::addColumn<bool>("windowManager");
+        QTest::addColumn<QString>("kind");
+        for (const bool manager : {false, true}) {
+            for (const char *kind : {"carousel", "preview"})
+                QTest::addRow("%s, %s", manager ? "openbox" : "no window manager", kind)
+                    << manager << QString::fromLatin1(kind);
+        }
+    }
+    void dialogFollowsTheNarrowedWindow()
+    {
+        QFETCH(bool, windowManager);
+        QFETCH(QString, kind);
+        useWindowManager(windowManager);
+        showWindowAt({1600, 1000});
+        QDialog *dialog = kind == QLatin1String("carousel") ? static_cast<QDialog *>(openCarousel())
+                                                            : static_cast<QDialog *>(openPreview());
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const int wide = dialog->frameGeometry().width();
+        QVERIFY2(wide > 800, qPrintable(QString::number(wide)));
+
+        m_window->resize(800, 1000);
+        QString why;
+        const bool followed = QTest::qWaitFor([&] {
+            why = outside(dialog->frameGeometry(), m_window.get(), true);
+            return m_window->width() == 800 && why.isEmpty();
+        });
+        const QString name = QStringLiteral("narrowed_%1_%2")
+                                 .arg(kind, windowManager ? QStringLiteral("openbox") : QStringLiteral("bare"));
+        QVERIFY2(followed, qPrintable(why + QStringLiteral(" (screen in %1)").arg(keepScreen(name))));
+        if (auto *carousel = qobject_cast<PinnedNoticesCarouselDialog *>(dialog))
+            QTRY_COMPARE(carousel->findChild<QWidget *>(QStringLiteral("carouselContent"))->width(), 480);
+        keepScreen(name);
+    }
+
+    // A failure's message while the price-row editor (as tall as most
+    // windows) is open stands clear of the editor, inside the window.
+    void messageStandsClearOfItsDialog_data()
+    {
+        QTest::addColumn<bool>("windowManager");
+        QTest::addColumn<QSize>("window");
+        for (const bool manager : {false, true}) {
+            for (const QSize window : {QSize(1600, 1000), QSize(800, 1000), QSize(800, 600)})
+                QTest::addRow("%s, %d×%d", manager ? "openbox" : "no window manager", window.width(), window.height())
+                    << manager << window;
+        }
+    }
+    void messageStandsClearOfItsDialog()
+    {
+        QFETCH(bool, windowManager);
+        QFETCH(QSize, window);
+        useWindowManager(windowManager);
+        showWindowAt(window);
+        auto *editor = new PriceRowEditorDialog(std::nullopt, 1, {QStringLiteral("Tabela Varena")},
+                                                {QStringLiteral("Particular")}, dashboard());
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->open();
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        // The refusal as the editor reports it.
+        Q_EMIT editor->controller()->feedback(
+            Feedback{QStringLiteral("Erro: Exception: Falha ao salvar o procedimento"), Feedback::Error});
+        SnackBar *bar = nullptr;
+        QTRY_VERIFY((bar = SnackBar::current(m_window.get())) && bar->isVisible());
+        QString why;
+        const bool clear = QTest::qWaitFor([&] {
+            why = outside(bar->frameGeometry(), m_window.get(), false);
+            if (why.isEmpty())
+                why = outside(editor->frameGeometry(), m_window.get(), false);
+            if (why.isEmpty() && bar->frameGeometry().intersects(editor->frameGeometry()))
+                why = QStringLiteral("the message at %1 lies over the editor at %2")
+                          .arg(rectText(bar->frameGeometry()), rectText(editor->frameGeometry()));
+            return why.isEmpty();
+        });
+        const QString path = keepScreen(QStringLiteral("message_%1_%2x%3")
+                                            .arg(windowManager ? QStringLiteral("openbox") : QStringLiteral("bare"))
+                                            .arg(window.width())
+                                            .arg(window.height()));
+        QVERIFY2(clear, qPrintable(why + QStringLiteral(" (screen in %1)").arg(path)));
+    }
+};
+
+int main(int argc, char *argv[]) { return RealScreen::exec<RealScreenDialogsTest>(argc, argv, __FILE__); }
+
+#include "test_real_screen_dialogs.moc"
