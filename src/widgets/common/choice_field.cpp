@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
 
 ChoiceField::ChoiceField(const QString &label, QWidget *parent)
@@ -85,6 +86,21 @@ void ChoiceField::setError(const QString &text)
 {
     m_error->setText(text);
     m_error->setVisible(!text.isEmpty());
+    // While the text shows, the field looks as an invalid TextField does:
+    // the box outlined in the error colour (the theme's rule for an invalid
+    // drop-down) and its label in that colour, in the box or above it.
+    const bool invalid = !text.isEmpty();
+    if (m_combo->property("invalid").toBool() == invalid)
+        return;
+    const QColor labelColor = invalid ? Theme::errorText : Theme::textSecondary;
+    Theme::setTextColor(m_label, labelColor);
+    m_combo->setProperty("invalid", invalid);
+    m_combo->style()->unpolish(m_combo);
+    QPalette palette = m_combo->palette();
+    palette.setColor(QPalette::PlaceholderText, labelColor);
+    m_combo->setPalette(palette);
+    m_combo->style()->polish(m_combo);
+    m_combo->update();
 }
 
 QString ChoiceField::errorText() const { return m_error->text(); }

@@ -316,8 +316,11 @@ QString styleSheet()
                " QDateEdit:focus, QTimeEdit:focus, QComboBox:focus { border: 2px solid %2; padding: 11px 15px; }"
                "QLineEdit[bare=\"true\"], QLineEdit[bare=\"true\"]:focus { background-color: transparent; border: none;"
                " padding: 0px; }"
-               "QLineEdit[bare=\"true\"][readOnly=\"true\"] { color: rgba(0,0,0,138); }")
-               .arg(rgba(textPrimary), red);
+               "QLineEdit[bare=\"true\"][readOnly=\"true\"] { color: rgba(0,0,0,138); }"
+               // A drop-down with a validator text under it (ChoiceField) is
+               // outlined in the error colour, as an invalid TextField is.
+               "QComboBox[invalid=\"true\"] { border-color: %3; }")
+               .arg(rgba(textPrimary), red, rgba(errorText));
     // The flat field look leaves no native arrows: drop-downs and spin boxes
     // get drawn ones at their end, with the text kept clear of them (a
     // drop-down's text area already ends where its arrow begins, so its
