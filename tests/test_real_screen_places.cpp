@@ -124,35 +124,44 @@ class RealScreenPlacesTest : public QObject {
     DashboardScreen *dashboard() const { return m_window->findChild<DashboardScreen *>(); }
     bool settle() { return m_network->settle(TestWait::boundMs, 300); }
 
-    // The rows: each width without a window manager, then with openbox.
-    static void places()
-    {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("manager");
-        QTest::newRow("1600") << 1600 << false;
-        QTest::newRow("800") << 800 << false;
-        QTest::newRow("1600 openbox") << 1600 << true;
-        QTest::newRow("800 openbox") << 800 << true;
-    }
-
-    // The window at `width`, with or without the window manager.
-    void openAt(int width, bool manager)
+    // The window at `width` (and `height`), with or without the window
+    // manager, active: the user has been working in it, so a click gives
+    // the keyboard focus at once (what Qt's focus chain hands on).
+    void openAt(int width, bool manager, int height = 960)
     {
         RealScreen::VirtualScreen *screen = RealScreen::screen();
-        if (manager != screen->hasWindowManager()) {
-            if (manager)
-                QVERIFY2(screen->startWindowManager(), "openbox did not take the screen");
-            else
-                screen->stopWindowManager();
+        if (manager && !screen->hasWindowManager()) {
+            QVERIFY2(screen->startWindowManager(), "openbox did not take the screen");
+            // Mapped again, so that it manages the window: its title bar above it.
             m_window->hide();
             m_window->show();
             QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
         }
-        m_window->resize(width, 960);
+        QVERIFY2(manager == screen->hasWindowManager(), "the rows without a window manager come first");
+        m_window->resize(width, height);
         m_window->move(0, 0);
-        m_window->activateWindow();
         QTRY_VERIFY(qAbs(m_window->width() - width) < 4);
+        QVERIFY(activate());
         QVERIFY(settle());
+    }
+
+    // The window active, as after a click on it (on the empty middle of the
+    // dashboard's header): Qt's own request may carry the time of an older
+    // event, which the X server refuses.
+    // A window manager that has just taken the screen may still be framing
+    // the window when the first click comes: a few tries.
+    bool activate()
+    {
+        for (int attempt = 0; attempt < 4 && !m_window->isActiveWindow(); ++attempt) {
+            QWidget *header = m_window->findChild<QWidget *>(QStringLiteral("dashboardHeader"));
+            const QPoint at = header ? header->mapToGlobal(QPoint(header->width() / 2, header->height() / 2))
+                                     : m_window->mapToGlobal(QPoint(m_window->width() / 2, 30));
+            if (!pointAt(at) || !RealScreen::click())
+                return false;
+            (void)QTest::qWaitFor([this] { return m_window->isActiveWindow(); }, 3000);
+        }
+        return m_window->isActiveWindow();
     }
 
     bool clickOn(const QWidget *widget, QPoint at = QPoint(-1, -1))
@@ -274,13 +283,50 @@ private Q_SLOTS:
         QVERIFY(settle());
     }
 
+    // Every screen at both widths, first without a window manager, then
+    // with openbox (started once: a window manager that quits leaves the
+    // window where the X server no longer gives it the keyboard).
+    void withoutAWindowManager_data() { screens(); }
+    void withoutAWindowManager() { run(false); }
+    void withOpenbox_data() { screens(); }
+    void withOpenbox() { run(true); }
+
+private:
+    static void screens()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("width");
+        for (const int width : {1600, 800}) {
+            for (const char *screen : {"plan details", "HR page", "portal logins", "swap decisions", "poll strip"}) {
+                // The strip cuts a card at 800 px only.
+                if (QByteArray(screen) == "poll strip" && width != 800)
+                    continue;
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(screen)).arg(width)))
+                    << QString::fromLatin1(screen) << width;
+            }
+        }
+    }
+
+    void run(bool manager)
+    {
+        QFETCH(QString, screen);
+        QFETCH(int, width);
+        if (screen == QLatin1String("plan details"))
+            planDetailsAfterARefusedReorder(width, manager);
+        else if (screen == QLatin1String("HR page"))
+            hrPageAfterAFailedRankingMonth(width, manager);
+        else if (screen == QLatin1String("portal logins"))
+            passwordListAfterADeletionAtItsFoot(width, manager);
+        else if (screen == QLatin1String("swap decisions"))
+            swapDecisionsAfterAFailure(width, manager, width == 1600 ? QStringLiteral("500") : QStringLiteral("hangup"));
+        else
+            pollStripUnderThePointer(width, manager);
+    }
+
     // A reordering the backend refuses brings its order back: the details
     // page stays where the user dragged.
-    void planDetailsAfterARefusedReorder_data() { places(); }
-    void planDetailsAfterARefusedReorder()
+    void planDetailsAfterARefusedReorder(int width, bool manager)
     {
-        QFETCH(int, width);
-        QFETCH(bool, manager);
         openAt(width, manager);
         const QList<Convenio> plans = awaitTask(ConvenioService(ApiConstants::baseUrl()).fetchConvenios());
         const auto plan = std::find_if(plans.begin(), plans.end(),
@@ -330,22 +376,26 @@ private Q_SLOTS:
 
     // The ranking's month changed while the backend does not answer: the
     // tile shows its error where the list was, the HR page stays.
-    void hrPageAfterAFailedRankingMonth_data() { places(); }
-    void hrPageAfterAFailedRankingMonth()
+    void hrPageAfterAFailedRankingMonth(int width, bool manager)
     {
-        QFETCH(int, width);
-        QFETCH(bool, manager);
-        openAt(width, manager);
+        // Short enough that the polls below the tiles are out of view.
+        openAt(width, manager, 640);
         dashboard()->onNavItemTapped(DashboardScreen::rh);
         RankingSection *tile = nullptr;
-        QTRY_VERIFY((tile = dashboard()->findChild<RankingSection *>()) != nullptr && tile->monthField()->isVisible());
+        QTRY_VERIFY((tile = dashboard()->findChild<RankingSection *>()) != nullptr);
+        // The tile at the current month, with its filters (a row before may
+        // have left it with its failure).
+        if (tile->controller()->state() == Load::State::Failed)
+            tile->controller()->changeMonth(QDate::currentDate().month());
+        QTRY_VERIFY(tile->monthField()->isVisible());
         QVERIFY(settle());
         QScrollArea *area = dashboard()->scrollArea();
         QScrollBar *page = area->verticalScrollBar();
         QComboBox *month = tile->monthField()->comboBox();
-        // The month field in the lower part of the view: the polls below it
-        // are further down the page.
-        page->setValue(std::max(0, globalRect(month).top() - globalRect(area->viewport()).top() + page->value() - 500));
+        // The month field near the foot of the view: the polls below it are
+        // out of view.
+        const int foot = globalRect(area->viewport()).height() - month->height() - 60;
+        page->setValue(std::max(0, globalRect(month).top() - globalRect(area->viewport()).top() + page->value() - foot));
         QTRY_VERIFY(inside(month, area->viewport()));
         QTest::qWait(300);
 
@@ -358,20 +408,12 @@ private Q_SLOTS:
         QVERIFY(settle());
         QTest::qWait(300);
         expectKept(watch, page, QStringLiteral("hr_ranking_%1%2").arg(width).arg(manager ? "_wm" : ""));
-
-        // The tile back at the current month, with its filters, for the next row.
-        QVERIFY(control("DELETE"));
-        tile->controller()->changeMonth(QDate::currentDate().month());
-        QTRY_VERIFY(tile->monthField()->isVisible());
     }
 
     // The user's own login deleted at the foot of the list: the reloaded
     // list is shown where the user was.
-    void passwordListAfterADeletionAtItsFoot_data() { places(); }
-    void passwordListAfterADeletionAtItsFoot()
+    void passwordListAfterADeletionAtItsFoot(int width, bool manager)
     {
-        QFETCH(int, width);
-        QFETCH(bool, manager);
         openAt(width, manager);
         m_window->navigator()->pushNamed(Routes::convenioPasswords);
         QScrollArea *list = nullptr;
@@ -415,22 +457,11 @@ private Q_SLOTS:
 
     // A decision the backend refuses (an error, a dropped connection): the
     // requests stay as they were, and so does the list.
-    void swapDecisionsAfterAFailure_data()
+    // `kind`: the fault, "500" (refused) or "hangup" (the connection dropped).
+    void swapDecisionsAfterAFailure(int width, bool manager, const QString &kind)
     {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("manager");
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("1600 refused") << 1600 << false << QStringLiteral("500");
-        QTest::newRow("800 dropped") << 800 << false << QStringLiteral("hangup");
-        QTest::newRow("1600 openbox dropped") << 1600 << true << QStringLiteral("hangup");
-        QTest::newRow("800 openbox refused") << 800 << true << QStringLiteral("500");
-    }
-    void swapDecisionsAfterAFailure()
-    {
-        QFETCH(int, width);
-        QFETCH(bool, manager);
-        QFETCH(QString, kind);
-        openAt(width, manager);
+        // Short enough that the next request's buttons are out of view.
+        openAt(width, manager, 520);
         m_window->navigator()->pushNamed(Routes::rhShiftChange);
         RhShiftChangeScreen *screen = nullptr;
         QTRY_VERIFY((screen = m_window->findChild<RhShiftChangeScreen *>()) != nullptr && screen->cards().size() >= 6);
@@ -442,15 +473,17 @@ private Q_SLOTS:
         QVERIFY(area);
         QScrollBar *bar = area->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 0);
-        // The last request HR may decide, in the middle of the view.
-        QAbstractButton *approve = nullptr;
+        // A request HR may decide with another one further down, its buttons
+        // near the foot of the view and the next ones out of view.
+        QList<QAbstractButton *> approvals;
         for (ShiftChangeRequestCard *card : screen->cards())
             if (auto *button = card->findChild<QAbstractButton *>(QStringLiteral("approveButton")))
-                approve = button;
-        QVERIFY(approve);
-        const int middle = globalRect(area->viewport()).center().y();
-        bar->setValue(std::clamp(bar->value() + globalRect(approve).center().y() - middle, 1, bar->maximum()));
-        QTRY_VERIFY(inside(approve, area->viewport()));
+                approvals << button;
+        QVERIFY(approvals.size() >= 2);
+        QAbstractButton *approve = approvals.first();
+        const QRect view = globalRect(area->viewport());
+        bar->setValue(std::clamp(bar->value() + globalRect(approve).bottom() - (view.bottom() - 60), 0, bar->maximum()));
+        QTRY_VERIFY(inside(approve, area->viewport()) && !inside(approvals.at(1), area->viewport()));
         QTest::qWait(300);
 
         QVERIFY(fault(QStringLiteral("/api/shift-change-requests/*/status"), kind, QStringLiteral("PUT")));
@@ -473,17 +506,8 @@ private Q_SLOTS:
     // An option chosen in a poll card the strip shows only in part: the
     // strip does not scroll sideways under the pointer (the vote refused, so
     // the card can be voted on again by the next row).
-    void pollStripUnderThePointer_data()
+    void pollStripUnderThePointer(int width, bool manager)
     {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("manager");
-        QTest::newRow("800") << 800 << false;
-        QTest::newRow("800 openbox") << 800 << true;
-    }
-    void pollStripUnderThePointer()
-    {
-        QFETCH(int, width);
-        QFETCH(bool, manager);
         openAt(width, manager);
         dashboard()->onNavItemTapped(DashboardScreen::rh);
         PollsStrip *polls = nullptr;
