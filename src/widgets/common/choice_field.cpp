@@ -36,6 +36,9 @@ ChoiceField::ChoiceField(const QString &label, QWidget *parent)
     column->addWidget(m_error);
     connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_label->setVisible(m_hinted || index >= 0);
+        // The label in the box takes the error colour, a choice does not.
+        if (m_combo->property("invalid").toBool())
+            restyleBox();
         Q_EMIT selectionChanged();
     });
 }
@@ -87,18 +90,20 @@ void ChoiceField::setError(const QString &text)
     m_error->setText(text);
     m_error->setVisible(!text.isEmpty());
     // While the text shows, the field looks as an invalid TextField does:
-    // the box outlined in the error colour (the theme's rule for an invalid
-    // drop-down) and its label in that colour, in the box or above it.
+    // the box outlined in the error colour and its label in that colour, in
+    // the empty box (the theme's rules for an invalid drop-down) or above it.
     const bool invalid = !text.isEmpty();
     if (m_combo->property("invalid").toBool() == invalid)
         return;
-    const QColor labelColor = invalid ? Theme::errorText : Theme::textSecondary;
-    Theme::setTextColor(m_label, labelColor);
+    Theme::setTextColor(m_label, invalid ? Theme::errorText : Theme::textSecondary);
     m_combo->setProperty("invalid", invalid);
+    restyleBox();
+}
+
+void ChoiceField::restyleBox()
+{
+    m_combo->setProperty("unchosen", m_combo->currentIndex() < 0);
     m_combo->style()->unpolish(m_combo);
-    QPalette palette = m_combo->palette();
-    palette.setColor(QPalette::PlaceholderText, labelColor);
-    m_combo->setPalette(palette);
     m_combo->style()->polish(m_combo);
     m_combo->update();
 }

@@ -54,6 +54,8 @@ Q_SIGNALS:
     void selectionChanged();
 
 private:
+    void restyleBox();
+
     QLabel *m_label;
     QComboBox *m_combo;
     QLabel *m_error;

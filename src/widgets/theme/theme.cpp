@@ -318,8 +318,10 @@ QString styleSheet()
                " padding: 0px; }"
                "QLineEdit[bare=\"true\"][readOnly=\"true\"] { color: rgba(0,0,0,138); }"
                // A drop-down with a validator text under it (ChoiceField) is
-               // outlined in the error colour, as an invalid TextField is.
-               "QComboBox[invalid=\"true\"] { border-color: %3; }")
+               // outlined in the error colour, as an invalid TextField is, and
+               // so is the label in its empty box.
+               "QComboBox[invalid=\"true\"] { border-color: %3; }"
+               "QComboBox[invalid=\"true\"][unchosen=\"true\"] { color: %3; }")
                .arg(rgba(textPrimary), red, rgba(errorText));
     // The flat field look leaves no native arrows: drop-downs and spin boxes
     // get drawn ones at their end, with the text kept clear of them (a
