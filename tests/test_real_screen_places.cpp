@@ -340,7 +340,6 @@ private:
         details->open();
         QTRY_VERIFY(details->reorderableList() && details->reorderableList()->count() >= 6);
         QVERIFY(settle());
-        QTest::qWait(400);   // the opening animation
 
         // The last texts in view, the page scrolled down to them.
         QScrollBar *page = details->page()->verticalScrollBar();
