@@ -5,7 +5,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QStyle>
 #include <QVBoxLayout>
 
 ChoiceField::ChoiceField(const QString &label, QWidget *parent)
@@ -36,9 +35,6 @@ ChoiceField::ChoiceField(const QString &label, QWidget *parent)
     column->addWidget(m_error);
     connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_label->setVisible(m_hinted || index >= 0);
-        // The label in the box takes the error colour, a choice does not.
-        if (m_combo->property("invalid").toBool())
-            restyleBox();
         Q_EMIT selectionChanged();
     });
 }
@@ -96,16 +92,7 @@ void ChoiceField::setError(const QString &text)
     if (m_combo->property("invalid").toBool() == invalid)
         return;
     Theme::setTextColor(m_label, invalid ? Theme::errorText : Theme::textSecondary);
-    m_combo->setProperty("invalid", invalid);
-    restyleBox();
-}
-
-void ChoiceField::restyleBox()
-{
-    m_combo->setProperty("unchosen", m_combo->currentIndex() < 0);
-    m_combo->style()->unpolish(m_combo);
-    m_combo->style()->polish(m_combo);
-    m_combo->update();
+    Theme::setInvalid(m_combo, invalid);
 }
 
 QString ChoiceField::errorText() const { return m_error->text(); }

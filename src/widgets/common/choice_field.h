@@ -54,8 +54,6 @@ Q_SIGNALS:
     void selectionChanged();
 
 private:
-    void restyleBox();
-
     QLabel *m_label;
     QComboBox *m_combo;
     QLabel *m_error;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QStyle>
 #include <QFontDatabase>
 #include <QHash>
 #include <QLabel>
@@ -466,6 +467,36 @@ void setTextStyle(QWidget *widget, qreal px, int weight)
 }
 
 void setTextColor(QWidget *widget, const QColor &color) { applyTextColor(widget, color); }
+
+namespace {
+
+// The style sheet's rules for an invalid drop-down follow its properties
+// once it is polished again.
+void restyleInvalid(QComboBox *box)
+{
+    box->setProperty("unchosen", box->currentIndex() < 0);
+    box->style()->unpolish(box);
+    box->style()->polish(box);
+    box->update();
+}
+
+} // namespace
+
+void setInvalid(QComboBox *box, bool invalid)
+{
+    if (!box->property("invalidFollowed").toBool()) {
+        box->setProperty("invalidFollowed", true);
+        // The label in the box takes the error colour, a choice does not.
+        QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] {
+            if (box->property("invalid").toBool())
+                restyleInvalid(box);
+        });
+    }
+    if (box->property("invalid").toBool() == invalid)
+        return;
+    box->setProperty("invalid", invalid);
+    restyleInvalid(box);
+}
 
 QLabel *plainLabel(const QString &text, QWidget *parent) { return new PlainLabel(text, parent); }
 
