@@ -85,6 +85,14 @@ void ChoiceField::setError(const QString &text)
 {
     m_error->setText(text);
     m_error->setVisible(!text.isEmpty());
+    // While the text shows, the field looks as an invalid TextField does:
+    // the box outlined in the error colour and its label in that colour, in
+    // the empty box (the theme's rules for an invalid drop-down) or above it.
+    const bool invalid = !text.isEmpty();
+    if (m_combo->property("invalid").toBool() == invalid)
+        return;
+    Theme::setTextColor(m_label, invalid ? Theme::errorText : Theme::textSecondary);
+    Theme::setInvalid(m_combo, invalid);
 }
 
 QString ChoiceField::errorText() const { return m_error->text(); }

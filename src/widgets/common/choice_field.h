@@ -41,7 +41,9 @@ public:
     // holds, leaves nothing chosen.
     void select(const std::optional<QString> &value);
 
-    // Shows a validator text under the field; an empty text hides it.
+    // Shows a validator text under the field, the box outlined and the label
+    // in the error colour meanwhile (as an invalid TextField); an empty text
+    // hides it.
     void setError(const QString &text);
     QString errorText() const;
     // Shows `message` when nothing is chosen (clears it otherwise); true

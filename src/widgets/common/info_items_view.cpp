@@ -6,6 +6,7 @@
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/info_item_widget.h"
+#include "widgets/common/keep_place.h"
 #include "widgets/common/my_custom_scroll_behavior.h"
 #include "widgets/common/reorderable_list.h"
 #include "widgets/common/section_state.h"
@@ -199,15 +200,9 @@ Area::Area(QVBoxLayout *column, QWidget *screen, InfoItemOwner owner, Setup setu
 
 void Area::redraw()
 {
-    // The old items go at once but are deleted later: the drop or the tap
-    // that led here may come from one of them. A text keeps its folding
-    // while it stays in the list.
-    if (m_items) {
+    // A text keeps its folding while it stays in the list.
+    if (m_items)
         rememberFolding(m_items, m_unfolded);
-        m_place->removeWidget(m_items);
-        m_items->hide();
-        m_items->deleteLater();
-    }
     Hooks hooks;
     hooks.context = m_screen;
     hooks.authorized = m_setup.authorized;
@@ -219,8 +214,15 @@ void Area::redraw()
         confirmDelete(m_screen, [remove = m_setup.remove, id] { remove(id); });
     };
     hooks.reorder = m_setup.reorder;
+    QWidget *old = m_items;
     m_items = build(*m_setup.items, hooks, m_unfolded, m_reorderable);
-    m_place->addWidget(m_items);
+    // The old items go at once but are deleted later (the drop or the tap
+    // that led here may come from one of them). A reload (after a refused
+    // reordering, a saved or deleted item) keeps their room under its ring,
+    // so the page around stays where the user is.
+    const InfoItemList::State state = m_setup.items->state();
+    const bool ring = state == InfoItemList::State::Idle || state == InfoItemList::State::Loading;
+    KeepPlace::replace(m_place, old, m_items, ring ? KeepPlace::Room::OfOld : KeepPlace::Room::Own);
 }
 
 void Area::editItem(std::optional<InfoItem> item)

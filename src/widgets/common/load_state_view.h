@@ -13,6 +13,9 @@ class QLayout;
 // A view's place for what it loads: the state of the load (the ring, the
 // failure with its prefix, the empty text) or the content, one at a time.
 // The state is a SectionState, or a view's own ring page and message label.
+// The user's place stays while it switches (KeepPlace): a keyboard focus in
+// the page that leaves is parked on the view, and inside a page that
+// scrolls, the ring of a reload keeps the room of the content it replaces.
 //
 //     m_body = new LoadStateView(new SectionState(Theme::brandRed, {QStringLiteral("Erro: "), Theme::textPrimary,
 //                                                                   QStringLiteral("Nenhum cartão encontrado.")}),
@@ -69,6 +72,7 @@ public:
 
 private:
     void setCurrent(QWidget *page);
+    bool insideScrollingPage() const;
 
     Sharing m_sharing;
     SectionState *m_state = nullptr;
@@ -81,4 +85,6 @@ private:
     QWidget *m_content = nullptr;
     QWidget *m_current = nullptr;
     QLayout *m_layout;
+    bool m_roomHeld = false;
+    int m_ownMinimumHeight = 0;
 };

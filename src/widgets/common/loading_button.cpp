@@ -1,5 +1,6 @@
 #include "widgets/common/loading_button.h"
 
+#include "widgets/common/keep_place.h"
 #include "widgets/common/progress_ring.h"
 
 #include <QPixmap>
@@ -22,9 +23,12 @@ void LoadingButton::setBusy(bool busy)
         // Disabled while focused, the button would hand the focus on to the
         // next widget, and a scroll area around scrolls to that one: the page
         // jumps. The focus waits instead and comes back when the button is free.
-        m_focusParked = hasFocus();
-        if (m_focusParked)
-            clearFocus();
+        // Also while another window is active (the question that asked for
+        // the work has just closed and its window has not given the keyboard
+        // back yet): the button is still its own window's focus.
+        m_parkedOn = nullptr;
+        if (KeepPlace::parkFocus(this, parentWidget()))
+            m_parkedOn = window()->focusWidget();
     }
     m_busy = busy;
     setEnabled(!busy);
@@ -45,10 +49,12 @@ void LoadingButton::setBusy(bool busy)
     setText(busy ? m_busyCaption : m_caption);
     placeRing();
     m_ring->setVisible(busy);
-    if (!busy && m_focusParked) {
-        m_focusParked = false;
-        if (!window()->focusWidget())
+    if (!busy && m_parkedOn) {
+        // Back, unless the user has put the focus elsewhere meanwhile.
+        const QWidget *now = window()->focusWidget();
+        if (!now || now == m_parkedOn)
             setFocus(Qt::OtherFocusReason);
+        m_parkedOn = nullptr;
     }
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QPointer>
 #include <QPushButton>
 
 class ProgressRing;
 
 // A button that shows a small progress ring instead of its text while busy,
-// and is disabled meanwhile. A busy button that had the focus gets it back
-// when it is free again; meanwhile no other widget takes it (so a scroll
-// area around does not scroll to another one).
+// and is disabled meanwhile. A busy button that had the focus (also as the
+// focus of a window that is not active just now) parks it on the widget
+// around it (KeepPlace) and gets it back when it is free again: no widget
+// further along takes it, so a scroll area around does not scroll to it.
 //
 //     auto *save = new LoadingButton(QStringLiteral("Salvar"));
 //     save->setBusy(true);   // ... request ...   save->setBusy(false);
@@ -44,6 +46,6 @@ private:
     ProgressRing *m_ring;
     QColor m_ringColor;
     bool m_busy = false;
-    bool m_focusParked = false;
+    QPointer<QWidget> m_parkedOn;   // where the focus waits while busy
     QSize m_idleHint;
 };

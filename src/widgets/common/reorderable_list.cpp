@@ -1,5 +1,7 @@
 #include "widgets/common/reorderable_list.h"
 
+#include "widgets/common/keep_place.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
@@ -23,8 +25,11 @@ void ReorderableList::addRow(QWidget *row)
 void ReorderableList::clear()
 {
     m_dragged = nullptr;
-    for (const QPointer<QWidget> &row : std::as_const(m_rows))
+    for (const QPointer<QWidget> &row : std::as_const(m_rows)) {
+        // A focused row leaves the focus on the list, not to the next widget.
+        KeepPlace::parkFocus(row, this);
         delete row.data();
+    }
     m_rows.clear();
     updateGeometry();
 }

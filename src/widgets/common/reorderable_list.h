@@ -24,7 +24,7 @@ public:
     explicit ReorderableList(QWidget *parent = nullptr);
 
     void addRow(QWidget *row);
-    // Deletes every row.
+    // Deletes every row (a focus in one stays on the list).
     void clear();
     int count() const { return int(m_rows.size()); }
     QWidget *row(int index) const { return m_rows.value(index); }

@@ -1,5 +1,6 @@
 #include "widgets/common/section_state.h"
 #include "widgets/common/load_state_view.h"
+#include "widgets/common/keep_place.h"
 
 #include "controllers/loadable.h"
 #include "widgets/theme/theme.h"
@@ -7,9 +8,12 @@
 #include "widgets/common/wrapped_label.h"
 #include "widgets/theme/layouts.h"
 
+#include <QAbstractScrollArea>
 #include <QLabel>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 SectionState::Shown SectionState::shownFor(Load::State state, const QString &error, bool empty, const Texts &texts)
 {
@@ -200,8 +204,33 @@ QString LoadStateView::messageText() const
     return m_message->text();
 }
 
+bool LoadStateView::insideScrollingPage() const
+{
+    for (const QWidget *w = parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea *>(w))
+            return true;
+    }
+    return false;
+}
+
 void LoadStateView::setCurrent(QWidget *page)
 {
+    // The user's place stays: a focus in the page that leaves is parked here
+    // (Qt would hand it on and a scroll area around would follow it), and in
+    // a page that scrolls, the ring of a reload keeps the room of the
+    // content it stands in for until the result is drawn.
+    if (page != m_current)
+        KeepPlace::parkFocus(m_current, this);
+    const bool ring = m_state ? page == m_state && m_state->isLoading() : page == m_ringPage;
+    if (ring && showsContent() && isVisible() && insideScrollingPage()) {
+        if (!m_roomHeld)
+            m_ownMinimumHeight = minimumHeight();
+        m_roomHeld = true;
+        setMinimumHeight(std::max(m_ownMinimumHeight, height()));
+    } else if (!ring && m_roomHeld) {
+        m_roomHeld = false;
+        setMinimumHeight(m_ownMinimumHeight);
+    }
     m_current = page;
     if (m_sharing == Sharing::Stacked) {
         static_cast<QStackedLayout *>(m_layout)->setCurrentWidget(page);

@@ -79,11 +79,14 @@ protected:
         p.fillPath(path, readOnly ? kReadOnlyFill : Theme::fieldFill);
         QColor outline = Qt::transparent;
         qreal width = 1;
-        if (readOnly) {
-            outline = Qt::transparent;
-        } else if (error) {
+        // A validator text outlines the field in the error colour whatever
+        // else it is (a read-only field filled by a picker as well): every
+        // invalid field of a form looks alike.
+        if (error) {
             outline = Theme::errorText;
             width = focused ? 2 : 1;
+        } else if (readOnly) {
+            outline = Qt::transparent;
         } else if (focused) {
             outline = Theme::brandRed;
             width = 2;

@@ -13,7 +13,8 @@ class QToolButton;
 // The label sits inside the empty field and moves to its top edge while the
 // field has focus or text; the hint shows only while the field is focused
 // and empty. The outline is brand red while focused and the error colour
-// while a validator text is shown.
+// while a validator text is shown (also on a read-only field, as on a
+// ChoiceField: every invalid field looks alike).
 //
 // Forms validate only when they are submitted:
 //

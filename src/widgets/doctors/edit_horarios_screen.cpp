@@ -5,6 +5,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/app_bar.h"
+#include "widgets/common/keep_place.h"
 #include "widgets/common/time_picker_dialog.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
@@ -148,8 +149,10 @@ void EditHorariosScreen::refreshDay(int diaSemana)
         return;
     Panel &panel = *found;
     // The bin that asked for this may be one of the old rows: they leave
-    // the tree now and are deleted once its click is over.
+    // the tree now and are deleted once its click is over. A focus among
+    // them stays on the day's panel (KeepPlace), not handed on down the page.
     for (QWidget *old : std::as_const(panel.rowWidgets)) {
+        KeepPlace::parkFocus(old, panel.body);
         old->hide();
         old->setParent(nullptr);
         old->deleteLater();

@@ -15,8 +15,11 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +43,25 @@ QPushButton *pillButton(const QString &text, const Glyph &glyph, bool iconAfter)
                               .arg(Theme::darkGrey.name(), Theme::grey400.name()));
     return button;
 }
+
+// The news board pager's bar: a very light grey with fully rounded ends
+// (radius 30, at most half its height). Painted: a style sheet drops a
+// radius larger than half the height and draws a plain rectangle.
+class PagerBar : public QWidget {
+public:
+    static constexpr qreal radius = 30;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Theme::fieldFill);
+        const qreal r = std::min(radius, height() / 2.0);
+        p.drawRoundedRect(QRectF(rect()), r, r);
+    }
+};
 
 // The HR page's pager: a round arrow with its tip.
 QToolButton *pagerArrow(const Glyph &glyph, const QString &tip)
@@ -113,10 +135,8 @@ QWidget *NoticeBoardView::buildPillPager()
     m_pager = new QWidget;
     auto *row = new QHBoxLayout(m_pager);
     row->setContentsMargins(0, 16, 0, 16);
-    auto *pill = new QFrame;
+    auto *pill = new PagerBar;
     pill->setObjectName(QStringLiteral("noticePager"));
-    pill->setAttribute(Qt::WA_StyledBackground);
-    pill->setStyleSheet(QStringLiteral("#noticePager { background-color: %1; border-radius: 30px; }").arg(Theme::fieldFill.name()));
     auto *inside = new QHBoxLayout(pill);
     inside->setContentsMargins(16, 8, 16, 8);
     m_previous = pillButton(QStringLiteral("Anterior"), Glyphs::arrowBack, false);

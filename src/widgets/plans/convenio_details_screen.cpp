@@ -14,6 +14,7 @@
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/info_item_widget.h"
 #include "widgets/common/info_items_view.h"
+#include "widgets/common/keep_place.h"
 #include "widgets/common/markdown_view.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/reorderable_list.h"
@@ -286,26 +287,26 @@ QWidget *ConvenioDetailsScreen::buildDetailsCard()
 
 void ConvenioDetailsScreen::drawPasswords()
 {
-    if (m_passwords) {
-        m_passwordsArea->removeWidget(m_passwords);
-        m_passwords->hide();
-        m_passwords->deleteLater();
-    }
+    // The old section goes at once and is deleted later (the switch or the
+    // button that led here may lie inside); a reload's ring keeps its room,
+    // so the page does not move under the user.
+    QWidget *old = m_passwords;
     const auto state = m_controller->passwordsState();
     if (state == ConvenioDetailsController::LoadState::Loading) {
         auto *box = new QWidget;
         box->setObjectName(QStringLiteral("passwordsLoading"));
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(0, 16, 0, 0);
-        layout->addWidget(new ProgressRing(Theme::brandRed, 16, 2), 0, Qt::AlignLeft);
+        layout->addWidget(new ProgressRing(Theme::brandRed, 16, 2), 0, Qt::AlignLeft | Qt::AlignTop);
         m_passwords = box;
-        m_passwordsArea->addWidget(box);
+        KeepPlace::replace(m_passwordsArea, old, box, KeepPlace::Room::OfOld);
         return;
     }
     const QList<ConvenioPassword> logins = m_controller->publicLogins();
     // A failed load, or no public login: nothing at all (the failure is the
     // state's; the behaviour shows no message for it).
     if (state == ConvenioDetailsController::LoadState::Failed || logins.isEmpty()) {
+        KeepPlace::replace(m_passwordsArea, old, nullptr);
         m_passwords = nullptr;
         return;
     }
@@ -335,7 +336,7 @@ void ConvenioDetailsScreen::drawPasswords()
     for (const ConvenioPassword &login : logins)
         column->addWidget(passwordItem(login));
     m_passwords = section;
-    m_passwordsArea->addWidget(section);
+    KeepPlace::replace(m_passwordsArea, old, section);
 }
 
 QWidget *ConvenioDetailsScreen::passwordItem(const ConvenioPassword &login)

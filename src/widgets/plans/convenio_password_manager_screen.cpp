@@ -10,6 +10,7 @@
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/choice_field.h"
+#include "widgets/common/clear_layout.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/load_state_view.h"
 #include "widgets/common/snack_bar.h"
@@ -83,10 +84,12 @@ ConvenioPasswordManagerScreen::ConvenioPasswordManagerScreen(UserProfileProvider
     connect(m_refresh, &QToolButton::clicked, m_controller, &ConvenioPasswordManagerController::refresh);
     layout->addWidget(bar);
 
-    m_body = new QWidget;
+    auto *state = new SectionState(Theme::brandRed, {QStringLiteral("Erro: "), Theme::textPrimary,
+                                                     QStringLiteral("Nenhuma senha cadastrada.")});
+    state->setObjectName(QStringLiteral("passwordsState"));
+    buildList();
+    m_body = new LoadStateView(state, m_scroll);
     m_body->setObjectName(QStringLiteral("passwordsBody"));
-    m_column = new QVBoxLayout(m_body);
-    m_column->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_body, 1);
 
     m_add = new QToolButton(m_body);
@@ -130,59 +133,55 @@ void ConvenioPasswordManagerScreen::draw()
     m_eye->setIcon(IconFont::icon(shown ? Glyphs::visibilityOff : Glyphs::visibility, Qt::white, 24));
     m_eye->setToolTip(shown ? QStringLiteral("Ocultar senhas") : QStringLiteral("Mostrar senhas"));
 
-    // The old content goes at once but is deleted later: the click that
-    // led here may come from inside it.
-    if (m_content) {
-        m_column->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
+    // The list keeps its scroll area from one drawing to the next, and so
+    // the place the user scrolled to: after a deletion at its foot, the
+    // eye's toggle or a reload the user stays where they were.
+    if (m_body->showLoadState(m_controller->state(), m_controller->error(), m_controller->logins().isEmpty())) {
+        fillList();
+        m_body->showContent();
     }
-    auto *state = new SectionState(Theme::brandRed, {QStringLiteral("Erro: "), Theme::textPrimary,
-                                                     QStringLiteral("Nenhuma senha cadastrada.")});
-    state->setObjectName(QStringLiteral("passwordsState"));
-    if (state->showLoad(m_controller->state(), m_controller->error(), m_controller->logins().isEmpty())) {
-        delete state;
-        m_content = buildList();
-    } else {
-        m_content = state;
-    }
-    m_column->addWidget(m_content, 1);
+    // Above the page just shown.
     placeAddButton();
 }
 
-QWidget *ConvenioPasswordManagerScreen::buildList()
+void ConvenioPasswordManagerScreen::buildList()
 {
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("passwordsList"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Theme::makeTransparent(scroll);
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("passwordsList"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Theme::makeTransparent(m_scroll);
     auto *page = new QWidget;
     auto *centre = new QHBoxLayout(page);
     // Room at the bottom so the floating button never hides the last card.
     centre->setContentsMargins(16, 16, 16, 16 + kFabSize + kFabMargin);
     auto *listBox = new QWidget;
     listBox->setMaximumWidth(kListWidth);
-    auto *column = Layouts::column(listBox, {0, 0, 0, 0}, 12);
+    m_list = Layouts::column(listBox, {0, 0, 0, 0}, 12);
     centre->addWidget(listBox, 1);
+    m_scroll->setWidget(page);
+}
 
+void ConvenioPasswordManagerScreen::fillList()
+{
+    // The old cards leave at once and are deleted later: the click that led
+    // here may come from inside one of them.
+    clearLayout(m_list);
     const QList<ConvenioPassword> publicLogins = m_controller->publicLogins();
     const QList<ConvenioPassword> privateLogins = m_controller->privateLogins();
     if (!publicLogins.isEmpty()) {
-        column->addWidget(heading(QStringLiteral("Senhas Públicas"), QStringLiteral("publicHeading")));
+        m_list->addWidget(heading(QStringLiteral("Senhas Públicas"), QStringLiteral("publicHeading")));
         for (const ConvenioPassword &login : publicLogins)
-            column->addWidget(buildCard(login));
-        column->addSpacing(24 - column->spacing());
+            m_list->addWidget(buildCard(login));
+        m_list->addSpacing(24 - m_list->spacing());
     }
     if (!privateLogins.isEmpty()) {
-        column->addWidget(heading(QStringLiteral("Minhas Senhas Privadas"), QStringLiteral("privateHeading")));
+        m_list->addWidget(heading(QStringLiteral("Minhas Senhas Privadas"), QStringLiteral("privateHeading")));
         for (const ConvenioPassword &login : privateLogins)
-            column->addWidget(buildCard(login));
+            m_list->addWidget(buildCard(login));
     }
-    column->addStretch(1);
-    scroll->setWidget(page);
-    return scroll;
+    m_list->addStretch(1);
 }
 
 QWidget *ConvenioPasswordManagerScreen::buildCard(const ConvenioPassword &login)

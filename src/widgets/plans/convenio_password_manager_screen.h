@@ -14,6 +14,7 @@ class LoadStateView;
 class PortalLoginFields;
 class PortalLoginFormController;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 class SwitchButton;
@@ -52,7 +53,8 @@ protected:
 
 private:
     void draw();
-    QWidget *buildList();
+    void buildList();
+    void fillList();
     QWidget *buildCard(const ConvenioPassword &login);
     void placeAddButton();
 
@@ -61,9 +63,9 @@ private:
     QToolButton *m_eye = nullptr;
     QToolButton *m_refresh = nullptr;
     QToolButton *m_add = nullptr;
-    QWidget *m_body = nullptr;
-    QVBoxLayout *m_column = nullptr;
-    QPointer<QWidget> m_content;
+    LoadStateView *m_body = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QVBoxLayout *m_list = nullptr;
 };
 
 // Adds a login ("Adicionar Nova Senha") or changes one ("Editar Senha") in

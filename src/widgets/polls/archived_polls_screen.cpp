@@ -2,6 +2,8 @@
 
 #include "controllers/polls/poll_strip_controller.h"
 #include "widgets/common/app_bar.h"
+#include "widgets/common/clear_layout.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/pull_to_refresh.h"
 #include "widgets/common/section_state.h"
 #include "widgets/polls/poll_card.h"
@@ -26,10 +28,13 @@ ArchivedPollsScreen::ArchivedPollsScreen(UserProfileProvider *profiles, QWidget 
     m_state = new SectionState(Theme::brandRed, {QString(), Theme::textPrimary,
                                                  QStringLiteral("Nenhuma enquete arquivada encontrada.")});
     m_state->setObjectName(QStringLiteral("archivedPollsState"));
-    bodyColumn->addWidget(m_state);
-    m_list = new QVBoxLayout;
-    m_list->setSpacing(16);
-    bodyColumn->addLayout(m_list);
+    // The cards in turn with the state: a reload (after an edit or an
+    // archiving on a card) keeps their room under its ring, so the list
+    // comes back where the user was.
+    auto *cards = new QWidget;
+    m_list = Layouts::column(cards, {0, 0, 0, 0}, 16);
+    m_view = new LoadStateView(m_state, cards, LoadStateView::Sharing::InTurn);
+    bodyColumn->addWidget(m_view);
     bodyColumn->addStretch(1);
     m_scroll = new QScrollArea;
     m_scroll->setWidgetResizable(true);
@@ -50,6 +55,8 @@ ArchivedPollsScreen::ArchivedPollsScreen(UserProfileProvider *profiles, QWidget 
 QList<PollCard *> ArchivedPollsScreen::cards() const
 {
     QList<PollCard *> found;
+    if (!m_view->showsContent())
+        return found;
     for (int i = 0; i < m_list->count(); ++i) {
         if (auto *card = qobject_cast<PollCard *>(m_list->itemAt(i)->widget()))
             found.append(card);
@@ -59,23 +66,15 @@ QList<PollCard *> ArchivedPollsScreen::cards() const
 
 void ArchivedPollsScreen::redraw()
 {
-    const bool listed = m_state->showLoad(m_polls->state(), m_polls->message(), m_polls->polls().isEmpty());
-    m_state->setVisible(!listed);
-
-    while (QLayoutItem *item = m_list->takeAt(0)) {
-        // Hidden at once: it must not be drawn until it is deleted.
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    if (!listed)
+    if (!m_view->showLoadState(m_polls->state(), m_polls->message(), m_polls->polls().isEmpty()))
         return;
+    // The card whose edit or archiving led here may be among those that go.
+    clearLayout(m_list);
     for (const Poll &poll : m_polls->polls()) {
         auto *card = new PollCard(poll, m_polls->userId(), m_polls->canManage(), m_profiles);
         card->setFixedHeight(cardHeight);
         connect(card, &PollCard::updated, m_polls, &PollStripController::reload);
         m_list->addWidget(card);
     }
+    m_view->showContent();
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class LoadStateView;
 class PollCard;
 class PollStripController;
 class QScrollArea;
@@ -29,6 +30,7 @@ private:
     UserProfileProvider *m_profiles;
     PollStripController *m_polls;
     SectionState *m_state;
+    LoadStateView *m_view;
     QScrollArea *m_scroll;
     QVBoxLayout *m_list;
 };

@@ -5,6 +5,7 @@
 #include "platform/icon_font.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/common/app_alert_dialog.h"
+#include "widgets/common/clear_layout.h"
 #include "widgets/common/click_filter.h"
 #include "widgets/common/confetti.h"
 #include "widgets/common/dialog_runner.h"
@@ -161,14 +162,10 @@ void PollCard::redraw()
     m_shares.clear();
     m_answer = nullptr;
     m_sendAnswer = nullptr;
-    while (QLayoutItem *item = m_list->takeAt(0)) {
-        // Hidden at once: it must not be drawn until it is deleted.
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    // The option just pressed is among the tiles that go: the focus it took
+    // stays on the card, not handed on to a widget further along the strip,
+    // which would scroll sideways after it.
+    clearLayout(m_list);
     const int total = m_card->totalVotes();
     for (const PollOption &option : poll.options)
         m_list->addWidget(optionTile(option, total));

@@ -3,6 +3,7 @@
 #include "controllers/polls/poll_card_controller.h"
 #include "controllers/polls/poll_strip_controller.h"
 #include "widgets/common/build_turns.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/my_custom_scroll_behavior.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
@@ -41,7 +42,14 @@ PollsStrip::PollsStrip(UserProfileProvider *profiles, PollStripController *start
     m_state = new SectionState(Theme::brandRed, {QString(), Theme::textPrimary, QStringLiteral("Nenhuma enquete ativa.")},
                                QMargins(16, 24, 16, 24));
     m_state->setObjectName(QStringLiteral("pollsState"));
-    column->addWidget(m_state);
+    // The strip, its empty line and the archived row, in turn with the
+    // state: a reload (after an edit or an archiving) keeps their room under
+    // its ring, so the page does not move under the user.
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("pollsContent"));
+    auto *contentColumn = Layouts::column(content, {0, 0, 0, 0}, 0);
+    m_view = new LoadStateView(m_state, content, LoadStateView::Sharing::InTurn);
+    column->addWidget(m_view);
 
     auto *cards = new QWidget;
     cards->setObjectName(QStringLiteral("pollCards"));
@@ -59,13 +67,13 @@ PollsStrip::PollsStrip(UserProfileProvider *profiles, PollStripController *start
     m_strip->viewport()->setAutoFillBackground(false);
     cards->setAutoFillBackground(false);
     MyCustomScrollBehavior::apply(m_strip);
-    column->addWidget(m_strip);
+    contentColumn->addWidget(m_strip);
 
     m_noActive = Theme::label(QStringLiteral("Nenhuma enquete ativa no momento."), 16, QFont::Normal, Theme::textSecondary);
     m_noActive->setObjectName(QStringLiteral("noActivePolls"));
     m_noActive->setAlignment(Qt::AlignCenter);
     m_noActive->setContentsMargins(16, 24, 16, 24);
-    column->addWidget(m_noActive);
+    contentColumn->addWidget(m_noActive);
 
     m_archived = new QWidget;
     m_archived->setObjectName(QStringLiteral("archivedPollsRow"));
@@ -90,7 +98,7 @@ PollsStrip::PollsStrip(UserProfileProvider *profiles, PollStripController *start
     m_archivedCount->setWordWrap(true);
     m_archivedCount->setFixedHeight(100);
     archived->addWidget(m_archivedCount);
-    column->addWidget(m_archived);
+    contentColumn->addWidget(m_archived);
 
     connect(m_polls, &PollStripController::changed, this, &PollsStrip::redraw);
     redraw();
@@ -111,8 +119,7 @@ QList<PollCard *> PollsStrip::cards() const
 
 void PollsStrip::redraw()
 {
-    const bool some = m_state->showLoad(m_polls->state(), m_polls->message(), m_polls->polls().isEmpty());
-    m_state->setVisible(!some);
+    const bool some = m_view->showLoad(m_polls->state(), m_polls->message(), m_polls->polls().isEmpty());
 
     const QList<Poll> active = some ? m_polls->active() : QList<Poll>();
     const QList<Poll> expired = some ? m_polls->expired() : QList<Poll>();

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class LoadStateView;
 class PollCard;
 class PollStripController;
 class QHBoxLayout;
@@ -46,6 +47,7 @@ private:
     UserProfileProvider *m_profiles;
     PollStripController *m_polls;
     SectionState *m_state;
+    LoadStateView *m_view;
     QScrollArea *m_strip;
     QHBoxLayout *m_cards;
     QHash<int, QPointer<PollCard>> m_cardById;

@@ -7,6 +7,7 @@
 #include "providers/user_profile_provider.h"
 #include "utils/ranking_pdf_exporter.h"
 #include "widgets/common/choice_field.h"
+#include "widgets/common/load_state_view.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/print_save_dialog.h"
 #include "widgets/common/progress_ring.h"
@@ -29,7 +30,6 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QSet>
-#include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -383,24 +383,29 @@ RankingSection::RankingSection(UserProfileProvider *profiles, QWidget *parent) :
 
 RankingSection::RankingSection(UserProfileProvider *profiles, RankingController *started, QWidget *parent)
     : QWidget(parent), m_ranking(started ? started : new RankingController(this)), m_model(new RankingListModel(this)),
-      m_pages(new QStackedWidget), m_stateText(Theme::label(QString(), 14, QFont::Normal, Theme::greyDark))
+      m_stateText(Theme::label(QString(), 14, QFont::Normal, Theme::greyDark))
 {
     setObjectName(QStringLiteral("RankingSection"));
     m_ranking->setParent(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pages);
 
-    auto *state = new QWidget;
-    auto *stateColumn = new QVBoxLayout(state);
-    m_ring = new ProgressRing(Theme::brandRed, 28, 3);
-    stateColumn->addWidget(m_ring, 0, Qt::AlignCenter);
+    auto *ringPage = new QWidget;
+    auto *ringColumn = new QVBoxLayout(ringPage);
+    ringColumn->addWidget(new ProgressRing(Theme::brandRed, 28, 3), 0, Qt::AlignCenter);
     m_stateText->setObjectName(QStringLiteral("rankingStateText"));
     m_stateText->setAlignment(Qt::AlignCenter);
     m_stateText->setWordWrap(true);
-    stateColumn->addWidget(m_stateText);
-    m_pages->addWidget(state);
-    m_pages->addWidget(buildCard(profiles && profiles->canPostNotice()));
+    // The message stands where the ring stood, inside the same margins.
+    m_stateText->setContentsMargins(ringColumn->contentsMargins());
+    // The card takes the filters with it while the wait or a failure shows:
+    // a focus on the month field is parked on the tile, so the page around
+    // does not scroll after the focus.
+    m_pages = new LoadStateView(ringPage, m_stateText,
+                                {QStringLiteral("Erro ao carregar ranking: "), {}, QStringLiteral("Nenhum ranking disponível.")},
+                                buildCard(profiles && profiles->canPostNotice()));
+    m_pages->setObjectName(QStringLiteral("rankingPages"));
+    layout->addWidget(m_pages);
 
     connect(m_ranking, &RankingController::changed, this, &RankingSection::redraw);
     auto *watcher = new WindowWatcher(this);
@@ -494,7 +499,7 @@ QWidget *RankingSection::buildCard(bool canSeeHistory)
 
 const QAbstractItemModel *RankingSection::listModel() const { return m_model; }
 
-QString RankingSection::stateText() const { return m_pages->currentIndex() == 0 ? m_stateText->text() : QString(); }
+QString RankingSection::stateText() const { return m_pages->messageText(); }
 
 void RankingSection::followWindow()
 {
@@ -506,14 +511,7 @@ void RankingSection::redraw()
 {
     using State = RankingController::State;
     const State state = m_ranking->state();
-    const bool listed = state == State::Loaded && !m_ranking->ranking().isEmpty();
-    m_pages->setCurrentIndex(listed ? 1 : 0);
-    m_ring->setVisible(state == State::Loading);
-    m_stateText->setVisible(state != State::Loading);
-    m_stateText->setText(state == State::Failed ? m_ranking->message()
-                                                : QStringLiteral("Nenhum ranking disponível."));
-    if (state == State::Loading)
-        m_stateText->clear();
+    const bool listed = m_pages->showLoad(state, m_ranking->error(), m_ranking->ranking().isEmpty());
 
     m_year->setText(QString::number(m_ranking->year()));
     m_nextYear->setEnabled(m_ranking->canGoToNextYear());

@@ -8,9 +8,9 @@ class ChoiceField;
 class QAbstractItemModel;
 class QLabel;
 class QListView;
-class QStackedWidget;
 class QToolButton;
 class RankingController;
+class LoadStateView;
 class RankingListModel;
 class UserProfileProvider;
 
@@ -68,9 +68,8 @@ private:
 
     RankingController *m_ranking;
     RankingListModel *m_model;
-    QStackedWidget *m_pages;
     QLabel *m_stateText;
-    QWidget *m_ring;
+    LoadStateView *m_pages = nullptr;
     QLabel *m_year = nullptr;
     QToolButton *m_previousYear = nullptr;
     QToolButton *m_nextYear = nullptr;

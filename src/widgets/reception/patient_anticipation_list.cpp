@@ -172,6 +172,8 @@ public:
         const bool doctorChosen = doctorIndex >= 0 && doctorIndex < m_medicos.size();
         m_doctorError->setText(doctorChosen ? QString() : QStringLiteral("Selecione um médico"));
         m_doctorError->setVisible(!doctorChosen);
+        // Outlined as the form's other invalid fields are.
+        Theme::setInvalid(m_doctor, !doctorChosen);
         if (!fieldsValid || !doctorChosen || !m_chosenDay)
             return;
         m_controller->add(*m_chosenDay, m_medicos.at(doctorIndex).id, m_name->text(), m_phone->text());

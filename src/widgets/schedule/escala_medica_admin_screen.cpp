@@ -10,6 +10,7 @@
 #include "widgets/common/drag_tracker.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/navigator.h"
+#include "widgets/common/keep_place.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/route_names.h"
 #include "widgets/common/snack_bar.h"
@@ -216,13 +217,6 @@ void EscalaMedicaAdminScreen::rebuildUnits()
 {
     if (!m_unitsLayout)
         return;
-    const int shownHeight = m_unitsContent ? m_unitsContent->height() : 0;
-    if (m_unitsContent) {
-        // Deleted later: the cell or chip whose event led here may lie inside.
-        m_unitsContent->hide();
-        m_unitsLayout->removeWidget(m_unitsContent);
-        m_unitsContent->deleteLater();
-    }
     QWidget *content = nullptr;
     const std::optional<ScheduleSet> &schedules = m_controller->schedules();
     if (m_controller->isLoading()) {
@@ -232,10 +226,6 @@ void EscalaMedicaAdminScreen::rebuildUnits()
         l->setContentsMargins(16, 32, 16, 32);
         l->addWidget(new ProgressRing(Theme::brandRed, 40, 4), 0, Qt::AlignHCenter | Qt::AlignTop);
         l->addStretch(1);
-        // A reload keeps the room of the units it replaces: the page does not
-        // shrink under the user and jump up, so whoever changed something
-        // further down (a swap record) stays where they were.
-        content->setMinimumHeight(shownHeight);
     } else if (!schedules || schedules->isEmpty()) {
         content = new QWidget;
         content->setObjectName(QStringLiteral("unitsEmpty"));
@@ -249,11 +239,13 @@ void EscalaMedicaAdminScreen::rebuildUnits()
             cards.append(unitCard(unit));
         content = new EscalaUnitCardsArea(cards);
     }
+    // The old units are deleted later (the cell or chip whose event led here
+    // may lie inside). A reload keeps their room under its ring: the page
+    // does not shrink under the user and jump up, so whoever changed
+    // something further down (a swap record) stays where they were.
+    KeepPlace::replace(m_unitsLayout, m_unitsContent, content,
+                       m_controller->isLoading() ? KeepPlace::Room::OfOld : KeepPlace::Room::Own);
     m_unitsContent = content;
-    m_unitsLayout->addWidget(content);
-    // Shown now, not on a later turn of the event loop: a layout pass in
-    // between would find the units area empty and pull the page up.
-    content->show();
 }
 
 QWidget *EscalaMedicaAdminScreen::unitCard(const UnitSchedule &unit)

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QStyle>
 #include <QFontDatabase>
 #include <QHash>
 #include <QLabel>
@@ -324,8 +325,13 @@ QString styleSheet()
                // takes input: no red frame when it has the focus (a
                // TextField draws its own).
                "QTextEdit[readOnly=\"true\"]:focus, QPlainTextEdit[readOnly=\"true\"]:focus {"
-               " border: 1px solid transparent; padding: 12px 16px; }")
-               .arg(rgba(textPrimary), red);
+               " border: 1px solid transparent; padding: 12px 16px; }"
+               // A drop-down with a validator text under it (ChoiceField) is
+               // outlined in the error colour, as an invalid TextField is, and
+               // so is the label in its empty box.
+               "QComboBox[invalid=\"true\"] { border-color: %3; }"
+               "QComboBox[invalid=\"true\"][unchosen=\"true\"] { color: %3; }")
+               .arg(rgba(textPrimary), red, rgba(errorText));
     // The flat field look leaves no native arrows: drop-downs and spin boxes
     // get drawn ones at their end, with the text kept clear of them (a
     // drop-down's text area already ends where its arrow begins, so its
@@ -471,6 +477,36 @@ void setTextStyle(QWidget *widget, qreal px, int weight)
 }
 
 void setTextColor(QWidget *widget, const QColor &color) { applyTextColor(widget, color); }
+
+namespace {
+
+// The style sheet's rules for an invalid drop-down follow its properties
+// once it is polished again.
+void restyleInvalid(QComboBox *box)
+{
+    box->setProperty("unchosen", box->currentIndex() < 0);
+    box->style()->unpolish(box);
+    box->style()->polish(box);
+    box->update();
+}
+
+} // namespace
+
+void setInvalid(QComboBox *box, bool invalid)
+{
+    if (!box->property("invalidFollowed").toBool()) {
+        box->setProperty("invalidFollowed", true);
+        // The label in the box takes the error colour, a choice does not.
+        QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] {
+            if (box->property("invalid").toBool())
+                restyleInvalid(box);
+        });
+    }
+    if (box->property("invalid").toBool() == invalid)
+        return;
+    box->setProperty("invalid", invalid);
+    restyleInvalid(box);
+}
 
 QLabel *plainLabel(const QString &text, QWidget *parent) { return new PlainLabel(text, parent); }
 

@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 class QApplication;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QListView;
@@ -112,6 +113,11 @@ QString plainToolTip(const QString &text);
 QString plainWindowTitle(const QString &text);
 // Gives `widget` the text colour `color`, kept when the factor changes.
 void setTextColor(QWidget *widget, const QColor &color);
+// A drop-down whose value a form refuses (a validator text shows under it)
+// looks as an invalid TextField does: its box outlined in the error colour,
+// and so is the label in its empty box (not a chosen entry); false gives the
+// usual look back.
+void setInvalid(QComboBox *box, bool invalid);
 
 // A colour as a style-sheet value: "rgba(r,g,b,a)" with the alpha 0 to 255.
 QString cssColor(const QColor &color);
