@@ -2,6 +2,7 @@
 
 #include "widgets/theme/card_shadow.h"
 #include "widgets/theme/dialog_scrim.h"
+#include "widgets/theme/focus_keeper.h"
 #include "widgets/theme/plain_label.h"
 #include "widgets/theme/popup_corners.h"
 #include "widgets/theme/wheel_guard.h"
@@ -421,6 +422,7 @@ void apply(QApplication &app)
     WholeRows::install();
     PopupCorners::install();
     DialogScrim::install();
+    FocusKeeper::install();
 }
 
 void setTextFactor(qreal factor)
