@@ -310,6 +310,10 @@ private Q_SLOTS:
         f.backend.on("POST", "/login", FakeReply::json(200, kAccepted));
         f.backend.on("GET", "/user/7", FakeReply::json(200, kProfile));
         QTRY_COMPARE(QApplication::focusWidget(), f.form()->credentialField()->lineEdit());
+        // Round the form backwards and on again: no stop the person cannot see.
+        Keyboard::press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), f.form()->registerButton());
+        Keyboard::press(Qt::Key_Tab);
         Keyboard::type(QStringLiteral("ana@varena.com.br"));
         Keyboard::press(Qt::Key_Tab);
         Keyboard::type(QStringLiteral("s3nha"));
