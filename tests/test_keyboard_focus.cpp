@@ -258,13 +258,18 @@ private Q_SLOTS:
         QTRY_VERIFY((first = readFirst(dialog->content())) != nullptr);
         QTRY_COMPARE(QApplication::focusWidget(), first);
 
-        // Typed at once, spaces and all, to wherever the keyboard is. A
-        // field a picker fills (a date) or a drop-down takes no text.
+        // Typed at once, spaces and all, to wherever the keyboard is. A field
+        // a picker fills (a date) or a drop-down takes no text.
         if (!typedInto(first).isNull()) {
             type(QStringLiteral("Ana Maria"));
             QVERIFY2(typedInto(first).endsWith(QStringLiteral("Ana Maria")), qPrintable(typedInto(first)));
         }
         QVERIFY(dialog->isVisible());
+        // Enter presses no button of the frame's choosing: none but a focused
+        // one is the default ("Cancelar" or a date field's picker were).
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            QVERIFY2(!button->isDefault() || button == first,
+                     qPrintable(button->objectName() + QLatin1Char(' ') + button->text()));
 
         // The close button is still a Tab stop, right before the first
         // field.

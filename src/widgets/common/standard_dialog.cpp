@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
@@ -87,6 +88,26 @@ StandardDialog::StandardDialog(const QString &title, QWidget *content, const QLi
 }
 
 QString StandardDialog::title() const { return m_title->text(); }
+
+void StandardDialog::setVisible(bool visible)
+{
+    // Shown without a default button, QDialog makes the first auto-default
+    // button in the Tab order the default one, which Enter in any field then
+    // presses (a date field's picker, "Cancelar"). The buttons keep Enter
+    // while they have the focus.
+    QList<QPushButton *> autoDefaults;
+    if (visible) {
+        for (QPushButton *button : findChildren<QPushButton *>()) {
+            if (button->autoDefault()) {
+                autoDefaults.append(button);
+                button->setAutoDefault(false);
+            }
+        }
+    }
+    RoundedDialog::setVisible(visible);
+    for (QPushButton *button : std::as_const(autoDefaults))
+        button->setAutoDefault(true);
+}
 
 void StandardDialog::showEvent(QShowEvent *event)
 {

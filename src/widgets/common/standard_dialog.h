@@ -31,6 +31,7 @@ class QToolButton;
 // person types at once lands in the form and a space never closes it. Tab
 // visits the controls in their visual order: the content, the actions, the
 // close button, round again; the scrolling body is no stop of its own.
+// Enter in a field presses no button; a focused button takes Enter and space.
 class StandardDialog : public RoundedDialog {
     Q_OBJECT
 public:
@@ -43,6 +44,8 @@ public:
     // Null when the dialog has no actions.
     QWidget *actionBar() const { return m_actionBar; }
     QWidget *divider() const { return m_divider; }
+
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
