@@ -84,7 +84,10 @@ private:
         for (qsizetype i = 0; i < m_open.size(); ++i) {
             if (m_open.at(i).dialog == object) {
                 const Opened entry = m_open.takeAt(i);
-                giveBack(entry);
+                // A dialog beside its window leaves the keyboard where the
+                // person put it since.
+                if (FocusKeeper::holdsWindow(entry.dialog))
+                    giveBack(entry);
                 return;
             }
         }
@@ -122,7 +125,8 @@ private:
         // After the window system's own step: it may still be activating
         // the window the person clicked.
         QTimer::singleShot(0, this, [this, top = QPointer<QDialog>(top), window = QPointer<QWidget>(window)] {
-            if (top && window && top->isVisible() && window->isActiveWindow() && topDialog(rootOf(window)) == top)
+            if (top && window && top->isVisible() && QApplication::activeWindow() == window
+                && topDialog(rootOf(window)) == top)
                 activate(top);
         });
     }
