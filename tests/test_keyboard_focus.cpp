@@ -201,7 +201,6 @@ StandardDialog *smallForm(QWidget *parent, TextField **field = nullptr)
     auto *name = new TextField(QStringLiteral("Nome"));
     (new QVBoxLayout(content))->addWidget(name);
     auto *save = new QPushButton(QStringLiteral("Salvar"));
-    save->setAutoDefault(false);
     auto *dialog = new StandardDialog(QStringLiteral("Novo Item"), content, {save}, 500, true, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     if (field)
