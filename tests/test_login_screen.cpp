@@ -1,4 +1,5 @@
 #include "support/fake_backend.h"
+#include "support/keyboard.h"
 #include "support/test_env.h"
 
 #include "app/my_app.h"
@@ -7,6 +8,7 @@
 #include "widgets/common/snack_bar.h"
 #include "providers/user_profile_provider.h"
 #include "widgets/shell/cadastro_screen.h"
+#include "widgets/shell/dashboard_header.h"
 #include "widgets/shell/dashboard_screen.h"
 #include "widgets/shell/login_screen.h"
 #include "services/shell/auth_service.h"
@@ -263,6 +265,74 @@ private Q_SLOTS:
         QCOMPARE(f.form()->credentialField()->text(), shown);
         QCOMPARE(f.form()->rememberMeBox()->isChecked(), ticked);
         QVERIFY(f.form()->passwordField()->text().isEmpty());
+    }
+
+    // What is typed at once lands in the first empty field: the credential,
+    // or the password below a remembered credential; in both arrangements,
+    // and in the new form the other arrangement builds.
+    void theKeyboardStartsInTheFirstEmptyField_data()
+    {
+        QTest::addColumn<QString>("saved");   // null: nothing remembered
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << QString() << 1200;
+        QTest::newRow("narrow") << QString() << 800;
+        QTest::newRow("remembered, wide") << "ana" << 1200;
+        QTest::newRow("remembered, narrow") << "ana" << 800;
+    }
+    void theKeyboardStartsInTheFirstEmptyField()
+    {
+        QFETCH(QString, saved);
+        QFETCH(int, width);
+        LoginFixture f;
+        if (!saved.isNull()) {
+            f.stores.preferences->setBool(LoginController::rememberMeKey, true);
+            f.stores.preferences->setString(LoginController::savedCredentialKey, saved);
+        }
+        QVERIFY(f.start(width));
+        const auto first = [&] { return saved.isNull() ? f.form()->credentialField() : f.form()->passwordField(); };
+        QTRY_COMPARE(QApplication::focusWidget(), first()->lineEdit());
+        Keyboard::type(QStringLiteral("abc"));
+        QCOMPARE(first()->text(), u"abc"_qs);
+
+        f.app->resize(width < 1100 ? 1200 : 800, 800);
+        QTRY_VERIFY(f.form() && f.form()->isCompact() == (width >= 1100));
+        QTRY_COMPARE(QApplication::focusWidget(), first()->lineEdit());
+    }
+
+    // Sign in, sign out and in again with the keyboard alone: Tab goes from
+    // field to field with no stop between them, space ticks "Lembrar-me",
+    // and after signing out the password waits below the remembered
+    // credential.
+    void theKeyboardAloneSignsInAgainAfterSigningOut()
+    {
+        LoginFixture f;
+        QVERIFY(f.start());
+        f.backend.on("POST", "/login", FakeReply::json(200, kAccepted));
+        f.backend.on("GET", "/user/7", FakeReply::json(200, kProfile));
+        QTRY_COMPARE(QApplication::focusWidget(), f.form()->credentialField()->lineEdit());
+        // Round the form backwards and on again: no stop the person cannot see.
+        Keyboard::press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), f.form()->registerButton());
+        Keyboard::press(Qt::Key_Tab);
+        Keyboard::type(QStringLiteral("ana@varena.com.br"));
+        Keyboard::press(Qt::Key_Tab);
+        Keyboard::type(QStringLiteral("s3nha"));
+        Keyboard::press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.form()->rememberMeBox());
+        Keyboard::press(Qt::Key_Space);
+        QVERIFY(f.form()->rememberMeBox()->isChecked());
+        Keyboard::press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(f.form()->passwordField()->text(), u"s3nha"_qs);
+        Keyboard::press(Qt::Key_Return);
+        QTRY_VERIFY(qobject_cast<DashboardScreen *>(f.app->navigator()->top()));
+
+        qobject_cast<DashboardScreen *>(f.app->navigator()->top())->header()->onMenuSelected(DashboardHeader::logoutEntry);
+        QTRY_VERIFY(f.form());
+        QCOMPARE(f.form()->credentialField()->text(), u"ana@varena.com.br"_qs);
+        QTRY_COMPARE(QApplication::focusWidget(), f.form()->passwordField()->lineEdit());
+        Keyboard::type(QStringLiteral("s3nha"));
+        Keyboard::press(Qt::Key_Return);
+        QTRY_COMPARE(f.backend.requestCount("POST", "/login"), 2);
     }
 
     void arrangementFollowsTheWindowWidth()

@@ -56,7 +56,10 @@ Navigator::Entry *Navigator::add(QWidget *screen)
     m_entries.append(entry);
     addWidget(screen);
     setCurrentWidget(screen);
-    screen->setFocus();
+    // The keyboard leaves the screen below, unless a control of the new one
+    // took it as it showed (the sign-in form's first empty field).
+    if (QWidget *focused = screen->window()->focusWidget(); !focused || !screen->isAncestorOf(focused))
+        screen->setFocus();
     Q_EMIT topChanged(screen);
     return entry;
 }

@@ -1,5 +1,6 @@
 #include "widgets/common/standard_dialog.h"
 
+#include "widgets/theme/focus_keeper.h"
 #include "widgets/theme/theme.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/icons.h"
@@ -7,7 +8,9 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -63,6 +66,9 @@ StandardDialog::StandardDialog(const QString &title, QWidget *content, const QLi
     followContent(bodyContent);
     m_body->setWidgetResizable(true);
     m_body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from the header straight to the fields; the body still
+    // scrolls to the field Tab reaches, and by the keys its fields ignore.
+    m_body->setFocusPolicy(Qt::NoFocus);
     Theme::makeTransparent(m_body);
     layout->addWidget(m_body, 1);
 
@@ -82,6 +88,73 @@ StandardDialog::StandardDialog(const QString &title, QWidget *content, const QLi
 }
 
 QString StandardDialog::title() const { return m_title->text(); }
+
+void StandardDialog::setVisible(bool visible)
+{
+    // Shown without a default button, QDialog makes the first auto-default
+    // button in the Tab order the default one, which Enter in any field then
+    // presses (a date field's picker, "Cancelar"). The buttons keep Enter
+    // while they have the focus.
+    QList<QPushButton *> autoDefaults;
+    if (visible) {
+        for (QPushButton *button : findChildren<QPushButton *>()) {
+            if (button->autoDefault()) {
+                autoDefaults.append(button);
+                button->setAutoDefault(false);
+            }
+        }
+    }
+    RoundedDialog::setVisible(visible);
+    for (QPushButton *button : std::as_const(autoDefaults))
+        button->setAutoDefault(true);
+}
+
+void StandardDialog::showEvent(QShowEvent *event)
+{
+    RoundedDialog::showEvent(event);
+    // Before the window is activated: activation gives the focus to the
+    // window's focus widget, and without one to the first control in the Tab
+    // order, which is the header's close button.
+    if (QWidget *focused = focusWidget(); focused && focused != this && !m_content->isAncestorOf(focused))
+        setFocus(Qt::OtherFocusReason);
+    arrangeKeyboard();
+}
+
+bool StandardDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // The content changed: fields came (a load), went or were rebuilt.
+    if (watched == m_body->widget() && event->type() == QEvent::LayoutRequest && isVisible() && !m_arrangeDue) {
+        m_arrangeDue = true;
+        QTimer::singleShot(0, this, [this] {
+            m_arrangeDue = false;
+            if (isVisible())
+                arrangeKeyboard();
+        });
+    }
+    return RoundedDialog::eventFilter(watched, event);
+}
+
+void StandardDialog::arrangeKeyboard()
+{
+    // Fields a subclass or a load adds join the Tab order after the actions,
+    // which were in the dialog first: the actions go after the content's
+    // last control.
+    QWidget *last = nullptr;
+    for (QWidget *w = m_content->nextInFocusChain(); w != m_content && w != this; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() != Qt::NoFocus && m_content->isAncestorOf(w))
+            last = w;
+    }
+    if (last && m_actionBar)
+        FocusKeeper::placeInTabOrderAfter(last, m_actionBar);
+
+    QWidget *focused = focusWidget();
+    if (focused && focused != this)
+        return;
+    if (QWidget *first = FocusKeeper::firstControl(m_content))
+        first->setFocus(Qt::OtherFocusReason);
+    else if (!focused)
+        setFocus(Qt::OtherFocusReason);
+}
 
 int StandardDialog::preferredHeight(int width) const
 {

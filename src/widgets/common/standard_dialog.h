@@ -22,6 +22,16 @@ class QToolButton;
 //
 // The close button rejects the dialog. `framed` is kept for the callers that
 // give it; every caller gives true, the only frame there is.
+//
+// The keyboard: the form opens with it in its first field (the content's
+// first control that Tab visits), unless the dialog put it inside the
+// content itself; a content without any control leaves it on the dialog, and
+// fields that arrive later (after a load) take it while it is still there.
+// Neither the close button nor an action takes it by default, so what the
+// person types at once lands in the form and a space never closes it. Tab
+// visits the controls in their visual order: the content, the actions, the
+// close button, round again; the scrolling body is no stop of its own.
+// Enter in a field presses no button; a focused button takes Enter and space.
 class StandardDialog : public RoundedDialog {
     Q_OBJECT
 public:
@@ -35,10 +45,18 @@ public:
     QWidget *actionBar() const { return m_actionBar; }
     QWidget *divider() const { return m_divider; }
 
+    void setVisible(bool visible) override;
+
 protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     int preferredHeight(int width) const override;
 
 private:
+    // The actions after the content in the Tab order, and the first field
+    // focused while nothing else is.
+    void arrangeKeyboard();
+
     QLabel *m_title;
     QWidget *m_content;
     QScrollArea *m_body;
@@ -46,4 +64,5 @@ private:
     QWidget *m_divider = nullptr;
     QWidget *m_actionBar = nullptr;
     QWidget *m_header;
+    bool m_arrangeDue = false;
 };

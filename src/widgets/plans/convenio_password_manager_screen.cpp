@@ -16,10 +16,12 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/switch_button.h"
 #include "widgets/common/wrapped_label.h"
+#include "widgets/theme/focus_keeper.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 #include "widgets/common/form_dialog_frame.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -357,6 +359,12 @@ void AddPasswordDialog::drawPlans()
         connect(m_switch, &SwitchButton::toggled, m_controller, &PortalLoginFormController::setPrivate);
     }
     column->addWidget(m_fields);
+    // The login's fields were made with the dialog, before the plan above
+    // them: Tab visits them after it.
+    QWidget *above = m_plan->comboBox();
+    if (m_switch)
+        above = m_switch;
+    FocusKeeper::placeInTabOrderAfter(above, m_fields);
     m_pages->showContent();
     // The form is taller than the ring it replaces.
     if (isVisible())

@@ -12,6 +12,7 @@
 #include "widgets/theme/theme.h"
 
 #include <QDialog>
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -142,6 +143,17 @@ void LoginFormCard::loadRememberedCredential()
 }
 
 QString LoginFormCard::message() const { return m_message->text(); }
+
+void LoginFormCard::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (QWidget *focused = window()->focusWidget(); focused && isAncestorOf(focused))
+        return;
+    TextField *first = m_credential->text().isEmpty() ? m_credential : m_password;
+    first->setFocus(Qt::OtherFocusReason);
+}
 
 void LoginFormCard::showState()
 {

@@ -19,7 +19,9 @@ class TextField;
 // dashboard. LoginController does the work; the form shows its state and
 // answers. With `compact` false it draws its own card with the logo and
 // title (wide arrangement); with true it is the bare form of the narrow
-// arrangement's sheet.
+// arrangement's sheet. Whenever it shows without the keyboard already in
+// it, the keyboard goes to its first empty field: the credential, or the
+// password when a remembered credential fills the first.
 class LoginFormCard : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +44,9 @@ public:
     void signIn();
     // "Esqueci minha senha": the "Redefinir Senha" dialog (not blocking).
     QDialog *openForgotPasswordDialog();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void loadRememberedCredential();

@@ -16,9 +16,12 @@
 
 namespace {
 
+// The page scrolls to the field Tab reaches; it is no Tab stop itself, an
+// invisible one between the last control and the first.
 QScrollArea *scrolling(QWidget *content)
 {
     auto *area = Theme::scroller(content);
+    area->setFocusPolicy(Qt::NoFocus);
     return area;
 }
 

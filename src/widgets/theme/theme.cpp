@@ -3,6 +3,7 @@
 #include "widgets/theme/card_shadow.h"
 #include "widgets/theme/dialog_place.h"
 #include "widgets/theme/dialog_scrim.h"
+#include "widgets/theme/focus_keeper.h"
 #include "widgets/theme/focus_mark.h"
 #include "widgets/theme/plain_label.h"
 #include "widgets/theme/popup_corners.h"
@@ -437,6 +438,7 @@ void apply(QApplication &app)
     DialogScrim::install();
     FocusMark::install();
     DialogPlace::install();
+    FocusKeeper::install();
 }
 
 void setTextFactor(qreal factor)

@@ -1,0 +1,232 @@
+#include "widgets/theme/focus_keeper.h"
+
+#include "widgets/theme/dialog_scrim.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+// The window under every dialog opened over it, down to the application
+// window (the one without a parent).
+QWidget *rootOf(QWidget *window)
+{
+    while (window && window->parentWidget())
+        window = window->parentWidget()->window();
+    return window;
+}
+
+// A control the keyboard can be given back to.
+bool canTakeFocus(const QWidget *widget)
+{
+    return widget && widget->focusPolicy() != Qt::NoFocus && widget->isVisible() && widget->isEnabled()
+           && widget->window()->isVisible();
+}
+
+class Keeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        // A window the window system maps or unmaps again (a minimised
+        // window) opens or closes nothing.
+        switch (event->type()) {
+        case QEvent::Show:
+            if (!event->spontaneous())
+                opened(static_cast<QWidget *>(watched));
+            break;
+        case QEvent::Hide:
+            if (!event->spontaneous())
+                closed(watched);
+            break;
+        case QEvent::WindowActivate:
+            activated(static_cast<QWidget *>(watched));
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    struct Opened {
+        QPointer<QDialog> dialog;
+        QPointer<QWidget> host;       // the window it opened over
+        QPointer<QWidget> returnTo;   // the control that had the keyboard then
+    };
+
+    void opened(QWidget *widget)
+    {
+        auto *dialog = qobject_cast<QDialog *>(widget);
+        if (!dialog || !dialog->isWindow() || !dialog->parentWidget())
+            return;
+        prune();
+        QWidget *host = dialog->parentWidget()->window();
+        // The keyboard's place now: in the window below, or in the dialog
+        // that opens this one (a picture viewer opened from the carousel has
+        // the application window as its parent).
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || focus->window() == dialog || !focus->window()->isVisible())
+            focus = host->focusWidget();
+        m_open.append({dialog, host, focus});
+    }
+
+    void closed(QObject *object)
+    {
+        for (qsizetype i = 0; i < m_open.size(); ++i) {
+            if (m_open.at(i).dialog == object) {
+                const Opened entry = m_open.takeAt(i);
+                // A dialog beside its window leaves the keyboard where the
+                // person put it since.
+                if (FocusKeeper::holdsWindow(entry.dialog))
+                    giveBack(entry);
+                return;
+            }
+        }
+    }
+
+    void giveBack(const Opened &entry)
+    {
+        QWidget *host = entry.host;
+        if (!host || !host->isVisible())
+            return;
+        QWidget *target = entry.returnTo;
+        if (!canTakeFocus(target)) {
+            QWidget *kept = host->focusWidget();
+            target = canTakeFocus(kept) ? kept : FocusKeeper::firstControl(host);
+        }
+        QWidget *window = target ? target->window() : host;
+        // Another dialog still holds that window: the keyboard stays with it.
+        if (QDialog *top = topDialog(rootOf(window)); top && top != window) {
+            activate(top);
+            return;
+        }
+        if (QApplication::activeWindow() != window)
+            window->activateWindow();
+        if (target)
+            target->setFocus(Qt::OtherFocusReason);
+    }
+
+    void activated(QWidget *window)
+    {
+        if (!window->isWindow())
+            return;
+        QDialog *top = topDialog(rootOf(window));
+        if (!top || top == window || !blockedBy(window, top))
+            return;
+        // After the window system's own step: it may still be activating
+        // the window the person clicked.
+        QTimer::singleShot(0, this, [this, top = QPointer<QDialog>(top), window = QPointer<QWidget>(window)] {
+            if (top && window && top->isVisible() && QApplication::activeWindow() == window
+                && topDialog(rootOf(window)) == top)
+                activate(top);
+        });
+    }
+
+    // Whether `window` lies below `top`: a window `top` opened over (through
+    // the dialogs between them), or a dialog holding the same window that
+    // opened before it.
+    bool blockedBy(QWidget *window, QDialog *top) const
+    {
+        for (QWidget *below = top->parentWidget(); below; below = below->parentWidget()) {
+            below = below->window();
+            if (below == window)
+                return true;
+        }
+        for (const Opened &entry : m_open) {
+            if (entry.dialog == top)
+                return false;
+            if (entry.dialog == window)
+                return true;
+        }
+        return false;
+    }
+
+    // The last opened dialog still holding a window of `root`.
+    QDialog *topDialog(QWidget *root) const
+    {
+        for (qsizetype i = m_open.size() - 1; i >= 0; --i) {
+            QDialog *dialog = m_open.at(i).dialog;
+            if (dialog && dialog->isVisible() && FocusKeeper::holdsWindow(dialog) && rootOf(dialog) == root)
+                return dialog;
+        }
+        return nullptr;
+    }
+
+    static void activate(QDialog *dialog)
+    {
+        dialog->raise();
+        dialog->activateWindow();
+    }
+
+    void prune()
+    {
+        m_open.removeIf([](const Opened &entry) { return !entry.dialog; });
+    }
+
+    QList<Opened> m_open;
+};
+
+} // namespace
+
+namespace FocusKeeper {
+
+void install()
+{
+    static QPointer<Keeper> installed;
+    auto *app = QCoreApplication::instance();
+    if (!app || installed)
+        return;
+    installed = new Keeper(app);
+    app->installEventFilter(installed);
+}
+
+QWidget *firstControl(QWidget *within)
+{
+    if (!within)
+        return nullptr;
+    QWidget *window = within->window();
+    QWidget *widget = within;
+    do {
+        const bool inside = widget == within || within->isAncestorOf(widget);
+        if (inside && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy()
+            && widget->isVisibleTo(window) && widget->isEnabled())
+            return widget;
+        widget = widget->nextInFocusChain();
+    } while (widget && widget != within);
+    return nullptr;
+}
+
+QWidget *placeInTabOrderAfter(QWidget *anchor, QWidget *within)
+{
+    if (!anchor || !within)
+        return anchor;
+    QList<QWidget *> stops;
+    QWidget *widget = within;
+    do {
+        if (widget->focusPolicy() != Qt::NoFocus && (widget == within || within->isAncestorOf(widget)))
+            stops.append(widget);
+        widget = widget->nextInFocusChain();
+    } while (widget && widget != within);
+    QWidget *previous = anchor;
+    for (QWidget *stop : std::as_const(stops)) {
+        QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    }
+    return previous;
+}
+
+bool holdsWindow(const QDialog *dialog)
+{
+    return dialog->isModal() || dialog->windowModality() != Qt::NonModal || DialogScrim::of(dialog);
+}
+
+} // namespace FocusKeeper
