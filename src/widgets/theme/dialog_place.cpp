@@ -117,6 +117,11 @@ private:
 
 // Raises `dialog` and makes it the active window once it is shown, unless a
 // window opened over it meanwhile (that one stays on top).
+bool offscreen()
+{
+    return QGuiApplication::platformName() == u"offscreen";
+}
+
 void raiseSoon(QDialog *dialog)
 {
     QPointer<QDialog> held(dialog);
@@ -131,10 +136,11 @@ void raiseSoon(QDialog *dialog)
                     return;
             }
         }
-        held->raise();
         if (!held->testAttribute(Qt::WA_ShowWithoutActivating)
             && !held->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
-            held->activateWindow();
+            DialogPlace::bringToFront(held);
+        else if (!offscreen())
+            held->raise();
     });
 }
 
@@ -160,6 +166,13 @@ protected:
 } // namespace
 
 namespace DialogPlace {
+
+void bringToFront(QWidget *window)
+{
+    if (!offscreen())
+        window->raise();
+    window->activateWindow();
+}
 
 QWidget *applicationWindow(const QWidget *widget)
 {

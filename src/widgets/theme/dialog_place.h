@@ -52,6 +52,10 @@ void fit(QWidget *dialog, QSize wanted);
 // about the dialog stands there, SnackBar) and places the dialog again,
 // higher or shorter; 0 gives the room back.
 void keepBottomFree(QWidget *dialog, int height);
+// Raises `window` above the others and makes it the active window. The
+// offscreen platform (the test runs) has no stacking order: there the window
+// is only activated, which is all it can be.
+void bringToFront(QWidget *window);
 // Installs the application filter once; later calls do nothing.
 void install();
 

@@ -1,5 +1,6 @@
 #include "widgets/theme/focus_keeper.h"
 
+#include "widgets/theme/dialog_place.h"
 #include "widgets/theme/dialog_scrim.h"
 
 #include <QApplication>
@@ -163,8 +164,7 @@ private:
 
     static void activate(QDialog *dialog)
     {
-        dialog->raise();
-        dialog->activateWindow();
+        DialogPlace::bringToFront(dialog);
     }
 
     void prune()
