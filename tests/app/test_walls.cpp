@@ -7,6 +7,9 @@
 // The core wall (no widget in models/, services/, providers/, controllers/,
 // utils/, platform/) is the build's: a widget header is not on the core
 // library's include path.
+//
+// The tests sit in folders named as what they test: a capability of src/
+// (tests/hr/ for src/*/hr/) or one of the floors under the capabilities.
 
 #include <QDir>
 #include <QDirIterator>
@@ -81,6 +84,57 @@ QStringList breaches(const QString &srcRoot)
     return found;
 }
 
+// The floors the capabilities stand on, each a folder of tests/: the core's
+// layer tops (records, the request core, load and write shapes, holders),
+// platform/ and utils/, widgets/common/ and widgets/theme/, and the
+// composition root with the suites of the whole application.
+const QStringList kTestFloors{QStringLiteral("core"), QStringLiteral("platform"), QStringLiteral("common"),
+                              QStringLiteral("app")};
+// The tests' own floor and what every test program links: no test files.
+const QStringList kTestSupport{QStringLiteral("support"), QStringLiteral("startup")};
+const QStringList kCapabilityLayers{QStringLiteral("models"), QStringLiteral("services"),
+                                    QStringLiteral("controllers"), QStringLiteral("widgets")};
+// The folders of those layers that are no capability: the widgets' floor,
+// whose tests are in common/.
+const QStringList kSourceFloors{QStringLiteral("common"), QStringLiteral("theme")};
+
+QStringList subfolders(const QString &path)
+{
+    return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+// Every test file out of place under `testsRoot`, one line each, and every
+// capability of `srcRoot` without its folder of tests.
+QStringList misplacedTests(const QString &testsRoot, const QString &srcRoot)
+{
+    QStringList capabilities;
+    for (const QString &layer : kCapabilityLayers)
+        for (const QString &folder : subfolders(srcRoot + QLatin1Char('/') + layer))
+            if (!capabilities.contains(folder) && !kSourceFloors.contains(folder))
+                capabilities << folder;
+    const QStringList testFiles{QStringLiteral("test_*.cpp")};
+    QStringList found;
+    for (const QString &file : QDir(testsRoot).entryList(testFiles, QDir::Files))
+        found << file + QStringLiteral(": a test sits in the folder of what it tests");
+    const QStringList folders = subfolders(testsRoot);
+    for (const QString &folder : folders) {
+        QDirIterator files(testsRoot + QLatin1Char('/') + folder, testFiles, QDir::Files, QDirIterator::Subdirectories);
+        if (!files.hasNext())
+            continue;
+        const QString file = QDir(testsRoot).relativeFilePath(files.next());
+        if (kTestSupport.contains(folder))
+            found << file + QStringLiteral(": support/ and startup/ hold no tests");
+        else if (!capabilities.contains(folder) && !kTestFloors.contains(folder))
+            found << file + QStringLiteral(": %1/ is neither a capability of src/ nor a floor (%2)")
+                                .arg(folder, kTestFloors.join(QStringLiteral(", ")));
+    }
+    for (const QString &capability : capabilities)
+        if (!folders.contains(capability))
+            found << capability + QStringLiteral(": a capability of src/ without tests/%1/").arg(capability);
+    found.sort();
+    return found;
+}
+
 bool write(const QString &path, const QByteArray &text)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -110,6 +164,47 @@ private slots:
         const QStringList loose = widgets.entryList(QDir::Files);
         QVERIFY2(loose.isEmpty(), qPrintable(loose.join(QLatin1Char(' '))));
         QVERIFY(!QDir(QStringLiteral(VARENA_SOURCE_DIR "/src/screens")).exists());
+    }
+
+    void everyTestSitsInTheFolderOfWhatItTests()
+    {
+        const QStringList found =
+            misplacedTests(QStringLiteral(VARENA_SOURCE_DIR "/tests"), QStringLiteral(VARENA_SOURCE_DIR "/src"));
+        if (!found.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("\n") + found.join(QLatin1Char('\n'))));
+    }
+
+    // The folder check on a small tree: a loose test, a folder named for
+    // nothing in src/, a test among the helpers, a capability without tests.
+    void theFolderCheckSeesEachKindOfMisplacedTest()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto plant = [&dir](const QStringList &paths) {
+            for (const QString &path : paths)
+                if (!write(dir.path() + QLatin1Char('/') + path, ""))
+                    return false;
+            return true;
+        };
+        const QString src = dir.path() + QStringLiteral("/src");
+        const QString tests = dir.path() + QStringLiteral("/tests");
+        QVERIFY(plant({u"src/widgets/hr/rh_section.h"_qs, u"src/models/chat/chat_model.h"_qs,
+                       u"src/controllers/polls/poll_controller.h"_qs, u"src/widgets/common/snack_bar.h"_qs,
+                       u"src/widgets/theme/theme.h"_qs, u"tests/hr/test_rh_section.cpp"_qs,
+                       u"tests/chat/test_chat_model.cpp"_qs, u"tests/polls/test_poll_controller.cpp"_qs,
+                       u"tests/common/test_snack_bar.cpp"_qs, u"tests/core/test_request_core.cpp"_qs,
+                       u"tests/support/fake_backend.h"_qs, u"tests/startup/paint_warnings.cpp"_qs,
+                       u"tests/empty/notes.txt"_qs}));
+        QCOMPARE(misplacedTests(tests, src), QStringList());
+
+        QVERIFY(plant({u"tests/test_loose.cpp"_qs, u"tests/misc/deeper/test_misc.cpp"_qs,
+                       u"tests/support/test_helper.cpp"_qs, u"src/services/notifications/notification_service.h"_qs}));
+        const QStringList found = misplacedTests(tests, src);
+        QCOMPARE(found.size(), 4);
+        QVERIFY(found.at(0).startsWith(QLatin1String("misc/deeper/test_misc.cpp: misc/ is neither")));
+        QVERIFY(found.at(1).startsWith(QLatin1String("notifications: a capability of src/ without tests/notifications/")));
+        QVERIFY(found.at(2).startsWith(QLatin1String("support/test_helper.cpp: support/")));
+        QVERIFY(found.at(3).startsWith(QLatin1String("test_loose.cpp: a test sits")));
     }
 
     // The check itself, on a small tree: what it must refuse and what it
