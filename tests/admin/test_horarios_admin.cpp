@@ -2,6 +2,7 @@
 // weekday cards, the add/edit dialog and the deletion, against the fake
 // backend.
 
+#include "support/horario_records.h"
 #include "support/signed_in.h"
 
 #include "controllers/admin/horarios_admin_controller.h"
@@ -18,19 +19,8 @@
 
 namespace {
 
-const QString kPath = QStringLiteral("/api/escala-horarios");
-
-QList<Unidade> units(int count)
-{
-    QList<Unidade> out;
-    for (int i = 1; i <= count; ++i) {
-        Unidade u;
-        u.id = i * 10;
-        u.nome = QStringLiteral("Unidade %1").arg(i);
-        out.append(u);
-    }
-    return out;
-}
+using HorarioRecords::kPath;
+using HorarioRecords::units;
 
 // Whether a sent body holds exactly these members, in this order.
 bool sentBody(const QByteArray &sent, int unit, int day, const char *start, const char *end)

@@ -2,6 +2,7 @@
 // the chosen unit (an overtaken one dropped), the deletion and the save with
 // what each says.
 
+#include "support/horario_records.h"
 #include "support/signed_in.h"
 
 #include "controllers/admin/horarios_admin_controller.h"
@@ -13,19 +14,8 @@
 
 namespace {
 
-const QString kPath = QStringLiteral("/api/escala-horarios");
-
-QList<Unidade> units(int count)
-{
-    QList<Unidade> out;
-    for (int i = 1; i <= count; ++i) {
-        Unidade u;
-        u.id = i * 10;
-        u.nome = QStringLiteral("Unidade %1").arg(i);
-        out.append(u);
-    }
-    return out;
-}
+using HorarioRecords::kPath;
+using HorarioRecords::units;
 
 QByteArray slotReply(int id, int day, const char *start, const char *end)
 {

@@ -2,6 +2,7 @@
 // shuffled pass after the last card; one card repeats front up; the answer
 // shown and hidden; failed loads.
 
+#include "support/anki_cards.h"
 #include "support/signed_in.h"
 
 #include "controllers/education/anki_controller.h"
@@ -11,17 +12,8 @@
 
 namespace {
 
-const QString kCards = QStringLiteral("/api/anki/cards");
-
-QByteArray cards(const QStringList &fronts)
-{
-    Json list = Json::array();
-    int id = 1;
-    for (const QString &front : fronts)
-        list.push_back({{"id", id++}, {"category", "Convênios"}, {"front", front.toStdString()},
-                        {"back", "Resposta " + front.toStdString()}});
-    return QByteArray::fromStdString(list.dump());
-}
+using AnkiCards::cards;
+using AnkiCards::kCards;
 
 QStringList frontsOf(const AnkiController &c)
 {

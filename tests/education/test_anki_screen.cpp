@@ -1,6 +1,7 @@
 // The flash cards as a person studies them: the question, the answer by its
 // button only, the ratings moving on front up, and the states of the load.
 
+#include "support/anki_cards.h"
 #include "support/signed_in.h"
 
 #include "controllers/education/anki_controller.h"
@@ -13,17 +14,8 @@
 
 namespace {
 
-const QString kCards = QStringLiteral("/api/anki/cards");
-
-QByteArray cards(const QStringList &fronts)
-{
-    Json list = Json::array();
-    int id = 1;
-    for (const QString &front : fronts)
-        list.push_back({{"id", id++}, {"category", "Autorizações"}, {"front", front.toStdString()},
-                        {"back", "Resposta: " + front.toStdString()}});
-    return QByteArray::fromStdString(list.dump());
-}
+using AnkiCards::cards;
+using AnkiCards::kCards;
 
 struct Screen : SignedInWindow {
     AnkiScreen *screen = nullptr;

@@ -8,6 +8,10 @@
 
 #include <QTest>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 namespace {
 
 const QString kNotices = QStringLiteral("/api/notices");
@@ -22,24 +26,30 @@ QByteArray pageJson(int page, int total, bool pinned = false)
     return QByteArray::fromStdString(Json{{"notices", notices}, {"total_pages", total}}.dump());
 }
 
-struct Board : SignedInProfile {
+// A board's controller on the fake backend, signed in as `cargo`, with what
+// it said: page n answered by `pageReply(n)` out of `total` pages, those in
+// `failingPages` refused.
+struct BoardOnBackend : SignedInProfile {
     std::unique_ptr<NoticeBoardController> controller;
     QList<Feedback> messages;
-    int total = 5;
+    int total;
     QList<int> failingPages;
 
-    bool start()
+    explicit BoardOnBackend(int pages) : total(pages) {}
+
+    bool startAs(const QString &cargo, std::optional<NoticeBoardController::Options> options,
+                 std::function<QByteArray(int)> pageReply)
     {
-        backend.on("GET", kNotices + "/tags", FakeReply::json(200, R"([{"tag":"RH"},{"tag":"TI"}])"));
-        backend.on("GET", kNotices, [this](const RecordedRequest &r) {
+        backend.on("GET", kNotices, [this, pageReply](const RecordedRequest &r) {
             const int page = r.query.queryItemValue(u"page"_qs).toInt();
             if (failingPages.contains(page))
                 return FakeReply::json(500, R"({"message":"falhou"})");
-            return FakeReply::json(200, pageJson(page, total));
+            return FakeReply::json(200, pageReply(page));
         });
-        if (!SignedInProfile::start(SignedIn::profile(u"admin"_qs)))
+        if (!SignedInProfile::start(SignedIn::profile(cargo)))
             return false;
-        controller = std::make_unique<NoticeBoardController>(&profiles);
+        controller = options ? std::make_unique<NoticeBoardController>(&profiles, *options)
+                             : std::make_unique<NoticeBoardController>(&profiles);
         QObject::connect(controller.get(), &NoticeBoardController::feedback,
                          [this](const Feedback &m) { messages.append(m); });
         controller->start();
@@ -48,6 +58,17 @@ struct Board : SignedInProfile {
     bool settled()
     {
         return QTest::qWaitFor([this] { return !controller->isLoading(); }, TestWait::boundMs);
+    }
+};
+
+// The news board of an administrator: ten notices to a page, five pages.
+struct Board : BoardOnBackend {
+    Board() : BoardOnBackend(5) {}
+
+    bool start()
+    {
+        backend.on("GET", kNotices + "/tags", FakeReply::json(200, R"([{"tag":"RH"},{"tag":"TI"}])"));
+        return startAs(u"admin"_qs, std::nullopt, [this](int page) { return pageJson(page, total); });
     }
     QList<RecordedRequest> pageRequests() const
     {
@@ -67,36 +88,21 @@ struct Board : SignedInProfile {
     }
 };
 
-// The HR page's board: seven notices tagged "RH" to a page (ids page*100 + 1 ...).
-struct RhBoard : SignedInProfile {
+// The HR page's board: seven notices tagged "RH" to a page (ids page*100 + 1 ...),
+// three pages.
+struct RhBoard : BoardOnBackend {
     NetworkWatch network;
-    std::unique_ptr<NoticeBoardController> controller;
-    QList<Feedback> messages;
-    int total = 3;
-    QList<int> failingPages;
+
+    RhBoard() : BoardOnBackend(3) {}
 
     bool start()
     {
-        backend.on("GET", kNotices, [this](const RecordedRequest &r) {
-            const int page = r.query.queryItemValue(u"page"_qs).toInt();
-            if (failingPages.contains(page))
-                return FakeReply::json(500, R"({"message":"falhou"})");
+        return startAs(u"gerente"_qs, NoticeBoardController::rhNotices(), [this](int page) {
             Json notices = Json::array();
             for (int i = 1; i <= 7; ++i)
                 notices.push_back({{"id", page * 100 + i}, {"title", "Comunicado " + std::to_string(i)}, {"tag", "RH"}});
-            return FakeReply::json(200, QByteArray::fromStdString(Json{{"notices", notices}, {"total_pages", total}}.dump()));
+            return QByteArray::fromStdString(Json{{"notices", notices}, {"total_pages", total}}.dump());
         });
-        if (!SignedInProfile::start(SignedIn::profile(u"gerente"_qs)))
-            return false;
-        controller = std::make_unique<NoticeBoardController>(&profiles, NoticeBoardController::rhNotices());
-        QObject::connect(controller.get(), &NoticeBoardController::feedback,
-                         [this](const Feedback &m) { messages.append(m); });
-        controller->start();
-        return settled();
-    }
-    bool settled()
-    {
-        return QTest::qWaitFor([this] { return !controller->isLoading(); }, TestWait::boundMs);
     }
     QStringList queries() const
     {
@@ -280,80 +286,61 @@ private Q_SLOTS:
         QVERIFY(b.messages.isEmpty());
     }
 
-    void pinToggle_data()
+    // A write on the third notice of page 2, unfolded: done, the board is on
+    // page 1 again, folded; refused, the notice stays where it was.
+    void writesOnANotice_data()
     {
-        QTest::addColumn<bool>("pinned");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("text");
-        QTest::newRow("pin") << false << 200 << "Notícia fixada com sucesso!";
-        QTest::newRow("unpin") << true << 200 << "Notícia desafixada com sucesso!";
-        QTest::newRow("refused") << false << 403 << "Erro ao fixar notícia: ";
+        const QString pin = kNotices + "/203/pin";
+        const QString archive = kNotices + "/203/archive";
+        const QString remove = kNotices + "/203";
+        QTest::newRow("pin") << "pin" << QByteArray("POST") << pin << 200 << "Notícia fixada com sucesso!";
+        QTest::newRow("unpin") << "unpin" << QByteArray("POST") << pin << 200 << "Notícia desafixada com sucesso!";
+        QTest::newRow("pin refused")
+            << "pin" << QByteArray("POST") << pin << 403
+            << "Erro ao fixar notícia: Exception: Erro de conexão ao fixar notícia: Exception: sem permissão";
+        QTest::newRow("archived") << "archive" << QByteArray("POST") << archive << 200
+                                  << "Notícia \"Aviso 203\" arquivada com sucesso.";
+        QTest::newRow("archive refused") << "archive" << QByteArray("POST") << archive << 500
+                                         << "Erro ao arquivar: Erro 500: Falha ao arquivar notícia";
+        QTest::newRow("deleted") << "delete" << QByteArray("DELETE") << remove << 200
+                                 << "Notícia \"Aviso 203\" excluída com sucesso.";
+        QTest::newRow("delete refused") << "delete" << QByteArray("DELETE") << remove << 403
+                                        << "Erro ao excluir: Erro 403: Falha ao deletar notícia";
     }
-    void pinToggle()
+    void writesOnANotice()
     {
-        QFETCH(bool, pinned);
+        QFETCH(QString, action);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
         QFETCH(int, status);
         QFETCH(QString, text);
         Board b;
         QVERIFY(b.start());
         b.goTo(2);
         b.controller->toggleExpanded(1);
-        b.backend.on("POST", kNotices + "/203/pin", FakeReply::json(status, R"({"message":"sem permissão"})"));
+        b.backend.on(method, path, FakeReply::json(status, R"({"message":"sem permissão"})"));
+        const qsizetype loads = b.pageRequests().size();
         Notice notice = b.controller->notices().at(2);
-        notice.is_pinned = pinned;
-        const qsizetype loads = b.pageRequests().size();
-        b.controller->togglePin(notice);
-        QTRY_COMPARE(b.messages.size(), 1);
-        QVERIFY(b.settled());
-        QCOMPARE(b.backend.requestCount("POST", kNotices + "/203/pin"), 1);
-        for (const RecordedRequest &r : b.backend.requests())
-            if (r.method == "POST")
-                QVERIFY(Json::parse(r.body.toStdString()) == Json({{"is_pinned", !pinned}}));
-        QVERIFY(b.messages.constFirst().text.startsWith(text));
-        if (status == 200) {
-            QCOMPARE(b.messages.constFirst().kind, Feedback::Success);
-            QCOMPARE(b.pageRequests().size(), loads + 1);
-            QCOMPARE(b.lastQuery(), u"page=1&limit=10"_qs);
-            QCOMPARE(b.controller->currentPage(), 1);
-            QVERIFY(!b.controller->expandedIndex());
-        } else {
-            QCOMPARE(b.messages.constFirst().kind, Feedback::Error);
-            QCOMPARE(b.pageRequests().size(), loads);
-            QCOMPARE(b.controller->currentPage(), 2);
-            QCOMPARE(b.controller->expandedIndex(), std::optional<int>(1));
-        }
-    }
-
-    void archiveAndDelete_data()
-    {
-        QTest::addColumn<bool>("remove");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("archived") << false << 200 << "Notícia \"Aviso 203\" arquivada com sucesso.";
-        QTest::newRow("archive refused") << false << 500 << "Erro ao arquivar: Erro 500: Falha ao arquivar notícia";
-        QTest::newRow("deleted") << true << 200 << "Notícia \"Aviso 203\" excluída com sucesso.";
-        QTest::newRow("delete refused") << true << 403 << "Erro ao excluir: Erro 403: Falha ao deletar notícia";
-    }
-    void archiveAndDelete()
-    {
-        QFETCH(bool, remove);
-        QFETCH(int, status);
-        QFETCH(QString, text);
-        Board b;
-        QVERIFY(b.start());
-        b.goTo(2);
-        b.controller->toggleExpanded(1);
-        b.backend.on("POST", kNotices + "/203/archive", FakeReply::json(status, R"({"message":"não"})"));
-        b.backend.on("DELETE", kNotices + "/203", FakeReply::json(status, R"({"message":"não"})"));
-        const qsizetype loads = b.pageRequests().size();
-        const Notice notice = b.controller->notices().at(2);
-        if (remove)
-            b.controller->deleteNotice(notice);
-        else
+        if (action == u"pin" || action == u"unpin") {
+            notice.is_pinned = action == u"unpin";
+            b.controller->togglePin(notice);
+        } else if (action == u"archive") {
             b.controller->archive(notice);
+        } else {
+            b.controller->deleteNotice(notice);
+        }
         QTRY_COMPARE(b.messages.size(), 1);
         QVERIFY(b.settled());
-        QCOMPARE(b.backend.requestCount(remove ? "DELETE" : "POST", kNotices + (remove ? "/203" : "/203/archive")), 1);
+        QCOMPARE(b.backend.requestCount(method, path), 1);
+        if (action.endsWith(u"pin"))
+            for (const RecordedRequest &r : b.backend.requests())
+                if (r.method == "POST")
+                    QVERIFY(Json::parse(r.body.toStdString()) == Json({{"is_pinned", action == u"pin"}}));
         QCOMPARE(b.messages.constFirst().text, text);
         if (status == 200) {
             // Page 1 again, folded.

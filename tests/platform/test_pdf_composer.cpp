@@ -1,71 +1,14 @@
+#include "support/pdf_reader.h"
+
 #include "platform/pdf_composer.h"
 #include "utils/errors.h"
 
-#include <QBuffer>
 #include <QFontDatabase>
-#include <QPdfDocument>
-#include <QPainter>
-#include <QPdfSelection>
 #include <QtTest>
 
 using namespace Pdf;
 
 namespace {
-
-// A composed document opened for reading. QtPdf reads a page's text in
-// drawing order but inserts line breaks (and drops spaces) by its own guess of
-// the page's reading direction, which sparse test pages mislead; texts are
-// therefore compared without white space.
-QString squeezed(const QString &text)
-{
-    QString out;
-    for (QChar c : text)
-        if (!c.isSpace())
-            out += c;
-    return out;
-}
-
-struct Opened {
-    explicit Opened(const QByteArray &bytes) : data(bytes), buffer(&data)
-    {
-        buffer.open(QIODevice::ReadOnly);
-        document.load(&buffer);
-    }
-    int pages() const { return document.status() == QPdfDocument::Status::Ready ? document.pageCount() : -1; }
-    QString text(int page) { return squeezed(document.getAllText(page).text()); }
-    bool contains(int page, const QString &needle) { return text(page).contains(squeezed(needle)); }
-    // Where a text is drawn, in points from the page's top-left corner.
-    QRectF where(int page, const QString &needle)
-    {
-        const QString raw = document.getAllText(page).text();
-        QString flat;
-        QList<int> rawIndex;
-        for (int i = 0; i < raw.size(); ++i)
-            if (!raw[i].isSpace()) {
-                flat += raw[i];
-                rawIndex.append(i);
-            }
-        const QString wanted = squeezed(needle);
-        const int at = int(flat.indexOf(wanted));
-        if (at < 0 || wanted.isEmpty())
-            return {};
-        const int first = rawIndex[at], last = rawIndex[at + int(wanted.size()) - 1];
-        return document.getSelectionAtIndex(page, first, last - first + 1).boundingRectangle();
-    }
-    // The page as a picture on white paper, `scale` pixels per point.
-    QImage picture(int page, qreal scale = 1)
-    {
-        const QSize size = (document.pagePointSize(page) * scale).toSize();
-        QImage paper(size, QImage::Format_RGB32);
-        paper.fill(Qt::white);
-        QPainter(&paper).drawImage(0, 0, document.render(page, size));
-        return paper;
-    }
-
-    QByteArray data;
-    QBuffer buffer;
-    QPdfDocument document;
-};
 
 QByteArray compose(std::vector<Block> body, PageFormat format = PageFormat::a4())
 {
@@ -100,10 +43,10 @@ private Q_SLOTS:
             .withMinRowHeight(30)
             .withColumnStyles({TextStyle{}.withBold()});
 
-        Opened pdf(compose({Text("Unidade: Centro", TextStyle{}.withBold().withSize(16)), Spacer::vertical(8), table},
+        PdfReader pdf(compose({Text("Unidade: Centro", TextStyle{}.withBold().withSize(16)), Spacer::vertical(8), table},
                            PageFormat::a4Landscape()));
         QCOMPARE(pdf.pages(), 1);
-        const QSizeF size = pdf.document.pagePointSize(0);
+        const QSizeF size = pdf.document().pagePointSize(0);
         QVERIFY(qAbs(size.width() - 841.89) < 0.5 && qAbs(size.height() - 595.28) < 0.5);
         for (const char *expected : {"Unidade: Centro", "Horário", "Segunda", "Terça", "08h00-13h00", "Ana Souza",
                                      "Bia Lima", "Caio Reis", "Duda Melo"})
@@ -139,7 +82,7 @@ private Q_SLOTS:
             table.rows.append(QStringList{QStringLiteral("L%1").arg(i, 3, 10, QLatin1Char('0')), "x"});
         table.withRepeatHeader(repeatHeader).withMinRowHeight(40);
 
-        Opened pdf(compose({table}));
+        PdfReader pdf(compose({table}));
         QCOMPARE(pdf.pages(), pages);
         QString all;
         for (int p = 0; p < pages; ++p) {
@@ -166,7 +109,7 @@ private Q_SLOTS:
         Document doc;
         doc.addFlow(PageFormat::a4(), {Text("Primeira"), PageBreak{}, PageBreak{}, Text("Segunda")}, header, footer);
         doc.addPage(PageFormat::a4Landscape(), {Text("Paisagem")}, header, footer);
-        Opened pdf(doc.toPdf());
+        PdfReader pdf(doc.toPdf());
         QCOMPARE(pdf.pages(), 3);
 
         const char *bodies[] = {"Primeira", "Segunda", "Paisagem"};
@@ -175,7 +118,7 @@ private Q_SLOTS:
             QVERIFY(pdf.contains(p, QString::fromLatin1(bodies[p])));
             const QString number = QStringLiteral("Página %1 de 3").arg(p + 1);
             QVERIFY2(pdf.contains(p, number), qPrintable(pdf.text(p)));
-            const QSizeF size = pdf.document.pagePointSize(p);
+            const QSizeF size = pdf.document().pagePointSize(p);
             QCOMPARE(size.width() > size.height(), p == 2);
             // Header at the top margin, body below it, footer at the bottom margin.
             const QRectF head = pdf.where(p, "Relatório Mensal"), body = pdf.where(p, bodies[p]),
@@ -195,11 +138,11 @@ private Q_SLOTS:
         Document doc;
         doc.addPage(PageFormat::a4(), {table});
         doc.addFlow(PageFormat::a4(), {Text("Depois")});
-        Opened pdf(doc.toPdf());
+        PdfReader pdf(doc.toPdf());
         QCOMPARE(pdf.pages(), 2);
         QVERIFY(pdf.contains(1, QStringLiteral("Depois")));
 
-        Opened empty(Document().toPdf());
+        PdfReader empty(Document().toPdf());
         QCOMPARE(empty.pages(), 1);
     }
 
@@ -267,7 +210,7 @@ private Q_SLOTS:
         QFETCH(qreal, expected);
         QFETCH(qreal, tolerance);
 
-        Opened pdf(compose(body));
+        PdfReader pdf(compose(body));
         QCOMPARE(pdf.pages(), 1);
         const QRectF r = pdf.where(0, marker);
         QVERIFY2(!r.isNull(), qPrintable(pdf.text(0)));
@@ -290,7 +233,7 @@ private Q_SLOTS:
     {
         QImage red(10, 20, QImage::Format_RGB32);
         red.fill(Qt::red);
-        Opened pdf(compose({
+        PdfReader pdf(compose({
             Box().withBackground(Qt::blue).withHeight(40),
             Spacer::vertical(10),
             Image(red, 0, 60),                                          // 30 × 60, centred
@@ -319,7 +262,7 @@ private Q_SLOTS:
         // A small page seen at 20 pixels per point. Thin lines must keep their
         // width (a PDF engine may otherwise turn them into hairlines).
         const PageFormat small{QPageSize(QSizeF(100, 100), QPageSize::Point), QPageLayout::Portrait, {10, 10, 10, 10}};
-        Opened pdf(compose({Table().withRows({{""}}).withBorder(Border{1, Qt::black}).withMinRowHeight(30),
+        PdfReader pdf(compose({Table().withRows({{""}}).withBorder(Border{1, Qt::black}).withMinRowHeight(30),
                             Box().withBorder(Border{1, Qt::black}).withHeight(30)},
                            small));
         const QImage page = pdf.picture(0, 20);
@@ -343,7 +286,7 @@ private Q_SLOTS:
         QVERIFY(bytes.contains("Poppins-Regular"));
         QVERIFY(!bytes.contains("Poppins-Bold"));
         QVERIFY(!bytes.contains("DejaVu") && !bytes.contains("Helvetica") && !bytes.contains("Arial"));
-        Opened pdf(bytes);
+        PdfReader pdf(bytes);
         QVERIFY(pdf.contains(0, QStringLiteral("Colaboradores do Mês")));
         QVERIFY(pdf.contains(0, QStringLiteral("1º")));
     }

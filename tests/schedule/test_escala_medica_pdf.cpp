@@ -1,64 +1,11 @@
+#include "support/pdf_reader.h"
+
 #include "utils/escala_medica_pdf.h"
 
-#include <QBuffer>
-#include <QPdfDocument>
-#include <QPdfSelection>
 #include <QRegularExpression>
 #include <QtTest>
 
 namespace {
-
-// Page texts compared without white space: QtPdf guesses line breaks and
-// spaces from the layout of the page.
-QString squeezed(const QString &text)
-{
-    QString out;
-    for (QChar c : text)
-        if (!c.isSpace())
-            out += c;
-    return out;
-}
-
-// Where `needle` starts in a page's raw text and how many characters its
-// letters span there (QtPdf may put a line break between any two letters);
-// a start of -1 when it is not there.
-std::pair<int, int> spread(const QString &raw, const QString &needle)
-{
-    for (int start = 0; start < raw.size(); ++start) {
-        int at = start;
-        int matched = 0;
-        while (matched < needle.size() && at < raw.size()) {
-            if (raw.at(at) == needle.at(matched))
-                ++matched;
-            else if (!raw.at(at).isSpace() || at == start)
-                break;
-            ++at;
-        }
-        if (matched == needle.size())
-            return {start, at - start};
-    }
-    return {-1, 0};
-}
-
-struct Opened {
-    explicit Opened(const QByteArray &bytes) : data(bytes), buffer(&data)
-    {
-        buffer.open(QIODevice::ReadOnly);
-        document.load(&buffer);
-    }
-    int pages() const { return document.status() == QPdfDocument::Status::Ready ? document.pageCount() : -1; }
-    QString text(int page) { return squeezed(document.getAllText(page).text()); }
-    QString all()
-    {
-        QString out;
-        for (int i = 0; i < pages(); ++i)
-            out += text(i);
-        return out;
-    }
-    QByteArray data;
-    QBuffer buffer;
-    QPdfDocument document;
-};
 
 DoctorEntry doctor(const QString &name, std::optional<QString> hours = std::nullopt,
                    std::optional<QString> notes = std::nullopt)
@@ -107,32 +54,31 @@ class EscalaMedicaPdfTest : public QObject {
 private Q_SLOTS:
     void onePagePerUnitInSetOrder()
     {
-        Opened pdf(EscalaMedicaPdf::weeklySchedule(twoUnits(), kToday));
+        PdfReader pdf(EscalaMedicaPdf::weeklySchedule(twoUnits(), kToday));
         QCOMPARE(pdf.pages(), 2);
         const QString first = pdf.text(0);
         const QString second = pdf.text(1);
         // Each page is the unit's title at the top margin, then its table:
         // no running line above the title.
-        QVERIFY2(first.startsWith(squeezed("Unidade: Unidade Zeta")), qPrintable(first));
-        QVERIFY2(second.startsWith(squeezed("Unidade: Unidade Alfa")), qPrintable(second));
+        QVERIFY2(first.startsWith(PdfReader::squeezed("Unidade: Unidade Zeta")), qPrintable(first));
+        QVERIFY2(second.startsWith(PdfReader::squeezed("Unidade: Unidade Alfa")), qPrintable(second));
         for (int page = 0; page < 2; ++page) {
             const QString text = pdf.text(page);
-            QVERIFY(!text.contains(squeezed("Escala Médica Semanal")));
-            QVERIFY(!text.contains(squeezed("Gerado em")));
+            QVERIFY(!text.contains(PdfReader::squeezed("Escala Médica Semanal")));
+            QVERIFY(!text.contains(PdfReader::squeezed("Gerado em")));
             QVERIFY2(text.contains("HorárioSegundaTerçaQuartaQuintaSexta"), qPrintable(text));
-            const auto [title, length] = spread(pdf.document.getAllText(page).text(), "Unidade:");
-            QCOMPARE(title, 0);
-            const qreal titleTop = pdf.document.getSelectionAtIndex(page, title, length).boundingRectangle().top();
+            QCOMPARE(pdf.spread(page, "Unidade:").start, 0);
+            const qreal titleTop = pdf.where(page, "Unidade:").top();
             QVERIFY2(titleTop >= 56 && titleTop < 62, qPrintable(QString::number(titleTop)));
         }
         // Full names, one per line, in the cell's order.
-        QVERIFY(first.contains(squeezed("Ana Beatriz Souza Lima Bruno Carvalho Dias Carla Menezes Prado")));
-        QVERIFY(second.contains(squeezed("Daniel Otávio Reis")));
+        QVERIFY(first.contains(PdfReader::squeezed("Ana Beatriz Souza Lima Bruno Carvalho Dias Carla Menezes Prado")));
+        QVERIFY(second.contains(PdfReader::squeezed("Daniel Otávio Reis")));
     }
 
     void leavesOutWhatTheWeekDoesNotShow()
     {
-        Opened pdf(EscalaMedicaPdf::weeklySchedule(twoUnits(), kToday));
+        PdfReader pdf(EscalaMedicaPdf::weeklySchedule(twoUnits(), kToday));
         const QString all = pdf.all();
         for (const char *absent : {"08:00-12:00", "Retorno", "Sala2", "Seg.", "Sáb.", "Sabado", "Fimdesemana",
                                    "FimdeSemana"})
@@ -151,14 +97,10 @@ private Q_SLOTS:
         // Slot texts sit in the middle of their rows: a row of three names
         // pushes the next slot further down than an empty row does.
         auto gapBetweenSlots = [](const ScheduleSet &s) -> qreal {
-            Opened pdf(EscalaMedicaPdf::weeklySchedule(s, kToday));
-            const QString raw = pdf.document.getAllText(0).text();
-            const auto [first, firstLength] = spread(raw, "08h00-13h00");
-            const auto [second, secondLength] = spread(raw, "13h00-18h00");
-            if (first < 0 || second < 0)
+            PdfReader pdf(EscalaMedicaPdf::weeklySchedule(s, kToday));
+            if (pdf.spread(0, "08h00-13h00").start < 0 || pdf.spread(0, "13h00-18h00").start < 0)
                 return -1;
-            return pdf.document.getSelectionAtIndex(0, second, secondLength).boundingRectangle().center().y()
-                - pdf.document.getSelectionAtIndex(0, first, firstLength).boundingRectangle().center().y();
+            return pdf.where(0, "13h00-18h00").center().y() - pdf.where(0, "08h00-13h00").center().y();
         };
         const qreal plain = gapBetweenSlots(set);
         const qreal grown = gapBetweenSlots(crowded);
@@ -170,7 +112,7 @@ private Q_SLOTS:
     {
         ScheduleSet set;
         set.insert("v", unit(2, "Vazia", {}));
-        Opened pdf(EscalaMedicaPdf::weeklySchedule(set, kToday));
+        PdfReader pdf(EscalaMedicaPdf::weeklySchedule(set, kToday));
         QCOMPARE(pdf.pages(), 1);
         QVERIFY(pdf.text(0).contains("Unidade:Vazia"));
         QVERIFY(pdf.text(0).endsWith("HorárioSegundaTerçaQuartaQuintaSexta"));
@@ -188,16 +130,16 @@ private Q_SLOTS:
         set.insert("g", big);
         set.insert("p", unit(2, "Pequena", {"08h00-13h00"}));
 
-        Opened pdf(EscalaMedicaPdf::weeklySchedule(set, kToday));
+        PdfReader pdf(EscalaMedicaPdf::weeklySchedule(set, kToday));
         QVERIFY2(pdf.pages() >= 3, qPrintable(QString::number(pdf.pages())));
         const int last = pdf.pages() - 1;
         // Every slot is printed once; continued pages repeat the column titles.
         const QString all = pdf.all();
         for (const QString &slot : slotTexts)
-            QCOMPARE(all.count(squeezed("Dr. " + slot)), 1);
+            QCOMPARE(all.count(PdfReader::squeezed("Dr. " + slot)), 1);
         for (int page = 0; page < pdf.pages(); ++page) {
             QVERIFY(pdf.text(page).contains("HorárioSegundaTerçaQuartaQuintaSexta"));
-            QVERIFY(!pdf.text(page).contains(squeezed("Escala Médica Semanal")));
+            QVERIFY(!pdf.text(page).contains(PdfReader::squeezed("Escala Médica Semanal")));
         }
         QVERIFY(pdf.text(last - 1).contains("Dr.S29h00-X"));
         QVERIFY(!pdf.text(last).contains("Grande"));
@@ -206,9 +148,9 @@ private Q_SLOTS:
 
     void emptySetGivesOneTitledPage()
     {
-        Opened pdf(EscalaMedicaPdf::weeklySchedule(ScheduleSet{}, kToday));
+        PdfReader pdf(EscalaMedicaPdf::weeklySchedule(ScheduleSet{}, kToday));
         QCOMPARE(pdf.pages(), 1);
-        QCOMPARE(pdf.text(0), squeezed("Escala Médica Semanal - Varena Gerado em: 02/01/2024"));
+        QCOMPARE(pdf.text(0), PdfReader::squeezed("Escala Médica Semanal - Varena Gerado em: 02/01/2024"));
     }
 
     void usesOnlyTheHelveticaFaces()

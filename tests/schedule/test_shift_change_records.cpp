@@ -106,6 +106,29 @@ struct Host {
         }
         return nullptr;
     }
+    // A records panel on an empty month whose record dialog, opened once
+    // the list is in, is filled in: a swap on 10/04/2031 at Centro, 08h-13h,
+    // from Dr. Ana to the doctor at `to` of kDoctorList. Null when the list
+    // or the dialog never comes.
+    AddShiftChangeDialog *filledRecordDialog(int to)
+    {
+        backend.on("GET", kRecords, FakeReply::json(200, "{}"));
+        backend.on("GET", kDoctors, FakeReply::json(200, doctorsReply(kDoctorList)));
+        auto *panel = new ShiftChangeRecordsPanel(window.get());
+        panel->show();
+        if (!QTest::qWaitFor([&] { return !panel->isLoading(); }))
+            return nullptr;
+        panel->openRecordDialog();
+        if (!QTest::qWaitFor([&] { return visible<AddShiftChangeDialog>() != nullptr; }))
+            return nullptr;
+        AddShiftChangeDialog *dialog = visible<AddShiftChangeDialog>();
+        dialog->dateField()->setText(QStringLiteral("10/04/2031"));
+        dialog->unitField()->setText(QStringLiteral("Centro"));
+        dialog->timeField()->setText(QStringLiteral("08h-13h"));
+        dialog->fromField()->comboBox()->setCurrentIndex(0);
+        dialog->toField()->comboBox()->setCurrentIndex(to);
+        return dialog;
+    }
 };
 
 void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -219,20 +242,9 @@ private Q_SLOTS:
     {
         Host h;
         QVERIFY(h.start());
-        h.backend.on("GET", kRecords, FakeReply::json(200, "{}"));
-        h.backend.on("GET", kDoctors, FakeReply::json(200, doctorsReply(kDoctorList)));
         h.backend.on("POST", kAdd, FakeReply::json(500, R"({"message":"banco fora do ar"})"));
-        auto *panel = new ShiftChangeRecordsPanel(h.window.get());
-        panel->show();
-        QTRY_VERIFY(!panel->isLoading());
-        panel->openRecordDialog();
-        QTRY_VERIFY(h.visible<AddShiftChangeDialog>());
-        QPointer<AddShiftChangeDialog> dialog = h.visible<AddShiftChangeDialog>();
-        dialog->dateField()->setText(QStringLiteral("10/04/2031"));
-        dialog->unitField()->setText(QStringLiteral("Centro"));
-        dialog->timeField()->setText(QStringLiteral("08h-13h"));
-        dialog->fromField()->comboBox()->setCurrentIndex(0);
-        dialog->toField()->comboBox()->setCurrentIndex(2);
+        QPointer<AddShiftChangeDialog> dialog = h.filledRecordDialog(2);
+        QVERIFY(dialog);
 
         click(dialog->submitButton());
         QTRY_VERIFY(h.snack());
@@ -254,21 +266,10 @@ private Q_SLOTS:
     {
         Host h;
         QVERIFY(h.start());
-        h.backend.on("GET", kRecords, FakeReply::json(200, "{}"));
-        h.backend.on("GET", kDoctors, FakeReply::json(200, doctorsReply(kDoctorList)));
         h.backend.on("POST", kAdd, FakeReply::json(201, R"({"message":"ok"})"));
         h.backend.hold("POST", kAdd);
-        auto *panel = new ShiftChangeRecordsPanel(h.window.get());
-        panel->show();
-        QTRY_VERIFY(!panel->isLoading());
-        panel->openRecordDialog();
-        QTRY_VERIFY(h.visible<AddShiftChangeDialog>());
-        QPointer<AddShiftChangeDialog> dialog = h.visible<AddShiftChangeDialog>();
-        dialog->dateField()->setText(QStringLiteral("10/04/2031"));
-        dialog->unitField()->setText(QStringLiteral("Centro"));
-        dialog->timeField()->setText(QStringLiteral("08h-13h"));
-        dialog->fromField()->comboBox()->setCurrentIndex(0);
-        dialog->toField()->comboBox()->setCurrentIndex(1);
+        QPointer<AddShiftChangeDialog> dialog = h.filledRecordDialog(1);
+        QVERIFY(dialog);
         click(dialog->submitButton());
         QTRY_COMPARE(h.backend.heldCount(), 1);
         QTest::keyClick(dialog, Qt::Key_Escape);
