@@ -1,139 +1,23 @@
-#include "support/devserver_process.h"
+#include "support/socket_io_fixture.h"
 
 #include "services/socket_io_client.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QSignalBlocker>
-#include <QTcpServer>
 #include <QTest>
-#include <QWebSocket>
-#include <QWebSocketServer>
 
 #include <memory>
 
-// The client is proven against the real socket.io server: the devserver runs
-// as a child process with its test-only namespace "/test" (short heartbeat:
-// ping every 500 ms, 2 s to answer). A small in-process WebSocket server
-// covers what a real server never sends (broken Engine.IO frames, a
-// handshake that never ends).
+// The real-time client against the suite's own development backend
+// (support/socket_io_fixture.h): its address and settings, the connection
+// and its refusals, events and acknowledgements both ways, heartbeats under
+// bursts and floods, a client destroyed inside its own callbacks, lost
+// acknowledgements, and its handlers.
 
-namespace {
+using namespace SocketIoFixture;
 
-Json json(const char *text)
-{
-    return Json::parse(text);
-}
-
-QString text(const Json &value)
-{
-    return QString::fromStdString(value.dump());
-}
-
-SocketIoOptions testOptions(Json auth = nullptr)
-{
-    SocketIoOptions options;
-    options.nsp = QStringLiteral("/test");
-    options.auth = std::move(auth);
-    options.reconnectionDelayMs = 100;
-    options.reconnectionDelayMaxMs = 400;
-    options.connectTimeoutMs = 3000;
-    return options;
-}
-
-// Everything a client reported, in order.
-struct Recorder {
-    int connects = 0;
-    QList<bool> reconnections;   // the flag of each connection
-    QStringList disconnects;
-    QList<Json> connectErrors;
-    QList<std::pair<QString, Json>> events;
-
-    void attach(SocketIoClient &client)
-    {
-        QObject::connect(&client, &SocketIoClient::connected, [this](bool reconnection) {
-            ++connects;
-            reconnections << reconnection;
-        });
-        QObject::connect(&client, &SocketIoClient::disconnected, [this](const QString &r) { disconnects << r; });
-        QObject::connect(&client, &SocketIoClient::connectError, [this](const Json &d) { connectErrors << d; });
-        QObject::connect(&client, &SocketIoClient::event,
-                         [this](const QString &name, const Json &args) { events.append({name, args}); });
-    }
-    QList<Json> argsOf(const QString &name) const
-    {
-        QList<Json> found;
-        for (const auto &[n, args] : events)
-            if (n == name)
-                found << args;
-        return found;
-    }
-    int total() const { return connects + int(disconnects.size() + connectErrors.size() + events.size()); }
-};
-
-// Runs emitEvent with an acknowledgement and waits for it.
-std::optional<Json> ackOf(SocketIoClient &client, const QString &event, const Json &args, int timeoutMs = 5000)
-{
-    std::optional<Json> reply;
-    client.emitEvent(event, args, [&reply](const Json &ackArgs) { reply = ackArgs; });
-    static_cast<void>(QTest::qWaitFor([&] { return reply.has_value(); }, timeoutMs));
-    return reply;
-}
-
-// An Engine.IO/Socket.IO server written by hand, for frames the real server
-// never sends. It opens sessions with a long heartbeat, accepts the "/test"
-// namespace (unless silent) and records what it received.
-class HandmadeServer : public QObject {
-public:
-    bool silent = false;                  // never sends the open packet
-    QStringList framesAfterOpen;          // sent before the namespace is accepted
-    QStringList received;
-    QList<QWebSocket *> sessions;
-
-    HandmadeServer() : m_server(QStringLiteral("handmade"), QWebSocketServer::NonSecureMode)
-    {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QWebSocketServer::newConnection, this, [this] {
-            while (QWebSocket *socket = m_server.nextPendingConnection()) {
-                socket->setParent(this);
-                sessions << socket;
-                QObject::connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString &m) {
-                    received << m;
-                    if (m.startsWith(QStringLiteral("40/test,")))
-                        socket->sendTextMessage(QStringLiteral(R"(40/test,{"sid":"feito-a-mao"})"));
-                });
-                if (silent)
-                    continue;
-                socket->sendTextMessage(
-                    QStringLiteral(R"(0{"sid":"s","upgrades":[],"pingInterval":60000,"pingTimeout":60000,"maxPayload":1000000})"));
-                for (const QString &frame : framesAfterOpen)
-                    socket->sendTextMessage(frame);
-            }
-        });
-    }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
-
-private:
-    QWebSocketServer m_server;
-};
-
-} // namespace
-
-class SocketIoClientTest : public QObject {
+class SocketIoClientTest : public QObject, SharedServer {
     Q_OBJECT
-private:
-    DevServerProcess m_server{DevServerProcess::Options{.testRealtime = true}};
-
-    // A client on the shared server's "/test" namespace, connected.
-    std::unique_ptr<SocketIoClient> connectedClient(Recorder &recorder, Json auth = nullptr)
-    {
-        auto client = std::make_unique<SocketIoClient>(m_server.baseUrl(), testOptions(std::move(auth)));
-        recorder.attach(*client);
-        if (!QTest::qWaitFor([&] { return client->isConnected(); }, 10000))
-            qWarning() << "não conectou; log do servidor:" << m_server.serverLog();
-        return client;
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -425,157 +309,6 @@ private Q_SLOTS:
         QVERIFY(recorder.disconnects.isEmpty());
     }
 
-    void brokenEngineFramesAreIgnored()
-    {
-        HandmadeServer server;
-        server.framesAfterOpen = {
-            QString(),
-            QStringLiteral("9"),
-            QStringLiteral("7xyz"),
-            QStringLiteral("0{not json"),
-            QStringLiteral("3"),
-            QStringLiteral("6"),
-            QStringLiteral("42/test,[\"cedo\"]"),   // an event before the namespace connect
-        };
-        SocketIoClient client(server.baseUrl(), testOptions());
-        Recorder recorder;
-        recorder.attach(client);
-        QVERIFY(QTest::qWaitFor([&] { return client.isConnected(); }, 5000));
-        QWebSocket *session = server.sessions.constFirst();
-        session->sendBinaryMessage(QByteArray("\x04\x00\xff", 3));
-        session->sendTextMessage(QStringLiteral("0{\"sid\":\"de novo\",\"pingInterval\":1,\"pingTimeout\":1}"));
-        session->sendTextMessage(QStringLiteral("42/test,[\"depois\",\"ok\"]"));
-        QVERIFY(QTest::qWaitFor([&] { return !recorder.events.isEmpty(); }, 5000));
-        // The late open packet did not shorten the heartbeat to 2 ms.
-        QTest::qWait(200);
-        QVERIFY(client.isConnected());
-        QCOMPARE(recorder.events.size(), 1);
-        QCOMPARE(recorder.events.first().first, "depois");
-        QCOMPARE(text(recorder.events.first().second), R"(["ok"])");
-        QVERIFY(recorder.disconnects.isEmpty());
-        // The client answered nothing but its namespace connect.
-        QCOMPARE(server.received, QStringList{"40/test,"});
-    }
-
-    void handshakeThatNeverEndsFailsAndRetries()
-    {
-        HandmadeServer server;
-        server.silent = true;
-        SocketIoOptions options = testOptions();
-        options.connectTimeoutMs = 300;
-        SocketIoClient client(server.baseUrl(), options);
-        Recorder recorder;
-        recorder.attach(client);
-        QVERIFY(QTest::qWaitFor([&] { return recorder.connectErrors.size() >= 2; }, 5000));
-        QCOMPARE(text(recorder.connectErrors.first()), R"({"message":"timeout"})");
-        QVERIFY(server.sessions.size() >= 2);
-        QVERIFY(client.isActive());
-    }
-
-    void deadServerIsDetectedAndTheClientRecovers()
-    {
-        DevServerProcess server({.testRealtime = true});
-        QVERIFY2(server.start(), qPrintable(server.errorString()));
-        SocketIoClient client(server.baseUrl(), testOptions());
-        Recorder recorder;
-        recorder.attach(client);
-        QVERIFY(QTest::qWaitFor([&] { return client.isConnected(); }, 10000));
-
-        // A hung server keeps its sockets open but sends no more pings.
-        server.pause();
-        QVERIFY(QTest::qWaitFor([&] { return !recorder.disconnects.isEmpty(); }, 8000));
-        QCOMPARE(recorder.disconnects, QStringList{"ping timeout"});
-        QVERIFY(client.isActive());
-        client.emitEvent("test:echo", Json::array({"na fila"}));
-
-        server.resume();
-        QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 2; }, 15000));
-        QVERIFY(QTest::qWaitFor([&] { return !recorder.argsOf("test:echoed").isEmpty(); }, 5000));
-        QCOMPARE(text(recorder.argsOf("test:echoed").first()), R"(["na fila"])");
-    }
-
-    void reconnectsAfterServerRestart()
-    {
-        DevServerProcess server({.testRealtime = true});
-        QVERIFY2(server.start(), qPrintable(server.errorString()));
-        const quint16 port = server.port();
-        SocketIoClient client(server.baseUrl(), testOptions());
-        Recorder recorder;
-        recorder.attach(client);
-        QVERIFY(QTest::qWaitFor([&] { return client.isConnected(); }, 10000));
-
-        server.stop();
-        QVERIFY(QTest::qWaitFor([&] { return !recorder.disconnects.isEmpty(); }, 5000));
-        QCOMPARE(recorder.disconnects, QStringList{"transport close"});
-        // Refused attempts while the server is down, each one reported.
-        QVERIFY(QTest::qWaitFor([&] { return recorder.connectErrors.size() >= 2; }, 5000));
-        QVERIFY(client.isActive());
-
-        QVERIFY2(server.start(port), qPrintable(server.errorString()));
-        QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 2; }, 10000));
-        QVERIFY(ackOf(client, "test:ack", Json::array()));
-    }
-
-    void nothingHappensAfterDisposeOrDestructionDuringReconnection_data()
-    {
-        QTest::addColumn<bool>("destroy");
-        QTest::newRow("dispose") << false;
-        QTest::newRow("destroy") << true;
-    }
-    void nothingHappensAfterDisposeOrDestructionDuringReconnection()
-    {
-        QFETCH(bool, destroy);
-        DevServerProcess server({.testRealtime = true});
-        QVERIFY2(server.start(), qPrintable(server.errorString()));
-        const quint16 port = server.port();
-        auto client = std::make_unique<SocketIoClient>(server.baseUrl(), testOptions());
-        Recorder recorder;
-        recorder.attach(*client);
-        int handlerCalls = 0;
-        client->on("test:echoed", [&handlerCalls](const Json &) { ++handlerCalls; });
-        QVERIFY(QTest::qWaitFor([&] { return client->isConnected(); }, 10000));
-
-        server.stop();
-        QVERIFY(QTest::qWaitFor([&] { return !recorder.connectErrors.isEmpty(); }, 5000));
-        client->emitEvent("test:echo", Json::array({"nunca"}));
-        if (destroy) {
-            client.reset();
-        } else {
-            client->dispose();
-            QVERIFY(client->isDisposed());
-            QVERIFY(!client->isActive());
-            client->connect();   // refused after dispose
-            client->emitEvent("test:echo", Json::array({"nunca"}));
-        }
-        const int reported = recorder.total();
-        QVERIFY2(server.start(port), qPrintable(server.errorString()));
-        QTest::qWait(1500);   // several reconnection delays
-        QCOMPARE(recorder.total(), reported);
-        QCOMPARE(handlerCalls, 0);
-        if (client)
-            QVERIFY(!client->isConnected());
-    }
-
-    void destroyedWhileConnecting_data()
-    {
-        QTest::addColumn<int>("waitMs");
-        QTest::newRow("at once") << 0;
-        QTest::newRow("during the handshake") << 100;
-    }
-    void destroyedWhileConnecting()
-    {
-        QFETCH(int, waitMs);
-        HandmadeServer server;
-        server.silent = true;
-        auto client = std::make_unique<SocketIoClient>(server.baseUrl(), testOptions());
-        Recorder recorder;
-        recorder.attach(*client);
-        QTest::qWait(waitMs);
-        client.reset();
-        QTest::qWait(200);
-        QCOMPARE(recorder.total(), 0);
-    }
-
     void destroyedInsideItsOwnCallback_data()
     {
         QTest::addColumn<QString>("where");
@@ -695,33 +428,6 @@ private Q_SLOTS:
         QVERIFY2(std::any_of(atPong.begin(), atPong.end(), [](const Json &n) { return n.get<int>() < kBurst / 2; }),
                  qPrintable(text(atPong)));
         QVERIFY(recorder.disconnects.isEmpty());
-    }
-
-    // Emits that wait in the client go on once the socket has drained, even
-    // when the socket says nothing of it: here its signals are held while
-    // the first packets drain, and the server pings only once a minute, so
-    // nothing else would ever wake the queue.
-    void queuedEmitsGoOnWhenTheDrainIsNotSignalled()
-    {
-        HandmadeServer server;
-        SocketIoClient client(server.baseUrl(), testOptions());
-        QVERIFY(QTest::qWaitFor([&] { return client.isConnected(); }, 10000));
-        auto *socket = client.findChild<QWebSocket *>();
-        QVERIFY(socket);
-        const qsizetype before = server.received.size();
-        constexpr int kEmits = 2000;
-        const Json args = Json::array({std::string(1024, 'x')});
-        {
-            const QSignalBlocker silent(socket);
-            for (int i = 0; i < kEmits; ++i)
-                client.emitEvent("test:sink", args);
-            QVERIFY(!client.isFlushed());
-            // Time for the first packets to reach the server unsignalled.
-            QVERIFY(QTest::qWaitFor([&] { return server.received.size() > before; }, 5000));
-            QTest::qWait(100);
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(server.received.size() - before, qsizetype(kEmits), 10000);
-        QVERIFY(client.isFlushed());
     }
 
     // Every server ping on the connected session is told; isFlushed() holds
