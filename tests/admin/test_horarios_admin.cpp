@@ -3,13 +3,13 @@
 // backend.
 
 #include "support/horario_records.h"
+#include "support/shown_dialog.h"
 #include "support/signed_in.h"
 
 #include "controllers/admin/horarios_admin_controller.h"
 #include "widgets/admin/horarios/add_edit_horario_dialog.h"
 #include "widgets/admin/horarios/horarios_admin_screen.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -33,15 +33,7 @@ bool sentBody(const QByteArray &sent, int unit, int day, const char *start, cons
     return sent == expected;
 }
 
-QDialog *shownDialog(const QString &name)
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *dialog = qobject_cast<QDialog *>(w);
-        if (dialog && dialog->isVisible() && dialog->objectName() == name)
-            return dialog;
-    }
-    return nullptr;
-}
+using TestDialogs::shownDialog;
 
 QStringList texts(QWidget *root, const QString &name)
 {

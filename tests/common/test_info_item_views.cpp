@@ -4,6 +4,7 @@
 
 #include "support/await_task.h"
 #include "support/fake_backend.h"
+#include "support/pictures.h"
 #include "support/test_env.h"
 
 #include "models/info_item.h"
@@ -21,7 +22,6 @@
 #include "widgets/theme/theme.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -52,17 +52,6 @@ QString plainText(const QLabel *label)
     QTextDocument doc;
     doc.setHtml(label->text());
     return doc.toPlainText();
-}
-
-QByteArray pngBytes(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 QAction *menuEntry(QMenu *menu, const QString &value)
@@ -226,7 +215,7 @@ private Q_SLOTS:
     {
         FakeBackend backend;
         QVERIFY(backend.start());
-        backend.on("GET", u"/uploads/p.png"_qs, FakeReply::raw(200, pngBytes(400, 200), "image/png"));
+        backend.on("GET", u"/uploads/p.png"_qs, FakeReply::raw(200, TestPictures::png({400, 200}, Qt::red), "image/png"));
         CardWindow w(item(6, u"image"_qs, u"Foto"_qs, u"uploads/p.png"_qs));
         NetworkImageLabel *picture = w.card->preview();
         QTRY_COMPARE(picture->state(), NetworkImageLabel::State::Loaded);
@@ -383,7 +372,7 @@ private Q_SLOTS:
     {
         FakeBackend backend;
         QVERIFY(backend.start());
-        const QByteArray bytes = pngBytes(60, 40);
+        const QByteArray bytes = TestPictures::png({60, 40}, Qt::red);
         backend.on("GET", u"/uploads/foto.png"_qs, FakeReply::raw(200, bytes, "image/png"));
         backend.on("GET", u"/uploads/sumiu.png"_qs, FakeReply::json(404, "{}"));
         auto picker = std::make_unique<FakeFilePicker>();

@@ -26,9 +26,20 @@ struct Fixture : SignedInProfile {
         QObject::connect(opener.get(), &LinkedNoticeOpener::feedback, [this](const Feedback &f) { messages << f; });
     }
     bool settled() const { return !opener->isBusy() && (!opened.isEmpty() || !messages.isEmpty()); }
+    // Opens notice 5, whose reply the backend holds back; true once its
+    // request is there.
+    bool openHeld();
 };
 
 const QByteArray kNotice = R"({"id":5,"title":"Vacinação","content":"Texto","author_name":"Ana"})";
+
+bool Fixture::openHeld()
+{
+    backend.on("GET", u"/api/notices/5"_qs, FakeReply::json(200, kNotice));
+    backend.hold("GET", u"/api/notices/5"_qs);
+    opener->open(5);
+    return QTest::qWaitFor([this] { return backend.heldCount() == 1; });
+}
 
 } // namespace
 
@@ -78,10 +89,7 @@ private Q_SLOTS:
     {
         Fixture f;
         QVERIFY(f.start());
-        f.backend.on("GET", u"/api/notices/5"_qs, FakeReply::json(200, kNotice));
-        f.backend.hold("GET", u"/api/notices/5"_qs);
-        f.opener->open(5);
-        QTRY_COMPARE(f.backend.heldCount(), 1);
+        QVERIFY(f.openHeld());
         f.opener->open(6);
         QCOMPARE(f.started, 1);
         f.backend.release();
@@ -100,10 +108,7 @@ private Q_SLOTS:
     {
         Fixture f;
         QVERIFY(f.start());
-        f.backend.on("GET", u"/api/notices/5"_qs, FakeReply::json(200, kNotice));
-        f.backend.hold("GET", u"/api/notices/5"_qs);
-        f.opener->open(5);
-        QTRY_COMPARE(f.backend.heldCount(), 1);
+        QVERIFY(f.openHeld());
         f.opener.reset();
         f.backend.release();
         QTRY_VERIFY(f.network.idle());

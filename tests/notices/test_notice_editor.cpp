@@ -3,6 +3,7 @@
 // a save sends and how its failures end.
 
 #include "support/multipart.h"
+#include "support/pictures.h"
 #include "support/signed_in.h"
 
 #include "controllers/notices/notice_editor_controller.h"
@@ -18,7 +19,6 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QBuffer>
 #include <QCompleter>
 #include <QFrame>
 #include <QInputMethodEvent>
@@ -40,17 +40,6 @@ QByteArray savedNotice(int id, const char *title)
     return QByteArray(R"({"id": )") + QByteArray::number(id) + R"(, "title": ")" + title
         + R"(", "tag": "RH", "tag_color": "#007BFF", "content": "Texto", "author_name": "Ana",)"
           R"( "created_at": "2026-03-02T10:00:00Z", "is_pinned": false})";
-}
-
-QByteArray pngBytes()
-{
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 Json bodyOf(const RecordedRequest &request) { return Json::parse(request.body.toStdString()); }
@@ -329,7 +318,7 @@ private Q_SLOTS:
         QCOMPARE(e.dialog->submitButton()->caption(), u"CRIAR NOTÍCIA"_qs);
         QCOMPARE(e.dialog->colorCircles().first()->isChecked(), true);
 
-        e.files->answers = {PickedFile::fromPath(e.file(u"foto.png"_qs, pngBytes())),
+        e.files->answers = {PickedFile::fromPath(e.file(u"foto.png"_qs, TestPictures::png({40, 30}, Qt::darkCyan))),
                             PickedFile::fromPath(e.file(u"edital.pdf"_qs, "%PDF-1.4"))};
         e.dialog->imageUploadButton()->click();
         e.dialog->pdfUploadButton()->click();
@@ -358,10 +347,10 @@ private Q_SLOTS:
     {
         Editor e;
         QVERIFY(e.start());
-        e.w.backend.on("GET", u"/uploads/noticias/mural.png"_qs, FakeReply::raw(200, pngBytes(), "image/png"));
+        e.w.backend.on("GET", u"/uploads/noticias/mural.png"_qs, FakeReply::raw(200, TestPictures::png({40, 30}, Qt::darkCyan), "image/png"));
         e.w.backend.on("POST", u"/api/notices"_qs, FakeReply::json(201, savedNotice(92, "Mural")));
         QVERIFY(e.open());
-        e.files->answers = {PickedFile::fromPath(e.file(u"foto.png"_qs, pngBytes()))};
+        e.files->answers = {PickedFile::fromPath(e.file(u"foto.png"_qs, TestPictures::png({40, 30}, Qt::darkCyan)))};
         QTest::keyClicks(e.dialog->imageField()->lineEdit(), u"https://x/y.png"_qs);
         e.dialog->imageUploadButton()->click();
         QCOMPARE(e.dialog->imageField()->text(), QString());
@@ -408,7 +397,7 @@ private Q_SLOTS:
     {
         Editor e;
         QVERIFY(e.start());
-        e.w.backend.on("GET", u"/uploads/noticias/mural.png"_qs, FakeReply::raw(200, pngBytes(), "image/png"));
+        e.w.backend.on("GET", u"/uploads/noticias/mural.png"_qs, FakeReply::raw(200, TestPictures::png({40, 30}, Qt::darkCyan), "image/png"));
         QVERIFY(e.open());
         // What the editor asks for from here on (the profile and the tags are in).
         QTRY_VERIFY(e.w.network.idle());
@@ -463,7 +452,7 @@ private Q_SLOTS:
         e.w.backend.on("POST", u"/uploads/noticias"_qs, FakeReply::json(201, R"({"url": "/uploads/noticias/f.png"})"));
         e.w.backend.on("POST", route, FakeReply::json(status, reply));
         QVERIFY(e.open());
-        e.files->answers = {PickedFile::fromPath(e.file(u"foto.png"_qs, pngBytes()))};
+        e.files->answers = {PickedFile::fromPath(e.file(u"foto.png"_qs, TestPictures::png({40, 30}, Qt::darkCyan)))};
         e.dialog->imageUploadButton()->click();
         e.fill(u"Escala"_qs, u"RH"_qs, u"Texto"_qs);
         e.dialog->submitButton()->click();

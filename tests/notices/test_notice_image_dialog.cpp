@@ -2,6 +2,7 @@
 // clear of its edges in the pan-and-zoom view, a round close button.
 
 #include "support/fake_backend.h"
+#include "support/pictures.h"
 #include "support/test_env.h"
 
 #include "platform/network_image_loader.h"
@@ -10,26 +11,13 @@
 #include "widgets/notices/notice_image_dialog.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QFrame>
-#include <QImage>
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
 
 namespace {
-
-QByteArray pngBytes(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 void wheel(QWidget *target, int steps)
 {
@@ -55,7 +43,7 @@ private Q_SLOTS:
     {
         FakeBackend backend;
         QVERIFY(backend.start());
-        backend.on("GET", u"/uploads/noticias/a.png"_qs, FakeReply::raw(200, pngBytes(300, 200), "image/png"));
+        backend.on("GET", u"/uploads/noticias/a.png"_qs, FakeReply::raw(200, TestPictures::png({300, 200}, Qt::blue), "image/png"));
         NetworkImageLoader::clearMemoryCache();
 
         QWidget window;

@@ -1,6 +1,7 @@
 // NoticeListView, its card parts and MarkdownView.
 
 #include "support/fake_backend.h"
+#include "support/pictures.h"
 #include "support/signed_in.h"
 #include "support/test_env.h"
 
@@ -10,7 +11,6 @@
 #include "platform/url_opener.h"
 #include "widgets/notices/notice_list_view.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -24,17 +24,6 @@
 #include <QWidgetAction>
 
 namespace {
-
-QByteArray pngBytes(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 Notice sample(int id)
 {
@@ -117,7 +106,7 @@ private Q_SLOTS:
         stores = TestStores::install();
         backend = std::make_unique<FakeBackend>();
         QVERIFY(backend->start());
-        backend->on("GET", "/uploads/noticias/a.png", FakeReply::raw(200, pngBytes(800, 400), "image/png"));
+        backend->on("GET", "/uploads/noticias/a.png", FakeReply::raw(200, TestPictures::png({800, 400}, Qt::darkGreen), "image/png"));
         auto fake = std::make_unique<FakeUrlOpener>();
         opener = fake.get();
         Platform::setUrlOpener(std::move(fake));

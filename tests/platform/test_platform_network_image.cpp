@@ -1,5 +1,6 @@
 #include "support/await_task.h"
 #include "support/fake_backend.h"
+#include "support/pictures.h"
 #include "support/test_env.h"
 
 #include "widgets/common/network_image_label.h"
@@ -9,7 +10,6 @@
 #include "utils/api_constants.h"
 
 #include <QAbstractNetworkCache>
-#include <QBuffer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -18,20 +18,9 @@
 
 namespace {
 
-QByteArray pngBytes(QSize size, QColor color)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 FakeReply png(QSize size, QColor color = Qt::red)
 {
-    return FakeReply::raw(200, pngBytes(size, color), QByteArrayLiteral("image/png"));
+    return FakeReply::raw(200, TestPictures::png(size, color, QImage::Format_ARGB32), QByteArrayLiteral("image/png"));
 }
 
 int countPath(const FakeBackend &backend, const QString &path)
@@ -160,7 +149,7 @@ private Q_SLOTS:
     // report is the whole picture.
     void progressFollowsTheDownload()
     {
-        const QByteArray bytes = pngBytes({64, 64}, Qt::blue);
+        const QByteArray bytes = TestPictures::png({64, 64}, Qt::blue, QImage::Format_ARGB32);
         backend->on("GET", QStringLiteral("/uploads/a.png"), FakeReply::raw(200, bytes, "image/png"));
         QList<std::pair<qint64, qint64>> reports;
         awaitTask(NetworkImageLoader::load(QStringLiteral("/uploads/a.png"),

@@ -20,6 +20,22 @@ const QString kRanking = QStringLiteral("/api/ranking");
 const QString kHistory = QStringLiteral("/api/ranking/history");
 const QString kAssign = QStringLiteral("/api/ranking/assign-score");
 
+// Manager 3 assigning scores, with what the controller said and how many
+// assignments it reported.
+struct Assignment : SignedInProfile {
+    ScoreAssignmentController score{3};
+    QList<Feedback> messages;
+    int assigned = 0;
+
+    Assignment()
+    {
+        QObject::connect(&score, &ScoreAssignmentController::feedback,
+                         [this](const Feedback &m) { messages.append(m); });
+        QObject::connect(&score, &ScoreAssignmentController::assigned, [this] { ++assigned; });
+    }
+    bool start() { return SignedInProfile::start(SignedIn::profile(u"gerente"_qs)); }
+};
+
 struct History : SignedInProfile {
     std::unique_ptr<RankingHistoryController> controller;
     QList<Feedback> messages;
@@ -254,15 +270,13 @@ private Q_SLOTS:
 
     void anAssignmentIsSentOnceAndReported()
     {
-        SignedInProfile s;
+        Assignment s;
         s.backend.on("GET", kRanking, FakeReply::json(200, R"([{"id":12,"name":"Ana","score":0}])"));
         s.backend.on("POST", kAssign, FakeReply::json(200, "{}"));
-        QVERIFY(s.start(SignedIn::profile(u"gerente"_qs)));
-        ScoreAssignmentController score(3);
-        QList<Feedback> messages;
-        int assigned = 0;
-        connect(&score, &ScoreAssignmentController::feedback, [&](const Feedback &m) { messages.append(m); });
-        connect(&score, &ScoreAssignmentController::assigned, [&] { ++assigned; });
+        QVERIFY(s.start());
+        ScoreAssignmentController &score = s.score;
+        const QList<Feedback> &messages = s.messages;
+        const int &assigned = s.assigned;
         score.loadEmployees();
         QTRY_COMPARE(score.employeesState(), ScoreAssignmentController::EmployeesState::Loaded);
         QCOMPARE(s.backend.lastRequest().query.toString(), QString());
@@ -299,14 +313,12 @@ private Q_SLOTS:
         QFETCH(QString, points);
         QFETCH(QByteArray, reply);
         QFETCH(QString, message);
-        SignedInProfile s;
+        Assignment s;
         s.backend.on("POST", kAssign, FakeReply::json(404, reply));
-        QVERIFY(s.start(SignedIn::profile(u"gerente"_qs)));
-        ScoreAssignmentController score(3);
-        QList<Feedback> messages;
-        int assigned = 0;
-        connect(&score, &ScoreAssignmentController::feedback, [&](const Feedback &m) { messages.append(m); });
-        connect(&score, &ScoreAssignmentController::assigned, [&] { ++assigned; });
+        QVERIFY(s.start());
+        ScoreAssignmentController &score = s.score;
+        const QList<Feedback> &messages = s.messages;
+        const int &assigned = s.assigned;
         score.selectReason(6);
         score.setPointsText(points);
         score.assign(12, QString());

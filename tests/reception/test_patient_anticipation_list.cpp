@@ -1,6 +1,7 @@
 // The patient anticipation panel: it loads and shows its patients, and its
 // add dialog sends the patient and reports the outcome.
 
+#include "support/shown_dialog.h"
 #include "support/signed_in.h"
 
 #include "widgets/reception/patient_anticipation_list.h"
@@ -126,15 +127,7 @@ QStringList visibleTexts(QWidget *root, const QString &name)
     return out;
 }
 
-QDialog *shownDialog(const QString &name)
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *dialog = qobject_cast<QDialog *>(w);
-        if (dialog && dialog->isVisible() && dialog->objectName() == name)
-            return dialog;
-    }
-    return nullptr;
-}
+using TestDialogs::shownDialog;
 
 } // namespace
 

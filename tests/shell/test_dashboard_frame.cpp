@@ -3,6 +3,7 @@
 // arrangement at each window width, and each section's page and scrolling.
 
 #include "support/dashboard_fixture.h"
+#include "support/pictures.h"
 #include "support/signed_in.h"
 #include "support/wheel.h"
 
@@ -21,7 +22,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QBuffer>
 #include <QHash>
 #include <QImage>
 #include <QLayout>
@@ -83,14 +83,7 @@ private Q_SLOTS:
         Dashboard d;
         QVERIFY(d.backend.start());
         foto.replace(u"PORT"_qs, QString::number(d.backend.port()));
-        QByteArray png;
-        {
-            QImage image(8, 8, QImage::Format_ARGB32);
-            image.fill(Qt::blue);
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
-        }
+        const QByteArray png = TestPictures::png({8, 8}, Qt::blue, QImage::Format_ARGB32);
         d.backend.on("GET", u"/uploads/profile_pics/foto.png"_qs, FakeReply::raw(200, png, "image/png"));
         d.backend.on("GET", u"/media/a.png"_qs, FakeReply::raw(200, png, "image/png"));
         QVERIFY(d.open(profileJson(QStringLiteral("colaborador"), QString(), foto)));

@@ -3,6 +3,7 @@
 // chat contact handed over, and the HR badge's timer.
 
 #include "support/dashboard_fixture.h"
+#include "support/shown_dialog.h"
 #include "support/signed_in.h"
 
 #include "app/my_app.h"
@@ -38,17 +39,7 @@ namespace {
 using DashboardFixture::Dashboard;
 using DashboardFixture::profileJson;
 
-// The dialog of that kind the user sees now.
-template<typename T = QDialog>
-T *shownDialog(const QString &name = QString())
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *dialog = qobject_cast<T *>(w);
-        if (dialog && dialog->isVisible() && (name.isEmpty() || dialog->objectName() == name))
-            return dialog;
-    }
-    return nullptr;
-}
+using TestDialogs::shownDialog;
 
 } // namespace
 
