@@ -3,18 +3,19 @@
 #
 #   -DOUTPUT=<file.cpp> -DSOURCES=<test_a.cpp|test_b.cpp|...>
 #
-# Every file's includes come first, so the headers are read once for all
-# of them; then each file inside a namespace of its own, where its
-# includes find their headers already read and its names (helpers,
-# fixtures, its QTEST_MAIN's main) stay its own; then a main that runs the
-# test named by the first argument as if it were a program of its own.
+# The files are those of one folder of tests/. Every file's includes come
+# first, so the headers are read once for all of them; then each file
+# inside a namespace of its own, where its includes find their headers
+# already read and its names (helpers, fixtures, its main, QTEST_MAIN's or
+# its own) stay its own; then a main that runs the test named by the first
+# argument as if it were a program of its own.
 #
-# A file that cannot live inside a namespace (a main of its own, a
-# metatype declaration or a template specialisation, which belong to the
-# global namespace, or a macro left defined, which would reach the files
-# after it) is built as a program of its own; tests/CMakeLists.txt sorts
-# the files when it is configured. The same test here stops the build
-# should a file gain one of those since.
+# A file that cannot live inside a namespace (a metatype declaration or a
+# template specialisation, which belong to the global namespace, or a
+# macro left defined, which would reach the files after it) is built as a
+# program of its own; tests/CMakeLists.txt sorts the files when it is
+# configured. The same test here stops the build should a file gain one of
+# those since.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -29,7 +30,7 @@ foreach(_src IN LISTS _sources)
     get_filename_component(_name "${_src}" NAME_WE)
     varena_test_needs_own_program("${_src}" _alone)
     if(_alone)
-        message(FATAL_ERROR "${_src} now has a main, a metatype, a specialisation or a macro left defined: "
+        message(FATAL_ERROR "${_src} now has a metatype, a specialisation or a macro left defined: "
             "run cmake again so that it is built as a program of its own.")
     endif()
     # Q_INIT_RESOURCE declares the resources' function in the namespace it
