@@ -10,11 +10,19 @@
 //
 // The tests sit in folders named as what they test: a capability of src/
 // (tests/hr/ for src/*/hr/) or one of the floors under the capabilities.
+//
+// The capabilities (src/<layer>/<capability>/) take from each other one way
+// only, along the rows of the table "From | To | Why" in
+// docs/architecture.md, the one place the allowed includes are written; the
+// shared floors (a layer's top, widgets/common/, widgets/theme/) include no
+// capability but for a short list of composition pieces.
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,13 +46,25 @@ QString breach(const QString &include)
     return {};
 }
 
+// Both spellings of an include; a relative one is read from the file's own
+// folder, so "../../services/x.h" is services/x.h. Empty for any other line.
+QString includedHeader(const QString &line, const QString &srcRoot, const QString &path)
+{
+    static const QRegularExpression includeLine(QStringLiteral(R"re(^\s*#\s*include\s*[<"]([^">]+)[">])re"));
+    const QRegularExpressionMatch match = includeLine.match(line);
+    if (!match.hasMatch())
+        return {};
+    QString header = match.captured(1);
+    if (header.startsWith(QLatin1Char('.')))
+        header = QDir(srcRoot).relativeFilePath(
+            QDir::cleanPath(QFileInfo(path).absolutePath() + QLatin1Char('/') + header));
+    return QDir::cleanPath(header);
+}
+
 // Every breach under `srcRoot`, one line each: "<file>: #include \"<header>\": <why>";
 // also a code line that asks the application object for something.
 QStringList breaches(const QString &srcRoot)
 {
-    // Both spellings of an include; a relative one is read from the file's
-    // own folder, so "../../services/x.h" is services/x.h.
-    static const QRegularExpression includeLine(QStringLiteral(R"re(^\s*#\s*include\s*[<"]([^">]+)[">])re"));
     static const QRegularExpression appCall(QStringLiteral(R"re(\bMyApp\s*::)re"));
     QStringList found;
     for (const QString &folder : kViewFolders) {
@@ -62,13 +82,9 @@ QStringList breaches(const QString &srcRoot)
             while (!file.atEnd()) {
                 const QString line = QString::fromUtf8(file.readLine()).trimmed();
                 ++number;
-                const QRegularExpressionMatch match = includeLine.match(line);
-                if (match.hasMatch()) {
-                    QString header = match.captured(1);
-                    if (header.startsWith(QLatin1Char('.')))
-                        header = QDir(srcRoot).relativeFilePath(
-                            QDir::cleanPath(QFileInfo(path).absolutePath() + QLatin1Char('/') + header));
-                    const QString why = breach(QDir::cleanPath(header));
+                const QString header = includedHeader(line, srcRoot, path);
+                if (!header.isEmpty()) {
+                    const QString why = breach(header);
                     if (!why.isEmpty())
                         found << QStringLiteral("%1:%2: #include \"%3\": %4").arg(relative).arg(number).arg(header, why);
                 } else if (!line.startsWith(QLatin1String("//")) && appCall.match(line).hasMatch()) {
@@ -131,6 +147,120 @@ QStringList misplacedTests(const QString &testsRoot, const QString &srcRoot)
     for (const QString &capability : capabilities)
         if (!folders.contains(capability))
             found << capability + QStringLiteral(": a capability of src/ without tests/%1/").arg(capability);
+    found.sort();
+    return found;
+}
+
+// The composition pieces on a shared floor that include capabilities, each
+// for a reason docs/architecture.md gives: the dashboard's first-load cache,
+// and the two clients whose classes hold calls of several capabilities.
+const QStringList kCompositionPieces{QStringLiteral("controllers/shared_reads"), QStringLiteral("services/api_service"),
+                                     QStringLiteral("services/convenio_service")};
+
+// The capability a file of src/ belongs to ("hr" for widgets/hr/x.h), or an
+// empty text for a file on a floor.
+QString capabilityOf(const QString &relative)
+{
+    const QStringList parts = relative.split(QLatin1Char('/'));
+    if (parts.size() >= 3 && kCapabilityLayers.contains(parts.at(0)) && !kSourceFloors.contains(parts.at(1)))
+        return parts.at(1);
+    return {};
+}
+
+// A shared floor: a file at the top of a capability layer, or in
+// widgets/common/ or widgets/theme/.
+bool onSharedFloor(const QString &relative)
+{
+    const QStringList parts = relative.split(QLatin1Char('/'));
+    if (parts.isEmpty() || !kCapabilityLayers.contains(parts.at(0)))
+        return false;
+    return parts.size() == 2 || (parts.size() >= 3 && kSourceFloors.contains(parts.at(1)));
+}
+
+// The one-way includes the table "| From | To | Why |" of `docs` allows,
+// as "from>to": every capability of a row's first cell to every one of its
+// second. Empty when the table is missing.
+QSet<QString> allowedIncludes(const QString &docs)
+{
+    static const QRegularExpression name(QStringLiteral("`([a-z_]+)`"));
+    QFile file(docs);
+    QSet<QString> allowed;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return allowed;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const qsizetype head = lines.indexOf(QStringLiteral("| From | To | Why |"));
+    // The row under the head is the table's rule (|---|---|---|).
+    for (qsizetype row = head < 0 ? lines.size() : head + 2; row < lines.size() && lines.at(row).startsWith(u'|');
+         ++row) {
+        const QStringList cells = lines.at(row).split(QLatin1Char('|'));
+        if (cells.size() < 4)
+            continue;
+        for (auto from = name.globalMatch(cells.at(1)); from.hasNext();) {
+            const QString source = from.next().captured(1);
+            for (auto to = name.globalMatch(cells.at(2)); to.hasNext();)
+                allowed.insert(source + QLatin1Char('>') + to.next().captured(1));
+        }
+    }
+    return allowed;
+}
+
+// Every include of `srcRoot` that breaks the capability rule, one line each:
+// two capabilities that include each other, an include between two
+// capabilities that the table of `docs` does not list, a row of the table no
+// include makes, and a shared floor reaching into a capability.
+QStringList capabilityBreaches(const QString &srcRoot, const QString &docs)
+{
+    const QSet<QString> allowed = allowedIncludes(docs);
+    QStringList found;
+    if (allowed.isEmpty())
+        found << docs + QStringLiteral(": no table \"| From | To | Why |\" of one-way includes");
+    QMap<QString, QString> made; // "from>to" -> the first include that makes it
+    QDirIterator files(srcRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString relative = QDir(srcRoot).relativeFilePath(path);
+        const QString from = capabilityOf(relative);
+        const bool floor = onSharedFloor(relative);
+        if (from.isEmpty() && !floor)
+            continue;
+        QString piece = relative;
+        piece.truncate(piece.lastIndexOf(QLatin1Char('.')));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            found << relative + QStringLiteral(": unreadable");
+            continue;
+        }
+        int number = 0;
+        while (!file.atEnd()) {
+            const QString header = includedHeader(QString::fromUtf8(file.readLine()), srcRoot, path);
+            ++number;
+            const QString to = capabilityOf(header);
+            if (to.isEmpty() || to == from)
+                continue;
+            const QString where = QStringLiteral("%1:%2: #include \"%3\"").arg(relative).arg(number).arg(header);
+            if (floor && !kCompositionPieces.contains(piece))
+                found << where + QStringLiteral(": a shared floor includes no capability");
+            else if (!from.isEmpty() && !made.contains(from + QLatin1Char('>') + to))
+                made.insert(from + QLatin1Char('>') + to, where);
+        }
+    }
+    for (auto edge = made.cbegin(); edge != made.cend(); ++edge) {
+        const QStringList ends = edge.key().split(QLatin1Char('>'));
+        const QString back = ends.at(1) + QLatin1Char('>') + ends.at(0);
+        if (made.contains(back)) {
+            if (ends.at(0) < ends.at(1))
+                found << QStringLiteral("%1 <-> %2: two capabilities include each other (%3; %4)")
+                             .arg(ends.at(0), ends.at(1), edge.value(), made.value(back));
+        } else if (!allowed.contains(edge.key())) {
+            found << QStringLiteral("%1 -> %2: %3: not a row of the table of one-way includes")
+                         .arg(ends.at(0), ends.at(1), edge.value());
+        }
+    }
+    for (const QString &row : allowed)
+        if (!made.contains(row))
+            found << row.section(QLatin1Char('>'), 0, 0) + QStringLiteral(" -> ") + row.section(QLatin1Char('>'), 1)
+                         + QStringLiteral(": a row of the table that no include makes");
     found.sort();
     return found;
 }
@@ -205,6 +335,66 @@ private slots:
         QVERIFY(found.at(1).startsWith(QLatin1String("notifications: a capability of src/ without tests/notifications/")));
         QVERIFY(found.at(2).startsWith(QLatin1String("support/test_helper.cpp: support/")));
         QVERIFY(found.at(3).startsWith(QLatin1String("test_loose.cpp: a test sits")));
+    }
+
+    void capabilitiesTakeFromEachOtherOneWayAsTheDocsSay()
+    {
+        const QStringList found = capabilityBreaches(QStringLiteral(VARENA_SOURCE_DIR "/src"),
+                                                     QStringLiteral(VARENA_SOURCE_DIR "/docs/architecture.md"));
+        if (!found.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("\n") + found.join(QLatin1Char('\n'))));
+    }
+
+    // The capability check on a small tree with a table of its own: planted
+    // violations of each kind are caught, what the rule allows is not.
+    void theCapabilityCheckSeesEachKindOfBreach()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString src = dir.path() + QStringLiteral("/src");
+        const QString docs = dir.path() + QStringLiteral("/architecture.md");
+        QVERIFY(write(docs, "Text before.\n\n| From | To | Why |\n|---|---|---|\n"
+                            "| `hr` | `polls`, `ranking` | the page holds them |\n| `tools` | `headset` | the grid |\n\n"
+                            "| `chat` | `tasks` | a later table that is not this one |\n"));
+        const auto plant = [&src](const QString &file, const QByteArray &text) {
+            return write(src + QLatin1Char('/') + file, text);
+        };
+        // Allowed: a listed row, an include inside one capability, the
+        // composition root, a composition piece, floors among themselves.
+        QVERIFY(plant(u"widgets/hr/rh_section.cpp"_qs, "#include \"widgets/polls/poll_strip.h\"\n"
+                                                      "#include \"controllers/ranking/ranking_controller.h\"\n"
+                                                      "#include \"widgets/hr/rh_forms.h\"\n"));
+        QVERIFY(plant(u"widgets/tools/tools_section.cpp"_qs, "#include \"../headset/timer.h\"\n"));
+        QVERIFY(plant(u"app/routes.cpp"_qs, "#include \"widgets/chat/chat_section.h\"\n"));
+        QVERIFY(plant(u"controllers/shared_reads.cpp"_qs, "#include \"services/home/birthday_service.h\"\n"));
+        QVERIFY(plant(u"widgets/common/snack_bar.cpp"_qs, "#include \"widgets/theme/theme.h\"\n#include \"models/x.h\"\n"));
+        QCOMPARE(capabilityBreaches(src, docs), QStringList());
+
+        // A two-way pair, an include the table lacks, floors reaching in.
+        QVERIFY(plant(u"models/polls/poll_model.h"_qs, "#include \"models/hr/request.h\"\n"));
+        QVERIFY(plant(u"controllers/chat/chat_controller.cpp"_qs, "\n#include <services/tasks/kanban_service.h>\n"));
+        QVERIFY(plant(u"widgets/common/card.h"_qs, "#include \"models/chat/chat_model.h\"\n"));
+        QVERIFY(plant(u"services/top_client.h"_qs, "#include \"services/chat/chat_service.h\"\n"));
+        QVERIFY(plant(u"widgets/theme/look.cpp"_qs, "#include \"../hr/rh_forms.h\"\n"));
+        // A row no include makes any more.
+        QVERIFY(plant(u"widgets/tools/tools_section.cpp"_qs, "#include \"widgets/common/snack_bar.h\"\n"));
+        const QStringList found = capabilityBreaches(src, docs);
+        QCOMPARE(found.size(), 6);
+        QVERIFY(found.at(0).startsWith(QLatin1String("chat -> tasks: controllers/chat/chat_controller.cpp:2: "
+                                                      "#include \"services/tasks/kanban_service.h\": not a row")));
+        QVERIFY(found.at(1).startsWith(QLatin1String("hr <-> polls: two capabilities include each other")));
+        QVERIFY(found.at(2).startsWith(QLatin1String("services/top_client.h:1: #include \"services/chat/chat_service.h\": "
+                                                     "a shared floor")));
+        QVERIFY(found.at(3).startsWith(QLatin1String("tools -> headset: a row of the table that no include makes")));
+        QVERIFY(found.at(4).startsWith(QLatin1String("widgets/common/card.h:1: #include \"models/chat/chat_model.h\": "
+                                                     "a shared floor")));
+        QVERIFY(found.at(5).startsWith(QLatin1String("widgets/theme/look.cpp:1: #include \"widgets/hr/rh_forms.h\": "
+                                                     "a shared floor")));
+
+        // Without its table the check refuses to pass.
+        QVERIFY(capabilityBreaches(src, dir.path() + QStringLiteral("/missing.md"))
+                    .first()
+                    .endsWith(QLatin1String("no table \"| From | To | Why |\" of one-way includes")));
     }
 
     // The check itself, on a small tree: what it must refuse and what it
