@@ -9,17 +9,18 @@
 #include "look_support.h"
 
 #include "app/app_setup.h"
+#include "controllers/doctors/medico_details_controller.h"
 #include "widgets/theme/theme.h"
 #include "widgets/common/zoomable_picture_view.h"
 #include "services/doctors/medico_details_service.h"
 #include "utils/file_address.h"
-#include "widgets/common/add_edit_info_dialog.h"
 #include "widgets/common/base_card.h"
 #include "widgets/common/color_picker.h"
 #include "widgets/common/full_screen_image_viewer.h"
-#include "widgets/common/info_item_widget.h"
 #include "widgets/common/reorderable_list.h"
-#include "widgets/common/media_item_card.h"
+#include "widgets/info_items/add_edit_info_dialog.h"
+#include "widgets/info_items/info_item_widget.h"
+#include "widgets/info_items/media_item_card.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -128,7 +129,7 @@ int main(int argc, char **argv)
     look.shoot(viewer, QStringLiteral("6_viewer_zoomed"));
     viewer->close();
 
-    auto *editor = new AddEditInfoDialog(InfoItemOwner::medico(1), items.at(1), &window);
+    auto *editor = new AddEditInfoDialog(MedicoDetailsController::itemOwner(1), items.at(1), &window);
     editor->show();
     expect(QTest::qWaitForWindowExposed(editor), "editor shown");
     QPlainTextEdit *field = editor->contentField();
@@ -146,7 +147,7 @@ int main(int argc, char **argv)
     look.shoot(editor, QStringLiteral("8_editor_colour_tag"));
     editor->close();
 
-    auto *adding = new AddEditInfoDialog(InfoItemOwner::medico(1), std::nullopt, &window);
+    auto *adding = new AddEditInfoDialog(MedicoDetailsController::itemOwner(1), std::nullopt, &window);
     adding->show();
     expect(QTest::qWaitForWindowExposed(adding), "adding shown");
     adding->controller()->setType(InfoItems::typeImage);

@@ -10,7 +10,7 @@
 #include "app/app_setup.h"
 #include "controllers/procedures/procedimentos_controller.h"
 #include "providers/user_profile_provider.h"
-#include "widgets/common/add_edit_item_dialog.h"
+#include "widgets/procedures/add_edit_item_dialog.h"
 #include "widgets/procedures/procedimentos_section.h"
 #include "widgets/procedures/add_edit_procedimento_dialog.h"
 

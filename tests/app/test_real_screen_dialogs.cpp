@@ -16,12 +16,12 @@
 
 #include "app/my_app.h"
 #include "controllers/chat/chat_controller.h"
+#include "controllers/doctors/medico_details_controller.h"
 #include "controllers/prices/price_row_editor_controller.h"
 #include "models/notices/noticias_model.h"
 #include "utils/api_constants.h"
 #include "utils/json.h"
 #include "widgets/chat/chat_section.h"
-#include "widgets/common/add_edit_info_dialog.h"
 #include "widgets/common/carousel.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/color_picker.h"
@@ -30,6 +30,7 @@
 #include "widgets/common/print_save_dialog.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/standard_dialog.h"
+#include "widgets/info_items/add_edit_info_dialog.h"
 #include "widgets/notices/pinned_notices_carousel_dialog.h"
 #include "widgets/prices/price_row_editor_dialog.h"
 #include "widgets/shell/dashboard_screen.h"
@@ -446,7 +447,7 @@ private Q_SLOTS:
             QWidget *close = viewer->findChild<QToolButton *>(QStringLiteral("closeButton"));
             QVERIFY(m_window->geometry().contains(globalRect(close)));
         } else if (kind == QLatin1String("colour picker")) {
-            auto *form = new AddEditInfoDialog(InfoItemOwner::medico(1), std::nullopt, m_window.get());
+            auto *form = new AddEditInfoDialog(MedicoDetailsController::itemOwner(1), std::nullopt, m_window.get());
             form->setAttribute(Qt::WA_DeleteOnClose);
             form->open();
             QVERIFY(QTest::qWaitForWindowExposed(form));

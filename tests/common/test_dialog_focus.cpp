@@ -9,21 +9,20 @@
 #include "support/keyboard.h"
 #include "support/signed_in.h"
 
-#include "controllers/info_item_editor_controller.h"
+#include "controllers/doctors/medico_details_controller.h"
 #include "controllers/swaps/shift_swap_form_controller.h"
 #include "models/plans/convenio_password.h"
 #include "models/vacations/vacation_model.h"
 #include "providers/calendar_provider.h"
-#include "widgets/common/add_edit_info_dialog.h"
-#include "widgets/common/add_edit_item_dialog.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/full_screen_image_viewer.h"
-#include "widgets/common/rh_forms.h"
 #include "widgets/common/standard_dialog.h"
 #include "widgets/common/text_field.h"
 #include "widgets/doctors/add_medico_dialog.h"
 #include "widgets/home/add_aviso_dialog.h"
 #include "widgets/home/add_edit_event_dialog.h"
+#include "widgets/hr/rh_forms.h"
+#include "widgets/info_items/add_edit_info_dialog.h"
 #include "widgets/information/add_edit_unidade_dialog.h"
 #include "widgets/notices/add_notice_dialog.h"
 #include "widgets/plans/add_edit_convenio_dialog.h"
@@ -32,6 +31,7 @@
 #include "widgets/polls/add_poll_dialog.h"
 #include "widgets/prices/price_bulk_update_dialog.h"
 #include "widgets/prices/price_row_editor_dialog.h"
+#include "widgets/procedures/add_edit_item_dialog.h"
 #include "widgets/procedures/add_edit_procedimento_dialog.h"
 #include "widgets/ranking/add_score_dialog.h"
 #include "widgets/schedule/add_edit_shift_dialog.h"
@@ -111,7 +111,7 @@ const QList<Form> &forms()
                  [](QString, QString, QString, int) -> QCoro::Task<std::optional<DetailItem>> { co_return std::nullopt; }, p);
          }},
         {"info item",
-         [](SignedInWindow &, QWidget *p) { return new AddEditInfoDialog(InfoItemOwner::medico(1), std::nullopt, p); }},
+         [](SignedInWindow &, QWidget *p) { return new AddEditInfoDialog(MedicoDetailsController::itemOwner(1), std::nullopt, p); }},
         {"price row",
          [](SignedInWindow &, QWidget *p) {
              return new PriceRowEditorDialog(std::nullopt, SignedIn::userId, {QStringLiteral("Clínica")},

@@ -9,7 +9,6 @@
 #include "support/text_recorder.h"
 
 #include "widgets/common/app_alert_dialog.h"
-#include "widgets/common/detail_item_widget.h"
 #include "widgets/common/markdown_view.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/standard_dialog.h"
@@ -17,6 +16,7 @@
 #include "widgets/notices/notice_list_view.h"
 #include "widgets/plans/convenio_card.h"
 #include "widgets/plans/convenio_details_screen.h"
+#include "widgets/procedures/detail_item_widget.h"
 #include "widgets/procedures/procedure_list.h"
 #include "widgets/theme/theme.h"
 

@@ -5,8 +5,8 @@
 #include "support/medico_records.h"
 #include "support/signed_in.h"
 
-#include "controllers/item_order.h"
 #include "controllers/doctors/medico_details_controller.h"
+#include "controllers/info_items/item_order.h"
 #include "services/doctors/medico_details_service.h"
 #include "services/send_queue.h"
 

@@ -5,15 +5,15 @@
 #include "support/medico_records.h"
 #include "support/signed_in.h"
 
+#include "controllers/doctors/medico_details_controller.h"
 #include "platform/url_opener.h"
 #include "widgets/doctors/medico_details_screen.h"
-#include "controllers/doctors/medico_details_controller.h"
 #include "utils/api_constants.h"
 #include "widgets/common/base_card.h"
-#include "widgets/common/info_item_widget.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/reorderable_list.h"
 #include "widgets/doctors/add_medico_dialog.h"
+#include "widgets/info_items/info_item_widget.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

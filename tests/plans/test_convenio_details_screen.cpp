@@ -6,11 +6,10 @@
 #include "support/signed_in.h"
 
 #include "controllers/plans/convenio_details_controller.h"
-#include "models/procedures/procedimentos.h"
 #include "widgets/plans/convenio_details_screen.h"
 #include "widgets/common/app_alert_dialog.h"
-#include "widgets/common/media_item_card.h"
 #include "widgets/common/reorderable_list.h"
+#include "widgets/info_items/media_item_card.h"
 #include "widgets/theme/theme.h"
 
 #include <QClipboard>
@@ -219,9 +218,8 @@ private Q_SLOTS:
         emptyTitle["title"] = "";
         QCOMPARE(MediaItemCard::shownTitle(emptyTitle), QString());
 
-        DetailItem detail;
-        detail.type = QStringLiteral("image");
-        QCOMPARE(MediaItemCard::shownTitle(detail), u"Imagem"_qs);
+        // A record that is not an info item: no title shows the kind's label.
+        QCOMPARE(MediaItemCard::shownTitle(MediaItemCard::Entry{u"image"_qs, std::nullopt}), u"Imagem"_qs);
 
         MediaItemCard editOnly(emptyTitle, [] {}, [] {}, {});
         QVERIFY(!editOnly.menuButton());

@@ -9,13 +9,13 @@
 #include "controllers/procedures/procedimento_items_controller.h"
 #include "controllers/procedures/procedimentos_controller.h"
 #include "platform/url_opener.h"
-#include "widgets/common/add_edit_item_dialog.h"
-#include "widgets/common/media_item_card.h"
-#include "widgets/common/detail_item_widget.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"
+#include "widgets/info_items/media_item_card.h"
+#include "widgets/procedures/add_edit_item_dialog.h"
 #include "widgets/procedures/procedimentos_section.h"
 #include "widgets/procedures/add_edit_procedimento_dialog.h"
+#include "widgets/procedures/detail_item_widget.h"
 #include "widgets/procedures/inline_procedure_details.h"
 #include "widgets/theme/theme.h"
 
@@ -212,6 +212,11 @@ private Q_SLOTS:
         QVERIFY(!f.has(1, ProcedureList::Part::Delete));
         InlineProcedureDetails *details = f.section->expandedDetails();
         QTRY_COMPARE(details->findChildren<MediaItemCard *>().size(), 2);
+        // A media item shows its title, or its kind's label when the title is empty.
+        QStringList mediaTitles;
+        for (MediaItemCard *card : details->findChildren<MediaItemCard *>())
+            mediaTitles << card->titleLabel()->text().replace(QLatin1Char('\n'), QLatin1Char(' '));
+        QCOMPARE(mediaTitles, QStringList({u"Sala"_qs, u"Documento PDF"_qs}));
         // The items sit inside their entry, under "Ver Menos", and the entry
         // grows with them.
         const auto placed = [&] {

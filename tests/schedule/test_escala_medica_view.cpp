@@ -10,7 +10,7 @@
 #include "widgets/schedule/medico_section.h"
 #include "widgets/schedule/escala_medica_view.h"
 #include "widgets/schedule/schedule_widgets.h"
-#include "widgets/shell/snow_overlay.h"
+#include "widgets/schedule/snow_overlay.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -45,26 +45,6 @@ class DashboardFrameTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { Theme::apply(*qApp); }
 
-    void initials_data()
-    {
-        QTest::addColumn<QString>("nome");   // null: no name
-        QTest::addColumn<QString>("initials");
-        QTest::newRow("three words") << "ana carolina santos" << "AS";
-        QTest::newRow("one lower-case word") << "ana" << "A";
-        QTest::newRow("spaces only") << "   " << "??";
-        QTest::newRow("two spaces between") << "Ana  Souza" << "AS";
-        QTest::newRow("one word and a space") << "Ana " << "A";
-        QTest::newRow("accented") << "érico veríssimo" << "ÉV";
-        QTest::newRow("empty") << "" << "??";
-        QTest::newRow("none") << QString() << "??";
-    }
-    void initials()
-    {
-        QFETCH(QString, nome);
-        QFETCH(QString, initials);
-        QCOMPARE(DashboardHeader::generateInitials(nome.isNull() ? std::nullopt : std::optional(nome)), initials);
-    }
-
     void avatarShowsThePhotoOrTheInitials_data()
     {
         QTest::addColumn<QString>("foto");     // null: none

@@ -16,6 +16,12 @@ MedicoDetailsController::MedicoDetailsController(Medico medico, UserProfileProvi
 
 MedicoDetailsController::~MedicoDetailsController() = default;
 
+InfoItemOwner MedicoDetailsController::itemOwner(int medicoId)
+{
+    return InfoItemOwner::of<MedicoDetailsService, &MedicoDetailsService::addMedicoItem,
+                             &MedicoDetailsService::updateMedicoItem>(medicoId);
+}
+
 bool MedicoDetailsController::isAuthorizedRole(const std::optional<UserRole> &role)
 {
     return role == UserRole::admin || role == UserRole::gerente || role == UserRole::coordenador;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "controllers/info_item_details_controller.h"
+#include "controllers/info_items/info_item_details_controller.h"
+#include "controllers/info_items/info_item_editor_controller.h"
 #include "models/medico_model.h"
 
 #include <QList>
@@ -30,6 +31,9 @@ public:
 
     // Admin, gerente and coordenador edit the doctor and the items.
     static bool isAuthorizedRole(const std::optional<UserRole> &role);
+    // The item editor's writes for the doctor `medicoId`: addMedicoItem and
+    // updateMedicoItem.
+    static InfoItemOwner itemOwner(int medicoId);
     // The weekday's name (1 = "Segunda" … 7 = "Domingo"), "Dia <n>" otherwise.
     static QString dayName(int diaSemana);
     // One line per weekday, in the order each day first appears: "<dia>: "

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/record_form_controller.h"
+#include "controllers/info_items/record_form_controller.h"
 #include "models/medico_model.h"
 #include "models/unidade_model.h"
 

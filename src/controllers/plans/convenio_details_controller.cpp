@@ -18,6 +18,12 @@ ConvenioDetailsController::ConvenioDetailsController(Convenio convenio, UserProf
         m_shownExams = unimedExams();
 }
 
+InfoItemOwner ConvenioDetailsController::itemOwner(QString convenioId)
+{
+    return InfoItemOwner::of<ConvenioDetailsService, &ConvenioDetailsService::addConvenioItem,
+                             &ConvenioDetailsService::updateConvenioItem>(std::move(convenioId));
+}
+
 ConvenioDetailsController::~ConvenioDetailsController() = default;
 
 bool ConvenioDetailsController::isAuthorizedRole(const std::optional<UserRole> &role)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "controllers/info_item_details_controller.h"
+#include "controllers/info_items/info_item_details_controller.h"
+#include "controllers/info_items/info_item_editor_controller.h"
 #include "controllers/loadable.h"
 #include "models/plans/convenio.h"
 #include "models/plans/convenio_password.h"
@@ -36,6 +37,9 @@ public:
     // Admin, gerente, coordenador and master add, edit, delete and reorder
     // items and add portal logins here.
     static bool isAuthorizedRole(const std::optional<UserRole> &role);
+    // The item editor's writes for the plan `convenioId`: addConvenioItem and
+    // updateConvenioItem.
+    static InfoItemOwner itemOwner(QString convenioId);
     // The plan's name in lower case holds "unimed".
     static bool isPackagePlan(const QString &name);
     // The 27 exams of the consultation package, "<code> <name>", in order.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/record_form_controller.h"
+#include "controllers/info_items/record_form_controller.h"
 #include "models/plans/convenio.h"
 #include "platform/picked_file.h"
 #include "utils/json.h"

@@ -1,7 +1,7 @@
 #include "services/doctors/medico_details_service.h"
 
 #include "services/api_exception.h"
-#include "services/info_item_writes.h"
+#include "services/info_items/info_item_writes.h"
 
 namespace {
 

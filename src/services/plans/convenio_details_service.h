@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/info_item.h"
+#include "models/info_items/info_item.h"
 #include "platform/picked_file.h"
 
 #include <QCoroTask>

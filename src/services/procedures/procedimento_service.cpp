@@ -1,7 +1,7 @@
 #include "services/procedures/procedimento_service.h"
 
 #include "services/http_request.h"
-#include "services/info_item_writes.h"
+#include "services/info_items/info_item_writes.h"
 #include "services/request_guards.h"
 
 namespace {

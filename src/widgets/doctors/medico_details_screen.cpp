@@ -1,22 +1,22 @@
 #include "widgets/doctors/medico_details_screen.h"
 
-#include "controllers/info_item_editor_controller.h"
 #include "controllers/doctors/medico_details_controller.h"
+#include "controllers/info_items/info_item_editor_controller.h"
 #include "platform/clipboard.h"
 #include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
-#include "widgets/common/add_edit_info_dialog.h"
 #include "widgets/common/base_card.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/glyph_label.h"
-#include "widgets/common/info_item_widget.h"
-#include "widgets/common/info_items_view.h"
-#include "widgets/common/media_item_card.h"
 #include "widgets/common/reorderable_list.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/wrapped_label.h"
 #include "widgets/doctors/add_medico_dialog.h"
+#include "widgets/info_items/add_edit_info_dialog.h"
+#include "widgets/info_items/info_item_widget.h"
+#include "widgets/info_items/info_items_view.h"
+#include "widgets/info_items/media_item_card.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 
@@ -203,7 +203,7 @@ QWidget *MedicoDetailsScreen::buildInfoCard()
     connect(m_search, &QLineEdit::textChanged, m_controller, &MedicoDetailsController::setSearchText);
     column->addWidget(m_search);
 
-    m_itemsArea = InfoItemsView::areaOf(column, this, m_controller, InfoItemOwner::medico(m_controller->medico().id),
+    m_itemsArea = InfoItemsView::areaOf(column, this, m_controller, MedicoDetailsController::itemOwner(m_controller->medico().id),
                                         12, MediaItemCard::Style::doctor);
     return card;
 }

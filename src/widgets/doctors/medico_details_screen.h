@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/info_item.h"
+#include "models/info_items/info_item.h"
 #include "models/medico_model.h"
 #include "widgets/common/expandable_details_dialog.h"
 

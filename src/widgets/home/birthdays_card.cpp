@@ -4,6 +4,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/app_alert_dialog.h"
+#include "widgets/common/avatar.h"
 #include "widgets/common/build_turns.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/confetti.h"
@@ -13,7 +14,6 @@
 #include "widgets/common/network_image_label.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/snack_bar.h"
-#include "widgets/shell/dashboard_header.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 
@@ -64,7 +64,7 @@ public:
             m_initials->setVisible(state != NetworkImageLabel::State::Loaded);
         });
         if (photo && !photo->isEmpty())
-            m_photo->setAddress(DashboardHeader::profilePhotoAddress(*photo));
+            m_photo->setAddress(Avatar::photoAddress(*photo));
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     QString photoAddress() const { return m_photo->address(); }

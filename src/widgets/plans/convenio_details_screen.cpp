@@ -1,19 +1,15 @@
 #include "widgets/plans/convenio_details_screen.h"
 
+#include "controllers/info_items/info_item_editor_controller.h"
 #include "controllers/plans/convenio_details_controller.h"
-#include "controllers/info_item_editor_controller.h"
 #include "platform/clipboard.h"
 #include "platform/glyphs.h"
 #include "platform/url_opener.h"
 #include "widgets/plans/convenio_password_dialogs.h"
 #include "utils/text_highlight.h"
-#include "widgets/common/add_edit_info_dialog.h"
 #include "widgets/common/base_card.h"
-#include "widgets/common/media_item_card.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/glyph_label.h"
-#include "widgets/common/info_item_widget.h"
-#include "widgets/common/info_items_view.h"
 #include "widgets/common/keep_place.h"
 #include "widgets/common/markdown_view.h"
 #include "widgets/common/progress_ring.h"
@@ -21,6 +17,10 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/switch_button.h"
 #include "widgets/common/wrapped_label.h"
+#include "widgets/info_items/add_edit_info_dialog.h"
+#include "widgets/info_items/info_item_widget.h"
+#include "widgets/info_items/info_items_view.h"
+#include "widgets/info_items/media_item_card.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 
@@ -411,7 +411,7 @@ QWidget *ConvenioDetailsScreen::buildInfoCard()
     column->addWidget(m_search);
     column->addSpacing(16);
     m_itemsArea = InfoItemsView::areaOf(column, this, m_controller,
-                                        InfoItemOwner::convenio(m_controller->convenio().id), 24,
+                                        ConvenioDetailsController::itemOwner(m_controller->convenio().id), 24,
                                         MediaItemCard::Style::plan);
     if (QPushButton *add = m_itemsArea->addButton())
         add->setAutoDefault(false);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "models/info_items/info_item.h"
 #include "models/plans/convenio.h"
 #include "models/plans/convenio_password.h"
-#include "models/info_item.h"
 #include "widgets/common/expandable_details_dialog.h"
 
 #include <QHash>

@@ -7,14 +7,14 @@
 #include "platform/url_opener.h"
 #include "utils/api_constants.h"
 #include "utils/file_address.h"
-#include "widgets/common/add_edit_item_dialog.h"
 #include "widgets/common/app_alert_dialog.h"
-#include "widgets/common/media_item_card.h"
-#include "widgets/common/detail_item_widget.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/my_custom_scroll_behavior.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/snack_bar.h"
+#include "widgets/info_items/media_item_card.h"
+#include "widgets/procedures/add_edit_item_dialog.h"
+#include "widgets/procedures/detail_item_widget.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 
@@ -29,6 +29,12 @@
 #include <algorithm>
 
 namespace {
+
+// A media item's card shows its title, or the kind's label when it has none.
+MediaItemCard::Entry mediaEntry(const DetailItem &item)
+{
+    return {item.type, item.title.isEmpty() ? std::nullopt : std::optional<QString>(item.title)};
+}
 
 QFrame *partBox(const QString &objectName, const QString &heading, QVBoxLayout **column)
 {
@@ -131,7 +137,7 @@ QWidget *InlineProcedureDetails::mediaSection(const QList<DetailItem> &items)
             onDelete = [this, id = item.id] { deleteItem(id); };
         }
         row->addWidget(new MediaItemCard(
-            item, [this, address = item.content] { open(address); }, onEdit, onDelete));
+            mediaEntry(item), [this, address = item.content] { open(address); }, onEdit, onDelete));
     }
     row->addStretch(1);
     strip->setWidget(cards);

@@ -2,9 +2,9 @@
 
 #include "controllers/ranking/score_assignment_controller.h"
 #include "widgets/common/choice_field.h"
+#include "widgets/common/form_fields.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/progress_ring.h"
-#include "widgets/common/rh_forms.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
 #include "widgets/theme/theme.h"
@@ -122,9 +122,9 @@ void AddScoreDialog::buildForm(QWidget *content)
     for (TextField *field : {m_customPoints, m_points})
         connect(field->lineEdit(), &QLineEdit::textEdited, m_controller, &ScoreAssignmentController::setPointsText);
 
-    m_justification = RhForms::observationsField(QString());
+    m_justification = FormFields::observationsField(QString());
     m_justification->setObjectName(QStringLiteral("scoreJustificationField"));
-    column->addWidget(RhForms::labelled(QStringLiteral("Justificativa (Opcional)"), m_justification, nullptr));
+    column->addWidget(FormFields::labelled(QStringLiteral("Justificativa (Opcional)"), m_justification, nullptr));
     m_pages->addWidget(form);
     redraw();
 }

@@ -6,6 +6,7 @@
 #include "platform/network_image_loader.h"
 #include "providers/user_profile_provider.h"
 #include "utils/ranking_pdf_exporter.h"
+#include "widgets/common/avatar.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/load_state_view.h"
 #include "widgets/common/navigator.h"
@@ -13,7 +14,6 @@
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/route_names.h"
 #include "widgets/common/window_watcher.h"
-#include "widgets/shell/dashboard_header.h"
 #include "widgets/theme/text_lines.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
@@ -139,10 +139,10 @@ public:
         case RankingSection::FunctionRole:
             return m_narrow ? QString() : user.functionText();
         case RankingSection::PhotoRole:
-            return user.photoUrl && !user.photoUrl->isEmpty() ? DashboardHeader::profilePhotoAddress(*user.photoUrl)
+            return user.photoUrl && !user.photoUrl->isEmpty() ? Avatar::photoAddress(*user.photoUrl)
                                                               : QString();
         case RankingSection::InitialsRole:
-            return DashboardHeader::generateInitials(user.name);
+            return Avatar::initials(user.name);
         default:
             return {};
         }

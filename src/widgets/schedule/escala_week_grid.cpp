@@ -3,7 +3,7 @@
 #include "utils/doctor_name.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/schedule/schedule_widgets.h"
-#include "widgets/shell/snow_overlay.h"
+#include "widgets/schedule/snow_overlay.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 

@@ -6,7 +6,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "providers/user_profile_provider.h"
-#include "utils/api_constants.h"
+#include "widgets/common/avatar.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/menu_icon_style.h"
 #include "widgets/common/navigator.h"
@@ -239,26 +239,6 @@ void DashboardHeader::setNotificationBell(QWidget *bell)
     redraw();
 }
 
-QString DashboardHeader::generateInitials(const std::optional<QString> &nome)
-{
-    if (!nome || nome->isEmpty())
-        return QStringLiteral("??");
-    const QStringList parts = nome->trimmed().split(QLatin1Char(' '));
-    if (parts.first().isEmpty())
-        return QStringLiteral("??");
-    QString initials = parts.first().left(1).toUpper();
-    if (parts.size() >= 2 && !parts.last().isEmpty())
-        initials += parts.last().left(1).toUpper();
-    return initials;
-}
-
-QString DashboardHeader::profilePhotoAddress(const QString &fotoPerfilUrl)
-{
-    if (fotoPerfilUrl.startsWith(QLatin1String("http")))
-        return fotoPerfilUrl;
-    return ApiConstants::baseUrl() + QStringLiteral("/uploads/profile_pics/") + fotoPerfilUrl;
-}
-
 void DashboardHeader::redraw()
 {
     const bool loading = m_provider && m_provider->isLoading();
@@ -266,8 +246,8 @@ void DashboardHeader::redraw()
 
     QString photo;
     if (profile && profile->fotoPerfilUrl && !profile->fotoPerfilUrl->isEmpty())
-        photo = profilePhotoAddress(*profile->fotoPerfilUrl);
-    m_menuButton->avatar()->present(loading, generateInitials(profile ? std::optional(profile->nome) : std::nullopt),
+        photo = Avatar::photoAddress(*profile->fotoPerfilUrl);
+    m_menuButton->avatar()->present(loading, Avatar::initials(profile ? std::optional(profile->nome) : std::nullopt),
                                  photo);
 
     QLabel *name = m_menuButton->nameLabel();

@@ -57,13 +57,6 @@ public:
     QString photoAddress() const;      // "" unless a photo is shown or loading
     bool showsProgress() const;
 
-    // "??" for no name; else the upper-case first letters of the first and
-    // (with two parts or more) the last part of the name split at spaces.
-    static QString generateInitials(const std::optional<QString> &nome);
-    // A photo address beginning "http" as given; any other value is a file
-    // name under "<base address>/uploads/profile_pics/".
-    static QString profilePhotoAddress(const QString &fotoPerfilUrl);
-
 private:
     class AvatarView;
     class ProfileMenuButton;

@@ -3,9 +3,9 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/date_picker_dialog.h"
+#include "widgets/common/form_fields.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/picker_opener.h"
-#include "widgets/common/rh_forms.h"
 #include "widgets/common/thin_progress_bar.h"
 #include "widgets/common/time_picker_dialog.h"
 #include "widgets/theme/theme.h"
@@ -40,7 +40,7 @@ public:
 
 void showError(QLabel *line, bool missing)
 {
-    line->setText(missing ? RhForms::required : QString());
+    line->setText(missing ? FormFields::required : QString());
     line->setVisible(missing);
 }
 
@@ -105,13 +105,13 @@ ShiftSwapDialog::TimePicker ShiftSwapDialog::defaultTimePicker()
 ShiftSwapDialog::ShiftSwapDialog(ShiftSwapFormController *form, DatePicker datePicker, TimePicker timePicker,
                                  QWidget *parent)
     : ShiftSwapDialog(form, std::move(datePicker), std::move(timePicker), new Fields,
-                      RhForms::button(QStringLiteral("Enviar Solicitação")), parent)
+                      FormFields::button(QStringLiteral("Enviar Solicitação")), parent)
 {
 }
 
 ShiftSwapDialog::ShiftSwapDialog(ShiftSwapFormController *form, DatePicker datePicker, TimePicker timePicker,
                                  Fields *fields, LoadingButton *send, QWidget *parent)
-    : StandardDialog(QStringLiteral("Solicitação de Troca de Plantão"), fields, {send}, RhForms::maxWidth, true, parent),
+    : StandardDialog(QStringLiteral("Solicitação de Troca de Plantão"), fields, {send}, FormFields::maxWidth, true, parent),
       m_form(form), m_pickDate(std::move(datePicker)), m_pickTime(std::move(timePicker)), m_fields(fields), m_send(send)
 {
     setObjectName(QStringLiteral("shiftSwapDialog"));
@@ -184,7 +184,7 @@ void ShiftSwapDialog::buildFields()
         if (m_form && index >= 0)
             m_form->chooseColleague(index);
     });
-    column->addWidget(RhForms::labelled(QStringLiteral("Funcionário para Troca"), colleague, &m_colleagueError));
+    column->addWidget(FormFields::labelled(QStringLiteral("Funcionário para Troca"), colleague, &m_colleagueError));
 
     m_reason = new QComboBox;
     m_reason->setObjectName(QStringLiteral("reasonField"));
@@ -195,16 +195,16 @@ void ShiftSwapDialog::buildFields()
         if (m_form)
             m_form->setReason(reason);
     });
-    column->addWidget(RhForms::labelled(QStringLiteral("Motivo"), m_reason));
+    column->addWidget(FormFields::labelled(QStringLiteral("Motivo"), m_reason));
 
-    m_observations = RhForms::observationsField(QStringLiteral("Detalhes adicionais sobre a troca..."));
+    m_observations = FormFields::observationsField(QStringLiteral("Detalhes adicionais sobre a troca..."));
     if (m_form)
         m_observations->setPlainText(m_form->observations());
     connect(m_observations, &QPlainTextEdit::textChanged, this, [this] {
         if (m_form)
             m_form->setObservations(m_observations->toPlainText());
     });
-    column->addWidget(RhForms::labelled(QStringLiteral("Observações (opcional)"), m_observations));
+    column->addWidget(FormFields::labelled(QStringLiteral("Observações (opcional)"), m_observations));
 }
 
 QWidget *ShiftSwapDialog::dateField(QLineEdit *&edit, QLabel *&error, const QString &label, bool old)
@@ -217,7 +217,7 @@ QWidget *ShiftSwapDialog::dateField(QLineEdit *&edit, QLabel *&error, const QStr
     QAction *pick = edit->addAction(IconFont::icon(Glyphs::calendarToday, Theme::greyDark, 20), QLineEdit::TrailingPosition);
     connect(pick, &QAction::triggered, this, [this, old] { pickDate(old); });
     PickerOpener::attach(edit, [this, old] { pickDate(old); });
-    return RhForms::labelled(label, edit, &error);
+    return FormFields::labelled(label, edit, &error);
 }
 
 QWidget *ShiftSwapDialog::timeRow(const QString &label, Slot start, Slot end, bool optional)
@@ -252,7 +252,7 @@ QWidget *ShiftSwapDialog::timeRow(const QString &label, Slot start, Slot end, bo
     auto *between = Theme::label(QStringLiteral("às"), 14, QFont::Normal, Theme::greyDark);
     boxes->addWidget(between);
     boxes->addWidget(box(end, QStringLiteral("Fim")), 1);
-    return RhForms::labelled(title, row);
+    return FormFields::labelled(title, row);
 }
 
 void ShiftSwapDialog::pickDate(bool old)
