@@ -50,7 +50,7 @@ QString breach(const QString &include)
 // folder, so "../../services/x.h" is services/x.h. Empty for any other line.
 QString includedHeader(const QString &line, const QString &srcRoot, const QString &path)
 {
-    static const QRegularExpression includeLine(QStringLiteral(R"re(^\s*#\s*include\s*[<"]([^">]+)[">])re"));
+    static const QRegularExpression includeLine(QStringLiteral("^\\s*#\\s*include\\s*[<\"]([^\">]+)[\">]"));
     const QRegularExpressionMatch match = includeLine.match(line);
     if (!match.hasMatch())
         return {};
