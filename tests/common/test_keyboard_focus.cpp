@@ -194,8 +194,7 @@ private Q_SLOTS:
         page->setFocus(Qt::ActiveWindowFocusReason);
         QTRY_VERIFY(page->hasFocus());
         QTest::keyClick(page, Qt::Key_Down);
-        QVERIFY(!FocusMark::isShown(page));
-        QVERIFY(!FocusMark::ring() || !FocusMark::ring()->isVisible());
+        QVERIFY(!FocusMark::ring());
 
         before->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(before, Qt::Key_Tab);
