@@ -179,8 +179,9 @@ private Q_SLOTS:
         auto *before = new QPushButton(u"Antes"_qs);
         row->addWidget(before);
         auto *page = new QScrollArea;
-        auto *inside = new QPushButton(u"Salvar"_qs);
-        page->setWidget(inside);
+        auto *content = new QWidget;
+        auto *inside = new QPushButton(u"Salvar"_qs, content);
+        page->setWidget(content);
         page->setWidgetResizable(true);
         row->addWidget(page, 1);
         host.resize(500, 200);
