@@ -83,10 +83,14 @@ class RealScreenKeyboardTest : public QObject {
     void useWindowManager(bool with)
     {
         RealScreen::VirtualScreen *screen = RealScreen::screen();
-        if (with)
+        if (with) {
             QVERIFY2(screen->startWindowManager(), "openbox did not take the screen");
-        else
+            // The manager takes the window over a moment after it took the
+            // screen (a frame around it) and may move the keyboard then.
+            QTRY_VERIFY(m_window->frameGeometry().top() < m_window->geometry().top());
+        } else {
             screen->stopWindowManager();
+        }
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         // The X server's keyboard goes where the pointer clicks: on the
@@ -95,10 +99,17 @@ class RealScreenKeyboardTest : public QObject {
         QVERIFY(RealScreen::click());
         // The window manager that went may take the keyboard's focus with it
         // a moment later: asked again until the window has it.
+        // The window keeps the keyboard over a few turns of the event loop
+        // before the case goes on (a loaded machine delivers what the
+        // manager does late).
+        int kept = 0;
         QVERIFY(QTest::qWaitFor([&] {
-            if (QApplication::activeWindow() != m_window.get())
+            if (QApplication::activeWindow() != m_window.get()) {
+                kept = 0;
                 m_window->activateWindow();
-            return QApplication::activeWindow() == m_window.get();
+                return false;
+            }
+            return ++kept >= 5;
         }, TestWait::boundMs));
     }
 

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -165,6 +166,41 @@ private Q_SLOTS:
         before->setFocus(Qt::MouseFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), before);
         QCOMPARE(differingPixels(clicked, around(control)), 0);
+    }
+
+    // A scrolling page that holds controls only holds the focus it is given
+    // (Qt hands a dialog's first Tab stop the focus when its window is
+    // activated, after a key press as well): no ring around the whole page;
+    // Tab goes on to the control inside, which shows it.
+    void aPageHoldingControlsIsNeverRinged()
+    {
+        QWidget host;
+        auto *row = new QHBoxLayout(&host);
+        auto *before = new QPushButton(u"Antes"_qs);
+        row->addWidget(before);
+        auto *page = new QScrollArea;
+        auto *content = new QWidget;
+        auto *inside = new QPushButton(u"Salvar"_qs, content);
+        page->setWidget(content);
+        page->setWidgetResizable(true);
+        row->addWidget(page, 1);
+        host.resize(500, 200);
+        host.show();
+        host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+
+        before->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(before, Qt::Key_Shift);
+        QTest::keyClick(before, Qt::Key_A);
+        page->setFocus(Qt::ActiveWindowFocusReason);
+        QTRY_VERIFY(page->hasFocus());
+        QTest::keyClick(page, Qt::Key_Down);
+        QVERIFY(!FocusMark::ring());
+
+        before->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), inside);
+        QVERIFY(FocusMark::isShown(inside));
     }
 
     // A field that stands for a date or a time opens its picker on space,

@@ -179,6 +179,11 @@ public:
         if (control->isWindow() || control->focusPolicy() == Qt::NoFocus
             || control->window()->windowType() == Qt::Popup || control->property(kFocusPainted).toBool())
             return false;
+        // A page that holds controls only holds the focus it is given (a
+        // dialog's page when its window is activated): the ring goes to
+        // the control Tab reaches in it, never around the whole page.
+        if (passedByTab(control))
+            return false;
         if (control->property(FocusMark::controlProperty).toBool())
             return true;
         return !isWrittenIn(control);
@@ -270,9 +275,9 @@ private:
     // A page that scrolls is no stop of its own for Tab while it holds
     // controls: Tab goes on to them, and the page scrolls to each (as a
     // browser passes a scroller that holds focusable content).
-    static bool passedByTab(QWidget *control)
+    static bool passedByTab(const QWidget *control)
     {
-        auto *area = qobject_cast<QScrollArea *>(control);
+        const auto *area = qobject_cast<const QScrollArea *>(control);
         if (!area || !area->widget())
             return false;
         const QList<QWidget *> inside = area->widget()->findChildren<QWidget *>();
