@@ -23,7 +23,7 @@
 #include "models/information/manual_model.h"
 #include "models/medico_model.h"
 #include "models/notices/noticias_model.h"
-#include "models/shell/notification_model.h"
+#include "models/notifications/notification_model.h"
 #include "models/paginated_result.h"
 #include "models/reception/patient_anticipation_model.h"
 #include "models/polls/poll_model.h"

@@ -22,7 +22,7 @@
 #include "models/tasks/kanban_model.h"
 #include "models/local_zone.h"
 #include "models/medico_model.h"
-#include "models/shell/notification_model.h"
+#include "models/notifications/notification_model.h"
 #include "models/paginated_result.h"
 #include "models/procedures/procedimentos.h"
 #include "models/ranking/ranking_model.h"

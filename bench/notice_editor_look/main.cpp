@@ -8,6 +8,7 @@
 //     xvfb-run -s "-screen 0 1400x1000x24" build/test/bench/notice_editor_look/look_notice_editor /tmp/look
 
 #include "look_support.h"
+#include "support/fake_file_picker.h"
 
 #include "app/app_setup.h"
 #include "app/my_app.h"

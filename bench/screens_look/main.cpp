@@ -21,7 +21,7 @@
 #include "services/api_service.h"
 #include "utils/api_constants.h"
 #include "widgets/shell/dashboard_header.h"
-#include "widgets/shell/notification_icon.h"
+#include "widgets/notifications/notification_icon.h"
 
 #include <QAbstractButton>
 #include <QApplication>

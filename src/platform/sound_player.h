@@ -2,7 +2,6 @@
 
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <QUrl>
 
 #include <memory>
@@ -15,8 +14,8 @@ class QMediaPlayer;
 //
 //     Platform::soundPlayer().play(QStringLiteral("sounds/priority-beep.wav"));
 //
-// The application uses the media player; tests install FakeSoundPlayer and
-// read what was played.
+// The application uses the media player; tests install a player of their
+// own that records what was played.
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
@@ -36,12 +35,6 @@ public:
 private:
     QPointer<QMediaPlayer> m_player;
     QPointer<QAudioOutput> m_output;
-};
-
-class FakeSoundPlayer : public SoundPlayer {
-public:
-    void play(const QString &assetPath) override { played.append(assetPath); }
-    QStringList played;
 };
 
 namespace Platform {

@@ -47,12 +47,6 @@ std::optional<QString> UrlOpener::open(const QUrl &url)
 
 bool DesktopUrlOpener::launch(const QUrl &url) { return QDesktopServices::openUrl(url); }
 
-bool FakeUrlOpener::launch(const QUrl &url)
-{
-    opened.append(url);
-    return succeed;
-}
-
 namespace Platform {
 
 UrlOpener &urlOpener()

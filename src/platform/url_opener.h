@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -38,17 +37,6 @@ protected:
 
 // Over QDesktopServices::openUrl.
 class DesktopUrlOpener : public UrlOpener {
-protected:
-    bool launch(const QUrl &url) override;
-};
-
-// For tests: records the addresses that passed the rule; `succeed` decides
-// what the system would have answered.
-class FakeUrlOpener : public UrlOpener {
-public:
-    QList<QUrl> opened;
-    bool succeed = true;
-
 protected:
     bool launch(const QUrl &url) override;
 };

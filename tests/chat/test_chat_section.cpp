@@ -6,6 +6,8 @@
 // attach controls do without a connection, their messages leaving the
 // message row free.
 
+#include "support/fake_file_picker.h"
+#include "support/fake_url_opener.h"
 #include "support/signed_in.h"
 
 #include "controllers/chat/chat_controller.h"

@@ -1,3 +1,5 @@
+#include "support/recording_pdf_output.h"
+
 #include "platform/pdf_composer.h"
 #include "widgets/common/print_save_dialog.h"
 

@@ -1,5 +1,6 @@
 #include "support/await_task.h"
 #include "support/fake_backend.h"
+#include "support/fake_sound_player.h"
 #include "support/test_env.h"
 
 #include "providers/avisos_provider.h"

@@ -4,7 +4,7 @@
 
 #include "models/chat/chat_model.h"
 #include "models/local_zone.h"
-#include "models/shell/notification_model.h"
+#include "models/notifications/notification_model.h"
 
 #include <QTest>
 

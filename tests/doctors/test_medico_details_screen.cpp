@@ -2,6 +2,7 @@
 // columns by width, the copies, the items by role, a drag and the
 // addresses opened outside.
 
+#include "support/fake_url_opener.h"
 #include "support/medico_records.h"
 #include "support/signed_in.h"
 

@@ -2,6 +2,7 @@
 // that scroll inside their box, and the finance guide's resources, whose
 // talk does nothing.
 
+#include "support/fake_url_opener.h"
 #include "support/test_env.h"
 
 #include "platform/platform_services.h"

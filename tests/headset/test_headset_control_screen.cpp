@@ -4,6 +4,7 @@
 // above later screens, shown and hidden by its toggle, back at (50, 100)
 // when it comes again.
 
+#include "support/fake_sound_player.h"
 #include "support/signed_in.h"
 
 #include "platform/sound_player.h"

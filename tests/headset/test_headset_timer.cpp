@@ -3,6 +3,7 @@
 // state, the restore, and the round's end with its prompt answered, dismissed
 // or overtaken by a reset.
 
+#include "support/fake_sound_player.h"
 #include "support/test_env.h"
 
 #include "platform/sound_player.h"

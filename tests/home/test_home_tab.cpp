@@ -4,6 +4,7 @@
 // link, and the live refresh through the development backend.
 
 #include "support/devserver_process.h"
+#include "support/fake_url_opener.h"
 #include "support/signed_in.h"
 
 #include "controllers/home/duty_card_controller.h"

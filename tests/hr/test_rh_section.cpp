@@ -4,6 +4,7 @@
 // columns, a failed colleague list, one request at a time), and the HR
 // notices' pager, failed page and writes.
 
+#include "support/fake_url_opener.h"
 #include "support/signed_in.h"
 
 #include "controllers/notices/notice_board_controller.h"

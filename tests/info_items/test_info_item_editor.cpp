@@ -5,6 +5,7 @@
 
 #include "support/await_task.h"
 #include "support/fake_backend.h"
+#include "support/fake_file_picker.h"
 #include "support/multipart.h"
 #include "support/signed_in.h"
 #include "support/test_env.h"

@@ -4,6 +4,7 @@
 
 #include "support/await_task.h"
 #include "support/fake_backend.h"
+#include "support/fake_file_picker.h"
 #include "support/pictures.h"
 #include "support/test_env.h"
 

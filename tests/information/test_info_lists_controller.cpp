@@ -4,6 +4,7 @@
 // opening of an address through the guarded opener, one creation at a
 // time) and the units list's load, against the fake backend.
 
+#include "support/fake_url_opener.h"
 #include "support/signed_in.h"
 
 #include "controllers/information/contact_directory.h"

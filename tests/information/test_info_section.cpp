@@ -4,6 +4,7 @@
 // and copy, the units' lines and actions, the unit editor's checks and the
 // rows that open their addresses outside.
 
+#include "support/fake_url_opener.h"
 #include "support/signed_in.h"
 
 #include "platform/url_opener.h"

@@ -2,6 +2,7 @@
 // toolbar, the colours, the tag suggestions, the picture and PDF, and what
 // a save sends and how its failures end.
 
+#include "support/fake_file_picker.h"
 #include "support/multipart.h"
 #include "support/pictures.h"
 #include "support/signed_in.h"

@@ -1,6 +1,7 @@
 // NoticeListView, its card parts and MarkdownView.
 
 #include "support/fake_backend.h"
+#include "support/fake_url_opener.h"
 #include "support/pictures.h"
 #include "support/signed_in.h"
 #include "support/test_env.h"

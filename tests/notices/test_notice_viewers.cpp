@@ -1,6 +1,7 @@
 // The read-only notice views: the notice's content, its detail dialog, the
 // pinned-notice carousel dialog and the in-app PDF viewer.
 
+#include "support/fake_url_opener.h"
 #include "support/signed_in.h"
 
 #include "widgets/common/carousel.h"

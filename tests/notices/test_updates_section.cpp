@@ -3,6 +3,7 @@
 // failed page, the pin button, the picture and PDF actions, the way to the
 // archive, and pulling to refresh.
 
+#include "support/fake_url_opener.h"
 #include "support/signed_in.h"
 #include "support/wheel.h"
 

@@ -2,6 +2,7 @@
 // the tap's routing per type, the read mark sent before the count is asked
 // again, marking all read, deleting all, refreshing and closing.
 
+#include "support/recording_pdf_output.h"
 #include "support/signed_in.h"
 #include "support/wheel.h"
 
@@ -20,8 +21,8 @@
 #include "widgets/common/route_names.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/shell/dashboard_header.h"
-#include "widgets/shell/notification_icon.h"
-#include "widgets/shell/notifications_page.h"
+#include "widgets/notifications/notification_icon.h"
+#include "widgets/notifications/notifications_page.h"
 #include "widgets/theme/theme.h"
 
 #include <QApplication>

@@ -7,8 +7,8 @@
 #include "support/test_env.h"
 
 #include "models/iso_date_time.h"
-#include "models/shell/notification_model.h"
-#include "services/shell/notification_service.h"
+#include "models/notifications/notification_model.h"
+#include "services/notifications/notification_service.h"
 #include "utils/api_constants.h"
 
 #include <QTimeZone>

@@ -4,7 +4,7 @@
 
 #include "support/signed_in.h"
 
-#include "controllers/shell/notifications_controller.h"
+#include "controllers/notifications/notifications_controller.h"
 
 #include <QTest>
 

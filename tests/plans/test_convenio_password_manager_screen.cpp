@@ -3,6 +3,7 @@
 // dialog and the deletion, a long word that widens no card; the plan
 // details' login dialogs and their messages above the details.
 
+#include "support/fake_url_opener.h"
 #include "support/signed_in.h"
 
 #include "controllers/plans/convenio_password_manager_controller.h"

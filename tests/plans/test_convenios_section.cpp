@@ -3,6 +3,8 @@
 // the editor opened from a card and the details opened by a click; and the
 // plan editor itself: how it is filled, its groups, its logo and a refusal.
 
+#include "support/fake_file_picker.h"
+#include "support/fake_url_opener.h"
 #include "support/signed_in.h"
 
 #include "controllers/plans/convenio_catalogue_controller.h"

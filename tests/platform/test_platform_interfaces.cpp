@@ -1,3 +1,6 @@
+#include "support/fake_file_picker.h"
+#include "support/fake_url_opener.h"
+
 #include "platform/clipboard.h"
 #include "platform/debouncer.h"
 #include "widgets/common/file_picker.h"

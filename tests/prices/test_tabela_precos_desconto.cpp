@@ -3,6 +3,7 @@
 // nothing and back, sorting by a heading, deleting a row and the editor's
 // saved row coming back into the table.
 
+#include "support/recording_pdf_output.h"
 #include "support/signed_in.h"
 
 #include "controllers/prices/tabela_precos_desconto_controller.h"

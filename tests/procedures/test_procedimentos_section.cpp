@@ -4,6 +4,7 @@
 // collapsed entries of editors, the inline detail items,
 // the procedure editor and the detail item views.
 
+#include "support/fake_url_opener.h"
 #include "support/signed_in.h"
 
 #include "controllers/procedures/procedimento_items_controller.h"

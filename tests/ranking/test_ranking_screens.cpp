@@ -4,6 +4,7 @@
 // pages, page controls, search and failed pages.
 
 #include "support/pdf_reader.h"
+#include "support/recording_pdf_output.h"
 #include "support/signed_in.h"
 #include "support/text_recorder.h"
 

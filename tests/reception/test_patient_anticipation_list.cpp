@@ -1,6 +1,7 @@
 // The patient anticipation panel: it loads and shows its patients, and its
 // add dialog sends the patient and reports the outcome.
 
+#include "support/fake_url_opener.h"
 #include "support/shown_dialog.h"
 #include "support/signed_in.h"
 

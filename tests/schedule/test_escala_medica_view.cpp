@@ -1,4 +1,5 @@
 #include "support/fake_backend.h"
+#include "support/recording_pdf_output.h"
 #include "support/test_env.h"
 
 #include "controllers/schedule/escala_medica_logic.h"

@@ -2,6 +2,7 @@
 // avatar's sources, saving with its validators and the date turned back,
 // the saving guard, photo change and removal, and the password sheet.
 
+#include "support/fake_file_picker.h"
 #include "support/signed_in.h"
 
 #include "app/my_app.h"

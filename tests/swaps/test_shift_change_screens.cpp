@@ -3,6 +3,7 @@
 // approval (chips, the decision buttons and their arrangement, the refusal's
 // justification, the badge recount).
 
+#include "support/recording_pdf_output.h"
 #include "support/signed_in.h"
 
 #include "app/my_app.h"

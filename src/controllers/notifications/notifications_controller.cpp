@@ -1,11 +1,11 @@
-#include "controllers/shell/notifications_controller.h"
+#include "controllers/notifications/notifications_controller.h"
 
 #include "controllers/load.h"
 #include "controllers/write.h"
 #include "providers/user_profile_provider.h"
 #include "services/convenio_service.h"
 #include "services/doctors/medico_details_service.h"
-#include "services/shell/notification_service.h"
+#include "services/notifications/notification_service.h"
 #include "services/swaps/shift_change_service.h"
 #include "utils/api_constants.h"
 

@@ -4,7 +4,7 @@
 #include "controllers/loadable.h"
 #include "models/plans/convenio.h"
 #include "models/medico_model.h"
-#include "models/shell/notification_model.h"
+#include "models/notifications/notification_model.h"
 
 #include <QByteArray>
 #include <QCoroTask>

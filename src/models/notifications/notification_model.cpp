@@ -1,4 +1,4 @@
-#include "models/shell/notification_model.h"
+#include "models/notifications/notification_model.h"
 
 #include "models/iso_date_time.h"
 

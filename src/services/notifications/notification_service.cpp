@@ -1,4 +1,4 @@
-#include "services/shell/notification_service.h"
+#include "services/notifications/notification_service.h"
 
 #include "services/http_request.h"
 

@@ -61,23 +61,6 @@ std::optional<QString> DialogFilePicker::chooseSaveLocation(QWidget *parent, con
     return dialog.selectedFiles().constFirst();
 }
 
-std::optional<PickedFile> FakeFilePicker::choose(QWidget *, Kind kind, const QString &)
-{
-    requests.append(kind);
-    if (answers.isEmpty())
-        return std::nullopt;
-    return answers.takeFirst();
-}
-
-std::optional<QString> FakeFilePicker::chooseSaveLocation(QWidget *, const QString &suggestedName, Kind,
-                                                          const QString &)
-{
-    saveRequests.append(suggestedName);
-    if (saveAnswers.isEmpty())
-        return std::nullopt;
-    return saveAnswers.takeFirst();
-}
-
 namespace {
 std::unique_ptr<FilePicker> &installedPicker()
 {

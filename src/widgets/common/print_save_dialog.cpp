@@ -43,11 +43,6 @@ void PrintSaveDialogOutput::present(QWidget *parent, QByteArray pdf, std::option
     delete dialog.data();
 }
 
-void RecordingPdfOutput::present(QWidget *parent, QByteArray pdf, std::optional<QString> name)
-{
-    presented.append({std::move(pdf), std::move(name), parent});
-}
-
 namespace {
 std::unique_ptr<PdfOutput> &installedOutput()
 {

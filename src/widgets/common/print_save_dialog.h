@@ -2,8 +2,6 @@
 
 #include <QByteArray>
 #include <QDialog>
-#include <QList>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -27,7 +25,7 @@ class QToolButton;
 //
 // present() returns when the person has closed the dialog (it runs modally,
 // so a coroutine that called it checks that its screen still exists before
-// going on). Tests install a RecordingPdfOutput and read what was presented.
+// going on). Tests install an output of their own that keeps what was presented.
 class PdfOutput {
 public:
     virtual ~PdfOutput() = default;
@@ -40,19 +38,6 @@ public:
 class PrintSaveDialogOutput : public PdfOutput {
 public:
     void present(QWidget *parent, QByteArray pdf, std::optional<QString> name) override;
-};
-
-// For tests: keeps every document it is given and shows nothing.
-class RecordingPdfOutput : public PdfOutput {
-public:
-    struct Presented {
-        QByteArray pdf;
-        std::optional<QString> name;
-        QPointer<QWidget> parent;
-    };
-    void present(QWidget *parent, QByteArray pdf, std::optional<QString> name) override;
-
-    QList<Presented> presented;
 };
 
 namespace Platform {

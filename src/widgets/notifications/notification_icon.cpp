@@ -1,4 +1,4 @@
-#include "widgets/shell/notification_icon.h"
+#include "widgets/notifications/notification_icon.h"
 
 #include "platform/glyphs.h"
 #include "widgets/common/count_badge.h"
@@ -8,7 +8,7 @@
 #include "widgets/common/rounded_dialog.h"
 #include "widgets/common/route_names.h"
 #include "widgets/common/snack_bar.h"
-#include "widgets/shell/notifications_page.h"
+#include "widgets/notifications/notifications_page.h"
 #include "widgets/theme/theme.h"
 
 #include <QEasingCurve>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/shell/notifications_controller.h"
+#include "controllers/notifications/notifications_controller.h"
 #include "platform/icon_font.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
-#include "widgets/shell/notifications_page.h"
+#include "widgets/notifications/notifications_page.h"
 
-#include "controllers/shell/notifications_controller.h"
+#include "controllers/notifications/notifications_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "utils/relative_time.h"
@@ -12,7 +12,7 @@
 #include "widgets/common/navigator.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/pull_to_refresh.h"
-#include "widgets/shell/notification_icon.h"
+#include "widgets/notifications/notification_icon.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 #include "platform/clear_pixmap.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/shell/notification_model.h"
+#include "models/notifications/notification_model.h"
 
 #include <QPixmap>
 #include <QPointer>

@@ -14,7 +14,7 @@
 #include "widgets/common/window_watcher.h"
 #include "widgets/shell/dashboard_header.h"
 #include "widgets/shell/dashboard_nav_bar.h"
-#include "widgets/shell/notification_icon.h"
+#include "widgets/notifications/notification_icon.h"
 #include "widgets/theme/theme.h"
 
 #include <QCoreApplication>
