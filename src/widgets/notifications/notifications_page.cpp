@@ -45,7 +45,7 @@ QString rgba(const QColor &c)
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
-QFrame *divider(int indent = 0)
+QFrame *notificationDivider(int indent = 0)
 {
     auto *line = new QFrame;
     line->setFixedHeight(1);
@@ -194,7 +194,7 @@ NotificationListView::NotificationListView(NotificationsController *notification
     MyCustomScrollBehavior::apply(strip);
     layout->addWidget(strip);
     layout->addSpacing(8);
-    layout->addWidget(divider());
+    layout->addWidget(notificationDivider());
 
     // The rest: ring, empty notice or the list.
     m_body = new QStackedWidget;
@@ -306,7 +306,7 @@ void NotificationListView::rebuildTiles()
     for (qsizetype i = 0; i < visible.size(); ++i) {
         const NotificationModel &n = visible.at(i);
         if (i > 0)
-            column->addWidget(divider(16));
+            column->addWidget(notificationDivider(16));
         auto *tile = new NotificationTile(n, m_notifications->expandedId() == n.id, content);
         const int id = n.id;
         connect(tile, &NotificationTile::bodyTapped, this, [this, id] {
