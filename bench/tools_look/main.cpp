@@ -15,7 +15,7 @@
 #include "providers/user_profile_provider.h"
 #include "widgets/education/anki_screen.h"
 #include "widgets/shell/dashboard_screen.h"
-#include "widgets/common/flip_card.h"
+#include "widgets/education/flip_card.h"
 #include "widgets/common/navigator.h"
 #include "widgets/education/educacional_section.h"
 

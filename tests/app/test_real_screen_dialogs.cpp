@@ -22,7 +22,7 @@
 #include "utils/api_constants.h"
 #include "utils/json.h"
 #include "widgets/chat/chat_section.h"
-#include "widgets/common/carousel.h"
+#include "widgets/notices/carousel.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/color_picker.h"
 #include "widgets/common/color_picker_dialog.h"

@@ -7,7 +7,7 @@
 // Dialogs lie inside the application's window, centred on it, and follow it.
 
 #include "widgets/common/file_dialog.h"
-#include "widgets/common/multi_select_field.h"
+#include "widgets/schedule/multi_select_field.h"
 #include "widgets/common/print_save_dialog.h"
 #include "widgets/common/rounded_dialog.h"
 #include "widgets/common/standard_dialog.h"

@@ -7,7 +7,7 @@
 #include "widgets/common/loading_button.h"
 #include "widgets/common/my_custom_scroll_behavior.h"
 #include "widgets/common/navigator.h"
-#include "widgets/common/responsive.h"
+#include "widgets/shell/responsive.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/standard_dialog.h"

@@ -1,7 +1,7 @@
 #include "widgets/common/color_picker.h"
 #include "widgets/common/count_badge.h"
 #include "widgets/common/height_memo_label.h"
-#include "widgets/common/multi_select_field.h"
+#include "widgets/schedule/multi_select_field.h"
 #include "widgets/common/speed_dial.h"
 #include "widgets/theme/plain_label.h"
 #include "widgets/theme/text_lines.h"

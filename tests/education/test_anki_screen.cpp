@@ -6,7 +6,7 @@
 
 #include "controllers/education/anki_controller.h"
 #include "widgets/education/anki_screen.h"
-#include "widgets/common/flip_card.h"
+#include "widgets/education/flip_card.h"
 #include "widgets/common/section_state.h"
 
 #include <QLabel>

@@ -4,9 +4,9 @@
 #include "support/fake_url_opener.h"
 #include "support/signed_in.h"
 
-#include "widgets/common/carousel.h"
+#include "widgets/notices/carousel.h"
 #include "widgets/common/network_image_label.h"
-#include "widgets/common/pdf_viewer.h"
+#include "widgets/notices/pdf_viewer.h"
 #include "widgets/common/section_state.h"
 #include "platform/url_opener.h"
 #include "widgets/notices/notice_image_dialog.h"

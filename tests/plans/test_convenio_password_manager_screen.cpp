@@ -16,7 +16,7 @@
 #include "widgets/common/loading_button.h"
 #include "widgets/theme/plain_label.h"
 #include "widgets/common/section_state.h"
-#include "widgets/common/switch_button.h"
+#include "widgets/plans/switch_button.h"
 #include "widgets/common/text_field.h"
 
 #include <QApplication>

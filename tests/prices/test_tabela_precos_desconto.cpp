@@ -9,7 +9,7 @@
 #include "controllers/prices/tabela_precos_desconto_controller.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/loading_button.h"
-#include "widgets/common/pinned_scroll_bar.h"
+#include "widgets/prices/pinned_scroll_bar.h"
 #include "widgets/common/print_save_dialog.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/snack_bar.h"

@@ -15,7 +15,7 @@
 #include "services/http_client.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/brand_check_box.h"
-#include "widgets/common/multi_select_field.h"
+#include "widgets/schedule/multi_select_field.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/speed_dial.h"

@@ -1,6 +1,6 @@
 #include "support/medico_records.h"
 
-#include "widgets/common/multi_select_field.h"
+#include "widgets/schedule/multi_select_field.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/brand_check_box.h"
 #include "widgets/common/text_field.h"

@@ -6,7 +6,7 @@
 
 #include "widgets/admin/user_management_screen.h"
 #include "widgets/shell/settings_page.h"
-#include "widgets/common/toggle_switch.h"
+#include "widgets/shell/toggle_switch.h"
 
 #include <QAbstractButton>
 #include <QApplication>

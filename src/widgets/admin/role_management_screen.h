@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/admin/role_catalogue_controller.h"
-#include "widgets/common/catalogue_screen.h"
+#include "widgets/admin/catalogue_screen.h"
 
 #include <QList>
 

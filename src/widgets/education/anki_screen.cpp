@@ -2,7 +2,7 @@
 
 #include "controllers/education/anki_controller.h"
 #include "widgets/common/app_bar.h"
-#include "widgets/common/flip_card.h"
+#include "widgets/education/flip_card.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/load_state_view.h"
 #include "widgets/common/section_state.h"

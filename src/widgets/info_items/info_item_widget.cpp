@@ -3,7 +3,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "utils/file_address.h"
-#include "widgets/common/animated_height.h"
+#include "widgets/info_items/animated_height.h"
 #include "widgets/common/edit_delete_menu.h"
 #include "widgets/common/full_screen_image_viewer.h"
 #include "widgets/common/glyph_label.h"

@@ -5,7 +5,7 @@
 #include "providers/user_profile_provider.h"
 #include "widgets/notices/add_notice_dialog.h"
 #include "widgets/common/choice_field.h"
-#include "widgets/common/fade_in.h"
+#include "widgets/notices/fade_in.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/pull_to_refresh.h"
 #include "widgets/common/route_names.h"

@@ -15,7 +15,7 @@
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/reorderable_list.h"
 #include "widgets/common/snack_bar.h"
-#include "widgets/common/switch_button.h"
+#include "widgets/plans/switch_button.h"
 #include "widgets/common/wrapped_label.h"
 #include "widgets/info_items/add_edit_info_dialog.h"
 #include "widgets/info_items/info_item_widget.h"

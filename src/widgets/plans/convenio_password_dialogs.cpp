@@ -6,7 +6,7 @@
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/snack_bar.h"
-#include "widgets/common/switch_button.h"
+#include "widgets/plans/switch_button.h"
 #include "widgets/common/text_field.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"

@@ -14,7 +14,7 @@
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/load_state_view.h"
 #include "widgets/common/snack_bar.h"
-#include "widgets/common/switch_button.h"
+#include "widgets/plans/switch_button.h"
 #include "widgets/common/wrapped_label.h"
 #include "widgets/theme/focus_keeper.h"
 #include "widgets/theme/theme.h"

@@ -6,7 +6,7 @@
 #include "providers/user_profile_provider.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/clear_layout.h"
-#include "widgets/common/click_filter.h"
+#include "widgets/polls/click_filter.h"
 #include "widgets/common/confetti.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/snack_bar.h"

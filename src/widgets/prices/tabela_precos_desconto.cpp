@@ -13,7 +13,7 @@
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/my_custom_scroll_behavior.h"
-#include "widgets/common/pinned_scroll_bar.h"
+#include "widgets/prices/pinned_scroll_bar.h"
 #include "widgets/common/section_state.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/theme/theme.h"

@@ -3,7 +3,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "utils/json.h"
-#include "widgets/common/multi_select_field.h"
+#include "widgets/schedule/multi_select_field.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"

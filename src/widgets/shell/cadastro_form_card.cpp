@@ -3,7 +3,7 @@
 #include "widgets/theme/theme.h"
 #include "widgets/common/digit_mask.h"
 #include "widgets/common/navigator.h"
-#include "widgets/common/form_card.h"
+#include "widgets/shell/form_card.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"
 #include "widgets/common/wrapped_label.h"

@@ -12,7 +12,7 @@
 #include "widgets/common/navigator.h"
 #include "widgets/common/network_image_label.h"
 #include "widgets/common/progress_ring.h"
-#include "widgets/common/responsive.h"
+#include "widgets/shell/responsive.h"
 #include "widgets/common/route_names.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/window_watcher.h"

@@ -2,7 +2,7 @@
 
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/brand_check_box.h"
-#include "widgets/common/form_card.h"
+#include "widgets/shell/form_card.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"

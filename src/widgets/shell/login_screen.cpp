@@ -1,7 +1,7 @@
 #include "widgets/shell/login_screen.h"
 
 #include "widgets/theme/theme.h"
-#include "widgets/common/responsive.h"
+#include "widgets/shell/responsive.h"
 #include "widgets/shell/login_form_card.h"
 
 #include <QEasingCurve>

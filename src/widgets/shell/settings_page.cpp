@@ -8,7 +8,7 @@
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
 #include "widgets/common/snack_bar.h"
-#include "widgets/common/toggle_switch.h"
+#include "widgets/shell/toggle_switch.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 

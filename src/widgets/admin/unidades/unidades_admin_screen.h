@@ -2,7 +2,7 @@
 
 #include "controllers/admin/unidades_controller.h"
 #include "models/unidade_model.h"
-#include "widgets/common/catalogue_screen.h"
+#include "widgets/admin/catalogue_screen.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "widgets/common/multi_select_field.h"
+#include "widgets/schedule/multi_select_field.h"
 
 #include "widgets/common/rounded_dialog.h"
 #include "widgets/theme/focus_mark.h"

@@ -1,7 +1,7 @@
 // The carousel of pages: turns on its timer, wraps around, pauses while
 // pressed and while a dialog is open over it, and its page scale.
 
-#include "widgets/common/carousel.h"
+#include "widgets/notices/carousel.h"
 
 #include <QDialog>
 #include <QLabel>

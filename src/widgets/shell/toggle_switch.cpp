@@ -1,4 +1,4 @@
-#include "widgets/common/toggle_switch.h"
+#include "widgets/shell/toggle_switch.h"
 
 #include <QPainter>
 #include <QVariantAnimation>

@@ -1,4 +1,4 @@
-#include "widgets/common/pinned_scroll_bar.h"
+#include "widgets/prices/pinned_scroll_bar.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>

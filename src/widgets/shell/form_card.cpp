@@ -1,4 +1,4 @@
-#include "widgets/common/form_card.h"
+#include "widgets/shell/form_card.h"
 
 #include <QPainter>
 #include <QPainterPath>

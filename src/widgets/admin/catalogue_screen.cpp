@@ -1,4 +1,4 @@
-#include "widgets/common/catalogue_screen.h"
+#include "widgets/admin/catalogue_screen.h"
 
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/glyph_label.h"

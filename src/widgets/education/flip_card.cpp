@@ -1,4 +1,4 @@
-#include "widgets/common/flip_card.h"
+#include "widgets/education/flip_card.h"
 
 #include <QPainter>
 #include <QStackedLayout>

@@ -1,4 +1,4 @@
-#include "widgets/common/switch_button.h"
+#include "widgets/plans/switch_button.h"
 
 #include "widgets/theme/focus_mark.h"
 #include "widgets/theme/theme.h"

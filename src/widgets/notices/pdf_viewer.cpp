@@ -1,4 +1,4 @@
-#include "widgets/common/pdf_viewer.h"
+#include "widgets/notices/pdf_viewer.h"
 
 #include "controllers/document_loader.h"
 #include "widgets/common/section_state.h"

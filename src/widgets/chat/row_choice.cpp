@@ -1,4 +1,4 @@
-#include "widgets/common/row_choice.h"
+#include "widgets/chat/row_choice.h"
 
 #include "widgets/theme/focus_mark.h"
 

@@ -1,4 +1,4 @@
-#include "widgets/common/fade_in.h"
+#include "widgets/notices/fade_in.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "widgets/common/animated_height.h"
+#include "widgets/info_items/animated_height.h"
 
 #include <QEasingCurve>
 #include <QEvent>

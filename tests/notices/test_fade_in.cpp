@@ -2,7 +2,7 @@
 // colour, clicks reaching it meanwhile, the cover following its size and
 // gone at the end, the widget as it is then.
 
-#include "widgets/common/fade_in.h"
+#include "widgets/notices/fade_in.h"
 
 #include <QPushButton>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "widgets/common/carousel.h"
+#include "widgets/notices/carousel.h"
 
 #include <QApplication>
 #include <QDialog>

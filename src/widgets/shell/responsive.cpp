@@ -1,4 +1,4 @@
-#include "widgets/common/responsive.h"
+#include "widgets/shell/responsive.h"
 
 #include "widgets/common/window_watcher.h"
 #include "widgets/theme/layouts.h"
