@@ -5,6 +5,7 @@
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/icons.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
