@@ -12,6 +12,7 @@
 #include "support/devserver_process.h"
 #include "support/network_watch.h"
 #include "support/real_screen.h"
+#include "support/real_screen_desk.h"
 #include "support/test_env.h"
 
 #include "app/my_app.h"
@@ -193,10 +194,7 @@ QString strayDrawing(QWidget *page, const QColor &background, const QImage &scre
 class RealScreenTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<DevServerProcess> m_server;
-    std::unique_ptr<NetworkWatch> m_network;
-    std::unique_ptr<MyApp> m_window;
-    TestStores m_stores{};
+    RealScreen::Desk m_desk;
     QString m_shots;
     int m_checked = 0;
     bool m_loginsAdded = false;
@@ -208,9 +206,9 @@ class RealScreenTest : public QObject {
         QTest::newRow("800") << 800;
     }
 
-    DashboardScreen *dashboard() const { return m_window->findChild<DashboardScreen *>(); }
+    DashboardScreen *dashboard() const { return m_desk.dashboard(); }
 
-    bool settle() { return m_network->settle(TestWait::boundMs, 300); }
+    bool settle() { return m_desk.settle(); }
 
     // Scrolls `area` from its top to its end by the wheel, the pointer over
     // its middle, and after each turn compares every card in view on the
@@ -291,7 +289,7 @@ class RealScreenTest : public QObject {
 
     void openDashboardAt(int width)
     {
-        m_window->resize(width, 1000);
+        m_desk.window()->resize(width, 1000);
         QTest::qWait(300);
         QVERIFY(settle());
     }
@@ -304,51 +302,21 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         m_shots = RealScreen::picturesFolder(QStringLiteral("real_screen"));
 
-        m_server = std::make_unique<DevServerProcess>();
-        QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
-        ApiConstants::setBaseUrl(m_server->baseUrl());
-        m_stores = TestStores::install();
-        m_network = std::make_unique<NetworkWatch>();
-        const DevServerLogin::Login login = awaitTask(
-            DevServerLogin::request(QStringLiteral("admin@varena.com.br"), QStringLiteral("varena123")));
-        QVERIFY(!login.token.isEmpty());
-        m_stores.credentials->values.insert(QStringLiteral("jwt_token"), login.token);
+        QVERIFY2(m_desk.startBackend(), qPrintable(m_desk.errorString()));
 
-        m_window = std::make_unique<MyApp>();
-        m_window->resize(1600, 1000);
-        m_window->move(0, 0);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(dashboard() && dashboard()->isVisible(), TestWait::boundMs);
-        // The pinned notices come up once over the home tab.
-        QDialog *carousel = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((carousel = [] {
-                                     for (QWidget *top : QApplication::topLevelWidgets())
-                                         if (top->isVisible() && top->inherits("PinnedNoticesCarouselDialog"))
-                                             return qobject_cast<QDialog *>(top);
-                                     return static_cast<QDialog *>(nullptr);
-                                 }()) != nullptr,
-                                 TestWait::boundMs);
-        carousel->reject();
-        QVERIFY(settle());
+        QVERIFY(m_desk.showWindow(QSize(1600, 1000)));
+        QVERIFY(m_desk.closePinnedNotices());
     }
 
     void cleanupTestCase()
     {
-        m_window.reset();
-        m_network.reset();
-        if (m_server)
-            m_server->stop();
+        m_desk.stop();
         qInfo("%d cards compared with themselves on the screen", m_checked);
     }
 
     void cleanup()
     {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
-                dialog->reject();
-        while (m_window->navigator()->depth() > 1)
-            m_window->navigator()->pop();
+        m_desk.closeDialogs();
         QTest::qWait(300);
     }
 
@@ -361,7 +329,7 @@ private Q_SLOTS:
         scrollThrough(dashboard()->scrollArea(), QStringLiteral("board_%1_page1").arg(width), 5);
         QAbstractButton *next = nullptr;
         for (auto *b : dashboard()->findChildren<QAbstractButton *>(QStringLiteral("nextPage")))
-            if (b->isVisible() && b->window() == m_window.get())
+            if (b->isVisible() && b->window() == m_desk.window())
                 next = b;
         QVERIFY(next);
         next->click();
@@ -374,9 +342,9 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         openDashboardAt(width);
-        m_window->navigator()->pushNamed(Routes::archivedNotices);
+        m_desk.window()->navigator()->pushNamed(Routes::archivedNotices);
         QScrollArea *scroll = nullptr;
-        QTRY_VERIFY((scroll = m_window->findChild<QScrollArea *>(QStringLiteral("archivedNoticesScroll"))) != nullptr
+        QTRY_VERIFY((scroll = m_desk.window()->findChild<QScrollArea *>(QStringLiteral("archivedNoticesScroll"))) != nullptr
                     && scroll->isVisible());
         scrollThrough(scroll, QStringLiteral("archive_%1").arg(width), 1);
     }
@@ -390,7 +358,7 @@ private Q_SLOTS:
         dashboard()->onNavItemTapped(DashboardScreen::inicial);
         QVERIFY(settle());
         for (const int w : {other, width}) {
-            m_window->resize(w, 1000);
+            m_desk.window()->resize(w, 1000);
             QTest::qWait(400);
         }
         scrollThrough(dashboard()->scrollArea(), QStringLiteral("home_resized_%1").arg(width), 4);
@@ -401,11 +369,11 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         openDashboardAt(width);
-        m_window->navigator()->pushNamed(Routes::listaDaVez);
+        m_desk.window()->navigator()->pushNamed(Routes::listaDaVez);
         QScrollArea *scroll = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
-                for (auto *s : m_window->findChildren<QScrollArea *>())
+                for (auto *s : m_desk.window()->findChildren<QScrollArea *>())
                     if (s->isVisible() && !s->findChildren<QWidget *>(QStringLiteral("periodCard")).isEmpty())
                         scroll = s;
                 return scroll != nullptr;
@@ -431,7 +399,7 @@ private Q_SLOTS:
         const QList<Medico> doctors = awaitTask(ApiService(ApiConstants::baseUrl()).fetchMedicos());
         const auto doctor = std::find_if(doctors.begin(), doctors.end(), [](const Medico &m) { return m.id == 1; });
         QVERIFY(doctor != doctors.end());
-        openDialog(m_window->navigator()->buildNamed(Routes::medicoDetails, QVariant::fromValue(*doctor)));
+        openDialog(m_desk.window()->navigator()->buildNamed(Routes::medicoDetails, QVariant::fromValue(*doctor)));
         checkDetails(QStringLiteral("doctor_%1").arg(width));
     }
 
@@ -444,7 +412,7 @@ private Q_SLOTS:
         const auto plan = std::find_if(plans.begin(), plans.end(),
                                        [](const Convenio &c) { return c.id == QStringLiteral("unimed-litoral"); });
         QVERIFY(plan != plans.end());
-        openDialog(m_window->navigator()->buildNamed(Routes::convenioDetails, QVariant::fromValue(*plan)));
+        openDialog(m_desk.window()->navigator()->buildNamed(Routes::convenioDetails, QVariant::fromValue(*plan)));
         checkDetails(QStringLiteral("plan_%1").arg(width));
     }
 
@@ -458,7 +426,7 @@ private Q_SLOTS:
         const auto plan = std::find_if(plans.begin(), plans.end(),
                                        [](const Convenio &c) { return c.id == QStringLiteral("unimed-litoral"); });
         QVERIFY(plan != plans.end());
-        openDialog(m_window->navigator()->buildNamed(Routes::convenioDetails, QVariant::fromValue(*plan)));
+        openDialog(m_desk.window()->navigator()->buildNamed(Routes::convenioDetails, QVariant::fromValue(*plan)));
         ExpandableDetailsDialog *details = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
@@ -515,18 +483,18 @@ private Q_SLOTS:
             QCOMPARE(reply.status, 201);
         }
         m_loginsAdded = true;
-        m_window->navigator()->pushNamed(Routes::convenioPasswords);
+        m_desk.window()->navigator()->pushNamed(Routes::convenioPasswords);
         QScrollArea *scroll = nullptr;
         (void)QTest::qWaitFor(
             [&] {
-                for (auto *s : m_window->findChildren<QScrollArea *>())
+                for (auto *s : m_desk.window()->findChildren<QScrollArea *>())
                     if (s->isVisible() && s->findChildren<QWidget *>(QStringLiteral("passwordCard")).size() >= 12)
                         scroll = s;
                 return scroll != nullptr;
             },
             40000);
         QVERIFY2(scroll, qPrintable(QStringLiteral("%1 login cards shown").arg(
-                             m_window->findChildren<QWidget *>(QStringLiteral("passwordCard")).size())));
+                             m_desk.window()->findChildren<QWidget *>(QStringLiteral("passwordCard")).size())));
         scrollThrough(scroll, QStringLiteral("passwords_%1").arg(width), 12);
     }
 
@@ -537,7 +505,7 @@ private:
     {
         auto *dialog = qobject_cast<QDialog *>(built);
         QVERIFY(dialog);
-        dialog->setParent(m_window.get(), dialog->windowFlags());
+        dialog->setParent(m_desk.window(), dialog->windowFlags());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
     }

@@ -12,6 +12,7 @@
 #include "support/devserver_process.h"
 #include "support/network_watch.h"
 #include "support/real_screen.h"
+#include "support/real_screen_desk.h"
 #include "support/test_env.h"
 
 #include "app/my_app.h"
@@ -69,17 +70,7 @@ const QString kLongEntry = QStringLiteral(
     "Comunicado sobre a reorganização completa das escalas de plantão de todas as unidades da clínica a partir do "
     "próximo mês");
 
-// The visible dialog of class `className` opened last, or null.
-QDialog *shownDialog(const char *className)
-{
-    QDialog *found = nullptr;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        auto *dialog = qobject_cast<QDialog *>(top);
-        if (dialog && dialog->isVisible() && dialog->inherits(className))
-            found = dialog;
-    }
-    return found;
-}
+using RealScreen::shownDialog;
 
 QString rectText(const QRect &r)
 {
@@ -161,15 +152,12 @@ Notice pinnedNotice(int id, const char *pdf)
 class RealScreenDialogsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<DevServerProcess> m_server;
-    std::unique_ptr<NetworkWatch> m_network;
-    std::unique_ptr<MyApp> m_window;
-    TestStores m_stores{};
+    RealScreen::Desk m_desk;
     QString m_shots;
 
-    DashboardScreen *dashboard() const { return m_window->findChild<DashboardScreen *>(); }
+    DashboardScreen *dashboard() const { return m_desk.dashboard(); }
 
-    bool settle() { return m_network->settle(TestWait::boundMs, 300); }
+    bool settle() { return m_desk.settle(); }
 
     void useWindowManager(bool wanted)
     {
@@ -186,10 +174,10 @@ class RealScreenDialogsTest : public QObject {
     void showWindowAt(QSize size)
     {
         // At the screen's corner (where a window manager leaves it, framed).
-        m_window->move(0, 0);
-        m_window->resize(size);
-        QTRY_COMPARE(m_window->size(), size);
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_desk.window()->move(0, 0);
+        m_desk.window()->resize(size);
+        QTRY_COMPARE(m_desk.window()->size(), size);
+        QVERIFY(QTest::qWaitForWindowExposed(m_desk.window()));
         QVERIFY(settle());
     }
 
@@ -259,7 +247,7 @@ class RealScreenDialogsTest : public QObject {
     {
         auto *carousel = new PinnedNoticesCarouselDialog(
             {pinnedNotice(1, "/uploads/noticias/calendario-vacinacao.pdf"), pinnedNotice(2, nullptr)},
-            m_window.get());
+            m_desk.window());
         carousel->setAttribute(Qt::WA_DeleteOnClose);
         carousel->open();
         return carousel;
@@ -275,7 +263,7 @@ class RealScreenDialogsTest : public QObject {
                            {kLongEntry, QStringLiteral("2")},
                            {QStringLiteral("Campanha de vacinação"), QStringLiteral("3")}});
         auto *save = new QPushButton(QStringLiteral("Salvar"));
-        auto *dialog = new StandardDialog(QStringLiteral("Adicionar Aviso"), field, {save}, 500, true, m_window.get());
+        auto *dialog = new StandardDialog(QStringLiteral("Adicionar Aviso"), field, {save}, 500, true, m_desk.window());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
         return dialog;
@@ -288,44 +276,20 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         m_shots = RealScreen::picturesFolder(QStringLiteral("real_screen_dialogs"));
 
-        m_server = std::make_unique<DevServerProcess>();
-        QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
-        ApiConstants::setBaseUrl(m_server->baseUrl());
-        m_stores = TestStores::install();
-        m_network = std::make_unique<NetworkWatch>();
-        const DevServerLogin::Login login = awaitTask(
-            DevServerLogin::request(QStringLiteral("admin@varena.com.br"), QStringLiteral("varena123")));
-        QVERIFY(!login.token.isEmpty());
-        m_stores.credentials->values.insert(QStringLiteral("jwt_token"), login.token);
+        QVERIFY2(m_desk.startBackend(), qPrintable(m_desk.errorString()));
 
-        m_window = std::make_unique<MyApp>();
-        m_window->resize(1600, 1000);
-        m_window->move(0, 0);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        QTRY_VERIFY(dashboard() && dashboard()->isVisible());
-        // The pinned notices come up once over the home tab.
-        QDialog *carousel = nullptr;
-        QTRY_VERIFY((carousel = shownDialog("PinnedNoticesCarouselDialog")) != nullptr);
-        carousel->reject();
-        QVERIFY(settle());
+        QVERIFY(m_desk.showWindow(QSize(1600, 1000)));
+        QVERIFY(m_desk.closePinnedNotices());
     }
 
     void cleanupTestCase()
     {
-        m_window.reset();
-        m_network.reset();
-        if (m_server)
-            m_server->stop();
+        m_desk.stop();
     }
 
     void cleanup()
     {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
-                dialog->reject();
-        while (m_window->navigator()->depth() > 1)
-            m_window->navigator()->pop();
+        m_desk.closeDialogs();
         QTRY_VERIFY(!QApplication::activeModalWidget());
     }
 
@@ -359,7 +323,7 @@ private Q_SLOTS:
             },
             "QFileDialog",
             [&](QDialog *picker) {
-                QString why = outside(picker->frameGeometry(), m_window.get(), true);
+                QString why = outside(picker->frameGeometry(), m_desk.window(), true);
                 if (why.isEmpty())
                     why = notOnTop(picker);
                 screen = keepScreen(QStringLiteral("file_picker_%1").arg(windowManager ? "openbox" : "bare"));
@@ -398,7 +362,7 @@ private Q_SLOTS:
         const auto inside = [&](QWidget *shown, bool centred) {
             QString why;
             const bool placed = QTest::qWaitFor([&] {
-                why = outside(shown->frameGeometry(), m_window.get(), centred);
+                why = outside(shown->frameGeometry(), m_desk.window(), centred);
                 return why.isEmpty();
             });
             const QString path = keepScreen(name);
@@ -414,7 +378,7 @@ private Q_SLOTS:
             QVERIFY2(why.isEmpty(), qPrintable(why));
             // Its buttons are on screen, inside the window.
             for (auto *button : preview->findChildren<QPushButton *>())
-                QVERIFY2(m_window->geometry().contains(globalRect(button)), qPrintable(button->text()));
+                QVERIFY2(m_desk.window()->geometry().contains(globalRect(button)), qPrintable(button->text()));
         } else if (kind == QLatin1String("file dialog")) {
             PrintSaveDialog *preview = openPreview();
             QVERIFY(QTest::qWaitForWindowExposed(preview));
@@ -422,7 +386,7 @@ private Q_SLOTS:
                 [&] { QMetaObject::invokeMethod(preview, &PrintSaveDialog::save, Qt::QueuedConnection); },
                 "QFileDialog",
                 [&](QDialog *files) {
-                    const QString why = outside(files->frameGeometry(), m_window.get(), true);
+                    const QString why = outside(files->frameGeometry(), m_desk.window(), true);
                     // The list's columns show their headings whole.
                     auto *list = files->findChild<QTreeView *>(QStringLiteral("treeView"));
                     for (int column = 0; why.isEmpty() && list && column < list->header()->count(); ++column) {
@@ -445,9 +409,9 @@ private Q_SLOTS:
             const QString why = inside(viewer, true);
             QVERIFY2(why.isEmpty(), qPrintable(why));
             QWidget *close = viewer->findChild<QToolButton *>(QStringLiteral("closeButton"));
-            QVERIFY(m_window->geometry().contains(globalRect(close)));
+            QVERIFY(m_desk.window()->geometry().contains(globalRect(close)));
         } else if (kind == QLatin1String("colour picker")) {
-            auto *form = new AddEditInfoDialog(MedicoDetailsController::itemOwner(1), std::nullopt, m_window.get());
+            auto *form = new AddEditInfoDialog(MedicoDetailsController::itemOwner(1), std::nullopt, m_desk.window());
             form->setAttribute(Qt::WA_DeleteOnClose);
             form->open();
             QVERIFY(QTest::qWaitForWindowExposed(form));
@@ -480,7 +444,7 @@ private Q_SLOTS:
             QString why;
             const bool placed = QTest::qWaitFor([&] {
                 const QRect shown = list->window()->frameGeometry();
-                why = outside(shown, m_window.get(), false);
+                why = outside(shown, m_desk.window(), false);
                 const QRect dialog = form->geometry();
                 if (why.isEmpty() && (shown.left() < dialog.left() || shown.right() > dialog.right()))
                     why = QStringLiteral("at %1, wider than the dialog at %2")
@@ -525,11 +489,11 @@ private Q_SLOTS:
         const int wide = dialog->frameGeometry().width();
         QVERIFY2(wide > 800, qPrintable(QString::number(wide)));
 
-        m_window->resize(800, 1000);
+        m_desk.window()->resize(800, 1000);
         QString why;
         const bool followed = QTest::qWaitFor([&] {
-            why = outside(dialog->frameGeometry(), m_window.get(), true);
-            return m_window->width() == 800 && why.isEmpty();
+            why = outside(dialog->frameGeometry(), m_desk.window(), true);
+            return m_desk.window()->width() == 800 && why.isEmpty();
         });
         const QString name = QStringLiteral("narrowed_%1_%2")
                                  .arg(kind, windowManager ? QStringLiteral("openbox") : QStringLiteral("bare"));
@@ -566,12 +530,12 @@ private Q_SLOTS:
         Q_EMIT editor->controller()->feedback(
             Feedback{QStringLiteral("Erro: Exception: Falha ao salvar o procedimento"), Feedback::Error});
         SnackBar *bar = nullptr;
-        QTRY_VERIFY((bar = SnackBar::current(m_window.get())) && bar->isVisible());
+        QTRY_VERIFY((bar = SnackBar::current(m_desk.window())) && bar->isVisible());
         QString why;
         const bool clear = QTest::qWaitFor([&] {
-            why = outside(bar->frameGeometry(), m_window.get(), false);
+            why = outside(bar->frameGeometry(), m_desk.window(), false);
             if (why.isEmpty())
-                why = outside(editor->frameGeometry(), m_window.get(), false);
+                why = outside(editor->frameGeometry(), m_desk.window(), false);
             if (why.isEmpty() && bar->frameGeometry().intersects(editor->frameGeometry()))
                 why = QStringLiteral("the message at %1 lies over the editor at %2")
                           .arg(rectText(bar->frameGeometry()), rectText(editor->frameGeometry()));

@@ -11,6 +11,7 @@
 #include "support/devserver_process.h"
 #include "support/network_watch.h"
 #include "support/real_screen.h"
+#include "support/real_screen_desk.h"
 #include "support/test_env.h"
 
 #include "app/my_app.h"
@@ -39,13 +40,7 @@ using RealScreen::keys;
 using RealScreen::pointAt;
 using RealScreen::screenPicture;
 
-QDialog *shownDialog(const char *className)
-{
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->inherits(className))
-            return qobject_cast<QDialog *>(top);
-    return nullptr;
-}
+using RealScreen::shownDialog;
 
 // The X window the X server gives the keyboard to (0 for none or the root).
 WId keyboardWindow()
@@ -75,10 +70,7 @@ QString nameOf(const QWidget *widget)
 class RealScreenFocusTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<DevServerProcess> m_server;
-    std::unique_ptr<NetworkWatch> m_network;
-    std::unique_ptr<MyApp> m_window;
-    TestStores m_stores{};
+    RealScreen::Desk m_desk;
     QString m_shots;
 
     // The shown one: the application root shows the sign-in screen itself
@@ -86,7 +78,7 @@ class RealScreenFocusTest : public QObject {
     template<typename T>
     T *shown() const
     {
-        for (T *widget : m_window->findChildren<T *>())
+        for (T *widget : m_desk.window()->findChildren<T *>())
             if (widget->isVisible())
                 return widget;
         return nullptr;
@@ -100,13 +92,13 @@ class RealScreenFocusTest : public QObject {
             QVERIFY2(RealScreen::screen()->startWindowManager(), "openbox did not take the screen");
         else
             RealScreen::screen()->stopWindowManager();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_desk.window()));
         // A manager that takes the screen frames the window and gives it no
         // keyboard: the window is brought forward, as the person would.
         if (on) {
-            QTRY_VERIFY(m_window->frameGeometry().top() < m_window->geometry().top());
-            m_window->activateWindow();
-            QTRY_VERIFY(hasKeyboard(m_window.get()));
+            QTRY_VERIFY(m_desk.window()->frameGeometry().top() < m_desk.window()->geometry().top());
+            m_desk.window()->activateWindow();
+            QTRY_VERIFY(hasKeyboard(m_desk.window()));
         }
     }
 
@@ -116,8 +108,8 @@ class RealScreenFocusTest : public QObject {
     {
         QTRY_VERIFY(loginForm() && loginForm()->isVisible());
         LoginFormCard *form = loginForm();
-        QVERIFY(pointAt(globalRect(m_window.get()).center()));
-        QTRY_COMPARE(m_window->focusWidget(), form->credentialField()->lineEdit());
+        QVERIFY(pointAt(globalRect(m_desk.window()).center()));
+        QTRY_COMPARE(m_desk.window()->focusWidget(), form->credentialField()->lineEdit());
         QVERIFY(RealScreen::type(QStringLiteral("admin@varena.com.br")));
         QTRY_COMPARE(form->credentialField()->text(), u"admin@varena.com.br"_qs);
         QVERIFY(keys({QStringLiteral("Tab")}));
@@ -134,7 +126,7 @@ class RealScreenFocusTest : public QObject {
     {
         dashboard()->header()->onMenuSelected(DashboardHeader::logoutEntry);
         QTRY_VERIFY(loginForm() && loginForm()->isVisible());
-        QVERIFY(m_network->settle(TestWait::boundMs, 300));
+        QVERIFY(m_desk.network()->settle(TestWait::boundMs, 300));
     }
 
     // The keyboard is with `dialog`: it is the active window and a letter
@@ -162,26 +154,15 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         m_shots = RealScreen::picturesFolder(QStringLiteral("real_screen_focus"));
 
-        m_server = std::make_unique<DevServerProcess>();
-        QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
-        ApiConstants::setBaseUrl(m_server->baseUrl());
         // Nobody signed in: the window starts at the sign-in form.
-        m_stores = TestStores::install();
-        m_network = std::make_unique<NetworkWatch>();
+        QVERIFY2(m_desk.startBackend(false), qPrintable(m_desk.errorString()));
 
-        m_window = std::make_unique<MyApp>();
-        m_window->resize(1600, 1000);
-        m_window->move(0, 0);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(m_desk.showWindow(QSize(1600, 1000)));
     }
 
     void cleanupTestCase()
     {
-        m_window.reset();
-        m_network.reset();
-        if (m_server)
-            m_server->stop();
+        m_desk.stop();
     }
 
     void cleanup()
@@ -211,10 +192,10 @@ private Q_SLOTS:
 
         QVERIFY(keys({QStringLiteral("Escape")}));
         QTRY_VERIFY(!carousel || !carousel->isVisible());
-        QTRY_VERIFY(hasKeyboard(m_window.get()));
+        QTRY_VERIFY(hasKeyboard(m_desk.window()));
         QWidget *focused = nullptr;
         QTRY_VERIFY((focused = QApplication::focusWidget()) != nullptr);
-        QVERIFY(m_window->isAncestorOf(focused));
+        QVERIFY(m_desk.window()->isAncestorOf(focused));
         QVERIFY(keys({QStringLiteral("Tab")}));
         QTRY_VERIFY2(QApplication::focusWidget() && QApplication::focusWidget() != focused,
                      qPrintable(QStringLiteral("Tab left the keyboard on %1").arg(nameOf(focused))));
@@ -233,9 +214,9 @@ private Q_SLOTS:
         useWindowManager(true);
         signInByKeyboard();
         QPointer<QDialog> carousel = shownDialog("PinnedNoticesCarouselDialog");
-        const QRect frame = m_window->frameGeometry();
-        QVERIFY2(frame.top() < m_window->geometry().top(), "the window has no title bar");
-        const QPoint titleBar(frame.left() + frame.width() / 3, (frame.top() + m_window->geometry().top()) / 2);
+        const QRect frame = m_desk.window()->frameGeometry();
+        QVERIFY2(frame.top() < m_desk.window()->geometry().top(), "the window has no title bar");
+        const QPoint titleBar(frame.left() + frame.width() / 3, (frame.top() + m_desk.window()->geometry().top()) / 2);
 
         // The pinned notices: the title bar, then a picture's viewer closed.
         QVERIFY(pointAt(titleBar));
@@ -257,7 +238,7 @@ private Q_SLOTS:
         QTRY_VERIFY(hasKeyboard(carousel));
         QVERIFY(keys({QStringLiteral("Escape")}));
         QTRY_VERIFY(!carousel || !carousel->isVisible());
-        QTRY_VERIFY(hasKeyboard(m_window.get()));
+        QTRY_VERIFY(hasKeyboard(m_desk.window()));
 
         // A modal form (the doctor form, as the doctors' section opens it).
         QPointer<QDialog> form = new AddMedicoDialog(std::nullopt, {}, dashboard());
@@ -265,7 +246,7 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::activeWindow(), form.data());
         QLineEdit *name = nullptr;
         QTRY_VERIFY((name = qobject_cast<QLineEdit *>(QApplication::focusWidget())) != nullptr);
-        const QPoint dimmed(frame.left() + 40, m_window->geometry().bottom() - 40);
+        const QPoint dimmed(frame.left() + 40, m_desk.window()->geometry().bottom() - 40);
         QVERIFY(!globalRect(form).contains(dimmed));
         const QPoint maximise(frame.right() - 26, titleBar.y());
         for (const auto &[where, at] : {std::pair{QStringLiteral("a click on the dimmed window"), dimmed},
@@ -276,11 +257,11 @@ private Q_SLOTS:
             keyboardWith(form, name, where);
             screenPicture().save(m_shots + QStringLiteral("/form_after_%1.png").arg(where.section(QLatin1Char(' '), -2)));
         }
-        QTRY_VERIFY(m_window->isMaximized());
+        QTRY_VERIFY(m_desk.window()->isMaximized());
         QVERIFY(keys({QStringLiteral("Escape")}));
         QTRY_VERIFY(!form || !form->isVisible());
-        QTRY_VERIFY(hasKeyboard(m_window.get()));
-        m_window->showNormal();
+        QTRY_VERIFY(hasKeyboard(m_desk.window()));
+        m_desk.window()->showNormal();
     }
 };
 

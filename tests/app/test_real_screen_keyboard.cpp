@@ -5,15 +5,11 @@
 // is looked for on the screen's own picture; the chat's contacts, the add
 // menu and the swap form's date field are worked from the keyboard.
 
-#include "support/await_task.h"
-#include "support/devserver_login.h"
-#include "support/devserver_process.h"
-#include "support/network_watch.h"
 #include "support/real_screen.h"
-#include "support/test_env.h"
+#include "support/real_screen_desk.h"
+#include "support/shown_dialog.h"
 
 #include "app/my_app.h"
-#include "utils/api_constants.h"
 #include "widgets/chat/chat_section.h"
 #include "widgets/common/speed_dial.h"
 #include "widgets/hr/rh_request_cards.h"
@@ -43,41 +39,22 @@ namespace {
 
 using RealScreen::globalRect;
 using RealScreen::keys;
+using RealScreen::differingPixels;
+using RealScreen::pictureUntil;
 using RealScreen::screenPicture;
-
-int differingPixels(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return -1;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return count;
-}
-
-template<typename T>
-T *visibleDialog()
-{
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *d = qobject_cast<T *>(top); d && d->isVisible())
-            return d;
-    return nullptr;
-}
+using RealScreen::settledPicture;
+using TestDialogs::shownDialog;
 
 } // namespace
 
 class RealScreenKeyboardTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<DevServerProcess> m_server;
-    std::unique_ptr<NetworkWatch> m_network;
-    std::unique_ptr<MyApp> m_window;
-    TestStores m_stores{};
+    RealScreen::Desk m_desk;
     QString m_shots;
 
-    DashboardScreen *dashboard() const { return m_window->findChild<DashboardScreen *>(); }
-    bool settle() { return m_network->settle(TestWait::boundMs, 300); }
+    DashboardScreen *dashboard() const { return m_desk.dashboard(); }
+    bool settle() { return m_desk.settle(); }
 
     // The window with the keyboard, with or without a window manager.
     void useWindowManager(bool with)
@@ -87,12 +64,12 @@ class RealScreenKeyboardTest : public QObject {
             QVERIFY2(screen->startWindowManager(), "openbox did not take the screen");
             // The manager takes the window over a moment after it took the
             // screen (a frame around it) and may move the keyboard then.
-            QTRY_VERIFY(m_window->frameGeometry().top() < m_window->geometry().top());
+            QTRY_VERIFY(m_desk.window()->frameGeometry().top() < m_desk.window()->geometry().top());
         } else {
             screen->stopWindowManager();
         }
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_desk.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_desk.window()));
         // The X server's keyboard goes where the pointer clicks: on the
         // window's own background, where nothing takes the focus.
         QVERIFY(RealScreen::pointAt(globalRect(dashboard()->header()).topLeft() + QPoint(2, 2)));
@@ -104,9 +81,9 @@ class RealScreenKeyboardTest : public QObject {
         // manager does late).
         int kept = 0;
         QVERIFY(QTest::qWaitFor([&] {
-            if (QApplication::activeWindow() != m_window.get()) {
+            if (QApplication::activeWindow() != m_desk.window()) {
                 kept = 0;
-                m_window->activateWindow();
+                m_desk.window()->activateWindow();
                 return false;
             }
             return ++kept >= 5;
@@ -132,35 +109,6 @@ class RealScreenKeyboardTest : public QObject {
         QVERIFY(settle());
     }
 
-    // The screen at `area` once two pictures in a row agree: what the X
-    // server shows after its last repaint.
-    static QImage settledPicture(const QRect &area)
-    {
-        QImage before = screenPicture(area);
-        for (int i = 0; i < 50; ++i) {
-            QTest::qWait(100);
-            QImage now = screenPicture(area);
-            if (now == before)
-                return now;
-            before = now;
-        }
-        return before;
-    }
-
-    // The screen around `control` until it differs from `before` (or, with
-    // `same`, until it is `before` again): the X server repaints in its own
-    // time.
-    QImage pictureUntil(QWidget *control, const QImage &before, bool same)
-    {
-        const QRect area = globalRect(control).adjusted(-4, -4, 4, 4);
-        QImage now = screenPicture(area);
-        for (int i = 0; i < 40 && (differingPixels(before, now) == 0) != same; ++i) {
-            QTest::qWait(100);
-            now = screenPicture(area);
-        }
-        return now;
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -168,50 +116,17 @@ private Q_SLOTS:
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(), "xdotool is not installed");
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         m_shots = RealScreen::picturesFolder(QStringLiteral("real_screen_keyboard"));
-        m_server = std::make_unique<DevServerProcess>();
-        QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
-        ApiConstants::setBaseUrl(m_server->baseUrl());
-        m_stores = TestStores::install();
-        m_network = std::make_unique<NetworkWatch>();
-        const DevServerLogin::Login login = awaitTask(
-            DevServerLogin::request(QStringLiteral("admin@varena.com.br"), QStringLiteral("varena123")));
-        QVERIFY(!login.token.isEmpty());
-        m_stores.credentials->values.insert(QStringLiteral("jwt_token"), login.token);
-
-        m_window = std::make_unique<MyApp>();
-        m_window->resize(1600, 1000);
-        m_window->move(0, 0);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(dashboard() && dashboard()->isVisible(), TestWait::boundMs);
-        QDialog *carousel = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((carousel = [] {
-                                     for (QWidget *top : QApplication::topLevelWidgets())
-                                         if (top->isVisible() && top->inherits("PinnedNoticesCarouselDialog"))
-                                             return qobject_cast<QDialog *>(top);
-                                     return static_cast<QDialog *>(nullptr);
-                                 }()) != nullptr,
-                                 TestWait::boundMs);
-        carousel->reject();
-        QVERIFY(settle());
+        QVERIFY2(m_desk.startBackend(), qPrintable(m_desk.errorString()));
+        QVERIFY(m_desk.showWindow(QSize(1600, 1000)));
+        QVERIFY(m_desk.closePinnedNotices());
     }
 
-    void cleanupTestCase()
-    {
-        m_window.reset();
-        m_network.reset();
-        if (m_server)
-            m_server->stop();
-        if (RealScreen::screen())
-            RealScreen::screen()->stopWindowManager();
-    }
+    void cleanupTestCase() { m_desk.stop(); }
 
     void cleanup()
     {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
-                dialog->reject();
-        QTRY_VERIFY(!visibleDialog<QDialog>());
+        m_desk.closeDialogs();
+        QTRY_VERIFY(!shownDialog());
     }
 
     // A Tab typed on the keyboard draws the mark around the control it
@@ -333,7 +248,7 @@ private Q_SLOTS:
         QVERIFY(swapRow);
         swapRow->click();
         ShiftSwapDialog *form = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((form = visibleDialog<ShiftSwapDialog>()) != nullptr, TestWait::boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT((form = shownDialog<ShiftSwapDialog>()) != nullptr, TestWait::boundMs);
         QVERIFY(QTest::qWaitForWindowActive(form));
         QVERIFY(focusByTab(form->oldDateField()));
         // The calendar runs modally, inside the key's handling: it is

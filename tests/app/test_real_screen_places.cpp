@@ -12,6 +12,7 @@
 #include "support/devserver_process.h"
 #include "support/network_watch.h"
 #include "support/real_screen.h"
+#include "support/real_screen_desk.h"
 #include "support/test_env.h"
 
 #include "app/my_app.h"
@@ -113,16 +114,13 @@ T *shownTop()
 class RealScreenPlacesTest : public QObject {
     Q_OBJECT
 
-    DevServerProcess m_server{DevServerProcess::Options{.faults = true}};
-    std::unique_ptr<NetworkWatch> m_network;
-    std::unique_ptr<MyApp> m_window;
+    RealScreen::Desk m_desk{DevServerProcess::Options{.faults = true}};
     QNetworkAccessManager m_control;
-    TestStores m_stores{};
     QString m_shots;
     int m_ownLogins = 0;
 
-    DashboardScreen *dashboard() const { return m_window->findChild<DashboardScreen *>(); }
-    bool settle() { return m_network->settle(TestWait::boundMs, 300); }
+    DashboardScreen *dashboard() const { return m_desk.dashboard(); }
+    bool settle() { return m_desk.settle(); }
 
     // The window at `width` (and `height`), with or without the window
     // manager, active: the user has been working in it, so a click gives
@@ -133,15 +131,15 @@ class RealScreenPlacesTest : public QObject {
         if (manager && !screen->hasWindowManager()) {
             QVERIFY2(screen->startWindowManager(), "openbox did not take the screen");
             // Mapped again, so that it manages the window: its title bar above it.
-            m_window->hide();
-            m_window->show();
-            QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+            m_desk.window()->hide();
+            m_desk.window()->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_desk.window()));
 
         }
         QVERIFY2(manager == screen->hasWindowManager(), "the rows without a window manager come first");
-        m_window->resize(width, height);
-        m_window->move(0, 0);
-        QTRY_VERIFY(qAbs(m_window->width() - width) < 4);
+        m_desk.window()->resize(width, height);
+        m_desk.window()->move(0, 0);
+        QTRY_VERIFY(qAbs(m_desk.window()->width() - width) < 4);
         QVERIFY(activate());
         QVERIFY(settle());
     }
@@ -153,15 +151,15 @@ class RealScreenPlacesTest : public QObject {
     // the window when the first click comes: a few tries.
     bool activate()
     {
-        for (int attempt = 0; attempt < 4 && !m_window->isActiveWindow(); ++attempt) {
-            QWidget *header = m_window->findChild<QWidget *>(QStringLiteral("dashboardHeader"));
+        for (int attempt = 0; attempt < 4 && !m_desk.window()->isActiveWindow(); ++attempt) {
+            QWidget *header = m_desk.window()->findChild<QWidget *>(QStringLiteral("dashboardHeader"));
             const QPoint at = header ? header->mapToGlobal(QPoint(header->width() / 2, header->height() / 2))
-                                     : m_window->mapToGlobal(QPoint(m_window->width() / 2, 30));
+                                     : m_desk.window()->mapToGlobal(QPoint(m_desk.window()->width() / 2, 30));
             if (!pointAt(at) || !RealScreen::click())
                 return false;
-            (void)QTest::qWaitFor([this] { return m_window->isActiveWindow(); }, 3000);
+            (void)QTest::qWaitFor([this] { return m_desk.window()->isActiveWindow(); }, 3000);
         }
-        return m_window->isActiveWindow();
+        return m_desk.window()->isActiveWindow();
     }
 
     bool clickOn(const QWidget *widget, QPoint at = QPoint(-1, -1))
@@ -178,7 +176,7 @@ class RealScreenPlacesTest : public QObject {
     }
     bool control(const QByteArray &method, const QByteArray &body = {})
     {
-        QNetworkRequest request(QUrl(m_server.baseUrl() + QStringLiteral("/__faults")));
+        QNetworkRequest request(QUrl(m_desk.server().baseUrl() + QStringLiteral("/__faults")));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         request.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
         std::unique_ptr<QNetworkReply> reply(m_control.sendCustomRequest(request, method, body));
@@ -194,7 +192,7 @@ class RealScreenPlacesTest : public QObject {
 
     QString snackText() const
     {
-        SnackBar *bar = SnackBar::current(m_window.get());
+        SnackBar *bar = SnackBar::current(m_desk.window());
         return bar ? bar->text() : QString();
     }
 
@@ -217,14 +215,7 @@ private Q_SLOTS:
     {
         QVERIFY2(RealScreen::screen(), "no X server for the suite");
         m_shots = RealScreen::picturesFolder(QStringLiteral("real_screen_places"));
-        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
-        ApiConstants::setBaseUrl(m_server.baseUrl());
-        m_stores = TestStores::install();
-        m_network = std::make_unique<NetworkWatch>();
-        const DevServerLogin::Login login = awaitTask(
-            DevServerLogin::request(QStringLiteral("admin@varena.com.br"), QStringLiteral("varena123")));
-        QVERIFY(!login.token.isEmpty());
-        m_stores.credentials->values.insert(QStringLiteral("jwt_token"), login.token);
+        QVERIFY2(m_desk.startBackend(), qPrintable(m_desk.errorString()));
 
         // A plan whose texts make its details page scroll, and logins of the
         // user's own (one deleted per row) under the shared ones.
@@ -247,39 +238,19 @@ private Q_SLOTS:
         }
         m_ownLogins = 12;
 
-        m_window = std::make_unique<MyApp>();
-        m_window->resize(1600, 960);
-        m_window->move(0, 0);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        QTRY_VERIFY(dashboard() && dashboard()->isVisible());
-        // The pinned notices come up once over the home tab.
-        QDialog *carousel = nullptr;
-        QTRY_VERIFY((carousel = [] {
-                         for (QWidget *top : QApplication::topLevelWidgets())
-                             if (top->isVisible() && top->inherits("PinnedNoticesCarouselDialog"))
-                                 return qobject_cast<QDialog *>(top);
-                         return static_cast<QDialog *>(nullptr);
-                     }()) != nullptr);
-        carousel->reject();
-        QVERIFY(settle());
+        QVERIFY(m_desk.showWindow(QSize(1600, 960)));
+        QVERIFY(m_desk.closePinnedNotices());
     }
 
     void cleanupTestCase()
     {
-        m_window.reset();
-        m_network.reset();
-        m_server.stop();
+        m_desk.stop();
     }
 
     void cleanup()
     {
         QVERIFY(control("DELETE"));
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
-                dialog->reject();
-        while (m_window->navigator()->depth() > 1)
-            m_window->navigator()->pop();
+        m_desk.closeDialogs();
         QVERIFY(settle());
     }
 
@@ -333,9 +304,9 @@ private:
                                        [](const Convenio &c) { return c.id == QStringLiteral("unimed-litoral"); });
         QVERIFY(plan != plans.end());
         auto *details = qobject_cast<ConvenioDetailsScreen *>(
-            m_window->navigator()->buildNamed(Routes::convenioDetails, QVariant::fromValue(*plan)));
+            m_desk.window()->navigator()->buildNamed(Routes::convenioDetails, QVariant::fromValue(*plan)));
         QVERIFY(details);
-        details->setParent(m_window.get(), details->windowFlags());
+        details->setParent(m_desk.window(), details->windowFlags());
         details->setAttribute(Qt::WA_DeleteOnClose);
         details->open();
         QTRY_VERIFY(details->reorderableList() && details->reorderableList()->count() >= 6);
@@ -414,9 +385,9 @@ private:
     void passwordListAfterADeletionAtItsFoot(int width, bool manager)
     {
         openAt(width, manager);
-        m_window->navigator()->pushNamed(Routes::convenioPasswords);
+        m_desk.window()->navigator()->pushNamed(Routes::convenioPasswords);
         QScrollArea *list = nullptr;
-        QTRY_VERIFY((list = m_window->findChild<QScrollArea *>(QStringLiteral("passwordsList"))) != nullptr
+        QTRY_VERIFY((list = m_desk.window()->findChild<QScrollArea *>(QStringLiteral("passwordsList"))) != nullptr
                     && list->isVisible());
         const auto cards = [&] {
             QList<QWidget *> shown;
@@ -440,7 +411,7 @@ private:
         BarWatch watch(bar);
         QVERIFY(clickOn(remove));
         QDialog *question = nullptr;
-        QTRY_VERIFY((question = m_window->findChild<QDialog *>(QStringLiteral("deletePasswordDialog"))) != nullptr
+        QTRY_VERIFY((question = m_desk.window()->findChild<QDialog *>(QStringLiteral("deletePasswordDialog"))) != nullptr
                     && question->isVisible());
         auto *confirm = question->findChild<QPushButton *>(QStringLiteral("confirm"));
         QVERIFY(confirm);
@@ -461,9 +432,9 @@ private:
     {
         // Short enough that the next request's buttons are out of view.
         openAt(width, manager, 520);
-        m_window->navigator()->pushNamed(Routes::rhShiftChange);
+        m_desk.window()->navigator()->pushNamed(Routes::rhShiftChange);
         RhShiftChangeScreen *screen = nullptr;
-        QTRY_VERIFY((screen = m_window->findChild<RhShiftChangeScreen *>()) != nullptr && screen->cards().size() >= 6);
+        QTRY_VERIFY((screen = m_desk.window()->findChild<RhShiftChangeScreen *>()) != nullptr && screen->cards().size() >= 6);
         QVERIFY(settle());
         QScrollArea *area = nullptr;
         for (QScrollArea *a : screen->findChildren<QScrollArea *>())
@@ -489,7 +460,7 @@ private:
         BarWatch watch(bar);
         QVERIFY(clickOn(approve));
         QDialog *question = nullptr;
-        QTRY_VERIFY((question = m_window->findChild<QDialog *>(QStringLiteral("approveDialog"))) != nullptr
+        QTRY_VERIFY((question = m_desk.window()->findChild<QDialog *>(QStringLiteral("approveDialog"))) != nullptr
                     && question->isVisible());
         auto *confirm = question->findChild<QPushButton *>(QStringLiteral("confirmButton"));
         QVERIFY(confirm);

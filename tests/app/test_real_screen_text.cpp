@@ -14,6 +14,7 @@
 #include "support/devserver_process.h"
 #include "support/network_watch.h"
 #include "support/real_screen.h"
+#include "support/real_screen_desk.h"
 #include "support/test_env.h"
 #include "support/text_recorder.h"
 
@@ -127,15 +128,12 @@ T *shown(QWidget *root, const QString &name = {})
 class RealScreenTextTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<DevServerProcess> m_server;
-    std::unique_ptr<NetworkWatch> m_network;
-    std::unique_ptr<MyApp> m_window;
-    TestStores m_stores{};
+    RealScreen::Desk m_desk;
     QString m_shots;
 
-    DashboardScreen *dashboard() const { return m_window->findChild<DashboardScreen *>(); }
+    DashboardScreen *dashboard() const { return m_desk.dashboard(); }
 
-    bool settle() { return m_network->settle(TestWait::boundMs, 300); }
+    bool settle() { return m_desk.settle(); }
 
     // The window `width` wide, framed by a window manager or not.
     void openAt(int width, bool manager)
@@ -145,8 +143,8 @@ class RealScreenTextTest : public QObject {
             QVERIFY2(screen->startWindowManager(), "openbox did not take the screen");
         else
             screen->stopWindowManager();
-        m_window->resize(width, manager ? 900 : 1000);
-        QTRY_COMPARE(m_window->width(), width);
+        m_desk.window()->resize(width, manager ? 900 : 1000);
+        QTRY_COMPARE(m_desk.window()->width(), width);
         QVERIFY(settle());
     }
 
@@ -154,8 +152,8 @@ class RealScreenTextTest : public QObject {
 
     void backToTheDashboard()
     {
-        while (m_window->navigator()->depth() > 1)
-            m_window->navigator()->pop();
+        while (m_desk.window()->navigator()->depth() > 1)
+            m_desk.window()->navigator()->pop();
     }
 
     // The area of the screen named `screen` once its content is shown.
@@ -172,16 +170,16 @@ class RealScreenTextTest : public QObject {
         };
         if (screen == QStringLiteral("home")) {
             tab(DashboardScreen::inicial);
-            waitFor([this] { return shown<ClampedText>(m_window.get(), QStringLiteral("statsTitle")); });
+            waitFor([this] { return shown<ClampedText>(m_desk.window(), QStringLiteral("statsTitle")); });
         } else if (screen == QStringLiteral("ranking")) {
             tab(DashboardScreen::rh);
             waitFor([this]() -> QWidget * {
-                auto *list = shown<QListView>(m_window.get(), QStringLiteral("rankingList"));
+                auto *list = shown<QListView>(m_desk.window(), QStringLiteral("rankingList"));
                 return list && list->model()->rowCount() > 0 ? list : nullptr;
             });
         } else if (screen == QStringLiteral("doctor strip") || screen == QStringLiteral("doctor list")) {
             tab(DashboardScreen::medicos);
-            auto *section = m_window->findChild<MedicosSectionRefactored *>();
+            auto *section = m_desk.window()->findChild<MedicosSectionRefactored *>();
             const bool list = screen == QStringLiteral("doctor list");
             waitFor([&]() -> QWidget * {
                 return section && section->shownCards() > 0 ? section : nullptr;
@@ -195,9 +193,9 @@ class RealScreenTextTest : public QObject {
             area = nullptr;
             waitFor([&]() -> QWidget * { return view->isVisible() && section->shownCards() > 0 ? view : nullptr; });
         } else if (screen == QStringLiteral("vacations")) {
-            m_window->navigator()->pushNamed(Routes::vacationControl);
+            m_desk.window()->navigator()->pushNamed(Routes::vacationControl);
             waitFor([this]() -> QWidget * {
-                auto *table = shown<QTableView>(m_window.get(), QStringLiteral("vacationTable"));
+                auto *table = shown<QTableView>(m_desk.window(), QStringLiteral("vacationTable"));
                 return table && table->model()->rowCount() > 0 ? table : nullptr;
             });
         }
@@ -211,15 +209,7 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         m_shots = RealScreen::picturesFolder(QStringLiteral("real_screen_text"));
 
-        m_server = std::make_unique<DevServerProcess>();
-        QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
-        ApiConstants::setBaseUrl(m_server->baseUrl());
-        m_stores = TestStores::install();
-        m_network = std::make_unique<NetworkWatch>();
-        const DevServerLogin::Login login = awaitTask(
-            DevServerLogin::request(QStringLiteral("admin@varena.com.br"), QStringLiteral("varena123")));
-        QVERIFY(!login.token.isEmpty());
-        m_stores.credentials->values.insert(QStringLiteral("jwt_token"), login.token);
+        QVERIFY2(m_desk.startBackend(), qPrintable(m_desk.errorString()));
         // A doctor whose name takes two lines of a card.
         const Json doctor = {{"nome", kLongDoctor.toStdString()},
                              {"iniciais", "ABCSM"},
@@ -233,41 +223,18 @@ private Q_SLOTS:
         const HttpReply created = awaitTask(postJson(QStringLiteral("/api/medicos"), doctor));
         QVERIFY2(created.status == 200 || created.status == 201, qPrintable(created.bodyUtf8()));
 
-        m_window = std::make_unique<MyApp>();
-        m_window->resize(1600, 1000);
-        m_window->move(0, 0);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(dashboard() && dashboard()->isVisible(), TestWait::boundMs);
-        // The pinned notices come up once over the home tab.
-        QDialog *carousel = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((carousel = [] {
-                                     for (QWidget *top : QApplication::topLevelWidgets())
-                                         if (top->isVisible() && top->inherits("PinnedNoticesCarouselDialog"))
-                                             return qobject_cast<QDialog *>(top);
-                                     return static_cast<QDialog *>(nullptr);
-                                 }()) != nullptr,
-                                 TestWait::boundMs);
-        carousel->reject();
-        QVERIFY(settle());
+        QVERIFY(m_desk.showWindow(QSize(1600, 1000)));
+        QVERIFY(m_desk.closePinnedNotices());
     }
 
     void cleanupTestCase()
     {
-        m_window.reset();
-        m_network.reset();
-        if (m_server)
-            m_server->stop();
-        if (RealScreen::screen())
-            RealScreen::screen()->stopWindowManager();
+        m_desk.stop();
     }
 
     void cleanup()
     {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
-                dialog->reject();
-        backToTheDashboard();
+        m_desk.closeDialogs();
     }
 
     // Titles and names that the screens do not draw as one line cut with
@@ -339,14 +306,14 @@ private Q_SLOTS:
         if (tab >= 0)
             dashboard()->onNavItemTapped(tab);
         else
-            m_window->navigator()->pushNamed(route);
+            m_desk.window()->navigator()->pushNamed(route);
         QVERIFY(settle());
         QStringList faults;
         // A layout pass that follows lands late on a loaded machine.
         (void)QTest::qWaitFor(
             [&] {
                 faults.clear();
-                for (PlainLabel *label : m_window->findChildren<PlainLabel *>()) {
+                for (PlainLabel *label : m_desk.window()->findChildren<PlainLabel *>()) {
                     const int spare = label->isVisible() && label->isElided() ? freeWidthBeside(label) : 0;
                     if (spare > 4)
                         faults << QStringLiteral("\"%1\" (%2 px to spare)").arg(label->shownText()).arg(spare);
@@ -373,12 +340,12 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(bool, manager);
         openAt(width, manager);
-        m_window->navigator()->pushNamed(Routes::escalaAdmin);
+        m_desk.window()->navigator()->pushNamed(Routes::escalaAdmin);
         QList<DutyGrid::DutyCell *> cells;
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 cells.clear();
-                for (DutyGrid::DutyCell *cell : m_window->findChildren<DutyGrid::DutyCell *>())
+                for (DutyGrid::DutyCell *cell : m_desk.window()->findChildren<DutyGrid::DutyCell *>())
                     if (cell->isVisible() && !cell->chips().isEmpty())
                         cells << cell;
                 return cells.size() >= 10;

@@ -1,0 +1,142 @@
+#include "support/real_screen_desk.h"
+
+#include "support/await_task.h"
+#include "support/devserver_login.h"
+#include "support/real_screen.h"
+
+#include "app/my_app.h"
+#include "utils/api_constants.h"
+#include "widgets/common/navigator.h"
+#include "widgets/shell/dashboard_screen.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+
+namespace RealScreen {
+
+Desk::Desk(DevServerProcess::Options options) : m_server(options) {}
+
+Desk::~Desk() { stop(); }
+
+bool Desk::startBackend(bool signedIn)
+{
+    if (!m_server.start()) {
+        m_error = m_server.errorString();
+        return false;
+    }
+    ApiConstants::setBaseUrl(m_server.baseUrl());
+    m_stores = TestStores::install();
+    m_network = std::make_unique<NetworkWatch>();
+    if (!signedIn)
+        return true;
+    const DevServerLogin::Login login = awaitTask(
+        DevServerLogin::request(QStringLiteral("admin@varena.com.br"), QStringLiteral("varena123")));
+    if (login.token.isEmpty()) {
+        m_error = QStringLiteral("the sample administrator could not sign in");
+        return false;
+    }
+    m_stores.credentials->values.insert(QStringLiteral("jwt_token"), login.token);
+    return true;
+}
+
+bool Desk::showWindow(QSize size)
+{
+    m_window = std::make_unique<MyApp>();
+    m_window->resize(size);
+    m_window->move(0, 0);
+    m_window->show();
+    return QTest::qWaitForWindowExposed(m_window.get());
+}
+
+DashboardScreen *Desk::dashboard() const
+{
+    return m_window ? m_window->findChild<DashboardScreen *>() : nullptr;
+}
+
+bool Desk::settle() { return m_network && m_network->settle(TestWait::boundMs, 300); }
+
+bool Desk::closePinnedNotices()
+{
+    if (!QTest::qWaitFor([this] { return dashboard() && dashboard()->isVisible(); }, TestWait::boundMs))
+        return false;
+    QDialog *carousel = nullptr;
+    if (!QTest::qWaitFor([&] { return (carousel = shownDialog("PinnedNoticesCarouselDialog")) != nullptr; },
+                         TestWait::boundMs))
+        return false;
+    carousel->reject();
+    return settle();
+}
+
+void Desk::closeDialogs()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
+            dialog->reject();
+    if (m_window) {
+        while (m_window->navigator()->depth() > 1)
+            m_window->navigator()->pop();
+    }
+}
+
+void Desk::stop()
+{
+    m_window.reset();
+    m_network.reset();
+    m_server.stop();
+    if (screen())
+        screen()->stopWindowManager();
+}
+
+QDialog *shownDialog(const char *className)
+{
+    QDialog *found = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(top);
+        if (dialog && dialog->isVisible() && dialog->inherits(className))
+            found = dialog;
+    }
+    return found;
+}
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return -1;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int column = 0; column < x.width(); ++column)
+            count += p[column] != q[column] ? 1 : 0;
+    }
+    return count;
+}
+
+QImage settledPicture(const QRect &area)
+{
+    QImage before = screenPicture(area);
+    for (int i = 0; i < 50; ++i) {
+        QTest::qWait(100);
+        QImage now = screenPicture(area);
+        if (now == before)
+            return now;
+        before = now;
+    }
+    return before;
+}
+
+QImage pictureUntil(const QWidget *widget, const QImage &before, bool same)
+{
+    const QRect area = globalRect(widget).adjusted(-4, -4, 4, 4);
+    QImage now = screenPicture(area);
+    for (int i = 0; i < 40 && (differingPixels(before, now) == 0) != same; ++i) {
+        QTest::qWait(100);
+        now = screenPicture(area);
+    }
+    return now;
+}
+
+} // namespace RealScreen

@@ -1,0 +1,90 @@
+#pragma once
+
+// The application as the real-screen suites drive it: a development backend
+// of the suite's own, the test stores, the network watched, and the main
+// window shown at the screen's corner.
+//
+//     RealScreen::Desk m_desk;
+//     void initTestCase()
+//     {
+//         QVERIFY2(m_desk.startBackend(), qPrintable(m_desk.errorString()));
+//         QVERIFY(m_desk.showWindow(QSize(1600, 1000)));
+//         QVERIFY(m_desk.closePinnedNotices());
+//     }
+//     void cleanupTestCase() { m_desk.stop(); }
+//     void cleanup() { m_desk.closeDialogs(); }
+
+#include "support/devserver_process.h"
+#include "support/network_watch.h"
+#include "support/test_env.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+class DashboardScreen;
+class MyApp;
+class QDialog;
+class QWidget;
+
+namespace RealScreen {
+
+class Desk {
+public:
+    explicit Desk(DevServerProcess::Options options = {});
+    ~Desk();
+
+    // The backend started and the client pointed at it, the test stores and
+    // the network watch installed; with `signedIn`, the sample
+    // administrator's token stored, so the window opens on the dashboard.
+    // False, with errorString(), when any step failed.
+    bool startBackend(bool signedIn = true);
+    // The main window made, at the screen's top-left corner, `size` large,
+    // shown and exposed.
+    bool showWindow(QSize size);
+    // The dashboard shown and the pinned notices it opens once over the home
+    // tab closed; the network settled.
+    bool closePinnedNotices();
+    // Every dialog the user sees rejected, and the navigator back on the
+    // dashboard.
+    void closeDialogs();
+    // The window, the network watch and the backend gone, the window manager
+    // stopped.
+    void stop();
+
+    QString errorString() const { return m_error; }
+    DevServerProcess &server() { return m_server; }
+    NetworkWatch *network() const { return m_network.get(); }
+    TestStores &stores() { return m_stores; }
+    MyApp *window() const { return m_window.get(); }
+    DashboardScreen *dashboard() const;
+    // No request under way for 300 ms (bounded by the tests' wait).
+    bool settle();
+
+private:
+    DevServerProcess m_server;
+    std::unique_ptr<NetworkWatch> m_network;
+    std::unique_ptr<MyApp> m_window;
+    TestStores m_stores{};
+    QString m_error;
+};
+
+// The top-level dialog of that class (by class name, as a suite that does
+// not include its header names it) that the user sees now, or null; of two,
+// the one made last.
+QDialog *shownDialog(const char *className);
+
+// Pixels that differ between two pictures of one size; -1 for two sizes.
+int differingPixels(const QImage &a, const QImage &b);
+// The screen at `area` once two pictures in a row agree: what the X server
+// shows after its last repaint.
+QImage settledPicture(const QRect &area);
+// The screen around `widget` (4 px beyond it) until it differs from
+// `before`, or, with `same`, until it is `before` again: the X server
+// repaints in its own time. What it shows last when that never happens.
+QImage pictureUntil(const QWidget *widget, const QImage &before, bool same);
+
+} // namespace RealScreen
