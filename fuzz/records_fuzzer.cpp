@@ -16,7 +16,7 @@
 #include "models/plans/convenio_password.h"
 #include "models/schedule/escala_medica_model.h"
 #include "models/schedule/horario_model.h"
-#include "models/info_item.h"
+#include "models/info_items/info_item.h"
 #include "models/tasks/kanban_model.h"
 #include "models/reception/lista_da_vez_model.h"
 #include "models/local_zone.h"
