@@ -297,15 +297,11 @@ class RealScreenTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(RealScreen::screen(), "no X server for the suite");
-        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(), "xdotool is not installed");
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        const QString why = RealScreen::whyNoScreen();
+        QVERIFY2(why.isEmpty(), qPrintable(why));
         m_shots = RealScreen::picturesFolder(QStringLiteral("real_screen"));
 
-        QVERIFY2(m_desk.startBackend(), qPrintable(m_desk.errorString()));
-
-        QVERIFY(m_desk.showWindow(QSize(1600, 1000)));
-        QVERIFY(m_desk.closePinnedNotices());
+        QVERIFY2(m_desk.open(), qPrintable(m_desk.errorString()));
     }
 
     void cleanupTestCase()

@@ -149,9 +149,8 @@ class RealScreenFocusTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(RealScreen::screen(), "no X server for the suite");
-        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(), "xdotool is not installed");
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        const QString why = RealScreen::whyNoScreen();
+        QVERIFY2(why.isEmpty(), qPrintable(why));
         m_shots = RealScreen::picturesFolder(QStringLiteral("real_screen_focus"));
 
         // Nobody signed in: the window starts at the sign-in form.

@@ -205,8 +205,8 @@ class RealScreenTextTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(RealScreen::screen(), "no X server for the suite");
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        const QString why = RealScreen::whyNoScreen();
+        QVERIFY2(why.isEmpty(), qPrintable(why));
         m_shots = RealScreen::picturesFolder(QStringLiteral("real_screen_text"));
 
         QVERIFY2(m_desk.startBackend(), qPrintable(m_desk.errorString()));

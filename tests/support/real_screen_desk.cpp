@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace RealScreen {
@@ -68,6 +70,21 @@ bool Desk::closePinnedNotices()
     return settle();
 }
 
+bool Desk::open(QSize size)
+{
+    if (!startBackend())
+        return false;
+    if (!showWindow(size)) {
+        m_error = QStringLiteral("the window was not shown");
+        return false;
+    }
+    if (!closePinnedNotices()) {
+        m_error = QStringLiteral("the dashboard and its pinned notices did not come up");
+        return false;
+    }
+    return true;
+}
+
 void Desk::closeDialogs()
 {
     for (QWidget *top : QApplication::topLevelWidgets())
@@ -86,6 +103,17 @@ void Desk::stop()
     m_server.stop();
     if (screen())
         screen()->stopWindowManager();
+}
+
+QString whyNoScreen()
+{
+    if (!screen())
+        return QStringLiteral("no X server for the suite");
+    if (QGuiApplication::platformName() != u"xcb")
+        return QStringLiteral("Qt runs on %1, not on the X server").arg(QGuiApplication::platformName());
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        return QStringLiteral("xdotool is not installed");
+    return {};
 }
 
 QDialog *shownDialog(const char *className)

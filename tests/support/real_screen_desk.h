@@ -7,9 +7,9 @@
 //     RealScreen::Desk m_desk;
 //     void initTestCase()
 //     {
-//         QVERIFY2(m_desk.startBackend(), qPrintable(m_desk.errorString()));
-//         QVERIFY(m_desk.showWindow(QSize(1600, 1000)));
-//         QVERIFY(m_desk.closePinnedNotices());
+//         const QString why = RealScreen::whyNoScreen();
+//         QVERIFY2(why.isEmpty(), qPrintable(why));
+//         QVERIFY2(m_desk.open(), qPrintable(m_desk.errorString()));
 //     }
 //     void cleanupTestCase() { m_desk.stop(); }
 //     void cleanup() { m_desk.closeDialogs(); }
@@ -48,6 +48,9 @@ public:
     // The dashboard shown and the pinned notices it opens once over the home
     // tab closed; the network settled.
     bool closePinnedNotices();
+    // The three above: signed in, the window `size` large on the dashboard,
+    // the pinned notices closed.
+    bool open(QSize size = QSize(1600, 1000));
     // Every dialog the user sees rejected, and the navigator back on the
     // dashboard.
     void closeDialogs();
@@ -71,6 +74,10 @@ private:
     TestStores m_stores{};
     QString m_error;
 };
+
+// Empty when the suite can drive a real screen (its X server, Qt on it,
+// xdotool); otherwise why it cannot.
+QString whyNoScreen();
 
 // The top-level dialog of that class (by class name, as a suite that does
 // not include its header names it) that the user sees now, or null; of two,
