@@ -483,8 +483,10 @@ private Q_SLOTS:
         QDialog *dialog = kind == QLatin1String("carousel") ? static_cast<QDialog *>(openCarousel())
                                                             : static_cast<QDialog *>(openPreview());
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        const int wide = dialog->frameGeometry().width();
-        QVERIFY2(wide > 800, qPrintable(QString::number(wide)));
+        // The window system sizes a framed dialog a moment after it is
+        // exposed (openbox on a loaded machine: still 1 px wide then).
+        int wide = 0;
+        QTRY_VERIFY2((wide = dialog->frameGeometry().width()) > 800, qPrintable(QString::number(wide)));
 
         m_desk.window()->resize(800, 1000);
         QString why;
