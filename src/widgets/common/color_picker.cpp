@@ -82,14 +82,33 @@ QString percentText(qreal share) { return QStringLiteral("%1%").arg(std::lround(
 
 QString degreesText(qreal hue) { return QStringLiteral("%1°").arg(std::lround(hue * 360) % 360); }
 
+// A control that marks its handle while it has the focus: drawn again
+// whenever the focus comes or goes.
+class FocusDrawn : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        update();
+        QWidget::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        update();
+        QWidget::focusOutEvent(event);
+    }
+};
+
 } // namespace
 
 // Saturation across, value up, for the chosen hue.
-class ColorPicker::Area : public QWidget {
+class ColorPicker::Area : public FocusDrawn {
 public:
     std::function<void(qreal saturation, qreal value)> moved;
 
-    explicit Area(QWidget *parent) : QWidget(parent)
+    explicit Area(QWidget *parent) : FocusDrawn(parent)
     {
         setObjectName(QStringLiteral("saturationValueArea"));
         setAccessibleName(QStringLiteral("Saturação e brilho"));
@@ -151,16 +170,6 @@ protected:
         QWidget::keyPressEvent(event);
     }
 
-    void focusInEvent(QFocusEvent *event) override
-    {
-        update();
-        QWidget::focusInEvent(event);
-    }
-    void focusOutEvent(QFocusEvent *event) override
-    {
-        update();
-        QWidget::focusOutEvent(event);
-    }
 
 private:
     void take(const QPointF &at)
@@ -175,12 +184,12 @@ private:
 
 // A horizontal track with a round handle: the hue (the colour circle
 // unrolled) or the opacity (the colour from see-through to solid).
-class ColorPicker::Slider : public QWidget {
+class ColorPicker::Slider : public FocusDrawn {
 public:
     enum class Kind { Hue, Opacity };
     std::function<void(qreal)> moved;
 
-    Slider(Kind kind, QWidget *parent) : QWidget(parent), m_kind(kind)
+    Slider(Kind kind, QWidget *parent) : FocusDrawn(parent), m_kind(kind)
     {
         setObjectName(kind == Kind::Hue ? QStringLiteral("hueSlider") : QStringLiteral("opacitySlider"));
         setAccessibleName(kind == Kind::Hue ? QStringLiteral("Matiz") : QStringLiteral("Opacidade"));
@@ -243,16 +252,6 @@ protected:
             return;
         }
         QWidget::keyPressEvent(event);
-    }
-    void focusInEvent(QFocusEvent *event) override
-    {
-        update();
-        QWidget::focusInEvent(event);
-    }
-    void focusOutEvent(QFocusEvent *event) override
-    {
-        update();
-        QWidget::focusOutEvent(event);
     }
 
 private:
