@@ -7,6 +7,7 @@
 // given the text it already shows (the parse and the comparison). Run by
 // hand (QT_QPA_PLATFORM=offscreen works); never part of CTest.
 
+#include "app/app_setup.h"
 #include "widgets/theme/theme.h"
 #include "utils/notice_markup.h"
 #include "widgets/notices/notice_content_editor.h"
@@ -62,7 +63,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(varena_assets);
-    Theme::apply(app);
+    AppSetup::applyLooksAndBehaviour(app);
 
     for (const int size : {5000, 50000}) {
         QWidget host;

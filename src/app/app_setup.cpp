@@ -1,5 +1,6 @@
 #include "app/app_setup.h"
 
+#include "widgets/behaviour/behaviour.h"
 #include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
 #include "platform/network_image_loader.h"
@@ -111,6 +112,12 @@ void loadFonts()
     }
 }
 
+void applyLooksAndBehaviour(QApplication &app)
+{
+    Theme::apply(app);
+    Behaviour::install();
+}
+
 void initialize(QApplication &app)
 {
     app.setApplicationName(QStringLiteral("Intranet Varena"));
@@ -120,7 +127,7 @@ void initialize(QApplication &app)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     ApiConstants::initialize();
     loadFonts();
-    Theme::apply(app);
+    applyLooksAndBehaviour(app);
     // Nothing the first screen shows needs these: they follow its first paint.
     new AfterFirstPaint(app, [&app] {
         // The login screen and the dashboard's header show the logo: it is

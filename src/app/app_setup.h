@@ -11,6 +11,10 @@ class QApplication;
 // on first use (IconFont).
 namespace AppSetup {
 void initialize(QApplication &app);
+// The theme's looks and the application-wide behaviours of windows and the
+// keyboard (Behaviour::install); initialize does it, and so do the suites
+// that show widgets.
+void applyLooksAndBehaviour(QApplication &app);
 // Loads the text faces of the assets (:/assets/fonts/Poppins-*.ttf) once.
 void loadFonts();
 // Qt's own texts (standard buttons, file and print dialogs, pickers) in pt-BR.

@@ -1,3 +1,4 @@
+#include "app/app_setup.h"
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
@@ -50,7 +51,7 @@ AuthWrapper *wrapperOf(MyApp &app) { return qobject_cast<AuthWrapper *>(app.navi
 class AppRootTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Theme::apply(*qApp); }
+    void initTestCase() { AppSetup::applyLooksAndBehaviour(*qApp); }
 
     void holdersAreRegisteredInOrderAndMadeOnFirstLookup()
     {

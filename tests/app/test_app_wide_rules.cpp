@@ -101,7 +101,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        Theme::apply(*qApp);
+        AppSetup::applyLooksAndBehaviour(*qApp);
     }
 
     // First of the suite, before anything shows the logo: the read on the

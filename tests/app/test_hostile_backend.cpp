@@ -5,6 +5,7 @@
 // that only slows the replies shows none, and once the fault is removed a
 // reload shows the data again with no error text anywhere.
 
+#include "app/app_setup.h"
 #include "support/await_task.h"
 #include "support/devserver_process.h"
 #include "support/network_watch.h"
@@ -134,7 +135,7 @@ class HostileBackendTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        Theme::apply(*qApp);
+        AppSetup::applyLooksAndBehaviour(*qApp);
         qApp->installEventFilter(&m_messages);
         QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
         m_network = std::make_unique<NetworkWatch>();

@@ -19,7 +19,7 @@
 #include "widgets/shell/dashboard_nav_bar.h"
 #include "widgets/shell/dashboard_screen.h"
 #include "widgets/swaps/shift_swap_dialog.h"
-#include "widgets/theme/focus_mark.h"
+#include "widgets/behaviour/focus_mark.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -112,7 +112,7 @@ const QStringList kCapabilityLayers{QStringLiteral("models"), QStringLiteral("se
                                     QStringLiteral("controllers"), QStringLiteral("widgets")};
 // The folders of those layers that are no capability: the widgets' floor,
 // whose tests are in common/.
-const QStringList kSourceFloors{QStringLiteral("common"), QStringLiteral("theme")};
+const QStringList kSourceFloors{QStringLiteral("common"), QStringLiteral("theme"), QStringLiteral("behaviour")};
 
 QStringList subfolders(const QString &path)
 {
@@ -168,7 +168,7 @@ QString capabilityOf(const QString &relative)
 }
 
 // A shared floor: a file at the top of a capability layer, or in
-// widgets/common/ or widgets/theme/.
+// widgets/common/, widgets/theme/ or widgets/behaviour/.
 bool onSharedFloor(const QString &relative)
 {
     const QStringList parts = relative.split(QLatin1Char('/'));
@@ -204,8 +204,57 @@ QSet<QString> allowedIncludes(const QString &docs)
     return allowed;
 }
 
+// The circles of three capabilities or more among the includes `made`
+// ("from>to" -> where), one line each: its capabilities from the first in
+// name order round to it again, and the include that makes each step.
+// Two capabilities that include each other are reported as a pair.
+QStringList longerCircles(const QMap<QString, QString> &made)
+{
+    QMap<QString, QStringList> next;
+    for (auto edge = made.cbegin(); edge != made.cend(); ++edge)
+        next[edge.key().section(QLatin1Char('>'), 0, 0)] << edge.key().section(QLatin1Char('>'), 1);
+    // The shortest way back to `start` from each capability it reaches,
+    // breadth first, through capabilities after `start` in name order only,
+    // so each circle is found once, from its first capability.
+    QStringList found;
+    QSet<QString> reported;
+    for (auto from = next.cbegin(); from != next.cend(); ++from) {
+        const QString start = from.key();
+        QMap<QString, QString> cameFrom;
+        QStringList queue{start};
+        QString last;
+        for (qsizetype i = 0; i < queue.size() && last.isEmpty(); ++i) {
+            for (const QString &to : next.value(queue.at(i))) {
+                if (to == start && queue.at(i) != start) {
+                    last = queue.at(i);
+                    break;
+                }
+                if (to > start && !cameFrom.contains(to)) {
+                    cameFrom.insert(to, queue.at(i));
+                    queue << to;
+                }
+            }
+        }
+        if (last.isEmpty())
+            continue;
+        QStringList circle{last};
+        while (circle.first() != start)
+            circle.prepend(cameFrom.value(circle.first(), start));
+        if (circle.size() < 3 || reported.contains(circle.join(QLatin1Char('>'))))
+            continue;
+        reported.insert(circle.join(QLatin1Char('>')));
+        QStringList steps;
+        for (qsizetype i = 0; i < circle.size(); ++i)
+            steps << made.value(circle.at(i) + QLatin1Char('>') + circle.at((i + 1) % circle.size()));
+        found << QStringLiteral("%1 -> %2: an include circle between capabilities (%3)")
+                     .arg(circle.join(QStringLiteral(" -> ")), start, steps.join(QStringLiteral("; ")));
+    }
+    return found;
+}
+
 // Every include of `srcRoot` that breaks the capability rule, one line each:
-// two capabilities that include each other, an include between two
+// two capabilities that include each other, a circle through three or more,
+// an include between two
 // capabilities that the table of `docs` does not list, a row of the table no
 // include makes, and a shared floor reaching into a capability.
 QStringList capabilityBreaches(const QString &srcRoot, const QString &docs)
@@ -257,6 +306,7 @@ QStringList capabilityBreaches(const QString &srcRoot, const QString &docs)
                          .arg(ends.at(0), ends.at(1), edge.value());
         }
     }
+    found << longerCircles(made);
     for (const QString &row : allowed)
         if (!made.contains(row))
             found << row.section(QLatin1Char('>'), 0, 0) + QStringLiteral(" -> ") + row.section(QLatin1Char('>'), 1)
@@ -390,6 +440,22 @@ private slots:
                                                      "a shared floor")));
         QVERIFY(found.at(5).startsWith(QLatin1String("widgets/theme/look.cpp:1: #include \"widgets/hr/rh_forms.h\": "
                                                      "a shared floor")));
+
+        // A circle through three capabilities whose every step is a row of
+        // the table.
+        QVERIFY(write(docs, "| From | To | Why |\n|---|---|---|\n| `hr` | `polls`, `ranking` | the page holds them |\n"
+                            "| `polls` | `chat` | a step |\n| `chat` | `hr` | the way back |\n"));
+        QVERIFY(plant(u"models/polls/poll_model.h"_qs, "#include \"models/chat/chat_model.h\"\n"));
+        QVERIFY(plant(u"controllers/chat/chat_controller.cpp"_qs, "#include \"widgets/hr/rh_forms.h\"\n"));
+        QVERIFY(plant(u"widgets/common/card.h"_qs, ""));
+        QVERIFY(plant(u"services/top_client.h"_qs, ""));
+        QVERIFY(plant(u"widgets/theme/look.cpp"_qs, ""));
+        const QStringList circle = capabilityBreaches(src, docs);
+        QCOMPARE(circle.size(), 1);
+        QVERIFY2(circle.first().startsWith(QLatin1String(
+                     "chat -> hr -> polls -> chat: an include circle between capabilities "
+                     "(controllers/chat/chat_controller.cpp:1: #include \"widgets/hr/rh_forms.h\"; ")),
+                 qPrintable(circle.first()));
 
         // Without its table the check refuses to pass.
         QVERIFY(capabilityBreaches(src, dir.path() + QStringLiteral("/missing.md"))

@@ -16,7 +16,7 @@
 #include "widgets/common/navigator.h"
 #include "widgets/chat/chat_section.h"
 #include "widgets/chat/chat_lists.h"
-#include "widgets/theme/focus_mark.h"
+#include "widgets/behaviour/focus_mark.h"
 #include "widgets/theme/theme.h"
 
 #include <QDir>

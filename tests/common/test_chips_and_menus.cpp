@@ -31,7 +31,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         AppSetup::loadFonts();
-        Theme::apply(*qApp);
+        AppSetup::applyLooksAndBehaviour(*qApp);
     }
 
     // A flow of chips: one wider than the whole line is given the line (no

@@ -6,6 +6,7 @@
 // to the window's first control when the opener is gone. A window activated
 // while a dialog holds it hands the activation on to that dialog.
 
+#include "app/app_setup.h"
 #include "support/keyboard.h"
 #include "support/signed_in.h"
 
@@ -228,7 +229,7 @@ class DialogFocusTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        Theme::apply(*qApp);
+        AppSetup::applyLooksAndBehaviour(*qApp);
         // The lists two forms load before they show their fields.
         m_signedIn.backend.on("GET", QStringLiteral("/api/ranking"),
                               FakeReply::json(200, R"([{"id":12,"name":"Ana","score":0}])"));

@@ -6,12 +6,13 @@
 // blocking or by exec(). Once the dialog closes, the window is as before.
 // Dialogs lie inside the application's window, centred on it, and follow it.
 
+#include "app/app_setup.h"
 #include "widgets/common/file_dialog.h"
 #include "widgets/schedule/multi_select_field.h"
 #include "widgets/common/print_save_dialog.h"
 #include "widgets/common/rounded_dialog.h"
 #include "widgets/common/standard_dialog.h"
-#include "widgets/theme/dialog_scrim.h"
+#include "widgets/behaviour/dialog_scrim.h"
 #include "widgets/theme/theme.h"
 
 #include <QApplication>
@@ -61,7 +62,7 @@ class DialogScrimTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Theme::apply(*qApp); }
+    void initTestCase() { AppSetup::applyLooksAndBehaviour(*qApp); }
 
     void everyModalDialogDimsItsWindowAndShowsItsEdge_data()
     {

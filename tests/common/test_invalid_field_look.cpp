@@ -2,6 +2,7 @@
 // in the error colour alike: a text field, a read-only one filled by a
 // picker (a date), a drop-down. Without the text the outline is neutral.
 
+#include "app/app_setup.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/text_field.h"
 #include "widgets/theme/theme.h"
@@ -36,7 +37,7 @@ bool outlinedInError(QWidget *box)
 class InvalidFieldLookTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Theme::apply(*qApp); }
+    void initTestCase() { AppSetup::applyLooksAndBehaviour(*qApp); }
 
     void invalidFieldsLookAlike_data()
     {

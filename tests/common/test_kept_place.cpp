@@ -4,6 +4,7 @@
 // is parked on what stays instead of being handed on (a scroll area around
 // would follow it), and a reload's ring keeps the room of what it replaces.
 
+#include "app/app_setup.h"
 #include "controllers/loadable.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/keep_place.h"
@@ -80,7 +81,7 @@ struct Page {
 class KeptPlaceTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Theme::apply(*qApp); }
+    void initTestCase() { AppSetup::applyLooksAndBehaviour(*qApp); }
 
     // Whatever piece takes the focused widget away, the focus stays on what
     // remains of the part and the page does not move.

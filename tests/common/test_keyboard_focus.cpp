@@ -3,16 +3,17 @@
 // nothing after a mouse click; and the fields that open a picker open it
 // from the keyboard as from the mouse.
 
+#include "app/app_setup.h"
 #include "support/signed_in.h"
 
 #include "controllers/swaps/shift_swap_form_controller.h"
 #include "platform/glyphs.h"
 #include "widgets/common/glyph_label.h"
-#include "widgets/common/picker_opener.h"
+#include "widgets/behaviour/picker_opener.h"
 #include "widgets/notices/add_notice_dialog.h"
 #include "widgets/shell/dashboard_nav_bar.h"
 #include "widgets/swaps/shift_swap_dialog.h"
-#include "widgets/theme/focus_mark.h"
+#include "widgets/behaviour/focus_mark.h"
 #include "widgets/theme/theme.h"
 
 #include <QAbstractButton>
@@ -124,7 +125,7 @@ struct Controls : SignedInWindow {
 class KeyboardFocusTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Theme::apply(*qApp); }
+    void initTestCase() { AppSetup::applyLooksAndBehaviour(*qApp); }
 
     // Each kind of control looks different once Tab gave it the focus, by
     // the ring around it; a mouse click on it draws nothing: the control

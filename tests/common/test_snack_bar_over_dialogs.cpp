@@ -3,6 +3,7 @@
 // usual place, beside it, or the dialog makes room), lands in the window when
 // the dialog closes, and goes with the window.
 
+#include "app/app_setup.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/standard_dialog.h"
@@ -24,7 +25,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        Theme::apply(*qApp);
+        AppSetup::applyLooksAndBehaviour(*qApp);
     }
 
     void snackBarRisesAboveAModalDialogAndStaysAfterIt()

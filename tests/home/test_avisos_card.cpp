@@ -1,6 +1,7 @@
 // The home tab's alerts card and the form "Adicionar Novo Aviso", as a
 // person sees them.
 
+#include "app/app_setup.h"
 #include "support/signed_in.h"
 
 #include "app/my_app.h"
@@ -67,7 +68,7 @@ class AvisosCardTest : public QObject {
 
 private Q_SLOTS:
     // The application's look: these cases read colours off the screen.
-    void initTestCase() { Theme::apply(*qApp); }
+    void initTestCase() { AppSetup::applyLooksAndBehaviour(*qApp); }
 
     void showsTheFirstThreeInOrder()
     {

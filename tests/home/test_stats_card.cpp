@@ -19,7 +19,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         AppSetup::loadFonts();
-        Theme::apply(*qApp);
+        AppSetup::applyLooksAndBehaviour(*qApp);
     }
     void cleanup() { Theme::setTextFactor(1.0); }
 

@@ -2,6 +2,7 @@
 // the tap's routing per type, the read mark sent before the count is asked
 // again, marking all read, deleting all, refreshing and closing.
 
+#include "app/app_setup.h"
 #include "support/recording_pdf_output.h"
 #include "support/signed_in.h"
 #include "support/wheel.h"
@@ -144,7 +145,7 @@ QList<int> idsOf(const NotificationListView *view)
 class NotificationBellTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Theme::apply(*qApp); }
+    void initTestCase() { AppSetup::applyLooksAndBehaviour(*qApp); }
 
     void loadsTheCountAndTheListAtOnce()
     {

@@ -3,6 +3,7 @@
 // search, the portal logins by role with a masked password copied whole,
 // and the media cards' titles and menus.
 
+#include "app/app_setup.h"
 #include "support/signed_in.h"
 
 #include "controllers/plans/convenio_details_controller.h"
@@ -71,7 +72,7 @@ class ConvenioDetailsScreenTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     // The application's look: these cases read colours off the screen.
-    void initTestCase() { Theme::apply(*qApp); }
+    void initTestCase() { AppSetup::applyLooksAndBehaviour(*qApp); }
 
     // Below 900 px of window the details fill it, once: a later resize does
     // not switch them; a framed box under 900 px inside shows one column.

@@ -1,6 +1,7 @@
 // The patient anticipation panel: it loads and shows its patients, and its
 // add dialog sends the patient and reports the outcome.
 
+#include "app/app_setup.h"
 #include "support/fake_url_opener.h"
 #include "support/shown_dialog.h"
 #include "support/signed_in.h"
@@ -136,7 +137,7 @@ class PatientAnticipationListTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     // The application's look: these cases read colours off the screen.
-    void initTestCase() { Theme::apply(*qApp); }
+    void initTestCase() { AppSetup::applyLooksAndBehaviour(*qApp); }
 
     void showsWhatTheBackendHolds_data()
     {

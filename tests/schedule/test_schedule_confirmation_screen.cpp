@@ -3,6 +3,7 @@
 // the anticipation tab. The checklist's rules by themselves are tested on
 // its controller.
 
+#include "app/app_setup.h"
 #include "support/signed_in.h"
 
 #include "app/my_app.h"
@@ -138,7 +139,7 @@ private Q_SLOTS:
         // Three hours behind UTC all year, so that "Z" times visibly move.
         qputenv("TZ", "<-03>3");
         tzset();
-        Theme::apply(*qApp);
+        AppSetup::applyLooksAndBehaviour(*qApp);
     }
 
     void daysAreRankedMondayToSunday()

@@ -2,6 +2,7 @@
 // list with its edit and delete actions, and the registration of a
 // substitute from today's duty, all driven against the fake backend.
 
+#include "app/app_setup.h"
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
@@ -138,7 +139,7 @@ void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton);
 class ShiftChangeRecordsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Theme::apply(*qApp); }
+    void initTestCase() { AppSetup::applyLooksAndBehaviour(*qApp); }
 
     // ------------------------------------------------------------ the record dialog
 

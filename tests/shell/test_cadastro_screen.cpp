@@ -1,3 +1,4 @@
+#include "app/app_setup.h"
 #include "support/fake_backend.h"
 #include "support/network_watch.h"
 #include "support/test_env.h"
@@ -71,7 +72,7 @@ const QByteArray kCreated = R"({"message":"Usuário cadastrado com sucesso!"})";
 class CadastroScreenTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Theme::apply(*qApp); }
+    void initTestCase() { AppSetup::applyLooksAndBehaviour(*qApp); }
 
     void validation_data()
     {

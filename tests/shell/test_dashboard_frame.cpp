@@ -2,6 +2,7 @@
 // the own profile, settings, signing out), the navigation bar, the
 // arrangement at each window width, and each section's page and scrolling.
 
+#include "app/app_setup.h"
 #include "support/dashboard_fixture.h"
 #include "support/pictures.h"
 #include "support/signed_in.h"
@@ -43,7 +44,7 @@ using DashboardFixture::profileJson;
 class DashboardFrameTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Theme::apply(*qApp); }
+    void initTestCase() { AppSetup::applyLooksAndBehaviour(*qApp); }
 
     void avatarShowsThePhotoOrTheInitials_data()
     {

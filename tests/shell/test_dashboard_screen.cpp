@@ -2,6 +2,7 @@
 // area by role, the add menu of each section and the dialogs it opens, the
 // chat contact handed over, and the HR badge's timer.
 
+#include "app/app_setup.h"
 #include "support/dashboard_fixture.h"
 #include "support/shown_dialog.h"
 #include "support/signed_in.h"
@@ -46,7 +47,7 @@ using TestDialogs::shownDialog;
 class DashboardScreenTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Theme::apply(*qApp); }
+    void initTestCase() { AppSetup::applyLooksAndBehaviour(*qApp); }
     void cleanup()
     {
         // No dialog outlives its test.

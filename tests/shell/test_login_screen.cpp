@@ -1,3 +1,4 @@
+#include "app/app_setup.h"
 #include "support/fake_backend.h"
 #include "support/keyboard.h"
 #include "support/test_env.h"
@@ -65,7 +66,7 @@ struct LoginFixture {
 class LoginScreenTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Theme::apply(*qApp); }
+    void initTestCase() { AppSetup::applyLooksAndBehaviour(*qApp); }
 
     void signInOpensTheDashboard()
     {

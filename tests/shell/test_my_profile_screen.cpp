@@ -2,6 +2,7 @@
 // avatar's sources, saving with its validators and the date turned back,
 // the saving guard, photo change and removal, and the password sheet.
 
+#include "app/app_setup.h"
 #include "support/fake_file_picker.h"
 #include "support/signed_in.h"
 
@@ -77,7 +78,7 @@ struct ProfileFixture : SignedInWindow {
 class MyProfileScreenTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Theme::apply(*qApp); }
+    void initTestCase() { AppSetup::applyLooksAndBehaviour(*qApp); }
 
     void loadFillsTheForm()
     {

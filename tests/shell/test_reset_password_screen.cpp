@@ -1,3 +1,4 @@
+#include "app/app_setup.h"
 #include "support/fake_backend.h"
 #include "support/test_env.h"
 
@@ -51,7 +52,7 @@ struct ResetFixture {
 class ResetPasswordScreenTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Theme::apply(*qApp); }
+    void initTestCase() { AppSetup::applyLooksAndBehaviour(*qApp); }
 
     void validation_data()
     {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/theme/wheel_guard.h"
+#include "widgets/behaviour/wheel_guard.h"
 
 #include <QApplication>
 #include <QWheelEvent>

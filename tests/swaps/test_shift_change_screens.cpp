@@ -3,6 +3,7 @@
 // approval (chips, the decision buttons and their arrangement, the refusal's
 // justification, the badge recount).
 
+#include "app/app_setup.h"
 #include "support/recording_pdf_output.h"
 #include "support/signed_in.h"
 
@@ -124,7 +125,7 @@ private Q_SLOTS:
     {
         qputenv("TZ", "<-03>3");
         tzset();
-        Theme::apply(*qApp);
+        AppSetup::applyLooksAndBehaviour(*qApp);
     }
 
     // ------------------------------------------------------------ the card

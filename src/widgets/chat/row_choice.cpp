@@ -1,6 +1,6 @@
 #include "widgets/chat/row_choice.h"
 
-#include "widgets/theme/focus_mark.h"
+#include "widgets/behaviour/focus_mark.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>

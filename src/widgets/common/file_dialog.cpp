@@ -1,6 +1,6 @@
 #include "widgets/common/file_dialog.h"
 
-#include "widgets/theme/dialog_place.h"
+#include "widgets/behaviour/dialog_place.h"
 
 #include <QFileDialog>
 #include <QEvent>

@@ -3,7 +3,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/theme/theme.h"
-#include "widgets/theme/wheel_guard.h"
+#include "widgets/behaviour/wheel_guard.h"
 #include "widgets/theme/layouts.h"
 
 #include <QHBoxLayout>

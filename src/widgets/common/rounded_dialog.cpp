@@ -1,7 +1,7 @@
 #include "widgets/common/rounded_dialog.h"
 
-#include "widgets/theme/dialog_place.h"
-#include "widgets/theme/dialog_scrim.h"
+#include "widgets/behaviour/dialog_place.h"
+#include "widgets/behaviour/dialog_scrim.h"
 #include "widgets/theme/theme.h"
 
 #include <QEvent>

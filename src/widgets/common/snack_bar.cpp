@@ -1,6 +1,6 @@
 #include "widgets/common/snack_bar.h"
 
-#include "widgets/theme/dialog_place.h"
+#include "widgets/behaviour/dialog_place.h"
 #include "widgets/theme/theme.h"
 #include "widgets/common/navigator.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/common/speed_dial.h"
 #include "widgets/common/hover_button.h"
-#include "widgets/theme/focus_mark.h"
+#include "widgets/behaviour/focus_mark.h"
 #include "widgets/theme/theme.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "widgets/common/standard_dialog.h"
 
-#include "widgets/theme/focus_keeper.h"
+#include "widgets/behaviour/focus_keeper.h"
 #include "widgets/theme/theme.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/icons.h"

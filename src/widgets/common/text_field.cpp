@@ -1,6 +1,6 @@
 #include "widgets/common/text_field.h"
 
-#include "widgets/theme/focus_mark.h"
+#include "widgets/behaviour/focus_mark.h"
 #include "widgets/theme/theme.h"
 #include "widgets/common/icons.h"
 #include "widgets/theme/layouts.h"

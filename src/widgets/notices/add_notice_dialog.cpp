@@ -15,7 +15,7 @@
 #include "widgets/common/text_field.h"
 #include "widgets/notices/notice_content_editor.h"
 #include "widgets/common/suggestion_popup.h"
-#include "widgets/theme/focus_mark.h"
+#include "widgets/behaviour/focus_mark.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 #include "widgets/common/form_dialog_frame.h"

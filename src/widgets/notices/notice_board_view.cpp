@@ -9,7 +9,7 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/notices/notice_image_dialog.h"
 #include "widgets/notices/notice_list_view.h"
-#include "widgets/notices/tab_chain.h"
+#include "widgets/behaviour/tab_chain.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 

@@ -9,7 +9,7 @@
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/markdown_view.h"
 #include "widgets/common/network_image_label.h"
-#include "widgets/notices/tab_chain.h"
+#include "widgets/behaviour/tab_chain.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 

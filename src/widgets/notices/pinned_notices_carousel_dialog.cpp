@@ -9,7 +9,7 @@
 #include "widgets/notices/pdf_viewer.h"
 #include "widgets/notices/notice_image_dialog.h"
 #include "widgets/notices/notice_card_content.h"
-#include "widgets/theme/dialog_place.h"
+#include "widgets/behaviour/dialog_place.h"
 #include "widgets/theme/layouts.h"
 #include "widgets/theme/theme.h"
 

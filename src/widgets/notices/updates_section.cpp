@@ -14,7 +14,7 @@
 #include "widgets/notices/notice_board_view.h"
 #include "widgets/notices/notice_list_view.h"
 #include "widgets/notices/notice_search_field.h"
-#include "widgets/notices/tab_chain.h"
+#include "widgets/behaviour/tab_chain.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 

@@ -16,7 +16,7 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/plans/switch_button.h"
 #include "widgets/common/wrapped_label.h"
-#include "widgets/theme/focus_keeper.h"
+#include "widgets/behaviour/focus_keeper.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 #include "widgets/common/form_dialog_frame.h"

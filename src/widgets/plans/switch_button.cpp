@@ -1,6 +1,6 @@
 #include "widgets/plans/switch_button.h"
 
-#include "widgets/theme/focus_mark.h"
+#include "widgets/behaviour/focus_mark.h"
 #include "widgets/theme/theme.h"
 
 #include <QPainter>

@@ -5,7 +5,7 @@
 #include "platform/icon_font.h"
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/loading_button.h"
-#include "widgets/common/picker_opener.h"
+#include "widgets/behaviour/picker_opener.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
 #include "widgets/theme/theme.h"

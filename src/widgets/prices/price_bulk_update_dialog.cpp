@@ -4,7 +4,7 @@
 #include "platform/glyphs.h"
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/glyph_label.h"
-#include "widgets/common/picker_opener.h"
+#include "widgets/behaviour/picker_opener.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 #include "widgets/prices/vigencia_line.h"

@@ -9,7 +9,7 @@
 #include "widgets/common/drag_tracker.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/load_state_view.h"
-#include "widgets/common/picker_opener.h"
+#include "widgets/behaviour/picker_opener.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/text_field.h"
 #include "widgets/common/doctor_combo_field.h"

@@ -12,7 +12,7 @@
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/load_state_view.h"
 #include "widgets/common/loading_button.h"
-#include "widgets/common/picker_opener.h"
+#include "widgets/behaviour/picker_opener.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/common/rounded_dialog.h"
 #include "widgets/common/snack_bar.h"

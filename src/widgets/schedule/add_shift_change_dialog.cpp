@@ -4,7 +4,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/common/app_alert_dialog.h"
-#include "widgets/common/picker_opener.h"
+#include "widgets/behaviour/picker_opener.h"
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/loading_button.h"

@@ -1,7 +1,7 @@
 #include "widgets/schedule/multi_select_field.h"
 
 #include "widgets/common/rounded_dialog.h"
-#include "widgets/theme/focus_mark.h"
+#include "widgets/behaviour/focus_mark.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 

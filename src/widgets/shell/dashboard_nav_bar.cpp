@@ -4,7 +4,7 @@
 #include "platform/glyphs.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/menu_icon_style.h"
-#include "widgets/theme/focus_mark.h"
+#include "widgets/behaviour/focus_mark.h"
 #include "widgets/theme/theme.h"
 #include "platform/clear_pixmap.h"
 

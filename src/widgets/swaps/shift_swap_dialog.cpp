@@ -5,7 +5,7 @@
 #include "widgets/common/date_picker_dialog.h"
 #include "widgets/common/form_fields.h"
 #include "widgets/common/loading_button.h"
-#include "widgets/common/picker_opener.h"
+#include "widgets/behaviour/picker_opener.h"
 #include "widgets/common/thin_progress_bar.h"
 #include "widgets/common/time_picker_dialog.h"
 #include "widgets/theme/theme.h"

@@ -1,14 +1,8 @@
 #include "widgets/theme/theme.h"
 
 #include "widgets/theme/card_shadow.h"
-#include "widgets/theme/dialog_place.h"
-#include "widgets/theme/dialog_scrim.h"
-#include "widgets/theme/focus_keeper.h"
-#include "widgets/theme/focus_mark.h"
 #include "widgets/theme/plain_label.h"
 #include "widgets/theme/popup_corners.h"
-#include "widgets/theme/wheel_guard.h"
-#include "widgets/theme/whole_rows.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -21,7 +15,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPointer>
 #include <QPushButton>
 #include <QFrame>
@@ -34,6 +30,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <future>
 #include <memory>
@@ -218,6 +215,22 @@ private:
         qreal before = 1.0;
     };
     QHash<const QObject *, Deferred> m_deferred;
+};
+
+// The application's style without a focus box of its own (the dotted
+// rectangle, Fusion's faint box on a tool button): the focus ring is the one
+// mark. Wrapping the style is the only way to reach the box the style draws
+// for itself inside a control, which the style sheet's "outline" does not.
+class StyleWithoutFocusBox : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element == PE_FrameFocusRect)
+            return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
 };
 
 QPointer<KindSizes> &kindSizes()
@@ -424,7 +437,7 @@ QString styleSheet()
 void apply(QApplication &app)
 {
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        app.setStyle(FocusMark::styleWithoutFocusBox(fusion));
+        app.setStyle(new StyleWithoutFocusBox(fusion));
     app.setPalette(palette());
     app.setFont(scaledFont(kAppPx, QFont::Normal));
     app.setStyleSheet(styleSheet());
@@ -432,13 +445,28 @@ void apply(QApplication &app)
         kindSizes() = new KindSizes(&app);
         app.installEventFilter(kindSizes());
     }
-    WheelGuard::install();
-    WholeRows::install();
     PopupCorners::install();
-    DialogScrim::install();
-    FocusMark::install();
-    DialogPlace::install();
-    FocusKeeper::install();
+}
+
+void paintFocusRing(QPainter &painter, const QRectF &outer, qreal radius)
+{
+    constexpr qreal red = 2;
+    constexpr qreal white = 1;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    const auto band = [&](qreal from, qreal width, const QColor &color) {
+        const qreal middle = from + width / 2;
+        const QRectF line = outer.adjusted(middle, middle, -middle, -middle);
+        if (line.width() <= 0 || line.height() <= 0)
+            return;
+        const qreal r = std::clamp(radius - middle, 0.0, std::min(line.width(), line.height()) / 2);
+        painter.setPen(QPen(color, width));
+        painter.drawRoundedRect(line, r, r);
+    };
+    band(0, red, brandRed);
+    band(red, white, Qt::white);
+    painter.restore();
 }
 
 void setTextFactor(qreal factor)

@@ -5,12 +5,14 @@
 #include <QObject>
 #include <QPalette>
 #include <QPixmap>
+#include <QRectF>
 
 class QApplication;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QListView;
+class QPainter;
 class QScrollArea;
 class QWidget;
 
@@ -80,13 +82,16 @@ void setTextFactor(qreal factor);
 int scaled(qreal px);
 
 // Palette, style (Fusion, without a focus box of its own), font and style
-// sheet on the application, the sizes by
-// kind, the wheel rule of the value fields (WheelGuard), whole entries and
-// rounded corners in drop-down lists (WholeRows, PopupCorners), the
-// dimmed window under every modal dialog (DialogScrim) and the mark of the
-// keyboard focus (FocusMark).
+// sheet on the application, the sizes by kind and the rounded corners of
+// popups (PopupCorners): the looks. The application-wide behaviours (the
+// focus and its mark, dialog places, the wheel rule) are installed beside
+// it, by Behaviour::install.
 void apply(QApplication &app);
 QPalette palette();
+// The mark of the keyboard focus along the inside of `outer`, whose corners
+// have `radius`: a band of the brand red, 2 px wide, with a 1 px white line
+// inside it (FocusMark puts it where the focus is).
+void paintFocusRing(QPainter &painter, const QRectF &outer, qreal radius);
 QString styleSheet();
 // "Poppins" when the face from the assets is loaded, else the default family.
 QString fontFamily();

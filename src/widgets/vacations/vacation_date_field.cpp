@@ -2,7 +2,7 @@
 
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/common/picker_opener.h"
+#include "widgets/behaviour/picker_opener.h"
 #include "widgets/common/row_button.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"

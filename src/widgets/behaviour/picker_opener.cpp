@@ -1,6 +1,6 @@
-#include "widgets/common/picker_opener.h"
+#include "widgets/behaviour/picker_opener.h"
 
-#include "widgets/theme/focus_mark.h"
+#include "widgets/behaviour/focus_mark.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

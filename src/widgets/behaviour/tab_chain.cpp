@@ -1,4 +1,4 @@
-#include "widgets/notices/tab_chain.h"
+#include "widgets/behaviour/tab_chain.h"
 
 #include <QWidget>
 

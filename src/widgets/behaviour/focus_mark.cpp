@@ -1,4 +1,4 @@
-#include "widgets/theme/focus_mark.h"
+#include "widgets/behaviour/focus_mark.h"
 
 #include "widgets/theme/theme.h"
 
@@ -13,7 +13,6 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QStyle>
 #include <QTextEdit>
 #include <QScrollArea>
@@ -29,31 +28,9 @@ const char *const kFocusInset = "varenaFocusInset";
 const char *const kFocusAround = "varenaFocusAround";
 const char *const kFocusPainted = "varenaFocusPainted";
 
-constexpr qreal kRedWidth = 2;
-constexpr qreal kWhiteWidth = 1;
 // How far the ring reaches out of the control where there is room: the red
-// and the white band.
+// and the white band (Theme::paintFocusRing).
 constexpr int kReach = 3;
-
-// The red band along the inside of `outer`, then the white line inside it.
-void paintBands(QPainter &p, const QRectF &outer, qreal radius)
-{
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(Qt::NoBrush);
-    const auto band = [&](qreal from, qreal width, const QColor &color) {
-        const qreal middle = from + width / 2;
-        const QRectF line = outer.adjusted(middle, middle, -middle, -middle);
-        if (line.width() <= 0 || line.height() <= 0)
-            return;
-        const qreal r = std::clamp(radius - middle, 0.0, std::min(line.width(), line.height()) / 2);
-        p.setPen(QPen(color, width));
-        p.drawRoundedRect(line, r, r);
-    };
-    band(0, kRedWidth, Theme::brandRed);
-    band(kRedWidth, kWhiteWidth, Qt::white);
-    p.restore();
-}
 
 // The ring beside the control, in the control's parent, above it.
 class FocusMarkRing : public QWidget {
@@ -75,7 +52,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        paintBands(p, QRectF(rect()), m_radius);
+        Theme::paintFocusRing(p, QRectF(rect()), m_radius);
     }
 
 private:
@@ -338,22 +315,6 @@ private:
     }
 };
 
-// The application's style without a focus box of its own (the dotted
-// rectangle, Fusion's faint box on a tool button): the ring is the one mark.
-// Wrapping the style is the only way to reach the box the style draws for
-// itself inside a control, which the style sheet's "outline" does not.
-class FocusMarkStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                       const QWidget *widget) const override
-    {
-        if (element == PE_FrameFocusRect)
-            return;
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-    }
-};
-
 QPointer<FocusMarkTracker> &tracker()
 {
     static QPointer<FocusMarkTracker> installed;
@@ -372,8 +333,6 @@ void install()
     tracker() = new FocusMarkTracker(app);
     app->installEventFilter(tracker());
 }
-
-QStyle *styleWithoutFocusBox(QStyle *base) { return new FocusMarkStyle(base); }
 
 void setShape(QWidget *control, qreal radius, QMargins inset)
 {
@@ -406,7 +365,7 @@ bool isShown(const QWidget *control)
     return t && control && t->marked == control && control->hasFocus();
 }
 
-void paintInside(QPainter &painter, const QRectF &shape, qreal radius) { paintBands(painter, shape, radius); }
+void paintInside(QPainter &painter, const QRectF &shape, qreal radius) { Theme::paintFocusRing(painter, shape, radius); }
 
 QWidget *ring()
 {

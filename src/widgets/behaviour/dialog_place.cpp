@@ -1,4 +1,4 @@
-#include "widgets/theme/dialog_place.h"
+#include "widgets/behaviour/dialog_place.h"
 
 #include <QApplication>
 #include <QDialog>

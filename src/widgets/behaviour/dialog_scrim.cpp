@@ -1,4 +1,4 @@
-#include "widgets/theme/dialog_scrim.h"
+#include "widgets/behaviour/dialog_scrim.h"
 
 #include <QCoreApplication>
 #include <QDialog>

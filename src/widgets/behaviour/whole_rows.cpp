@@ -1,10 +1,11 @@
-#include "widgets/theme/whole_rows.h"
+#include "widgets/behaviour/whole_rows.h"
 
 #include "widgets/theme/theme.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QListView>
 #include <QPointer>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "widgets/theme/wheel_guard.h"
+#include "widgets/behaviour/wheel_guard.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -4,7 +4,6 @@
 #include <QRectF>
 
 class QPainter;
-class QStyle;
 class QWidget;
 
 // The one mark of the keyboard focus, the theme's for every control: a ring
@@ -49,7 +48,7 @@ class QWidget;
 //     if (FocusMark::isShown(list) && index == list->currentIndex())
 //         FocusMark::paintInside(*painter, rowRect, 8);
 //
-// Theme::apply installs it.
+// Behaviour::install installs it; the theme draws it (Theme::paintFocusRing).
 namespace FocusMark {
 
 inline constexpr qreal round = -1;
@@ -58,10 +57,6 @@ inline constexpr qreal round = -1;
 inline constexpr const char *controlProperty = "focusControl";
 
 void install();
-// `base` (the application's style, owned by the result) drawing no focus
-// box of its own; Theme::apply sets it.
-QStyle *styleWithoutFocusBox(QStyle *base);
-
 // A field that is not written in but operated, as a button is (a read-only
 // field that opens a picker): it gets the ring instead of its outline.
 void setControl(QWidget *field);

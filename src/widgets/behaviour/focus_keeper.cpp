@@ -1,7 +1,7 @@
-#include "widgets/theme/focus_keeper.h"
+#include "widgets/behaviour/focus_keeper.h"
 
-#include "widgets/theme/dialog_place.h"
-#include "widgets/theme/dialog_scrim.h"
+#include "widgets/behaviour/dialog_place.h"
+#include "widgets/behaviour/dialog_scrim.h"
 
 #include <QApplication>
 #include <QDialog>

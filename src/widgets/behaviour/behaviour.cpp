@@ -1,0 +1,22 @@
+#include "widgets/behaviour/behaviour.h"
+
+#include "widgets/behaviour/dialog_place.h"
+#include "widgets/behaviour/dialog_scrim.h"
+#include "widgets/behaviour/focus_keeper.h"
+#include "widgets/behaviour/focus_mark.h"
+#include "widgets/behaviour/wheel_guard.h"
+#include "widgets/behaviour/whole_rows.h"
+
+namespace Behaviour {
+
+void install()
+{
+    WheelGuard::install();
+    WholeRows::install();
+    DialogScrim::install();
+    FocusMark::install();
+    DialogPlace::install();
+    FocusKeeper::install();
+}
+
+} // namespace Behaviour
