@@ -347,6 +347,11 @@ void setRingAround(QWidget *control, QWidget *around)
 
 void setPaintedByControl(QWidget *control) { control->setProperty(kFocusPainted, true); }
 
+QWidget *ringAround(const QWidget *control)
+{
+    return qobject_cast<QWidget *>(control->property(kFocusAround).value<QObject *>());
+}
+
 void setControl(QWidget *field)
 {
     if (field->property(controlProperty).toBool())

@@ -66,6 +66,9 @@ void setShape(QWidget *control, qreal radius, QMargins inset = {});
 // beside it) while `control` has the focus.
 void setRingAround(QWidget *control, QWidget *around);
 void setPaintedByControl(QWidget *control);
+// What the ring goes around while `control` has the focus (setRingAround),
+// or null when it goes around the control itself.
+QWidget *ringAround(const QWidget *control);
 
 // Whether `control` has the focus and the mark is to be seen on it.
 bool isShown(const QWidget *control);

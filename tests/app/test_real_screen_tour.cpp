@@ -1,0 +1,327 @@
+// The keyboard's tour of the whole application, as a person who works with
+// the keyboard alone makes it: every section of the dashboard, every screen
+// the navigator shows and every dialog the add menu, a floating "+" or a
+// named button opens, on a real X server, against the development backend,
+// signed in as the sample administrator. Each window's Tab cycle is walked
+// round once (KeyboardTour): every control a click reaches must be a stop,
+// each stop must look different with the focus, the stops must follow the
+// page, a card, row or tile must do something on Enter and on space, and a
+// dialog or screen that takes input must open with the keyboard in its
+// first field. The windows are found, not listed by their controls: a new
+// control on any of them is held to the same rules.
+
+#include "support/await_task.h"
+#include "support/keyboard_tour.h"
+#include "support/real_screen.h"
+#include "support/real_screen_desk.h"
+#include "support/shown_dialog.h"
+
+#include "app/my_app.h"
+#include "models/medico_model.h"
+#include "models/plans/convenio.h"
+#include "models/unidade_model.h"
+#include "services/api_service.h"
+#include "services/convenio_service.h"
+#include "utils/api_constants.h"
+#include "widgets/common/dashboard_section.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/floating_add_button.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/route_names.h"
+#include "widgets/shell/dashboard_screen.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+using RealScreen::screenPicture;
+
+// What each window's walk found wrong, as one message.
+QString report(const QStringList &faults)
+{
+    return QStringLiteral("\n  ") + faults.join(QStringLiteral("\n  "));
+}
+
+// The visible dialogs over the application, the one shown last at the end.
+QList<QDialog *> shownDialogs()
+{
+    QList<QDialog *> shown;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
+            shown << dialog;
+    return shown;
+}
+
+} // namespace
+
+class RealScreenTourTest : public QObject {
+    Q_OBJECT
+
+    RealScreen::Desk m_desk;
+    QString m_shots;
+    QList<Medico> m_medicos;
+    QList<Convenio> m_convenios;
+    QList<Unidade> m_unidades;
+
+    DashboardScreen *dashboard() const { return m_desk.dashboard(); }
+    Navigator *navigator() const { return m_desk.window()->navigator(); }
+
+    // Dialogs opened after `kept` closed, the navigator back at `depth`.
+    void putBack(const QList<QDialog *> &kept, int depth)
+    {
+        for (QDialog *dialog : shownDialogs())
+            if (!kept.contains(dialog))
+                dialog->reject();
+        while (navigator()->depth() > depth)
+            navigator()->pop();
+        QTest::qWait(50);
+    }
+
+    // The window's tour, with its faults given back as one list; `opened`
+    // for a window just opened (its first field is checked).
+    QStringList tourOf(QWidget *window, bool opened, const std::function<void()> &undo, const QString &shot)
+    {
+        QStringList faults;
+        QPointer<QWidget> atOpen;
+        if (opened) {
+            if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, TestWait::boundMs))
+                faults << QStringLiteral("the window does not take the keyboard when it opens");
+            QTest::qWait(100);
+            atOpen = QApplication::focusWidget();
+            if (const QString fault = KeyboardTour::firstFieldFault(window); !fault.isEmpty())
+                faults << fault;
+        }
+        KeyboardTour tour(window);
+        if (!tour.walk())
+            faults << tour.walkFaults();
+        faults << tour.reachFaults() << tour.markFaults() << tour.orderFaults();
+        if (opened) {
+            QWidget *first = tour.firstField();
+            if (first && atOpen != first && (!atOpen || atOpen->focusProxy() != first) && first->focusProxy() != atOpen)
+                faults << QStringLiteral("opens with the keyboard on %1; its first field is %2")
+                              .arg(KeyboardTour::describe(atOpen), KeyboardTour::describe(first));
+        }
+        faults << tour.activationFaults(undo);
+        if (!faults.isEmpty())
+            screenPicture().save(m_shots + QLatin1Char('/') + shot + QStringLiteral(".png"));
+        return faults;
+    }
+
+    void openSection(int index)
+    {
+        dashboard()->onNavItemTapped(index);
+        QVERIFY(m_desk.settle());
+        if (QScrollBar *bar = dashboard()->scrollArea()->verticalScrollBar())
+            bar->setValue(0);
+        QTest::qWait(200);
+    }
+
+    // The dialog `open` shows over the window, once it is active.
+    QDialog *dialogOpenedBy(const std::function<void()> &open)
+    {
+        const QList<QDialog *> before = shownDialogs();
+        open();
+        QDialog *dialog = nullptr;
+        const bool opened = QTest::qWaitFor([&] {
+            for (QDialog *shown : shownDialogs())
+                if (!before.contains(shown))
+                    dialog = shown;
+            return dialog != nullptr;
+        }, 3000);
+        if (opened)
+            m_desk.settle();
+        return dialog;
+    }
+
+    void tourDialog(QDialog *dialog, const QString &name)
+    {
+        QVERIFY2(dialog, qPrintable(name + QStringLiteral(": no dialog opened")));
+        const QList<QDialog *> kept = shownDialogs();
+        const int depth = navigator()->depth();
+        const QStringList faults = tourOf(dialog, true, [&] { putBack(kept, depth); }, name);
+        QVERIFY2(faults.isEmpty(), qPrintable(name + report(faults)));
+    }
+
+    // The rows of a table of screens, by route.
+    static void screenRows(const QStringList &routes)
+    {
+        QTest::addColumn<QString>("route");
+        for (const QString &route : routes)
+            QTest::addRow("%s", qPrintable(route)) << route;
+    }
+    void tourScreen(const QString &route)
+    {
+        QVariant argument;
+        if (route == Routes::horariosAdmin)
+            argument = QVariant::fromValue(m_unidades);
+        else if (route == Routes::myProfile)
+            argument = dashboard()->userId();
+        QVERIFY(navigator()->pushNamed(route, argument));
+        const int depth = navigator()->depth();
+        QVERIFY(m_desk.settle());
+        QTest::qWait(300);
+        const QStringList faults = tourOf(m_desk.window(), true, [&] { putBack({}, depth); },
+                                          QStringLiteral("screen_") + route.mid(1));
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString why = RealScreen::whyNoScreen();
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        m_shots = RealScreen::picturesFolder(QStringLiteral("real_screen_tour"));
+        QVERIFY2(m_desk.open(), qPrintable(m_desk.errorString()));
+        m_medicos = awaitTask(ApiService(ApiConstants::baseUrl()).fetchMedicos());
+        m_unidades = awaitTask(ApiService(ApiConstants::baseUrl()).fetchUnidades());
+        m_convenios = awaitTask(ConvenioService(ApiConstants::baseUrl()).fetchConvenios());
+        QVERIFY(!m_medicos.isEmpty());
+        QVERIFY(!m_convenios.isEmpty());
+    }
+
+    void cleanupTestCase() { m_desk.stop(); }
+
+    void cleanup()
+    {
+        m_desk.closeDialogs();
+        QTRY_VERIFY(shownDialogs().isEmpty());
+    }
+
+    // Every section of the dashboard, in the main window.
+    void sections_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int index = 0; index <= DashboardScreen::admin; ++index)
+            QTest::addRow("%s", qPrintable(index < DashboardScreen::navLabels.size()
+                                               ? QStringLiteral("%1 %2").arg(index).arg(DashboardScreen::navLabels.value(index))
+                                               : QStringLiteral("%1").arg(index)))
+                << index;
+    }
+    void sections()
+    {
+        QFETCH(int, index);
+        openSection(index);
+        QWidget *window = m_desk.window();
+        const QStringList faults = tourOf(window, false, [&] {
+            putBack({}, 1);
+            if (dashboard()->selectedSection() != index)
+                dashboard()->onNavItemTapped(index);
+        }, QStringLiteral("section_%1").arg(index));
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    // Every screen the navigator shows over the dashboard, in two halves
+    // (the suite runs as shares of its functions).
+    void screens_data()
+    {
+        screenRows({Routes::shiftChangeRequests, Routes::rhShiftChange, Routes::scheduleConfirmation,
+                    Routes::escalaAdmin, Routes::listaDaVez, Routes::archivedNotices, Routes::archivedPolls,
+                    Routes::headsetControl, Routes::kanban, Routes::archivedTasks, Routes::anki,
+                    Routes::vacationControl});
+    }
+    void screens()
+    {
+        QFETCH(QString, route);
+        tourScreen(route);
+    }
+    void moreScreens_data()
+    {
+        screenRows({Routes::vacationCalendar, Routes::convenioPasswords, Routes::horariosAdmin, Routes::myProfile,
+                    Routes::settings, Routes::userManagement, Routes::roleManagement, Routes::unidadesAdmin,
+                    Routes::departmentManagement, Routes::rankingHistory, Routes::anonymousSuggestions,
+                    Routes::registration});
+    }
+    void moreScreens()
+    {
+        QFETCH(QString, route);
+        tourScreen(route);
+    }
+
+    // Every entry of the add menu, in the section that offers it.
+    void addMenu_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("entry");
+        for (int index = 0; index <= DashboardScreen::admin; ++index) {
+            auto *section = dynamic_cast<DashboardSection *>(dashboard() ? dashboard()->section(index) : nullptr);
+            const QList<SectionAction> actions = section ? section->addActions() : QList<SectionAction>();
+            for (int entry = 0; entry < actions.size(); ++entry)
+                QTest::addRow("%d %s", index, qPrintable(actions.at(entry).label)) << index << entry;
+        }
+    }
+    void addMenu()
+    {
+        QFETCH(int, index);
+        QFETCH(int, entry);
+        openSection(index);
+        auto *section = dynamic_cast<DashboardSection *>(dashboard()->section(index));
+        QVERIFY(section);
+        const QList<SectionAction> actions = section->addActions();
+        QVERIFY(entry < actions.size());
+        const int depth = navigator()->depth();
+        QDialog *dialog = dialogOpenedBy([&] { actions.at(entry).run(); });
+        if (!dialog && navigator()->depth() > depth) {
+            // An entry that opens a screen ("Gerenciar Escala").
+            QVERIFY(m_desk.settle());
+            const QStringList faults = tourOf(m_desk.window(), true, [&] { putBack({}, navigator()->depth()); },
+                                              QStringLiteral("add_%1_%2").arg(index).arg(entry));
+            QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+            return;
+        }
+        tourDialog(dialog, QStringLiteral("add_%1_%2").arg(index).arg(entry));
+    }
+
+    // The dialog each screen's floating "+" opens.
+    void floatingAdd_data()
+    {
+        QTest::addColumn<QString>("route");
+        for (const QString &route : {Routes::kanban, Routes::vacationControl, Routes::convenioPasswords,
+                                     Routes::roleManagement, Routes::unidadesAdmin, Routes::departmentManagement,
+                                     Routes::horariosAdmin})
+            QTest::addRow("%s", qPrintable(route)) << route;
+    }
+    void floatingAdd()
+    {
+        QFETCH(QString, route);
+        QVERIFY(navigator()->pushNamed(route, route == Routes::horariosAdmin ? QVariant::fromValue(m_unidades)
+                                                                              : QVariant()));
+        QVERIFY(m_desk.settle());
+        FloatingAddButton *add = nullptr;
+        QTRY_VERIFY((add = navigator()->currentWidget()->findChild<FloatingAddButton *>()) != nullptr
+                    && add->isVisible());
+        tourDialog(dialogOpenedBy([&] { add->click(); }), QStringLiteral("plus_") + route.mid(1));
+    }
+
+    // Dialogs opened as the directory and the plans open them.
+    void details_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("doctor") << Routes::medicoDetails;
+        QTest::newRow("plan") << Routes::convenioDetails;
+    }
+    void details()
+    {
+        QFETCH(QString, route);
+        const QVariant argument = route == Routes::medicoDetails ? QVariant::fromValue(m_medicos.first())
+                                                                 : QVariant::fromValue(m_convenios.first());
+        QDialog *dialog = dialogOpenedBy([&] {
+            auto *built = qobject_cast<QDialog *>(navigator()->buildNamed(route, argument));
+            if (!built)
+                return;
+            built->setParent(m_desk.window(), built->windowFlags());
+            DialogRunner::open(built, dashboard(), {}, true);
+        });
+        tourDialog(dialog, QStringLiteral("details_") + route.mid(1));
+    }
+};
+
+int main(int argc, char *argv[]) { return RealScreen::exec<RealScreenTourTest>(argc, argv, __FILE__); }
+
+#include "test_real_screen_tour.moc"

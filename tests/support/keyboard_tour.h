@@ -1,0 +1,90 @@
+#pragma once
+
+// A walk of the whole Tab cycle of a window, as a person working with the
+// keyboard alone makes it, and what it proves about the window:
+//
+// - reach: every visible, enabled control that reacts to a click (a button
+//   of any kind, a field, a list, a tab bar, a slider, a link, any widget
+//   that shows the pointing hand) is a stop of the cycle, or the focus proxy
+//   of one, or what a stop's ring goes around, or lies inside a stop without
+//   being a control of its own (a label in a card);
+// - the mark: each stop draws a different picture on the screen with the
+//   focus than without it (the ring, a field's outline, a row's mark);
+// - the order: the stops follow the page, top to bottom and left to right
+//   in each row, a column to the right only after the one before it,
+//   round once (floating buttons stand apart);
+// - activation: a focused card, row or tile (a stop with widgets inside it)
+//   does something on Enter and on space: a window, a menu or a screen
+//   opens, the page changes, or a request leaves;
+// - a dialog opens with the keyboard in its first field: a letter typed at
+//   once lands there, after the text it holds.
+//
+//     KeyboardTour tour(window);
+//     tour.walk();
+//     const QStringList faults = tour.reachFaults() + tour.markFaults() + tour.orderFaults();
+//
+// Keys go to the focused widget through the application (its filters see
+// them as they see a person's). Pictures are the screen's own.
+
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+class KeyboardTour {
+public:
+    struct Stop {
+        QPointer<QWidget> widget;
+        QString name;     // class, object name and text, for messages
+        QRect place;      // in the window, as laid out before any scrolling
+        bool floating = false;
+        // The screen around the stop with the focus on it and without.
+        int markPixels = -1;
+        bool inView = true;
+    };
+
+    explicit KeyboardTour(QWidget *window);
+
+    // Tabs round the window's cycle from where its focus is (or from its
+    // first stop) until the cycle closes; false, with walkFaults(), when it
+    // does not (a stop that keeps Tab, the focus leaving the window, more
+    // than `limit` stops).
+    bool walk(int limit = 600);
+
+    const QList<Stop> &stops() const { return m_stops; }
+    QStringList walkFaults() const { return m_walkFaults; }
+    QStringList reachFaults() const;
+    QStringList markFaults() const;
+    QStringList orderFaults() const;
+
+    // Enter, then space, on each focused card, row or tile (at most
+    // `perKind` of one class): each must do something. `undo` puts the
+    // window back as it was after each key (closes what opened, goes back).
+    QStringList activationFaults(const std::function<void()> &undo, int perKind = 1);
+
+    // The window's first field (the first stop, in the page's order, that is
+    // written in or chosen from), or null.
+    QWidget *firstField() const;
+    // Whether the keyboard is in the first field and a letter typed lands
+    // there after its text; empty when so, else why not. Types and removes
+    // one letter.
+    static QString firstFieldFault(QWidget *window);
+
+    // A readable name of a widget, for messages.
+    static QString describe(const QWidget *widget);
+    // Whether a click on `widget` does something of its own.
+    static bool reactsToClick(const QWidget *widget);
+
+private:
+    QWidget *m_window;
+    QList<Stop> m_stops;
+    QStringList m_walkFaults;
+
+    void recordMark(Stop &stop);
+    int indexOf(const QWidget *widget) const;
+};
