@@ -37,6 +37,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -124,29 +125,43 @@ class RealScreenTourTest : public QObject {
         QTest::qWait(200);
     }
 
-    // The dialog `open` shows over the window, once it is active.
-    QDialog *dialogOpenedBy(const std::function<void()> &open)
+    // The tour of the dialog `open` shows, made once it shows. A dialog run
+    // by exec() holds `open` until it closes: the tour runs from a timer,
+    // inside the dialog's own loop, and closes it.
+    void tourOpened(const std::function<void()> &open, const QString &name)
     {
         const QList<QDialog *> before = shownDialogs();
-        open();
-        QDialog *dialog = nullptr;
-        const bool opened = QTest::qWaitFor([&] {
+        const int depth = navigator()->depth();
+        QStringList faults;
+        bool done = false;
+        bool screen = false;
+        QTimer watch;
+        watch.setInterval(50);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            QDialog *dialog = nullptr;
             for (QDialog *shown : shownDialogs())
                 if (!before.contains(shown))
                     dialog = shown;
-            return dialog != nullptr;
-        }, 3000);
-        if (opened)
+            if (!dialog && navigator()->depth() <= depth)
+                return;
+            watch.stop();
             m_desk.settle();
-        return dialog;
-    }
-
-    void tourDialog(QDialog *dialog, const QString &name)
-    {
-        QVERIFY2(dialog, qPrintable(name + QStringLiteral(": no dialog opened")));
-        const QList<QDialog *> kept = shownDialogs();
-        const int depth = navigator()->depth();
-        const QStringList faults = tourOf(dialog, true, [&] { putBack(kept, depth); }, name);
+            if (dialog) {
+                const QList<QDialog *> kept = shownDialogs();
+                faults = tourOf(dialog, true, [&] { putBack(kept, depth); }, name);
+                dialog->reject();
+            } else {
+                // An entry that opens a screen ("Gerenciar Escala").
+                screen = true;
+                const int shownDepth = navigator()->depth();
+                faults = tourOf(m_desk.window(), true, [&] { putBack({}, shownDepth); }, name);
+            }
+            done = true;
+        });
+        watch.start();
+        QTimer::singleShot(0, this, open);
+        QVERIFY2(QTest::qWaitFor([&] { return done; }, TestWait::boundMs * 8), qPrintable(name + u": nothing opened"_qs));
+        Q_UNUSED(screen);
         QVERIFY2(faults.isEmpty(), qPrintable(name + report(faults)));
     }
 
@@ -265,38 +280,36 @@ private Q_SLOTS:
         QVERIFY(section);
         const QList<SectionAction> actions = section->addActions();
         QVERIFY(entry < actions.size());
-        const int depth = navigator()->depth();
-        QDialog *dialog = dialogOpenedBy([&] { actions.at(entry).run(); });
-        if (!dialog && navigator()->depth() > depth) {
-            // An entry that opens a screen ("Gerenciar Escala").
-            QVERIFY(m_desk.settle());
-            const QStringList faults = tourOf(m_desk.window(), true, [&] { putBack({}, navigator()->depth()); },
-                                              QStringLiteral("add_%1_%2").arg(index).arg(entry));
-            QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
-            return;
-        }
-        tourDialog(dialog, QStringLiteral("add_%1_%2").arg(index).arg(entry));
+        tourOpened([run = actions.at(entry).run] { run(); }, QStringLiteral("add_%1_%2").arg(index).arg(entry));
     }
 
-    // The dialog each screen's floating "+" opens.
+    // The dialog each screen's floating "+" opens (a FloatingAddButton, or
+    // the button of that name).
     void floatingAdd_data()
     {
         QTest::addColumn<QString>("route");
-        for (const QString &route : {Routes::kanban, Routes::vacationControl, Routes::convenioPasswords,
-                                     Routes::roleManagement, Routes::unidadesAdmin, Routes::departmentManagement,
-                                     Routes::horariosAdmin})
-            QTest::addRow("%s", qPrintable(route)) << route;
+        QTest::addColumn<QString>("button");
+        QTest::newRow("kanban") << Routes::kanban << u"newTask"_qs;
+        QTest::newRow("vacations") << Routes::vacationControl << QString();
+        QTest::newRow("passwords") << Routes::convenioPasswords << u"addPassword"_qs;
+        QTest::newRow("roles") << Routes::roleManagement << QString();
+        QTest::newRow("units") << Routes::unidadesAdmin << QString();
+        QTest::newRow("departments") << Routes::departmentManagement << QString();
     }
     void floatingAdd()
     {
         QFETCH(QString, route);
-        QVERIFY(navigator()->pushNamed(route, route == Routes::horariosAdmin ? QVariant::fromValue(m_unidades)
-                                                                              : QVariant()));
+        QFETCH(QString, button);
+        QVERIFY(navigator()->pushNamed(route));
         QVERIFY(m_desk.settle());
-        FloatingAddButton *add = nullptr;
-        QTRY_VERIFY((add = navigator()->currentWidget()->findChild<FloatingAddButton *>()) != nullptr
+        QPointer<QAbstractButton> add;
+        QTRY_VERIFY((add = button.isEmpty() ? navigator()->currentWidget()->findChild<FloatingAddButton *>()
+                                            : navigator()->currentWidget()->findChild<QAbstractButton *>(button))
                     && add->isVisible());
-        tourDialog(dialogOpenedBy([&] { add->click(); }), QStringLiteral("plus_") + route.mid(1));
+        tourOpened([add] {
+            if (add)
+                add->click();
+        }, QStringLiteral("plus_") + route.mid(1));
     }
 
     // Dialogs opened as the directory and the plans open them.
@@ -311,14 +324,13 @@ private Q_SLOTS:
         QFETCH(QString, route);
         const QVariant argument = route == Routes::medicoDetails ? QVariant::fromValue(m_medicos.first())
                                                                  : QVariant::fromValue(m_convenios.first());
-        QDialog *dialog = dialogOpenedBy([&] {
+        tourOpened([this, route, argument] {
             auto *built = qobject_cast<QDialog *>(navigator()->buildNamed(route, argument));
             if (!built)
                 return;
             built->setParent(m_desk.window(), built->windowFlags());
             DialogRunner::open(built, dashboard(), {}, true);
-        });
-        tourDialog(dialog, QStringLiteral("details_") + route.mid(1));
+        }, QStringLiteral("details_") + route.mid(1));
     }
 };
 

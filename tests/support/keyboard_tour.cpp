@@ -28,6 +28,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -221,8 +222,11 @@ QString KeyboardTour::describe(const QWidget *widget)
     QString path;
     int levels = 0;
     for (const QWidget *up = widget->parentWidget(); up && !up->isWindow() && levels < 3; up = up->parentWidget()) {
-        if (!up->objectName().isEmpty() && !up->objectName().startsWith(QLatin1String("qt_"))) {
-            path.prepend(up->objectName() + QLatin1Char('/'));
+        const bool named = !up->objectName().isEmpty() && !up->objectName().startsWith(QLatin1String("qt_"));
+        // Unnamed parents by class, while the path has no name yet.
+        if (named || path.isEmpty()) {
+            path.prepend((named ? up->objectName() : QString::fromLatin1(up->metaObject()->className()))
+                         + QLatin1Char('/'));
             ++levels;
         }
     }
@@ -453,22 +457,14 @@ QWidget *KeyboardTour::firstField() const
             page << &stop;
     if (page.isEmpty())
         return nullptr;
-    // The page starts after its one way back up, or at its top-left stop.
-    qsizetype start = -1;
-    for (qsizetype i = 0; i < page.size(); ++i)
-        if (goesBack(page.at(i)->widget, page.at((i + 1) % page.size())->widget, page.at(i)->place,
-                     page.at((i + 1) % page.size())->place)) {
-            start = (i + 1) % page.size();
-            break;
-        }
-    if (start < 0) {
-        start = 0;
-        for (qsizetype i = 1; i < page.size(); ++i) {
-            const QRect r = page.at(i)->place;
-            const QRect best = page.at(start)->place;
-            if (r.top() < best.top() || (r.top() == best.top() && r.left() < best.left()))
-                start = i;
-        }
+    // The page starts at its topmost stop (the leftmost of those at the
+    // top), whatever the order after it.
+    qsizetype start = 0;
+    for (qsizetype i = 1; i < page.size(); ++i) {
+        const QRect r = page.at(i)->place;
+        const QRect best = page.at(start)->place;
+        if (r.top() < best.top() || (r.top() == best.top() && r.left() < best.left()))
+            start = i;
     }
     for (qsizetype k = 0; k < page.size(); ++k) {
         QWidget *widget = page.at((start + k) % page.size())->widget;
@@ -537,23 +533,30 @@ QStringList KeyboardTour::activationFaults(const std::function<void()> &undo, in
                     shown.insert(top);
             const QRect whole = globalRect(m_window);
             const QImage before = screenPicture(whole);
+            // What the key opens is seen and closed by a timer: a dialog
+            // run by exec() holds the key's delivery until it closes.
+            bool opened = false;
+            QTimer closer;
+            closer.setInterval(50);
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                for (QWidget *top : QApplication::topLevelWidgets()) {
+                    if (!top->isVisible() || shown.contains(top))
+                        continue;
+                    opened = true;
+                    if (auto *dialog = qobject_cast<QDialog *>(top))
+                        dialog->reject();
+                    else
+                        top->hide();
+                }
+            });
+            closer.start();
             QTest::keyClick(widget, key);
-            const bool acted = QTest::qWaitFor([&] {
-                for (QWidget *top : QApplication::topLevelWidgets())
-                    if (top->isVisible() && !shown.contains(top))
-                        return true;
-                return differingPixels(screenPicture(whole), before) > 0;
+            const bool acted = opened || QTest::qWaitFor([&] {
+                return opened || differingPixels(screenPicture(whole), before) > 0;
             }, 1000);
+            closer.stop();
             if (!acted)
                 faults << QStringLiteral("%1 on %2 does nothing").arg(keyName, stop.name);
-            for (QWidget *top : QApplication::topLevelWidgets()) {
-                if (!top->isVisible() || shown.contains(top))
-                    continue;
-                if (auto *dialog = qobject_cast<QDialog *>(top))
-                    dialog->reject();
-                else
-                    top->hide();
-            }
             letPaint();
             if (undo)
                 undo();
