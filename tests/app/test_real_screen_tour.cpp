@@ -28,6 +28,7 @@
 #include "widgets/common/floating_add_button.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
+#include "widgets/common/speed_dial.h"
 #include "widgets/shell/dashboard_screen.h"
 
 #include <QAbstractButton>
@@ -187,6 +188,103 @@ class RealScreenTourTest : public QObject {
                                           QStringLiteral("screen_") + route.mid(1));
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
+    // The visible button that reads `text` (its text without a leading
+    // "+ ", its tool tip, accessible or object name) in the topmost window
+    // that shows one; a speed dial on the screen is opened for its entries.
+    static QAbstractButton *buttonReading(const QString &text)
+    {
+        const auto reads = [&text](const QAbstractButton *button) {
+            QString shown = button->text();
+            shown.remove(QLatin1Char('&'));
+            if (shown.startsWith(QLatin1String("+ ")))
+                shown = shown.mid(2);
+            return shown == text || button->toolTip() == text || button->accessibleName() == text
+                   || button->objectName() == text;
+        };
+        QList<QWidget *> windows;
+        for (QDialog *dialog : shownDialogs())
+            windows.prepend(dialog);
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && !qobject_cast<QDialog *>(top) && top->windowType() != Qt::Popup)
+                windows << top;
+        for (QWidget *window : std::as_const(windows))
+            for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+                if (button->isVisible() && button->isEnabled() && reads(button))
+                    return button;
+        return nullptr;
+    }
+
+    // Clicks the buttons of `path` one after the other, each once the one
+    // before has opened what holds it, and tours the dialog or screen the
+    // last opens. Every click comes from a timer: a dialog run by exec()
+    // holds the click that opened it, and the next steps run in its loop.
+    void tourPath(const QStringList &path, const QString &name)
+    {
+        qsizetype step = 0;
+        int misses = 0;
+        bool done = false;
+        QStringList faults;
+        QList<QDialog *> before;
+        int depth = 0;
+        QTimer driver;
+        driver.setInterval(100);
+        connect(&driver, &QTimer::timeout, this, [&] {
+            if (step < path.size()) {
+                QPointer<QAbstractButton> button = buttonReading(path.at(step));
+                if (!button && misses == 5) {
+                    // An entry of the screen's add menu: the menu opened.
+                    for (SpeedDial *dial : navigator()->currentWidget()->findChildren<SpeedDial *>())
+                        if (dial->isVisible() && dial->mainButton() && dial->mainButton()->isVisible())
+                            dial->mainButton()->click();
+                }
+                if (!button) {
+                    if (++misses > 150) {
+                        faults << QStringLiteral("no button \"%1\" to press").arg(path.at(step));
+                        driver.stop();
+                        done = true;
+                    }
+                    return;
+                }
+                misses = 0;
+                ++step;
+                before = shownDialogs();
+                depth = navigator()->depth();
+                QTimer::singleShot(0, this, [button] {
+                    if (button)
+                        button->click();
+                });
+                return;
+            }
+            QDialog *dialog = nullptr;
+            for (QDialog *shown : shownDialogs())
+                if (!before.contains(shown))
+                    dialog = shown;
+            if (!dialog && navigator()->depth() <= depth) {
+                if (++misses > 150) {
+                    faults << QStringLiteral("\"%1\" opens nothing").arg(path.last());
+                    driver.stop();
+                    done = true;
+                }
+                return;
+            }
+            driver.stop();
+            m_desk.settle();
+            if (dialog) {
+                const QList<QDialog *> kept = shownDialogs();
+                faults = tourOf(dialog, true, [&] { putBack(kept, depth); }, name);
+            } else {
+                const int shownDepth = navigator()->depth();
+                faults = tourOf(m_desk.window(), true, [&] { putBack({}, shownDepth); }, name);
+            }
+            // What the path opened, closed from the top, inside the loops.
+            m_desk.closeDialogs();
+            done = true;
+        });
+        driver.start();
+        QVERIFY2(QTest::qWaitFor([&] { return done; }, TestWait::boundMs * 8), qPrintable(name + u": did not end"_qs));
+        QVERIFY2(faults.isEmpty(), qPrintable(name + report(faults)));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -310,6 +408,48 @@ private Q_SLOTS:
             if (add)
                 add->click();
         }, QStringLiteral("plus_") + route.mid(1));
+    }
+
+    // Dialogs, sheets and screens a button opens, reached as a person
+    // reaches them: from a section, a screen or a doctor's or plan's
+    // details, pressing the buttons of the path in turn.
+    void buttons_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("path");
+        QTest::newRow("batch entry") << Routes::escalaAdmin << QStringList{u"Adicionar Plantões em Lote"_qs};
+        QTest::newRow("swap record") << Routes::escalaAdmin << QStringList{u"Adicionar Troca de Plantão"_qs};
+        QTest::newRow("time slots") << Routes::escalaAdmin << QStringList{u"Gerenciar Horários"_qs};
+        QTest::newRow("password sheet") << Routes::myProfile << QStringList{u"Alterar Senha"_qs};
+        QTest::newRow("doctor form") << u"doctor"_qs << QStringList{u"Editar Médico"_qs};
+        QTest::newRow("doctor hours") << u"doctor"_qs
+                                      << QStringList{u"Editar Médico"_qs, u"Gerenciar Horários de Atendimento"_qs};
+        QTest::newRow("doctor item") << u"doctor"_qs << QStringList{u"Adicionar Item"_qs};
+        QTest::newRow("plan item") << u"plan"_qs << QStringList{u"Adicionar Item"_qs};
+        QTest::newRow("swap request") << u"rh"_qs << QStringList{u"Solicitar Troca de Plantão"_qs};
+    }
+    void buttons()
+    {
+        QFETCH(QString, start);
+        QFETCH(QStringList, path);
+        if (start == u"rh") {
+            openSection(DashboardScreen::rh);
+        } else if (start == u"doctor" || start == u"plan") {
+            const QString route = start == u"doctor" ? Routes::medicoDetails : Routes::convenioDetails;
+            const QVariant argument = start == u"doctor" ? QVariant::fromValue(m_medicos.first())
+                                                         : QVariant::fromValue(m_convenios.first());
+            auto *details = qobject_cast<QDialog *>(navigator()->buildNamed(route, argument));
+            QVERIFY(details);
+            details->setParent(m_desk.window(), details->windowFlags());
+            DialogRunner::open(details, dashboard(), {}, true);
+            QTRY_VERIFY(details->isVisible());
+            QVERIFY(m_desk.settle());
+        } else {
+            QVERIFY(navigator()->pushNamed(start, start == Routes::myProfile ? QVariant(dashboard()->userId())
+                                                                                 : QVariant()));
+            QVERIFY(m_desk.settle());
+        }
+        tourPath(path, QStringLiteral("button_") + QString(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
     }
 
     // Dialogs opened as the directory and the plans open them.
