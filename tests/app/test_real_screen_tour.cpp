@@ -19,6 +19,8 @@
 #include "app/my_app.h"
 #include "models/medico_model.h"
 #include "models/plans/convenio.h"
+#include "models/procedures/procedimentos.h"
+#include "providers/user_profile_provider.h"
 #include "models/unidade_model.h"
 #include "services/api_service.h"
 #include "services/convenio_service.h"
@@ -29,7 +31,9 @@
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
 #include "widgets/common/speed_dial.h"
+#include "widgets/procedures/add_edit_item_dialog.h"
 #include "widgets/shell/dashboard_screen.h"
+#include "widgets/shell/login_screen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -303,6 +307,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        if (m_desk.window()->size() != QSize(1600, 1000))
+            m_desk.window()->resize(1600, 1000);
         m_desk.closeDialogs();
         QTRY_VERIFY(shownDialogs().isEmpty());
     }
@@ -355,6 +361,34 @@ private Q_SLOTS:
     {
         QFETCH(QString, route);
         tourScreen(route);
+    }
+
+    // Every section again in a window of 800 x 600, where the header, the
+    // navigation and the sections take their narrow forms.
+    void narrowSections_data() { sections_data(); }
+    void narrowSections()
+    {
+        QFETCH(int, index);
+        m_desk.window()->resize(800, 600);
+        QTRY_COMPARE(m_desk.window()->width(), 800);
+        openSection(index);
+        const QStringList faults = tourOf(m_desk.window(), false, [&] {
+            putBack({}, 1);
+            if (dashboard()->selectedSection() != index)
+                dashboard()->onNavItemTapped(index);
+        }, QStringLiteral("narrow_section_%1").arg(index));
+        m_desk.window()->resize(1600, 1000);
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    // The sign-in screen, as it shows after a sign-out.
+    void signIn()
+    {
+        navigator()->push(new LoginScreen(m_desk.window()->provider<UserProfileProvider>()));
+        const int depth = navigator()->depth();
+        QVERIFY(m_desk.settle());
+        const QStringList faults = tourOf(m_desk.window(), true, [&] { putBack({}, depth); }, u"screen_login"_qs);
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
 
     // Every entry of the add menu, in the section that offers it.
@@ -427,6 +461,7 @@ private Q_SLOTS:
         QTest::newRow("doctor item") << u"doctor"_qs << QStringList{u"Adicionar Item"_qs};
         QTest::newRow("plan item") << u"plan"_qs << QStringList{u"Adicionar Item"_qs};
         QTest::newRow("swap request") << u"rh"_qs << QStringList{u"Solicitar Troca de Plantão"_qs};
+        QTest::newRow("forgotten password") << u"login"_qs << QStringList{u"Esqueci minha senha"_qs};
     }
     void buttons()
     {
@@ -434,6 +469,9 @@ private Q_SLOTS:
         QFETCH(QStringList, path);
         if (start == u"rh") {
             openSection(DashboardScreen::rh);
+        } else if (start == u"login") {
+            navigator()->push(new LoginScreen(m_desk.window()->provider<UserProfileProvider>()));
+            QVERIFY(m_desk.settle());
         } else if (start == u"doctor" || start == u"plan") {
             const QString route = start == u"doctor" ? Routes::medicoDetails : Routes::convenioDetails;
             const QVariant argument = start == u"doctor" ? QVariant::fromValue(m_medicos.first())
@@ -450,6 +488,23 @@ private Q_SLOTS:
             QVERIFY(m_desk.settle());
         }
         tourPath(path, QStringLiteral("button_") + QString(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+    }
+
+    // Editors opened on a record, as their lists open them: what they
+    // hold is kept, the caret after it.
+    void editors()
+    {
+        DetailItem item;
+        item.id = 1;
+        item.type = QStringLiteral("text");
+        item.title = QStringLiteral("Preparo");
+        item.content = QStringLiteral("Jejum de 8 horas.");
+        tourOpened([this, item] {
+            auto *editor = new AddEditItemDialog(item, QStringLiteral("4"), QStringLiteral("procedimentos-gerais"), {},
+                                                 m_desk.window());
+            editor->setAttribute(Qt::WA_DeleteOnClose);
+            editor->open();
+        }, u"editor_procedure_item"_qs);
     }
 
     // Dialogs opened as the directory and the plans open them.
