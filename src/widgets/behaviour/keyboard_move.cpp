@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -97,11 +98,32 @@ private:
         for (QWidget *w = m_item->parentWidget(); w; w = w->parentWidget()) {
             auto *area = qobject_cast<QScrollArea *>(w);
             if (area && area->widget() && area->widget()->isAncestorOf(m_item))
-                area->ensureWidgetVisible(m_item, 16, 16);
+                showIn(area, m_item);
             if (w->isWindow())
                 break;
         }
     }
+
+    // Out of the area's outer quarters (where the page's edges and a
+    // floating button may hide it), the item comes to the area's middle;
+    // one taller than the area shows its top.
+    static void showIn(QScrollArea *area, const QWidget *item)
+    {
+        const QRect rect(item->mapTo(area->widget(), QPoint(0, 0)), item->size());
+        const QSize view = area->viewport()->size();
+        const auto place = [](QScrollBar *bar, int start, int length, int extent) {
+            const int margin = qMax(kEdge, extent / 4);
+            const int first = bar->value() + margin;
+            const int last = bar->value() + extent - margin;
+            if (start >= first && start + length <= last)
+                return;
+            bar->setValue(length > extent - 2 * kEdge ? start - kEdge : start + length / 2 - extent / 2);
+        };
+        place(area->verticalScrollBar(), rect.top(), rect.height(), view.height());
+        place(area->horizontalScrollBar(), rect.left(), rect.width(), view.width());
+    }
+
+    static constexpr int kEdge = 16;
 
     QPointer<QWidget> m_item;
     QList<QPointer<QWidget>> m_watched;

@@ -31,7 +31,9 @@ class QWidget;
 // the focus stays on the item: on the same widget when its host only places
 // it anew, or, when the host draws its items anew, on the new widget with
 // the key the item carries there, as soon as that widget is shown. The item
-// is brought into view in every scrolling area around it as it settles.
+// is brought into view in every scrolling area around it as it settles:
+// out of the area's middle half (its edges may lie under a floating
+// button), to the middle.
 //
 //     auto *movable = KeyboardMove::Movable::install(row, QString::number(id));
 //     movable->setSteps({KeyboardMove::Step::Up, KeyboardMove::Step::Down},
