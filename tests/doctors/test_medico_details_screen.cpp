@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -226,6 +227,55 @@ private Q_SLOTS:
             shown << static_cast<InfoItemWidget *>(row)->titleLabel()->text();
         QCOMPARE(shown.size(), 3);
         QVERIFY(shown.at(0).contains(u'B') && shown.at(1).contains(u'A'));
+    }
+
+    // The keyboard sends what the drag sends: Ctrl+Down on A (A just below
+    // B), then "Mover para cima" from A's menu. The list is drawn anew each
+    // time; the focus is on the new A's button, which is in view.
+    void keyboardMoveSendsWhatTheDragSends()
+    {
+        Details d;
+        QVERIFY(d.open(QStringLiteral("admin"), medico12(), QSize(800, 600)));
+        const QString reorder = u"/api/medicos/items/reorder"_qs;
+        d.backend.on("POST", reorder, FakeReply::json(200, R"({})"));
+        d.screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d.screen));
+        const auto cardA = [&]() -> InfoItemWidget * {
+            ReorderableList *list = d.screen->reorderableList();
+            for (QWidget *row : list ? list->rows() : QList<QWidget *>())
+                if (InfoItems::title(static_cast<InfoItemWidget *>(row)->item()) == u"A"_qs)
+                    return static_cast<InfoItemWidget *>(row);
+            return nullptr;
+        };
+        const auto focusedAndShown = [&] {
+            InfoItemWidget *a = cardA();
+            QWidget *viewport = d.screen->page()->viewport();
+            // The dialog's focus (the offscreen platform makes a menu or a
+            // snack bar the active window and does not give it back).
+            return a && d.screen->focusWidget() == a->menuButton()
+                && viewport->rect().contains(QRect(a->mapTo(viewport, QPoint(0, 0)), a->size()));
+        };
+        QTRY_VERIFY(cardA());
+        QPointer<InfoItemWidget> before = cardA();
+        before->menuButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ControlModifier);
+        QVERIFY(cardA() != before);
+        QVERIFY(cardA()->menuButton()->hasFocus());
+        QTRY_COMPARE(d.backend.requestCount("POST", reorder), 1);
+        QCOMPARE(d.backend.lastRequest().body, QByteArray(R"({"order":{"7":0,"2":1,"1":2,"3":3}})"));
+        QTRY_VERIFY(focusedAndShown());
+
+        QMenu *menu = cardA()->openMenu();
+        QAction *up = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->data() == u"moveUp"_qs)
+                up = action;
+        QVERIFY(up);
+        up->trigger();
+        menu->close();
+        QTRY_COMPARE(d.backend.requestCount("POST", reorder), 2);
+        QCOMPARE(d.backend.lastRequest().body, QByteArray(R"({"order":{"7":0,"1":1,"2":2,"3":3}})"));
+        QTRY_VERIFY(focusedAndShown());
     }
 
     // A card keeps its folding while it stays in the list (a search that

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -266,6 +267,61 @@ private Q_SLOTS:
         // A press without a move is no drag.
         QTest::mouseClick(static_cast<InfoItemWidget *>(list->row(1))->dragHandle(), Qt::LeftButton);
         QCOMPARE(moved.count(), 1);
+    }
+
+    // The keyboard moves a row one place at a time with the signals of the
+    // drop there (a drop just below the next row is counted before the row
+    // is taken out): Ctrl and an arrow while the focus is in the row, or the
+    // entries its menu offers between "Editar" and "Excluir". The first row
+    // goes no higher, the last no lower; the moved row keeps the focus and
+    // is brought into view.
+    void keyboardMovesARowAsADropWould()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *page = new QScrollArea;
+        page->setWidgetResizable(true);
+        auto *list = new ReorderableList;
+        list->setSpacing(8);
+        for (int i = 0; i < 4; ++i)
+            list->addRow(new InfoItemWidget(item(10 + i, u"pdf"_qs, QStringLiteral("Item %1").arg(i), u"a.pdf"_qs), true),
+                         QString::number(10 + i));
+        page->setWidget(list);
+        layout->addWidget(page);
+        window.resize(500, 220);   // room for two rows
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy dropped(list, &ReorderableList::rowDropped);
+        const auto card = [list](int row) { return static_cast<InfoItemWidget *>(list->row(row)); };
+
+        InfoItemWidget *moved = card(0);
+        moved->menuButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(dropped.count(), 0);
+        for (int press = 0; press < 4; ++press)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(QList<QVariantList>(dropped), (QList<QVariantList>{{0, 2}, {1, 3}, {2, 4}}));
+        QCOMPARE(card(3), moved);
+        QVERIFY(moved->menuButton()->hasFocus());
+        const QRect shown(moved->mapTo(page->viewport(), QPoint(0, 0)), moved->size());
+        QVERIFY2(page->viewport()->rect().contains(shown), "the moved row is in view");
+
+        const auto values = [](QMenu *menu) {
+            QStringList out;
+            for (QAction *action : menu->actions())
+                out << action->data().toString();
+            menu->close();
+            return out;
+        };
+        QCOMPARE(values(card(0)->openMenu()), (QStringList{u"edit"_qs, u"moveDown"_qs, u"delete"_qs}));
+        QCOMPARE(values(card(1)->openMenu()), (QStringList{u"edit"_qs, u"moveUp"_qs, u"moveDown"_qs, u"delete"_qs}));
+        QMenu *menu = moved->openMenu();
+        QCOMPARE(menuEntry(menu, u"moveUp"_qs)->text(), u"Mover para cima"_qs);
+        QVERIFY(!menuEntry(menu, u"moveDown"_qs));
+        menuEntry(menu, u"moveUp"_qs)->trigger();
+        QCOMPARE(dropped.last(), (QVariantList{3, 2}));
+        QCOMPARE(card(2), moved);
+        QVERIFY(moved->menuButton()->hasFocus());
     }
 
     void rowsFollowAnUnfoldingCard()

@@ -30,6 +30,7 @@
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
@@ -210,6 +211,102 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(e.count("POST", kMovePath), 1);
         QCOMPARE(names(e.screen->weekendCell(1, 7, 1)), QStringList{});
+    }
+
+    // The keyboard's drag: a chip is a stop of the Tab order, and its menu
+    // (Shift+F10, the menu key) offers the weekday cells a drop would take,
+    // by unit, weekday and slot; its own cell is shown but cannot be chosen,
+    // the weekend rows are not offered. Choosing one sends the drop's move,
+    // and the focus is on the chip in its new cell.
+    void keyboardMovesAChipAsADropWould_data()
+    {
+        QTest::addColumn<int>("sourceDay");   // 6: the Saturday of the first weekend row
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<int>("targetUnit");
+        QTest::addColumn<int>("targetDay");
+        QTest::newRow("to another unit") << 1 << QStringList{u"Barra"_qs, u"Quinta-feira"_qs, kMonday} << 2 << 4;
+        QTest::newRow("weekend to weekday") << 6 << QStringList{u"Centro"_qs, u"Sexta-feira"_qs, kMonday} << 1 << 5;
+    }
+    void keyboardMovesAChipAsADropWould()
+    {
+        QFETCH(int, sourceDay);
+        QFETCH(QStringList, path);
+        QFETCH(int, targetUnit);
+        QFETCH(int, targetDay);
+        Editor e;
+        QVERIFY(e.open());
+        QVERIFY(QTest::qWaitForWindowActive(e.screen->window()));
+        DutyCell *source = sourceDay == 6 ? e.screen->weekendCell(1, 6, 1) : e.cell(1, sourceDay);
+        DoctorChip *chip = source->chips().first();
+        const DoctorDragData drag = chip->dragData();
+        QVERIFY(chip->focusPolicy() & Qt::TabFocus);
+        chip->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(chip, Qt::Key_F10, Qt::ShiftModifier);
+        auto *menu = chip->findChild<QMenu *>(u"moveMenu"_qs);
+        QVERIFY(menu);
+        const auto titles = [](const QMenu *of) {
+            QStringList out;
+            for (QAction *action : of->actions())
+                out << action->text();
+            return out;
+        };
+        const auto sub = [](const QMenu *of, const QString &text) -> QMenu * {
+            for (QAction *action : of->actions())
+                if (action->text() == text)
+                    return action->menu();
+            return nullptr;
+        };
+        QCOMPARE(titles(menu), QStringList{u"Mover para"_qs});
+        QMenu *places = sub(menu, u"Mover para"_qs);
+        QCOMPARE(titles(places), (QStringList{u"Centro"_qs, u"Barra"_qs}));
+        const QStringList weekdays{u"Segunda-feira"_qs, u"Terça-feira"_qs, u"Quarta-feira"_qs, u"Quinta-feira"_qs,
+                                   u"Sexta-feira"_qs};
+        QCOMPARE(titles(sub(places, u"Centro"_qs)), weekdays);
+        const QList<QAction *> monday = sub(sub(places, u"Centro"_qs), u"Segunda-feira"_qs)->actions();
+        QCOMPARE(monday.size(), 2);
+        QCOMPARE(monday.at(0)->text(), kMonday);
+        QCOMPARE(monday.at(0)->isEnabled(), sourceDay != 1);
+        QMenu *level = places;
+        for (qsizetype i = 0; level && i + 1 < path.size(); ++i)
+            level = sub(level, path.at(i));
+        QVERIFY(level);
+        QAction *target = nullptr;
+        for (QAction *action : level->actions())
+            if (action->text() == path.last())
+                target = action;
+        QVERIFY(target);
+        target->trigger();
+        menu->close();
+        DoctorChip *moved = e.cell(targetUnit, targetDay)->chips().last();
+        QVERIFY(moved->hasFocus());
+
+        QCOMPARE(moved->dragData().doctor.name, drag.doctor.name);
+        QTRY_COMPARE(e.count("POST", kMovePath), 1);
+        const Json body = bodyOf(e.sent("POST", kMovePath).first());
+        COMPARE_JSON(body.at("doctor_name"), Json(drag.doctor.name.toStdString()));
+        COMPARE_JSON(body.at("source_unit_id"), Json(1));
+        COMPARE_JSON(body.at("source_day_of_week"), Json(sourceDay));
+        COMPARE_JSON(body.at("source_time_slot"), Json(drag.timeSlot.toStdString()));
+        COMPARE_JSON(body.at("target_unit_id"), Json(targetUnit));
+        COMPARE_JSON(body.at("target_day_of_week"), Json(targetDay));
+        COMPARE_JSON(body.at("target_time_slot"), Json(kMonday.toStdString()));
+        QCOMPARE(int(body.size()), 7);
+        // The window's focus once its menu is gone.
+        QCOMPARE(e.screen->window()->focusWidget(), moved);
+    }
+
+    // Enter on a chip does what a click does: the cell's dialog.
+    void enterOnAChipOpensItsCell()
+    {
+        Editor e;
+        QVERIFY(e.open());
+        QVERIFY(QTest::qWaitForWindowActive(e.screen->window()));
+        DoctorChip *chip = e.cell(1, 2)->chips().first();
+        chip->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(chip, Qt::Key_Return);
+        auto *dialog = e.dialog<AddEditShiftDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->title(), QStringLiteral("Editar Plantão - Terça (08h00-13h00)"));
     }
 
     void editingACellSavesAndPatches()

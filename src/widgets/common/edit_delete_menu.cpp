@@ -2,6 +2,7 @@
 
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/behaviour/keyboard_move.h"
 #include "widgets/theme/theme.h"
 
 #include <QMenu>
@@ -80,14 +81,38 @@ QMenu *openAt(QWidget *parent, QPoint globalPos, std::function<void()> onEdit, s
     switch (look) {
     case Look::Plain:
         edit = menu->addAction(QStringLiteral("Editar"));
-        remove = menu->addAction(QStringLiteral("Excluir"));
         break;
     case Look::RedDelete:
         edit = addEntry(menu, QStringLiteral("Editar"), Theme::textPrimary);
-        remove = addEntry(menu, QStringLiteral("Excluir"), Theme::red700);
         break;
     case Look::IconsRedDelete:
         edit = addEntry(menu, QStringLiteral("Editar"), Glyphs::edit, Theme::darkGrey, Theme::textPrimary);
+        break;
+    }
+    // An item that moves by drag moves from its menu too, between "Editar"
+    // and "Excluir".
+    if (KeyboardMove::Movable *movable = KeyboardMove::Movable::of(parent)) {
+        movable->addEntries(menu, [look](QMenu *into, KeyboardMove::Step step) -> QAction * {
+            switch (look) {
+            case Look::Plain:
+                break;
+            case Look::RedDelete:
+                return addEntry(into, KeyboardMove::stepText(step), Theme::textPrimary);
+            case Look::IconsRedDelete:
+                return addEntry(into, KeyboardMove::stepText(step), KeyboardMove::stepGlyph(step), Theme::darkGrey,
+                                Theme::textPrimary);
+            }
+            return into->addAction(KeyboardMove::stepText(step));
+        });
+    }
+    switch (look) {
+    case Look::Plain:
+        remove = menu->addAction(QStringLiteral("Excluir"));
+        break;
+    case Look::RedDelete:
+        remove = addEntry(menu, QStringLiteral("Excluir"), Theme::red700);
+        break;
+    case Look::IconsRedDelete:
         remove = addColoredEntry(menu, QStringLiteral("Excluir"), Glyphs::deleteIcon, Theme::red700);
         break;
     }

@@ -13,7 +13,9 @@ class QWidget;
 
 // The "Editar" / "Excluir" popup of the item cards, opened under the button
 // that asks for it. Not blocking: the menu deletes itself when closed. Each
-// entry's action carries its value ("edit", "delete") as data.
+// entry's action carries its value ("edit", "delete") as data. Opened from
+// inside an item the keyboard can move (KeyboardMove::Movable), it offers
+// the item's moves between the two.
 //
 //     connect(moreButton, &QToolButton::clicked, this, [this] {
 //         EditDeleteMenu::open(moreButton, [this] { Q_EMIT editRequested(); },

@@ -1,7 +1,11 @@
 #include "widgets/common/move_drop_zone.h"
 
 #include <QDropEvent>
+#include <QMimeData>
+#include <QPointer>
 #include <QWidget>
+
+#include <memory>
 
 MoveDropZone *MoveDropZone::install(QWidget *target, Hooks hooks)
 {
@@ -49,4 +53,30 @@ bool MoveDropZone::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+QList<KeyboardMove::Place> MoveDropZone::places(const QWidget *item, QMimeData *payload)
+{
+    const std::shared_ptr<QMimeData> data(payload);
+    QList<KeyboardMove::Place> out;
+    if (!item || !payload)
+        return out;
+    for (MoveDropZone *zone : item->window()->findChildren<MoveDropZone *>()) {
+        auto *target = qobject_cast<QWidget *>(zone->parent());
+        const Hooks &hooks = zone->m_hooks;
+        if (!target || !hooks.place || !target->isVisibleTo(item->window()) || !hooks.accepts(payload))
+            continue;
+        KeyboardMove::Place place = hooks.place(payload);
+        if (place.path.isEmpty())
+            continue;
+        place.current = target == item || target->isAncestorOf(item);
+        place.run = [zone = QPointer<MoveDropZone>(zone), data] {
+            if (!zone)
+                return;
+            if (const Action action = zone->m_hooks.drop(data.get()))
+                action();
+        };
+        out.append(std::move(place));
+    }
+    return out;
 }

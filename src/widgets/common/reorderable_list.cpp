@@ -1,5 +1,6 @@
 #include "widgets/common/reorderable_list.h"
 
+#include "widgets/behaviour/keyboard_move.h"
 #include "widgets/common/keep_place.h"
 
 #include <QApplication>
@@ -13,10 +14,24 @@ ReorderableList::ReorderableList(QWidget *parent) : QWidget(parent)
     setSizePolicy(policy);
 }
 
-void ReorderableList::addRow(QWidget *row)
+void ReorderableList::addRow(QWidget *row, const QString &key)
 {
     row->setParent(this);
     m_rows.append(row);
+    using KeyboardMove::Step;
+    QPointer<QWidget> held(row);
+    KeyboardMove::Movable::install(row, key)->setSteps(
+        {Step::Up, Step::Down},
+        [this, held](Step step) {
+            const int index = indexOf(held);
+            if (index < 0 || isDragging())
+                return false;
+            return step == Step::Up ? index > 0 : index < count() - 1;
+        },
+        [this, held](Step step) {
+            const int index = indexOf(held);
+            moveRow(index, step == Step::Up ? index - 1 : index + 1);
+        });
     row->show();
     relayout();
     updateGeometry();

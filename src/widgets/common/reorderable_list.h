@@ -12,8 +12,14 @@
 //
 //     auto *list = new ReorderableList;
 //     for (const InfoItem &item : items)
-//         list->addRow(new InfoItemWidget(item, true));          // the card brings its handle
+//         list->addRow(new InfoItemWidget(item, true), idOf(item));   // the card brings its handle
 //     connect(list, &ReorderableList::rowMoved, this, [this](int from, int to) { ... });
+//
+// The keyboard moves a row too (KeyboardMove): Ctrl+Up and Ctrl+Down while
+// the focus is in it, and "Mover para cima" / "Mover para baixo" in its
+// "Editar" / "Excluir" menu, each one place, with the drop's signals; the
+// first row goes no higher and the last no lower. A row added with a key
+// keeps the focus when the host draws the list anew after the move.
 //
 // The list owns its rows. Rows are laid out top to bottom with `spacing`
 // between them, each as wide as the list and as high as it asks for (height
@@ -23,7 +29,8 @@ class ReorderableList : public QWidget {
 public:
     explicit ReorderableList(QWidget *parent = nullptr);
 
-    void addRow(QWidget *row);
+    // `key` names the row among the host's rows (an item's id).
+    void addRow(QWidget *row, const QString &key = {});
     // Deletes every row (a focus in one stays on the list).
     void clear();
     int count() const { return int(m_rows.size()); }

@@ -2,6 +2,7 @@
 
 #include "platform/url_opener.h"
 #include "utils/file_address.h"
+#include "widgets/behaviour/keyboard_move.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/keep_place.h"
@@ -129,7 +130,12 @@ QWidget *build(const InfoItemList &items, const Hooks &hooks, const QHash<qint64
             auto remove = hooks.remove;
             QObject::connect(card, &InfoItemWidget::editRequested, hooks.context, [edit, item] { edit(item); });
             QObject::connect(card, &InfoItemWidget::deleteRequested, hooks.context, [remove, id] { remove(id); });
-            list->addRow(card);
+            // Its key gives it the focus back when the list is drawn anew
+            // after a keyboard move; the menu key opens its own menu, which
+            // holds the moves.
+            list->addRow(card, QString::number(id));
+            if (KeyboardMove::Movable *movable = KeyboardMove::Movable::of(card))
+                movable->setMenu([card] { card->openMenu(); });
         }
         auto reorder = hooks.reorder;
         QObject::connect(list, &ReorderableList::rowDropped, hooks.context,

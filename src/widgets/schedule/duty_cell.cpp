@@ -11,11 +11,13 @@
 #include "widgets/theme/layouts.h"
 #include "platform/clear_pixmap.h"
 #include "widgets/common/move_drop_zone.h"
+#include "widgets/behaviour/keyboard_move.h"
 
 #include <QApplication>
 #include <QDrag>
 #include <QFontMetricsF>
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -61,6 +63,7 @@ DoctorChip::DoctorChip(DoctorDragData data, QWidget *parent)
 {
     setObjectName(QStringLiteral("doctorChip"));
     setCursor(Qt::OpenHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     // As wide as its name, narrower where its cell is: the name then ends
     // in "…" and the tooltip names the doctor whole.
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -211,6 +214,18 @@ void DoctorChip::mouseReleaseEvent(QMouseEvent *event)
     QWidget::mouseReleaseEvent(event);
 }
 
+void DoctorChip::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            Q_EMIT clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void DoctorChip::startDrag()
 {
     QPointer<DoctorChip> self(this);
@@ -245,6 +260,10 @@ DutyCell::DutyCell(int unitId, int day, QString slot, QList<DoctorEntry> doctors
                    if (!data)
                        return {};
                    return [this, dropped = *data] { Q_EMIT doctorDropped(dropped); };
+               },
+               // A chip moved here lands after the doctors the cell has.
+               [this](const QMimeData *) {
+                   return KeyboardMove::Place{m_placeName, chipKey(m_unitId, m_day, m_slot, m_doctors.size()), {}};
                }});
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(minimumCellHeight);
@@ -272,6 +291,9 @@ DutyCell::DutyCell(int unitId, int day, QString slot, QList<DoctorEntry> doctors
         data.doctor = doctor;
         auto *chip = new DoctorChip(std::move(data));
         connect(chip, &DoctorChip::clicked, this, &DutyCell::tapped);
+        // The keyboard moves it to the cells a drag could drop it on.
+        KeyboardMove::Movable::install(chip, chipKey(m_unitId, m_day, m_slot, m_chips.size()))
+            ->setPlaces([chip] { return MoveDropZone::places(chip, chip->createMimeData()); });
         chips->addWidget(chip);
         m_chips.append(chip);
     }
@@ -297,6 +319,11 @@ DutyCell::DutyCell(int unitId, int day, QString slot, QList<DoctorEntry> doctors
         chips->setClearCorner(QSize(bin.width() + kBinInset + kBinGap - m.right(),
                                     bin.height() + kBinInset + kBinGap - m.top()));
     }
+}
+
+QString DutyCell::chipKey(int unitId, int day, const QString &slot, qsizetype index)
+{
+    return QStringLiteral("%1/%2/%3/%4").arg(unitId).arg(day).arg(slot).arg(index);
 }
 
 QList<DoctorChip *> DutyCell::chips() const

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 class QAbstractButton;
@@ -21,7 +22,9 @@ namespace DutyGrid {
 // moved it is dragged with its DoctorDragData: a red chip follows the
 // pointer, held where it was grabbed, while a faded grey chip keeps its
 // place; the drag runs under DragTracker. A press and release without moving
-// is a click.
+// is a click. It is a stop of the Tab order: Enter and space click it, and
+// its menu (the menu key, Shift+F10) moves it to a named cell as a drop
+// there would (KeyboardMove).
 class DoctorChip : public QWidget {
     Q_OBJECT
 public:
@@ -51,6 +54,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void startDrag();
@@ -70,7 +74,8 @@ private:
 // every dragged doctor chip, also one of its own, and is tinted red while a
 // chip is held over it; a press anywhere in it is a tap; a cell made with a
 // delete action shows a red bin in its top right corner while it has
-// doctors, with no chip under it.
+// doctors, with no chip under it. A cell with a place name is offered to
+// the keyboard as a place its chips and the others can be moved to.
 class DutyCell : public QWidget {
     Q_OBJECT
 public:
@@ -87,6 +92,14 @@ public:
     QAbstractButton *deleteButton() const { return m_delete; }
     // The grey "+" of an empty cell, or nullptr.
     QLabel *addIcon() const { return m_addIcon; }
+    // The cell's name in the keyboard's "Mover para" menu ({unit, weekday,
+    // slot}); none: a chip is moved here by dragging only.
+    void setPlaceName(const QStringList &path) { m_placeName = path; }
+    QStringList placeName() const { return m_placeName; }
+
+    // What names a chip among the editor's chips: its cell and its place
+    // in it.
+    static QString chipKey(int unitId, int day, const QString &slot, qsizetype index);
 
     static constexpr int minimumCellHeight = 50;
 
@@ -111,6 +124,7 @@ private:
     QList<QPointer<DoctorChip>> m_chips;
     QAbstractButton *m_delete = nullptr;
     QLabel *m_addIcon = nullptr;
+    QStringList m_placeName;
     bool m_dropHighlight = false;
     bool m_pressed = false;
 };

@@ -127,6 +127,7 @@ QWidget *EscalaUnitCard::buildWeeklyTable(const UnitSchedule &unit)
 DutyCell *EscalaUnitCard::weeklyDutyCell(const UnitSchedule &unit, int day, const QString &slot)
 {
     auto *cell = new DutyCell(unit.id, day, slot, unit.doctorsAt(day, slot), true);
+    cell->setPlaceName({unit.title, unit.weekdays.value(day - 1), slot});
     const int unitId = unit.id;
     connect(cell, &DutyCell::doctorDropped, this, [this, unitId, day, slot](const DoctorDragData &drag) {
         Q_EMIT weeklyDropped(drag, unitId, day, slot);
