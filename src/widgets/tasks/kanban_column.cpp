@@ -9,6 +9,7 @@
 #include "platform/clear_pixmap.h"
 #include "widgets/behaviour/focus_mark.h"
 #include "widgets/behaviour/painted_parts.h"
+#include "widgets/common/carried_shape.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/move_drop_zone.h"
 
@@ -603,11 +604,16 @@ void CardList::startDrag(const KanbanTask &task, QPoint hotSpot)
     mime->setText(task.title);
     auto *drag = new QDrag(this);
     drag->setMimeData(mime);
-    drag->setPixmap(CardDelegate::dragImage(task, devicePixelRatioF()));
+    const QPixmap picture = CardDelegate::dragImage(task, devicePixelRatioF());
+    drag->setPixmap(picture);
     drag->setHotSpot(QPoint(std::clamp(hotSpot.x(), 0, CardDelegate::dragImageWidth - 1), hotSpot.y()));
     m_delegate->setDraggedTask(task.id);
     viewport()->update();
-    drag->exec(Qt::MoveAction, Qt::MoveAction);
+    {
+        // The carried card keeps its round corners on every screen.
+        const CarriedShape shape(picture);
+        drag->exec(Qt::MoveAction, Qt::MoveAction);
+    }
     if (!self)
         return;
     m_delegate->setDraggedTask(QString());
