@@ -3,7 +3,7 @@
 // Enter and space as by a click; a card goes to another column by its menu
 // or Ctrl+Left/Right with the very request a drop sends, the keyboard
 // staying on it; a card that lands at the end of a long column, dropped or
-// moved, is brought into view.
+// moved, is brought into view; the archive's "DESARQUIVAR" by the keys.
 
 #include "app/app_setup.h"
 #include "support/keyboard.h"
@@ -13,11 +13,13 @@
 #include "widgets/behaviour/painted_parts.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/text_field.h"
+#include "widgets/tasks/archived_tasks_screen.h"
 #include "widgets/tasks/kanban_column.h"
 #include "widgets/tasks/kanban_dialogs.h"
 #include "widgets/tasks/kanban_screen.h"
 #include "widgets/theme/theme.h"
 
+#include <QAbstractButton>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -217,6 +219,30 @@ private Q_SLOTS:
         Keyboard::press(Qt::Key_Left, Qt::ControlModifier);
         QTest::qWait(50);
         QCOMPARE(b.moves().size(), 5);
+    }
+
+    // The archive's "DESARQUIVAR" by the keyboard, row by row.
+    void unarchivingByTheKeyboard()
+    {
+        Board b;
+        QVERIFY(b.open());
+        b.backend.on("GET", kTasks + u"/archived"_qs,
+                     FakeReply::json(200, QByteArray::fromStdString(
+                                              Json::array({taskJson(8, "Inventário", "archived", 1),
+                                                           taskJson(9, "Crachás", "archived", 2)})
+                                                  .dump())));
+        b.backend.on("POST", kTasks + u"/9/unarchive"_qs, FakeReply::json(200, "{}"));
+        b.screen->archiveScreenButton()->click();
+        auto *archive = qobject_cast<ArchivedTasksScreen *>(b.app->navigator()->top());
+        QVERIFY(archive);
+        QTRY_VERIFY(archive->unarchiveButtonRect(1).isValid() && archive->list()->isVisible());
+        archive->findChild<QAbstractButton *>(u"back"_qs)->setFocus(Qt::MouseFocusReason);
+        Keyboard::press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), archive->list());
+        Keyboard::press(Qt::Key_Down);
+        Keyboard::press(Qt::Key_Return);
+        QTRY_COMPARE(b.requestsTo("POST", kTasks + u"/9/unarchive"_qs), 1);
+        QCOMPARE(b.requestsTo("POST", kTasks + u"/8/unarchive"_qs), 0);
     }
 
     // A column long enough to scroll: the card that lands at its end,
