@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -296,6 +297,91 @@ private Q_SLOTS:
         for (const QString &tip : {u"Itálico"_qs, u"Sublinhado"_qs, u"Tachado"_qs, u"Lista"_qs, u"Lista Numerada"_qs,
                                    u"Cor do Texto"_qs})
             QVERIFY2(dialog.toolbarButton(tip), qPrintable(tip));
+    }
+
+    // Ctrl+B, Ctrl+I and Ctrl+U in the text write what the toolbar's
+    // buttons write, selection or not.
+    void keysWriteTheToolbarsMarkup_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("Ctrl+B") << u"Ctrl+B"_qs << u"Negrito"_qs << 3 << u"um **dois**"_qs;
+        QTest::newRow("Ctrl+I") << u"Ctrl+I"_qs << u"Itálico"_qs << 3 << u"um *dois*"_qs;
+        QTest::newRow("Ctrl+U") << u"Ctrl+U"_qs << u"Sublinhado"_qs << 3 << u"um __dois__"_qs;
+        QTest::newRow("Ctrl+B, nothing selected") << u"Ctrl+B"_qs << u"Negrito"_qs << 7 << u"um dois"_qs;
+    }
+    void keysWriteTheToolbarsMarkup()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, button);
+        QFETCH(int, from);
+        QFETCH(QString, written);
+        AddEditInfoDialog dialog(MedicoDetailsController::itemOwner(12), std::nullopt);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QPlainTextEdit *field = dialog.contentField();
+        const auto write = [field](int start, const std::function<void()> &act) {
+            field->setPlainText(u"um dois"_qs);
+            QTextCursor cursor = field->textCursor();
+            cursor.setPosition(start);
+            cursor.setPosition(7, QTextCursor::KeepAnchor);
+            field->setTextCursor(cursor);
+            act();
+            return field->toPlainText();
+        };
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QCOMPARE(write(from, [&] { QTest::keySequence(field, QKeySequence(key)); }), written);
+        QCOMPARE(write(from, [&] { dialog.toolbarButton(button)->click(); }), written);
+    }
+
+    // The toolbar's buttons are Tab stops between the title and the text;
+    // Enter and space press them, and Enter there saves nothing.
+    void toolbarButtonsByTheKeyboard()
+    {
+        AddEditInfoDialog dialog(MedicoDetailsController::itemOwner(12), std::nullopt);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QPlainTextEdit *field = dialog.contentField();
+        field->setPlainText(u"um dois"_qs);
+        QTextCursor cursor = field->textCursor();
+        cursor.setPosition(3);
+        cursor.setPosition(7, QTextCursor::KeepAnchor);
+        field->setTextCursor(cursor);
+
+        dialog.titleField()->lineEdit()->setFocus();
+        QTRY_VERIFY(dialog.titleField()->lineEdit()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog.headingButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog.toolbarButton(u"Negrito"_qs));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(field->toPlainText(), u"um **dois**"_qs);
+        QTest::qWait(50);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(backend->requests().isEmpty());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog.toolbarButton(u"Itálico"_qs));
+        field->selectAll();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(field->toPlainText(), u"*um **dois***"_qs);
+
+        // The headings open from the keyboard too (the menu holds the
+        // keyboard until it closes).
+        QMenu *headings = dialog.headingButton()->menu();
+        bool opened = false;
+        QTimer::singleShot(0, headings, [headings, &opened] {
+            opened = headings->isVisible();
+            headings->close();
+        });
+        dialog.headingButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dialog.headingButton(), Qt::Key_Return);
+        QVERIFY(opened);
     }
 
     void colourDialogWrapsTheSelection()

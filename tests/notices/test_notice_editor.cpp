@@ -207,11 +207,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("focused");
         QTest::addColumn<int>("anchor");
         QTest::addColumn<int>("position");
-        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("button");   // or the key pressed in the field
         QTest::addColumn<QString>("content");
         QTest::addColumn<int>("cursor");
         QTest::newRow("Negrito on a selected word: cursor just before it")
             << u"um dois"_qs << true << 3 << 7 << u"Negrito"_qs << u"um **dois**"_qs << 5;
+        QTest::newRow("Ctrl+B as Negrito") << u"um dois"_qs << true << 3 << 7 << u"Ctrl+B"_qs << u"um **dois**"_qs << 5;
+        QTest::newRow("Ctrl+I as Itálico") << u"um dois"_qs << true << 3 << 7 << u"Ctrl+I"_qs << u"um *dois*"_qs << 4;
+        QTest::newRow("Ctrl+U as Sublinhado") << u"um dois"_qs << true << 7 << 3 << u"Ctrl+U"_qs << u"um __dois__"_qs << 5;
+        QTest::newRow("Ctrl+B with nothing selected") << u"um "_qs << true << 3 << 3 << u"Ctrl+B"_qs << u"um ****"_qs << 5;
         QTest::newRow("Negrito with nothing selected") << u"um "_qs << true << 3 << 3 << u"Negrito"_qs << u"um ****"_qs << 5;
         QTest::newRow("Riscado") << u"velho"_qs << true << 0 << 5 << u"Riscado"_qs << u"~~velho~~"_qs << 2;
         QTest::newRow("Lista on a selection made right to left: at its anchor")
@@ -236,7 +240,10 @@ private Q_SLOTS:
         selection.setPosition(anchor);
         selection.setPosition(position, QTextCursor::KeepAnchor);
         host.edit->setTextCursor(selection);
-        tool(host.toolbar, button)->click();
+        if (button.startsWith(u"Ctrl+"_qs))
+            QTest::keySequence(host.edit, QKeySequence(button));
+        else
+            tool(host.toolbar, button)->click();
         QCOMPARE(host.edit->toPlainText(), content);
         QCOMPARE(host.edit->textCursor().position(), cursor);
         QVERIFY(!host.edit->textCursor().hasSelection());

@@ -3,6 +3,7 @@
 // nothing and back, sorting by a heading, deleting a row and the editor's
 // saved row coming back into the table.
 
+#include "support/keyboard.h"
 #include "support/recording_pdf_output.h"
 #include "support/signed_in.h"
 
@@ -170,6 +171,36 @@ private Q_SLOTS:
         QCOMPARE(f.table->controller()->selection(), (QList<int>{2, 3, 1}));
         f.clickHeading(Column::Check);
         QCOMPARE(f.table->controller()->selection(), (QList<int>{2, 3}));
+    }
+
+    // The rows are one Tab stop after the filter fields: space and Enter
+    // tick a row or press its action as a click does; the arrows go from a
+    // row's box to its actions and to the rows below.
+    void rowsByTheKeyboard()
+    {
+        Fixture f;
+        QVERIFY(f.open(QStringLiteral("gerente")));
+        QVERIFY(Keyboard::becomesActive(f.w.app.get()));
+        f.table->filterField(Column::Plano)->setFocus(Qt::MouseFocusReason);
+        Keyboard::press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.view());
+        Keyboard::press(Qt::Key_Space);
+        QCOMPARE(f.table->controller()->selection(), QList<int>{1});
+        Keyboard::press(Qt::Key_Down);
+        Keyboard::press(Qt::Key_Return);
+        QCOMPARE(f.table->controller()->selection(), (QList<int>{1, 2}));
+
+        Keyboard::press(Qt::Key_Right);
+        Keyboard::press(Qt::Key_Right);
+        Keyboard::press(Qt::Key_Return);
+        AppAlertDialog *question = nullptr;
+        QTRY_VERIFY((question = f.w.dialog<AppAlertDialog>(QStringLiteral("deleteProcedimentoDialog"))));
+        QStringList texts;
+        for (const QLabel *label : question->findChildren<QLabel *>())
+            texts << label->text();
+        QVERIFY2(texts.contains(u"Tem certeza que deseja excluir o procedimento \"Audiometria\"?"_qs),
+                 qPrintable(texts.join(u'|')));
+        QCOMPARE(f.table->controller()->selection(), (QList<int>{1, 2}));   // the action's key is not the row's
     }
 
     void aFilterWithoutMatchAndBack()

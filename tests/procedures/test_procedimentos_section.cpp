@@ -5,11 +5,13 @@
 // the procedure editor and the detail item views.
 
 #include "support/fake_url_opener.h"
+#include "support/keyboard.h"
 #include "support/signed_in.h"
 
 #include "controllers/procedures/procedimento_items_controller.h"
 #include "controllers/procedures/procedimentos_controller.h"
 #include "platform/url_opener.h"
+#include "widgets/behaviour/painted_parts.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"
 #include "widgets/info_items/media_item_card.h"
@@ -321,6 +323,53 @@ private Q_SLOTS:
                  "\"{\\\"Duração\\\":\\\"25 min\\\"}\"}");
         QTRY_COMPARE(f.w.snackText(), u"Procedimento adicionado com sucesso!"_qs);
         QTRY_COMPARE(f.w.requestsTo("GET", kProcedures), 2);
+    }
+
+    // The list is one Tab stop after the search: the arrows reach each
+    // entry's buttons, its origin choice and "Ver Detalhes", which Enter
+    // and space press as a click does.
+    void entriesByTheKeyboard()
+    {
+        using ProcedureList::Part;
+        Fixture f;
+        QVERIFY(f.open());
+        QVERIFY(Keyboard::becomesActive(f.w.app.get()));
+        f.section->searchField()->setFocus(Qt::MouseFocusReason);
+        Keyboard::press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.list());
+        const auto at = [&f](int row, Part part) {
+            return PaintedParts::of(f.list())->current() == PaintedParts::Place{row, int(part)};
+        };
+        QVERIFY(at(0, Part::Edit));
+        Keyboard::press(Qt::Key_Right);
+        Keyboard::press(Qt::Key_Right);
+        QVERIFY(at(0, Part::Origin));
+        Keyboard::press(Qt::Key_Return);
+        QComboBox *origin = nullptr;
+        QTRY_VERIFY((origin = f.section->originPicker()));
+        QCOMPARE(origin->geometry(), f.part(1, Part::Origin));
+        Keyboard::press(Qt::Key_Escape);
+        QTRY_VERIFY(!f.section->originPicker() || !origin->view()->isVisible());
+        QVERIFY(Keyboard::becomesActive(f.w.app.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), f.list());
+        Keyboard::press(Qt::Key_Right);
+        QVERIFY(at(0, Part::Toggle));
+        Keyboard::press(Qt::Key_Space);
+        QTRY_VERIFY(f.entry(1).expanded);
+        // The expanded entry keeps its origin and "Ver Menos" only.
+        Keyboard::press(Qt::Key_Home);
+        QVERIFY(at(0, Part::Origin));
+        Keyboard::press(Qt::Key_Down);
+        QCOMPARE(PaintedParts::of(f.list())->current()->row, 1);
+        for (int i = 0; i < 3; ++i)
+            Keyboard::press(Qt::Key_Right);
+        QVERIFY(at(1, Part::Toggle));
+        Keyboard::press(Qt::Key_Left);
+        QVERIFY(at(1, Part::Delete));
+        Keyboard::press(Qt::Key_Enter, Qt::KeypadModifier);
+        QDialog *confirm = nullptr;
+        QTRY_VERIFY((confirm = f.w.app->findChild<QDialog *>()) && confirm->isVisible());
+        QVERIFY(labelTexts(confirm, QString()).contains(u"Tem certeza que deseja excluir o procedimento \"Consulta de Retorno\"?"_qs));
     }
 
     void deletionAsksFirst()

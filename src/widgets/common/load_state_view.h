@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -14,8 +15,10 @@ class QLayout;
 // failure with its prefix, the empty text) or the content, one at a time.
 // The state is a SectionState, or a view's own ring page and message label.
 // The user's place stays while it switches (KeepPlace): a keyboard focus in
-// the page that leaves is parked on the view, and inside a page that
-// scrolls, the ring of a reload keeps the room of the content it replaces.
+// the page that leaves is parked on the view (and goes back to where it was
+// when that page shows again, if the person has not moved it), and inside a
+// page that scrolls, the ring of a reload keeps the room of the content it
+// replaces.
 //
 //     m_body = new LoadStateView(new SectionState(Theme::brandRed, {QStringLiteral("Erro: "), Theme::textPrimary,
 //                                                                   QStringLiteral("Nenhum cartão encontrado.")}),
@@ -72,6 +75,7 @@ public:
 
 private:
     void setCurrent(QWidget *page);
+    void giveFocusBack();
     bool insideScrollingPage() const;
 
     Sharing m_sharing;
@@ -84,6 +88,7 @@ private:
     QList<QWidget *> m_contents;
     QWidget *m_content = nullptr;
     QWidget *m_current = nullptr;
+    QPointer<QWidget> m_parkedFrom;   // where the focus parked here was
     QLayout *m_layout;
     bool m_roomHeld = false;
     int m_ownMinimumHeight = 0;

@@ -219,8 +219,11 @@ void LoadStateView::setCurrent(QWidget *page)
     // (Qt would hand it on and a scroll area around would follow it), and in
     // a page that scrolls, the ring of a reload keeps the room of the
     // content it stands in for until the result is drawn.
-    if (page != m_current)
-        KeepPlace::parkFocus(m_current, this);
+    if (page != m_current) {
+        QWidget *focused = window()->focusWidget();
+        if (KeepPlace::parkFocus(m_current, this))
+            m_parkedFrom = focused;
+    }
     const bool ring = m_state ? page == m_state && m_state->isLoading() : page == m_ringPage;
     if (ring && showsContent() && isVisible() && insideScrollingPage()) {
         if (!m_roomHeld)
@@ -234,8 +237,25 @@ void LoadStateView::setCurrent(QWidget *page)
     m_current = page;
     if (m_sharing == Sharing::Stacked) {
         static_cast<QStackedLayout *>(m_layout)->setCurrentWidget(page);
+        giveFocusBack();
         return;
     }
     m_state->setVisible(page == m_state);
     m_content->setVisible(page == m_content);
+    giveFocusBack();
+}
+
+void LoadStateView::giveFocusBack()
+{
+    // The page that held the focus is back (a reload drew it again): the
+    // focus parked here goes back to where the person left it, unless they
+    // took it elsewhere meanwhile.
+    QWidget *back = m_parkedFrom;
+    if (!back || !m_current || !(m_current == back || m_current->isAncestorOf(back)))
+        return;
+    m_parkedFrom = nullptr;
+    if (window()->focusWidget() != this || !back->isVisibleTo(this) || !back->isEnabled()
+        || back->focusPolicy() == Qt::NoFocus)
+        return;
+    back->setFocus(Qt::OtherFocusReason);
 }

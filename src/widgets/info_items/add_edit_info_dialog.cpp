@@ -6,7 +6,7 @@
 #include "widgets/common/color_picker_dialog.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/file_picker.h"
-#include "widgets/common/flow_layout.h"
+#include "widgets/common/formatting_toolbar.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/text_field.h"
 #include "widgets/common/thin_progress_bar.h"
@@ -55,18 +55,6 @@ QLabel *caption(const QString &text)
 {
     auto *label = Theme::label(text, 12, QFont::Medium, Theme::textSecondary);
     return label;
-}
-
-QToolButton *toolButton(const IconFont::Glyph &glyph, const QString &tooltip)
-{
-    auto *button = new QToolButton;
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::PointingHandCursor);
-    IconFont::setIcon(button, glyph, Theme::grey800, 20);
-    return button;
 }
 
 // A plain-text field that grows with its text from three to eight lines.
@@ -202,18 +190,12 @@ AddEditInfoDialog::AddEditInfoDialog(Frame frame, InfoItemOwner owner, std::opti
 
 QWidget *AddEditInfoDialog::buildToolbar()
 {
-    auto *bar = new QFrame;
+    auto *bar = new FormattingToolbar(m_content, Theme::grey800, 2, QMargins(4, 4, 4, 4));
     bar->setObjectName(QStringLiteral("formattingToolbar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
     bar->setStyleSheet(QStringLiteral("#formattingToolbar { background-color: %1; border-radius: 8px; }")
                            .arg(Theme::fieldFill.name()));
-    auto *flow = new FlowLayout(2, 2, Qt::AlignLeft, bar);
-    flow->setContentsMargins(4, 4, 4, 4);
 
-    m_heading = toolButton(Glyphs::title, QStringLiteral("Títulos"));
-    m_heading->setObjectName(QStringLiteral("headingButton"));
-    m_heading->setPopupMode(QToolButton::InstantPopup);
-    auto *menu = new QMenu(m_heading);
+    auto *menu = new QMenu;
     const std::pair<QString, QString> headings[] = {{QStringLiteral("Título 1"), QStringLiteral("# ")},
                                                     {QStringLiteral("Título 2"), QStringLiteral("## ")},
                                                     {QStringLiteral("Título 3"), QStringLiteral("### ")}};
@@ -222,18 +204,15 @@ QWidget *AddEditInfoDialog::buildToolbar()
         action->setData(marker);
         connect(action, &QAction::triggered, this, [this, marker] { formatText(marker, std::nullopt, true); });
     }
-    m_heading->setMenu(menu);
-    flow->addWidget(m_heading);
+    m_heading = bar->addMenuButton(Glyphs::title, QStringLiteral("Títulos"), menu);
+    m_heading->setObjectName(QStringLiteral("headingButton"));
 
-    const auto add = [this, flow](const IconFont::Glyph &glyph, const QString &tooltip, std::function<void()> run) {
-        QToolButton *button = toolButton(glyph, tooltip);
-        connect(button, &QToolButton::clicked, this, std::move(run));
-        m_tools.append(button);
-        flow->addWidget(button);
-    };
-    add(Glyphs::formatBold, QStringLiteral("Negrito"), [this] { formatText(QStringLiteral("**")); });
-    add(Glyphs::formatItalic, QStringLiteral("Itálico"), [this] { formatText(QStringLiteral("*")); });
-    add(Glyphs::formatUnderlined, QStringLiteral("Sublinhado"), [this] { formatText(QStringLiteral("__")); });
+    const auto add = [this, bar](const IconFont::Glyph &glyph, const QString &tooltip, std::function<void()> run,
+                                 const QKeySequence &key = {}) { m_tools.append(bar->addButton(glyph, tooltip, std::move(run), key)); };
+    add(Glyphs::formatBold, QStringLiteral("Negrito"), [this] { formatText(QStringLiteral("**")); }, QKeySequence::Bold);
+    add(Glyphs::formatItalic, QStringLiteral("Itálico"), [this] { formatText(QStringLiteral("*")); }, QKeySequence::Italic);
+    add(Glyphs::formatUnderlined, QStringLiteral("Sublinhado"), [this] { formatText(QStringLiteral("__")); },
+        QKeySequence::Underline);
     add(Glyphs::strikethroughS, QStringLiteral("Tachado"), [this] { formatText(QStringLiteral("~~")); });
     add(Glyphs::formatListBulleted, QStringLiteral("Lista"), [this] { formatText(QStringLiteral("- "), std::nullopt, true); });
     add(Glyphs::formatListNumbered, QStringLiteral("Lista Numerada"), [this] { formatText(QStringLiteral("1. "), std::nullopt, true); });

@@ -3,7 +3,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "utils/notice_markup.h"
-#include "widgets/common/flow_layout.h"
+#include "widgets/common/formatting_toolbar.h"
 #include "widgets/theme/theme.h"
 #include "widgets/common/glyph_label.h"
 
@@ -128,46 +128,36 @@ void NoticeContentEdit::insertAtCursor(const QString &insert)
 
 QFrame *buildNoticeFormattingToolbar(NoticeContentEdit *content)
 {
-    auto *bar = new QFrame;
+    auto *bar = new FormattingToolbar(content, QColor(0, 0, 0, 138), 4, QMargins(8, 4, 8, 4));
     bar->setObjectName(QStringLiteral("noticeFormattingToolbar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
     bar->setStyleSheet(QStringLiteral("#noticeFormattingToolbar { background-color: #EEEEEE; border-radius: 8px; }"
                                       " QToolButton { border: none; border-radius: 18px; padding: 8px; }"
                                       " QToolButton:hover { background: rgba(0,0,0,20); }"
                                       " QToolButton:pressed { background: rgba(0,0,0,40); }"));
-    auto *flow = new FlowLayout(4, 4, Qt::AlignLeft, bar);
-    flow->setContentsMargins(8, 4, 8, 4);
 
     struct Tool {
         IconFont::Glyph glyph;
         const char *tooltip;
         QString marker;
         bool wraps;
+        QKeySequence key;
     };
     const Tool tools[] = {
-        {Glyphs::formatBold, "Negrito", QStringLiteral("**"), true},
-        {Glyphs::formatItalic, "Itálico", QStringLiteral("*"), true},
-        {Glyphs::formatUnderlined, "Sublinhado", QStringLiteral("__"), true},
-        {Glyphs::strikethroughS, "Riscado", QStringLiteral("~~"), true},
-        {Glyphs::formatListBulleted, "Lista", QStringLiteral("\n- "), false},
-        {Glyphs::formatQuote, "Citação", QStringLiteral("\n> "), false},
+        {Glyphs::formatBold, "Negrito", QStringLiteral("**"), true, QKeySequence::Bold},
+        {Glyphs::formatItalic, "Itálico", QStringLiteral("*"), true, QKeySequence::Italic},
+        {Glyphs::formatUnderlined, "Sublinhado", QStringLiteral("__"), true, QKeySequence::Underline},
+        {Glyphs::strikethroughS, "Riscado", QStringLiteral("~~"), true, {}},
+        {Glyphs::formatListBulleted, "Lista", QStringLiteral("\n- "), false, {}},
+        {Glyphs::formatQuote, "Citação", QStringLiteral("\n> "), false, {}},
     };
-    const QColor iconColor(0, 0, 0, 138);
     for (const Tool &tool : tools) {
-        auto *button = new QToolButton(bar);
-        const QString tooltip = QString::fromUtf8(tool.tooltip);
-        button->setToolTip(tooltip);
-        button->setAccessibleName(tooltip);
-        button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setCursor(Qt::PointingHandCursor);
-        IconFont::setIcon(button, tool.glyph, iconColor, 20);
         const QString marker = tool.marker;
+        std::function<void()> run;
         if (tool.wraps)
-            QObject::connect(button, &QToolButton::clicked, content, [content, marker] { content->wrapSelectionWith(marker); });
+            run = [content, marker] { content->wrapSelectionWith(marker); };
         else
-            QObject::connect(button, &QToolButton::clicked, content, [content, marker] { content->insertAtCursor(marker); });
-        flow->addWidget(button);
+            run = [content, marker] { content->insertAtCursor(marker); };
+        bar->addButton(tool.glyph, QString::fromUtf8(tool.tooltip), std::move(run), tool.key);
     }
     return bar;
 }

@@ -3,6 +3,8 @@
 #include "controllers/prices/tabela_precos_desconto_controller.h"
 #include "platform/glyphs.h"
 #include "utils/currency.h"
+#include "widgets/behaviour/focus_mark.h"
+#include "widgets/behaviour/painted_parts.h"
 #include "widgets/theme/theme.h"
 
 #include <QAbstractItemView>
@@ -195,6 +197,8 @@ QRect Delegate::buttonRect(const QRect &cell, Action action)
     return QRect(left, cell.center().y() - buttonSize / 2 + 1, buttonSize, buttonSize);
 }
 
+QRect Delegate::boxRect(const QRect &cell) { return cell.adjusted(8, 6, -8, -6); }
+
 std::optional<Delegate::Action> Delegate::actionAt(const QRect &cell, const QPoint &pos)
 {
     for (const ActionLook &look : kActions)
@@ -217,6 +221,13 @@ void Delegate::paint(QPainter *painter, const QStyleOptionViewItem &option, cons
             painter->drawPixmap(QRect(button.center() - QPoint(size.width() / 2, size.height() / 2) + QPoint(1, 1),
                                       size),
                                 icon);
+            // The keyboard's mark (the row's parts: its box, then the actions).
+            if (PaintedParts::isMarked(option.widget, index.row(), firstActionPart + int(look.action))) {
+                painter->save();
+                painter->setRenderHint(QPainter::Antialiasing);
+                FocusMark::paintInside(*painter, QRectF(button), buttonSize / 2.0);
+                painter->restore();
+            }
         }
     } else {
         QStyleOptionViewItem plain(option);
@@ -231,6 +242,12 @@ void Delegate::paint(QPainter *painter, const QStyleOptionViewItem &option, cons
         QStyledItemDelegate::paint(painter, plain, index);
         if (faded)
             painter->restore();
+        if (index.column() == Check && PaintedParts::isMarked(option.widget, index.row(), rowBoxPart)) {
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            FocusMark::paintInside(*painter, QRectF(boxRect(option.rect)), 8);
+            painter->restore();
+        }
     }
     painter->save();
     painter->setPen(kLine);

@@ -22,6 +22,11 @@ inline constexpr int filterRow = 0;
 inline constexpr int headingHeight = 56;
 inline constexpr int rowHeight = 48;
 
+// The parts of a row the keyboard reaches (PaintedParts): its box, then its
+// actions (firstActionPart + Delegate::Action).
+inline constexpr int rowBoxPart = 0;
+inline constexpr int firstActionPart = 1;
+
 // The row under the pointer as the backend sent it (a `ProcedimentoDesconto`).
 inline constexpr int RowRole = Qt::UserRole + 1;
 
@@ -73,6 +78,8 @@ public:
 
     // Where the button of `action` stands in an "Ações" cell.
     static QRect buttonRect(const QRect &cell, Action action);
+    // Where the box of a row's selection cell stands.
+    static QRect boxRect(const QRect &cell);
     // Whether `pos` falls on one of the buttons of the "Ações" cell `cell`.
     static bool onButton(const QRect &cell, const QPoint &pos) { return actionAt(cell, pos).has_value(); }
 

@@ -9,6 +9,7 @@
 #include "controllers/prices/tabela_precos_desconto_controller.h"
 #include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
+#include "widgets/behaviour/painted_parts.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/glyph_label.h"
@@ -122,6 +123,11 @@ TabelaPrecosDesconto::TabelaPrecosDesconto(UserProfileProvider *profiles, Tabela
     column->addWidget(m_empty);
     buildTable();
     column->addWidget(m_table);
+    // The rows come after the filter fields above them (Qt orders only
+    // widgets that take the focus, which a table without rows does not).
+    m_table->setFocusPolicy(Qt::StrongFocus);
+    QWidget::setTabOrder(m_plano, m_table);
+    m_keys->refresh();
     // The page scrolls the rows: the sideways bar stays in sight under them.
     m_sideways = new PinnedScrollBar(m_table);
     connect(m_sideways, &PinnedScrollBar::neededChanged, this, &TabelaPrecosDesconto::fitHeight);
@@ -235,7 +241,6 @@ void TabelaPrecosDesconto::buildTable()
     m_table->setTextElideMode(Qt::ElideRight);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setFocusPolicy(Qt::NoFocus);
     m_table->setAutoScroll(false);
     m_table->setFrameShape(QFrame::NoFrame);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -246,6 +251,34 @@ void TabelaPrecosDesconto::buildTable()
     MyCustomScrollBehavior::apply(m_table);
     m_table->viewport()->installEventFilter(this);
     buildFilterRow();
+    // The rows by the keyboard: the table is one Tab stop; the arrows go
+    // from a row's box to its actions.
+    m_keys = PaintedParts::attach(
+        m_table, {[this](int row) {
+                      QList<int> parts;
+                      if (!m_model->rowAt(row))
+                          return parts;
+                      if (m_model->index(row, Column::Check).flags() & Qt::ItemIsEnabled)
+                          parts.append(PriceRows::rowBoxPart);
+                      if (showsAcoes()) {
+                          for (auto action : {PriceRows::Delegate::Action::Edit, PriceRows::Delegate::Action::Delete,
+                                              PriceRows::Delegate::Action::History})
+                              parts.append(PriceRows::firstActionPart + int(action));
+                      }
+                      return parts;
+                  },
+                  [this](int row, int part) {
+                      if (part == PriceRows::rowBoxPart)
+                          return PriceRows::Delegate::boxRect(m_table->visualRect(m_model->index(row, Column::Check)));
+                      return PriceRows::Delegate::buttonRect(m_table->visualRect(m_model->index(row, Column::Acoes)),
+                                                             PriceRows::Delegate::Action(part - PriceRows::firstActionPart));
+                  },
+                  [this](int row, int part) {
+                      if (part == PriceRows::rowBoxPart)
+                          toggleRow(row);
+                      else
+                          onActionPressed(row, PriceRows::Delegate::Action(part - PriceRows::firstActionPart));
+                  }});
 
     connect(m_table, &QTableView::clicked, this, &TabelaPrecosDesconto::onRowClicked);
     connect(m_delegate, &PriceRows::Delegate::actionPressed, this, &TabelaPrecosDesconto::onActionPressed);
@@ -326,6 +359,7 @@ void TabelaPrecosDesconto::drawSelection()
 void TabelaPrecosDesconto::drawPermissions()
 {
     m_table->setColumnHidden(Column::Acoes, !m_controller->canEdit());
+    m_keys->refresh();
     drawSelection();
     fitHeight();
 }
@@ -416,11 +450,16 @@ bool TabelaPrecosDesconto::eventFilter(QObject *watched, QEvent *event)
 
 void TabelaPrecosDesconto::onRowClicked(const QModelIndex &index)
 {
-    const ProcedimentoDesconto *row = m_model->rowAt(index.row());
-    if (!row)
-        return;
     // A press on one of the cell's buttons is that button's, not the row's.
     if (index.column() == Column::Acoes && PriceRows::Delegate::onButton(m_table->visualRect(index), m_lastRelease))
+        return;
+    toggleRow(index.row());
+}
+
+void TabelaPrecosDesconto::toggleRow(int modelRow)
+{
+    const ProcedimentoDesconto *row = m_model->rowAt(modelRow);
+    if (!row)
         return;
     m_controller->setSelected(*row, !(row->id && m_controller->isSelected(*row->id)));
 }

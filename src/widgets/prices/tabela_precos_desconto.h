@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class PaintedParts;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -23,7 +24,9 @@ class UserProfileProvider;
 // The discounted price table ("Tabela de Preços de Desconto"): a card with
 // its title and buttons over a table of the price rows, with a filter row,
 // sortable headings, selection boxes and, for users who may post, the
-// "Ações" column (edit, delete, history). It loads its rows when it is
+// "Ações" column (edit, delete, history). From the keyboard the rows are one
+// Tab stop after the filter fields: the arrows go from a row's box to its
+// actions, space and Enter tick the row or press the action. It loads its rows when it is
 // built; its state is TabelaPrecosDescontoController.
 //
 //     auto *table = new TabelaPrecosDesconto(profiles);
@@ -117,6 +120,8 @@ private:
     void fitColumns();
     void fitHeight();
     void onRowClicked(const QModelIndex &index);
+    // Ticks the row, or clears its box.
+    void toggleRow(int modelRow);
     void onActionPressed(int modelRow, PriceRows::Delegate::Action action);
     void onHeadingClicked(int column);
     void openRowEditor(std::optional<ProcedimentoDesconto> row);
@@ -141,6 +146,7 @@ private:
     QLineEdit *m_plano = nullptr;
     QComboBox *m_origem = nullptr;
     QPoint m_lastRelease;   // where the last mouse release on the table fell
+    PaintedParts *m_keys = nullptr;
 };
 
 // The table's public state, as the plan catalogue reaches it.

@@ -2,6 +2,8 @@
 
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/behaviour/focus_mark.h"
+#include "widgets/behaviour/painted_parts.h"
 #include "widgets/theme/theme.h"
 #include "platform/clear_pixmap.h"
 #include "widgets/common/glyph_label.h"
@@ -70,6 +72,9 @@ QToolButton *iconButton(const IconFont::Glyph &glyph, QWidget *parent)
 }
 
 bool isLast(const QModelIndex &index) { return index.row() == index.model()->rowCount() - 1; }
+
+// The parts of an entry a press acts on, in reading order.
+constexpr Part kParts[] = {Part::Edit, Part::Delete, Part::Origin, Part::Toggle};
 
 } // namespace
 
@@ -317,6 +322,15 @@ void Delegate::paint(QPainter *painter, const QStyleOptionViewItem &option, cons
     showToggle(entry.expanded);
     render(m_toggle, g.toggle.translated(at));
 
+    // The keyboard's mark on the part that holds it.
+    for (Part part : kParts) {
+        if (!PaintedParts::isMarked(option.widget, index.row(), int(part)))
+            continue;
+        const QRect rect = partRect(entry, cell, isLast(index), part);
+        const bool round = part == Part::Edit || part == Part::Delete;
+        FocusMark::paintInside(*painter, QRectF(rect), round ? std::min(rect.width(), rect.height()) / 2.0 : 8);
+    }
+
     painter->setPen(Qt::NoPen);
     painter->setBrush(kLine);
     painter->drawRect(QRect(cell.left(), cell.top() + g.line, cell.width(), 1));
@@ -354,7 +368,6 @@ View::View(Model *model, Delegate *delegate, QWidget *parent)
     setResizeMode(QListView::Adjust);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
     setAutoScroll(false);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -363,6 +376,23 @@ View::View(Model *model, Delegate *delegate, QWidget *parent)
     setStyleSheet(QStringLiteral("#procedureEntries { background: transparent; border: none; }"));
     viewport()->setAutoFillBackground(false);
     connect(model, &QAbstractItemModel::modelReset, this, &View::refit);
+    // The entries' buttons by the keyboard: the list is one Tab stop.
+    const auto rectOf = [this](int row, Part part) {
+        return m_delegate->partRect(m_model->entryAt(row), visualRect(m_model->index(row)),
+                                    row == m_model->rowCount() - 1, part);
+    };
+    PaintedParts::attach(this, {[rectOf](int row) {
+                                    QList<int> parts;
+                                    for (Part part : kParts) {
+                                        if (!rectOf(row, part).isEmpty())
+                                            parts.append(int(part));
+                                    }
+                                    return parts;
+                                },
+                                [rectOf](int row, int part) { return rectOf(row, Part(part)); },
+                                [this](int row, int part) {
+                                    Q_EMIT partClicked(m_model->entryAt(row).procedimento.id, Part(part));
+                                }});
 }
 
 void View::setExpandedWidget(QWidget *widget)

@@ -1,6 +1,8 @@
 #include "widgets/tasks/archived_tasks_screen.h"
 
 #include "controllers/tasks/kanban_controller.h"
+#include "widgets/behaviour/focus_mark.h"
+#include "widgets/behaviour/painted_parts.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/load_state_view.h"
 #include "widgets/common/section_state.h"
@@ -106,6 +108,8 @@ public:
         p->setPen(Theme::brandRed);
         p->setFont(buttonFont());
         p->drawText(button, Qt::AlignCenter, kUnarchive);
+        if (PaintedParts::isMarked(option.widget, index.row(), 0))
+            FocusMark::paintInside(*p, QRectF(button), button.height() / 2.0);
         p->restore();
     }
 
@@ -127,9 +131,19 @@ public:
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setUniformItemSizes(false);
         setFrameShape(QFrame::NoFrame);
-        setFocusPolicy(Qt::NoFocus);
         setMouseTracking(true);
         setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
+    }
+
+    // "DESARQUIVAR" by the keyboard: the list is one Tab stop.
+    void attachKeys()
+    {
+        PaintedParts::attach(this, {[](int) { return QList<int>{0}; },
+                                    [this](int row, int) { return buttonRect(row); },
+                                    [this](int row, int) {
+                                        if (onUnarchive)
+                                            onUnarchive(row);
+                                    }});
     }
 
     QRect buttonRect(int row) const
@@ -189,6 +203,7 @@ ArchivedTasksScreen::ArchivedTasksScreen(QWidget *parent)
     static_cast<ArchiveList *>(m_list)->onUnarchive = [this](int row) {
         m_archive->unarchiveTask(m_model->taskAt(row).id);
     };
+    static_cast<ArchiveList *>(m_list)->attachKeys();
     m_body->addContent(m_list);
     layout->addWidget(m_body, 1);
 

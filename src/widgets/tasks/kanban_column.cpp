@@ -7,6 +7,9 @@
 #include "widgets/theme/text_lines.h"
 #include "widgets/theme/theme.h"
 #include "platform/clear_pixmap.h"
+#include "widgets/behaviour/focus_mark.h"
+#include "widgets/behaviour/painted_parts.h"
+#include "widgets/common/carried_shape.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/move_drop_zone.h"
 
@@ -15,7 +18,10 @@
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -43,6 +49,8 @@ constexpr int kAvatar = 24;
 constexpr int kDescriptionGap = 6;
 constexpr int kChipGap = 10;
 constexpr int kLayoutBatch = 40;
+// What the keyboard reaches on a card, in reading order.
+constexpr CardPart kKeyedParts[] = {CardPart::Body, CardPart::Edit, CardPart::Delete, CardPart::Assignee};
 
 using Theme::font;
 
@@ -264,6 +272,22 @@ void CardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         painter->setOpacity(0.5);
     paintRaised(painter, card);
     paintCard(painter, card, task);
+    // The keyboard's mark on the card, or on its pencil, bin or chip.
+    for (CardPart part : kKeyedParts) {
+        if (!PaintedParts::isMarked(option.widget, index.row(), int(part)))
+            continue;
+        switch (part) {
+        case CardPart::Body:
+            FocusMark::paintInside(*painter, QRectF(card), kRadius);
+            break;
+        case CardPart::Assignee:
+            FocusMark::paintInside(*painter, QRectF(assigneeRect(card, task)).adjusted(-4, -3, 4, 3), kChipHeight / 2.0 + 3);
+            break;
+        default:
+            FocusMark::paintInside(*painter, QRectF(part == CardPart::Edit ? editRect(card) : deleteRect(card)), kButton / 2.0);
+            break;
+        }
+    }
     painter->restore();
 }
 
@@ -311,7 +335,6 @@ CardList::CardList(QWidget *parent) : QListView(parent), m_model(new CardModel(t
     setLayoutMode(QListView::Batched);
     setBatchSize(kLayoutBatch);
     setFrameShape(QFrame::NoFrame);
-    setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     // Drops go to the column around the list.
     setAcceptDrops(false);
@@ -319,6 +342,159 @@ CardList::CardList(QWidget *parent) : QListView(parent), m_model(new CardModel(t
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
+    m_keys = PaintedParts::attach(this, {[](int) {
+                                             QList<int> parts;
+                                             for (CardPart part : kKeyedParts)
+                                                 parts.append(int(part));
+                                             return parts;
+                                         },
+                                         [this](int row, int part) { return partRect(row, CardPart(part)); },
+                                         [this](int row, int part) { press(row, CardPart(part)); }});
+}
+
+QRect CardList::partRect(int row, CardPart part) const
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return {};
+    const QRect cell = visualRect(m_model->index(row));
+    if (!cell.isValid())
+        return {};
+    const QRect card = CardDelegate::cardRect(cell);
+    switch (part) {
+    case CardPart::Body: return card;
+    case CardPart::Edit: return CardDelegate::editRect(card);
+    case CardPart::Delete: return CardDelegate::deleteRect(card);
+    case CardPart::Assignee: return CardDelegate::assigneeRect(card, m_model->taskAt(row));
+    case CardPart::Handle: return CardDelegate::handleRect(card);
+    case CardPart::None: break;
+    }
+    return {};
+}
+
+void CardList::press(int row, CardPart part)
+{
+    const KanbanTask task = m_model->taskAt(row);
+    switch (part) {
+    case CardPart::Edit:
+        Q_EMIT editRequested(task);
+        break;
+    case CardPart::Delete:
+        Q_EMIT deleteRequested(task);
+        break;
+    case CardPart::Assignee:
+        Q_EMIT assignRequested(task);
+        break;
+    default: {
+        // The card itself moves by the keyboard as by the mouse: its menu
+        // offers the other columns.
+        const QRect card = partRect(row, CardPart::Body);
+        const QPoint at(card.left() + kPad, std::clamp(card.bottom(), 0, viewport()->height() - 1));
+        openMoveMenu(row, viewport()->mapToGlobal(at));
+        break;
+    }
+    }
+}
+
+QMenu *CardList::openMoveMenu(int row, QPoint globalPos)
+{
+    const KanbanTask task = m_model->taskAt(row);
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("moveTaskMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (KanbanStatus status : KanbanController::columns) {
+        if (status == task.status)
+            continue;
+        QAction *action = menu->addAction(QStringLiteral("Mover para ") + columnTitle(status));
+        connect(action, &QAction::triggered, this, [this, task, status] { Q_EMIT moveRequested(task, status); });
+    }
+    menu->popup(globalPos);
+    // Opened from the keyboard: the first entry is the one Enter takes.
+    if (!menu->actions().isEmpty())
+        menu->setActiveAction(menu->actions().constFirst());
+    return menu;
+}
+
+int CardList::keyedRow() const
+{
+    const auto current = m_keys->current();
+    return current && current->row < m_model->rowCount() ? current->row : -1;
+}
+
+void CardList::keyPressEvent(QKeyEvent *event)
+{
+    const int row = keyedRow();
+    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+    if (row >= 0 && held == Qt::ControlModifier && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        // To the column beside, as a drop there would.
+        const KanbanTask task = m_model->taskAt(row);
+        const auto &columns = KanbanController::columns;
+        const int at = int(std::find(std::begin(columns), std::end(columns), task.status) - std::begin(columns));
+        const int to = at + (event->key() == Qt::Key_Right ? 1 : -1);
+        if (to >= 0 && to < int(std::size(columns)))
+            Q_EMIT moveRequested(task, columns[to]);
+        event->accept();
+        return;
+    }
+    if (row >= 0 && held == Qt::ShiftModifier && event->key() == Qt::Key_F10) {
+        press(row, CardPart::Body);
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void CardList::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The menu key; the mouse moves a card by dragging it.
+    const int row = keyedRow();
+    if (event->reason() != QContextMenuEvent::Keyboard || row < 0) {
+        event->ignore();
+        return;
+    }
+    press(row, CardPart::Body);
+    event->accept();
+}
+
+void CardList::focusTask(const QString &id)
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->taskAt(row).id == id) {
+            m_keys->setCurrent(row, int(CardPart::Body));
+            setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+void CardList::revealTask(const QString &id)
+{
+    m_reveal = id;
+    tryReveal();
+}
+
+void CardList::tryReveal()
+{
+    if (m_reveal.isEmpty())
+        return;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->taskAt(row).id != m_reveal)
+            continue;
+        const QModelIndex index = m_model->index(row);
+        // A long column lays out its cards a batch at a time: the card
+        // comes into view once its place is known (updateGeometries).
+        if (!visualRect(index).isValid())
+            return;
+        m_reveal.clear();
+        scrollTo(index, QAbstractItemView::EnsureVisible);
+        return;
+    }
+    m_reveal.clear();
+}
+
+void CardList::updateGeometries()
+{
+    QListView::updateGeometries();
+    tryReveal();
 }
 
 int CardList::cardWidth() const { return std::max(2 * kCellX + 120, viewport()->width()); }
@@ -428,11 +604,16 @@ void CardList::startDrag(const KanbanTask &task, QPoint hotSpot)
     mime->setText(task.title);
     auto *drag = new QDrag(this);
     drag->setMimeData(mime);
-    drag->setPixmap(CardDelegate::dragImage(task, devicePixelRatioF()));
+    const QPixmap picture = CardDelegate::dragImage(task, devicePixelRatioF());
+    drag->setPixmap(picture);
     drag->setHotSpot(QPoint(std::clamp(hotSpot.x(), 0, CardDelegate::dragImageWidth - 1), hotSpot.y()));
     m_delegate->setDraggedTask(task.id);
     viewport()->update();
-    drag->exec(Qt::MoveAction, Qt::MoveAction);
+    {
+        // The carried card keeps its round corners on every screen.
+        const CarriedShape shape(picture);
+        drag->exec(Qt::MoveAction, Qt::MoveAction);
+    }
     if (!self)
         return;
     m_delegate->setDraggedTask(QString());

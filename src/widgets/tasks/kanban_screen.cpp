@@ -3,6 +3,7 @@
 #include "controllers/tasks/kanban_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/behaviour/focus_mark.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/dialog_runner.h"
@@ -58,12 +59,14 @@ KanbanScreen::KanbanScreen(QWidget *parent) : QWidget(parent), m_board(new Kanba
         m_columnList.append(column);
         row->addWidget(column, 1);
         connect(column, &KanbanBoard::Column::taskDropped, this,
-                [this, status](const QString &id) { m_board->dropTask(id, status); });
+                [this, status](const QString &id) { moveTask(id, status, false); });
         connect(column, &KanbanBoard::Column::archiveRequested, this, &KanbanScreen::confirmArchive);
         KanbanBoard::CardList *list = column->list();
         connect(list, &KanbanBoard::CardList::editRequested, this, &KanbanScreen::showEditTaskDialog);
         connect(list, &KanbanBoard::CardList::deleteRequested, this, &KanbanScreen::confirmDelete);
         connect(list, &KanbanBoard::CardList::assignRequested, this, &KanbanScreen::showAssignUserDialog);
+        connect(list, &KanbanBoard::CardList::moveRequested, this,
+                [this](const KanbanTask &task, KanbanStatus to) { moveTask(task.id, to, true); });
     }
     m_body->addContent(m_columns);
     layout->addWidget(m_body, 1);
@@ -82,6 +85,7 @@ KanbanScreen::KanbanScreen(QWidget *parent) : QWidget(parent), m_board(new Kanba
                              .arg(kAddSize / 2)
                              .arg(Theme::brandRed.darker(110).name()));
     Theme::addShadow(m_add, 12, QColor(0, 0, 0, 80), QPointF(0, 3), kAddSize / 2);
+    FocusMark::setShape(m_add, FocusMark::round);
     connect(m_add, &QPushButton::clicked, this, &KanbanScreen::showCreateTaskDialog);
     placeAddButton();
 
@@ -118,6 +122,20 @@ void KanbanScreen::placeAddButton()
 }
 
 SectionState *KanbanScreen::state() const { return m_body->state(); }
+
+void KanbanScreen::moveTask(const QString &id, KanbanStatus status, bool byKeyboard)
+{
+    m_board->dropTask(id, status);
+    const std::optional<KanbanTask> moved = m_board->task(id);
+    KanbanBoard::Column *target = column(status);
+    if (!moved || moved->status != status || !target)
+        return;
+    // The card at the end of its new column is brought into view, and the
+    // keyboard that moved it stays on it.
+    if (byKeyboard)
+        target->list()->focusTask(id);
+    target->list()->revealTask(id);
+}
 
 void KanbanScreen::redraw()
 {

@@ -3,6 +3,8 @@
 #include "controllers/vacations/vacation_control_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/behaviour/focus_mark.h"
+#include "widgets/behaviour/painted_parts.h"
 #include "widgets/common/column_share.h"
 #include "widgets/theme/theme.h"
 #include "widgets/vacations/vacation_status_style.h"
@@ -29,6 +31,9 @@ constexpr int kCellPad = 8;
 constexpr int kNarrowestText = 64;
 
 using Action = VacationTableView::Action;
+
+// The buttons of a row, in the order they are read.
+constexpr Action kActions[] = {Action::Observations, Action::EditDates, Action::Approve, Action::Reject};
 
 struct ButtonLook {
     IconFont::Glyph glyph;
@@ -121,6 +126,8 @@ public:
                 const int icon = 22;
                 const QRect iconRect(target.center().x() - icon / 2 + 1, target.center().y() - icon / 2 + 1, icon, icon);
                 painter->drawPixmap(iconRect, iconOf(action, enabled, color, icon, painter->device()->devicePixelRatioF()));
+                if (PaintedParts::isMarked(m_view, index.row(), int(action)))
+                    FocusMark::paintInside(*painter, QRectF(target), kButton / 2.0);
             }
         }
         painter->restore();
@@ -205,7 +212,6 @@ VacationTableView::VacationTableView(QWidget *parent) : QTableView(parent), m_mo
     setItemDelegate(new VacationCellDelegate(this));
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
     setShowGrid(false);
     // A name or a department narrower than its text goes on to a second
     // line (the row has room for two) rather than ending in "…".
@@ -235,6 +241,17 @@ VacationTableView::VacationTableView(QWidget *parent) : QTableView(parent), m_mo
         m_wanted.reset();
         fitColumns();
     });
+    // The buttons by the keyboard: the table is one Tab stop.
+    PaintedParts::attach(this, {[this](int row) {
+                                    QList<int> parts;
+                                    for (Action action : kActions) {
+                                        if (isEnabled(row, action))
+                                            parts.append(int(action));
+                                    }
+                                    return parts;
+                                },
+                                [this](int row, int part) { return buttonRect(row, Action(part)); },
+                                [this](int row, int part) { Q_EMIT actionTriggered(row, Action(part)); }});
 }
 
 void VacationTableView::fitColumns()
@@ -399,7 +416,7 @@ std::optional<std::pair<int, Action>> VacationTableView::buttonAt(QPoint pos) co
     const int row = rowAt(pos.y());
     if (row < 0)
         return std::nullopt;
-    for (Action action : {Action::Observations, Action::EditDates, Action::Approve, Action::Reject}) {
+    for (Action action : kActions) {
         if (buttonRect(row, action).contains(pos))
             return std::pair{row, action};
     }
