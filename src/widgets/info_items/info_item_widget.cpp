@@ -32,7 +32,7 @@ using IconFont::Style;
 
 
 constexpr int kPreviewLoadingHeight = 150;
-constexpr int kCardGap = 4;
+constexpr int kItemCardGap = 4;
 
 IconFont::Glyph iconFor(const QString &type)
 {
@@ -143,7 +143,7 @@ NetworkImageLabel *InfoItemWidget::preview() const
 
 void InfoItemWidget::build()
 {
-    auto *outer = Layouts::column(this, {16, kCardGap + 12, 8, kCardGap + 12}, 8);
+    auto *outer = Layouts::column(this, {16, kItemCardGap + 12, 8, kItemCardGap + 12}, 8);
 
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
@@ -234,7 +234,7 @@ void InfoItemWidget::refreshFrame()
 {
     const QColor shade = m_expanded ? Theme::brandRed : Theme::grey;
     CardShadow::attach(this, 4, QColor(shade.red(), shade.green(), shade.blue(), 13), 16, QPointF(0, 2),
-                       QMargins(0, kCardGap, 0, kCardGap));
+                       QMargins(0, kItemCardGap, 0, kItemCardGap));
     update();
 }
 
@@ -354,5 +354,5 @@ void InfoItemWidget::paintEvent(QPaintEvent *)
     const QColor border = m_expanded ? QColor(0xE3, 0x06, 0x13, 128) : Theme::grey300;
     p.setPen(QPen(border, 1));
     p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, kCardGap + 0.5, -0.5, -kCardGap - 0.5), 16, 16);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, kItemCardGap + 0.5, -0.5, -kItemCardGap - 0.5), 16, 16);
 }
