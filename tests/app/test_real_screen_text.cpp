@@ -222,6 +222,15 @@ private Q_SLOTS:
                              {"colorTheme", "purple"}};
         const HttpReply created = awaitTask(postJson(QStringLiteral("/api/medicos"), doctor));
         QVERIFY2(created.status == 200 || created.status == 201, qPrintable(created.bodyUtf8()));
+        // A vacation of the employee with the longest name, which takes
+        // three lines of the table's name column at 800 px.
+        const QDate today = QDate::currentDate();
+        const Json vacation = {{"user_id", 6},
+                               {"start_date", today.toString(Qt::ISODate).toStdString()},
+                               {"end_date", today.addDays(2).toString(Qt::ISODate).toStdString()},
+                               {"observations", ""}};
+        const HttpReply booked = awaitTask(postJson(QStringLiteral("/api/ferias"), vacation));
+        QVERIFY2(booked.status == 201, qPrintable(booked.bodyUtf8()));
 
         QVERIFY(m_desk.showWindow(QSize(1600, 1000)));
         QVERIFY(m_desk.closePinnedNotices());
