@@ -27,20 +27,27 @@
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
 #include "widgets/doctors/doctor_directory_section.h"
+#include "widgets/home/stats_card.h"
 #include "widgets/schedule/duty_cell.h"
 #include "widgets/shell/dashboard_screen.h"
 #include "widgets/theme/plain_label.h"
+#include "widgets/theme/text_lines.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocumentFragment>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -114,6 +121,35 @@ int freeWidthBeside(QWidget *widget)
     return row->geometry().width() - margins.left() - margins.right() - used;
 }
 
+// The wrapped texts under `root` (theme labels on more than one line,
+// clamped texts of more than one line) that are narrower than their longest
+// word although that word fits on a line of their own (their parent's whole
+// width): they break a word a line could hold.
+QStringList wordsBrokenThatFit(QWidget *root)
+{
+    QStringList faults;
+    const auto check = [&](QWidget *text, const QString &value, const QFont &font, int inner) {
+        if (!text->isVisible() || value.trimmed().isEmpty() || !text->parentWidget())
+            return;
+        const int word = int(std::ceil(TextLines::widestWord(value, font)));
+        const int line = text->parentWidget()->contentsRect().width();
+        if (word > inner && word <= line)
+            faults << QStringLiteral("\"%1\" (%2 px for a word of %3, in a line of %4)").arg(value).arg(inner).arg(word).arg(line);
+    };
+    for (PlainLabel *label : root->findChildren<PlainLabel *>()) {
+        if (!label->wordWrap())
+            continue;
+        const QMargins m = label->contentsMargins();
+        const int inner = label->width() - m.left() - m.right() - 2 * label->margin() - std::max(0, label->indent());
+        const QString value = label->textFormat() == Qt::PlainText ? label->text() : QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+        check(label, value, label->font(), inner);
+    }
+    for (ClampedText *text : root->findChildren<ClampedText *>())
+        if (text->maxLines() != 1)
+            check(text, text->text(), text->font(), text->width());
+    return faults;
+}
+
 template<typename T>
 T *shown(QWidget *root, const QString &name = {})
 {
@@ -135,16 +171,19 @@ class RealScreenTextTest : public QObject {
 
     bool settle() { return m_desk.settle(); }
 
-    // The window `width` wide, framed by a window manager or not.
-    void openAt(int width, bool manager)
+    // The window `width` wide (and `height` high, or the screen's height
+    // less a frame's), framed by a window manager or not.
+    void openAt(int width, bool manager, int height = 0)
     {
         RealScreen::VirtualScreen *screen = RealScreen::screen();
         if (manager)
             QVERIFY2(screen->startWindowManager(), "openbox did not take the screen");
         else
             screen->stopWindowManager();
-        m_desk.window()->resize(width, manager ? 900 : 1000);
+        m_desk.window()->resize(width, height > 0 ? height : manager ? 900 : 1000);
         QTRY_COMPARE(m_desk.window()->width(), width);
+        if (height > 0)
+            QTRY_COMPARE(m_desk.window()->height(), height);
         QVERIFY(settle());
     }
 
@@ -331,6 +370,116 @@ private Q_SLOTS:
             },
             3000);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
+    }
+
+    // No wrapped text breaks a word that a line of its own could hold: a
+    // wrapped theme label or clamped text is never laid out narrower than
+    // its longest word while that word fits its parent's width. Over every
+    // tab of the dashboard and the screens opened by name, in a narrow
+    // window and in an 800 x 600 one.
+    void wrappedTextsKeepWordsWhole_data()
+    {
+        QTest::addColumn<int>("tab");   // a dashboard tab, or -1 with a route
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("height");
+        for (const int height : {1000, 600}) {
+            for (int tab = DashboardScreen::inicial; tab <= DashboardScreen::admin; ++tab)
+                QTest::newRow(qPrintable(QStringLiteral("tab %1, 800x%2").arg(tab).arg(height))) << tab << QString() << height;
+            for (const QString &route :
+                 {Routes::vacationControl, Routes::vacationCalendar, Routes::escalaAdmin, Routes::listaDaVez, Routes::kanban,
+                  Routes::archivedTasks, Routes::rankingHistory, Routes::shiftChangeRequests, Routes::rhShiftChange,
+                  Routes::scheduleConfirmation, Routes::archivedNotices, Routes::archivedPolls, Routes::convenioPasswords,
+                  Routes::horariosAdmin, Routes::userManagement, Routes::roleManagement, Routes::unidadesAdmin,
+                  Routes::departmentManagement, Routes::anonymousSuggestions, Routes::myProfile, Routes::settings,
+                  Routes::headsetControl, Routes::anki})
+                QTest::newRow(qPrintable(QStringLiteral("%1, 800x%2").arg(route).arg(height))) << -1 << route << height;
+        }
+    }
+    void wrappedTextsKeepWordsWhole()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, route);
+        QFETCH(int, height);
+        openAt(800, false, height);
+        backToTheDashboard();
+        if (tab >= 0)
+            dashboard()->onNavItemTapped(tab);
+        else
+            m_desk.window()->navigator()->pushNamed(route);
+        QVERIFY(settle());
+        QStringList faults;
+        // A layout pass that follows lands late on a loaded machine.
+        (void)QTest::qWaitFor([&] { return (faults = wordsBrokenThatFit(m_desk.window())).isEmpty(); }, 3000);
+        if (!faults.isEmpty()) {
+            const QString name = QString(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("_"));
+            keepPicture(QStringLiteral("words_") + name);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
+    }
+
+    // The home statistics in every category, in a narrow window and in an
+    // 800 x 600 one: the title breaks no word (the drop-down goes under it
+    // where both do not fit side by side), the drop-down is as wide as its
+    // text and arrow, and the three figures show whole without a scroll bar
+    // of their own.
+    void statisticsFitTheirCard_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("manager");
+        for (const bool manager : {false, true}) {
+            const QByteArray wm = manager ? ", openbox" : "";
+            QTest::newRow("800" + wm) << 800 << 0 << manager;
+            QTest::newRow("800x600" + wm) << 800 << 600 << manager;
+        }
+        QTest::newRow("720") << 720 << 0 << false;
+        QTest::newRow("1600") << 1600 << 0 << false;
+    }
+    void statisticsFitTheirCard()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, manager);
+        openAt(width, manager, height);
+        QVERIFY(openScreen(QStringLiteral("home")));
+        auto *card = m_desk.window()->findChild<StatsCard *>();
+        QVERIFY(card);
+        QComboBox *box = card->categoryBox();
+        auto *figures = card->findChild<QScrollArea *>(QStringLiteral("statFigures"));
+        QVERIFY(figures);
+        for (const QString &category : StatsCard::categories()) {
+            box->setCurrentText(category);
+            QVERIFY(settle());
+            const QString name = QString(QTest::currentDataTag() + QStringLiteral("_") + category)
+                                     .toLower()
+                                     .replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("_"));
+            // The cross-fade over.
+            QTest::qWait(400);
+            keepPicture(QStringLiteral("stats_") + name);
+            QStringList broken;
+            (void)QTest::qWaitFor([&] { return (broken = wordsBrokenThatFit(card)).isEmpty(); }, 3000);
+            QVERIFY2(broken.isEmpty(), qPrintable(category + QStringLiteral(": ") + broken.join(QStringLiteral(", "))));
+            const QStringList lines = card->title()->linesAt(card->title()->width());
+            for (const QString &word : {QStringLiteral("Estatísticas"), QStringLiteral("Atendimento")})
+                QVERIFY2(lines.join(QLatin1Char('|')).contains(word), qPrintable(lines.join(QLatin1Char('|'))));
+            // The drop-down: its text, its arrow, little else.
+            const int text = int(std::ceil(QFontMetricsF(box->font()).horizontalAdvance(category)));
+            QVERIFY2(box->width() <= text + 56, qPrintable(QStringLiteral("%1 px for %2 px of text").arg(box->width()).arg(text)));
+            QVERIFY2(box->width() >= text, qPrintable(QStringLiteral("%1 px for %2 px of text").arg(box->width()).arg(text)));
+            QVERIFY(card->rect().contains(box->geometry()));
+            // The figures whole, without a scroll bar.
+            QTRY_VERIFY2(!figures->verticalScrollBar()->isVisible(), qPrintable(category));
+            QList<QLabel *> values;
+            for (QLabel *value : figures->findChildren<QLabel *>(QStringLiteral("statValue")))
+                if (value->isVisible())
+                    values << value;
+            QCOMPARE(values.size(), 3);
+            for (QLabel *value : values) {
+                const QRect inCard(value->mapTo(card, QPoint(0, 0)), value->size());
+                QVERIFY2(card->contentsRect().contains(inCard), qPrintable(category + QStringLiteral(": ") + value->text()));
+            }
+        }
+        box->setCurrentIndex(0);
     }
 
     // In the schedule editor every doctor chip lies inside its cell, none
