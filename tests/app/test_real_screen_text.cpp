@@ -382,18 +382,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("tab");   // a dashboard tab, or -1 with a route
         QTest::addColumn<QString>("route");
         QTest::addColumn<int>("height");
-        for (const int height : {1000, 600}) {
+        // The dashboard's tabs also in a taller window, where no scroll bar
+        // takes part of the width.
+        for (const int height : {600, 1000}) {
             for (int tab = DashboardScreen::inicial; tab <= DashboardScreen::admin; ++tab)
                 QTest::newRow(qPrintable(QStringLiteral("tab %1, 800x%2").arg(tab).arg(height))) << tab << QString() << height;
-            for (const QString &route :
-                 {Routes::vacationControl, Routes::vacationCalendar, Routes::escalaAdmin, Routes::listaDaVez, Routes::kanban,
-                  Routes::archivedTasks, Routes::rankingHistory, Routes::shiftChangeRequests, Routes::rhShiftChange,
-                  Routes::scheduleConfirmation, Routes::archivedNotices, Routes::archivedPolls, Routes::convenioPasswords,
-                  Routes::horariosAdmin, Routes::userManagement, Routes::roleManagement, Routes::unidadesAdmin,
-                  Routes::departmentManagement, Routes::anonymousSuggestions, Routes::myProfile, Routes::settings,
-                  Routes::headsetControl, Routes::anki})
-                QTest::newRow(qPrintable(QStringLiteral("%1, 800x%2").arg(route).arg(height))) << -1 << route << height;
         }
+        for (const QString &route :
+             {Routes::vacationControl, Routes::vacationCalendar, Routes::escalaAdmin, Routes::listaDaVez, Routes::kanban,
+              Routes::archivedTasks, Routes::rankingHistory, Routes::shiftChangeRequests, Routes::rhShiftChange,
+              Routes::scheduleConfirmation, Routes::archivedNotices, Routes::archivedPolls, Routes::convenioPasswords,
+              Routes::horariosAdmin, Routes::userManagement, Routes::roleManagement, Routes::unidadesAdmin,
+              Routes::departmentManagement, Routes::anonymousSuggestions, Routes::myProfile, Routes::settings,
+              Routes::headsetControl, Routes::anki})
+            QTest::newRow(qPrintable(QStringLiteral("%1, 800x600").arg(route))) << -1 << route << 600;
     }
     void wrappedTextsKeepWordsWhole()
     {
