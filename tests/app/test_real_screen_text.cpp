@@ -231,6 +231,12 @@ class RealScreenTextTest : public QObject {
             QListView *view = list ? section->list() : section->carousel();
             area = nullptr;
             waitFor([&]() -> QWidget * { return view->isVisible() && section->shownCards() > 0 ? view : nullptr; });
+        } else if (screen == QStringLiteral("turn list")) {
+            m_desk.window()->navigator()->pushNamed(Routes::listaDaVez);
+            waitFor([this]() -> QWidget * {
+                QWidget *name = shown<QLabel>(m_desk.window(), QStringLiteral("patientName"));
+                return name ? m_desk.window()->findChild<QWidget *>(QStringLiteral("listaDaVezScreen")) : nullptr;
+            });
         } else if (screen == QStringLiteral("vacations")) {
             m_desk.window()->navigator()->pushNamed(Routes::vacationControl);
             waitFor([this]() -> QWidget * {
@@ -305,6 +311,7 @@ private Q_SLOTS:
         }
         QTest::newRow("home title, 1600") << u"home"_qs << 1600 << false << u"Estatísticas de Atendimento"_qs;
         QTest::newRow("vacations, 1600") << u"vacations"_qs << 1600 << false << QString();
+        QTest::newRow("turn list, 1100") << u"turn list"_qs << 1100 << false << QString();
     }
     void namesAndTitlesShowWhole()
     {
