@@ -26,6 +26,11 @@
 #include "widgets/common/clamped_text.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
+#include "widgets/common/choice_field.h"
+#include "widgets/common/dialog_runner.h"
+#include "widgets/common/loading_button.h"
+#include "widgets/common/text_field.h"
+#include "widgets/doctors/add_medico_dialog.h"
 #include "widgets/doctors/doctor_directory_section.h"
 #include "widgets/home/stats_card.h"
 #include "widgets/schedule/duty_cell.h"
@@ -39,7 +44,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QInputMethodEvent>
 #include <QListView>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -80,6 +87,11 @@ QString drawnLines(QWidget *widget)
 QCoro::Task<HttpReply> postJson(QString path, Json body)
 {
     co_return co_await Http::post(Http::apiUrl(path), co_await ApiHelper::getHeaders(), encodeJson(body));
+}
+
+QCoro::Task<HttpReply> getJson(QString path)
+{
+    co_return co_await Http::get(Http::apiUrl(path), co_await ApiHelper::getHeaders());
 }
 
 // The width a widget's row leaves unused: its stretches, its room no item
@@ -489,6 +501,57 @@ private Q_SLOTS:
             }
         }
         box->setCurrentIndex(0);
+    }
+
+    // Initials are whole characters: a name typed with a word that starts
+    // with an emoji gives that emoji whole as its initial (never half of
+    // its UTF-16 pair, which shows and is stored as "?"), in the doctor
+    // form's field, in what the form sends and in what the backend keeps.
+    void anEmojiLedWordGivesAWholeInitial()
+    {
+        openAt(800, false, 600);
+        const QString emoji = QStringLiteral("\U0001F600");
+        const QString name = QStringLiteral("Ana ") + emoji + QStringLiteral("Silva");
+        Unidade unit;
+        unit.id = 1;
+        unit.nome = QStringLiteral("Varena Centro");
+        QPointer<AddMedicoDialog> form = new AddMedicoDialog(std::nullopt, {unit}, dashboard());
+        DialogRunner::open(form, dashboard(), [](int) {});
+        QLineEdit *field = form->nomeField()->lineEdit();
+        QTRY_VERIFY(field->hasFocus());
+        // Typed through the X server as a person types it; the emoji as an
+        // input method (the system's emoji picker) hands it over.
+        QVERIFY(RealScreen::type(QStringLiteral("Ana ")));
+        QTRY_COMPARE(field->text(), QStringLiteral("Ana "));
+        QInputMethodEvent picked;
+        picked.setCommitString(emoji);
+        QCoreApplication::sendEvent(field, &picked);
+        QVERIFY(RealScreen::type(QStringLiteral("Silva")));
+        QTRY_COMPARE(form->nomeField()->text(), name);
+        const QString initials = QStringLiteral("A\U0001F600");
+        QCOMPARE(form->iniciaisField()->text(), initials);
+        QVERIFY(settle());
+        keepPicture(QStringLiteral("emoji_initials"));
+        form->especialidadeField()->setText(QStringLiteral("Clínica Geral"));
+        form->crmField()->setText(QStringLiteral("CRM-RJ 11.22233-4"));
+        form->subEspecialidadesField()->setText(QStringLiteral("Check-up"));
+        form->unidadeField()->select(QStringLiteral("Varena Centro"));
+        form->sexoField()->select(QStringLiteral("F"));
+        form->colorField()->select(QStringLiteral("red"));
+        form->saveButton()->click();
+        QTRY_VERIFY(!form || !form->isVisible());
+        QVERIFY(settle());
+        const HttpReply stored = awaitTask(getJson(QStringLiteral("/api/medicos")));
+        QCOMPARE(stored.status, 200);
+        bool found = false;
+        const Json list = Json::parse(stored.body.toStdString());
+        for (const Json &medico : list.at("medicos")) {
+            if (QString::fromStdString(medico.value("name", std::string())) == name) {
+                found = true;
+                QCOMPARE(QString::fromStdString(medico.value("initials", std::string())), initials);
+            }
+        }
+        QVERIFY2(found, stored.body.constData());
     }
 
     // In the schedule editor every doctor chip lies inside its cell, none
