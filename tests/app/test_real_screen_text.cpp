@@ -554,6 +554,57 @@ private Q_SLOTS:
         QVERIFY2(found, stored.body.constData());
     }
 
+    // A detail row of the swap requests draws its bold label on its value's
+    // first line, also after the window is narrowed (the text grows smaller
+    // there and the value may wrap to more lines) or widened again.
+    void swapDetailsShareTheirFirstLine_data()
+    {
+        QTest::addColumn<bool>("manager");
+        QTest::newRow("no window manager") << false;
+        QTest::newRow("openbox") << true;
+    }
+    void swapDetailsShareTheirFirstLine()
+    {
+        QFETCH(bool, manager);
+        openAt(1600, manager);
+        m_desk.window()->navigator()->pushNamed(Routes::rhShiftChange);
+        QList<QWidget *> rows;
+        const auto shownRows = [&] {
+            rows.clear();
+            for (QWidget *row : m_desk.window()->findChildren<QWidget *>(QStringLiteral("detailRow")))
+                if (row->isVisible())
+                    rows << row;
+            return !rows.isEmpty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shownRows(), TestWait::boundMs);
+        // Where a label's first line starts in its row: its text is as tall
+        // as its lines at its width, centred in the label unless aligned to
+        // the top.
+        const auto firstLine = [](QLabel *label) {
+            const int spare = label->height() - label->heightForWidth(label->width());
+            return label->y() + (label->alignment() & Qt::AlignVCenter ? spare / 2 : 0);
+        };
+        for (const int width : {800, 1600, 800}) {
+            openAt(width, manager);
+            QVERIFY(shownRows());
+            QStringList faults;
+            (void)QTest::qWaitFor(
+                [&] {
+                    faults.clear();
+                    for (QWidget *row : std::as_const(rows)) {
+                        auto *label = row->findChild<QLabel *>(QStringLiteral("detailLabel"));
+                        auto *value = row->findChild<QLabel *>(QStringLiteral("detailValue"));
+                        if (firstLine(label) != firstLine(value) || label->font().pixelSize() != value->font().pixelSize())
+                            faults << QStringLiteral("%1 at %2, its value at %3").arg(label->text()).arg(firstLine(label)).arg(firstLine(value));
+                    }
+                    return faults.isEmpty();
+                },
+                3000);
+            keepPicture(QStringLiteral("swap_details_%1%2").arg(width).arg(manager ? QStringLiteral("_openbox") : QString()));
+            QVERIFY2(faults.isEmpty(), qPrintable(QString::number(width) + QStringLiteral(": ") + faults.join(QStringLiteral(", "))));
+        }
+    }
+
     // In the schedule editor every doctor chip lies inside its cell, none
     // under the cell's bin; one narrower than its name shows it shortened
     // with "…" and names the doctor whole in its tooltip.
