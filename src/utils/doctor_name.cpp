@@ -1,18 +1,8 @@
 #include "utils/doctor_name.h"
 
+#include "utils/string_extensions.h"
+
 #include <QStringList>
-
-namespace {
-
-// The first character of a word, a surrogate pair kept whole.
-QString initial(const QString &word)
-{
-    if (word.size() >= 2 && word.at(0).isHighSurrogate() && word.at(1).isLowSurrogate())
-        return word.left(2);
-    return word.left(1);
-}
-
-} // namespace
 
 QString shortDoctorName(const QString &name)
 {
@@ -23,7 +13,7 @@ QString shortDoctorName(const QString &name)
     parts.reserve(words.size());
     parts.append(words.constFirst());
     for (qsizetype i = 1; i + 1 < words.size(); ++i)
-        parts.append(initial(words.at(i)) + QLatin1Char('.'));
+        parts.append(firstCharacter(words.at(i)) + QLatin1Char('.'));
     parts.append(words.constLast());
     return parts.join(QLatin1Char(' '));
 }

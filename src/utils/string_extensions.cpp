@@ -1,6 +1,7 @@
 #include "utils/string_extensions.h"
 
 #include <QHash>
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -40,11 +41,19 @@ QString withoutDiacritics(const QString &text)
     return out;
 }
 
-QString firstCharacter(const QString &text)
+QString leadingCharacters(const QString &text, int count)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    if (count <= 0 || text.isEmpty())
         return {};
-    const qsizetype length = trimmed.at(0).isHighSurrogate() && trimmed.size() > 1 ? 2 : 1;
-    return trimmed.left(length);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (int i = 0; i < count && end >= 0 && end < text.size(); ++i) {
+        const qsizetype next = graphemes.toNextBoundary();
+        if (next < 0)
+            break;
+        end = next;
+    }
+    return text.left(end);
 }
+
+QString firstCharacter(const QString &text) { return leadingCharacters(text.trimmed(), 1); }

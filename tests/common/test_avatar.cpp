@@ -17,6 +17,7 @@ private Q_SLOTS:
         QTest::newRow("two spaces between") << "Ana  Souza" << "AS";
         QTest::newRow("one word and a space") << "Ana " << "A";
         QTest::newRow("accented") << "érico veríssimo" << "ÉV";
+        QTest::newRow("emoji-led words") << "😀ana 🇧🇷santos" << "😀🇧🇷";
         QTest::newRow("empty") << "" << "??";
         QTest::newRow("none") << QString() << "??";
     }

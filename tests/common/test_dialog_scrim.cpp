@@ -12,6 +12,7 @@
 #include "widgets/common/print_save_dialog.h"
 #include "widgets/common/rounded_dialog.h"
 #include "widgets/common/standard_dialog.h"
+#include "widgets/common/top_layer.h"
 #include "widgets/behaviour/dialog_scrim.h"
 #include "widgets/theme/theme.h"
 
@@ -278,6 +279,44 @@ private Q_SLOTS:
 
     // A dialog that does not hold the window (a tool window, a dialog shown
     // beside it) leaves the window as it is.
+    // The floating elements' layer raises itself over the window when the
+    // window is resized or an element is put there: while a modal dialog
+    // is open it goes back under the cover, so a floating button is dimmed
+    // as everything else is.
+    void floatingElementsStayUnderTheCover()
+    {
+        QWidget window;
+        window.resize(900, 700);
+        auto *layer = new TopLayer(nullptr, &window);
+        auto *floating = new QWidget;
+        floating->setAutoFillBackground(true);
+        QPalette red = floating->palette();
+        red.setColor(QPalette::Window, Theme::brandRed);
+        floating->setPalette(red);
+        floating->resize(56, 56);
+        layer->put(QStringLiteral("floating"), floating, QPoint(800, 600));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto shown = [&] { return window.grab().toImage().pixelColor(828, 628); };
+        QCOMPARE(shown(), Theme::brandRed);
+
+        auto *dialog = new RoundedDialog(&window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->surface()->setMinimumSize(200, 120);
+        dialog->open();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(shown().red() < 150);
+        // The layer follows a resize of the window, and an element put
+        // there while the dialog is open shows it.
+        window.resize(920, 710);
+        QTRY_COMPARE(layer->geometry(), window.rect());
+        QVERIFY2(shown().red() < 150, qPrintable(shown().name()));
+        layer->put(QStringLiteral("another"), new QWidget, QPoint(10, 10));
+        QVERIFY2(shown().red() < 150, qPrintable(shown().name()));
+        dialog->reject();
+        QTRY_COMPARE(shown(), Theme::brandRed);
+    }
+
     void aModelessDialogDimsNothing()
     {
         QWidget window;

@@ -117,6 +117,12 @@ private Q_SLOTS:
         QTest::newRow("an accented letter") << u"  Érica"_qs << u"É"_qs;
         QTest::newRow("outside the basic plane") << QString::fromUtf8(" \xF0\x9D\x90\x80ntonio")
                                                  << QString::fromUtf8("\xF0\x9D\x90\x80");
+        // What a reader sees as one character, whole.
+        QTest::newRow("an emoji") << u"😀 Ana"_qs << u"😀"_qs;
+        QTest::newRow("an emoji and its skin tone") << u"👍🏽Lima"_qs << u"👍🏽"_qs;
+        QTest::newRow("people joined into one") << u"👩‍⚕️ Dra. Ana"_qs << u"👩‍⚕️"_qs;
+        QTest::newRow("a flag") << u"🇧🇷 Brasil"_qs << u"🇧🇷"_qs;
+        QTest::newRow("a combining accent") << QString::fromUtf8("e\xCC\x81rica") << QString::fromUtf8("e\xCC\x81");
         QTest::newRow("blanks only") << u"   "_qs << QString();
         QTest::newRow("empty") << QString() << QString();
     }

@@ -1,6 +1,8 @@
+#include "widgets/common/clamped_text.h"
 #include "widgets/common/color_picker.h"
 #include "widgets/common/count_badge.h"
 #include "widgets/common/height_memo_label.h"
+#include "widgets/common/wrapped_label.h"
 #include "widgets/schedule/multi_select_field.h"
 #include "widgets/common/speed_dial.h"
 #include "widgets/theme/plain_label.h"
@@ -22,7 +24,9 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <cmath>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -516,6 +520,71 @@ private Q_SLOTS:
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(letters(QToolTip::text().remove(QLatin1Char('\n'))), letters(text));
         QToolTip::hideText();
+    }
+
+    // Wrapped text, however it is made, breaks a word only when that word
+    // is longer than the whole line: at a width each word fits, every word
+    // is drawn whole on one line; a word longer than the line breaks where
+    // the line ends and the words around it stay whole. A wrapped piece asks
+    // for its longest word as its minimum width (up to `narrowest`), so a
+    // layout never narrows it into breaking a word a line could hold.
+    void wordsBreakOnlyWhenLongerThanTheLine_data()
+    {
+        QTest::addColumn<QString>("piece");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");   // 0: the longest word's, and a little
+        const QString fitting = u"Estatísticas de Atendimento Médico"_qs;
+        const QString longWord = u"Ver prontuário_completo_do_paciente_agora hoje"_qs;
+        for (const QString &piece : {u"painted"_qs, u"label"_qs, u"selectable label"_qs, u"rich label"_qs,
+                                     u"wrapped label"_qs, u"clamped text"_qs}) {
+            QTest::newRow(qPrintable(piece + u", words that fit"_qs)) << piece << fitting << 0;
+            QTest::newRow(qPrintable(piece + u", a word longer than the line"_qs)) << piece << longWord << 120;
+        }
+    }
+    void wordsBreakOnlyWhenLongerThanTheLine()
+    {
+        QFETCH(QString, piece);
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        const QFont font = Theme::font(18, QFont::DemiBold);
+        const int longest = int(std::ceil(TextLines::widestWord(text, font)));
+        if (width == 0)
+            width = longest + 3;
+
+        QStringList lines;
+        std::unique_ptr<QWidget> widget;
+        if (piece == u"painted"_qs) {
+            lines = TextLines::lines(text, font, width);
+        } else {
+            if (piece == u"clamped text"_qs) {
+                widget = std::make_unique<ClampedText>(text);
+            } else {
+                auto *label = piece == u"wrapped label"_qs ? new WrappedLabel(text) : new PlainLabel(text);
+                label->setWordWrap(true);
+                if (piece == u"selectable label"_qs)
+                    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                if (piece == u"rich label"_qs)
+                    label->setTextFormat(Qt::RichText);
+                widget.reset(label);
+            }
+            widget->setFont(font);
+            QCOMPARE(widget->minimumSizeHint().width(), std::min(longest, int(PlainLabel::narrowest)));
+            widget->resize(width, widget->heightForWidth(width));
+            TextRecorder device;
+            widget->render(&device);
+            lines = device.lines();
+        }
+        const QFontMetrics metrics(font);
+        for (const QString &line : lines)
+            QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
+        QCOMPARE(lines.join(QString()).remove(u' '), QString(text).remove(u' '));
+        QStringList drawnWords;
+        for (const QString &line : lines)
+            drawnWords << line.split(u' ', Qt::SkipEmptyParts);
+        for (const QString &word : text.split(u' '))
+            if (metrics.horizontalAdvance(word) <= width)
+                QVERIFY2(drawnWords.contains(word), qPrintable(word + u" in "_qs + lines.join(u'|')));
+        QVERIFY(lines.size() > 1);
     }
 
     // A text that fits is measured and drawn as by QLabel itself: the rule

@@ -44,6 +44,11 @@ private Q_SLOTS:
         QTest::newRow("one word") << "Helena" << "H";
         QTest::newRow("connecting words count") << "João da Silva de Sá" << "JDSDS";
         QTest::newRow("accented first letter") << "élida ramos" << "ÉR";
+        // A character outside the basic plane is two UTF-16 units: taken
+        // whole, never as the "?" half of it.
+        QTest::newRow("a word that starts with an emoji") << "Ana 😀Silva" << "A😀";
+        QTest::newRow("an emoji with its skin tone") << "👍🏽 Lima" << "👍🏽L";
+        QTest::newRow("a letter and its combining accent") << QString::fromUtf8("e\xCC\x81lida Ramos") << QString::fromUtf8("E\xCC\x81R");
         QTest::newRow("only spaces") << "   " << "";
         QTest::newRow("empty") << "" << "";
     }

@@ -1,6 +1,7 @@
 // The statistics card in the application's text face and theme, at the sizes
-// the home tab gives it: its three figures always fit under the title, and
-// the title shows whole.
+// the home tab gives it: its three figures always fit under the title, the
+// title shows whole and breaks no word, and the drop-down stands beside it,
+// or under it where they do not fit side by side.
 
 #include "app/app_setup.h"
 #include "widgets/common/clamped_text.h"
@@ -70,6 +71,17 @@ private Q_SLOTS:
             QVERIFY(!card.title()->isClampedAt(card.title()->width()));
             QVERIFY(!card.title()->linesAt(card.title()->width()).constLast().endsWith(QChar(0x2026)));
             QCOMPARE(card.title()->height(), card.title()->heightForWidth(card.title()->width()));
+            // No word broken, and the drop-down clear of the title.
+            const QStringList words = card.title()->linesAt(card.title()->width()).join(u' ').split(u' ');
+            for (const QString &word : {u"Estatísticas"_qs, u"de"_qs, u"Atendimento"_qs})
+                QVERIFY2(words.contains(word), qPrintable(words.join(u'|')));
+            QComboBox *box = card.categoryBox();
+            QVERIFY(card.contentsRect().contains(box->geometry()));
+            QVERIFY(!box->geometry().intersects(title->geometry()));
+            // Side by side wherever the title has more than its longest word
+            // beside the drop-down: always in a wide card.
+            if (width > 600)
+                QVERIFY(card.categoryBesideTitle());
         }
     }
 };

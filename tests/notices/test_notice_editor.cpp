@@ -399,6 +399,42 @@ private Q_SLOTS:
         QVERIFY(!e.dialog->imagePreview()->isVisible());
     }
 
+    // Only an address is fetched as one: typed text that is neither an
+    // absolute http(s) address nor a path on the backend shows at once that
+    // it is not valid, and nothing is sent; an address typed after it loads.
+    void textThatIsNoAddressIsNotFetched_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("words") << u"Conteúdo com ação na imagem"_qs;
+        QTest::newRow("a file name") << u"foto.png"_qs;
+        QTest::newRow("a host without its scheme") << u"www.exemplo.com/foto.png"_qs;
+        QTest::newRow("another scheme") << u"ftp://exemplo.com/foto.png"_qs;
+        QTest::newRow("http without a host") << u"https:///foto.png"_qs;
+    }
+    void textThatIsNoAddressIsNotFetched()
+    {
+        QFETCH(QString, text);
+        Editor e;
+        QVERIFY(e.start());
+        e.w.backend.on("GET", u"/uploads/noticias/mural.png"_qs, FakeReply::raw(200, TestPictures::png({40, 30}, Qt::darkCyan), "image/png"));
+        QVERIFY(e.open());
+        QTRY_VERIFY(e.w.network.idle());
+        const qsizetype before = e.w.backend.requests().size();
+        // As pasted (accented letters are not keys QTest can type).
+        e.dialog->imageField()->lineEdit()->insert(text);
+        QTRY_VERIFY(e.dialog->imageError()->isVisible());
+        QCOMPARE(e.dialog->imageErrorText()->text(), u"URL inválida ou não foi possível carregar a imagem."_qs);
+        QVERIFY(e.dialog->networkImage()->isNotAnAddress());
+        QVERIFY(e.w.network.idle());
+        QCOMPARE(e.w.backend.requests().size(), before);
+
+        e.dialog->imageField()->lineEdit()->clear();
+        QTest::keyClicks(e.dialog->imageField()->lineEdit(), u"/uploads/noticias/mural.png"_qs);
+        QTRY_COMPARE(e.dialog->networkImage()->state(), NetworkImageLabel::State::Loaded);
+        QVERIFY(!e.dialog->imageError()->isVisible());
+        QCOMPARE(e.w.backend.requests().size(), before + 1);
+    }
+
     // Typing an address asks for its picture once typing pauses: no request
     // (and no error box) for the partial addresses on the way.
     void aTypedAddressIsLoadedOnceTypingPauses()

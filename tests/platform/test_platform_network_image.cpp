@@ -8,6 +8,7 @@
 #include "utils/errors.h"
 #include "services/http_client.h"
 #include "utils/api_constants.h"
+#include "utils/file_address.h"
 
 #include <QAbstractNetworkCache>
 #include <QNetworkAccessManager>
@@ -86,6 +87,45 @@ private Q_SLOTS:
         QCOMPARE(resolved.toString(), expected);
         if (expected.startsWith(ApiConstants::baseUrl()))
             QVERIFY(Http::isBackendOrigin(resolved));
+    }
+
+    // An address a person typed is fetched only when it is one: an absolute
+    // http(s) address with a host, or a path on the backend as its uploads
+    // give them; any other text is none, and a label given it fails at once
+    // without a request.
+    void typedAddresses_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");   // "" for no address
+        QTest::newRow("https") << " https://cdn.example.com/ação.png " << "https://cdn.example.com/ação.png";
+        QTest::newRow("http in capitals") << "HTTP://cdn.example.com/a.png" << "http://cdn.example.com/a.png";
+        QTest::newRow("a path on the backend") << "/uploads/noticias/a.png" << "<base>/uploads/noticias/a.png";
+        QTest::newRow("an upload without its slash") << "uploads/convenios/b.png" << "<base>/uploads/convenios/b.png";
+        QTest::newRow("words") << "Conteúdo com ação" << "";
+        QTest::newRow("a path with a blank") << "/uploads/minha foto.png" << "";
+        QTest::newRow("a file name") << "foto.png" << "";
+        QTest::newRow("a host without its scheme") << "www.example.com/a.png" << "";
+        QTest::newRow("http without a host") << "https:///a.png" << "";
+        QTest::newRow("another scheme") << "file:///etc/passwd" << "";
+        QTest::newRow("host-relative") << "//evil.example/a.png" << "";
+        QTest::newRow("blank") << "   " << "";
+    }
+    void typedAddresses()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        expected.replace(QStringLiteral("<base>"), ApiConstants::baseUrl());
+        const std::optional<QUrl> url = FileAddress::typed(text);
+        QCOMPARE(url ? url->toString() : QString(), expected);
+        if (expected.isEmpty() && !text.trimmed().isEmpty()) {
+            const qsizetype before = backend->requests().size();
+            NetworkImageLabel label;
+            label.setTypedAddress(text);
+            QCOMPARE(label.state(), NetworkImageLabel::State::Failed);
+            QVERIFY(label.isNotAnAddress());
+            QTest::qWait(50);
+            QCOMPARE(backend->requests().size(), before);
+        }
     }
 
     void tokenGoesOnlyToTheBackendOrigin_data()

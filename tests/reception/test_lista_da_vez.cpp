@@ -180,6 +180,7 @@ private Q_SLOTS:
         QVERIFY(ListaDaVez::groupPatients({patient(1, "convenio")}).isEmpty());
         QCOMPARE(ListaDaVez::avatarText(QStringLiteral("É")), QString("É"));
         QCOMPARE(ListaDaVez::avatarText(QStringLiteral("Ítalo Reis")), QString("Ít"));
+        QCOMPARE(ListaDaVez::avatarText(QStringLiteral("😀😀 Dr. Lins")), QString("😀😀"));
         QCOMPARE(ListaDaVez::capitalize(QStringLiteral("rETORNO")), QString("Retorno"));
     }
 

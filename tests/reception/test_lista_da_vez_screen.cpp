@@ -187,6 +187,37 @@ private Q_SLOTS:
         QVERIFY(sizes.first() > sizes.last());   // the text size did change
     }
 
+    // A patient's name takes the width under its doctor's row, under the
+    // add buttons too: side by side at 1100 px, a name that this width
+    // holds is on one line, and the one too long for it wraps between its
+    // words.
+    void patientNamesTakeTheWidthUnderTheirDoctor()
+    {
+        const QByteArray day = R"({"manha": [{"id": 1, "periodo": "manha", "medico_id": 3, "medico_nome": "Helena Vasconcelos Prado",
+            "ordem": 1, "pacientes": [
+              {"id": 1, "nome_paciente": "Rosângela Meireles", "tipo_atendimento": "particular"},
+              {"id": 2, "nome_paciente": "Sônia Figueiredo", "tipo_atendimento": "retorno", "retorno_de_medico_nome": "Mariana Coutinho Leal"},
+              {"id": 3, "nome_paciente": "Maria Aparecida dos Santos Nogueira Figueiredo de Albuquerque", "tipo_atendimento": "particular"}]}]})";
+        Fixture f;
+        QVERIFY(f.start(day));
+        f.w.app->resize(1100, 900);
+        QTRY_COMPARE(f.w.app->width(), 1100);
+        QTRY_VERIFY(f.screen->cardsSideBySide());
+        QWidget *row = f.row(1);
+        QVERIFY(row);
+        const auto *add = row->findChild<QToolButton *>("addParticular");
+        for (QLabel *label : row->findChildren<QLabel *>()) {
+            if (label->objectName() != u"patientName"_qs && label->objectName() != u"returnFrom"_qs)
+                continue;
+            // The label reaches under the buttons.
+            QTRY_VERIFY(label->mapTo(row, QPoint(label->width(), 0)).x() > add->geometry().left());
+            const int oneLine = label->fontMetrics().height();
+            const bool fits = label->fontMetrics().horizontalAdvance(label->text()) <= label->width();
+            QCOMPARE(label->height() < 2 * oneLine, fits);
+            QVERIFY2(fits || label->text().startsWith(u"Maria"_qs), qPrintable(label->text()));
+        }
+    }
+
     void failedLoadShowsTheErrorAndTheArrowsStayUsable()
     {
         Fixture f;

@@ -227,17 +227,19 @@ private Q_SLOTS:
         }
     }
 
-    // At 800 px two employees of the same first names and a long
-    // department read whole: a name or department narrower than its text
-    // goes on to a second line instead of ending in "…", and the chip and
-    // button columns are no wider than their heading or content, leaving
-    // the rest to the texts.
+    // At 800 px two employees of the same first names, names that need
+    // three and four lines and a long department read whole: a name or department
+    // narrower than its text goes on to the lines it needs, its row growing
+    // with them, instead of ending in "…"; no word is broken; and the chip and button columns are no
+    // wider than their heading or content, leaving the rest to the texts.
     void namesAndDepartmentsWrapAt800()
     {
         Json entries = Json::array();
         int id = 0;
-        for (const char *name : {"Mariana Costa Albuquerque", "Mariana Costa Vasconcelos", "Ricardo Gonçalves Tavares"})
-            entries.push_back({{"id", ++id}, {"user_name", name}, {"department_name", "Recursos Humanos"},
+        const QStringList names{u"Mariana Costa Albuquerque"_qs, u"Mariana Costa Vasconcelos"_qs,
+                                u"Ricardo Gonçalves Tavares"_qs, u"Pedro Henrique Albuquerque Vasconcelos Nascimento"_qs};
+        for (const QString &name : names)
+            entries.push_back({{"id", ++id}, {"user_name", name.toStdString()}, {"department_name", "Recursos Humanos"},
                                {"start_date", "2026-07-06"}, {"end_date", "2026-07-20"}, {"status", "solicitada"},
                                {"observations", "Viagem."}});
         ControlScreen c;
@@ -248,9 +250,20 @@ private Q_SLOTS:
         view->viewport()->render(&device);
         const QStringList texts = device.texts();
         QVERIFY2(texts.filter(QChar(0x2026)).isEmpty(), qPrintable(texts.join(u'|')));
-        const QString drawn = texts.join(u' ');
-        for (const QString &word : {u"Albuquerque"_qs, u"Vasconcelos"_qs, u"Tavares"_qs, u"Humanos"_qs})
-            QVERIFY2(drawn.contains(word), qPrintable(word + u" in "_qs + drawn));
+        // Every word of every name drawn whole, on one of its lines.
+        QStringList drawnWords;
+        for (const QString &text : texts)
+            drawnWords << text.split(u' ', Qt::SkipEmptyParts);
+        for (const QString &name : names + QStringList{u"Recursos Humanos"_qs})
+            for (const QString &word : name.split(u' '))
+                QVERIFY2(drawnWords.contains(word), qPrintable(word + u" in "_qs + texts.join(u'|')));
+        // Two lines, two lines, three, four.
+        QHeaderView *rows = view->verticalHeader();
+        QCOMPARE(rows->sectionSize(0), rows->sectionSize(1));
+        QVERIFY(rows->sectionSize(2) > rows->sectionSize(1));
+        QVERIFY(rows->sectionSize(3) > rows->sectionSize(2));
+        // The card follows its rows: the last one lies whole inside it.
+        QVERIFY(view->height() >= view->contentHeight() - 2);
         QHeaderView *header = view->horizontalHeader();
         const QFontMetrics heading(header->font());
         const auto headingWidth = [&](int column) {

@@ -2,6 +2,7 @@
 
 #include "services/api_service.h"
 #include "utils/api_constants.h"
+#include "utils/string_extensions.h"
 
 MedicoFormController::MedicoFormController(std::optional<Medico> medico, QObject *parent)
     : RecordFormController(parent), m_medico(std::move(medico))
@@ -15,7 +16,7 @@ QString MedicoFormController::generateInitials(const QString &name)
     QString initials;
     const QStringList words = name.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString &word : words)
-        initials += word.left(1).toUpper();
+        initials += firstCharacter(word).toUpper();
     return initials;
 }
 

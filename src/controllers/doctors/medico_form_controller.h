@@ -39,8 +39,10 @@ class MedicoFormController : public RecordFormController {
 public:
     explicit MedicoFormController(std::optional<Medico> medico, QObject *parent = nullptr);
 
-    // One upper-case letter per word of the trimmed name (words split at
-    // spaces, runs of spaces make no empty words); empty for a blank name.
+    // One upper-case character per word of the trimmed name, the word's
+    // first as a reader sees it (an emoji whole, never half of it; words
+    // split at spaces, runs of spaces make no empty words); empty for a
+    // blank name.
     static QString generateInitials(const QString &name);
     // The field split at every ",", each part trimmed; empty parts stay.
     static QStringList splitSubEspecialidades(const QString &text);

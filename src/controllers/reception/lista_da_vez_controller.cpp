@@ -2,6 +2,7 @@
 
 #include "controllers/write.h"
 #include "utils/api_constants.h"
+#include "utils/string_extensions.h"
 
 namespace ListaDaVez {
 
@@ -25,7 +26,7 @@ PatientGroups groupPatients(const QList<Paciente> &pacientes)
     return groups;
 }
 
-QString avatarText(const QString &name) { return name.left(2); }
+QString avatarText(const QString &name) { return leadingCharacters(name, 2); }
 
 QString capitalize(const QString &text)
 {

@@ -33,8 +33,8 @@ struct PatientGroups {
 };
 PatientGroups groupPatients(const QList<Paciente> &pacientes);
 
-// The avatar's letters: the first two characters of the name, or the whole
-// name when shorter.
+// The avatar's letters: the first two characters of the name (each whole: a
+// letter with its accent, an emoji), or the whole name when shorter.
 QString avatarText(const QString &name);
 // The first character in upper case, the rest in lower case ("retorno" gives
 // "Retorno").

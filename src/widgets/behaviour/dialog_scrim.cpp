@@ -1,10 +1,12 @@
 #include "widgets/behaviour/dialog_scrim.h"
 
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -12,7 +14,11 @@ namespace {
 const QColor kScrim(0, 0, 0, 138);
 const QColor kEdge(0, 0, 0, 77);
 
-// The cover: a child of the window below, over everything in it.
+// The cover: a child of the window below, over everything in it. What
+// raises itself in that window while the cover is there (the top layer of
+// floating elements following a resize, an element put there) goes back
+// under it: only what was over it when it came (a press barrier of the same
+// dialog) stays over it.
 class Scrim : public QWidget {
 public:
     Scrim(QWidget *host, QDialog *dialog) : QWidget(host), m_dialog(dialog)
@@ -21,6 +27,8 @@ public:
         setGeometry(host->rect());
         host->installEventFilter(this);
         dialog->installEventFilter(this);
+        for (QObject *child : host->children())
+            watch(child);
         connect(dialog, &QObject::destroyed, this, &Scrim::remove);
     }
 
@@ -36,20 +44,53 @@ public:
         deleteLater();
     }
 
+    // Over everything in the window once raised; what comes later and lies
+    // over it is let be (a press barrier made for the same dialog).
+    void raiseOverAll()
+    {
+        raise();
+        m_over.clear();
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), kScrim); }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == parentWidget() && event->type() == QEvent::Resize)
-            setGeometry(parentWidget()->rect());
-        else if (watched == m_dialog && event->type() == QEvent::Hide)
+        QWidget *host = parentWidget();
+        if (watched == host && event->type() == QEvent::Resize) {
+            setGeometry(host->rect());
+        } else if (watched == host && event->type() == QEvent::ChildAdded) {
+            // Made after the cover, so above it: the dialog's own barrier.
+            QObject *child = static_cast<QChildEvent *>(event)->child();
+            if (child != this && child->isWidgetType()) {
+                m_over.insert(child);
+                watch(child);
+            }
+        } else if (watched == host && event->type() == QEvent::ChildRemoved) {
+            m_over.remove(static_cast<QChildEvent *>(event)->child());
+        } else if (watched == m_dialog && event->type() == QEvent::Hide) {
             remove();
+        } else if (event->type() == QEvent::ZOrderChange && watched != this && watched->parent() == host
+                   && !m_over.contains(watched) && !m_removed) {
+            // Raised over the cover: back under it.
+            auto *raised = static_cast<QWidget *>(watched);
+            const QObjectList order = host->children();
+            if (!raised->isWindow() && order.indexOf(raised) > order.indexOf(this))
+                raised->stackUnder(this);
+        }
         return false;
     }
 
 private:
+    void watch(QObject *child)
+    {
+        if (child != this && child->isWidgetType())
+            child->installEventFilter(this);
+    }
+
     QPointer<QObject> m_dialog;
+    QSet<QObject *> m_over;
     bool m_removed = false;
 };
 
@@ -157,7 +198,7 @@ QWidget *cover(QDialog *dialog)
     QWidget *host = parent->window();
     auto *scrim = new Scrim(host, dialog);
     scrim->show();
-    scrim->raise();
+    scrim->raiseOverAll();
     // The window below drawn as it is now, dimmed, before the dialog appears
     // over it: where the window system keeps no picture of a new window (X11
     // without a compositor), the dialog's place shows what lies below until

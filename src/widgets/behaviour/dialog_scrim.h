@@ -8,7 +8,10 @@ class QWidget;
 // The window below an open modal dialog, dimmed: a cover of black at 54 %
 // over the whole window the dialog is opened over (its parent's window),
 // following that window's size, there while the dialog is shown and gone
-// when it hides or is destroyed.
+// when it hides or is destroyed. It stays over everything in that window:
+// what raises itself there later (the floating elements' layer following
+// a resize) goes back under it, and only what is made for the dialog after
+// it (its press barrier) lies over it.
 //
 //     DialogScrim::cover(this);   // a dialog's showEvent
 //

@@ -1,6 +1,7 @@
 #include "widgets/common/avatar.h"
 
 #include "utils/api_constants.h"
+#include "utils/string_extensions.h"
 
 #include <QStringList>
 
@@ -13,9 +14,9 @@ QString initials(const std::optional<QString> &name)
     const QStringList parts = name->trimmed().split(QLatin1Char(' '));
     if (parts.first().isEmpty())
         return QStringLiteral("??");
-    QString initials = parts.first().left(1).toUpper();
+    QString initials = firstCharacter(parts.first()).toUpper();
     if (parts.size() >= 2 && !parts.last().isEmpty())
-        initials += parts.last().left(1).toUpper();
+        initials += firstCharacter(parts.last()).toUpper();
     return initials;
 }
 

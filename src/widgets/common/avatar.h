@@ -9,8 +9,9 @@
 // while there is none or it does not load.
 namespace Avatar {
 
-// "??" for no name; else the upper-case first letters of the first and
-// (with two parts or more) the last part of the name split at spaces.
+// "??" for no name; else the upper-case first characters (each whole, as
+// firstCharacter takes it) of the first and (with two parts or more) the
+// last part of the name split at spaces.
 QString initials(const std::optional<QString> &name);
 
 // A photo address beginning "http" as given; any other value is a file

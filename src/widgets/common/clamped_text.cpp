@@ -1,10 +1,16 @@
 #include "widgets/common/clamped_text.h"
 
+#include "widgets/theme/plain_label.h"
+#include "widgets/theme/text_lines.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
 
 ClampedText::ClampedText(const QString &text, int maxLines, QWidget *parent)
     : QWidget(parent), m_text(text), m_maxLines(maxLines), m_color(palette().color(QPalette::WindowText))
@@ -85,7 +91,14 @@ QSize ClampedText::sizeHint() const
     return {width, heightForWidth(width)};
 }
 
-QSize ClampedText::minimumSizeHint() const { return {40, QFontMetrics(font()).lineSpacing()}; }
+QSize ClampedText::minimumSizeHint() const
+{
+    // Wrapped, no narrower than its longest word (up to the theme labels'
+    // narrowest), so that a layout never breaks a word a line could hold;
+    // on one line it gives way, ending in "…".
+    const int least = m_maxLines == 1 ? 40 : std::min(int(std::ceil(TextLines::widestWord(m_text, font()))), int(PlainLabel::narrowest));
+    return {std::max(1, least), QFontMetrics(font()).lineSpacing()};
+}
 
 void ClampedText::paintEvent(QPaintEvent *)
 {

@@ -3,8 +3,10 @@
 #include <QWidget>
 
 // Wrapped text cut after a number of lines, the last one ending in "…"
-// when there is more. Without a limit (0) it shows all of it. Emits
-// clicked() on a left click.
+// when there is more. Without a limit (0) it shows all of it. Lines break
+// between words, and inside a word only when it is longer than the line;
+// wrapped, it asks for its longest word as its minimum width (as the
+// theme's labels do). Emits clicked() on a left click.
 //
 //     auto *body = new ClampedText(notification.body, 2);
 //     connect(body, &ClampedText::clicked, ...);

@@ -1,6 +1,7 @@
 #include "widgets/common/network_image_label.h"
 
 #include "platform/network_image_loader.h"
+#include "utils/file_address.h"
 #include "widgets/theme/theme.h"
 
 #include <QPainter>
@@ -16,9 +17,25 @@ NetworkImageLabel::NetworkImageLabel(QWidget *parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
+void NetworkImageLabel::setTypedAddress(const QString &text)
+{
+    if (text.trimmed().isEmpty() || FileAddress::typed(text)) {
+        setAddress(text);
+        return;
+    }
+    m_address = text;
+    m_notAnAddress = true;
+    ++m_generation;
+    m_image = QImage();
+    m_fraction.reset();
+    m_error = QStringLiteral("Endereço inválido: ") + text.trimmed();
+    setState(State::Failed);
+}
+
 void NetworkImageLabel::setAddress(const QString &address)
 {
     m_address = address;
+    m_notAnAddress = false;
     const quint64 generation = ++m_generation;
     m_image = QImage();
     m_error.clear();

@@ -32,7 +32,14 @@ public:
     explicit NetworkImageLabel(QWidget *parent = nullptr);
 
     void setAddress(const QString &address);
+    // An address a person typed: fetched only when it is one
+    // (FileAddress::typed: an absolute http(s) address, or a path on the
+    // backend as its uploads give them); any other text fails at once, with
+    // nothing sent (isNotAnAddress()).
+    void setTypedAddress(const QString &text);
     QString address() const { return m_address; }
+    // The address last set was typed text that is no address.
+    bool isNotAnAddress() const { return m_notAnAddress; }
 
     State state() const { return m_state; }
     // While loading: the part of the picture that arrived, from 0 to 1, or
@@ -68,6 +75,7 @@ private:
     QSize shownSize() const;
 
     QString m_address;
+    bool m_notAnAddress = false;
     quint64 m_generation = 0;
     State m_state = State::Empty;
     QImage m_image;

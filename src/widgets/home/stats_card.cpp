@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 using IconFont::Style;
 
@@ -38,10 +40,80 @@ public:
     {
         QStyleOptionComboBox option;
         initStyleOption(&option);
-        const QSize text(fontMetrics().horizontalAdvance(currentText()), fontMetrics().height());
+        const QSize text(int(std::ceil(QFontMetricsF(font()).horizontalAdvance(currentText()))), fontMetrics().height());
         return style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this);
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+// The card's head: the title, wrapped, with the drop-down beside it while
+// the title's longest word fits there, else the drop-down under the title,
+// at its start. Beside, the drop-down is centred on the title's lines.
+class HeadLayout : public QLayout {
+public:
+    HeadLayout(QWidget *title, QWidget *box) : m_title(new QWidgetItem(title)), m_box(new QWidgetItem(box))
+    {
+        setContentsMargins(0, 0, 0, 0);
+        setSpacing(8);
+    }
+    ~HeadLayout() override
+    {
+        delete m_title;
+        delete m_box;
+    }
+
+    // Whether the drop-down stands beside the title at `width`.
+    bool besideAt(int width) const
+    {
+        return width >= m_title->minimumSize().width() + spacing() + m_box->sizeHint().width();
+    }
+
+    void addItem(QLayoutItem *item) override { delete item; }
+    int count() const override { return 2; }
+    QLayoutItem *itemAt(int index) const override { return index == 0 ? m_title : index == 1 ? m_box : nullptr; }
+    QLayoutItem *takeAt(int) override { return nullptr; }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const QSize box = m_box->sizeHint();
+        if (besideAt(width))
+            return std::max(m_title->heightForWidth(width - spacing() - box.width()), box.height());
+        return m_title->heightForWidth(width) + spacing() + box.height();
+    }
+    QSize sizeHint() const override
+    {
+        const QSize title = m_title->sizeHint();
+        const QSize box = m_box->sizeHint();
+        const int width = title.width() + spacing() + box.width();
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSize() const override
+    {
+        const int width = std::max(m_title->minimumSize().width(), m_box->minimumSize().width());
+        return {width, heightForWidth(width)};
+    }
+    void setGeometry(const QRect &rect) override
+    {
+        QLayout::setGeometry(rect);
+        const QSize box = m_box->sizeHint();
+        if (besideAt(rect.width())) {
+            const int titleWidth = rect.width() - spacing() - box.width();
+            const int titleHeight = m_title->heightForWidth(titleWidth);
+            m_title->setGeometry(QRect(rect.left(), rect.top(), titleWidth, titleHeight));
+            const int boxTop = rect.top() + std::max(0, (std::max(titleHeight, box.height()) - box.height()) / 2);
+            m_box->setGeometry(QRect(rect.right() + 1 - box.width(), boxTop, box.width(), box.height()));
+        } else {
+            const int titleHeight = m_title->heightForWidth(rect.width());
+            m_title->setGeometry(QRect(rect.left(), rect.top(), rect.width(), titleHeight));
+            m_box->setGeometry(QRect(rect.left(), rect.top() + titleHeight + spacing(), std::min(box.width(), rect.width()),
+                                     box.height()));
+        }
+    }
+
+private:
+    QLayoutItem *m_title;
+    QLayoutItem *m_box;
 };
 
 } // namespace
@@ -77,19 +149,17 @@ StatsCard::StatsCard(QWidget *parent)
       m_figuresLayout(new QVBoxLayout(m_figures)), m_title(new ClampedText(QStringLiteral("Estatísticas de Atendimento")))
 {
     column()->setContentsMargins(20, kStatsMargin, 20, kStatsMargin);
-    auto *header = new QHBoxLayout;
     m_title->setObjectName(QStringLiteral("statsTitle"));
     m_title->setColor(Theme::darkGrey);
     Theme::setTextStyle(m_title, 18, QFont::DemiBold);
-    header->addWidget(m_title, 1);
     m_box->setObjectName(QStringLiteral("statsCategory"));
     m_box->addItems(categories());
-    // No underline; a brand-red arrow.
-    // It has no box to pad, so it is no taller than its text.
-    m_box->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; padding: 2px 40px 2px 4px; }"
+    // No underline; a brand-red arrow. It has no box to pad, so it is no
+    // taller than its text, and its text area ends where the arrow begins.
+    m_box->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; padding: 2px 4px; }"
                                         " QComboBox::down-arrow { image: url(:/assets/icons/arrow_down_brand.svg); }"));
-    header->addWidget(m_box);
-    column()->addLayout(header);
+    m_head = new HeadLayout(m_title, m_box);
+    column()->addLayout(m_head);
     m_figuresLayout->setContentsMargins(0, 0, 0, 0);
     m_figuresLayout->setSpacing(0);
     // Spread over the card's height (the stretches keep them off the
@@ -100,6 +170,8 @@ StatsCard::StatsCard(QWidget *parent)
     column()->addWidget(scrollingInside(m_figures, QStringLiteral("statFigures")), 1);
     connect(m_box, &QComboBox::currentTextChanged, this, [this](const QString &category) {
         m_category = category;
+        // A longer category may put the drop-down under the title.
+        fitHeader();
         CrossFade::run(m_figures, 300, [this] { showFigures(); });
     });
     showFigures();
@@ -151,12 +223,17 @@ void StatsCard::fitHeader()
     // and the three figures leave (the shortest cards, two columns just
     // above 700 px, with a title on two lines), down to 8.
     const int figures = m_figuresLayout->sizeHint().height();
-    const int header = std::max(m_title->heightForWidth(m_title->width()), m_box->sizeHint().height());
-    const int spare = height() - header - figures;
-    const int margin = std::clamp(spare / 2, kStatsLeastMargin, kStatsMargin);
     const QMargins margins = column()->contentsMargins();
+    const int header = m_head->heightForWidth(width() - margins.left() - margins.right());
+    const int spare = height() - header - column()->spacing() - figures;
+    const int margin = std::clamp(spare / 2, kStatsLeastMargin, kStatsMargin);
     if (margins.top() != margin)
         column()->setContentsMargins(margins.left(), margin, margins.right(), margin);
+}
+
+bool StatsCard::categoryBesideTitle() const
+{
+    return m_box->geometry().top() < m_title->geometry().bottom();
 }
 
 QStringList StatsCard::shownFigures() const

@@ -34,8 +34,11 @@ public:
     // The titles and values shown, for tests: "title=value".
     QStringList shownFigures() const;
 
-    // The title, whole, wrapped beside the drop-down.
+    // The title, whole, wrapped beside the drop-down, or above it where its
+    // longest word would not fit beside it.
     ClampedText *title() const { return m_title; }
+    // Whether the drop-down stands beside the title now.
+    bool categoryBesideTitle() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -49,4 +52,5 @@ private:
     QWidget *m_figures;
     QVBoxLayout *m_figuresLayout;
     ClampedText *m_title;
+    QLayout *m_head = nullptr;
 };

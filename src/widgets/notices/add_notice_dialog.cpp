@@ -498,12 +498,13 @@ QWidget *AddNoticeDialog::buildPdfSection()
 void AddNoticeDialog::refreshImagePreview()
 {
     // Setting the label's address reports its state, which comes back here:
-    // it is set only when it changes.
+    // it is set only when it changes. Typed text that is no address is not
+    // fetched: it fails at once, and the error box says so.
     const auto showAddress = [this](const QString &address) {
         if (m_networkImage->address() == address)
             return;
         m_imageRing->setProgress(std::nullopt);
-        m_networkImage->setAddress(address);
+        m_networkImage->setTypedAddress(address);
     };
     const std::optional<PickedFile> &picked = m_controller->pickedImage();
     if (picked) {

@@ -266,8 +266,10 @@ void AddEditConvenioDialog::drawPreview()
     } else {
         m_pickedPreview->hide();
         m_pickedPreview->clear();
+        // Typed text that is no address is not fetched: the preview shows
+        // the broken picture at once.
         if (m_addressPreview->address() != address)
-            m_addressPreview->setAddress(address);
+            m_addressPreview->setTypedAddress(address);
         m_addressPreview->setVisible(!address.isEmpty());
     }
 }

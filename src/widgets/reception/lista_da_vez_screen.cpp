@@ -21,6 +21,7 @@
 #include <QDrag>
 #include <QEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -426,23 +427,23 @@ QWidget *ListaDaVezScreen::entryRow(const AtendimentoEntry &entry)
 {
     auto *row = new EntryRow(entry.id);
     row->setProperty("entryId", entry.id);
-    auto *layout = Layouts::row(row, {0, 8, 0, 8}, 12);
+    // The avatar beside everything; the name beside the two buttons; the
+    // patients under both, as wide as the row leaves them (a patient's name
+    // wraps only where the whole width does not hold it).
+    auto *layout = Layouts::grid(row, {0, 8, 0, 8}, 12);
+    layout->setVerticalSpacing(4);
 
     auto *avatar = Theme::label(ListaDaVez::avatarText(entry.medicoNome), 14, QFont::Bold, Theme::darkGrey);
     avatar->setObjectName(QStringLiteral("avatar"));
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setFixedSize(40, 40);
     avatar->setStyleSheet(QStringLiteral("background: rgba(51, 51, 51, 51); border-radius: 20px;"));
-    layout->addWidget(avatar, 0, Qt::AlignTop);
+    layout->addWidget(avatar, 0, 0, 2, 1, Qt::AlignTop);
 
-    auto *middle = new QVBoxLayout;
-    middle->setSpacing(4);
     auto *name = Theme::label(entry.medicoNome, 16, QFont::Medium, Theme::textPrimary);
     name->setObjectName(QStringLiteral("doctorName"));
     name->setWordWrap(true);
-    middle->addWidget(name);
-    middle->addWidget(patientBlock(entry));
-    layout->addLayout(middle, 1);
+    layout->addWidget(name, 0, 1);
 
     auto *particular = turnIconButton(Glyphs::personAdd, Theme::blue700, QStringLiteral("Adicionar Particular"));
     particular->setObjectName(QStringLiteral("addParticular"));
@@ -451,8 +452,11 @@ QWidget *ListaDaVezScreen::entryRow(const AtendimentoEntry &entry)
     connect(particular, &QToolButton::clicked, this,
             [this, entry] { showAddPacienteDialog(entry, QStringLiteral("particular")); });
     connect(retorno, &QToolButton::clicked, this, [this, entry] { showAddPacienteDialog(entry, QStringLiteral("retorno")); });
-    layout->addWidget(particular, 0, Qt::AlignTop);
-    layout->addWidget(retorno, 0, Qt::AlignTop);
+    layout->addWidget(particular, 0, 2, Qt::AlignTop);
+    layout->addWidget(retorno, 0, 3, Qt::AlignTop);
+
+    layout->addWidget(patientBlock(entry), 1, 1, 1, 3);
+    layout->setColumnStretch(1, 1);
     return row;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "utils/doctor_name.h"
+#include "utils/string_extensions.h"
 #include "widgets/common/drag_tracker.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/glyph_label.h"
@@ -110,7 +111,7 @@ QSize DoctorChip::minimumSizeHint() const
 {
     // Room for a letter and the "…".
     const QFontMetrics fm(chipFont());
-    return {std::min(sizeHint().width(), extraWidth() + fm.horizontalAdvance(m_shortName.left(1) + QChar(0x2026))),
+    return {std::min(sizeHint().width(), extraWidth() + fm.horizontalAdvance(firstCharacter(m_shortName) + QChar(0x2026))),
             sizeHint().height()};
 }
 

@@ -149,6 +149,10 @@ void ShiftChangeRequestCard::addDetail(const QString &label, const QString &valu
     text->setWordWrap(true);
     text->setTextFormat(Qt::PlainText);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The label and the value both from the row's top, so they share the
+    // first line whatever height the row takes (its icon keeps the height
+    // it was given when the text was larger, across the 1400 px line).
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     line->addWidget(text, 1);
     m_layout->addWidget(row);
 }

@@ -1,5 +1,7 @@
 #include "widgets/theme/theme.h"
 
+#include "platform/glyphs.h"
+#include "platform/icon_font.h"
 #include "widgets/theme/card_shadow.h"
 #include "widgets/theme/plain_label.h"
 #include "widgets/theme/popup_corners.h"
@@ -11,6 +13,8 @@
 #include <QStyle>
 #include <QFontDatabase>
 #include <QHash>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,6 +38,7 @@
 #include <cmath>
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -43,6 +48,10 @@ const char *const kKindPx = "varenaKindPx";
 const char *const kFollowsApp = "varenaFollowsAppFont";
 // Where the style sheet keeps the font it puts back (Qt's own property).
 const char *const kStyleSheetFont = "_q_styleSheetWidgetFont";
+// A push button's icon as its code gave it, and the one the theme drew in
+// its text colour instead (see fitIconToFill).
+const char *const kOwnIcon = "varenaOwnIcon";
+const char *const kFittedIconKey = "varenaFittedIconKey";
 constexpr qreal kAppPx = 14;   // the application font, at full size
 
 qreal &currentFactor()
@@ -157,9 +166,91 @@ void refit(QWidget *w, qreal before)
     }
 }
 
+// WCAG's relative luminance and the contrast of two colours (1 to 21).
+qreal luminance(const QColor &color)
+{
+    const auto channel = [](qreal c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+qreal contrast(const QColor &a, const QColor &b)
+{
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The one colour an icon is drawn in (a glyph: one colour, its edges
+// shaded by opacity), or none for a picture of several colours.
+std::optional<QColor> iconColour(const QIcon &icon, QSize size)
+{
+    const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    qreal red = 0, green = 0, blue = 0, weight = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() < 128)
+                continue;
+            red += pixel.redF();
+            green += pixel.greenF();
+            blue += pixel.blueF();
+            ++weight;
+        }
+    }
+    if (weight == 0)
+        return std::nullopt;
+    const QColor average = QColor::fromRgbF(float(red / weight), float(green / weight), float(blue / weight));
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() >= 128
+                && std::abs(pixel.red() - average.red()) + std::abs(pixel.green() - average.green())
+                           + std::abs(pixel.blue() - average.blue()) > 48)
+                return std::nullopt;
+        }
+    }
+    return average;
+}
+
+// A one-colour icon (a glyph) on a filled push button that would hardly
+// show on the fill (a contrast under 3:1, the least for a picture that says
+// something) is drawn in the button's text colour, as its text is: a dark
+// paper clip on the red button becomes white. Icons of several colours, and
+// buttons without a fill of their own, keep theirs.
+void fitIconToFill(QPushButton *button)
+{
+    QIcon own = button->icon();
+    if (button->property(kFittedIconKey).toLongLong() == own.cacheKey() && !own.isNull())
+        own = button->property(kOwnIcon).value<QIcon>();
+    if (own.isNull())
+        return;
+    const QPalette palette = button->palette();
+    const QColor fill = palette.color(QPalette::Button);
+    const QColor text = palette.color(QPalette::ButtonText);
+    const QSize size = button->iconSize();
+    const std::optional<QColor> colour = fill.alpha() >= 200 ? iconColour(own, size) : std::nullopt;
+    QIcon shown = own;
+    if (colour && contrast(*colour, fill) < 3.0 && contrast(text, fill) >= 3.0) {
+        shown = QIcon();
+        for (const qreal ratio : {1.0, 2.0}) {
+            QPixmap pixmap = own.pixmap(size, ratio);
+            QPainter painter(&pixmap);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(QRect(QPoint(), pixmap.size()), text);
+            painter.end();
+            shown.addPixmap(pixmap);
+        }
+    }
+    button->setProperty(kOwnIcon, QVariant::fromValue(own));
+    button->setProperty(kFittedIconKey, shown.cacheKey());
+    if (shown.cacheKey() != button->icon().cacheKey())
+        button->setIcon(shown);
+}
+
 // Sizes every button, field, menu and tool tip by its kind when it is first
-// polished. The style sheet carries no text size: a size in it would make
-// every change of the text factor a new style sheet, and Qt polishes every
+// polished, and fits a push button's icon to its fill when it shows
+// (fitIconToFill). The style sheet carries no text size: a size in it would
+// make every change of the text factor a new style sheet, and Qt polishes every
 // widget again for that (a second or more with a few hundred widgets alive),
 // where fonts change in a few milliseconds.
 //
@@ -190,6 +281,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
+        // Polished by then (the style sheet's colours are in its palette),
+        // not drawn yet.
+        if (type == QEvent::Show) {
+            if (auto *button = qobject_cast<QPushButton *>(watched))
+                fitIconToFill(button);
+        }
         if ((type == QEvent::Show || type == QEvent::Paint) && !m_deferred.isEmpty()) {
             if (auto it = m_deferred.find(watched); it != m_deferred.end()) {
                 const Deferred deferred = *it;
@@ -221,7 +318,9 @@ private:
 // rectangle, Fusion's faint box on a tool button): the focus ring is the one
 // mark. Wrapping the style is the only way to reach the box the style draws
 // for itself inside a control, which the style sheet's "outline" does not.
-class StyleWithoutFocusBox : public QProxyStyle {
+// It also gives a calendar's month arrows the theme's chevrons, white on the
+// date picker's dark header (the toolkit's own arrows are green pictures).
+class ThemeStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
@@ -230,6 +329,12 @@ public:
         if (element == PE_FrameFocusRect)
             return;
         QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if ((icon == SP_ArrowLeft || icon == SP_ArrowRight) && qobject_cast<const QCalendarWidget *>(widget))
+            return IconFont::icon(icon == SP_ArrowLeft ? Glyphs::chevronLeft : Glyphs::chevronRight, Qt::white, 24);
+        return QProxyStyle::standardIcon(icon, option, widget);
     }
 };
 
@@ -437,7 +542,7 @@ QString styleSheet()
 void apply(QApplication &app)
 {
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        app.setStyle(new StyleWithoutFocusBox(fusion));
+        app.setStyle(new ThemeStyle(fusion));
     app.setPalette(palette());
     app.setFont(scaledFont(kAppPx, QFont::Normal));
     app.setStyleSheet(styleSheet());

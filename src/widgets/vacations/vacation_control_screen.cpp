@@ -109,6 +109,8 @@ VacationControlScreen::VacationControlScreen(UserProfileProvider *profiles, QWid
     connect(m_table, &VacationTableView::actionTriggered, this,
             [this](int row, VacationTableView::Action action) { onAction(row, int(action)); });
     connect(m_control, &VacationControlController::changed, this, &VacationControlScreen::redraw);
+    // Rows grow and shrink with the width their names get.
+    connect(m_table, &VacationTableView::contentHeightChanged, this, &VacationControlScreen::fitCard);
     connect(m_control, &VacationControlController::departmentsChanged, this, &VacationControlScreen::redrawDepartments);
     connect(m_control, &VacationControlController::feedback, this,
             [this](const Feedback &message) { SnackBar::show(this, message); });
@@ -120,8 +122,13 @@ void VacationControlScreen::redraw()
     if (!m_body->showLoadState(m_control->state(), m_control->error()))
         return;
     m_table->tableModel()->setEntries(m_control->entries(), m_control->isManager());
-    m_card->setMaximumHeight(m_table->contentHeight() + m_table->horizontalScrollBar()->sizeHint().height() + 16);
+    fitCard();
     m_body->showContent();
+}
+
+void VacationControlScreen::fitCard()
+{
+    m_card->setMaximumHeight(m_table->contentHeight() + m_table->horizontalScrollBar()->sizeHint().height() + 16);
 }
 
 void VacationControlScreen::redrawDepartments()

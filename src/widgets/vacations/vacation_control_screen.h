@@ -37,6 +37,8 @@ public:
 
 private:
     void redraw();
+    // The card as tall as the table's rows, no taller.
+    void fitCard();
     void redrawDepartments();
     void onAction(int row, int action);
     void askDecision(int row, const QString &status);

@@ -6,9 +6,11 @@
 #include "widgets/behaviour/focus_mark.h"
 #include "widgets/behaviour/painted_parts.h"
 #include "widgets/common/column_share.h"
+#include "widgets/theme/text_lines.h"
 #include "widgets/theme/theme.h"
 #include "widgets/vacations/vacation_status_style.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
@@ -22,6 +24,8 @@
 
 namespace {
 
+// A row of one line; a row whose name or department wraps to more lines is
+// as tall as they need, with the same room above and below.
 constexpr int kRowHeight = 52;
 constexpr int kButton = 36;
 constexpr int kButtonGap = 4;
@@ -133,10 +137,23 @@ public:
         painter->restore();
     }
 
+    // At the width in `option.rect`: a name or a department as tall as its
+    // lines wrapped where the cell draws them (after the cell's left padding
+    // and the style's margins on both sides) and the room above and below,
+    // no less than a row of one line.
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         size.setHeight(kRowHeight);
+        const int column = index.column();
+        if (column != VacationTableModel::Employee && column != VacationTableModel::Department)
+            return size;
+        const QWidget *view = option.widget;
+        const QStyle *style = view ? view->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const int width = option.rect.width() - kCellPad - 2 * margin;
+        const int lines = TextLines::height(index.data().toString(), option.font, width);
+        size.setHeight(std::max(kRowHeight, lines + 2 * kCellPad));
         return size;
     }
 
@@ -213,8 +230,8 @@ VacationTableView::VacationTableView(QWidget *parent) : QTableView(parent), m_mo
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setShowGrid(false);
-    // A name or a department narrower than its text goes on to a second
-    // line (the row has room for two) rather than ending in "…".
+    // A name or a department narrower than its text goes on to the lines
+    // it needs (its row grows) rather than ending in "…".
     setWordWrap(true);
     setMouseTracking(true);
     setFrameShape(QFrame::NoFrame);
@@ -257,10 +274,10 @@ VacationTableView::VacationTableView(QWidget *parent) : QTableView(parent), m_mo
 void VacationTableView::fitColumns()
 {
     // Each column as wide as its heading and its cells want; the names and
-    // departments give way (wrapping to a second line, whole in their
-    // tooltips) only as far as the dates, the chips and the buttons cannot
-    // make room. What they want is measured again only for new rows or new
-    // fonts.
+    // departments give way (wrapping to more lines, the row growing with
+    // them) only as far as the dates, the chips and the buttons cannot make
+    // room, and never below their longest word, which is not broken. What
+    // they want is measured again only for new rows or new fonts.
     QHeaderView *header = horizontalHeader();
     if (m_wanted && (m_wanted->text != font() || m_wanted->heading != header->font() || m_wanted->chip != chipFont()))
         m_wanted.reset();
@@ -269,8 +286,9 @@ void VacationTableView::fitColumns()
     const int available = viewport()->width();
     QList<int> minimum = m_wanted->minimum;
     // Where the others leave the names and departments less than their
-    // headings, they share what is left (down to kNarrowestText each)
-    // rather than push the buttons out of sight.
+    // headings, they share what is left (down to their longest word, and
+    // to no less than kNarrowestText) rather than push the buttons out of
+    // sight.
     int others = 0;
     for (int column = 0; column < minimum.size(); ++column) {
         if (column != VacationTableModel::Employee && column != VacationTableModel::Department)
@@ -281,12 +299,46 @@ void VacationTableView::fitColumns()
     if (room < giving) {
         for (int column : {VacationTableModel::Employee, VacationTableModel::Department}) {
             const int share = int(qint64(room) * minimum.at(column) / giving);
-            minimum[column] = std::min(minimum.at(column), std::max(kNarrowestText, share));
+            const int floor = std::max(kNarrowestText, m_wanted->longestWord.at(column));
+            minimum[column] = std::min(minimum.at(column), std::max(floor, share));
         }
     }
     const QList<int> widths = ColumnShare::widths(m_wanted->wanted, minimum, available, VacationTableModel::Employee);
     for (int column = 0; column < widths.size(); ++column)
         header->resizeSection(column, widths.at(column));
+    fitRows();
+}
+
+void VacationTableView::fitRows()
+{
+    // Each row as tall as its name and department need at their columns'
+    // widths; a text shown in several rows (a person's vacations) is
+    // measured once.
+    QHeaderView *rows = verticalHeader();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QHash<QString, int> measured;
+    const auto heightOf = [&](int row, int column) {
+        const QModelIndex index = m_model->index(row, column);
+        const QString key = QString::number(column) + QLatin1Char('|') + index.data().toString();
+        auto found = measured.constFind(key);
+        if (found == measured.cend()) {
+            option.rect = QRect(0, 0, columnWidth(column), kRowHeight);
+            found = measured.insert(key, itemDelegateForIndex(index)->sizeHint(option, index).height());
+        }
+        return *found;
+    };
+    int total = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const int height = std::max(heightOf(row, VacationTableModel::Employee), heightOf(row, VacationTableModel::Department));
+        if (rows->sectionSize(row) != height)
+            rows->resizeSection(row, height);
+        total += height;
+    }
+    if (total != m_rowsHeight) {
+        m_rowsHeight = total;
+        Q_EMIT contentHeightChanged();
+    }
 }
 
 VacationTableView::Wanted VacationTableView::measureColumns() const
@@ -308,6 +360,7 @@ VacationTableView::Wanted VacationTableView::measureColumns() const
     const int columns = m_model->columnCount();
     QList<int> wanted(columns);
     QList<int> minimum(columns);
+    QList<int> longestWord(columns);
     // The widest text of a column, each distinct text measured once: a
     // column of thousands of rows holds a few hundred names, departments,
     // days and statuses.
@@ -319,6 +372,19 @@ VacationTableView::Wanted VacationTableView::measureColumns() const
             auto found = measured.constFind(value);
             if (found == measured.cend())
                 found = measured.insert(value, advance(metrics, value));
+            most = std::max(most, *found);
+        }
+        return most;
+    };
+    // The widest single word of a column's texts.
+    const auto longest = [this](int column) {
+        QHash<QString, int> measured;
+        int most = 0;
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            const QString value = m_model->index(row, column).data().toString();
+            auto found = measured.constFind(value);
+            if (found == measured.cend())
+                found = measured.insert(value, int(std::ceil(TextLines::widestWord(value, font()))));
             most = std::max(most, *found);
         }
         return most;
@@ -349,9 +415,11 @@ VacationTableView::Wanted VacationTableView::measureColumns() const
         }
         wanted[column] = want;
         const bool givesWay = column == VacationTableModel::Employee || column == VacationTableModel::Department;
-        minimum[column] = givesWay ? std::min(want, std::max(title, 100)) : want;
+        if (givesWay && m_model->rowCount() > 0)
+            longestWord[column] = longest(column) + textPad;
+        minimum[column] = givesWay ? std::min(want, std::max({title, 100, longestWord.at(column)})) : want;
     }
-    return Wanted{font(), header->font(), chipFont(), wanted, minimum};
+    return Wanted{font(), header->font(), chipFont(), wanted, minimum, longestWord};
 }
 
 void VacationTableView::changeEvent(QEvent *event)
@@ -408,7 +476,7 @@ QString VacationTableView::tooltip(Action action)
 
 int VacationTableView::contentHeight() const
 {
-    return horizontalHeader()->sizeHint().height() + m_model->rowCount() * kRowHeight + 2;
+    return horizontalHeader()->sizeHint().height() + verticalHeader()->length() + 2;
 }
 
 std::optional<std::pair<int, Action>> VacationTableView::buttonAt(QPoint pos) const

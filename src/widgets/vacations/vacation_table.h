@@ -48,11 +48,14 @@ public:
     QRect buttonRect(int row, Action action) const;
     bool isEnabled(int row, Action action) const;
     static QString tooltip(Action action);
-    // The height all rows want (the card around the table is that tall).
+    // The height all rows want (the card around the table is that tall):
+    // a row is as tall as its name and department need at their widths.
     int contentHeight() const;
 
 Q_SIGNALS:
     void actionTriggered(int row, VacationTableView::Action action);
+    // The rows took other heights (new rows, new widths, new fonts).
+    void contentHeightChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -64,8 +67,10 @@ protected:
 
 private:
     std::optional<std::pair<int, Action>> buttonAt(QPoint pos) const;
-    // Shares the width among the columns by their content.
+    // Shares the width among the columns by their content, then fits the
+    // rows' heights to it.
     void fitColumns();
+    void fitRows();
     struct Wanted;
     Wanted measureColumns() const;
 
@@ -77,6 +82,10 @@ private:
         QFont heading;
         QFont chip;
         QList<int> wanted, minimum;
+        // A name's or department's longest word with its padding: the
+        // narrowest its column gets, so that no word that fits is broken.
+        QList<int> longestWord;
     };
     std::optional<Wanted> m_wanted;
+    int m_rowsHeight = -1;
 };
