@@ -205,21 +205,27 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<bool>("placeholder");
+        QTest::addColumn<bool>("fitted");   // the field as wide as its entry asks
         QTest::addColumn<bool>("shortened");
         const QString longEntry = u"Treinamento de atendimento humanizado - Varena Barra"_qs;
-        QTest::newRow("long entry") << longEntry << false << true;
-        QTest::newRow("long placeholder") << longEntry << true << true;
-        QTest::newRow("short entry") << u"Plantão"_qs << false << false;
+        QTest::newRow("long entry") << longEntry << false << false << true;
+        QTest::newRow("long placeholder") << longEntry << true << false << true;
+        QTest::newRow("short entry") << u"Plantão"_qs << false << false << false;
+        QTest::newRow("field fitted to its entry") << longEntry << false << true << false;
     }
     void closedFieldShortensALongEntry()
     {
         QFETCH(QString, entry);
         QFETCH(bool, placeholder);
+        QFETCH(bool, fitted);
         QFETCH(bool, shortened);
         QWidget window;
         auto *column = new QVBoxLayout(&window);
         auto *combo = new QComboBox;
-        combo->setFixedWidth(220);
+        if (fitted)
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        else
+            combo->setFixedWidth(220);
         if (placeholder) {
             combo->addItem(u"Plantão"_qs);
             combo->setPlaceholderText(entry);
@@ -229,9 +235,8 @@ private Q_SLOTS:
         }
         // The same field showing, as its own entry, the text it is given.
         auto *twin = new QComboBox;
-        twin->setFixedWidth(220);
-        column->addWidget(combo);
-        column->addWidget(twin);
+        column->addWidget(combo, 0, Qt::AlignLeft);
+        column->addWidget(twin, 0, Qt::AlignLeft);
         // Neither shows the focus.
         combo->setFocusPolicy(Qt::NoFocus);
         twin->setFocusPolicy(Qt::NoFocus);
@@ -249,6 +254,7 @@ private Q_SLOTS:
         } else {
             twin->addItem(shown);
         }
+        twin->setFixedSize(combo->size());
         QCOMPARE(WholeRows::shownText(twin), shown);
         QCOMPARE(combo->grab().toImage(), twin->grab().toImage());
 

@@ -47,12 +47,12 @@ bool showsPlaceholder(const QComboBox *combo)
     return combo->currentIndex() < 0 && !combo->placeholderText().isEmpty();
 }
 
-// The width the closed field's box gives its text: the edit field less the
-// pixel the style keeps on each side, and less the entry's icon.
+// The width the closed field's box gives its text: the edit field (the
+// style sheet draws the text across it), less the entry's icon.
 int textRoom(const QComboBox *combo, const QStyleOptionComboBox &option)
 {
     const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-    int room = field.width() - 2;
+    int room = field.width();
     if (!option.currentIcon.isNull())
         room -= option.iconSize.width() + 4;
     return std::max(0, room);
