@@ -19,6 +19,8 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -420,6 +422,42 @@ private Q_SLOTS:
         QCOMPARE(field.selectedValues(), QVariantList{11});
         QCOMPARE(chipTexts(field), QStringList{"Dr. Caio"});
         QCOMPARE(changes.size(), 1);
+    }
+
+    // A name longer than the checklist's row ends in "…" inside the list
+    // (not under its scroll bar), whole in the row's tool tip; a name that
+    // fits has none.
+    void checklistShortensALongName()
+    {
+        const QString longName = u"Dra. Maria Eduarda Albuquerque Cavalcanti de Vasconcelos Figueiredo"_qs;
+        MultiSelectField field;
+        QList<MultiSelectItem> doctors;
+        for (int i = 1; i <= 12; ++i)
+            doctors.append({i, QStringLiteral("Dr. Caio %1").arg(i)});
+        doctors.insert(3, {99, longName});
+        field.setItems(doctors);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        QTest::mouseClick(field.box(), Qt::LeftButton);
+        QDialog *dialog = checklistOf(field);
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+        const QList<QCheckBox *> rows = dialog->findChildren<QCheckBox *>();
+        QScrollArea *area = nullptr;
+        for (QWidget *w = rows.constFirst(); w && !area; w = w->parentWidget())
+            area = qobject_cast<QScrollArea *>(w);
+        QVERIFY(area && area->verticalScrollBar()->isVisible());
+        for (QCheckBox *check : rows) {
+            const QRect row(check->mapTo(area->viewport(), QPoint(0, 0)), check->size());
+            QVERIFY2(row.right() <= area->viewport()->rect().right(), qPrintable(check->text()));
+            QCOMPARE(check->toolTip().isEmpty(), check->text() != longName);
+        }
+        QCheckBox *longRow = rows.at(3);
+        QCOMPARE(longRow->text(), longName);
+        QVERIFY(longRow->toolTip().contains(longName));
+        dialog->reject();
+        QTRY_VERIFY(!checklistOf(field));
     }
 
     // The heights a wrapped label remembers follow every change they depend

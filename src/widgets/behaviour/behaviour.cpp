@@ -4,6 +4,7 @@
 #include "widgets/behaviour/dialog_scrim.h"
 #include "widgets/behaviour/focus_keeper.h"
 #include "widgets/behaviour/focus_mark.h"
+#include "widgets/behaviour/menu_place.h"
 #include "widgets/behaviour/wheel_guard.h"
 #include "widgets/behaviour/whole_rows.h"
 
@@ -13,6 +14,7 @@ void install()
 {
     WheelGuard::install();
     WholeRows::install();
+    MenuPlace::install();
     DialogScrim::install();
     FocusMark::install();
     DialogPlace::install();

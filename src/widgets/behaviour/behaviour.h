@@ -4,7 +4,8 @@
 // each on the application, installed once by the composition root beside
 // the theme (which holds the looks):
 // - WheelGuard: a value field takes the wheel only when aimed at;
-// - WholeRows: a drop-down's list shows whole entries, inside its window;
+// - WholeRows: a drop-down shows whole entries, its list inside its window;
+// - MenuPlace: a menu lies inside its application window;
 // - DialogScrim: the window under a modal dialog is dimmed;
 // - FocusMark: the ring shows the keyboard's focus, and only it;
 // - DialogPlace: every dialog lies inside its application window;

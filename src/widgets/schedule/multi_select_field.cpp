@@ -15,6 +15,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -84,13 +86,52 @@ private:
 };
 
 // A checklist row: a press anywhere on the row ticks it, not only on the
-// box and the text.
+// box and the text. A label longer than the row ends in "…", whole in the
+// row's tool tip: the row asks for no more than its box and a few letters,
+// so the list never runs on under its scroll bar.
 class RowCheckBox : public QCheckBox {
 public:
-    using QCheckBox::QCheckBox;
+    RowCheckBox(const QString &text, QWidget *parent) : QCheckBox(text, parent)
+    {
+        // A check box asks for its whole text at the least.
+        setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QFontMetrics metrics(font());
+        const QSize few(metrics.horizontalAdvance(QStringLiteral("Mmm…")), metrics.height());
+        return style()->sizeFromContents(QStyle::CT_CheckBox, &option, few, this);
+    }
 
 protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text = shownText(option);
+        painter.drawControl(QStyle::CE_CheckBox, option);
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QCheckBox::resizeEvent(event);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        setToolTip(shownText(option) == text() ? QString() : Theme::plainToolTip(text()));
+    }
+
+private:
+    QString shownText(const QStyleOptionButton &option) const
+    {
+        const QRect label = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
+        return QFontMetrics(font()).elidedText(text(), Qt::ElideRight, label.width());
+    }
 };
 
 } // namespace

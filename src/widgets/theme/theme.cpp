@@ -458,8 +458,8 @@ QString styleSheet()
     // drop-down opens its list below the field (above it where below has no
     // room), as tall as its entries up to ten and then scrolling: the
     // menu-like list that opens over the field measured itself without the
-    // scroll arrows it then showed, cutting entries (WholeRows handles the
-    // screen's edge).
+    // scroll arrows it then showed, cutting entries (WholeRows keeps the
+    // list inside its window, in whole entries).
     css += QStringLiteral(
         "QComboBox { padding-right: 4px; combobox-popup: 0; }"
         "QComboBox:focus { padding-right: 3px; }"

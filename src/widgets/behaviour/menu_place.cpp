@@ -1,0 +1,73 @@
+#include "widgets/behaviour/menu_place.h"
+
+#include "widgets/behaviour/dialog_place.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QMenu>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+// The toolkit takes a menu asked for within 3 px of the pointer as one
+// opened at the pointer.
+bool atPointer(QPoint corner, QPoint pointer) { return QRect(corner - QPoint(3, 3), QSize(6, 6)).contains(pointer); }
+
+} // namespace
+
+void MenuPlace::install()
+{
+    static QPointer<MenuPlace> installed;
+    auto *app = QCoreApplication::instance();
+    if (!app || installed)
+        return;
+    installed = new MenuPlace(app);
+    app->installEventFilter(installed);
+}
+
+QRect MenuPlace::inside(const QRect &wanted, const QRect &room, std::optional<QPoint> pointer)
+{
+    if (room.contains(wanted) || wanted.width() > room.width() || wanted.height() > room.height())
+        return wanted;
+    QRect placed = wanted;
+    if (placed.right() > room.right())
+        placed.moveRight(pointer ? pointer->x() - 1 : room.right());
+    if (placed.bottom() > room.bottom())
+        placed.moveBottom(pointer ? pointer->y() - 1 : room.bottom());
+    // The other side of the pointer may have no room either.
+    placed.moveLeft(std::clamp(placed.left(), room.left(), room.right() - placed.width() + 1));
+    placed.moveTop(std::clamp(placed.top(), room.top(), room.bottom() - placed.height() + 1));
+    return placed;
+}
+
+QWidget *MenuPlace::windowOf(const QWidget *menu)
+{
+    // A sub-menu opens from its menu, which opens from a widget of a window.
+    const QWidget *from = menu->parentWidget();
+    while (from && from->window()->windowType() == Qt::Popup)
+        from = from->window()->parentWidget();
+    if (!from)
+        from = QApplication::activeWindow();
+    return DialogPlace::applicationWindow(from);
+}
+
+bool MenuPlace::eventFilter(QObject *watched, QEvent *event)
+{
+    // Shown: placed by the toolkit, not yet on the screen.
+    if (event->type() == QEvent::Show) {
+        if (auto *menu = qobject_cast<QMenu *>(watched); menu && menu->isWindow()) {
+            if (const QWidget *window = windowOf(menu)) {
+                const QRect wanted = menu->geometry();
+                const QPoint pointer = QCursor::pos();
+                const QRect placed = inside(wanted, window->geometry(),
+                                            atPointer(wanted.topLeft(), pointer) ? std::optional(pointer) : std::nullopt);
+                if (placed != wanted)
+                    menu->setGeometry(placed);
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+
+#include <optional>
+
+class QWidget;
+
+// Every menu (a button's, a card's "more" menu, a context menu, a sub-menu)
+// lies inside the application window it opens from, as the toolkit keeps it
+// inside the screen, by the toolkit's own rule: a menu asked for at the
+// pointer that would leave the window opens on the other side of the
+// pointer (to its left, above it), any other one moves just inside. A
+// window smaller than the menu leaves it where the toolkit put it.
+//
+// One filter for the whole application, installed with the behaviours:
+//
+//     MenuPlace::install();
+class MenuPlace : public QObject {
+    Q_OBJECT
+public:
+    // Installs the filter on the application once; later calls do nothing.
+    static void install();
+    // Where a menu placed at `wanted` (global) lies inside `room`: `wanted`
+    // itself where it fits; `pointer` is where it was asked for when that
+    // was at the pointer.
+    static QRect inside(const QRect &wanted, const QRect &room, std::optional<QPoint> pointer);
+    // The application window the menu `menu` opens from (through the menus
+    // it is a sub-menu of and the dialogs it lies in), or null.
+    static QWidget *windowOf(const QWidget *menu);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    using QObject::QObject;
+};
