@@ -4,7 +4,7 @@
 #include "platform/glyphs.h"
 #include "platform/network_image_loader.h"
 #include "widgets/common/network_image_label.h"
-#include "widgets/chat/row_choice.h"
+#include "widgets/behaviour/row_choice.h"
 #include "widgets/theme/theme.h"
 
 #include <QMouseEvent>
