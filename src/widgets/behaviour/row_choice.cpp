@@ -5,8 +5,13 @@
 #include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QStyleOptionViewItem>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -16,20 +21,35 @@ bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 } // namespace
 
-RowChoice::RowChoice(QAbstractItemView *list, Choose choose, QLineEdit *search)
-    : QObject(list), m_list(list), m_search(search), m_choose(std::move(choose))
+RowChoice::RowChoice(QAbstractItemView *list, Choose choose, QLineEdit *search, bool clicks)
+    : QObject(list), m_list(list), m_viewport(list->viewport()), m_search(search), m_choose(std::move(choose))
 {
     list->setProperty(kRowChoice, QVariant::fromValue<QObject *>(this));
     // The current row carries the mark, not a ring round the whole list.
     FocusMark::setPaintedByControl(list);
     if (list->focusPolicy() == Qt::NoFocus)
         list->setFocusPolicy(Qt::StrongFocus);
-    connect(list, &QAbstractItemView::clicked, this, [this](const QModelIndex &row) {
-        if (row.isValid())
-            chooseRow(row);
-    });
+    if (clicks) {
+        connect(list, &QAbstractItemView::clicked, this, [this](const QModelIndex &row) {
+            if (row.isValid())
+                chooseRow(row);
+        });
+    }
     list->installEventFilter(this);
-    list->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
+    // A list drawn anew (its model reset) keeps the keyboard's row.
+    if (QAbstractItemModel *model = list->model()) {
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
+                [this] { m_keptRow = m_list->currentIndex().isValid() ? m_list->currentIndex().row() : -1; });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            const int rows = m_list->model()->rowCount();
+            if (m_keptRow >= 0 && rows > 0 && m_list->hasFocus())
+                m_list->setCurrentIndex(m_list->model()->index(std::min(m_keptRow, rows - 1), 0));
+            m_keptRow = -1;
+        });
+    }
+    if (QItemSelectionModel *selection = list->selectionModel())
+        connect(selection, &QItemSelectionModel::currentChanged, this, [this] { reveal(); });
     if (search) {
         search->installEventFilter(this);
         QWidget::setTabOrder(search, list);
@@ -38,7 +58,12 @@ RowChoice::RowChoice(QAbstractItemView *list, Choose choose, QLineEdit *search)
 
 RowChoice *RowChoice::attach(QAbstractItemView *list, Choose choose, QLineEdit *search)
 {
-    return new RowChoice(list, std::move(choose), search);
+    return new RowChoice(list, std::move(choose), search, true);
+}
+
+RowChoice *RowChoice::attachKeys(QAbstractItemView *list, Choose choose)
+{
+    return new RowChoice(list, std::move(choose), nullptr, false);
 }
 
 RowChoice *RowChoice::of(const QAbstractItemView *list)
@@ -46,9 +71,9 @@ RowChoice *RowChoice::of(const QAbstractItemView *list)
     return list ? static_cast<RowChoice *>(list->property(kRowChoice).value<QObject *>()) : nullptr;
 }
 
-void RowChoice::setRowButton(ButtonRect rect, Press press)
+void RowChoice::setRowButtons(Buttons buttons, Press press)
 {
-    m_buttonRect = std::move(rect);
+    m_buttons = std::move(buttons);
     m_press = std::move(press);
 }
 
@@ -64,8 +89,11 @@ void RowChoice::paintMark(QPainter &painter, const QStyleOptionViewItem &option,
     if (!list || index != list->currentIndex() || !FocusMark::isShown(list))
         return;
     const RowChoice *choice = of(list);
-    if (const QRect button = choice && choice->m_onButton ? choice->buttonOf(index) : QRect(); !button.isEmpty()) {
-        FocusMark::paintInside(painter, QRectF(button), std::min(button.width(), button.height()) / 2.0);
+    const int button = choice ? choice->effectiveButton(index) : -1;
+    if (const QRect at = choice ? choice->buttonRect(index, button) : QRect(); !at.isEmpty()) {
+        // A square button is ringed round, a wider one as a button is.
+        const bool square = std::abs(at.width() - at.height()) <= 4;
+        FocusMark::paintInside(painter, QRectF(at), square ? std::min(at.width(), at.height()) / 2.0 : 8);
         return;
     }
     FocusMark::paintInside(painter, shape, radius);
@@ -76,17 +104,63 @@ QModelIndex RowChoice::firstRow() const
     return m_list->model() && m_list->model()->rowCount() > 0 ? m_list->model()->index(0, 0) : QModelIndex();
 }
 
-QRect RowChoice::buttonOf(const QModelIndex &row) const
+QList<int> RowChoice::stopsOf(const QModelIndex &row) const
 {
-    return m_buttonRect && row.isValid() ? m_buttonRect(row) : QRect();
+    QList<int> stops;
+    if (!row.isValid())
+        return stops;
+    if (m_choose)
+        stops.append(-1);
+    if (m_buttons) {
+        const QList<QRect> buttons = m_buttons(row);
+        for (int i = 0; i < buttons.size(); ++i)
+            if (!buttons.at(i).isEmpty())
+                stops.append(i);
+    }
+    return stops;
 }
 
-void RowChoice::setOnButton(bool on)
+int RowChoice::effectiveButton(const QModelIndex &row) const
 {
-    if (on == m_onButton)
+    const QList<int> stops = stopsOf(row);
+    return stops.contains(m_button) ? m_button : stops.value(0, -1);
+}
+
+QRect RowChoice::buttonRect(const QModelIndex &row, int button) const
+{
+    if (button < 0 || !m_buttons || !row.isValid())
+        return {};
+    return m_buttons(row).value(button);
+}
+
+void RowChoice::setButton(int button)
+{
+    if (button == m_button)
         return;
-    m_onButton = on;
+    m_button = button;
     m_list->viewport()->update();
+    reveal();
+}
+
+void RowChoice::reveal()
+{
+    // The keyboard's stop in view in every page that scrolls around the
+    // list (a list as tall as its rows scrolls with its page).
+    const QModelIndex row = m_list->currentIndex();
+    if (!m_list->hasFocus() || !row.isValid())
+        return;
+    QRect stop = buttonRect(row, effectiveButton(row));
+    if (stop.isEmpty())
+        stop = m_list->visualRect(row);
+    QWidget *from = m_list->viewport();
+    for (QWidget *w = m_list->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(w);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(m_list))
+            continue;
+        const QRect inContent(from->mapTo(area->widget(), stop.topLeft()), stop.size());
+        area->ensureVisible(inContent.center().x(), inContent.center().y(), inContent.width() / 2 + 16,
+                            inContent.height() / 2 + 16);
+    }
 }
 
 void RowChoice::chooseRow(const QModelIndex &row)
@@ -99,52 +173,62 @@ void RowChoice::chooseRow(const QModelIndex &row)
 bool RowChoice::onListKey(int key)
 {
     const QModelIndex row = m_list->currentIndex();
+    const QList<int> stops = stopsOf(row);
+    const qsizetype at = stops.indexOf(effectiveButton(row));
     switch (key) {
     case Qt::Key_Tab:
-        if (m_onButton) {
-            setOnButton(false);   // on out of the list; back in at the row
-            return false;
-        }
-        if (buttonOf(row).isEmpty())
-            return false;
-        setOnButton(true);
+        if (at < 0 || at + 1 >= stops.size())
+            return false;   // on out of the list
+        setButton(stops.at(at + 1));
         return true;
     case Qt::Key_Backtab:
-        if (!m_onButton)
+        if (at <= 0)
             return false;
-        setOnButton(false);
+        setButton(stops.at(at - 1));
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Space:
+    case Qt::Key_Space: {
         if (!row.isValid())
             return true;
-        if (const QRect button = m_onButton ? buttonOf(row) : QRect(); !button.isEmpty()) {
+        const int button = effectiveButton(row);
+        if (const QRect rect = buttonRect(row, button); !rect.isEmpty()) {
             if (m_press)
-                m_press(row, button);
+                m_press(row, button, rect);
         } else {
             chooseRow(row);
         }
         return true;
+    }
     default:
-        setOnButton(false);
+        // The list's own keys move the current row: on at its first stop.
+        setButton(-1);
         return false;
     }
 }
 
 bool RowChoice::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress)
-            setOnButton(false);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (watched == m_viewport)
+            setButton(-1);
+        return false;
+    case QEvent::FocusIn:
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+        break;
+    default:
         return false;
     }
     if (watched == m_list && event->type() == QEvent::FocusIn) {
-        // Shift+Tab comes into the list at the last stop of its current row.
+        // Tab comes into the list at the first stop of its current row,
+        // Shift+Tab at the last.
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
             const QModelIndex row = m_list->currentIndex().isValid() ? m_list->currentIndex() : firstRow();
-            setOnButton(reason == Qt::BacktabFocusReason && !buttonOf(row).isEmpty());
+            const QList<int> stops = stopsOf(row);
+            setButton(reason == Qt::BacktabFocusReason ? stops.value(stops.size() - 1, -1) : -1);
         }
         return false;
     }

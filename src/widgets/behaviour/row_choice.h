@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QList>
 #include <QRect>
 
 #include <functional>
@@ -23,14 +24,16 @@ class QStyleOptionViewItem;
 //
 //     RowChoice::attach(list, [this](const QModelIndex &row) { open(row); }, search);
 //
-// A row may hold a button that its delegate paints (a card's menu): it is
-// the stop after its row. Tab from the current row goes to its button, Tab
-// again leaves the list, Shift+Tab comes back to the row (and Shift+Tab
-// into the list lands on the button); Enter or space there presses it, and
-// any other key of the list's goes back to the rows.
+// A row may hold buttons that its delegate paints (a card's menu, an
+// entry's edit and delete): they are the stops after their row, in the
+// order given. Tab goes from the current row to its buttons one by one, and
+// from the last one out of the list; Shift+Tab goes back (and into the list
+// at the current row's last stop); Enter or space presses the button, and
+// any other key of the list's goes back to the row. A list whose rows are
+// not chosen (no `choose`) has only the buttons as stops.
 //
-//     choice->setRowButton([this](const QModelIndex &row) { return menuRect(row); },   // empty: none
-//                          [this](const QModelIndex &row, const QRect &at) { openMenu(row, at); });
+//     choice->setRowButtons([this](const QModelIndex &row) { return QList<QRect>{menuRect(row)}; },
+//                           [this](const QModelIndex &row, int button, const QRect &at) { openMenu(row, at); });
 //
 // While the list has the keyboard focus and it is to be seen (FocusMark),
 // the current row, or its button, carries the theme's mark, which the
@@ -41,18 +44,21 @@ class QStyleOptionViewItem;
 class RowChoice : public QObject {
 public:
     using Choose = std::function<void(const QModelIndex &row)>;
-    // Where a row's button lies in the list's viewport; empty for none.
-    using ButtonRect = std::function<QRect(const QModelIndex &row)>;
+    // Where a row's buttons lie in the list's viewport (empty ones are none).
+    using Buttons = std::function<QList<QRect>(const QModelIndex &row)>;
     // `at`: the button, in the list's viewport.
-    using Press = std::function<void(const QModelIndex &row, const QRect &at)>;
+    using Press = std::function<void(const QModelIndex &row, int button, const QRect &at)>;
 
     static RowChoice *attach(QAbstractItemView *list, Choose choose, QLineEdit *search = nullptr);
+    // The keys alone, for a list that takes its clicks itself (a click on a
+    // part of a row does what the keys do on the whole row).
+    static RowChoice *attachKeys(QAbstractItemView *list, Choose choose);
     // The choice attached to `list`, or null.
     static RowChoice *of(const QAbstractItemView *list);
 
-    void setRowButton(ButtonRect rect, Press press);
-    // Whether the keyboard is on the current row's button rather than on the row.
-    bool onButton() const { return m_onButton; }
+    void setRowButtons(Buttons buttons, Press press);
+    // The button of the current row the keyboard is on; -1: the row itself.
+    int button() const { return m_button; }
 
     // The focus mark inside `shape` (corners of `radius`), or round the
     // row's button, when `index` is the current row of a list whose focus
@@ -65,17 +71,25 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    RowChoice(QAbstractItemView *list, Choose choose, QLineEdit *search);
+    RowChoice(QAbstractItemView *list, Choose choose, QLineEdit *search, bool clicks);
     void chooseRow(const QModelIndex &row);
     QModelIndex firstRow() const;
-    QRect buttonOf(const QModelIndex &row) const;
-    void setOnButton(bool on);
+    // The current row's stops: -1 for the row itself, then its buttons.
+    QList<int> stopsOf(const QModelIndex &row) const;
+    // The button the keyboard is on in `row`: the one chosen when the row
+    // has it, else its first stop.
+    int effectiveButton(const QModelIndex &row) const;
+    QRect buttonRect(const QModelIndex &row, int button) const;
+    void setButton(int button);
+    void reveal();
     bool onListKey(int key);
 
     QAbstractItemView *m_list;
+    QWidget *m_viewport;
     QPointer<QLineEdit> m_search;
     Choose m_choose;
-    ButtonRect m_buttonRect;
+    Buttons m_buttons;
     Press m_press;
-    bool m_onButton = false;
+    int m_button = -1;
+    int m_keptRow = -1;
 };

@@ -123,11 +123,11 @@ MedicosSectionRefactored::MedicosSectionRefactored(UserProfileProvider *userProf
             if (!cards->takeMenuRelease() && !index.data(MedicoCards::ProgressRole).toBool())
                 openDetails(index.data(MedicoCards::MedicoRole).value<Medico>());
         });
-        choice->setRowButton(
+        choice->setRowButtons(
             [view, cards](const QModelIndex &index) {
-                return cards->hasMenu(index) ? cards->menuButtonRect(view->visualRect(index)) : QRect();
+                return QList<QRect>{cards->hasMenu(index) ? cards->menuButtonRect(view->visualRect(index)) : QRect()};
             },
-            [this, view](const QModelIndex &index, const QRect &at) {
+            [this, view](const QModelIndex &index, int, const QRect &at) {
                 openCardMenu(index.data(MedicoCards::MedicoRole).value<Medico>(),
                              view->viewport()->mapToGlobal(at.bottomLeft()));
             });

@@ -2,6 +2,7 @@
 
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/behaviour/row_choice.h"
 #include "widgets/theme/theme.h"
 #include "platform/clear_pixmap.h"
 #include "widgets/common/glyph_label.h"
@@ -320,6 +321,7 @@ void Delegate::paint(QPainter *painter, const QStyleOptionViewItem &option, cons
     painter->setPen(Qt::NoPen);
     painter->setBrush(kLine);
     painter->drawRect(QRect(cell.left(), cell.top() + g.line, cell.width(), 1));
+    RowChoice::paintMark(*painter, option, index);
     painter->restore();
 }
 
@@ -354,7 +356,6 @@ View::View(Model *model, Delegate *delegate, QWidget *parent)
     setResizeMode(QListView::Adjust);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
     setAutoScroll(false);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -363,6 +364,21 @@ View::View(Model *model, Delegate *delegate, QWidget *parent)
     setStyleSheet(QStringLiteral("#procedureEntries { background: transparent; border: none; }"));
     viewport()->setAutoFillBackground(false);
     connect(model, &QAbstractItemModel::modelReset, this, &View::refit);
+    // From the keyboard the list is one stop: Tab goes through the current
+    // entry's buttons, the arrows from entry to entry.
+    static constexpr Part kParts[] = {Part::Edit, Part::Delete, Part::Origin, Part::Toggle};
+    RowChoice::attach(this, nullptr)
+        ->setRowButtons(
+            [this](const QModelIndex &row) {
+                QList<QRect> buttons;
+                for (Part part : kParts)
+                    buttons.append(m_delegate->partRect(m_model->entryAt(row.row()), visualRect(row),
+                                                        row.row() == m_model->rowCount() - 1, part));
+                return buttons;
+            },
+            [this](const QModelIndex &row, int button, const QRect &) {
+                Q_EMIT partClicked(m_model->entryAt(row.row()).procedimento.id, kParts[button]);
+            });
 }
 
 void View::setExpandedWidget(QWidget *widget)

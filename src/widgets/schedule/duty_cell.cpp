@@ -4,6 +4,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "utils/doctor_name.h"
+#include "widgets/behaviour/tap_target.h"
 #include "widgets/common/drag_tracker.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/glyph_label.h"
@@ -247,6 +248,8 @@ DutyCell::DutyCell(int unitId, int day, QString slot, QList<DoctorEntry> doctors
                    return [this, dropped = *data] { Q_EMIT doctorDropped(dropped); };
                }});
     setCursor(Qt::PointingHandCursor);
+    // Enter and space tap it as a click does.
+    TapTarget::attachKeys(this, [this] { Q_EMIT tapped(); }, 0);
     setMinimumHeight(minimumCellHeight);
     // The weekday columns share the width equally whatever their content.
     QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
