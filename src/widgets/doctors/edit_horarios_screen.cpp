@@ -4,6 +4,7 @@
 #include "controllers/doctors/weekly_hours.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/behaviour/tab_chain.h"
 #include "widgets/behaviour/tap_target.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/keep_place.h"
@@ -67,7 +68,7 @@ QWidget *EditHorariosScreen::buildPanel(int diaSemana)
     auto *card = Layouts::column(panel.card, {0, 0, 0, 0}, 0);
 
     // The head opens and closes the day, by a click, Enter or space.
-    auto *header = new QWidget;
+    auto *header = panel.header = new QWidget;
     header->setObjectName(QStringLiteral("dayHeader"));
     TapTarget::attach(header, [this, diaSemana] { setDayOpen(diaSemana, !isDayOpen(diaSemana)); });
     auto *headRow = new QHBoxLayout(header);
@@ -94,7 +95,7 @@ QWidget *EditHorariosScreen::buildPanel(int diaSemana)
     panel.rows = new QVBoxLayout;
     panel.rows->setSpacing(0);
     body->addLayout(panel.rows);
-    auto *add = new QPushButton(QStringLiteral("Adicionar Turno"));
+    auto *add = panel.add = new QPushButton(QStringLiteral("Adicionar Turno"));
     add->setObjectName(QStringLiteral("addTurno"));
     add->setProperty("variant", QStringLiteral("outlined"));
     add->setIcon(IconFont::icon(Glyphs::add, Theme::brandRed, 18));
@@ -158,6 +159,11 @@ void EditHorariosScreen::refreshDay(int diaSemana)
         panel.rows->addWidget(row);
         panel.rowWidgets.append(row);
     }
+    // The Tab order as drawn: the head, the rows' bins, "Adicionar Turno".
+    QList<QWidget *> order{panel.header};
+    order += panel.rowWidgets;
+    order.append(panel.add);
+    TabChain::follow(order);
     panel.subtitle->setText(WeeklyHours::daySubtitle(int(indices.size())));
     setDayOpen(diaSemana, m_open.value(diaSemana));
 }
