@@ -7,6 +7,9 @@
 #include "support/signed_in.h"
 
 #include "controllers/prices/tabela_precos_desconto_controller.h"
+#include "widgets/behaviour/behaviour.h"
+#include "widgets/behaviour/focus_mark.h"
+#include "widgets/behaviour/row_choice.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/prices/pinned_scroll_bar.h"
@@ -614,6 +617,55 @@ private Q_SLOTS:
                  u"Erro: Erro 503: Falha ao carregar procedimentos de desconto."_qs);
         QVERIFY(!f.view()->isVisibleTo(f.table));
         QVERIFY(f.buttonShown("adicionarNovo"));   // the header stays
+    }
+
+    // (Last: the application's keyboard rules stay installed after it.)
+    // The table by keyboard: the headings, the filters, then the rows, in
+    // that Tab order; the arrows go through the headings, where Enter sorts
+    // (or, on the box, ticks every row); in the rows Enter and space tick
+    // the current row, and Tab goes through its buttons in "Ações", where
+    // Enter presses one (the row is not ticked by it).
+    void theTableByKeyboard()
+    {
+        Behaviour::install();
+        Fixture f;
+        QVERIFY(f.open(QStringLiteral("gerente")));
+        QTRY_VERIFY(f.view()->isVisible());
+        auto *header = static_cast<PriceRows::Header *>(f.view()->horizontalHeader());
+        QLineEdit *codigo = f.table->filterField(Column::Codigo);
+        codigo->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(codigo->hasFocus());
+        QTest::keyClick(codigo, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), header);
+        QVERIFY(FocusMark::isShown(header));
+        for (int i = 0; i < Column::Vigencia; ++i)
+            QTest::keyClick(header, Qt::Key_Right);
+        QCOMPARE(header->keySection(), int(Column::Vigencia));
+        QTest::keyClick(header, Qt::Key_Return);
+        QCOMPARE(f.codes(), (QStringList{"10", "Zeta", "9"}));
+        QCOMPARE(header->sortIndicatorSection(), int(Column::Vigencia));
+
+        // On from the filters to the rows.
+        QTest::keyClick(header, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), codigo);
+        for (int stops = 0; stops < 6 && QApplication::focusWidget() != f.view(); ++stops)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.view());
+        f.view()->setCurrentIndex(f.view()->model()->index(1, Column::Nome));
+        QTest::keyClick(f.view(), Qt::Key_Space);
+        QCOMPARE(f.table->controller()->selection(), QList<int>{2});
+        QTest::keyClick(f.view(), Qt::Key_Down);
+        QTest::keyClick(f.view(), Qt::Key_Return);
+        QCOMPARE(f.table->controller()->selection(), (QList<int>{2, 3}));
+
+        // "Excluir" of the current row (the third stop after it).
+        QTest::keyClick(f.view(), Qt::Key_Tab);
+        QTest::keyClick(f.view(), Qt::Key_Tab);
+        QCOMPARE(RowChoice::of(f.view())->button(), 1);
+        QTest::keyClick(f.view(), Qt::Key_Return);
+        QTRY_VERIFY(f.w.dialog<AppAlertDialog>(QStringLiteral("deleteProcedimentoDialog")));
+        QCOMPARE(f.table->controller()->selection(), (QList<int>{2, 3}));
+        f.w.dialog<AppAlertDialog>(QStringLiteral("deleteProcedimentoDialog"))->reject();
     }
 };
 

@@ -10,6 +10,9 @@
 #include "controllers/procedures/procedimento_items_controller.h"
 #include "controllers/procedures/procedimentos_controller.h"
 #include "platform/url_opener.h"
+#include "widgets/behaviour/behaviour.h"
+#include "widgets/behaviour/focus_mark.h"
+#include "widgets/behaviour/row_choice.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/text_field.h"
 #include "widgets/info_items/media_item_card.h"
@@ -20,6 +23,7 @@
 #include "widgets/procedures/inline_procedure_details.h"
 #include "widgets/theme/theme.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -364,6 +368,48 @@ private Q_SLOTS:
         Q_EMIT adding.typeField()->activated(1);
         QVERIFY(!adding.pickButton()->isHidden());
         QCOMPARE(adding.titleField()->label(), u"Descrição do Arquivo"_qs);
+    }
+
+    // (Last: the application's keyboard rules stay installed after it.)
+    // The entries by keyboard: the list is one stop whose stops are the
+    // current entry's buttons, in the order drawn, the arrows go from entry
+    // to entry; Enter on "Ver Detalhes" opens the entry, and the keyboard
+    // stays on it; Enter on the bin asks first.
+    void entriesByKeyboard()
+    {
+        Behaviour::install();
+        Fixture f;
+        QVERIFY(f.open());
+        ProcedureList::View *list = f.list();
+        list->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(list->hasFocus());
+        QVERIFY(FocusMark::isShown(list));
+        QCOMPARE(list->currentIndex().row(), 0);
+        QCOMPARE(RowChoice::of(list)->button(), -1);   // the first stop: "Editar"
+        const int firstId = f.list()->entryModel()->entryAt(0).procedimento.id;
+        // "Editar", "Excluir", the origin's choice where there is one, then
+        // "Ver Detalhes".
+        QTest::keyClick(list, Qt::Key_Tab);
+        QCOMPARE(RowChoice::of(list)->button(), 1);
+        const int toggle = int(f.has(firstId, ProcedureList::Part::Origin) ? 3 : 2);
+        for (int stop = 2; stop <= toggle; ++stop)
+            QTest::keyClick(list, Qt::Key_Tab);
+        QCOMPARE(RowChoice::of(list)->button(), 3);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(f.section->expandedDetails());
+        QVERIFY(f.entry(firstId).expanded);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(list->currentIndex().row(), 0);
+
+        // The next entry's bin, by the arrow and Tab.
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex().row(), 1);
+        QTest::keyClick(list, Qt::Key_Tab);
+        QCOMPARE(RowChoice::of(list)->button(), 1);
+        QTest::keyClick(list, Qt::Key_Space);
+        QDialog *confirm = nullptr;
+        QTRY_VERIFY((confirm = f.w.app->findChild<QDialog *>()) && confirm->isVisible());
+        confirm->reject();
     }
 };
 

@@ -85,18 +85,26 @@ void RowChoice::paintMark(QPainter &painter, const QStyleOptionViewItem &option,
 void RowChoice::paintMark(QPainter &painter, const QStyleOptionViewItem &option, const QModelIndex &index,
                           const QRectF &shape, qreal radius)
 {
+    // The current row's: its current cell, or the button the keyboard is on
+    // (in a table, drawn by the cell that holds it).
     const auto *list = qobject_cast<const QAbstractItemView *>(option.widget);
-    if (!list || index != list->currentIndex() || !FocusMark::isShown(list))
+    if (!list || !FocusMark::isShown(list))
+        return;
+    const QModelIndex current = list->currentIndex();
+    if (!current.isValid() || index.row() != current.row() || index.parent() != current.parent())
         return;
     const RowChoice *choice = of(list);
-    const int button = choice ? choice->effectiveButton(index) : -1;
-    if (const QRect at = choice ? choice->buttonRect(index, button) : QRect(); !at.isEmpty()) {
+    const int button = choice ? choice->effectiveButton(current) : -1;
+    if (const QRect at = choice ? choice->buttonRect(current, button) : QRect(); !at.isEmpty()) {
+        if (!option.rect.contains(at.center()))
+            return;
         // A square button is ringed round, a wider one as a button is.
         const bool square = std::abs(at.width() - at.height()) <= 4;
         FocusMark::paintInside(painter, QRectF(at), square ? std::min(at.width(), at.height()) / 2.0 : 8);
         return;
     }
-    FocusMark::paintInside(painter, shape, radius);
+    if (index == current)
+        FocusMark::paintInside(painter, shape, radius);
 }
 
 QModelIndex RowChoice::firstRow() const
@@ -149,9 +157,15 @@ void RowChoice::reveal()
     const QModelIndex row = m_list->currentIndex();
     if (!m_list->hasFocus() || !row.isValid())
         return;
-    QRect stop = buttonRect(row, effectiveButton(row));
-    if (stop.isEmpty())
-        stop = m_list->visualRect(row);
+    const auto stopRect = [this, row] {
+        const QRect button = buttonRect(row, effectiveButton(row));
+        return button.isEmpty() ? m_list->visualRect(row) : button;
+    };
+    // In the list's own view first (a table's cell, also one it scrolls
+    // to by no other way), then in the pages around it.
+    const QModelIndex cell = m_list->indexAt(stopRect().center());
+    m_list->scrollTo(cell.isValid() && cell.row() == row.row() ? cell : row);
+    const QRect stop = stopRect();
     QWidget *from = m_list->viewport();
     for (QWidget *w = m_list->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
         auto *area = qobject_cast<QScrollArea *>(w);

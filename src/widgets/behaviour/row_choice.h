@@ -36,8 +36,9 @@ class QStyleOptionViewItem;
 //                           [this](const QModelIndex &row, int button, const QRect &at) { openMenu(row, at); });
 //
 // While the list has the keyboard focus and it is to be seen (FocusMark),
-// the current row, or its button, carries the theme's mark, which the
-// row's delegate paints last (around the row's shape, inside it):
+// the current row (a table's current cell), or its button, carries the
+// theme's mark, which the row's delegate paints last (around the row's
+// shape, inside it; a button in the cell that holds it):
 //
 //     RowChoice::paintMark(*painter, option, index);                  // the row's rectangle
 //     RowChoice::paintMark(*painter, option, index, cardShape, 12);   // a card drawn inside it

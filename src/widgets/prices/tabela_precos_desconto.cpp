@@ -1,6 +1,8 @@
 #include "widgets/prices/tabela_precos_desconto.h"
 
 #include "controllers/prices/price_table_rules.h"
+#include "widgets/behaviour/row_choice.h"
+#include "widgets/behaviour/tab_chain.h"
 #include "widgets/prices/price_bulk_update_dialog.h"
 #include "widgets/prices/price_history_dialog.h"
 #include "widgets/prices/price_row_editor_dialog.h"
@@ -38,6 +40,10 @@ using PriceRows::Column;
 using Key = TabelaPrecosDescontoController::SortKey;
 
 namespace {
+
+// The buttons of the "Ações" cell, in the order they are drawn.
+constexpr PriceRows::Delegate::Action kActionOrder[] = {
+    PriceRows::Delegate::Action::Edit, PriceRows::Delegate::Action::Delete, PriceRows::Delegate::Action::History};
 
 constexpr int kCheckWidth = 56;
 constexpr int kActionsWidth = 8 + 3 * PriceRows::Delegate::buttonSize + 8;
@@ -122,6 +128,8 @@ TabelaPrecosDesconto::TabelaPrecosDesconto(UserProfileProvider *profiles, Tabela
     column->addWidget(m_empty);
     buildTable();
     column->addWidget(m_table);
+    // The Tab order as drawn: the headings, the filters, the rows.
+    TabChain::follow({m_header, m_codigo, m_nome, m_origem, m_plano, m_table});
     // The page scrolls the rows: the sideways bar stays in sight under them.
     m_sideways = new PinnedScrollBar(m_table);
     connect(m_sideways, &PinnedScrollBar::neededChanged, this, &TabelaPrecosDesconto::fitHeight);
@@ -235,7 +243,6 @@ void TabelaPrecosDesconto::buildTable()
     m_table->setTextElideMode(Qt::ElideRight);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setFocusPolicy(Qt::NoFocus);
     m_table->setAutoScroll(false);
     m_table->setFrameShape(QFrame::NoFrame);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -248,6 +255,23 @@ void TabelaPrecosDesconto::buildTable()
     buildFilterRow();
 
     connect(m_table, &QTableView::clicked, this, &TabelaPrecosDesconto::onRowClicked);
+    // From the keyboard the table is one stop: the arrows go from cell to
+    // cell, Enter or space ticks the current row as a click does, and Tab
+    // goes through the row's buttons in "Ações" before it leaves.
+    RowChoice::attachKeys(m_table, [this](const QModelIndex &index) { toggleRow(index.row()); })
+        ->setRowButtons(
+            [this](const QModelIndex &index) {
+                QList<QRect> buttons;
+                if (index.row() == PriceRows::filterRow || !showsAcoes())
+                    return buttons;
+                const QRect cell = m_table->visualRect(m_model->index(index.row(), Column::Acoes));
+                for (auto action : kActionOrder)
+                    buttons.append(PriceRows::Delegate::buttonRect(cell, action));
+                return buttons;
+            },
+            [this](const QModelIndex &index, int button, const QRect &) {
+                onActionPressed(index.row(), kActionOrder[button]);
+            });
     connect(m_delegate, &PriceRows::Delegate::actionPressed, this, &TabelaPrecosDesconto::onActionPressed);
     connect(m_header, &QHeaderView::sectionClicked, this, &TabelaPrecosDesconto::onHeadingClicked);
     m_header->setSortIndicator(logicalColumnOfKey(m_controller->sortKey()), Qt::AscendingOrder);
@@ -422,7 +446,13 @@ void TabelaPrecosDesconto::onRowClicked(const QModelIndex &index)
     // A press on one of the cell's buttons is that button's, not the row's.
     if (index.column() == Column::Acoes && PriceRows::Delegate::onButton(m_table->visualRect(index), m_lastRelease))
         return;
-    m_controller->setSelected(*row, !(row->id && m_controller->isSelected(*row->id)));
+    toggleRow(index.row());
+}
+
+void TabelaPrecosDesconto::toggleRow(int modelRow)
+{
+    if (const ProcedimentoDesconto *row = m_model->rowAt(modelRow))
+        m_controller->setSelected(*row, !(row->id && m_controller->isSelected(*row->id)));
 }
 
 void TabelaPrecosDesconto::onActionPressed(int modelRow, PriceRows::Delegate::Action action)

@@ -117,6 +117,8 @@ private:
     void fitColumns();
     void fitHeight();
     void onRowClicked(const QModelIndex &index);
+    // Ticks or unticks the row of the table (none for the filter row).
+    void toggleRow(int modelRow);
     void onActionPressed(int modelRow, PriceRows::Delegate::Action action);
     void onHeadingClicked(int column);
     void openRowEditor(std::optional<ProcedimentoDesconto> row);
