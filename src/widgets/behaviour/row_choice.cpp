@@ -39,12 +39,17 @@ RowChoice::RowChoice(QAbstractItemView *list, Choose choose, QLineEdit *search, 
     m_viewport->installEventFilter(this);
     // A list drawn anew (its model reset) keeps the keyboard's row.
     if (QAbstractItemModel *model = list->model()) {
-        connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
-                [this] { m_keptRow = m_list->currentIndex().isValid() ? m_list->currentIndex().row() : -1; });
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+            const QModelIndex current = m_list->currentIndex();
+            m_keptRow = current.isValid() ? current.row() : -1;
+            m_keptColumn = current.isValid() ? current.column() : 0;
+        });
         connect(model, &QAbstractItemModel::modelReset, this, [this] {
-            const int rows = m_list->model()->rowCount();
+            const QAbstractItemModel *model = m_list->model();
+            const int rows = model->rowCount();
             if (m_keptRow >= 0 && rows > 0 && m_list->hasFocus())
-                m_list->setCurrentIndex(m_list->model()->index(std::min(m_keptRow, rows - 1), 0));
+                m_list->setCurrentIndex(model->index(std::min(m_keptRow, rows - 1),
+                                                     std::min(m_keptColumn, model->columnCount() - 1)));
             m_keptRow = -1;
         });
     }

@@ -92,5 +92,7 @@ private:
     Buttons m_buttons;
     Press m_press;
     int m_button = -1;
+    // The keyboard's cell while the model is reset (row -1: none).
     int m_keptRow = -1;
+    int m_keptColumn = 0;
 };
