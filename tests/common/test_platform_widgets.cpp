@@ -1,4 +1,5 @@
 #include "widgets/common/clamped_text.h"
+#include "widgets/behaviour/behaviour.h"
 #include "widgets/common/color_picker.h"
 #include "widgets/common/count_badge.h"
 #include "widgets/common/height_memo_label.h"
@@ -212,6 +213,7 @@ private Q_SLOTS:
     // focused action, Escape folds it; the focus is back on the button.
     void speedDialByKeyboard()
     {
+        Behaviour::install();
         DialWindow w;
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         QAbstractButton *main = w.dial->mainButton();

@@ -7,6 +7,8 @@
 #include "support/test_env.h"
 
 #include "controllers/doctors/medico_form_controller.h"
+#include "widgets/behaviour/behaviour.h"
+#include "widgets/behaviour/focus_mark.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/choice_field.h"
@@ -15,10 +17,12 @@
 #include "widgets/doctors/add_medico_dialog.h"
 #include "widgets/doctors/edit_horarios_screen.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -244,6 +248,64 @@ private Q_SLOTS:
         QCOMPARE(host.snack(), u"Horários atualizados localmente. Salve o médico para persistir."_qs);
         QCOMPARE(SnackBar::current(host.window.get())->kind(), SnackBar::Kind::Info);
         QCOMPARE(given.schedule, (QList<HorarioMedico>{slot(1, "08:00", "12:00"), slot(3, "13:00", "18:00")}));
+        form->reject();
+    }
+
+    // The hours by keyboard alone: Tab goes through the days' heads (never
+    // stopping on the page around them, which is never ringed), Enter or
+    // space opens a day, and its "Adicionar Turno" sets hours.
+    void hoursScreenByKeyboard()
+    {
+        Behaviour::install();
+        Host host;
+        QVERIFY(host.start());
+        AddMedicoDialog *form = host.form(std::nullopt);
+        form->horariosButton()->click();
+        EditHorariosScreen *screen = nullptr;
+        QTRY_VERIFY((screen = host.hoursScreen()));
+        QTRY_COMPARE(QApplication::activeWindow(), screen);
+        ScriptedPicker picks{{QTime(14, 0), QTime(18, 0)}, {}, {}};
+        screen->setTimePicker(picks.picker());
+
+        // Every day is closed: the heads are the stops between the bar's
+        // buttons.
+        QList<QWidget *> heads;
+        for (int day = 1; day <= 7; ++day)
+            heads << screen->dayPanel(day)->findChild<QWidget *>(u"dayHeader"_qs);
+        screen->saveButton()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(screen->saveButton()->hasFocus());
+        QList<QWidget *> reached;
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTRY_VERIFY(QApplication::focusWidget() && !qobject_cast<QScrollArea *>(QApplication::focusWidget()));
+            reached << QApplication::focusWidget();
+            QVERIFY(FocusMark::ring());
+            QVERIFY(FocusMark::ring()->width() < screen->width() - 16);
+        }
+        QCOMPARE(reached, heads);
+
+        // Tuesday: opened by Enter, its hours added by Enter on the button.
+        heads.at(1)->setFocus(Qt::BacktabFocusReason);
+        QTest::keyClick(heads.at(1), Qt::Key_Return);
+        QVERIFY(screen->isDayOpen(2));
+        QTest::keyClick(heads.at(1), Qt::Key_Tab);
+        auto *add = screen->dayPanel(2)->findChild<QPushButton *>(u"addTurno"_qs);
+        QCOMPARE(QApplication::focusWidget(), add);
+        QTest::keyClick(add, Qt::Key_Return);
+        QCOMPARE(screen->dayRows(2), QStringList{u"14:00 - 18:00"_qs});
+        QVERIFY(host.hoursScreen());
+
+        // Back up the day: its new row's bin, then its head.
+        auto *bin = screen->dayPanel(2)->findChild<QToolButton *>(u"removeSlot"_qs);
+        QTRY_VERIFY(bin->isVisible());
+        QCOMPARE(QApplication::focusWidget(), add);
+        QTest::keyClick(add, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), bin);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), heads.at(1));
+        QTest::keyClick(heads.at(1), Qt::Key_Space);
+        QVERIFY(!screen->isDayOpen(2));
+        screen->reject();
         form->reject();
     }
 

@@ -14,8 +14,12 @@
 #include "widgets/doctors/medico_cards.h"
 #include "widgets/doctors/doctor_directory_section.h"
 
+#include "widgets/behaviour/behaviour.h"
+#include "widgets/behaviour/focus_mark.h"
+#include "widgets/behaviour/row_choice.h"
 #include "widgets/common/navigator.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -26,6 +30,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QTest>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <cstdlib>
@@ -204,6 +209,65 @@ private Q_SLOTS:
             QCOMPARE(d.app->findChild<MedicoDetailsScreen *>()->medico().id, 2);
             QVERIFY(!d.app->findChild<QMenu *>(u"editDeleteMenu"_qs));
         }
+    }
+
+    // The cards by keyboard, in both arrangements: Tab from the arrangement
+    // switch comes to the cards, the arrows go from card to card, Enter or
+    // space opens the card's doctor; the card's menu is the next stop, where
+    // Enter opens it; Tab then leaves the cards. Without the menu (a user
+    // who may not post) Tab leaves from the card.
+    void theCardsAndTheirMenusTakeTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("strip");
+        QTest::addColumn<QString>("role");
+        QTest::newRow("strip") << true << u"admin"_qs;
+        QTest::newRow("list") << false << u"admin"_qs;
+        QTest::newRow("list, no menu") << false << u"colaborador"_qs;
+    }
+    void theCardsAndTheirMenusTakeTheKeyboard()
+    {
+        QFETCH(bool, strip);
+        QFETCH(QString, role);
+        Behaviour::install();
+        Directory d;
+        QVERIFY(d.open(role, MedicoRecords::doctors(12)));
+        if (!strip)
+            d.section->setLayoutType(MedicosSectionRefactored::LayoutType::list);
+        QListView *cards = strip ? d.section->carousel() : d.section->list();
+        auto *toggle = d.section->findChild<QToolButton *>(u"listButton"_qs);
+        toggle->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(toggle, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), cards);
+        QVERIFY(FocusMark::isShown(cards));
+
+        QTest::keyClick(cards, strip ? Qt::Key_Right : Qt::Key_Down);
+        QTest::keyClick(cards, Qt::Key_Return);
+        MedicoDetailsScreen *details = nullptr;
+        QTRY_VERIFY((details = d.app->findChild<MedicoDetailsScreen *>()));
+        QCOMPARE(details->medico().id, 2);
+        details->reject();
+        QTRY_VERIFY(!d.app->findChild<MedicoDetailsScreen *>());
+        // The keyboard is given back to the cards (the offscreen platform
+        // leaves the window to be activated again).
+        QTRY_COMPARE(d.app->focusWidget(), cards);
+        d.app->activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), cards);
+
+        QTest::keyClick(cards, Qt::Key_Tab);
+        if (role == u"admin") {
+            QCOMPARE(QApplication::focusWidget(), cards);
+            QCOMPARE(RowChoice::of(cards)->button(), 0);
+            QTest::keyClick(cards, Qt::Key_Space);
+            QMenu *menu = nullptr;
+            QTRY_VERIFY((menu = d.app->findChild<QMenu *>(u"editDeleteMenu"_qs)) && menu->isVisible());
+            QVERIFY(!d.app->findChild<MedicoDetailsScreen *>());
+            menu->close();
+            QTRY_COMPARE(d.app->focusWidget(), cards);
+            d.app->activateWindow();
+            QTRY_COMPARE(QApplication::focusWidget(), cards);
+            QTest::keyClick(cards, Qt::Key_Tab);
+        }
+        QTRY_VERIFY(QApplication::focusWidget() != cards);
     }
 
     // Deleting the last doctor: "EXCLUIR", the reload brings none, and the

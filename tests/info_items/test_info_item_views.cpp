@@ -169,6 +169,38 @@ private Q_SLOTS:
         QCOMPARE(card->isExpanded(), type == u"text"_qs);
     }
 
+    // A card is a stop of the Tab order; Enter and space tap it as a click
+    // does, and open a picture as a click on it does.
+    void cardsTapByKeyboard_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::newRow("text") << "text";
+        QTest::newRow("pdf") << "pdf";
+        QTest::newRow("image") << "image";
+    }
+    void cardsTapByKeyboard()
+    {
+        QFETCH(QString, type);
+        CardWindow w(item(2, type, u"Item"_qs, u"uploads/a.png"_qs));
+        InfoItemWidget *card = w.card;
+        QVERIFY(card->focusPolicy() & Qt::TabFocus);
+        card->setFocus(Qt::TabFocusReason);
+        QSignalSpy open(card, &InfoItemWidget::openRequested);
+        QTest::keyClick(card, Qt::Key_Return);
+        if (type == u"image"_qs) {
+            FullScreenImageViewer *viewer = nullptr;
+            QTRY_VERIFY((viewer = w.window.findChild<FullScreenImageViewer *>()) != nullptr);
+            viewer->closeButton()->click();
+            QTRY_VERIFY(!w.window.findChild<FullScreenImageViewer *>());
+            return;
+        }
+        QCOMPARE(open.count(), type == u"pdf"_qs ? 1 : 0);
+        QCOMPARE(card->isExpanded(), type == u"text"_qs);
+        QTest::keyClick(card, Qt::Key_Space);
+        QCOMPARE(open.count(), type == u"pdf"_qs ? 2 : 0);
+        QVERIFY(!card->isExpanded());
+    }
+
     void pdfWithoutContentDoesNothing()
     {
         CardWindow w(item(3, u"pdf"_qs, u"Manual"_qs, u""_qs));

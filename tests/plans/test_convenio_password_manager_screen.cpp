@@ -161,14 +161,33 @@ private Q_SLOTS:
         QVERIFY(!m.card(3)->findChild<QToolButton *>(u"openLink"_qs));
     }
 
-    // A masked password is copied in full, with the green message.
+    // A masked password is copied in full, with the green message, by a
+    // click or, the row reached by Tab, by Enter or space.
+    void aMaskedPasswordCopiesWhole_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("click") << 0;
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("space") << int(Qt::Key_Space);
+    }
     void aMaskedPasswordCopiesWhole()
     {
+        QFETCH(int, key);
         Manager m;
         QVERIFY(m.open(QStringLiteral("colaborador")));
         QTRY_VERIFY(m.row(1, u"Senha"_qs));
         CopyableInfoRow *password = m.row(1, u"Senha"_qs);
-        QTest::mouseClick(password, Qt::LeftButton, {}, password->rect().center());
+        QGuiApplication::clipboard()->clear();
+        if (key == 0) {
+            QTest::mouseClick(password, Qt::LeftButton, {}, password->rect().center());
+        } else {
+            CopyableInfoRow *login = m.row(1, u"Login"_qs);
+            login->setFocus(Qt::TabFocusReason);
+            for (int stops = 0; stops < 3 && !password->hasFocus(); ++stops)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(password->hasFocus());
+            QTest::keyClick(password, Qt::Key(key));
+        }
         QCOMPARE(QGuiApplication::clipboard()->text(), u"Litoral#25"_qs);
         QTRY_COMPARE(m.snackText(), u"Senha copiado para a área de transferência!"_qs);
         QCOMPARE(m.snack()->kind(), SnackBar::Kind::Success);

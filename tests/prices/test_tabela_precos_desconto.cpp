@@ -8,6 +8,8 @@
 #include "support/signed_in.h"
 
 #include "controllers/prices/tabela_precos_desconto_controller.h"
+#include "widgets/behaviour/behaviour.h"
+#include "widgets/behaviour/focus_mark.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/prices/pinned_scroll_bar.h"
@@ -645,6 +647,39 @@ private Q_SLOTS:
                  u"Erro: Erro 503: Falha ao carregar procedimentos de desconto."_qs);
         QVERIFY(!f.view()->isVisibleTo(f.table));
         QVERIFY(f.buttonShown("adicionarNovo"));   // the header stays
+    }
+
+    // (Last: the application's keyboard rules stay installed after it.)
+    // The table by keyboard: the headings, the filters, then the rows, in
+    // that Tab order; the arrows go through the headings, where Enter sorts
+    // (or, on the box, ticks every row). The rows' own keys are the painted
+    // parts' (test_painted_parts and the price rows' cases above).
+    void theHeadingsByKeyboard()
+    {
+        Behaviour::install();
+        Fixture f;
+        QVERIFY(f.open(QStringLiteral("gerente")));
+        QTRY_VERIFY(f.view()->isVisible());
+        auto *header = static_cast<PriceRows::Header *>(f.view()->horizontalHeader());
+        QLineEdit *codigo = f.table->filterField(Column::Codigo);
+        codigo->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(codigo->hasFocus());
+        QTest::keyClick(codigo, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), header);
+        QVERIFY(FocusMark::isShown(header));
+        for (int i = 0; i < Column::Vigencia; ++i)
+            QTest::keyClick(header, Qt::Key_Right);
+        QCOMPARE(header->keySection(), int(Column::Vigencia));
+        QTest::keyClick(header, Qt::Key_Return);
+        QCOMPARE(f.codes(), (QStringList{"10", "Zeta", "9"}));
+        QCOMPARE(header->sortIndicatorSection(), int(Column::Vigencia));
+
+        // On from the filters to the rows.
+        QTest::keyClick(header, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), codigo);
+        for (int stops = 0; stops < 6 && QApplication::focusWidget() != f.view(); ++stops)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.view());
     }
 };
 

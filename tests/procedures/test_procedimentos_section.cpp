@@ -22,6 +22,7 @@
 #include "widgets/procedures/inline_procedure_details.h"
 #include "widgets/theme/theme.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>

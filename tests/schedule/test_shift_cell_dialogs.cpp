@@ -1,5 +1,6 @@
 #include "support/medico_records.h"
 
+#include "widgets/behaviour/behaviour.h"
 #include "widgets/schedule/multi_select_field.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/brand_check_box.h"
@@ -8,6 +9,7 @@
 #include "widgets/schedule/batch_add_shift_dialog.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -434,6 +436,37 @@ private Q_SLOTS:
         QCOMPARE(jsonText(*host.saved), QStringLiteral(R"({"doctor_ids":[2],"unit_ids":[20],"days_of_week":[1,5],)"
                                                        R"("time_slots":["07h00-17h00"]})"));
         QTRY_VERIFY(!guard);
+    }
+
+    // A field's chips are the stops right after it; Enter and space on a
+    // chip remove its item and only that (the form is not sent), and the
+    // keyboard stays on the chips, then on the field.
+    void batchChipsByKeyboard()
+    {
+        Behaviour::install();
+        Host host;
+        BatchAddShiftDialog *dialog = host.batch();
+        QTRY_COMPARE(QApplication::activeWindow(), dialog);
+        MultiSelectField *times = dialog->slotsField();
+        times->setSelectedValues({QStringLiteral("07h00-17h00"), QStringLiteral("12h00-17h00")});
+        QWidget *box = nullptr;
+        for (QAbstractButton *button : times->findChildren<QAbstractButton *>())
+            if (!times->chips().contains(button))
+                box = button;
+        QVERIFY(box);
+        box->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), times->chips().at(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(times->selectedValues(), QVariantList{QStringLiteral("07h00-17h00")});
+        QTRY_COMPARE(QApplication::focusWidget(), times->chips().at(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_VERIFY(times->selectedValues().isEmpty());
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(host.saves, 0);
+        QVERIFY(dialog->isVisible());
+        dialog->reject();
     }
 };
 

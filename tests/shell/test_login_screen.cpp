@@ -301,9 +301,9 @@ private Q_SLOTS:
     }
 
     // Sign in, sign out and in again with the keyboard alone: Tab goes from
-    // field to field with no stop between them, space ticks "Lembrar-me",
-    // and after signing out the password waits below the remembered
-    // credential.
+    // field to field, stopping only at the password's eye, which Enter
+    // turns (and sends nothing); space ticks "Lembrar-me", and after signing
+    // out the password waits below the remembered credential.
     void theKeyboardAloneSignsInAgainAfterSigningOut()
     {
         LoginFixture f;
@@ -319,9 +319,15 @@ private Q_SLOTS:
         Keyboard::press(Qt::Key_Tab);
         Keyboard::type(QStringLiteral("s3nha"));
         Keyboard::press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"visibilityToggle"_qs);
+        Keyboard::press(Qt::Key_Return);
+        QCOMPARE(f.form()->passwordField()->lineEdit()->echoMode(), QLineEdit::Normal);
+        QCOMPARE(f.backend.requestCount("POST", "/login"), 0);
+        Keyboard::press(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), f.form()->rememberMeBox());
         Keyboard::press(Qt::Key_Space);
         QVERIFY(f.form()->rememberMeBox()->isChecked());
+        Keyboard::press(Qt::Key_Backtab, Qt::ShiftModifier);
         Keyboard::press(Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(f.form()->passwordField()->text(), u"s3nha"_qs);
         Keyboard::press(Qt::Key_Return);

@@ -1,5 +1,6 @@
 #include "widgets/behaviour/behaviour.h"
 
+#include "widgets/behaviour/button_keys.h"
 #include "widgets/behaviour/dialog_place.h"
 #include "widgets/behaviour/dialog_scrim.h"
 #include "widgets/behaviour/focus_keeper.h"
@@ -17,6 +18,7 @@ void install()
     MenuPlace::install();
     DialogScrim::install();
     FocusMark::install();
+    ButtonKeys::install();
     DialogPlace::install();
     FocusKeeper::install();
 }

@@ -8,6 +8,7 @@
 // - MenuPlace: a menu lies inside its application window;
 // - DialogScrim: the window under a modal dialog is dimmed;
 // - FocusMark: the ring shows the keyboard's focus, and only it;
+// - ButtonKeys: Enter presses the focused button, as space does;
 // - DialogPlace: every dialog lies inside its application window;
 // - FocusKeeper: a closing dialog gives the keyboard back.
 // Later calls do nothing.

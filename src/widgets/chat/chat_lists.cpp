@@ -4,7 +4,7 @@
 #include "platform/glyphs.h"
 #include "platform/network_image_loader.h"
 #include "widgets/common/network_image_label.h"
-#include "widgets/chat/row_choice.h"
+#include "widgets/behaviour/row_choice.h"
 #include "widgets/theme/theme.h"
 
 #include <QMouseEvent>
@@ -423,6 +423,7 @@ void ChatMessageDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
                     Qt::AlignLeft | Qt::AlignVCenter, time);
     }
     p->restore();
+    RowChoice::paintMark(*p, option, index, QRectF(l.bubble), 20);
 }
 
 // ---------------------------------------------------------------------- view
@@ -435,7 +436,9 @@ ChatMessagesView::ChatMessagesView(ChatMessagesModel *model, QWidget *parent)
     setItemDelegate(m_delegate);
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab; a click on a message leaves the keyboard in the
+    // message field.
+    setFocusPolicy(Qt::TabFocus);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setResizeMode(QListView::Adjust);
@@ -448,6 +451,31 @@ ChatMessagesView::ChatMessagesView(ChatMessagesModel *model, QWidget *parent)
     verticalScrollBar()->setSingleStep(24);
     connect(model, &QAbstractItemModel::modelReset, this, [this] { m_delegate->forgetSizes(); });
     connect(m_pictures, &ChatPictureCache::pictureChanged, viewport(), qOverload<>(&QWidget::update));
+    // From the keyboard the messages are one stop, gone through by the
+    // arrows; Enter or space on one sends it again when it was not sent,
+    // else does what a click on its bubble does.
+    RowChoice::attachKeys(this, [this](const QModelIndex &row) { act(row.row(), !isUnsent(row.row())); });
+}
+
+bool ChatMessagesView::isUnsent(int row) const
+{
+    const ChatMessage &message = m_model->message(row);
+    return m_model->chat()->isOwn(message) && message.delivery == ChatMessage::Delivery::NotSent;
+}
+
+void ChatMessagesView::act(int row, bool onBubble)
+{
+    const ChatMessage &message = m_model->message(row);
+    if (isUnsent(row) && (!onBubble || message.type == ChatMessage::typeText)) {
+        Q_EMIT resendRequested(row);
+        return;
+    }
+    if (!onBubble)
+        return;
+    if (message.type == ChatMessage::typeImage)
+        Q_EMIT pictureOpened(message.text);
+    else if (message.type == ChatMessage::typeFile)
+        Q_EMIT fileOpened(message.text);
 }
 
 void ChatMessagesView::resizeEvent(QResizeEvent *event)
@@ -466,19 +494,9 @@ void ChatMessagesView::mouseReleaseEvent(QMouseEvent *event)
         return;
     const QRect row = visualRect(index);
     const QPoint at = event->position().toPoint();
-    ChatBubbleLayout l = m_delegate->layoutFor(index.row(), row.width());
-    const ChatMessage &message = m_model->message(index.row());
-    const bool unsent = m_model->chat()->isOwn(message) && message.delivery == ChatMessage::Delivery::NotSent;
-    const bool onBubble = l.bubble.translated(row.topLeft()).contains(at);
-    if (unsent && (l.timeLine.translated(row.topLeft()).contains(at)
-                   || (onBubble && message.type == ChatMessage::typeText))) {
-        Q_EMIT resendRequested(index.row());
-        return;
-    }
-    if (!onBubble)
-        return;
-    if (message.type == ChatMessage::typeImage)
-        Q_EMIT pictureOpened(message.text);
-    else if (message.type == ChatMessage::typeFile)
-        Q_EMIT fileOpened(message.text);
+    const ChatBubbleLayout l = m_delegate->layoutFor(index.row(), row.width());
+    if (l.bubble.translated(row.topLeft()).contains(at))
+        act(index.row(), true);
+    else if (l.timeLine.translated(row.topLeft()).contains(at))
+        act(index.row(), false);
 }

@@ -137,6 +137,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // What a press on a message's bubble (or on its time line) does.
+    void act(int row, bool onBubble);
+    bool isUnsent(int row) const;
+
     ChatMessagesModel *m_model;
     ChatPictureCache *m_pictures;
     ChatMessageDelegate *m_delegate;

@@ -7,7 +7,7 @@
 #include "widgets/common/file_picker.h"
 #include "widgets/common/load_state_view.h"
 #include "widgets/common/progress_ring.h"
-#include "widgets/chat/row_choice.h"
+#include "widgets/behaviour/row_choice.h"
 #include "widgets/common/section_head.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/window_watcher.h"

@@ -1,6 +1,7 @@
 #include "widgets/common/info_widgets.h"
 
 #include "platform/glyphs.h"
+#include "widgets/behaviour/tap_target.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
@@ -19,6 +20,7 @@ TapRow::TapRow(QWidget *parent) : QFrame(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    TapTarget::attachKeys(this, [this] { tap(); }, 0);
 }
 
 void TapRow::mousePressEvent(QMouseEvent *event)

@@ -12,7 +12,8 @@ class QVBoxLayout;
 namespace InfoWidgets {
 
 // A row that acts when pressed anywhere outside its own buttons, with a
-// light tint under the pointer.
+// light tint under the pointer; a stop of the Tab order that Enter and
+// space press as a click does.
 //
 //     auto *row = new TapRow;
 //     connect(row, &TapRow::tapped, this, [this] { open(entry); });

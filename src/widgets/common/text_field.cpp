@@ -180,7 +180,6 @@ void TextField::setObscured(bool obscured, bool withToggle)
         m_toggle = new QToolButton(m_box);
         m_toggle->setAutoRaise(true);
         m_toggle->setCursor(Qt::ArrowCursor);
-        m_toggle->setFocusPolicy(Qt::NoFocus);
         m_toggle->setIconSize(QSize(22, 22));
         m_toggle->setObjectName(QStringLiteral("visibilityToggle"));
         m_toggle->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 18px; padding: 7px; }"
@@ -188,6 +187,8 @@ void TextField::setObscured(bool obscured, bool withToggle)
         m_toggle->show();
         m_box->updateMargins();
         connect(m_toggle, &QToolButton::clicked, this, [this] { setObscured(!isObscured(), true); });
+        // The eye is the stop right after its field.
+        QWidget::setTabOrder(m_edit, m_toggle);
     }
     updateToggleIcon();
 }

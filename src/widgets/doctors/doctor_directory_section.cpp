@@ -5,6 +5,7 @@
 #include "controllers/shared_reads.h"
 #include "platform/glyphs.h"
 #include "providers/user_profile_provider.h"
+#include "widgets/behaviour/row_choice.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/centred_column.h"
 #include "widgets/common/dialog_runner.h"
@@ -49,7 +50,6 @@ QListView *cardView(const QString &objectName, QListView::Flow flow)
     view->setWrapping(false);
     view->setUniformItemSizes(true);
     Theme::makeCardList(view);
-    view->setFocusPolicy(Qt::NoFocus);
     view->setMouseTracking(true);
     view->setCursor(Qt::PointingHandCursor);
     view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -116,11 +116,21 @@ MedicosSectionRefactored::MedicosSectionRefactored(UserProfileProvider *userProf
     column->addWidget(m_area);
     column->addStretch(1);
 
+    // A card opens by a click, Enter or space; its menu button is the stop
+    // after it (RowChoice).
     for (auto [view, cards] : {std::pair{m_carousel, columnCards}, std::pair{m_list, rowCards}}) {
-        connect(view, &QListView::clicked, this, [this, cards](const QModelIndex &index) {
+        auto *choice = RowChoice::attach(view, [this, cards](const QModelIndex &index) {
             if (!cards->takeMenuRelease() && !index.data(MedicoCards::ProgressRole).toBool())
                 openDetails(index.data(MedicoCards::MedicoRole).value<Medico>());
         });
+        choice->setRowButtons(
+            [view, cards](const QModelIndex &index) {
+                return QList<QRect>{cards->hasMenu(index) ? cards->menuButtonRect(view->visualRect(index)) : QRect()};
+            },
+            [this, view](const QModelIndex &index, int, const QRect &at) {
+                openCardMenu(index.data(MedicoCards::MedicoRole).value<Medico>(),
+                             view->viewport()->mapToGlobal(at.bottomLeft()));
+            });
         connect(cards, &CardDelegate::menuRequested, this, &MedicosSectionRefactored::openCardMenu);
     }
     // Both arrangements move the one scroll position that pages the list.

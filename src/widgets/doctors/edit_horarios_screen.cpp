@@ -4,6 +4,8 @@
 #include "controllers/doctors/weekly_hours.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/behaviour/tab_chain.h"
+#include "widgets/behaviour/tap_target.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/keep_place.h"
 #include "widgets/common/time_picker_dialog.h"
@@ -15,39 +17,11 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-using IconFont::Glyph;
-using IconFont::Style;
-
-
-// The clickable head of a weekday's card.
-class PanelHeader : public QWidget {
-public:
-    explicit PanelHeader(std::function<void()> onClick) : m_onClick(std::move(onClick))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
-
-} // namespace
 
 EditHorariosScreen::EditHorariosScreen(const QList<HorarioMedico> &horarios, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_horarios(WeeklyHours::copyOf(horarios))
@@ -93,7 +67,10 @@ QWidget *EditHorariosScreen::buildPanel(int diaSemana)
     Theme::addShadow(panel.card, 6, QColor(0, 0, 0, 40), QPointF(0, 1), 8);
     auto *card = Layouts::column(panel.card, {0, 0, 0, 0}, 0);
 
-    auto *header = new PanelHeader([this, diaSemana] { setDayOpen(diaSemana, !isDayOpen(diaSemana)); });
+    // The head opens and closes the day, by a click, Enter or space.
+    auto *header = panel.header = new QWidget;
+    header->setObjectName(QStringLiteral("dayHeader"));
+    TapTarget::attach(header, [this, diaSemana] { setDayOpen(diaSemana, !isDayOpen(diaSemana)); });
     auto *headRow = new QHBoxLayout(header);
     headRow->setContentsMargins(16, 10, 12, 10);
     auto *texts = new QVBoxLayout;
@@ -118,7 +95,7 @@ QWidget *EditHorariosScreen::buildPanel(int diaSemana)
     panel.rows = new QVBoxLayout;
     panel.rows->setSpacing(0);
     body->addLayout(panel.rows);
-    auto *add = new QPushButton(QStringLiteral("Adicionar Turno"));
+    auto *add = panel.add = new QPushButton(QStringLiteral("Adicionar Turno"));
     add->setObjectName(QStringLiteral("addTurno"));
     add->setProperty("variant", QStringLiteral("outlined"));
     add->setIcon(IconFont::icon(Glyphs::add, Theme::brandRed, 18));
@@ -182,6 +159,11 @@ void EditHorariosScreen::refreshDay(int diaSemana)
         panel.rows->addWidget(row);
         panel.rowWidgets.append(row);
     }
+    // The Tab order as drawn: the head, the rows' bins, "Adicionar Turno".
+    QList<QWidget *> order{panel.header};
+    order += panel.rowWidgets;
+    order.append(panel.add);
+    TabChain::follow(order);
     panel.subtitle->setText(WeeklyHours::daySubtitle(int(indices.size())));
     setDayOpen(diaSemana, m_open.value(diaSemana));
 }

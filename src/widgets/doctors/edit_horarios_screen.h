@@ -11,6 +11,7 @@
 #include <optional>
 
 class QLabel;
+class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
@@ -62,10 +63,12 @@ private:
     // One weekday's expandable card.
     struct Panel {
         QWidget *card = nullptr;
+        QWidget *header = nullptr;
         QLabel *subtitle = nullptr;
         QLabel *chevron = nullptr;
         QWidget *body = nullptr;
         QVBoxLayout *rows = nullptr;
+        QPushButton *add = nullptr;
         QList<QWidget *> rowWidgets;
     };
     QWidget *buildPanel(int diaSemana);

@@ -2,6 +2,7 @@
 
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/behaviour/row_choice.h"
 #include "widgets/common/column_share.h"
 #include "widgets/doctors/doctor_directory_section.h"
 #include "widgets/theme/text_lines.h"
@@ -265,6 +266,11 @@ QRect CardDelegate::menuButtonRect(const QRect &cell) const
     return {card.right() - 44, card.center().y() - 18, 36, 36};
 }
 
+bool CardDelegate::hasMenu(const QModelIndex &index) const
+{
+    return m_canEdit && m_canEdit() && !index.data(ProgressRole).toBool();
+}
+
 void CardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     if (index.data(ProgressRole).toBool())
@@ -286,6 +292,7 @@ void CardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     } else if (m_form == Form::Row) {
         painter->drawPixmap(button.center() - QPoint(12, 12), IconFont::pixmap(Glyphs::chevronRight, Theme::brandRed, 24, dpr));
     }
+    RowChoice::paintMark(*painter, option, index, QRectF(card), 12);
     painter->restore();
 }
 
@@ -329,8 +336,7 @@ QString CardDelegate::toolTipAt(const QRect &cell, const Medico &medico, QPoint 
 bool CardDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                                const QModelIndex &index)
 {
-    if (event->type() == QEvent::MouseButtonRelease && m_canEdit && m_canEdit()
-        && !index.data(ProgressRole).toBool()) {
+    if (event->type() == QEvent::MouseButtonRelease && hasMenu(index)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && menuButtonRect(option.rect).contains(mouse->position().toPoint())) {
             m_menuRelease = true;

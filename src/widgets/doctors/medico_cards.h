@@ -65,6 +65,8 @@ public:
 
     // Where the menu button of a card drawn in `cell` lies.
     QRect menuButtonRect(const QRect &cell) const;
+    // Whether the card of `index` shows its menu button.
+    bool hasMenu(const QModelIndex &index) const;
     // What the tooltip at `pos` of a card drawn in `cell` shows: the name
     // or a detail row whole where the card cuts it, else nothing.
     QString toolTipAt(const QRect &cell, const Medico &medico, QPoint pos) const;

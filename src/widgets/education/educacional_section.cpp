@@ -4,6 +4,7 @@
 #include "platform/icon_font.h"
 #include "platform/platform_services.h"
 #include "platform/url_opener.h"
+#include "widgets/behaviour/tap_target.h"
 #include "widgets/common/centred_column.h"
 #include "widgets/common/build_turns.h"
 #include "widgets/common/section_head.h"
@@ -223,7 +224,8 @@ QWidget *topicRow(const Topic &topic)
 }
 
 // A recommended course or video: a pale box; with an address, an
-// open-in-new icon closes the row and a press on the box opens it.
+// open-in-new icon closes the row and a press on the box (or Enter or space
+// while it has the focus) opens it.
 class ResourceItem : public QWidget {
 public:
     explicit ResourceItem(const Resource &resource)
@@ -245,6 +247,7 @@ public:
             open->setObjectName(QStringLiteral("openResource"));
             layout->addWidget(open, 0, Qt::AlignVCenter);
             setCursor(Qt::PointingHandCursor);
+            TapTarget::attachKeys(this, [this] { openAddress(); });
         }
         for (QLabel *label : findChildren<QLabel *>())
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -274,13 +277,15 @@ protected:
             return QWidget::mouseReleaseEvent(event);
         m_pressed = false;
         update();
-        // Handed to the system's browser; the outcome is neither awaited
-        // nor shown.
         if (rect().contains(event->position().toPoint()))
-            (void)Platform::urlOpener().open(QUrl(m_address));
+            openAddress();
     }
 
 private:
+    // Handed to the system's browser; the outcome is neither awaited nor
+    // shown.
+    void openAddress() const { (void)Platform::urlOpener().open(QUrl(m_address)); }
+
     QString m_address;
     bool m_pressed = false;
 };

@@ -5,6 +5,7 @@
 #include "platform/icon_font.h"
 #include "providers/avisos_provider.h"
 #include "providers/user_profile_provider.h"
+#include "widgets/behaviour/tap_target.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/glyph_label.h"
@@ -18,7 +19,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,25 +30,6 @@ using IconFont::Style;
 
 constexpr int kShown = 3;
 
-// One alert; a press runs `onTap` when there is one.
-class AvisoItem : public QWidget {
-public:
-    AvisoItem(std::function<void()> onTap, QWidget *parent) : QWidget(parent), m_onTap(std::move(onTap))
-    {
-        if (m_onTap)
-            setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (m_onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 } // namespace
 
@@ -166,7 +147,10 @@ QWidget *AvisosCard::buildNoticeItem(const QString &title, const QString &subtit
     std::function<void()> onTap;
     if (noticeId)
         onTap = [this, id = *noticeId] { showNoticeDetailsDialog(id); };
-    auto *item = new AvisoItem(std::move(onTap), m_list);
+    // With a notice behind it, a click, Enter or space opens it.
+    auto *item = new QWidget(m_list);
+    if (onTap)
+        TapTarget::attach(item, std::move(onTap));
     item->setObjectName(QStringLiteral("avisoItem"));
     item->setProperty("warning", warning);
     auto *row = Layouts::row(item, {0, 0, 0, 0}, 12);

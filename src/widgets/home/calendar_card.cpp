@@ -5,6 +5,7 @@
 #include "controllers/home/calendar_event_writer.h"
 #include "providers/calendar_provider.h"
 #include "providers/user_profile_provider.h"
+#include "widgets/behaviour/tap_target.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/glyph_label.h"
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QToolButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -82,34 +82,13 @@ void CalendarCard::rebuildList()
         m_listLayout->addWidget(buildEntry(event, canPost));
 }
 
-namespace {
-
-// An entry of the day's list: a press on it opens the event.
-class EventEntry : public QFrame {
-public:
-    explicit EventEntry(std::function<void()> onPress) : m_onPress(std::move(onPress)) {}
-
-protected:
-    // The press is taken, so that the release comes back here.
-    void mousePressEvent(QMouseEvent *event) override { event->setAccepted(event->button() == Qt::LeftButton); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onPress();
-    }
-
-private:
-    std::function<void()> m_onPress;
-};
-
-} // namespace
-
 QWidget *CalendarCard::buildEntry(const CalendarEvent &event, bool canPost)
 {
-    auto *entry = new EventEntry([this, event] { showViewEventDetailsDialog(event); });
+    // A click on it, Enter or space opens the event.
+    auto *entry = new QFrame;
+    TapTarget::attach(entry, [this, event] { showViewEventDetailsDialog(event); }, 10);
     entry->setObjectName(QStringLiteral("calendarEvent"));
     entry->setProperty("eventId", event.id);
-    entry->setCursor(Qt::PointingHandCursor);
     entry->setStyleSheet(QStringLiteral("#calendarEvent { border: 1px solid %1; border-radius: 10px; background: white; }")
                              .arg(Theme::cssColor(event.color)));
     auto *row = new QHBoxLayout(entry);

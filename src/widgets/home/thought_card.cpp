@@ -5,6 +5,7 @@
 #include "platform/url_opener.h"
 #include "providers/pensamentos_provider.h"
 #include "utils/api_constants.h"
+#include "widgets/behaviour/tap_target.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/cross_fade.h"
 #include "widgets/common/glyph_label.h"
@@ -15,29 +16,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-namespace {
-
-// The link row: a press opens the address when the system can; otherwise
-// nothing happens.
-class LinkRow : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    // The press is taken, so that the release comes back here.
-    void mousePressEvent(QMouseEvent *event) override { event->setAccepted(event->button() == Qt::LeftButton); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            Platform::urlOpener().open(ThoughtCard::socialUrl());
-    }
-};
-
-} // namespace
 
 QUrl ThoughtCard::socialUrl()
 {
@@ -108,9 +88,11 @@ void ThoughtCard::build()
                                  "<span style=\"font-weight:600; color:%2; font-style:normal\">%3</span></div>")
                       .arg(thought.text.toHtmlEscaped(), Theme::darkGrey.name(), thought.author.toHtmlEscaped()));
     col->addWidget(text);
-    auto *link = new LinkRow;
+    // A click, Enter or space opens the address when the system can;
+    // otherwise nothing happens.
+    auto *link = new QWidget;
     link->setObjectName(QStringLiteral("socialLink"));
-    link->setCursor(Qt::PointingHandCursor);
+    TapTarget::attach(link, [] { Platform::urlOpener().open(socialUrl()); });
     link->setToolTip(socialUrl().toString());
     auto *row = new QHBoxLayout(link);
     row->setContentsMargins(0, 4, 0, 0);

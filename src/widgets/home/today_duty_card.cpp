@@ -3,6 +3,7 @@
 #include "controllers/home/duty_card_controller.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/behaviour/tap_target.h"
 #include "widgets/common/build_turns.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/dialog_runner.h"
@@ -21,7 +22,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -84,30 +84,6 @@ private:
     bool m_running;
 };
 
-// A chip of the unit strip; a press that is not a drag of the strip chooses it.
-class UnitChip : public QLabel {
-public:
-    UnitChip(const QString &text, std::function<void()> onTap) : m_onTap(std::move(onTap))
-    {
-        setTextFormat(Qt::PlainText);
-        setText(text);
-        setCursor(Qt::PointingHandCursor);
-        setAlignment(Qt::AlignCenter);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-
-protected:
-    // The press is taken, so that the release comes back here.
-    void mousePressEvent(QMouseEvent *event) override { event->setAccepted(event->button() == Qt::LeftButton); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 QToolButton *actionButton(const QString &objectName, const QString &tooltip, const Glyph &glyph, const QColor &color)
 {
@@ -202,7 +178,12 @@ QWidget *TodayDutyCard::buildChips()
     const QString chosen = m_controller->selectedChip();
     for (const QString &text : chips) {
         const bool selected = text == chosen;
-        auto *chip = new UnitChip(text, [this, text] { m_controller->tapChip(text); });
+        // A press that is not a drag of the strip chooses it, as Enter and space do.
+        auto *chip = new QLabel(text);
+        chip->setTextFormat(Qt::PlainText);
+        chip->setAlignment(Qt::AlignCenter);
+        chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        TapTarget::attach(chip, [this, text] { m_controller->tapChip(text); }, 13);
         chip->setObjectName(QStringLiteral("unitChip"));
         chip->setProperty("selected", selected);
         Theme::setTextStyle(chip, 13, selected ? QFont::Bold : QFont::Normal);

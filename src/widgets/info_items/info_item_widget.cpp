@@ -3,6 +3,8 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "utils/file_address.h"
+#include "widgets/behaviour/focus_mark.h"
+#include "widgets/behaviour/tap_target.h"
 #include "widgets/info_items/animated_height.h"
 #include "widgets/common/edit_delete_menu.h"
 #include "widgets/common/full_screen_image_viewer.h"
@@ -117,6 +119,10 @@ InfoItemWidget::InfoItemWidget(const InfoItem &item, bool isEditable, QWidget *p
 {
     setObjectName(QStringLiteral("infoItemCard"));
     setCursor(Qt::PointingHandCursor);
+    // Enter and space tap the card as a click does; an image opens as a
+    // click on it does.
+    TapTarget::attachKeys(this, [this] { onKeyTap(); });
+    FocusMark::setShape(this, 16, QMargins(0, kCardGap, 0, kCardGap));
     build();
     refresh();
     connect(Theme::notifier(), &Theme::Notifier::textFactorChanged, this, [this] { refresh(); });
@@ -315,6 +321,14 @@ void InfoItemWidget::onTap()
     } else if (type == InfoItems::typeText) {
         setExpanded(!m_expanded);
     }
+}
+
+void InfoItemWidget::onKeyTap()
+{
+    if (InfoItems::type(m_item) == InfoItems::typeImage && m_preview && m_preview->isVisible())
+        showFullScreenImage(this, FileAddress::resolve(InfoItems::content(m_item).value_or(QString())).toString());
+    else
+        onTap();
 }
 
 QMenu *InfoItemWidget::openMenu()

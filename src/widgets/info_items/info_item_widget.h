@@ -78,6 +78,7 @@ private:
     void refresh();
     void refreshFrame();
     void onTap();
+    void onKeyTap();
 
     InfoItem m_item;
     bool m_editable;

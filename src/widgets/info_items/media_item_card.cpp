@@ -1,6 +1,7 @@
 #include "widgets/info_items/media_item_card.h"
 
 #include "platform/glyphs.h"
+#include "widgets/behaviour/tap_target.h"
 #include "widgets/common/edit_delete_menu.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/theme/theme.h"
@@ -114,7 +115,11 @@ MediaItemCard::MediaItemCard(const QString &type, const QString &title, Style st
     if (look.shadow)
         Theme::addShadow(this, 4, QColor(0, 0, 0, 13), QPointF(0, 2), 12);
     setFixedWidth(kWidth);
-    setCursor(Qt::PointingHandCursor);
+    // A click, Enter or space opens the item.
+    TapTarget::attach(this, [this] {
+        if (m_onOpen)
+            m_onOpen();
+    }, 12);
 
     auto *column = Layouts::column(this, {kInner, kInner, kInner, kInner}, look.spacing);
     column->addStretch(1);
@@ -159,14 +164,4 @@ QMenu *MediaItemCard::openMenu()
     if (!m_menu)
         return nullptr;
     return EditDeleteMenu::open(m_menu, m_onEdit, m_onDelete, EditDeleteMenu::Look::IconsRedDelete);
-}
-
-void MediaItemCard::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onOpen) {
-        m_onOpen();
-        event->accept();
-        return;
-    }
-    QFrame::mouseReleaseEvent(event);
 }

@@ -83,7 +83,6 @@ public:
     QMenu *openMenu();
 
 protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

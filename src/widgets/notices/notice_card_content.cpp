@@ -3,6 +3,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "platform/network_image_loader.h"
+#include "widgets/behaviour/tap_target.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/markdown_view.h"
 #include "widgets/common/network_image_label.h"
@@ -36,6 +37,8 @@ public:
         setFit(Fit::Cover);
         setCornerRadius(8);
         setCursor(Qt::PointingHandCursor);
+        if (m_onTap)
+            TapTarget::attach(this, m_onTap);
         setFixedHeight(kPictureHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(this, &NetworkImageLabel::stateChanged, this, [this] { m_ring->setVisible(state() == State::Loading); });
@@ -48,11 +51,6 @@ protected:
     {
         NetworkImageLabel::resizeEvent(event);
         m_ring->move((width() - m_ring->width()) / 2, (height() - m_ring->height()) / 2);
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
     }
 
 private:

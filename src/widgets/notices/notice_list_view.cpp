@@ -3,6 +3,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "platform/network_image_loader.h"
+#include "widgets/behaviour/tap_target.h"
 #include "widgets/common/build_turns.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/edit_delete_menu.h"
@@ -147,6 +148,8 @@ public:
         setFit(Fit::Cover);
         setCornerRadius(8);
         setCursor(Qt::PointingHandCursor);
+        if (m_onTap)
+            TapTarget::attach(this, m_onTap);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(this, &NetworkImageLabel::stateChanged, this, [this] { fit(); });
         // No list is wider than the widest page (1600 px).
@@ -160,11 +163,6 @@ protected:
     {
         NetworkImageLabel::resizeEvent(event);
         fit();
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
     }
 
 private:
@@ -200,6 +198,12 @@ public:
         auto *open = new QLabel(this);
         IconFont::setGlyph(open, Glyphs::openInNew, Theme::grey, 20);
         row->addWidget(open);
+        // Enter and space open it as a click does, at the middle of the box.
+        TapTarget::attachKeys(this, [this] {
+            if (m_onTap)
+                m_onTap(mapToGlobal(rect().center()));
+        });
+        setCursor(Qt::PointingHandCursor);
     }
 
 protected:

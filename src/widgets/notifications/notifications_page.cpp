@@ -4,10 +4,12 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "utils/relative_time.h"
+#include "widgets/behaviour/tap_target.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/clamped_text.h"
 #include "widgets/common/cross_fade.h"
 #include "widgets/common/glyph_label.h"
+#include "widgets/common/keep_place.h"
 #include "widgets/common/my_custom_scroll_behavior.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/progress_ring.h"
@@ -17,10 +19,10 @@
 #include "widgets/theme/layouts.h"
 #include "platform/clear_pixmap.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -94,7 +96,7 @@ QString chipStyle(bool selected)
 NotificationTile::NotificationTile(const NotificationModel &notification, bool expanded, QWidget *parent)
     : QWidget(parent), m_notification(notification)
 {
-    setCursor(Qt::PointingHandCursor);
+    TapTarget::attach(this, [this] { Q_EMIT tapped(); }, 0);
     auto *row = Layouts::row(this, {16, 12, 16, 12}, 16);
 
     m_icon = new QLabel;
@@ -117,6 +119,9 @@ NotificationTile::NotificationTile(const NotificationModel &notification, bool e
         m_body->setColor(Theme::textSecondary);
         m_body->setCursor(Qt::PointingHandCursor);
         connect(m_body, &ClampedText::clicked, this, &NotificationTile::bodyTapped);
+        // The body is the stop after the tile: Enter or space there expands
+        // or shortens it, as a click on it does.
+        TapTarget::attachKeys(m_body, [this] { Q_EMIT bodyTapped(); }, 4);
         texts->addWidget(m_body);
         texts->addSpacing(4);
     }
@@ -124,21 +129,6 @@ NotificationTile::NotificationTile(const NotificationModel &notification, bool e
     m_time->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(m_time);
     row->addLayout(texts, 1);
-}
-
-void NotificationTile::mousePressEvent(QMouseEvent *event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void NotificationTile::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    event->accept();
-    if (click)
-        Q_EMIT tapped();
 }
 
 // ============================================================= list view
@@ -300,8 +290,21 @@ void NotificationListView::rebuildTiles()
     const bool sameFilter = m_shownFilter && *m_shownFilter == m_notifications->filter();
     m_shownFilter = m_notifications->filter();
 
+    // The keyboard stays on the tile, or its body, that it was on.
+    std::optional<int> focusedId;
+    bool focusedBody = false;
+    for (QWidget *w = QApplication::focusWidget(); w && m_listContent && m_listContent->isAncestorOf(w);
+         w = w->parentWidget()) {
+        if (auto *tile = qobject_cast<NotificationTile *>(w)) {
+            focusedId = tile->notification().id;
+            focusedBody = tile->bodyText() && tile->bodyText()->hasFocus();
+            break;
+        }
+    }
+
     auto *content = new QWidget;
     auto *column = Layouts::column(content, {0, 0, 0, 0}, 0);
+    QWidget *refocus = nullptr;
     const QList<NotificationModel> visible = m_notifications->visibleNotifications();
     for (qsizetype i = 0; i < visible.size(); ++i) {
         const NotificationModel &n = visible.at(i);
@@ -318,8 +321,12 @@ void NotificationListView::rebuildTiles()
                 m_notifications->tap(n);
         });
         column->addWidget(tile);
+        if (focusedId == id)
+            refocus = focusedBody && tile->bodyText() ? static_cast<QWidget *>(tile->bodyText()) : tile;
     }
     column->addStretch(1);
+    if (refocus || focusedId)
+        KeepPlace::parkFocus(m_listContent, m_listArea);
     // The old content may be the sender of the click that led here.
     if (QWidget *old = m_listArea->takeWidget())
         old->deleteLater();
@@ -327,6 +334,8 @@ void NotificationListView::rebuildTiles()
     m_listArea->setWidget(content);
     if (sameFilter)
         m_listArea->verticalScrollBar()->setValue(scroll);
+    if (refocus)
+        refocus->setFocus(Qt::OtherFocusReason);
 }
 
 void NotificationListView::crossFade()

@@ -22,7 +22,8 @@ class QVBoxLayout;
 // One notification in the list: its type's icon in a circle, the title
 // (bold while unread), the body cut to two lines unless expanded, and how
 // long ago it arrived. A click on the body expands or shortens it; a click
-// anywhere else is the tap.
+// anywhere else is the tap. From the keyboard the tile and then its body are
+// stops of the Tab order, which Enter and space press as a click does.
 class NotificationTile : public QWidget {
     Q_OBJECT
 public:
@@ -38,17 +39,12 @@ Q_SIGNALS:
     void tapped();
     void bodyTapped();
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
     NotificationModel m_notification;
     QLabel *m_icon;
     QLabel *m_title;
     ClampedText *m_body = nullptr;
     QLabel *m_time;
-    bool m_pressed = false;
 };
 
 // The page's body: the heading row with "Marcar como lidas" and the bin, the

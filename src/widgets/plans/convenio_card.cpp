@@ -4,6 +4,8 @@
 #include "platform/glyphs.h"
 #include "platform/url_opener.h"
 #include "providers/user_profile_provider.h"
+#include "widgets/behaviour/focus_mark.h"
+#include "widgets/behaviour/tap_target.h"
 #include "widgets/common/edit_delete_menu.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/network_image_label.h"
@@ -14,7 +16,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -43,7 +44,9 @@ ConvenioCard::ConvenioCard(Convenio convenio, UserProfileProvider *profiles, std
 {
     setObjectName(QStringLiteral("ConvenioCard"));
     setFixedWidth(cardWidth + 2 * kShadow);
-    setCursor(Qt::PointingHandCursor);
+    // A click outside the menu and the buttons, Enter or space opens the plan.
+    TapTarget::attach(this, [this] { Q_EMIT opened(); });
+    FocusMark::setShape(this, kRadius, QMargins(kShadow, kShadow, kShadow, kShadow));
     setAttribute(Qt::WA_TranslucentBackground);
     auto *column = Layouts::column(this, {kShadow + 16, kShadow + 16, kShadow + 16, kShadow + 16}, 0);
 
@@ -270,9 +273,3 @@ void ConvenioCard::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(card, kRadius, kRadius);
 }
 
-void ConvenioCard::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        Q_EMIT opened();
-    QWidget::mouseReleaseEvent(event);
-}

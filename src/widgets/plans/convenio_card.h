@@ -19,7 +19,7 @@ class UserProfileProvider;
 // "Editar" / "Excluir" menu for users who may post (following the signed-in
 // profile), the footnote, one contact row per phone, e-mail and website, and
 // the status badge over the top right corner. A click outside the menu and
-// the buttons emits `opened`.
+// the buttons emits `opened`, as Enter and space do while it has the focus.
 //
 //     auto *card = new ConvenioCard(plan, profiles, [=] { edit(plan); }, [=] { remove(plan); });
 //     connect(card, &ConvenioCard::opened, this, [=] { openDetails(plan); });
@@ -46,7 +46,6 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/clipboard.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/behaviour/tap_target.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/loading_button.h"
 #include "widgets/common/snack_bar.h"
@@ -13,7 +14,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -43,7 +43,11 @@ CopyableInfoRow::CopyableInfoRow(const QString &label, const QString &value, boo
     setObjectName(QStringLiteral("copyableRow"));
     setAttribute(Qt::WA_Hover);
     setAttribute(Qt::WA_StyledBackground);
-    setCursor(Qt::PointingHandCursor);
+    // A click, Enter or space copies the value.
+    TapTarget::attach(this, [this] {
+        Clipboard::copyText(m_value);
+        Q_EMIT copied(m_label + QStringLiteral(" copiado para a área de transferência!"));
+    }, 4);
     setToolTip(Theme::plainToolTip(QStringLiteral("Copiar ") + label));
     setStyleSheet(QStringLiteral("#copyableRow { border-radius: 4px; background: transparent; }"
                                  " #copyableRow:hover { background: rgba(0,0,0,10); }"));
@@ -68,16 +72,6 @@ QString CopyableInfoRow::shownValue(const QString &value, bool secret, bool reve
     return secret && !revealed ? mask : value;
 }
 
-void CopyableInfoRow::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        Clipboard::copyText(m_value);
-        Q_EMIT copied(m_label + QStringLiteral(" copiado para a área de transferência!"));
-        event->accept();
-        return;
-    }
-    QFrame::mouseReleaseEvent(event);
-}
 
 // ------------------------------------------------------------ the fields
 

@@ -43,9 +43,6 @@ public:
 Q_SIGNALS:
     void copied(const QString &message);
 
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
     QString m_label;
     QString m_value;

@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -299,6 +300,46 @@ Header::Header(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setFixedHeight(headingHeight);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    FocusMark::setPaintedByControl(this);
+}
+
+void Header::focusInEvent(QFocusEvent *event)
+{
+    QHeaderView::focusInEvent(event);
+    if (isSectionHidden(logicalIndex(m_keySection)))
+        m_keySection = 0;
+    viewport()->update();
+}
+
+void Header::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QHeaderView::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int step = event->key() == Qt::Key_Right ? 1 : -1;
+        for (int at = m_keySection + step; at >= 0 && at < count(); at += step) {
+            if (!isSectionHidden(logicalIndex(at))) {
+                m_keySection = at;
+                viewport()->update();
+                break;
+            }
+        }
+        return;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat())
+            Q_EMIT sectionClicked(logicalIndex(m_keySection));
+        return;
+    default:
+        QHeaderView::keyPressEvent(event);
+    }
 }
 
 void Header::setAllChecked(bool checked)
@@ -322,6 +363,7 @@ void Header::paintSection(QPainter *painter, const QRect &rect, int logicalIndex
         const int size = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
         box.rect = QRect(rect.left() + (rect.width() - size) / 2, rect.center().y() - size / 2 + 1, size, size);
         style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, this);
+        paintKeyMark(painter, rect, logicalIndex);
         painter->restore();
         return;
     }
@@ -347,7 +389,14 @@ void Header::paintSection(QPainter *painter, const QRect &rect, int logicalIndex
         const QPoint at(textRect.left() + textWidth + 2, rect.center().y() - size.height() / 2 + 1);
         painter->drawPixmap(QRect(at, size), icon);
     }
+    paintKeyMark(painter, rect, logicalIndex);
     painter->restore();
+}
+
+void Header::paintKeyMark(QPainter *painter, const QRect &rect, int logicalIndex) const
+{
+    if (FocusMark::isShown(this) && visualIndex(logicalIndex) == m_keySection)
+        FocusMark::paintInside(*painter, QRectF(rect).adjusted(2, 2, -2, -2), 8);
 }
 
 } // namespace PriceRows

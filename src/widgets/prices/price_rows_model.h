@@ -99,12 +99,21 @@ public:
     explicit Header(QWidget *parent = nullptr);
     void setAllChecked(bool checked);
     bool allChecked() const { return m_allChecked; }
+    // The heading the keyboard is on (a logical index).
+    int keySection() const { return logicalIndex(m_keySection); }
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+    // From the keyboard the headings are one stop: the arrows go from
+    // heading to heading, Enter or space presses one as a click does.
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
+    void paintKeyMark(QPainter *painter, const QRect &rect, int logicalIndex) const;
+
     bool m_allChecked = false;
+    int m_keySection = 0;   // a visual index
 };
 
 } // namespace PriceRows

@@ -1,6 +1,7 @@
 #include "widgets/prices/tabela_precos_desconto.h"
 
 #include "controllers/prices/price_table_rules.h"
+#include "widgets/behaviour/tab_chain.h"
 #include "widgets/prices/price_bulk_update_dialog.h"
 #include "widgets/prices/price_history_dialog.h"
 #include "widgets/prices/price_row_editor_dialog.h"
@@ -123,10 +124,11 @@ TabelaPrecosDesconto::TabelaPrecosDesconto(UserProfileProvider *profiles, Tabela
     column->addWidget(m_empty);
     buildTable();
     column->addWidget(m_table);
-    // The rows come after the filter fields above them (Qt orders only
-    // widgets that take the focus, which a table without rows does not).
+    // The Tab order as drawn: the headings, the filters, the rows (Qt
+    // orders only widgets that take the focus, which a table without rows
+    // does not: it takes it for that moment).
     m_table->setFocusPolicy(Qt::StrongFocus);
-    QWidget::setTabOrder(m_plano, m_table);
+    TabChain::follow({m_header, m_codigo, m_nome, m_origem, m_plano, m_table});
     m_keys->refresh();
     // The page scrolls the rows: the sideways bar stays in sight under them.
     m_sideways = new PinnedScrollBar(m_table);

@@ -5,6 +5,7 @@
 #include "platform/platform_services.h"
 #include "platform/url_opener.h"
 #include "utils/file_address.h"
+#include "widgets/behaviour/tap_target.h"
 #include "widgets/common/edit_delete_menu.h"
 #include "widgets/common/full_screen_image_viewer.h"
 #include "widgets/common/markdown_view.h"
@@ -70,6 +71,9 @@ DetailItemWidget::DetailItemWidget(const DetailItem &item, Action onEdit, Action
         buildImage();
     else
         buildFile();
+    // A picture or a file opens by Enter or space as by a click.
+    if (m_item.type != QStringLiteral("text"))
+        TapTarget::attachKeys(this, [this] { activate(); });
 }
 
 QToolButton *DetailItemWidget::makeMenu(QWidget *parent)

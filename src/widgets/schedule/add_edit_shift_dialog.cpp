@@ -111,6 +111,8 @@ ShiftDoctorTile::ShiftDoctorTile(AddEditShiftDialog *dialog, Medico doctor, Targ
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
     m_check->setAccessibleName(m_doctor.name);
+    // A click anywhere on the tile ticks it; the keyboard ticks it at the box.
+    setFocusProxy(m_check);
     connect(m_check, &QCheckBox::clicked, this, [this](bool checked) { m_dialog->toggled(this, checked); });
     row->addWidget(m_check, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;

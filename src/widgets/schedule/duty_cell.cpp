@@ -5,6 +5,7 @@
 #include "platform/icon_font.h"
 #include "utils/doctor_name.h"
 #include "utils/string_extensions.h"
+#include "widgets/behaviour/tap_target.h"
 #include "widgets/common/drag_tracker.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/glyph_label.h"
@@ -267,6 +268,8 @@ DutyCell::DutyCell(int unitId, int day, QString slot, QList<DoctorEntry> doctors
                    return KeyboardMove::Place{m_placeName, chipKey(m_unitId, m_day, m_slot, m_doctors.size()), {}};
                }});
     setCursor(Qt::PointingHandCursor);
+    // Enter and space tap it as a click does.
+    TapTarget::attachKeys(this, [this] { Q_EMIT tapped(); }, 0);
     setMinimumHeight(minimumCellHeight);
     // The weekday columns share the width equally whatever their content.
     QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -72,7 +72,8 @@ private:
 // A cell of the weekday table or of a weekend row: its doctors as chips
 // (centred, wrapping, 4 px apart), or a grey "+" when it has none. It takes
 // every dragged doctor chip, also one of its own, and is tinted red while a
-// chip is held over it; a press anywhere in it is a tap; a cell made with a
+// chip is held over it; a press anywhere in it is a tap, as are Enter and
+// space while it has the focus; a cell made with a
 // delete action shows a red bin in its top right corner while it has
 // doctors, with no chip under it. A cell with a place name is offered to
 // the keyboard as a place its chips and the others can be moved to.

@@ -1,5 +1,7 @@
 #include "widgets/schedule/multi_select_field.h"
 
+#include "widgets/behaviour/tab_chain.h"
+#include "widgets/common/keep_place.h"
 #include "widgets/common/rounded_dialog.h"
 #include "widgets/behaviour/focus_mark.h"
 #include "widgets/theme/theme.h"
@@ -195,7 +197,9 @@ public:
     {
         setText(label);
         setToolTip(Theme::plainToolTip(QStringLiteral("Remover ") + label));
+        setAccessibleName(QStringLiteral("Remover ") + label);
         setCursor(Qt::PointingHandCursor);
+        FocusMark::setShape(this, FocusMark::round);
         QFont f = font();
         f.setPixelSize(13);
         setFont(f);
@@ -304,7 +308,14 @@ void MultiSelectField::applySelection(const QVariantList &values)
 
 void MultiSelectField::rebuildChips()
 {
-    // A chip may be the sender of the click that led here.
+    // A chip may be the sender of the click that led here. The keyboard on
+    // a chip stays on the chips, at the same place (the next one, the last,
+    // or the field when none is left).
+    qsizetype focused = -1;
+    for (qsizetype i = 0; i < m_chips.size(); ++i) {
+        if (m_chips.at(i) && KeepPlace::parkFocus(m_chips.at(i), m_box))
+            focused = i;
+    }
     for (const QPointer<QAbstractButton> &chip : std::as_const(m_chips)) {
         if (chip) {
             m_chipLayout->removeWidget(chip);
@@ -325,6 +336,11 @@ void MultiSelectField::rebuildChips()
         m_chips.append(chip);
     }
     m_chipArea->setVisible(!m_chips.isEmpty());
+    // The chips are the stops right after the field, in their order.
+    TabChain::follow({m_box, m_chipArea});
+    if (focused >= 0)
+        (m_chips.isEmpty() ? static_cast<QWidget *>(m_box) : m_chips.at(std::min(focused, m_chips.size() - 1)).data())
+            ->setFocus(Qt::OtherFocusReason);
     updateGeometry();
 }
 

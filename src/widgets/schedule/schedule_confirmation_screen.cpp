@@ -3,6 +3,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "providers/user_profile_provider.h"
+#include "widgets/behaviour/tap_target.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/brand_check_box.h"
@@ -89,8 +90,8 @@ struct DayActions {
     std::function<void(bool open)> setOpen;
 };
 
-// A widget that runs a callback when it is clicked (the whole row of an
-// item ticks it, the header of a card opens or closes it).
+// The whole row of an item, which a click anywhere ticks as its check box
+// does; the keyboard ticks it at the check box.
 class ClickArea : public QWidget {
 public:
     explicit ClickArea(std::function<void()> onClick) : m_onClick(std::move(onClick))
@@ -167,7 +168,9 @@ private:
 
     QWidget *header(int confirmed, int total, bool allConfirmed, bool canEdit, bool open)
     {
-        auto *area = new ClickArea([this, open] { m_actions.setOpen(!open); });
+        // The header opens or closes the card, by a click, Enter or space.
+        auto *area = new QWidget;
+        TapTarget::attach(area, [this, open] { m_actions.setOpen(!open); });
         area->setObjectName(QStringLiteral("dayHeader"));
         auto *row = Layouts::row(area, {16, 8, 8, 8}, 16);
         auto *texts = new QVBoxLayout;
@@ -243,6 +246,7 @@ private:
         auto *check = new BrandCheckBox(QString());
         check->setObjectName(QStringLiteral("itemCheck"));
         check->setChecked(confirmed);
+        row->setFocusProxy(check);
         QObject::connect(check, &QCheckBox::clicked, row, [this, index](bool checked) { m_actions.toggle(index, checked); });
         layout->addWidget(check, 0, Qt::AlignVCenter);
 

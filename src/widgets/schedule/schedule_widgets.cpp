@@ -2,6 +2,7 @@
 
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/behaviour/tap_target.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
@@ -10,7 +11,6 @@
 #include <QEnterEvent>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -207,8 +207,8 @@ ExpandPanel::ExpandPanel(QWidget *leading, QLabel *title, QWidget *parent)
     title->setWordWrap(true);
     headerLayout->addWidget(title, 1, Qt::AlignVCenter);
     headerLayout->addWidget(m_chevron, 0, Qt::AlignVCenter);
-    m_header->setCursor(Qt::PointingHandCursor);
-    m_header->installEventFilter(this);
+    // The header folds and unfolds the body, by a click, Enter or space.
+    TapTarget::attach(m_header, [this] { setExpanded(!m_expanded); });
     layout->addWidget(m_header);
 
     m_bodyLayout->setContentsMargins(16, 0, 16, 16);
@@ -224,18 +224,6 @@ void ExpandPanel::setExpanded(bool expanded)
     m_expanded = expanded;
     m_body->setVisible(expanded);
     IconFont::setGlyph(m_chevron, expanded ? Glyphs::expandLess : Glyphs::expandMore, Theme::greyDark, 24);
-}
-
-bool ExpandPanel::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_header && event->type() == QEvent::MouseButtonRelease) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && m_header->rect().contains(mouse->position().toPoint())) {
-            setExpanded(!m_expanded);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------
