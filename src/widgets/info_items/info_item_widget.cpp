@@ -122,7 +122,7 @@ InfoItemWidget::InfoItemWidget(const InfoItem &item, bool isEditable, QWidget *p
     // Enter and space tap the card as a click does; an image opens as a
     // click on it does.
     TapTarget::attachKeys(this, [this] { onKeyTap(); });
-    FocusMark::setShape(this, 16, QMargins(0, kCardGap, 0, kCardGap));
+    FocusMark::setShape(this, 16, QMargins(0, kItemCardGap, 0, kItemCardGap));
     build();
     refresh();
     connect(Theme::notifier(), &Theme::Notifier::textFactorChanged, this, [this] { refresh(); });
