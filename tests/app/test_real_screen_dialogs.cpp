@@ -19,11 +19,14 @@
 #include "controllers/chat/chat_controller.h"
 #include "controllers/doctors/medico_details_controller.h"
 #include "controllers/prices/price_row_editor_controller.h"
+#include "controllers/schedule/shift_change_records_controller.h"
+#include "services/api_service.h"
 #include "models/notices/noticias_model.h"
 #include "utils/api_constants.h"
 #include "utils/json.h"
 #include "widgets/chat/chat_section.h"
 #include "widgets/notices/carousel.h"
+#include "widgets/behaviour/dialog_place.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/color_picker.h"
 #include "widgets/common/color_picker_dialog.h"
@@ -32,6 +35,9 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/standard_dialog.h"
 #include "widgets/info_items/add_edit_info_dialog.h"
+#include "widgets/information/add_edit_unidade_dialog.h"
+#include "widgets/schedule/add_shift_change_dialog.h"
+#include "widgets/swaps/register_shift_change_dialog.h"
 #include "widgets/notices/pinned_notices_carousel_dialog.h"
 #include "widgets/prices/price_row_editor_dialog.h"
 #include "widgets/shell/dashboard_screen.h"
@@ -46,6 +52,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -75,6 +83,15 @@ using RealScreen::shownDialog;
 QString rectText(const QRect &r)
 {
     return QStringLiteral("%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The part of `widget` its ancestors leave in view (global coordinates).
+QRect shownPart(const QWidget *widget)
+{
+    QRect shown = globalRect(widget);
+    for (const QWidget *w = widget->parentWidget(); w && !shown.isEmpty(); w = w->parentWidget())
+        shown &= globalRect(w);
+    return shown;
 }
 
 // Why `shown` (a window's whole area on screen, its frame included) does
@@ -500,6 +517,102 @@ private Q_SLOTS:
         if (auto *carousel = qobject_cast<PinnedNoticesCarouselDialog *>(dialog))
             QTRY_COMPARE(carousel->findChild<QWidget *>(QStringLiteral("carouselContent"))->width(), 480);
         keepScreen(name);
+    }
+
+    // A form whose validation texts appear grows with them, up to its room
+    // in the window, before anything in it scrolls: pressed empty, each of
+    // these forms shows its texts whole, or scrolls only at its room.
+    void dialogGrowsWithItsValidationTexts_data()
+    {
+        QTest::addColumn<bool>("windowManager");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QString>("kind");
+        for (const bool manager : {false, true}) {
+            for (const QSize window : {QSize(1600, 1000), QSize(800, 600)}) {
+                for (const char *kind : {"swap record", "swap registration", "unit form"})
+                    QTest::addRow("%s, %s, %d×%d", manager ? "openbox" : "no window manager", kind, window.width(),
+                                  window.height())
+                        << manager << window << QString::fromLatin1(kind);
+            }
+        }
+    }
+    void dialogGrowsWithItsValidationTexts()
+    {
+        QFETCH(bool, windowManager);
+        QFETCH(QSize, window);
+        QFETCH(QString, kind);
+        useWindowManager(windowManager);
+        showWindowAt(window);
+        QDialog *form = nullptr;
+        QAbstractButton *submit = nullptr;
+        QString texts;
+        if (kind == QLatin1String("swap record")) {
+            auto *records = new ShiftChangeRecordsController(this);
+            const QList<Medico> doctors = awaitTask(ApiService(ApiConstants::baseUrl()).fetchMedicos());
+            auto *dialog = new AddShiftChangeDialog(records, doctors, std::nullopt, m_desk.window());
+            records->setParent(dialog);
+            form = dialog;
+            submit = dialog->findChild<QAbstractButton *>(QStringLiteral("submitButton"));
+            texts = QStringLiteral("Campo obrigatório");
+        } else if (kind == QLatin1String("swap registration")) {
+            auto *dialog = new RegisterShiftChangeDialog(QStringLiteral("Dr. Roberto Almeida Fontes"),
+                                                         QStringLiteral("Varena Barra"), QStringLiteral("13h00-18h00"),
+                                                         {}, m_desk.window());
+            form = dialog;
+            submit = dialog->findChild<QAbstractButton *>(QStringLiteral("registerButton"));
+            texts = QStringLiteral("Por favor, selecione o médico substituto.");
+        } else {
+            auto *dialog = new InfoSectionUnits::AddEditUnidadeDialog(std::nullopt, this, {}, m_desk.window());
+            form = dialog;
+            submit = dialog->saveButton();
+            texts = QStringLiteral("Este campo é obrigatório.");
+        }
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->open();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QVERIFY(submit);
+        QVERIFY(settle());
+        QTest::qWait(300);
+        const int before = form->height();
+
+        QVERIFY(RealScreen::pointAt(globalRect(submit).center()));
+        QVERIFY(RealScreen::click());
+        const auto textLabels = [&] {
+            QList<QLabel *> labels;
+            for (auto *label : form->findChildren<QLabel *>())
+                if (label->isVisible() && label->text() == texts)
+                    labels << label;
+            return labels;
+        };
+        QTRY_VERIFY(!textLabels().isEmpty());
+        // Once it has placed itself again: nothing in it scrolls and every
+        // text is in view, or it is as tall as it may be.
+        QString why;
+        const bool grown = QTest::qWaitFor([&] {
+            const int room = DialogPlace::room(form).height();
+            const int tall = form->frameGeometry().height();
+            why.clear();
+            bool scrolls = false;
+            for (QScrollArea *area : form->findChildren<QScrollArea *>())
+                scrolls = scrolls || (area->isVisible() && area->verticalScrollBar()->maximum() > 0);
+            if (scrolls && tall < room - 1)
+                why = QStringLiteral("the form scrolls in a dialog %1 px tall, with %2 px of room").arg(tall).arg(room);
+            for (QLabel *label : textLabels()) {
+                if (why.isEmpty() && !scrolls && shownPart(label) != globalRect(label))
+                    why = QStringLiteral("a text at %1 is cut").arg(rectText(globalRect(label)));
+            }
+            return why.isEmpty();
+        });
+        const QString path = keepScreen(QStringLiteral("grown_%1_%2_%3")
+                                            .arg(QString(kind).replace(QLatin1Char(' '), QLatin1Char('_')),
+                                                 windowManager ? QStringLiteral("openbox") : QStringLiteral("bare"))
+                                            .arg(window.width()));
+        QVERIFY2(grown, qPrintable(QStringLiteral("%1 (from %2 px tall to %3; screen in %4)")
+                                       .arg(why)
+                                       .arg(before)
+                                       .arg(form->height())
+                                       .arg(path)));
+        QVERIFY2(outside(form->frameGeometry(), m_desk.window(), false).isEmpty(), qPrintable(path));
     }
 
     // A failure's message while the price-row editor (as tall as most
