@@ -20,7 +20,9 @@
 #include "controllers/doctors/medico_details_controller.h"
 #include "controllers/prices/price_row_editor_controller.h"
 #include "controllers/schedule/shift_change_records_controller.h"
+#include "models/plans/convenio.h"
 #include "services/api_service.h"
+#include "services/convenio_service.h"
 #include "models/notices/noticias_model.h"
 #include "utils/api_constants.h"
 #include "utils/json.h"
@@ -30,7 +32,10 @@
 #include "widgets/common/choice_field.h"
 #include "widgets/common/color_picker.h"
 #include "widgets/common/color_picker_dialog.h"
+#include "widgets/common/floating_add_button.h"
 #include "widgets/common/navigator.h"
+#include "widgets/common/route_names.h"
+#include "widgets/common/speed_dial.h"
 #include "widgets/common/print_save_dialog.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/standard_dialog.h"
@@ -615,46 +620,81 @@ private Q_SLOTS:
         QVERIFY2(outside(form->frameGeometry(), m_desk.window(), false).isEmpty(), qPrintable(path));
     }
 
-    // A failure's message while the price-row editor (as tall as most
-    // windows) is open stands clear of the editor, inside the window.
+    // A failure's message while a dialog as tall as most windows is open
+    // (the price-row editor, a plan's details) stands clear of the dialog
+    // and of the window's floating add button, inside the window.
     void messageStandsClearOfItsDialog_data()
     {
         QTest::addColumn<bool>("windowManager");
         QTest::addColumn<QSize>("window");
+        QTest::addColumn<QString>("kind");
         for (const bool manager : {false, true}) {
-            for (const QSize window : {QSize(1600, 1000), QSize(800, 1000), QSize(800, 600)})
-                QTest::addRow("%s, %d×%d", manager ? "openbox" : "no window manager", window.width(), window.height())
-                    << manager << window;
+            for (const QSize window : {QSize(1600, 1000), QSize(800, 1000), QSize(800, 600)}) {
+                for (const char *kind : {"price editor", "plan details"})
+                    QTest::addRow("%s, %s, %d×%d", manager ? "openbox" : "no window manager", kind, window.width(),
+                                  window.height())
+                        << manager << window << QString::fromLatin1(kind);
+            }
         }
     }
     void messageStandsClearOfItsDialog()
     {
         QFETCH(bool, windowManager);
         QFETCH(QSize, window);
+        QFETCH(QString, kind);
         useWindowManager(windowManager);
         showWindowAt(window);
-        auto *editor = new PriceRowEditorDialog(std::nullopt, 1, {QStringLiteral("Tabela Varena")},
-                                                {QStringLiteral("Particular")}, dashboard());
-        editor->setAttribute(Qt::WA_DeleteOnClose);
-        editor->open();
-        QVERIFY(QTest::qWaitForWindowExposed(editor));
-        // The refusal as the editor reports it.
-        Q_EMIT editor->controller()->feedback(
-            Feedback{QStringLiteral("Erro: Exception: Falha ao salvar o procedimento"), Feedback::Error});
+        QDialog *dialog = nullptr;
+        if (kind == QLatin1String("price editor")) {
+            auto *editor = new PriceRowEditorDialog(std::nullopt, 1, {QStringLiteral("Tabela Varena")},
+                                                    {QStringLiteral("Particular")}, dashboard());
+            dialog = editor;
+            editor->setAttribute(Qt::WA_DeleteOnClose);
+            editor->open();
+            QVERIFY(QTest::qWaitForWindowExposed(editor));
+            // The refusal as the editor reports it.
+            Q_EMIT editor->controller()->feedback(
+                Feedback{QStringLiteral("Erro: Exception: Falha ao salvar o procedimento"), Feedback::Error});
+        } else {
+            const QList<Convenio> plans = awaitTask(ConvenioService(ApiConstants::baseUrl()).fetchConvenios());
+            QVERIFY(!plans.isEmpty());
+            dialog = qobject_cast<QDialog *>(
+                m_desk.window()->navigator()->buildNamed(Routes::convenioDetails, QVariant::fromValue(plans.first())));
+            QVERIFY(dialog);
+            dialog->setParent(m_desk.window(), dialog->windowFlags());
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            dialog->open();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QVERIFY(settle());
+            // A reordering the backend refused, as the details report it.
+            SnackBar::show(dialog, QStringLiteral("Erro ao salvar a nova ordem: Erro 500: Falha ao reordenar os itens."),
+                           SnackBar::Kind::Error);
+        }
         SnackBar *bar = nullptr;
         QTRY_VERIFY((bar = SnackBar::current(m_desk.window())) && bar->isVisible());
+        QList<QWidget *> floating;
+        for (auto *add : m_desk.window()->findChildren<FloatingAddButton *>())
+            floating << add;
+        for (auto *dial : m_desk.window()->findChildren<SpeedDial *>())
+            floating << dial->mainButton();
         QString why;
         const bool clear = QTest::qWaitFor([&] {
             why = outside(bar->frameGeometry(), m_desk.window(), false);
             if (why.isEmpty())
-                why = outside(editor->frameGeometry(), m_desk.window(), false);
-            if (why.isEmpty() && bar->frameGeometry().intersects(editor->frameGeometry()))
-                why = QStringLiteral("the message at %1 lies over the editor at %2")
-                          .arg(rectText(bar->frameGeometry()), rectText(editor->frameGeometry()));
+                why = outside(dialog->frameGeometry(), m_desk.window(), false);
+            if (why.isEmpty() && bar->frameGeometry().intersects(dialog->frameGeometry()))
+                why = QStringLiteral("the message at %1 lies over the dialog at %2")
+                          .arg(rectText(bar->frameGeometry()), rectText(dialog->frameGeometry()));
+            for (QWidget *add : std::as_const(floating)) {
+                if (why.isEmpty() && add->isVisible() && bar->frameGeometry().intersects(globalRect(add)))
+                    why = QStringLiteral("the message at %1 lies over the floating button at %2")
+                              .arg(rectText(bar->frameGeometry()), rectText(globalRect(add)));
+            }
             return why.isEmpty();
         });
-        const QString path = keepScreen(QStringLiteral("message_%1_%2x%3")
-                                            .arg(windowManager ? QStringLiteral("openbox") : QStringLiteral("bare"))
+        const QString path = keepScreen(QStringLiteral("message_%1_%2_%3x%4")
+                                            .arg(QString(kind).replace(QLatin1Char(' '), QLatin1Char('_')),
+                                                 windowManager ? QStringLiteral("openbox") : QStringLiteral("bare"))
                                             .arg(window.width())
                                             .arg(window.height()));
         QVERIFY2(clear, qPrintable(why + QStringLiteral(" (screen in %1)").arg(path)));

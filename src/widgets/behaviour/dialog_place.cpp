@@ -194,10 +194,9 @@ QRect applicationArea(const QWidget *dialog)
     return screen ? screen->availableGeometry() : QRect();
 }
 
-// The height a message keeps free at the bottom of the room.
-int freeBottom(const QWidget *dialog) { return std::max(0, dialog->property(kFreeBottom).toInt()); }
-
 } // namespace
+
+int bottomKeptFree(const QWidget *dialog) { return std::max(0, dialog->property(kFreeBottom).toInt()); }
 
 QRect room(const QWidget *dialog)
 {
@@ -205,7 +204,7 @@ QRect room(const QWidget *dialog)
     QRect inside = area.adjusted(margin, margin, -margin, -margin);
     if (!inside.isValid())
         inside = area;
-    if (const int free = freeBottom(dialog); free > 0)
+    if (const int free = bottomKeptFree(dialog); free > 0)
         inside.setBottom(std::max(inside.top() + inside.height() / 2, inside.bottom() - free));
     return inside;
 }
@@ -215,7 +214,7 @@ QPoint centredCorner(const QWidget *dialog, QSize frameSize)
     // Placed anywhere inside the window (above the room a message keeps
     // free); sized by the room, so the margin stays but for rounding.
     QRect bounds = applicationArea(dialog);
-    if (freeBottom(dialog) > 0)
+    if (bottomKeptFree(dialog) > 0)
         bounds.setBottom(room(dialog).bottom());
     const QWidget *below = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
     const QPoint centre = below && below != dialog ? below->geometry().center() : bounds.center();

@@ -29,6 +29,8 @@ FloatingAddButton::FloatingAddButton(QWidget *host, const QString &tooltip) : QT
     place();
     raise();
     FloatingRoom::keep(this, host);
+    // A message never covers it.
+    SnackBar::keepAbove(this);
 }
 
 void FloatingAddButton::watchSibling(QObject *child)

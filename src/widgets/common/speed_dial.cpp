@@ -2,6 +2,7 @@
 #include "widgets/common/hover_button.h"
 #include "widgets/behaviour/focus_mark.h"
 #include "widgets/common/floating_room.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/theme/theme.h"
 
 #include <QAbstractButton>
@@ -182,6 +183,8 @@ SpeedDial::SpeedDial(QWidget *host)
     // The host's lists end with room for the button (not for the unfolded
     // actions, which dim them).
     FloatingRoom::keep(m_main, host, kCircleInButton);
+    // A message never covers it.
+    SnackBar::keepAbove(m_main);
 }
 
 QAbstractButton *SpeedDial::mainButton() const { return m_main; }
