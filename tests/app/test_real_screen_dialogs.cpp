@@ -32,6 +32,7 @@
 #include "widgets/common/choice_field.h"
 #include "widgets/common/color_picker.h"
 #include "widgets/common/color_picker_dialog.h"
+#include "widgets/common/file_dialog.h"
 #include "widgets/common/floating_add_button.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
@@ -53,12 +54,14 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -360,7 +363,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         for (const bool manager : {false, true}) {
             for (const QSize window : {QSize(1600, 1000), QSize(800, 600)}) {
-                for (const char *kind : {"preview", "file dialog", "pdf viewer", "colour picker", "drop-down"}) {
+                for (const char *kind : {"preview", "file dialog", "file list", "print options", "pdf viewer",
+                                         "colour picker", "drop-down"}) {
                     QTest::addRow("%s, %s, %d", manager ? "openbox" : "no window manager", kind, window.width())
                         << manager << window << QString::fromLatin1(kind);
                 }
@@ -412,6 +416,77 @@ private Q_SLOTS:
                         if (list->header()->sectionSize(column) < list->header()->sectionSizeHint(column))
                             return QStringLiteral("the heading of column %1 is cut").arg(column);
                     }
+                    keepScreen(name);
+                    return why;
+                });
+            QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(" (screen in %1)").arg(m_shots)));
+        } else if (kind == QLatin1String("file list")) {
+            // A folder of documents, as the file picker lists it: every
+            // column but the name's shows its texts whole, and so does the
+            // side panel.
+            QTemporaryDir folder;
+            QVERIFY(folder.isValid());
+            for (const char *file : {"escala_semanal.pdf", "Comunicado sobre a reorganização das escalas de plantão.pdf",
+                                     "comprovante_troca_12.pdf"}) {
+                QFile pdf(folder.filePath(QString::fromUtf8(file)));
+                QVERIFY(pdf.open(QIODevice::WriteOnly));
+                pdf.write(twoPagePdf());
+            }
+            const QString fault = checkWhileRunning(
+                [&] {
+                    // Readied as the file picker readies it, in that folder.
+                    QFileDialog files(m_desk.window(), QStringLiteral("Selecionar PDF"), folder.path(),
+                                      QStringLiteral("Documentos PDF (*.pdf)"));
+                    FileDialogs::ready(files);
+                    files.exec();
+                },
+                "QFileDialog",
+                [&](QDialog *files) {
+                    QString why = outside(files->frameGeometry(), m_desk.window(), true);
+                    auto *list = files->findChild<QTreeView *>(QStringLiteral("treeView"));
+                    if (!list || list->model()->rowCount(list->rootIndex()) < 3)
+                        return QStringLiteral("the folder's documents are not listed");
+                    QHeaderView *header = list->header();
+                    const auto *view = static_cast<const QAbstractItemView *>(list);
+                    for (int column = 0; why.isEmpty() && column < header->count(); ++column) {
+                        if (header->isSectionHidden(column))
+                            continue;
+                        const int texts = column == 0 ? 0 : view->sizeHintForColumn(column);
+                        const int whole = std::max(header->sectionSizeHint(column), texts);
+                        if (header->sectionSize(column) < whole)
+                            why = QStringLiteral("column %1 is %2 px wide, its texts %3")
+                                      .arg(column)
+                                      .arg(header->sectionSize(column))
+                                      .arg(whole);
+                    }
+                    auto *side = files->findChild<QAbstractItemView *>(QStringLiteral("sidebar"));
+                    if (why.isEmpty() && side && side->viewport()->width() < side->sizeHintForColumn(0))
+                        why = QStringLiteral("the side panel is %1 px wide, its entries %2")
+                                  .arg(side->viewport()->width())
+                                  .arg(side->sizeHintForColumn(0));
+                    keepScreen(name);
+                    return why;
+                });
+            QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(" (screen in %1)").arg(m_shots)));
+        } else if (kind == QLatin1String("print options")) {
+            // The system's print dialog with its options unfolded.
+            PrintSaveDialog *preview = openPreview();
+            QVERIFY(QTest::qWaitForWindowExposed(preview));
+            bool unfolded = false;
+            const QString fault = checkWhileRunning(
+                [&] { QMetaObject::invokeMethod(preview, &PrintSaveDialog::print, Qt::QueuedConnection); },
+                "QPrintDialog",
+                [&](QDialog *printing) {
+                    if (!unfolded) {
+                        for (auto *button : printing->findChildren<QPushButton *>()) {
+                            if (button->isVisible() && button->text().contains(QStringLiteral(">>"))) {
+                                button->click();
+                                unfolded = true;
+                            }
+                        }
+                        return unfolded ? QStringLiteral("unfolding") : QStringLiteral("no options button");
+                    }
+                    const QString why = outside(printing->frameGeometry(), m_desk.window(), false);
                     keepScreen(name);
                     return why;
                 });
