@@ -5,7 +5,8 @@
 // acts with real clicks, drags and keys through the X server; the scroll bar
 // of the page or list around is watched from before the action until the
 // result is drawn, and may not move (it may only stay at the end of a list
-// that became shorter).
+// that became shorter). And the last row of every list under a floating add
+// button can be scrolled clear of it.
 
 #include "support/await_task.h"
 #include "support/devserver_login.h"
@@ -273,10 +274,14 @@ private Q_SLOTS:
     void withoutAWindowManager_data() { screens(); }
     void withoutAWindowManager() { run(false); }
 
+    void withOpenbox_data() { screens(); }
+    void withOpenbox() { run(true); }
+
     // Every list under a floating add button ends with room for it: with
     // each list under it scrolled to its end, no row and no control of it
     // lies under the button, so the last row's actions can be reached. At
-    // 1600 × 1000 and in an 800 × 600 window, where the lists run under it.
+    // 1600 × 1000 and in an 800 × 600 window, where the lists run under it
+    // (with openbox, which the rows above have started).
     void lastRowsScrollClearOfTheFloatingButton_data()
     {
         QTest::addColumn<QString>("screen");
@@ -292,7 +297,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, screen);
         QFETCH(QSize, window);
-        openAt(window.width(), false, window.height());
+        openAt(window.width(), true, window.height());
         openFloatingScreen(screen);
         QWidget *button = nullptr;
         QTRY_VERIFY((button = floatingButton()) != nullptr);
@@ -305,10 +310,11 @@ private Q_SLOTS:
                                            .arg(window.width());
         RealScreen::screenPicture().save(path);
         QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(" (screen in %1)").arg(path)));
-        qInfo("%d list(s) under the button", lists);
+        // In the small window every screen's list runs under the button
+        // (the task board's columns end above it by design).
+        if (window.width() == 800 && screen != QLatin1String("task board"))
+            QVERIFY2(lists > 0, qPrintable(QStringLiteral("no list under the button (screen in %1)").arg(path)));
     }
-    void withOpenbox_data() { screens(); }
-    void withOpenbox() { run(true); }
 
 private:
     void openFloatingScreen(const QString &screen)
