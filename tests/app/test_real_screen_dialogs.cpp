@@ -426,8 +426,8 @@ private Q_SLOTS:
             // side panel.
             QTemporaryDir folder;
             QVERIFY(folder.isValid());
-            for (const char *file : {"escala_semanal.pdf", "Comunicado sobre a reorganização das escalas de plantão.pdf",
-                                     "comprovante_troca_12.pdf"}) {
+            for (const char *file : {"escala_semanal.pdf", "comprovante_troca_12.pdf",
+                                     "Comunicado sobre a reorganização das escalas de plantão.pdf"}) {
                 QFile pdf(folder.filePath(QString::fromUtf8(file)));
                 QVERIFY(pdf.open(QIODevice::WriteOnly));
                 pdf.write(twoPagePdf());
@@ -742,7 +742,8 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
             QVERIFY(settle());
             // A reordering the backend refused, as the details report it.
-            SnackBar::show(dialog, QStringLiteral("Erro ao salvar a nova ordem: Erro 500: Falha ao reordenar os itens."),
+            SnackBar::show(dialog,
+                           QStringLiteral("Erro ao salvar a nova ordem: Erro 500: Falha ao reordenar os itens."),
                            SnackBar::Kind::Error);
         }
         SnackBar *bar = nullptr;

@@ -266,7 +266,10 @@ private Q_SLOTS:
         auto *scroll = dialog->findChild<QScrollArea *>();
         QVERIFY(scroll && scroll->isAncestorOf(options));
         QVERIFY(!scroll->isAncestorOf(buttons));
-        QTRY_VERIFY(QRect(QPoint(0, 0), dialog->size()).contains(QRect(buttons->mapTo(dialog, QPoint(0, 0)), buttons->size())));
+        const auto buttonsShown = [&] {
+            return dialog->rect().contains(QRect(buttons->mapTo(dialog, QPoint(0, 0)), buttons->size()));
+        };
+        QTRY_VERIFY(buttonsShown());
         dialog->reject();
     }
 

@@ -328,7 +328,8 @@ QRect SnackBar::clearOf(const QRect &spot) const
         const int x = right >= left ? dialog.right() + 1 + kAboveBar + (room - width) / 2
                                     : window.left() + (room - width) / 2;
         // At the usual height, above a bar kept clear there.
-        const int bottom = std::min({spot.bottom(), window.bottom(), barLimit(QRect(x, 0, width, m_host->height())) - 1});
+        const int bars = barLimit(QRect(x, 0, width, m_host->height())) - 1;
+        const int bottom = std::min({spot.bottom(), window.bottom(), bars});
         return {x, std::max(window.top(), bottom - height + 1), width, height};
     }
     // The dialog leaves no such room.
