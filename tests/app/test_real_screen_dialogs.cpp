@@ -19,19 +19,31 @@
 #include "controllers/chat/chat_controller.h"
 #include "controllers/doctors/medico_details_controller.h"
 #include "controllers/prices/price_row_editor_controller.h"
+#include "controllers/schedule/shift_change_records_controller.h"
+#include "models/plans/convenio.h"
+#include "services/api_service.h"
+#include "services/convenio_service.h"
 #include "models/notices/noticias_model.h"
 #include "utils/api_constants.h"
 #include "utils/json.h"
 #include "widgets/chat/chat_section.h"
 #include "widgets/notices/carousel.h"
+#include "widgets/behaviour/dialog_place.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/color_picker.h"
 #include "widgets/common/color_picker_dialog.h"
+#include "widgets/common/file_dialog.h"
+#include "widgets/common/floating_add_button.h"
 #include "widgets/common/navigator.h"
+#include "widgets/common/route_names.h"
+#include "widgets/common/speed_dial.h"
 #include "widgets/common/print_save_dialog.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/standard_dialog.h"
 #include "widgets/info_items/add_edit_info_dialog.h"
+#include "widgets/information/add_edit_unidade_dialog.h"
+#include "widgets/schedule/add_shift_change_dialog.h"
+#include "widgets/swaps/register_shift_change_dialog.h"
 #include "widgets/notices/pinned_notices_carousel_dialog.h"
 #include "widgets/prices/price_row_editor_dialog.h"
 #include "widgets/shell/dashboard_screen.h"
@@ -42,10 +54,14 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -75,6 +91,15 @@ using RealScreen::shownDialog;
 QString rectText(const QRect &r)
 {
     return QStringLiteral("%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The part of `widget` its ancestors leave in view (global coordinates).
+QRect shownPart(const QWidget *widget)
+{
+    QRect shown = globalRect(widget);
+    for (const QWidget *w = widget->parentWidget(); w && !shown.isEmpty(); w = w->parentWidget())
+        shown &= globalRect(w);
+    return shown;
 }
 
 // Why `shown` (a window's whole area on screen, its frame included) does
@@ -338,7 +363,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         for (const bool manager : {false, true}) {
             for (const QSize window : {QSize(1600, 1000), QSize(800, 600)}) {
-                for (const char *kind : {"preview", "file dialog", "pdf viewer", "colour picker", "drop-down"}) {
+                for (const char *kind : {"preview", "file dialog", "file list", "print options", "pdf viewer",
+                                         "colour picker", "drop-down"}) {
                     QTest::addRow("%s, %s, %d", manager ? "openbox" : "no window manager", kind, window.width())
                         << manager << window << QString::fromLatin1(kind);
                 }
@@ -390,6 +416,77 @@ private Q_SLOTS:
                         if (list->header()->sectionSize(column) < list->header()->sectionSizeHint(column))
                             return QStringLiteral("the heading of column %1 is cut").arg(column);
                     }
+                    keepScreen(name);
+                    return why;
+                });
+            QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(" (screen in %1)").arg(m_shots)));
+        } else if (kind == QLatin1String("file list")) {
+            // A folder of documents, as the file picker lists it: every
+            // column but the name's shows its texts whole, and so does the
+            // side panel.
+            QTemporaryDir folder;
+            QVERIFY(folder.isValid());
+            for (const char *file : {"escala_semanal.pdf", "comprovante_troca_12.pdf",
+                                     "Comunicado sobre a reorganização das escalas de plantão.pdf"}) {
+                QFile pdf(folder.filePath(QString::fromUtf8(file)));
+                QVERIFY(pdf.open(QIODevice::WriteOnly));
+                pdf.write(twoPagePdf());
+            }
+            const QString fault = checkWhileRunning(
+                [&] {
+                    // Readied as the file picker readies it, in that folder.
+                    QFileDialog files(m_desk.window(), QStringLiteral("Selecionar PDF"), folder.path(),
+                                      QStringLiteral("Documentos PDF (*.pdf)"));
+                    FileDialogs::ready(files);
+                    files.exec();
+                },
+                "QFileDialog",
+                [&](QDialog *files) {
+                    QString why = outside(files->frameGeometry(), m_desk.window(), true);
+                    auto *list = files->findChild<QTreeView *>(QStringLiteral("treeView"));
+                    if (!list || list->model()->rowCount(list->rootIndex()) < 3)
+                        return QStringLiteral("the folder's documents are not listed");
+                    QHeaderView *header = list->header();
+                    const auto *view = static_cast<const QAbstractItemView *>(list);
+                    for (int column = 0; why.isEmpty() && column < header->count(); ++column) {
+                        if (header->isSectionHidden(column))
+                            continue;
+                        const int texts = column == 0 ? 0 : view->sizeHintForColumn(column);
+                        const int whole = std::max(header->sectionSizeHint(column), texts);
+                        if (header->sectionSize(column) < whole)
+                            why = QStringLiteral("column %1 is %2 px wide, its texts %3")
+                                      .arg(column)
+                                      .arg(header->sectionSize(column))
+                                      .arg(whole);
+                    }
+                    auto *side = files->findChild<QAbstractItemView *>(QStringLiteral("sidebar"));
+                    if (why.isEmpty() && side && side->viewport()->width() < side->sizeHintForColumn(0))
+                        why = QStringLiteral("the side panel is %1 px wide, its entries %2")
+                                  .arg(side->viewport()->width())
+                                  .arg(side->sizeHintForColumn(0));
+                    keepScreen(name);
+                    return why;
+                });
+            QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(" (screen in %1)").arg(m_shots)));
+        } else if (kind == QLatin1String("print options")) {
+            // The system's print dialog with its options unfolded.
+            PrintSaveDialog *preview = openPreview();
+            QVERIFY(QTest::qWaitForWindowExposed(preview));
+            bool unfolded = false;
+            const QString fault = checkWhileRunning(
+                [&] { QMetaObject::invokeMethod(preview, &PrintSaveDialog::print, Qt::QueuedConnection); },
+                "QPrintDialog",
+                [&](QDialog *printing) {
+                    if (!unfolded) {
+                        for (auto *button : printing->findChildren<QPushButton *>()) {
+                            if (button->isVisible() && button->text().contains(QStringLiteral(">>"))) {
+                                button->click();
+                                unfolded = true;
+                            }
+                        }
+                        return unfolded ? QStringLiteral("unfolding") : QStringLiteral("no options button");
+                    }
+                    const QString why = outside(printing->frameGeometry(), m_desk.window(), false);
                     keepScreen(name);
                     return why;
                 });
@@ -502,46 +599,178 @@ private Q_SLOTS:
         keepScreen(name);
     }
 
-    // A failure's message while the price-row editor (as tall as most
-    // windows) is open stands clear of the editor, inside the window.
+    // A form whose validation texts appear grows with them, up to its room
+    // in the window, before anything in it scrolls: pressed empty, each of
+    // these forms shows its texts whole, or scrolls only at its room.
+    void dialogGrowsWithItsValidationTexts_data()
+    {
+        QTest::addColumn<bool>("windowManager");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QString>("kind");
+        for (const bool manager : {false, true}) {
+            for (const QSize window : {QSize(1600, 1000), QSize(800, 600)}) {
+                for (const char *kind : {"swap record", "swap registration", "unit form"})
+                    QTest::addRow("%s, %s, %d×%d", manager ? "openbox" : "no window manager", kind, window.width(),
+                                  window.height())
+                        << manager << window << QString::fromLatin1(kind);
+            }
+        }
+    }
+    void dialogGrowsWithItsValidationTexts()
+    {
+        QFETCH(bool, windowManager);
+        QFETCH(QSize, window);
+        QFETCH(QString, kind);
+        useWindowManager(windowManager);
+        showWindowAt(window);
+        QDialog *form = nullptr;
+        QAbstractButton *submit = nullptr;
+        QString texts;
+        if (kind == QLatin1String("swap record")) {
+            auto *records = new ShiftChangeRecordsController(this);
+            const QList<Medico> doctors = awaitTask(ApiService(ApiConstants::baseUrl()).fetchMedicos());
+            auto *dialog = new AddShiftChangeDialog(records, doctors, std::nullopt, m_desk.window());
+            records->setParent(dialog);
+            form = dialog;
+            submit = dialog->findChild<QAbstractButton *>(QStringLiteral("submitButton"));
+            texts = QStringLiteral("Campo obrigatório");
+        } else if (kind == QLatin1String("swap registration")) {
+            auto *dialog = new RegisterShiftChangeDialog(QStringLiteral("Dr. Roberto Almeida Fontes"),
+                                                         QStringLiteral("Varena Barra"), QStringLiteral("13h00-18h00"),
+                                                         {}, m_desk.window());
+            form = dialog;
+            submit = dialog->findChild<QAbstractButton *>(QStringLiteral("registerButton"));
+            texts = QStringLiteral("Por favor, selecione o médico substituto.");
+        } else {
+            auto *dialog = new InfoSectionUnits::AddEditUnidadeDialog(std::nullopt, this, {}, m_desk.window());
+            form = dialog;
+            submit = dialog->saveButton();
+            texts = QStringLiteral("Este campo é obrigatório.");
+        }
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->open();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QVERIFY(submit);
+        QVERIFY(settle());
+        QTest::qWait(300);
+        const int before = form->height();
+
+        QVERIFY(RealScreen::pointAt(globalRect(submit).center()));
+        QVERIFY(RealScreen::click());
+        const auto textLabels = [&] {
+            QList<QLabel *> labels;
+            for (auto *label : form->findChildren<QLabel *>())
+                if (label->isVisible() && label->text() == texts)
+                    labels << label;
+            return labels;
+        };
+        QTRY_VERIFY(!textLabels().isEmpty());
+        // Once it has placed itself again: nothing in it scrolls and every
+        // text is in view, or it is as tall as it may be.
+        QString why;
+        const bool grown = QTest::qWaitFor([&] {
+            const int room = DialogPlace::room(form).height();
+            const int tall = form->frameGeometry().height();
+            why.clear();
+            bool scrolls = false;
+            for (QScrollArea *area : form->findChildren<QScrollArea *>())
+                scrolls = scrolls || (area->isVisible() && area->verticalScrollBar()->maximum() > 0);
+            if (scrolls && tall < room - 1)
+                why = QStringLiteral("the form scrolls in a dialog %1 px tall, with %2 px of room").arg(tall).arg(room);
+            for (QLabel *label : textLabels()) {
+                if (why.isEmpty() && !scrolls && shownPart(label) != globalRect(label))
+                    why = QStringLiteral("a text at %1 is cut").arg(rectText(globalRect(label)));
+            }
+            return why.isEmpty();
+        });
+        const QString path = keepScreen(QStringLiteral("grown_%1_%2_%3")
+                                            .arg(QString(kind).replace(QLatin1Char(' '), QLatin1Char('_')),
+                                                 windowManager ? QStringLiteral("openbox") : QStringLiteral("bare"))
+                                            .arg(window.width()));
+        QVERIFY2(grown, qPrintable(QStringLiteral("%1 (from %2 px tall to %3; screen in %4)")
+                                       .arg(why)
+                                       .arg(before)
+                                       .arg(form->height())
+                                       .arg(path)));
+        QVERIFY2(outside(form->frameGeometry(), m_desk.window(), false).isEmpty(), qPrintable(path));
+    }
+
+    // A failure's message while a dialog as tall as most windows is open
+    // (the price-row editor, a plan's details) stands clear of the dialog
+    // and of the window's floating add button, inside the window.
     void messageStandsClearOfItsDialog_data()
     {
         QTest::addColumn<bool>("windowManager");
         QTest::addColumn<QSize>("window");
+        QTest::addColumn<QString>("kind");
         for (const bool manager : {false, true}) {
-            for (const QSize window : {QSize(1600, 1000), QSize(800, 1000), QSize(800, 600)})
-                QTest::addRow("%s, %d×%d", manager ? "openbox" : "no window manager", window.width(), window.height())
-                    << manager << window;
+            for (const QSize window : {QSize(1600, 1000), QSize(800, 1000), QSize(800, 600)}) {
+                for (const char *kind : {"price editor", "plan details"})
+                    QTest::addRow("%s, %s, %d×%d", manager ? "openbox" : "no window manager", kind, window.width(),
+                                  window.height())
+                        << manager << window << QString::fromLatin1(kind);
+            }
         }
     }
     void messageStandsClearOfItsDialog()
     {
         QFETCH(bool, windowManager);
         QFETCH(QSize, window);
+        QFETCH(QString, kind);
         useWindowManager(windowManager);
         showWindowAt(window);
-        auto *editor = new PriceRowEditorDialog(std::nullopt, 1, {QStringLiteral("Tabela Varena")},
-                                                {QStringLiteral("Particular")}, dashboard());
-        editor->setAttribute(Qt::WA_DeleteOnClose);
-        editor->open();
-        QVERIFY(QTest::qWaitForWindowExposed(editor));
-        // The refusal as the editor reports it.
-        Q_EMIT editor->controller()->feedback(
-            Feedback{QStringLiteral("Erro: Exception: Falha ao salvar o procedimento"), Feedback::Error});
+        QDialog *dialog = nullptr;
+        if (kind == QLatin1String("price editor")) {
+            auto *editor = new PriceRowEditorDialog(std::nullopt, 1, {QStringLiteral("Tabela Varena")},
+                                                    {QStringLiteral("Particular")}, dashboard());
+            dialog = editor;
+            editor->setAttribute(Qt::WA_DeleteOnClose);
+            editor->open();
+            QVERIFY(QTest::qWaitForWindowExposed(editor));
+            // The refusal as the editor reports it.
+            Q_EMIT editor->controller()->feedback(
+                Feedback{QStringLiteral("Erro: Exception: Falha ao salvar o procedimento"), Feedback::Error});
+        } else {
+            const QList<Convenio> plans = awaitTask(ConvenioService(ApiConstants::baseUrl()).fetchConvenios());
+            QVERIFY(!plans.isEmpty());
+            dialog = qobject_cast<QDialog *>(
+                m_desk.window()->navigator()->buildNamed(Routes::convenioDetails, QVariant::fromValue(plans.first())));
+            QVERIFY(dialog);
+            dialog->setParent(m_desk.window(), dialog->windowFlags());
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            dialog->open();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QVERIFY(settle());
+            // A reordering the backend refused, as the details report it.
+            SnackBar::show(dialog,
+                           QStringLiteral("Erro ao salvar a nova ordem: Erro 500: Falha ao reordenar os itens."),
+                           SnackBar::Kind::Error);
+        }
         SnackBar *bar = nullptr;
         QTRY_VERIFY((bar = SnackBar::current(m_desk.window())) && bar->isVisible());
+        QList<QWidget *> floating;
+        for (auto *add : m_desk.window()->findChildren<FloatingAddButton *>())
+            floating << add;
+        for (auto *dial : m_desk.window()->findChildren<SpeedDial *>())
+            floating << dial->mainButton();
         QString why;
         const bool clear = QTest::qWaitFor([&] {
             why = outside(bar->frameGeometry(), m_desk.window(), false);
             if (why.isEmpty())
-                why = outside(editor->frameGeometry(), m_desk.window(), false);
-            if (why.isEmpty() && bar->frameGeometry().intersects(editor->frameGeometry()))
-                why = QStringLiteral("the message at %1 lies over the editor at %2")
-                          .arg(rectText(bar->frameGeometry()), rectText(editor->frameGeometry()));
+                why = outside(dialog->frameGeometry(), m_desk.window(), false);
+            if (why.isEmpty() && bar->frameGeometry().intersects(dialog->frameGeometry()))
+                why = QStringLiteral("the message at %1 lies over the dialog at %2")
+                          .arg(rectText(bar->frameGeometry()), rectText(dialog->frameGeometry()));
+            for (QWidget *add : std::as_const(floating)) {
+                if (why.isEmpty() && add->isVisible() && bar->frameGeometry().intersects(globalRect(add)))
+                    why = QStringLiteral("the message at %1 lies over the floating button at %2")
+                              .arg(rectText(bar->frameGeometry()), rectText(globalRect(add)));
+            }
             return why.isEmpty();
         });
-        const QString path = keepScreen(QStringLiteral("message_%1_%2x%3")
-                                            .arg(windowManager ? QStringLiteral("openbox") : QStringLiteral("bare"))
+        const QString path = keepScreen(QStringLiteral("message_%1_%2_%3x%4")
+                                            .arg(QString(kind).replace(QLatin1Char(' '), QLatin1Char('_')),
+                                                 windowManager ? QStringLiteral("openbox") : QStringLiteral("bare"))
                                             .arg(window.width())
                                             .arg(window.height()));
         QVERIFY2(clear, qPrintable(why + QStringLiteral(" (screen in %1)").arg(path)));

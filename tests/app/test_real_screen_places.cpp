@@ -5,7 +5,8 @@
 // acts with real clicks, drags and keys through the X server; the scroll bar
 // of the page or list around is watched from before the action until the
 // result is drawn, and may not move (it may only stay at the end of a list
-// that became shorter).
+// that became shorter). And the last row of every list under a floating add
+// button can be scrolled clear of it.
 
 #include "support/await_task.h"
 #include "support/devserver_login.h"
@@ -26,6 +27,8 @@
 #include "utils/api_constants.h"
 #include "utils/json.h"
 #include "widgets/common/choice_field.h"
+#include "widgets/common/floating_add_button.h"
+#include "widgets/common/speed_dial.h"
 #include "widgets/common/expandable_details_dialog.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/reorderable_list.h"
@@ -46,6 +49,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -53,6 +57,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -94,6 +99,15 @@ private:
     QList<int> m_values;
     QMetaObject::Connection m_connection;
 };
+
+// The part of `widget` its ancestors leave in view (global coordinates).
+QRect shownPart(const QWidget *widget)
+{
+    QRect shown = globalRect(widget);
+    for (const QWidget *w = widget->parentWidget(); w && !shown.isEmpty(); w = w->parentWidget())
+        shown &= globalRect(w);
+    return shown;
+}
 
 bool inside(const QWidget *widget, const QWidget *viewport)
 {
@@ -259,10 +273,161 @@ private Q_SLOTS:
     // window where the X server no longer gives it the keyboard).
     void withoutAWindowManager_data() { screens(); }
     void withoutAWindowManager() { run(false); }
+
     void withOpenbox_data() { screens(); }
     void withOpenbox() { run(true); }
 
+    // Every list under a floating add button ends with room for it: with
+    // each list under it scrolled to its end, no row and no control of it
+    // lies under the button, so the last row's actions can be reached. At
+    // 1600 × 1000 and in an 800 × 600 window, where the lists run under it
+    // (with openbox, which the rows above have started).
+    void lastRowsScrollClearOfTheFloatingButton_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QSize>("window");
+        for (const QSize window : {QSize(1600, 1000), QSize(800, 600)}) {
+            for (const char *screen : {"vacations", "task board", "passwords", "roles", "departments", "units",
+                                       "home", "news board", "HR", "doctors", "procedures", "plans",
+                                       "schedule editor", "schedule confirmation"})
+                QTest::addRow("%s %d", screen, window.width()) << QString::fromLatin1(screen) << window;
+        }
+    }
+    void lastRowsScrollClearOfTheFloatingButton()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QSize, window);
+        openAt(window.width(), true, window.height());
+        openFloatingScreen(screen);
+        QWidget *button = nullptr;
+        QTRY_VERIFY((button = floatingButton()) != nullptr);
+        QVERIFY(settle());
+        QTest::qWait(300);
+        int lists = 0;
+        const QString fault = coveredAtTheEnd(button, &lists);
+        const QString path = m_shots + QStringLiteral("/floating_%1_%2.png")
+                                           .arg(QString(screen).replace(QLatin1Char(' '), QLatin1Char('_')))
+                                           .arg(window.width());
+        RealScreen::screenPicture().save(path);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(" (screen in %1)").arg(path)));
+        // In the small window every screen's list runs under the button
+        // (the task board's columns end above it by design).
+        if (window.width() == 800 && screen != QLatin1String("task board"))
+            QVERIFY2(lists > 0, qPrintable(QStringLiteral("no list under the button (screen in %1)").arg(path)));
+    }
+
 private:
+    void openFloatingScreen(const QString &screen)
+    {
+        static const QHash<QString, QString> routes{
+            {QStringLiteral("vacations"), Routes::vacationControl},
+            {QStringLiteral("task board"), Routes::kanban},
+            {QStringLiteral("passwords"), Routes::convenioPasswords},
+            {QStringLiteral("roles"), Routes::roleManagement},
+            {QStringLiteral("departments"), Routes::departmentManagement},
+            {QStringLiteral("units"), Routes::unidadesAdmin},
+            {QStringLiteral("schedule editor"), Routes::escalaAdmin},
+            {QStringLiteral("schedule confirmation"), Routes::scheduleConfirmation},
+        };
+        static const QHash<QString, int> sections{
+            {QStringLiteral("home"), DashboardScreen::inicial},
+            {QStringLiteral("news board"), DashboardScreen::atualizacoes},
+            {QStringLiteral("HR"), DashboardScreen::rh},
+            {QStringLiteral("doctors"), DashboardScreen::medicos},
+            {QStringLiteral("procedures"), DashboardScreen::procedimentos},
+            {QStringLiteral("plans"), DashboardScreen::convenios},
+        };
+        if (routes.contains(screen))
+            m_desk.window()->navigator()->pushNamed(routes.value(screen));
+        else
+            dashboard()->onNavItemTapped(sections.value(screen));
+        // The dial of the confirmation screen belongs to its second tab.
+        if (screen == QLatin1String("schedule confirmation")) {
+            QTabBar *tabs = nullptr;
+            QTRY_VERIFY([&] {
+                for (auto *bar : m_desk.window()->findChildren<QTabBar *>())
+                    if (bar->isVisible() && bar->count() == 2)
+                        tabs = bar;
+                return tabs != nullptr;
+            }());
+            tabs->setCurrentIndex(1);
+        }
+    }
+
+    // The floating add button of the screen on top: a round "+" or a speed
+    // dial's main button.
+    QWidget *floatingButton() const
+    {
+        for (auto *add : m_desk.window()->findChildren<FloatingAddButton *>())
+            if (add->isVisible())
+                return add;
+        for (auto *dial : m_desk.window()->findChildren<SpeedDial *>())
+            if (dial->isVisible() && dial->mainButton()->isVisible())
+                return dial->mainButton();
+        return nullptr;
+    }
+
+    // Every list under `button` (outer ones first) scrolled to its end; why
+    // a row or a control of one still lies under the button, or empty.
+    QString coveredAtTheEnd(QWidget *button, int *lists)
+    {
+        const QRect over = globalRect(button);
+        QList<QAbstractScrollArea *> areas;
+        for (auto *area : m_desk.window()->findChildren<QAbstractScrollArea *>())
+            if (area->isVisible() && area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+                areas << area;
+        const auto depth = [](const QWidget *w) {
+            int d = 0;
+            for (; w; w = w->parentWidget())
+                ++d;
+            return d;
+        };
+        std::stable_sort(areas.begin(), areas.end(),
+                         [&](QWidget *a, QWidget *b) { return depth(a) < depth(b); });
+        QStringList faults;
+        for (QAbstractScrollArea *area : std::as_const(areas)) {
+            if (!shownPart(area->viewport()).intersects(over))
+                continue;
+            ++*lists;
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            QTest::qWait(200);
+            const QString name = QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(area->metaObject()->className()),
+                                                                  area->objectName());
+            if (auto *view = qobject_cast<QAbstractItemView *>(area); view && view->model()) {
+                const int last = view->model()->rowCount(view->rootIndex()) - 1;
+                if (last < 0)
+                    continue;
+                QRect row;
+                for (int column = 0; column < view->model()->columnCount(view->rootIndex()); ++column)
+                    row |= view->visualRect(view->model()->index(last, column, view->rootIndex()));
+                row &= view->viewport()->rect();
+                const QRect shown(view->viewport()->mapToGlobal(row.topLeft()), row.size());
+                if (shown.intersects(over))
+                    faults << QStringLiteral("the last row of %1 at %2,%3 %4×%5")
+                                  .arg(name)
+                                  .arg(shown.x())
+                                  .arg(shown.y())
+                                  .arg(shown.width())
+                                  .arg(shown.height());
+                continue;
+            }
+            for (QWidget *w : area->viewport()->findChildren<QWidget *>()) {
+                const bool control = qobject_cast<QAbstractButton *>(w) || (w->focusPolicy() & Qt::ClickFocus);
+                if (!control || !w->isVisible() || w->window() != m_desk.window())
+                    continue;
+                const QRect shown = shownPart(w);
+                if (shown.intersects(over))
+                    faults << QStringLiteral("%1 \"%2\" of %3 at %4,%5")
+                                  .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), name)
+                                  .arg(shown.x())
+                                  .arg(shown.y());
+            }
+        }
+        if (!faults.isEmpty())
+            faults.prepend(QStringLiteral("under the button at %1,%2:").arg(over.x()).arg(over.y()));
+        return faults.join(QLatin1Char(' '));
+    }
+
     static void screens()
     {
         QTest::addColumn<QString>("screen");

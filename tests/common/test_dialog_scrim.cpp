@@ -17,11 +17,13 @@
 #include "widgets/theme/theme.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -232,6 +234,44 @@ private Q_SLOTS:
         for (QWidget *top : QApplication::topLevelWidgets())
             if (auto *open = qobject_cast<QDialog *>(top); open && open->isVisible())
                 open->reject();
+    }
+
+    // A framed dialog that grows of itself past its room (the print
+    // dialog's options unfolded in a small window) is fitted to the room
+    // again: its content scrolls, its button row stays in sight below it.
+    void framedDialogGrowingPastItsRoomScrolls()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *dialog = new QDialog(&window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        auto *layout = new QVBoxLayout(dialog);
+        auto *top = new QLabel(QStringLiteral("Impressora"));
+        top->setMinimumHeight(200);
+        auto *options = new QLabel(QStringLiteral("Opções"));
+        options->setMinimumHeight(500);
+        options->hide();
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        layout->addWidget(top);
+        layout->addWidget(options);
+        layout->addWidget(buttons);
+        dialog->open();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const QRect room = window.geometry().adjusted(22, 22, -22, -22);
+        QTRY_VERIFY(room.contains(dialog->frameGeometry()));
+
+        options->show();
+        QTRY_VERIFY(options->isVisible() && room.contains(dialog->frameGeometry()));
+        auto *scroll = dialog->findChild<QScrollArea *>();
+        QVERIFY(scroll && scroll->isAncestorOf(options));
+        QVERIFY(!scroll->isAncestorOf(buttons));
+        const auto buttonsShown = [&] {
+            return dialog->rect().contains(QRect(buttons->mapTo(dialog, QPoint(0, 0)), buttons->size()));
+        };
+        QTRY_VERIFY(buttonsShown());
+        dialog->reject();
     }
 
     // A dialog opened over a narrower one (the colour picker over a form)

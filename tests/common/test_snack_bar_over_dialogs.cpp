@@ -5,6 +5,8 @@
 
 #include "app/app_setup.h"
 #include "widgets/common/dialog_runner.h"
+#include "widgets/common/expandable_details_dialog.h"
+#include "widgets/common/floating_add_button.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/standard_dialog.h"
 #include "widgets/theme/theme.h"
@@ -149,6 +151,60 @@ private Q_SLOTS:
             QTRY_COMPARE(dialog.height(), height);
             QTRY_VERIFY(std::abs(dialog.frameGeometry().center().y() - area.center().y()) <= 1);
         }
+    }
+
+    // The details dialog takes a share of its window rather than the room:
+    // it makes room for the message all the same, framed and in full
+    // screen, and takes it back once the message has gone.
+    void detailsDialogMakesRoomForTheMessage_data()
+    {
+        QTest::addColumn<bool>("fullScreen");
+        QTest::newRow("framed") << false;
+        QTest::newRow("full screen") << true;
+    }
+    void detailsDialogMakesRoomForTheMessage()
+    {
+        QFETCH(bool, fullScreen);
+        QWidget host;
+        host.resize(800, 600);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        auto *details = new ExpandableDetailsDialog(&host);
+        details->setFullScreenMode(fullScreen);
+        DialogRunner::open(details, &host, {}, true);
+        QVERIFY(QTest::qWaitForWindowExposed(details));
+        const QRect box = details->geometry();
+
+        QPointer<SnackBar> bar = SnackBar::show(details, QStringLiteral("Erro ao salvar a nova ordem: Erro 500"),
+                                                SnackBar::Kind::Error, 1500);
+        QTRY_VERIFY(!bar->frameGeometry().intersects(details->frameGeometry()));
+        QCOMPARE(details->geometry().top(), box.top());
+        QTRY_VERIFY(!bar);
+        QTRY_COMPARE(details->geometry(), box);
+        details->reject();
+    }
+
+    // Beside a dialog, where the window's floating add button lies, the
+    // message stands above the button.
+    void messageBesideADialogStandsAboveTheFloatingButton()
+    {
+        QWidget host;
+        host.resize(1600, 1000);
+        auto *add = new FloatingAddButton(&host, QStringLiteral("Adicionar"));
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        auto *form = new QWidget;
+        form->setMinimumHeight(2000);
+        StandardDialog dialog(QStringLiteral("Adicionar Procedimento"), form, {}, 500, true, &host);
+        dialog.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        SnackBar *bar = SnackBar::show(&dialog, QStringLiteral("Erro: Exception: Falha ao salvar o procedimento"),
+                                       SnackBar::Kind::Error);
+        const QRect button(add->mapToGlobal(QPoint(0, 0)), add->size());
+        QTRY_VERIFY(bar->frameGeometry().left() > dialog.frameGeometry().right());
+        QVERIFY(bar->frameGeometry().bottom() < button.top());
+        QVERIFY(bar->frameGeometry().right() >= button.left());
     }
 
     void windowClosingWithItsDialogTakesTheMessageAlong()

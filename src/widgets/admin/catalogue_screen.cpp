@@ -39,7 +39,7 @@ CatalogueScreen::CatalogueScreen(const Frame &frame, QWidget *parent)
     Theme::makeTransparent(scroll);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(frame.margin, frame.margin, frame.margin, frame.margin + 72);   // room for the button
+    column->setContentsMargins(frame.margin, frame.margin, frame.margin, frame.margin);
     column->setSpacing(0);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(frame.spacing);

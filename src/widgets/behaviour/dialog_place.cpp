@@ -1,10 +1,13 @@
 #include "widgets/behaviour/dialog_place.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <algorithm>
@@ -26,9 +29,61 @@ bool isFramed(const QWidget *dialog) { return !dialog->windowFlags().testFlag(Qt
 // framed it, nor without a window manager).
 QSize frameExtra(const QWidget *dialog) { return dialog->frameGeometry().size() - dialog->geometry().size(); }
 
+// A dialog whose content cannot shrink to its room (the toolkit's print
+// dialog with its options unfolded, in a small window) gets its content in
+// a scrolling area, once: it can then be fitted, and scrolls. A button row
+// at the foot of its layout stays below the area, in sight.
+void scrollContent(QDialog *dialog)
+{
+    QLayout *layout = dialog->layout();
+    if (!layout || dialog->findChild<QScrollArea *>(QStringLiteral("dialogPlaceScroll"), Qt::FindDirectChildrenOnly))
+        return;
+    QWidget *buttons = nullptr;
+    const QMargins margins = layout->contentsMargins();
+    if (auto *box = qobject_cast<QBoxLayout *>(layout); box && box->count() > 0) {
+        QWidget *last = box->itemAt(box->count() - 1)->widget();
+        if (qobject_cast<QDialogButtonBox *>(last)) {
+            box->removeWidget(last);
+            buttons = last;
+        }
+    }
+    auto *content = new QWidget;
+    content->setLayout(layout);   // takes the layout and its widgets over
+    auto *scroll = new QScrollArea(dialog);
+    scroll->setObjectName(QStringLiteral("dialogPlaceScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    auto *outer = new QVBoxLayout(dialog);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(scroll, 1);
+    if (buttons) {
+        auto *row = new QVBoxLayout;
+        row->setContentsMargins(margins.left(), layout->spacing() > 0 ? layout->spacing() : margins.top(),
+                                margins.right(), margins.bottom());
+        row->addWidget(buttons);
+        outer->addLayout(row);
+    }
+    // Its new minimum before it is fitted.
+    outer->activate();
+}
+
+// Whether `dialog` cannot be as small as its room.
+bool largerThanRoom(const QWidget *dialog)
+{
+    const QSize room = DialogPlace::room(dialog).size() - frameExtra(dialog);
+    const QSize least = dialog->minimumSize().expandedTo(dialog->minimumSizeHint());
+    return least.width() > room.width() || least.height() > room.height();
+}
+
 // Keeps one framed dialog fitted: its size when first shown is what it asks
-// for; it is fitted again when shown, when the application's window or the
-// window below it is resized or moved, and when its frame arrives.
+// for, and so is a size it takes of itself later (options unfolded); it is
+// fitted again when shown, when it changes its size, when the application's
+// window or the window below it is resized or moved, and when its frame
+// arrives.
 class DialogFollower : public QObject {
 public:
     static void attach(QDialog *dialog)
@@ -46,9 +101,13 @@ public:
 
     void fitNow()
     {
+        m_fitting = true;
         m_frame = frameExtra(m_dialog);
+        if (largerThanRoom(m_dialog))
+            scrollContent(m_dialog);
         DialogPlace::fit(m_dialog, m_wanted);
         m_placed = m_dialog->size();
+        m_fitting = false;
     }
 
 protected:
@@ -58,8 +117,24 @@ protected:
         if (watched == m_dialog) {
             // The frame came (or changed) around the dialog.
             if ((type == QEvent::Move || type == QEvent::Resize) && m_dialog->isVisible()
-                && frameExtra(m_dialog) != m_frame)
+                && frameExtra(m_dialog) != m_frame) {
                 fitNow();
+            } else if (type == QEvent::LayoutRequest && m_dialog->isVisible()) {
+                // Before its layout grows it (options unfolded): it asks
+                // for that much more, within its room, scrolling where it
+                // cannot shrink to it.
+                growing();
+            } else if (type == QEvent::Resize && !m_fitting && m_dialog->isVisible() && m_dialog->size() != m_placed) {
+                // It took another size of itself: what it asks for now
+                // (once for a size the window system insists on), placed
+                // again once that resize is over.
+                QTimer::singleShot(0, this, [this] {
+                    if (m_dialog->isVisible() && m_dialog->size() != m_placed && m_dialog->size() != m_wanted) {
+                        m_wanted = m_dialog->size();
+                        fitNow();
+                    }
+                });
+            }
         } else if ((type == QEvent::Resize || type == QEvent::Move) && m_dialog->isVisible()) {
             fitNow();
         }
@@ -67,6 +142,18 @@ protected:
     }
 
 private:
+    void growing()
+    {
+        QLayout *layout = m_dialog->layout();
+        if (!layout)
+            return;
+        const QSize least = layout->totalMinimumSize();
+        if (least.width() <= m_dialog->width() && least.height() <= m_dialog->height())
+            return;
+        m_wanted = m_dialog->size().expandedTo(least);
+        fitNow();
+    }
+
     explicit DialogFollower(QDialog *dialog) : QObject(dialog), m_dialog(dialog)
     {
         setObjectName(QStringLiteral("dialogFollower"));
@@ -113,6 +200,7 @@ private:
     QSize m_wanted;
     QSize m_placed;
     QSize m_frame;
+    bool m_fitting = false;
 };
 
 // Raises `dialog` and makes it the active window once it is shown, unless a
@@ -194,10 +282,9 @@ QRect applicationArea(const QWidget *dialog)
     return screen ? screen->availableGeometry() : QRect();
 }
 
-// The height a message keeps free at the bottom of the room.
-int freeBottom(const QWidget *dialog) { return std::max(0, dialog->property(kFreeBottom).toInt()); }
-
 } // namespace
+
+int bottomKeptFree(const QWidget *dialog) { return std::max(0, dialog->property(kFreeBottom).toInt()); }
 
 QRect room(const QWidget *dialog)
 {
@@ -205,7 +292,7 @@ QRect room(const QWidget *dialog)
     QRect inside = area.adjusted(margin, margin, -margin, -margin);
     if (!inside.isValid())
         inside = area;
-    if (const int free = freeBottom(dialog); free > 0)
+    if (const int free = bottomKeptFree(dialog); free > 0)
         inside.setBottom(std::max(inside.top() + inside.height() / 2, inside.bottom() - free));
     return inside;
 }
@@ -215,7 +302,7 @@ QPoint centredCorner(const QWidget *dialog, QSize frameSize)
     // Placed anywhere inside the window (above the room a message keeps
     // free); sized by the room, so the margin stays but for rounding.
     QRect bounds = applicationArea(dialog);
-    if (freeBottom(dialog) > 0)
+    if (bottomKeptFree(dialog) > 0)
         bounds.setBottom(room(dialog).bottom());
     const QWidget *below = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
     const QPoint centre = below && below != dialog ? below->geometry().center() : bounds.center();

@@ -50,8 +50,11 @@ QPoint centredCorner(const QWidget *dialog, QSize frameSize);
 void fit(QWidget *dialog, QSize wanted);
 // Keeps the lowest `height` pixels of the room of `dialog` free (a message
 // about the dialog stands there, SnackBar) and places the dialog again,
-// higher or shorter; 0 gives the room back.
+// higher or shorter; 0 gives the room back. A dialog that places itself
+// otherwise than by the room (a share of its window) ends above
+// bottomKeptFree() pixels of it.
 void keepBottomFree(QWidget *dialog, int height);
+int bottomKeptFree(const QWidget *dialog);
 // Raises `window` above the others and makes it the active window. The
 // offscreen platform (the test runs) has no stacking order: there the window
 // is only activated, which is all it can be.

@@ -1,5 +1,7 @@
 #include "widgets/common/expandable_details_dialog.h"
 
+#include "widgets/behaviour/dialog_place.h"
+
 #include "platform/glyphs.h"
 #include "widgets/common/clamped_text.h"
 #include "widgets/common/glyph_label.h"
@@ -242,7 +244,11 @@ void ExpandableDetailsDialog::place()
     const QRect framed = boxFor(window.size(), false);
     const QRect full = boxFor(window.size(), true);
     const int margin = shadowMargin();
-    const QRect box = lerp(framed, full, m_progress).translated(window.topLeft());
+    QRect box = lerp(framed, full, m_progress).translated(window.topLeft());
+    // A message about the dialog keeps the bottom of the window free
+    // (DialogPlace::keepBottomFree): the box ends above it while it shows.
+    if (DialogPlace::bottomKeptFree(this) > 0)
+        box.setBottom(std::min(box.bottom(), DialogPlace::room(this).bottom()));
     setGeometry(box.adjusted(-margin, -margin, margin, margin));
 }
 

@@ -7,6 +7,8 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QScreen>
+#include <QSplitter>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -16,24 +18,112 @@ namespace {
 constexpr int kSizeColumn = 1;
 constexpr int kDateColumn = 3;
 
-// Widens each column of the file list to its heading once the list is
-// shown: its style and font are the theme's only then.
-class HeadingWidths : public QObject {
+// The file list's columns: the size, the type and the date as wide as
+// their heading and their texts, the name the rest of the list's width (no
+// less than its heading; a longer name is shortened in the middle). Fitted
+// again as the rows come (the folder is read in the background), when their
+// texts arrive and when the list changes its width, until the person sizes
+// a column.
+class ColumnWidths : public QObject {
 public:
-    explicit HeadingWidths(QHeaderView *header) : QObject(header) { header->installEventFilter(this); }
+    explicit ColumnWidths(QTreeView *list)
+        : QObject(list), m_list(list), m_header(list->header()), m_viewport(list->viewport())
+    {
+        QHeaderView *header = list->header();
+        header->setStretchLastSection(false);
+        header->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
+        connect(header, &QHeaderView::sectionResized, this, [this] {
+            if (!m_fitting)
+                m_personSized = true;
+        });
+        connect(list->model(), &QAbstractItemModel::rowsInserted, this, &ColumnWidths::fitSoon);
+        connect(list->model(), &QAbstractItemModel::dataChanged, this, &ColumnWidths::fitSoon);
+        connect(list->model(), &QAbstractItemModel::layoutChanged, this, &ColumnWidths::fitSoon);
+        connect(list->model(), &QAbstractItemModel::modelReset, this, &ColumnWidths::fitSoon);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show) {
-            auto *header = static_cast<QHeaderView *>(watched);
-            for (int column = 0; column < header->count(); ++column)
-                header->resizeSection(column, std::max(header->sectionSize(column), header->sectionSizeHint(column)));
-            header->removeEventFilter(this);
-            deleteLater();
+        // Shown (its style and font are the theme's only then), or another width.
+        if ((event->type() == QEvent::Show && watched == m_header)
+            || (event->type() == QEvent::Resize && watched == m_viewport))
+            fit();
+        return false;
+    }
+
+private:
+    void fitSoon()
+    {
+        if (m_due)
+            return;
+        m_due = true;
+        QTimer::singleShot(0, this, [this] {
+            m_due = false;
+            fit();
+        });
+    }
+
+    void fit()
+    {
+        QHeaderView *header = m_list->header();
+        if (m_personSized || !m_list->isVisible())
+            return;
+        m_fitting = true;
+        int others = 0;
+        for (int column = 1; column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            // sizeHintForColumn is public in the view's base only.
+            const int texts = static_cast<const QAbstractItemView *>(m_list)->sizeHintForColumn(column);
+            const int width = std::max(header->sectionSizeHint(column), texts);
+            header->resizeSection(column, width);
+            others += width;
+        }
+        header->resizeSection(0, std::max(header->sectionSizeHint(0), m_list->viewport()->width() - others));
+        m_fitting = false;
+    }
+
+    QTreeView *m_list;
+    QWidget *m_header;
+    QWidget *m_viewport;
+    bool m_fitting = false;
+    bool m_personSized = false;
+    bool m_due = false;
+};
+
+// The side panel (the computer, the home folder) as wide as its entries,
+// taken from the list beside it, once it shows.
+class SideWidth : public QObject {
+public:
+    SideWidth(QAbstractItemView *side, QSplitter *splitter) : QObject(side), m_side(side), m_splitter(splitter)
+    {
+        side->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || watched != m_side)
+            return false;
+        // Its entries, its frame and a bar it shows.
+        const int wanted = m_side->sizeHintForColumn(0) + m_side->width() - m_side->viewport()->width() + kEntryRoom;
+        QList<int> sizes = m_splitter->sizes();
+        const int at = m_splitter->indexOf(m_side);
+        if (at >= 0 && at + 1 < sizes.size() && sizes.at(at) < wanted) {
+            sizes[at + 1] -= wanted - sizes.at(at);
+            sizes[at] = wanted;
+            m_splitter->setSizes(sizes);
         }
         return false;
     }
+
+private:
+    // Beside the widest entry, so its last letter is not at the edge.
+    static constexpr int kEntryRoom = 8;
+    QAbstractItemView *m_side;
+    QSplitter *m_splitter;
 };
 } // namespace
 
@@ -68,10 +158,14 @@ void ready(QFileDialog &dialog)
     // application's dialog rule keeps it inside the window.
     const QSize size = roomySize.boundedTo(room * 0.9).expandedTo(dialog.minimumSizeHint());
     dialog.resize(size);
-    // The list's columns start as wide as their headings ("Tamanho" and
-    // "Data de modificação" whole).
+    // The list's columns as wide as their texts, the name's the rest; the
+    // side panel's entries whole.
     if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
-        new HeadingWidths(list->header());
+        new ColumnWidths(list);
+    auto *side = dialog.findChild<QAbstractItemView *>(QStringLiteral("sidebar"));
+    auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter"));
+    if (side && splitter)
+        new SideWidth(side, splitter);
 }
 
 } // namespace FileDialogs

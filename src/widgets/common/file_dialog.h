@@ -13,9 +13,10 @@ class QFileDialog;
 //
 // Readied with ready(), it is localized and also opens large enough to read
 // its path and the columns of its list: most of the application's window
-// (of the screen without one), at most `roomySize`, each column of the list
-// at least as wide as its heading. Like every dialog, it stays inside the
-// window (DialogPlace).
+// (of the screen without one), at most `roomySize`. The size, type and date
+// columns are as wide as their heading and their texts, the name takes the
+// rest of the list's width, and the side panel shows its entries whole.
+// Like every dialog, it stays inside the window (DialogPlace).
 //
 //     QFileDialog dialog(this, QStringLiteral("Salvar PDF"));
 //     FileDialogs::ready(dialog);

@@ -3,6 +3,7 @@
 #include "platform/glyphs.h"
 #include "widgets/theme/theme.h"
 
+#include "widgets/common/floating_room.h"
 #include "widgets/common/snack_bar.h"
 
 #include <QChildEvent>
@@ -27,6 +28,9 @@ FloatingAddButton::FloatingAddButton(QWidget *host, const QString &tooltip) : QT
         watchSibling(child);
     place();
     raise();
+    FloatingRoom::keep(this, host);
+    // A message never covers it.
+    SnackBar::keepAbove(this);
 }
 
 void FloatingAddButton::watchSibling(QObject *child)

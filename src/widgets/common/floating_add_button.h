@@ -6,7 +6,9 @@
 // the bottom-right corner of a host widget, 16 px from its edges; it
 // follows the host's size and stays above the host's other children, also
 // when one of them is raised later (a stacked widget showing another page),
-// so it is always drawn and always takes the press.
+// so it is always drawn and always takes the press. The host's lists under
+// it end with room for it (FloatingRoom): scrolled to their end, their last
+// row stands clear of it.
 //
 //     auto *add = new FloatingAddButton(body, QStringLiteral("Adicionar Cargo"));
 //     connect(add, &QToolButton::clicked, this, [this] { showRoleDialog(); });

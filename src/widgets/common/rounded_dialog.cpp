@@ -187,3 +187,42 @@ void RoundedDialog::cutCorners()
     path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
     setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
+
+DialogScrollArea::DialogScrollArea(QWidget *content, QWidget *parent) : QScrollArea(parent)
+{
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidget(content);
+    // After setWidget, which gives the content a background of its own.
+    Theme::makeTransparent(this);
+}
+
+int DialogScrollArea::heightForWidth(int width) const
+{
+    const QWidget *content = widget();
+    if (!content)
+        return 0;
+    const int inner = width - 2 * frameWidth();
+    const int wanted = content->hasHeightForWidth() ? content->heightForWidth(inner) : content->sizeHint().height();
+    return wanted + 2 * frameWidth();
+}
+
+QSize DialogScrollArea::sizeHint() const
+{
+    const QWidget *content = widget();
+    const QSize wanted = content ? content->sizeHint() : QSize();
+    return {wanted.width() + 2 * frameWidth(), heightForWidth(wanted.width() + 2 * frameWidth())};
+}
+
+// Shorter than its content where the window is: it scrolls.
+QSize DialogScrollArea::minimumSizeHint() const { return {100, 80}; }
+
+bool DialogScrollArea::eventFilter(QObject *watched, QEvent *event)
+{
+    // The content asks for another size: so does the scrolling part, which
+    // its layout (and the dialog after it) hears of.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+}

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QPointer>
+#include <QScrollArea>
 
 class QFrame;
 
@@ -65,4 +66,25 @@ private:
     int m_radius = 12;
     QColor m_surfaceColor = Qt::white;
     bool m_translucent = false;
+};
+
+// The part of a dialog that scrolls (a form's fields): as tall as its
+// content wants at its width, and it says so again whenever the content
+// changes (validation texts come and go, a list arrives). The dialog, sized
+// by its layout, grows with it up to its room and only then scrolls.
+// Frameless, transparent, never sideways.
+//
+//     auto *fields = new QWidget;   // the form's column
+//     layout->addWidget(new DialogScrollArea(fields), 1);
+class DialogScrollArea : public QScrollArea {
+public:
+    explicit DialogScrollArea(QWidget *content, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
 
 namespace {
@@ -257,22 +258,29 @@ void SnackBar::land()
         Qt::QueuedConnection);
 }
 
-int SnackBar::bottomLimit(const QRect &span) const
+int SnackBar::barLimit(const QRect &span) const
 {
-    int limit = m_host->height() - kMargin;
-    // Only the bars of the window the message is over: a dialog's, while it
-    // floats above one.
+    int limit = std::numeric_limits<int>::max();
+    // The bars of the window the message is over (a dialog's, while it
+    // floats above one), and those of the window below that the dialog
+    // leaves in sight (a floating button beside it).
     const QWidget *over = m_dialog ? m_dialog.data() : m_host.data();
+    const QRect dialog = m_dialog ? QRect(m_host->mapFromGlobal(m_dialog->frameGeometry().topLeft()),
+                                          m_dialog->frameGeometry().size())
+                                  : QRect();
     for (const QPointer<QWidget> &bar : std::as_const(bottomBars())) {
-        if (!bar || !bar->isVisible() || bar->window() != over)
+        if (!bar || !bar->isVisible())
             continue;
         const QRect area(m_host->mapFromGlobal(bar->mapToGlobal(QPoint(0, 0))), bar->size());
-        if (area.right() < span.left() || area.left() > span.right() || area.top() >= limit + kMargin)
+        const bool inSight = bar->window() == over || (m_dialog && bar->window() == m_host && !dialog.intersects(area));
+        if (!inSight || area.right() < span.left() || area.left() > span.right() || area.bottom() < span.top())
             continue;
         limit = std::min(limit, area.top() - kAboveBar);
     }
     return limit;
 }
+
+int SnackBar::bottomLimit(const QRect &span) const { return std::min(m_host->height() - kMargin, barLimit(span)); }
 
 void SnackBar::keepRoomIn(QWidget *dialog, int height)
 {
@@ -300,14 +308,15 @@ QRect SnackBar::clearOf(const QRect &spot) const
     if (!spot.intersects(dialog))
         return spot;
     const QRect window = m_host->rect().adjusted(kSnackEdge, kSnackEdge, -kSnackEdge, -kSnackEdge);
-    // Below the dialog, then above it.
+    // Below the dialog, then above it; neither over a bar kept clear.
+    const auto fits = [&](const QRect &r) { return window.contains(r) && r.bottom() < barLimit(r); };
     QRect below = spot;
     below.moveTop(dialog.bottom() + 1 + kAboveBar);
-    if (window.contains(below))
+    if (fits(below))
         return below;
     QRect above = spot;
     above.moveBottom(dialog.top() - 1 - kAboveBar);
-    if (window.contains(above))
+    if (fits(above))
         return above;
     // Beside it, at the usual height, narrower where it must.
     const int right = window.right() - dialog.right() - kAboveBar;
@@ -318,7 +327,9 @@ QRect SnackBar::clearOf(const QRect &spot) const
         const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
         const int x = right >= left ? dialog.right() + 1 + kAboveBar + (room - width) / 2
                                     : window.left() + (room - width) / 2;
-        const int bottom = std::min(spot.bottom(), window.bottom());
+        // At the usual height, above a bar kept clear there.
+        const int bars = barLimit(QRect(x, 0, width, m_host->height())) - 1;
+        const int bottom = std::min({spot.bottom(), window.bottom(), bars});
         return {x, std::max(window.top(), bottom - height + 1), width, height};
     }
     // The dialog leaves no such room.

@@ -27,9 +27,10 @@ class QTimer;
 // closes, the message goes on above the next dialog down, or in the window,
 // for the rest of its time.
 //
-// A page's controls at its bottom (page buttons, a message field) stay free
-// to use: a widget handed to keepAbove() is never covered while it is
-// shown; the message stands just above it instead.
+// A page's controls at its bottom (page buttons, a message field, a
+// floating add button) stay free to use: a widget handed to keepAbove() is
+// never covered while it is shown; the message stands just above it
+// instead, also beside a dialog that leaves it in sight.
 //
 //     SnackBar::keepAbove(pager);
 class SnackBar : public QFrame {
@@ -79,6 +80,9 @@ private:
     // The lowest the message's bottom may reach in the host's coordinates:
     // above the window's margin and above every bar kept clear.
     int bottomLimit(const QRect &span) const;
+    // The same for the bars kept clear alone (that `span` reaches across,
+    // from its top down).
+    int barLimit(const QRect &span) const;
 
     QPointer<QWidget> m_host;
     QPointer<QWidget> m_dialog;   // the modal dialog floated above, while it is open

@@ -1,6 +1,8 @@
 #include "widgets/common/speed_dial.h"
 #include "widgets/common/hover_button.h"
 #include "widgets/behaviour/focus_mark.h"
+#include "widgets/common/floating_room.h"
+#include "widgets/common/snack_bar.h"
 #include "widgets/theme/theme.h"
 
 #include <QAbstractButton>
@@ -15,6 +17,8 @@
 namespace {
 
 constexpr int kShadowPad = 4;      // room around a circle for its shadow
+// Where the circle lies inside its button: the shadow falls below it.
+constexpr QMargins kCircleInButton(kShadowPad, kShadowPad - 1, kShadowPad, kShadowPad + 1);
 constexpr int kRowGap = 12;        // between two action buttons
 constexpr int kLabelGap = 12;      // between a label chip and its button
 constexpr int kIconSize = 24;
@@ -60,8 +64,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFixedSize(buttonSize + 2 * kShadowPad, buttonSize + 2 * kShadowPad);
         // The ring goes round the circle, inside the room kept for the shadow.
-        FocusMark::setShape(this, FocusMark::round,
-                            QMargins(kShadowPad, kShadowPad - 1, kShadowPad, kShadowPad + 1));
+        FocusMark::setShape(this, FocusMark::round, kCircleInButton);
     }
 
     void setTurn(qreal degrees)
@@ -177,6 +180,11 @@ SpeedDial::SpeedDial(QWidget *host)
     host->installEventFilter(this);
     hide();
     place();
+    // The host's lists end with room for the button (not for the unfolded
+    // actions, which dim them).
+    FloatingRoom::keep(m_main, host, kCircleInButton);
+    // A message never covers it.
+    SnackBar::keepAbove(m_main);
 }
 
 QAbstractButton *SpeedDial::mainButton() const { return m_main; }

@@ -45,7 +45,8 @@ struct SpeedDialAction {
 //     });
 //     dial->setActions({});                                    // no button at all
 //
-// The host needs no layout room: the dial floats above its other children.
+// The host needs no layout room: the dial floats above its other children,
+// and the host's lists end with room for its button (FloatingRoom).
 class SpeedDial : public QWidget {
     Q_OBJECT
 public:

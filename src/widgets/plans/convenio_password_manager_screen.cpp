@@ -12,6 +12,7 @@
 #include "widgets/common/choice_field.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/dialog_runner.h"
+#include "widgets/common/floating_add_button.h"
 #include "widgets/common/load_state_view.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/plans/switch_button.h"
@@ -34,8 +35,6 @@
 
 namespace {
 
-constexpr int kFabSize = 56;
-constexpr int kFabMargin = 16;
 constexpr int kListWidth = 900;
 
 QToolButton *cardButton(const IconFont::Glyph &glyph, const QColor &color, const QString &tooltip,
@@ -94,19 +93,8 @@ ConvenioPasswordManagerScreen::ConvenioPasswordManagerScreen(UserProfileProvider
     m_body->setObjectName(QStringLiteral("passwordsBody"));
     layout->addWidget(m_body, 1);
 
-    m_add = new QToolButton(m_body);
+    m_add = new FloatingAddButton(m_body, QStringLiteral("Adicionar Senha"));
     m_add->setObjectName(QStringLiteral("addPassword"));
-    m_add->setToolTip(QStringLiteral("Adicionar Senha"));
-    m_add->setAccessibleName(QStringLiteral("Adicionar Senha"));
-    IconFont::setIcon(m_add, Glyphs::add, Qt::white, 26);
-    m_add->setFixedSize(kFabSize, kFabSize);
-    m_add->setCursor(Qt::PointingHandCursor);
-    m_add->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: none; border-radius: %2px; }"
-                                        " QToolButton:hover { background-color: #CC0511; }"
-                                        " QToolButton:pressed { background-color: #B00410; }")
-                             .arg(Theme::brandRed.name())
-                             .arg(kFabSize / 2));
-    Theme::addShadow(m_add, 8, QColor(0, 0, 0, 70), QPointF(0, 3), kFabSize / 2);
     connect(m_add, &QToolButton::clicked, this, [this] { showAddEditPasswordDialog(); });
 
     connect(m_controller, &ConvenioPasswordManagerController::changed, this, &ConvenioPasswordManagerScreen::draw);
@@ -115,18 +103,6 @@ ConvenioPasswordManagerScreen::ConvenioPasswordManagerScreen(UserProfileProvider
     draw();
     // The profile is read and the list loaded once the screen has been drawn.
     QTimer::singleShot(0, m_controller, &ConvenioPasswordManagerController::start);
-}
-
-void ConvenioPasswordManagerScreen::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placeAddButton();
-}
-
-void ConvenioPasswordManagerScreen::placeAddButton()
-{
-    m_add->move(m_body->width() - kFabSize - kFabMargin, m_body->height() - kFabSize - kFabMargin);
-    m_add->raise();
 }
 
 void ConvenioPasswordManagerScreen::draw()
@@ -142,8 +118,6 @@ void ConvenioPasswordManagerScreen::draw()
         fillList();
         m_body->showContent();
     }
-    // Above the page just shown.
-    placeAddButton();
 }
 
 void ConvenioPasswordManagerScreen::buildList()
@@ -156,8 +130,7 @@ void ConvenioPasswordManagerScreen::buildList()
     Theme::makeTransparent(m_scroll);
     auto *page = new QWidget;
     auto *centre = new QHBoxLayout(page);
-    // Room at the bottom so the floating button never hides the last card.
-    centre->setContentsMargins(16, 16, 16, 16 + kFabSize + kFabMargin);
+    centre->setContentsMargins(16, 16, 16, 16);
     auto *listBox = new QWidget;
     listBox->setMaximumWidth(kListWidth);
     m_list = Layouts::column(listBox, {0, 0, 0, 0}, 12);

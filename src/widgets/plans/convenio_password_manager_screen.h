@@ -48,15 +48,11 @@ public:
     // stays until the answer.
     void showDeleteConfirmationDialog(const ConvenioPassword &login);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void draw();
     void buildList();
     void fillList();
     QWidget *buildCard(const ConvenioPassword &login);
-    void placeAddButton();
 
     UserProfileProvider *m_profiles;
     ConvenioPasswordManagerController *m_controller;

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -29,18 +28,6 @@ namespace {
 
 const QString kRequiredText = QStringLiteral("Campo obrigatório");
 const QString kSwapDateFormat = QStringLiteral("dd/MM/yyyy");
-
-// A scroll area as tall as its content wants, so the dialog grows with the
-// form and scrolls only when the window is too short for it.
-class FormScrollArea : public QScrollArea {
-public:
-    QSize sizeHint() const override
-    {
-        const QSize content = widget() ? widget()->sizeHint() : QSize();
-        return content + QSize(2 * frameWidth(), 2 * frameWidth());
-    }
-    QSize minimumSizeHint() const override { return {100, 80}; }
-};
 
 // Each doctor once, in list order (a record given twice is offered once).
 QList<Medico> distinct(const QList<Medico> &doctors)
@@ -133,13 +120,7 @@ AddShiftChangeDialog::AddShiftChangeDialog(ShiftChangeRecordsController *records
     fields->addWidget(m_time);
     fields->addWidget(m_from);
     fields->addWidget(m_to);
-    auto *scroll = new FormScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(form);
-    Theme::makeTransparent(scroll);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(new DialogScrollArea(form), 1);
 
     auto *actions = new FlowLayout(8, 8, Qt::AlignRight);
     actions->setContentsMargins(0, 8, 0, 0);

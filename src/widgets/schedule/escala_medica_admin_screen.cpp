@@ -122,8 +122,7 @@ void EscalaMedicaAdminScreen::buildEditor(QVBoxLayout *layout)
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("escalaAdminPage"));
     auto *pageLayout = new QVBoxLayout(page);
-    // Room at the bottom so the floating button never hides the last row.
-    pageLayout->setContentsMargins(16, 16, 16, 16 + 56 + 16);
+    pageLayout->setContentsMargins(16, 16, 16, 16);
     pageLayout->setSpacing(0);
 
     auto heading = [](const QString &content) {

@@ -56,10 +56,9 @@ const QList<Glyph> kNavIcons{
     Glyphs::info,   // info
 };
 
-// Around the sections; below them, while the add button shows, its height
-// and its margins.
+// Around the sections (below them, while the add button shows, the page
+// ends with room for it: FloatingRoom).
 constexpr int kPageMargin = 24;
-constexpr int kAddButtonRoom = SpeedDial::buttonSize + 2 * SpeedDial::margin;
 // How long no reply comes before the opening's loads count as over.
 constexpr int kOpeningQuietMs = 200;
 
@@ -578,12 +577,6 @@ void DashboardScreen::updateAddButton()
         return;
     m_addActionsFor = wanted;
     m_addActionLabels = labels;
-    // While the button shows, the page ends with room for it below the
-    // section, so that scrolled to its end the button covers none of the
-    // section's controls.
-    const QMargins margins = m_contentLayout->contentsMargins();
-    m_contentLayout->setContentsMargins(margins.left(), margins.top(), margins.right(),
-                                        offered.isEmpty() ? kPageMargin : kAddButtonRoom);
     QList<SpeedDialAction> actions;
     for (const SectionAction &action : std::as_const(offered)) {
         // An entry does nothing once its section has gone.

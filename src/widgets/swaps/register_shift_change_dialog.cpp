@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -25,13 +24,6 @@ const QString kLoadError = QStringLiteral("Erro ao carregar médicos.");
 const QString kChooseSubstitute = QStringLiteral("Por favor, selecione o médico substituto.");
 
 enum FieldPage { LoadingPage, ErrorPage, FieldPage };
-
-// As tall as its content wants; scrolls only when the window is too short.
-class ContentScrollArea : public QScrollArea {
-public:
-    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QSize(); }
-    QSize minimumSizeHint() const override { return {100, 80}; }
-};
 
 } // namespace
 
@@ -84,13 +76,7 @@ RegisterShiftChangeDialog::RegisterShiftChangeDialog(QString outgoingDoctor, QSt
     m_field->setCurrentIndex(LoadingPage);
     column->addWidget(m_field);
 
-    auto *scroll = new ContentScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    Theme::makeTransparent(scroll);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(new DialogScrollArea(content), 1);
 
     auto *actions = new FlowLayout(8, 8, Qt::AlignRight);
     actions->setContentsMargins(0, 8, 0, 0);

@@ -7,6 +7,7 @@
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/dialog_runner.h"
+#include "widgets/common/floating_add_button.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
 #include "widgets/common/load_state_view.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr int kAddSize = 56;
-constexpr int kAddMargin = 16;
 
 } // namespace
 
@@ -71,23 +71,9 @@ KanbanScreen::KanbanScreen(QWidget *parent) : QWidget(parent), m_board(new Kanba
     m_body->addContent(m_columns);
     layout->addWidget(m_body, 1);
 
-    m_add = new QPushButton(this);
+    m_add = new FloatingAddButton(this, QStringLiteral("Nova Tarefa"));
     m_add->setObjectName(QStringLiteral("newTask"));
-    m_add->setToolTip(QStringLiteral("Nova Tarefa"));
-    m_add->setAccessibleName(m_add->toolTip());
-    m_add->setCursor(Qt::PointingHandCursor);
-    m_add->setFixedSize(kAddSize, kAddSize);
-    IconFont::setIcon(m_add, Glyphs::add, Qt::white, 28);
-    m_add->setStyleSheet(QStringLiteral("QPushButton#newTask { background: %1; border: none; border-radius: %2px; "
-                                        "padding: 0; min-width: 0; min-height: 0; }"
-                                        "QPushButton#newTask:hover { background: %3; }")
-                             .arg(Theme::brandRed.name())
-                             .arg(kAddSize / 2)
-                             .arg(Theme::brandRed.darker(110).name()));
-    Theme::addShadow(m_add, 12, QColor(0, 0, 0, 80), QPointF(0, 3), kAddSize / 2);
-    FocusMark::setShape(m_add, FocusMark::round);
-    connect(m_add, &QPushButton::clicked, this, &KanbanScreen::showCreateTaskDialog);
-    placeAddButton();
+    connect(m_add, &QToolButton::clicked, this, &KanbanScreen::showCreateTaskDialog);
 
     connect(m_board, &KanbanController::changed, this, &KanbanScreen::redraw);
     connect(m_board, &KanbanController::feedback, this, [this](const Feedback &message) {
@@ -107,18 +93,6 @@ KanbanBoard::Column *KanbanScreen::column(KanbanStatus status) const
             return column;
     }
     return nullptr;
-}
-
-void KanbanScreen::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placeAddButton();
-}
-
-void KanbanScreen::placeAddButton()
-{
-    m_add->move(width() - kAddMargin - kAddSize, height() - kAddMargin - kAddSize);
-    m_add->raise();
 }
 
 SectionState *KanbanScreen::state() const { return m_body->state(); }

@@ -6,7 +6,6 @@
 #include <QWidget>
 
 class KanbanController;
-class QPushButton;
 class LoadStateView;
 class QToolButton;
 class SectionState;
@@ -32,10 +31,7 @@ public:
     KanbanBoard::Column *column(KanbanStatus status) const;
     SectionState *state() const;
     QToolButton *archiveScreenButton() const { return m_openArchive; }
-    QPushButton *addButton() const { return m_add; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
+    QToolButton *addButton() const { return m_add; }
 
 private:
     void redraw();
@@ -48,12 +44,11 @@ private:
     void confirmDelete(const KanbanTask &task);
     void confirmArchive();
     QCoro::Task<> navigateToArchivedScreen();
-    void placeAddButton();
 
     KanbanController *m_board;
     QToolButton *m_openArchive = nullptr;
     LoadStateView *m_body = nullptr;
     QWidget *m_columns = nullptr;
     QList<KanbanBoard::Column *> m_columnList;
-    QPushButton *m_add = nullptr;
+    QToolButton *m_add = nullptr;
 };
