@@ -4,6 +4,8 @@
 #include "widgets/behaviour/dialog_scrim.h"
 #include "widgets/behaviour/focus_keeper.h"
 #include "widgets/behaviour/focus_mark.h"
+#include "widgets/behaviour/form_enter.h"
+#include "widgets/behaviour/opening_focus.h"
 #include "widgets/behaviour/wheel_guard.h"
 #include "widgets/behaviour/whole_rows.h"
 
@@ -17,6 +19,8 @@ void install()
     FocusMark::install();
     DialogPlace::install();
     FocusKeeper::install();
+    OpeningFocus::install();
+    FormEnter::install();
 }
 
 } // namespace Behaviour

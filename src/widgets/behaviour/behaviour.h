@@ -8,7 +8,10 @@
 // - DialogScrim: the window under a modal dialog is dimmed;
 // - FocusMark: the ring shows the keyboard's focus, and only it;
 // - DialogPlace: every dialog lies inside its application window;
-// - FocusKeeper: a closing dialog gives the keyboard back.
+// - FocusKeeper: a closing dialog gives the keyboard back;
+// - OpeningFocus: an opening dialog or page has the keyboard in its first
+//   field;
+// - FormEnter: Enter in a form of several fields sends nothing.
 // Later calls do nothing.
 namespace Behaviour {
 void install();
