@@ -72,7 +72,8 @@ void AuthWrapper::follow()
     m_stack->setCurrentWidget(next);
     // The new screen opens as a pushed one does: the keyboard in its first
     // field (the sign-in form's, once it is built). The first one opens with
-    // this wrapper, when the navigator shows it.
-    if (parentWidget())
+    // this wrapper, when the navigator shows it; a wrapper taken off the
+    // navigator opens nothing.
+    if (parentWidget() && Navigator::isMounted(this))
         OpeningFocus::open(next);
 }

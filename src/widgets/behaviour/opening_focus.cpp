@@ -257,7 +257,8 @@ void install()
 
 void open(QWidget *page)
 {
-    if (!page)
+    // A page already taken away (hidden) opens nothing.
+    if (!page || page->isHidden())
         return;
     if (Opener *o = opener()) {
         o->open(page);
