@@ -511,44 +511,53 @@ private Q_SLOTS:
         }
     }
 
-    // Without a field the first control takes the keyboard, never one that
-    // leaves (a page's back arrow, as the form's close button): a space there
-    // would close it.
-    void withoutAFieldTheFirstControlButNeverTheClose_data()
+    // A dialog without a field opens on its first control, never on one
+    // that leaves (see also the form frame's close button below): a space
+    // there would close it.
+    void aQuestionOpensOnItsFirstAnswer()
     {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("question") << "question";
-        QTest::newRow("page with a back arrow") << "page";
+        QPointer<AppAlertDialog> question = AppAlertDialog::confirmation(
+            QStringLiteral("Excluir?"), QStringLiteral("Excluir a tarefa?"), QStringLiteral("Excluir"), Theme::brandRed,
+            m_signedIn.app.get());
+        opened(question.data());
+        QVERIFY(becomesActive(question));
+        QTRY_COMPARE(QApplication::focusWidget(), question->findChild<QPushButton *>(QStringLiteral("cancel")));
+        question->reject();
+        QTRY_VERIFY(!question);
     }
-    void withoutAFieldTheFirstControlButNeverTheClose()
+
+    // A page opens in its first field written in, past the drop-down that
+    // filters it (the arrows there would change what it shows); without
+    // such a field the page itself holds the keyboard, where a space
+    // presses nothing, never its back arrow or its first button.
+    void aPageOpensInItsFieldWrittenInOrOnItself_data()
     {
-        QFETCH(QString, kind);
-        QWidget *window = m_signedIn.app.get();
-        QPointer<QWidget> shown;
-        QWidget *first = nullptr;
-        if (kind == u"question") {
-            auto *question = AppAlertDialog::confirmation(QStringLiteral("Excluir?"), QStringLiteral("Excluir a tarefa?"),
-                                                          QStringLiteral("Excluir"), Theme::brandRed, window);
-            first = question->findChild<QPushButton *>(QStringLiteral("cancel"));
-            shown = opened(question);
-        } else {
-            auto *page = new QWidget;
-            auto *bar = new AppBar(QStringLiteral("bar"), QStringLiteral("Tarefas"), AppBar::brand());
-            bar->addBackButton(page);
-            first = bar->addAction(Glyphs::refresh, QStringLiteral("Atualizar"));
-            (new QVBoxLayout(page))->addWidget(bar);
-            m_signedIn.app->navigator()->push(page);
-            shown = page;
-        }
-        auto *dialog = qobject_cast<QDialog *>(shown.data());
-        QVERIFY(becomesActive(dialog ? static_cast<QWidget *>(dialog) : window));
-        QTRY_COMPARE(QApplication::focusWidget(), first);
-        if (dialog) {
-            dialog->reject();
-            QTRY_VERIFY(!shown);
-        } else {
-            m_signedIn.app->navigator()->pop();
-        }
+        QTest::addColumn<bool>("search");
+        QTest::newRow("a filter, then a search") << true;
+        QTest::newRow("buttons only") << false;
+    }
+    void aPageOpensInItsFieldWrittenInOrOnItself()
+    {
+        QFETCH(bool, search);
+        auto *page = new QWidget;
+        auto *column = new QVBoxLayout(page);
+        auto *bar = new AppBar(QStringLiteral("bar"), QStringLiteral("Tarefas"), AppBar::brand());
+        bar->addBackButton(page);
+        bar->addAction(Glyphs::refresh, QStringLiteral("Atualizar"));
+        column->addWidget(bar);
+        auto *filter = new QComboBox;
+        filter->addItems({QStringLiteral("Todos"), QStringLiteral("Recepção")});
+        column->addWidget(filter);
+        auto *find = new QLineEdit;
+        column->addWidget(find);
+        filter->setVisible(search);
+        find->setVisible(search);
+        m_signedIn.app->navigator()->push(page);
+        QTRY_COMPARE(QApplication::focusWidget(), search ? static_cast<QWidget *>(find) : page);
+        type(QStringLiteral(" "));
+        QCOMPARE(filter->currentIndex(), 0);
+        QCOMPARE(m_signedIn.app->navigator()->top(), page);
+        m_signedIn.app->navigator()->pop();
     }
 
     // Enter in a form of several fields sends nothing, from a field or from

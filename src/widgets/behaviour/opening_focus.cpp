@@ -18,8 +18,9 @@ namespace {
 const char *const kField = "openingFocusField";
 const char *const kLeaving = "openingFocusLeaving";
 const char *const kPreferEmpty = "openingFocusPreferEmpty";
+const char *const kOnItself = "openingFocusOnItself";
 
-bool takesTab(const QWidget *w) { return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy(); }
+bool isTabStop(const QWidget *w) { return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy(); }
 
 // The Tab stops inside `within` (itself excluded when it is the window), in
 // the window's Tab order.
@@ -28,7 +29,7 @@ QList<QWidget *> stopsIn(QWidget *within)
     QList<QWidget *> stops;
     QWidget *window = within->window();
     for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
-        if ((w == within || within->isAncestorOf(w)) && takesTab(w) && w->isVisibleTo(window) && w->isEnabled())
+        if ((w == within || within->isAncestorOf(w)) && isTabStop(w) && w->isVisibleTo(window) && w->isEnabled())
             stops.append(w);
     }
     return stops;
@@ -43,8 +44,20 @@ bool holdsControls(const QWidget *w)
         return false;
     const QList<QWidget *> inside = area->widget()->findChildren<QWidget *>();
     return std::any_of(inside.begin(), inside.end(), [area](const QWidget *c) {
-        return takesTab(c) && c->isVisibleTo(area->window()) && c->isEnabled();
+        return isTabStop(c) && c->isVisibleTo(area->window()) && c->isEnabled();
     });
+}
+
+// A field the person writes in: a line or a text box, not read-only.
+bool takesWriting(const QWidget *w)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(w))
+        return !edit->isReadOnly();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+        return !plain->isReadOnly();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(w))
+        return !rich->isReadOnly();
+    return false;
 }
 
 bool isEmptyField(const QWidget *w)
@@ -207,7 +220,7 @@ private:
                 return;
             QWidget *target = OpeningFocus::choose(container);
             if (!target || !OpeningFocus::isField(target))
-                return;
+                return;   // no field yet: the keyboard stays where it is
             if (target != container->window()->focusWidget())
                 give(target);
             entry.placed = target;
@@ -277,6 +290,8 @@ void setField(QWidget *control) { control->setProperty(kField, true); }
 
 void preferEmptyField(QWidget *form) { form->setProperty(kPreferEmpty, true); }
 
+void openOnItself(QWidget *page) { page->setProperty(kOnItself, true); }
+
 bool isField(const QWidget *widget)
 {
     if (const QVariant marked = widget->property(kField); marked.isValid())
@@ -293,24 +308,31 @@ bool isField(const QWidget *widget)
 
 QWidget *choose(QWidget *within)
 {
-    if (!within)
+    if (!within || within->property(kOnItself).toBool())
         return nullptr;
+    // A page's drop-downs and pickers filter what it shows (a department, a
+    // month): the arrows there would change it. A page opens in a field
+    // written in (its search, its form), or on itself.
+    const bool page = !within->isWindow();
+    const auto counts = [page](const QWidget *w) { return page ? takesWriting(w) : isField(w); };
     const QList<QWidget *> stops = stopsIn(within);
     for (QWidget *stop : stops) {
-        if (!isField(stop))
+        if (!counts(stop))
             continue;
         // The form it lies in may want its first empty field instead.
         for (QWidget *form = stop->parentWidget(); form && form != within->parentWidget(); form = form->parentWidget()) {
             if (!form->property(kPreferEmpty).toBool())
                 continue;
             for (QWidget *other : stops) {
-                if (form->isAncestorOf(other) && isField(other) && isEmptyField(other))
+                if (form->isAncestorOf(other) && counts(other) && isEmptyField(other))
                     return other;
             }
             break;
         }
         return stop;
     }
+    if (page)
+        return nullptr;
     for (QWidget *stop : stops) {
         if (!stop->property(kLeaving).toBool() && !holdsControls(stop))
             return stop;

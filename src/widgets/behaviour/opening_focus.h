@@ -10,11 +10,16 @@ class QWidget;
 //   a picker), so what the person types at once lands there. A field filled
 //   in for editing gets the caret at its end and its text is not selected:
 //   the first key goes on from the text instead of replacing it.
-// - Without a field, the first control in the Tab order; never a control
-//   that leaves (the header's close button, a back arrow: a space there
-//   would close and lose what was typed), and never a page that scrolls
-//   while it holds controls. Without any control, the dialog or page itself
-//   holds it.
+// - Without a field, a dialog's first control in the Tab order; never a
+//   control that leaves (the header's close button: a space there would
+//   close and lose what was typed), and never a page that scrolls while it
+//   holds controls. Without any control, the dialog itself holds it.
+// - A page (a full-window screen) opens in its first field written in (its
+//   search, its form's first field); its drop-downs and pickers filter what
+//   it shows, and the arrows there would change it. Without such a field
+//   the page itself holds the keyboard, as a browser's new page does: a
+//   space presses nothing (a switch, "Iniciar"), the first Tab goes to its
+//   first control.
 // - Fields that arrive later (a list loaded, a form built when shown) take
 //   it while nothing else holds it: while it is still where the rule put it
 //   and the person has pressed no key or button since, or while it is
@@ -29,6 +34,7 @@ class QWidget;
 //     OpeningFocus::setLeaving(closeButton);    // a frame's close button or back arrow
 //     OpeningFocus::setField(pickerBox);        // a control that holds a value
 //     OpeningFocus::preferEmptyField(form);     // the sign-in: the password under a remembered e-mail
+//     OpeningFocus::openOnItself(dashboard);    // a page whose fields are its sections' own
 namespace OpeningFocus {
 
 // Installs the filter on the application once; later calls do nothing.
@@ -51,11 +57,17 @@ void setField(QWidget *control);
 // when every field is filled, the first field.
 void preferEmptyField(QWidget *form);
 
+// `page` opens with the keyboard on itself whatever fields it holds: the
+// dashboard, whose fields belong to its sections (a chart's filter, the
+// assistant's question), none of them the page's first.
+void openOnItself(QWidget *page);
+
 // Whether `widget` is a field: an input control, or a control set as one.
 bool isField(const QWidget *widget);
 
-// The control the rule gives the keyboard to within `within` (a dialog, a
-// page): null when it holds no control.
+// The control the rule gives the keyboard to within `within` (a dialog, or
+// a page when `within` is no window): null when the dialog holds no
+// control, or the page no field written in.
 QWidget *choose(QWidget *within);
 
 } // namespace OpeningFocus
