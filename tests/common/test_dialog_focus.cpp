@@ -33,6 +33,7 @@
 #include "widgets/doctors/add_medico_dialog.h"
 #include "widgets/home/add_aviso_dialog.h"
 #include "widgets/home/add_edit_event_dialog.h"
+#include "widgets/home/view_event_details_dialog.h"
 #include "widgets/hr/rh_forms.h"
 #include "widgets/info_items/add_edit_info_dialog.h"
 #include "widgets/information/add_edit_unidade_dialog.h"
@@ -512,18 +513,41 @@ private Q_SLOTS:
     }
 
     // A dialog without a field opens on its first control, never on one
-    // that leaves (see also the form frame's close button below): a space
-    // there would close it.
-    void aQuestionOpensOnItsFirstAnswer()
+    // that leaves (see also the form frame's close button above) or that
+    // deletes at once: a space there would close it, or delete.
+    void aDialogWithoutAFieldOpensOnItsFirstSafeControl_data()
     {
-        QPointer<AppAlertDialog> question = AppAlertDialog::confirmation(
-            QStringLiteral("Excluir?"), QStringLiteral("Excluir a tarefa?"), QStringLiteral("Excluir"), Theme::brandRed,
-            m_signedIn.app.get());
-        opened(question.data());
-        QVERIFY(becomesActive(question));
-        QTRY_COMPARE(QApplication::focusWidget(), question->findChild<QPushButton *>(QStringLiteral("cancel")));
-        question->reject();
-        QTRY_VERIFY(!question);
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("question") << "question";
+        QTest::newRow("event with a deletion that asks nothing") << "event";
+    }
+    void aDialogWithoutAFieldOpensOnItsFirstSafeControl()
+    {
+        QFETCH(QString, kind);
+        QWidget *window = m_signedIn.app.get();
+        QPointer<QDialog> dialog;
+        QWidget *first = nullptr;
+        int deleted = 0;
+        if (kind == u"question") {
+            dialog = AppAlertDialog::confirmation(QStringLiteral("Excluir?"), QStringLiteral("Excluir a tarefa?"),
+                                                  QStringLiteral("Excluir"), Theme::brandRed, window);
+            first = dialog->findChild<QPushButton *>(QStringLiteral("cancel"));
+        } else {
+            CalendarEvent event;
+            event.id = 3;
+            event.title = QStringLiteral("Reunião");
+            event.eventDate = QDate(2025, 6, 9);
+            event.color = Theme::brandRed;
+            auto *details = new ViewEventDetailsDialog(event, [] {}, [&deleted] { ++deleted; }, true, window);
+            first = details->editButton();
+            dialog = details;
+        }
+        opened(dialog.data());
+        QVERIFY(becomesActive(dialog));
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+        QCOMPARE(deleted, 0);
+        dialog->reject();
+        QTRY_VERIFY(!dialog);
     }
 
     // A page opens in its first field written in, past the drop-down that

@@ -16,7 +16,7 @@
 namespace {
 
 const char *const kField = "openingFocusField";
-const char *const kLeaving = "openingFocusLeaving";
+const char *const kNeverFirst = "openingFocusNeverFirst";
 const char *const kPreferEmpty = "openingFocusPreferEmpty";
 const char *const kOnItself = "openingFocusOnItself";
 
@@ -284,7 +284,7 @@ void open(QWidget *page)
         page->setFocus(Qt::OtherFocusReason);
 }
 
-void setLeaving(QWidget *control) { control->setProperty(kLeaving, true); }
+void setNeverFirst(QWidget *control) { control->setProperty(kNeverFirst, true); }
 
 void setField(QWidget *control) { control->setProperty(kField, true); }
 
@@ -334,7 +334,7 @@ QWidget *choose(QWidget *within)
     if (page)
         return nullptr;
     for (QWidget *stop : stops) {
-        if (!stop->property(kLeaving).toBool() && !holdsControls(stop))
+        if (!stop->property(kNeverFirst).toBool() && !holdsControls(stop))
             return stop;
     }
     return nullptr;

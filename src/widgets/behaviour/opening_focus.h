@@ -12,8 +12,9 @@ class QWidget;
 //   the first key goes on from the text instead of replacing it.
 // - Without a field, a dialog's first control in the Tab order; never a
 //   control that leaves (the header's close button: a space there would
-//   close and lose what was typed), and never a page that scrolls while it
-//   holds controls. Without any control, the dialog itself holds it.
+//   close and lose what was typed) or whose press cannot be undone, and
+//   never a page that scrolls while it holds controls. Without any control,
+//   the dialog itself holds it.
 // - A page (a full-window screen) opens in its first field written in (its
 //   search, its form's first field); its drop-downs and pickers filter what
 //   it shows, and the arrows there would change it. Without such a field
@@ -31,7 +32,7 @@ class QWidget;
 //
 //     OpeningFocus::install();                  // once, by Behaviour::install
 //     OpeningFocus::open(screen);               // the navigator, a new screen on top
-//     OpeningFocus::setLeaving(closeButton);    // a frame's close button or back arrow
+//     OpeningFocus::setNeverFirst(closeButton); // a frame's close button or back arrow
 //     OpeningFocus::setField(pickerBox);        // a control that holds a value
 //     OpeningFocus::preferEmptyField(form);     // the sign-in: the password under a remembered e-mail
 //     OpeningFocus::openOnItself(dashboard);    // a page whose fields are its sections' own
@@ -44,9 +45,10 @@ void install();
 // rule says, and fields that arrive later in it take it as in a dialog.
 void open(QWidget *page);
 
-// A control that closes or leaves its dialog or page: never given the
-// keyboard on opening.
-void setLeaving(QWidget *control);
+// A control never given the keyboard on opening: one that closes or leaves
+// its dialog or page (a close button, a back arrow), or one whose press
+// cannot be undone (a deletion that asks nothing more).
+void setNeverFirst(QWidget *control);
 
 // A control that holds a value the person chooses (a box that opens a
 // checklist, a button that stands for a date or a time) counts as a field.

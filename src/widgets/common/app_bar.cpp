@@ -85,7 +85,7 @@ QToolButton *AppBar::addLeadingButton(const IconFont::Glyph &glyph, const QStrin
     QToolButton *button = makeButton(glyph, tooltip);
     m_row->insertWidget(m_leading++, button);
     // Back or close: the screen never opens with the keyboard there.
-    OpeningFocus::setLeaving(button);
+    OpeningFocus::setNeverFirst(button);
     return button;
 }
 

@@ -115,7 +115,7 @@ ExpandableDetailsDialog::ExpandableDetailsDialog(QWidget *parent)
     m_closeButton = headerButton(Glyphs::close, QStringLiteral("Fechar"));
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
     connect(m_closeButton, &QToolButton::clicked, this, &QDialog::reject);
-    OpeningFocus::setLeaving(m_closeButton);
+    OpeningFocus::setNeverFirst(m_closeButton);
     m_actions->addWidget(m_fullScreenButton);
     m_actions->addWidget(m_closeButton);
     m_header->raise();

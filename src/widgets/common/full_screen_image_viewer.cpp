@@ -45,7 +45,7 @@ FullScreenImageViewer::FullScreenImageViewer(const QString &address, QWidget *pa
       m_close(barButton(Glyphs::close, QStringLiteral("Fechar")))
 {
     setObjectName(QStringLiteral("fullScreenImageViewer"));
-    OpeningFocus::setLeaving(m_close);
+    OpeningFocus::setNeverFirst(m_close);
     auto *column = Layouts::column(this, {kWindowMargin, kWindowMargin, kWindowMargin, kWindowMargin}, 8);
     column->addWidget(m_view, 1);
 

@@ -55,7 +55,7 @@ StandardDialog::StandardDialog(const QString &title, QWidget *content, const QLi
                                           " QToolButton:pressed { background: rgba(0,0,0,36); }"));
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
     // A space there would close the form and lose what was typed.
-    OpeningFocus::setLeaving(m_close);
+    OpeningFocus::setNeverFirst(m_close);
     headerRow->addWidget(m_close, 0, Qt::AlignVCenter);
     layout->addWidget(m_header);
 

@@ -49,7 +49,7 @@ QToolButton *makeCloseButton(const QColor &color, QWidget *parent)
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(IconFont::icon(Glyphs::close, color, 24));
     button->setIconSize({24, 24});
-    OpeningFocus::setLeaving(button);
+    OpeningFocus::setNeverFirst(button);
     return button;
 }
 
@@ -147,7 +147,7 @@ PinnedNoticesCarouselDialog::PinnedNoticesCarouselDialog(QList<Notice> notices, 
         auto *bar = new AppBar(QStringLiteral("pinnedNoticesBar"), QStringLiteral("Avisos Importantes"), look);
         m_close = bar->addAction(Glyphs::close, QStringLiteral("Fechar"));
         m_close->setObjectName(QStringLiteral("closeButton"));
-        OpeningFocus::setLeaving(m_close);
+        OpeningFocus::setNeverFirst(m_close);
         layout->addWidget(bar);
         layout->addWidget(buildMobileVerticalList(), 1);
         delete timer;

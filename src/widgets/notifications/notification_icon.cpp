@@ -43,7 +43,7 @@ public:
         close->setAutoRaise(true);
         close->setCursor(Qt::PointingHandCursor);
         connect(close, &QToolButton::clicked, this, &QDialog::reject);
-        OpeningFocus::setLeaving(close);
+        OpeningFocus::setNeverFirst(close);
         row->addWidget(close);
         layout->addLayout(row);
         content->setParent(surface());
