@@ -426,6 +426,17 @@ private Q_SLOTS:
         QVERIFY(m_signedIn.start(SignedIn::profile(QStringLiteral("admin")), QSize(1600, 1000)));
     }
 
+    // A case that failed halfway leaves nothing open for the next.
+    void cleanup()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
+                dialog->reject();
+        }
+        while (m_signedIn.app->navigator()->depth() > 1)
+            m_signedIn.app->navigator()->pop();
+    }
+
     void formsOpenInTheirFirstField_data()
     {
         QTest::addColumn<int>("form");
