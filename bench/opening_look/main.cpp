@@ -91,6 +91,7 @@ struct Shooter {
         const QString path = look.folder() + QLatin1Char('/') + size + QLatin1Char('_') + name + QStringLiteral(".png");
         shot.save(path);
         std::printf("%s\n", qPrintable(path));
+        std::fflush(stdout);
     }
 };
 
@@ -105,6 +106,7 @@ void typedAtOnce(const Shooter &shoot, NetworkWatch &network, const QString &nam
     QTest::qWait(400);
     std::printf("%s\n  opened on: %s\n  after \"a\": %s\n", qPrintable(name), qPrintable(before),
                 qPrintable(describe(QApplication::focusWidget())));
+    std::fflush(stdout);
     shoot(name);
 }
 
@@ -203,6 +205,7 @@ int main(int argc, char **argv)
             QTest::qWait(400);
             std::printf("10_nova_tarefa_enter\n  sent %d, open %d, title \"%s\"\n", sent, guard && guard->isVisible(),
                         qPrintable(guard ? task->titleField()->text() : QString()));
+            std::fflush(stdout);
             shoot(QStringLiteral("10_nova_tarefa_enter"));
             closeDialog(guard);
         }
@@ -223,6 +226,7 @@ int main(int argc, char **argv)
             QTest::qWait(400);
             std::printf("11_troca_intervalo\n  break start after Delete: %s\n",
                         form->time(ShiftSwapDialog::Slot::OldBreakStart) ? "kept" : "emptied");
+            std::fflush(stdout);
             shoot(QStringLiteral("12_troca_intervalo_apagado"));
             closeDialog(guard);
         }
