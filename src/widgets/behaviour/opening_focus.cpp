@@ -123,7 +123,9 @@ public:
     void open(QWidget *container)
     {
         QWidget *window = container->window();
-        m_opened.removeIf([window](const Opened &entry) { return !entry.container || entry.container->window() == window; });
+        // One opening at a time per window: the page shown last.
+        m_opened.removeIf(
+            [window](const Opened &entry) { return !entry.container || entry.container->window() == window; });
         QWidget *target = OpeningFocus::choose(container);
         if (target)
             give(target);
@@ -142,7 +144,8 @@ protected:
             break;
         case QEvent::Hide:
             if (watched->isWidgetType() && !event->spontaneous())
-                m_opened.removeIf([watched](const Opened &entry) { return !entry.container || entry.container == watched; });
+                m_opened.removeIf(
+                    [watched](const Opened &entry) { return !entry.container || entry.container == watched; });
             break;
         case QEvent::EnabledChange:
             if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isEnabled())
@@ -320,7 +323,8 @@ QWidget *choose(QWidget *within)
         if (!counts(stop))
             continue;
         // The form it lies in may want its first empty field instead.
-        for (QWidget *form = stop->parentWidget(); form && form != within->parentWidget(); form = form->parentWidget()) {
+        QWidget *outside = within->parentWidget();
+        for (QWidget *form = stop->parentWidget(); form && form != outside; form = form->parentWidget()) {
             if (!form->property(kPreferEmpty).toBool())
                 continue;
             for (QWidget *other : stops) {
