@@ -1,6 +1,7 @@
 #include "app/auth_wrapper.h"
 
 #include "app/routes.h"
+#include "widgets/behaviour/opening_focus.h"
 #include "widgets/common/navigator.h"
 #include "providers/holder_registry.h"
 #include "providers/user_profile_provider.h"
@@ -69,4 +70,10 @@ void AuthWrapper::follow()
     m_current = next;
     m_stack->addWidget(next);
     m_stack->setCurrentWidget(next);
+    // The new screen opens as a pushed one does: the keyboard in its first
+    // field (the sign-in form's, once it is built). The first one opens with
+    // this wrapper, when the navigator shows it; a wrapper taken off the
+    // navigator opens nothing.
+    if (parentWidget() && Navigator::isMounted(this))
+        OpeningFocus::open(next);
 }

@@ -1,20 +1,31 @@
 // Where the keyboard is around dialogs, for a person who works with it
-// alone. Every form on the standard frame opens with the focus in its first
-// field, so what is typed at once lands there (a space too: it never
-// presses the header's close button). A dialog that closes gives the
-// keyboard back to the control that opened it, to the dialog below it, or
-// to the window's first control when the opener is gone. A window activated
-// while a dialog holds it hands the activation on to that dialog.
+// alone. Every dialog, sheet and page opens with the focus in its first
+// field, whatever it is built on, so what is typed at once lands there (a
+// space too: it never presses the header's close button); a field filled in
+// for editing keeps its text, with the caret at its end. Enter in a form of
+// several fields sends nothing; a form of one field sends. A dialog that
+// closes gives the keyboard back to the control that opened it, to the
+// dialog below it, or to the window's first control when the opener is
+// gone. A window activated while a dialog holds it hands the activation on
+// to that dialog.
 
 #include "app/app_setup.h"
 #include "support/keyboard.h"
+#include "support/medico_records.h"
 #include "support/signed_in.h"
 
 #include "controllers/doctors/medico_details_controller.h"
 #include "controllers/swaps/shift_swap_form_controller.h"
 #include "models/plans/convenio_password.h"
+#include "models/procedures/procedimentos.h"
+#include "platform/glyphs.h"
 #include "models/vacations/vacation_model.h"
 #include "providers/calendar_provider.h"
+#include "widgets/behaviour/opening_focus.h"
+#include "widgets/common/app_alert_dialog.h"
+#include "widgets/common/app_bar.h"
+#include "widgets/common/choice_field.h"
+#include "widgets/common/expandable_details_dialog.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/full_screen_image_viewer.h"
 #include "widgets/common/standard_dialog.h"
@@ -22,6 +33,7 @@
 #include "widgets/doctors/add_medico_dialog.h"
 #include "widgets/home/add_aviso_dialog.h"
 #include "widgets/home/add_edit_event_dialog.h"
+#include "widgets/home/view_event_details_dialog.h"
 #include "widgets/hr/rh_forms.h"
 #include "widgets/info_items/add_edit_info_dialog.h"
 #include "widgets/information/add_edit_unidade_dialog.h"
@@ -36,17 +48,26 @@
 #include "widgets/procedures/add_edit_procedimento_dialog.h"
 #include "widgets/ranking/add_score_dialog.h"
 #include "widgets/schedule/add_edit_shift_dialog.h"
+#include "widgets/schedule/add_shift_change_dialog.h"
 #include "widgets/schedule/batch_add_shift_dialog.h"
+#include "widgets/schedule/multi_select_field.h"
+#include "widgets/shell/cadastro_form_card.h"
+#include "widgets/shell/cadastro_screen.h"
+#include "widgets/shell/my_profile_screen.h"
 #include "widgets/swaps/shift_swap_dialog.h"
+#include "widgets/tasks/kanban_dialogs.h"
 #include "widgets/theme/theme.h"
 #include "widgets/vacations/add_vacation_dialog.h"
 #include "widgets/vacations/edit_vacation_dates_dialog.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -138,14 +159,18 @@ const QList<Form> &forms()
     return list;
 }
 
-// The first control of `content` as a person reads the form: top to bottom,
-// then left to right, among those Tab can reach.
+// The first field of `content` as a person reads the form: top to bottom,
+// then left to right, among the controls Tab can reach that take what is
+// typed or chosen (its buttons and switches, and the page that scrolls
+// around the fields, are no fields).
 QWidget *readFirst(QWidget *content)
 {
     QWidget *first = nullptr;
     QPoint firstAt;
     for (QWidget *w : content->findChildren<QWidget *>()) {
         if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || w->focusProxy() || !w->isVisible() || !w->isEnabled())
+            continue;
+        if (qobject_cast<QScrollArea *>(w) || (qobject_cast<QAbstractButton *>(w) && !OpeningFocus::isField(w)))
             continue;
         const QPoint at = w->mapTo(content->window(), QPoint(0, 0));
         if (!first || at.y() < firstAt.y() || (at.y() == firstAt.y() && at.x() < firstAt.x())) {
@@ -219,6 +244,169 @@ void show(QDialog *dialog, QWidget *context, bool pressOutsideCloses)
         dialog->open();
 }
 
+
+// A dialog or page of each kind, opened over the signed-in window as the
+// application opens it; the field it must open in; and, for a field filled
+// in for editing, the text it holds (null: a field nothing is typed into,
+// as a date a picker fills).
+struct Opening {
+    const char *name;
+    std::function<QWidget *(SignedInWindow &)> open;
+    std::function<QWidget *(QWidget *)> first;
+    QString filled;
+};
+
+template<typename Dialog>
+Dialog *opened(Dialog *dialog)
+{
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
+}
+
+DetailItem textItem()
+{
+    DetailItem item;
+    item.id = 4;
+    item.type = QStringLiteral("text");
+    item.title = QStringLiteral("Preparo");
+    item.content = QStringLiteral("Jejum de 8 horas");
+    return item;
+}
+
+const QList<Opening> &openings()
+{
+    static const QList<Opening> list = {
+        {"rounded dialog: Adicionar Troca",
+         [](SignedInWindow &w) {
+             return opened(new AddShiftChangeDialog(nullptr, MedicoRecords::doctors(3), std::nullopt, w.app.get()));
+         },
+         [](QWidget *d) { return static_cast<AddShiftChangeDialog *>(d)->dateField()->lineEdit(); }, QString()},
+        {"form frame, a field in a scrolling area: Adicionar Plantões em Lote",
+         [](SignedInWindow &w) {
+             return opened(new BatchAddShiftDialog(MedicoRecords::doctors(3), {}, [](const Json &) {}, w.app.get()));
+         },
+         [](QWidget *d) { return static_cast<QWidget *>(static_cast<BatchAddShiftDialog *>(d)->doctorsField()->box()); },
+         QString()},
+        {"sheet: Alterar Senha", [](SignedInWindow &w) { return opened(new PasswordSheet(w.app.get())); },
+         [](QWidget *d) { return static_cast<PasswordSheet *>(d)->currentField()->lineEdit(); }, u""_qs},
+        {"form frame, the first field after a load: Agendar Férias",
+         [](SignedInWindow &w) { return opened(new AddVacationDialog(w.app.get())); },
+         [](QWidget *d) { return static_cast<QWidget *>(static_cast<AddVacationDialog *>(d)->employeeField()->comboBox()); },
+         QString()},
+        {"form frame, edited: Editar Informação",
+         [](SignedInWindow &w) {
+             return opened(new AddEditItemDialog(
+                 textItem(), QStringLiteral("1"), QStringLiteral("procedimentos-gerais"),
+                 [](QString, QString, QString, int) -> QCoro::Task<std::optional<DetailItem>> { co_return std::nullopt; },
+                 w.app.get()));
+         },
+         [](QWidget *d) { return static_cast<AddEditItemDialog *>(d)->titleField()->lineEdit(); }, u"Preparo"_qs},
+        {"form frame, edited: Editar Médico",
+         [](SignedInWindow &w) {
+             return opened(new AddMedicoDialog(MedicoRecords::doctor(5, QStringLiteral("João Silva")), {}, w.app.get()));
+         },
+         [](QWidget *d) { return static_cast<AddMedicoDialog *>(d)->nomeField()->lineEdit(); }, u"João Silva"_qs},
+        {"alert dialog, edited: Editar Tarefa",
+         [](SignedInWindow &w) {
+             return opened(new KanbanTaskDialog(QStringLiteral("Editar Tarefa"), QStringLiteral("Ligar"),
+                                                QStringLiteral("Para a Unimed"), w.app.get()));
+         },
+         [](QWidget *d) { return static_cast<KanbanTaskDialog *>(d)->titleField()->lineEdit(); }, u"Ligar"_qs},
+        {"plain dialog, a button before the field",
+         [](SignedInWindow &w) {
+             auto *dialog = new QDialog(w.app.get());
+             auto *column = new QVBoxLayout(dialog);
+             column->addWidget(new QPushButton(QStringLiteral("Ajuda")));
+             column->addWidget(new QLineEdit(QStringLiteral("Recepção")));
+             return opened(dialog);
+         },
+         [](QWidget *d) { return static_cast<QWidget *>(d->findChild<QLineEdit *>()); }, u"Recepção"_qs},
+        {"details dialog, its header's buttons before the field",
+         [](SignedInWindow &w) {
+             auto *dialog = new ExpandableDetailsDialog(w.app.get());
+             dialog->setTitle(QStringLiteral("Dra. Ana"));
+             dialog->body()->addWidget(new QLineEdit);
+             return opened(dialog);
+         },
+         [](QWidget *d) { return static_cast<QWidget *>(d->findChild<QLineEdit *>()); }, u""_qs},
+        {"page: Criar Conta",
+         [](SignedInWindow &w) {
+             auto *screen = new CadastroScreen;
+             w.app->navigator()->push(screen);
+             return screen;
+         },
+         [](QWidget *p) { return static_cast<CadastroScreen *>(p)->form()->nameField()->lineEdit(); }, u""_qs},
+    };
+    return list;
+}
+
+// A form that asks for one thing, with a default button, as the password
+// reset does; `second` adds a second field after it: "text" or "choice".
+AppAlertDialog *askingForm(QWidget *parent, const QString &second, int &sent)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->addWidget(new TextField(QStringLiteral("Email ou CPF")));
+    if (second == u"text")
+        column->addWidget(new TextField(QStringLiteral("Telefone")));
+    else if (second == u"choice")
+        column->addWidget(new ChoiceField(QStringLiteral("Unidade")));
+    if (auto *choice = content->findChild<ChoiceField *>())
+        choice->setChoices({{QStringLiteral("Centro"), QStringLiteral("1")}, {QStringLiteral("Sul"), QStringLiteral("2")}});
+    auto *send = new QPushButton(QStringLiteral("Enviar"));
+    send->setDefault(true);
+    auto *dialog = new AppAlertDialog(QStringLiteral("Redefinir Senha"), QString(), content,
+                                      {AppAlertDialog::textButton(QStringLiteral("Cancelar")), send}, parent);
+    QObject::connect(send, &QPushButton::clicked, dialog, [&sent] { ++sent; });
+    return dialog;
+}
+
+// A form, where Enter is pressed in it, and whether that sends it.
+struct EnterCase {
+    const char *name;
+    std::function<QDialog *(QWidget *parent, int &sent)> make;
+    std::function<QWidget *(QDialog *)> where;
+    bool sends;
+};
+
+const QList<EnterCase> &enterCases()
+{
+    static const QList<EnterCase> list = {
+        {"one field", [](QWidget *p, int &sent) { return askingForm(p, {}, sent); },
+         [](QDialog *d) { return static_cast<QWidget *>(d->findChild<QLineEdit *>()); }, true},
+        {"two fields", [](QWidget *p, int &sent) { return askingForm(p, u"text"_qs, sent); },
+         [](QDialog *d) { return static_cast<QWidget *>(d->findChild<QLineEdit *>()); }, false},
+        {"a field and a drop-down, Enter in the drop-down",
+         [](QWidget *p, int &sent) { return askingForm(p, u"choice"_qs, sent); },
+         [](QDialog *d) { return static_cast<QWidget *>(d->findChild<QComboBox *>()); }, false},
+        {"Nova Tarefa",
+         [](QWidget *p, int &sent) {
+             auto *dialog = new KanbanTaskDialog(QStringLiteral("Nova Tarefa"), QString(), QString(), p);
+             QObject::connect(dialog, &KanbanTaskDialog::submitted, dialog, [&sent] { ++sent; });
+             return dialog;
+         },
+         [](QDialog *d) { return static_cast<QWidget *>(static_cast<KanbanTaskDialog *>(d)->titleField()->lineEdit()); },
+         false},
+        {"Alterar Senha",
+         [](QWidget *p, int &sent) {
+             auto *sheet = new PasswordSheet(p);
+             QObject::connect(sheet, &PasswordSheet::submitted, sheet, [&sent] { ++sent; });
+             return sheet;
+         },
+         [](QDialog *d) { return static_cast<QWidget *>(static_cast<PasswordSheet *>(d)->confirmationField()->lineEdit()); },
+         false},
+        {"payslip",
+         [](QWidget *p, int &sent) {
+             auto *dialog = new PayslipDialog(p);
+             QObject::connect(dialog, &QDialog::accepted, dialog, [&sent] { ++sent; });
+             return dialog;
+         },
+         [](QDialog *d) { return static_cast<QWidget *>(static_cast<PayslipDialog *>(d)->yearField()->lineEdit()); }, false},
+    };
+    return list;
+}
+
 } // namespace
 
 class DialogFocusTest : public QObject {
@@ -236,6 +424,17 @@ private Q_SLOTS:
         m_signedIn.backend.on("GET", QStringLiteral("/api/convenios"),
                               FakeReply::json(200, R"([{"id":"unimed","name":"Unimed"}])"));
         QVERIFY(m_signedIn.start(SignedIn::profile(QStringLiteral("admin")), QSize(1600, 1000)));
+    }
+
+    // A case that failed halfway leaves nothing open for the next.
+    void cleanup()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
+                dialog->reject();
+        }
+        while (m_signedIn.app->navigator()->depth() > 1)
+            m_signedIn.app->navigator()->pop();
     }
 
     void formsOpenInTheirFirstField_data()
@@ -271,10 +470,161 @@ private Q_SLOTS:
             QVERIFY2(!button->isDefault() || button == first,
                      qPrintable(button->objectName() + QLatin1Char(' ') + button->text()));
 
-        // The close button is still a Tab stop, right before the first
-        // field.
-        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        // The close button is still a Tab stop: Shift+Tab goes back over
+        // what lies above the first field (a switch, a choice of kind) to it.
+        for (int i = 0; i < 4 && QApplication::focusWidget() != dialog->closeButton(); ++i) {
+            QWidget *from = QApplication::focusWidget();
+            press(Qt::Key_Backtab, Qt::ShiftModifier);
+            QTRY_VERIFY(QApplication::focusWidget() != from && !qobject_cast<QScrollArea *>(QApplication::focusWidget()));
+        }
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog->closeButton()));
+        dialog->reject();
+        QTRY_VERIFY(!dialog);
+    }
+
+
+    // Whatever a dialog, sheet or page is built on, it opens with the
+    // keyboard in its first field: never on the close button or the page
+    // that scrolls, also when the field comes after a button or a load. A
+    // field filled in for editing keeps its text, with the caret at its end
+    // and nothing selected: the first key goes on from the text instead of
+    // replacing it.
+    void everyKindOpensInItsFirstField_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (qsizetype i = 0; i < openings().size(); ++i)
+            QTest::newRow(openings().at(i).name) << int(i);
+    }
+    void everyKindOpensInItsFirstField()
+    {
+        QFETCH(int, kind);
+        const Opening &opening = openings().at(kind);
+        QPointer<QWidget> shown = opening.open(m_signedIn);
+        auto *dialog = qobject_cast<QDialog *>(shown.data());
+        QVERIFY(becomesActive(dialog ? static_cast<QWidget *>(dialog) : m_signedIn.app.get()));
+
+        QWidget *first = nullptr;
+        QTRY_VERIFY((first = opening.first(shown)) && first->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+        if (!opening.filled.isNull()) {
+            auto *edit = qobject_cast<QLineEdit *>(first);
+            QCOMPARE(edit->text(), opening.filled);
+            QVERIFY2(!edit->hasSelectedText(), qPrintable(edit->selectedText()));
+            QCOMPARE(edit->cursorPosition(), opening.filled.size());
+            type(QStringLiteral("a"));
+            QCOMPARE(edit->text(), opening.filled + QLatin1Char('a'));
+        }
+
+        if (dialog) {
+            dialog->reject();
+            QTRY_VERIFY(!shown);
+        } else {
+            m_signedIn.app->navigator()->pop();
+        }
+    }
+
+    // A dialog without a field opens on its first control, never on one
+    // that leaves (see also the form frame's close button above) or that
+    // deletes at once: a space there would close it, or delete.
+    void aDialogWithoutAFieldOpensOnItsFirstSafeControl_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("question") << "question";
+        QTest::newRow("event with a deletion that asks nothing") << "event";
+    }
+    void aDialogWithoutAFieldOpensOnItsFirstSafeControl()
+    {
+        QFETCH(QString, kind);
+        QWidget *window = m_signedIn.app.get();
+        QPointer<QDialog> dialog;
+        QWidget *first = nullptr;
+        int deleted = 0;
+        if (kind == u"question") {
+            dialog = AppAlertDialog::confirmation(QStringLiteral("Excluir?"), QStringLiteral("Excluir a tarefa?"),
+                                                  QStringLiteral("Excluir"), Theme::brandRed, window);
+            first = dialog->findChild<QPushButton *>(QStringLiteral("cancel"));
+        } else {
+            CalendarEvent event;
+            event.id = 3;
+            event.title = QStringLiteral("Reunião");
+            event.eventDate = QDate(2025, 6, 9);
+            event.color = Theme::brandRed;
+            auto *details = new ViewEventDetailsDialog(event, [] {}, [&deleted] { ++deleted; }, true, window);
+            first = details->editButton();
+            dialog = details;
+        }
+        opened(dialog.data());
+        QVERIFY(becomesActive(dialog));
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+        QCOMPARE(deleted, 0);
+        dialog->reject();
+        QTRY_VERIFY(!dialog);
+    }
+
+    // A page opens in its first field written in, past the drop-down that
+    // filters it (the arrows there would change what it shows); without
+    // such a field the page itself holds the keyboard, where a space
+    // presses nothing, never its back arrow or its first button.
+    void aPageOpensInItsFieldWrittenInOrOnItself_data()
+    {
+        QTest::addColumn<bool>("search");
+        QTest::newRow("a filter, then a search") << true;
+        QTest::newRow("buttons only") << false;
+    }
+    void aPageOpensInItsFieldWrittenInOrOnItself()
+    {
+        QFETCH(bool, search);
+        auto *page = new QWidget;
+        auto *column = new QVBoxLayout(page);
+        auto *bar = new AppBar(QStringLiteral("bar"), QStringLiteral("Tarefas"), AppBar::brand());
+        bar->addBackButton(page);
+        bar->addAction(Glyphs::refresh, QStringLiteral("Atualizar"));
+        column->addWidget(bar);
+        auto *filter = new QComboBox;
+        filter->addItems({QStringLiteral("Todos"), QStringLiteral("Recepção")});
+        column->addWidget(filter);
+        auto *find = new QLineEdit;
+        column->addWidget(find);
+        filter->setVisible(search);
+        find->setVisible(search);
+        m_signedIn.app->navigator()->push(page);
+        QTRY_COMPARE(QApplication::focusWidget(), search ? static_cast<QWidget *>(find) : page);
+        type(QStringLiteral(" "));
+        QCOMPARE(filter->currentIndex(), 0);
+        QCOMPARE(m_signedIn.app->navigator()->top(), page);
+        m_signedIn.app->navigator()->pop();
+    }
+
+    // Enter in a form of several fields sends nothing, from a field or from
+    // a drop-down: the person sends it with its button. A form of one field
+    // sends on Enter.
+    void enterSendsOnlyAFormOfOneField_data()
+    {
+        QTest::addColumn<int>("form");
+        for (qsizetype i = 0; i < enterCases().size(); ++i)
+            QTest::newRow(enterCases().at(i).name) << int(i);
+    }
+    void enterSendsOnlyAFormOfOneField()
+    {
+        QFETCH(int, form);
+        const EnterCase &entry = enterCases().at(form);
+        int sent = 0;
+        QPointer<QDialog> dialog = entry.make(m_signedIn.app.get(), sent);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+        QVERIFY(becomesActive(dialog));
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == dialog);
+        // Filled in, as the person would before pressing Enter.
+        for (QLineEdit *line : dialog->findChildren<QLineEdit *>())
+            line->setText(QStringLiteral("2024"));
+
+        QWidget *where = entry.where(dialog);
+        where->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), where);
+        press(Qt::Key_Return);
+        press(Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(sent, entry.sends ? 2 : 0);
+        QVERIFY(dialog);
         dialog->reject();
         QTRY_VERIFY(!dialog);
     }
@@ -310,17 +660,17 @@ private Q_SLOTS:
         QTRY_VERIFY(!dialog);
     }
 
-    // A form without fields keeps the keyboard on the dialog, where a space
-    // presses no button. One that shows its fields once a load is over gives
-    // the first of them the keyboard if it is still on the dialog, not once
-    // the person has moved it.
-    void fieldsThatComeLaterTakeTheKeyboardLeftOnTheDialog_data()
+    // A form without fields opens on its first action, never on its close
+    // button. One that shows its fields once a load is over gives the
+    // first of them the keyboard while it is still where the dialog opened
+    // it, not once the person has moved it.
+    void fieldsThatComeLaterTakeTheKeyboardLeftWhereItOpened_data()
     {
         QTest::addColumn<bool>("moved");
-        QTest::newRow("left on the dialog") << false;
+        QTest::newRow("left where it opened") << false;
         QTest::newRow("moved to the close button") << true;
     }
-    void fieldsThatComeLaterTakeTheKeyboardLeftOnTheDialog()
+    void fieldsThatComeLaterTakeTheKeyboardLeftWhereItOpened()
     {
         QFETCH(bool, moved);
         Desk desk;
@@ -333,9 +683,7 @@ private Q_SLOTS:
         connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
         dialog->open();
         QVERIFY(becomesActive(dialog));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog.data()));
-        press(Qt::Key_Space);
-        QVERIFY(dialog->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ok));
         if (moved) {
             press(Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog->closeButton()));

@@ -1,7 +1,8 @@
 // The keyboard reaches every control and shows where it is: the theme's
 // focus mark drawn around each kind of control when the focus came by Tab,
-// nothing after a mouse click; and the fields that open a picker open it
-// from the keyboard as from the mouse.
+// nothing after a mouse click; the fields that open a picker open it from
+// the keyboard as from the mouse, and an optional one is emptied by Delete
+// or Backspace.
 
 #include "app/app_setup.h"
 #include "support/signed_in.h"
@@ -10,7 +11,9 @@
 #include "platform/glyphs.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/behaviour/picker_opener.h"
+#include "controllers/polls/poll_editor_controller.h"
 #include "widgets/notices/add_notice_dialog.h"
+#include "widgets/polls/add_poll_dialog.h"
 #include "widgets/shell/dashboard_nav_bar.h"
 #include "widgets/swaps/shift_swap_dialog.h"
 #include "widgets/behaviour/focus_mark.h"
@@ -19,6 +22,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -259,6 +263,74 @@ private Q_SLOTS:
         QTest::keyClicks(target, u"x"_qs);
         QCOMPARE(dates + times, 1);
         QCOMPARE(form->oldDateField()->text(), field == u"date" ? u"07/06/2025"_qs : QString());
+    }
+
+    // A field whose value may be left out (a time of the swap request, the
+    // poll's expiry) is emptied by Delete or Backspace while it has the
+    // keyboard, as a line written in is; the picker stays closed and the
+    // rest of the form keeps its values.
+    void anOptionalValueIsEmptiedByDeleteOrBackspace_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("key");
+        for (const char *field : {"swap time", "poll expiry"}) {
+            QTest::addRow("%s, Delete", field) << QString::fromLatin1(field) << int(Qt::Key_Delete);
+            QTest::addRow("%s, Backspace", field) << QString::fromLatin1(field) << int(Qt::Key_Backspace);
+        }
+    }
+    void anOptionalValueIsEmptiedByDeleteOrBackspace()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        SignedInWindow w;
+        QVERIFY(w.start());
+        QDialog *form = nullptr;
+        QWidget *target = nullptr;
+        QWidget *other = nullptr;
+        std::function<bool()> isSet;
+        std::function<bool()> othersKept;
+        ShiftSwapFormController *swap = nullptr;
+        if (field == u"swap time") {
+            swap = new ShiftSwapFormController(w.profiles(), w.app.get());
+            auto *dialog = new ShiftSwapDialog(
+                swap, [](QWidget *, QDate) { return std::optional<QDate>(); },
+                [](QWidget *, QTime, const QString &) { return std::optional<QTime>(); }, w.app.get());
+            swap->setTime(ShiftSwapDialog::Slot::OldBreakStart, QTime(12, 0));
+            swap->setTime(ShiftSwapDialog::Slot::OldBreakEnd, QTime(13, 0));
+            target = dialog->timeBox(ShiftSwapDialog::Slot::OldBreakStart);
+            other = dialog->timeBox(ShiftSwapDialog::Slot::NewBreakStart);
+            isSet = [swap] { return swap->time(ShiftSwapDialog::Slot::OldBreakStart).has_value(); };
+            othersKept = [swap] { return swap->time(ShiftSwapDialog::Slot::OldBreakEnd) == QTime(13, 0); };
+            form = dialog;
+        } else {
+            auto *dialog = new AddPollDialog(w.profiles(), std::nullopt, w.app.get());
+            dialog->editor()->pickExpiryDay(QDate::currentDate().addDays(3));
+            target = dialog->findChild<QWidget *>(QStringLiteral("pollExpiryRow"));
+            other = dialog->findChild<QLineEdit *>();
+            isSet = [dialog] { return dialog->editor()->expiresAt().has_value(); };
+            othersKept = [dialog] { return dialog->editor()->options().size() == PollEditorController::minOptions; };
+            form = dialog;
+        }
+        std::unique_ptr<QDialog> closing(form);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QVERIFY(isSet());
+
+        // Another field's key empties nothing of it.
+        other->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(other->hasFocus());
+        QTest::keyClick(other, Qt::Key(key));
+        QVERIFY(isSet());
+
+        target->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(target->hasFocus());
+        QTest::keyClick(target, Qt::Key(key));
+        QVERIFY(!isSet());
+        QVERIFY(othersKept());
+        QVERIFY(form->isVisible());
+        QCOMPARE(QApplication::activeWindow(), form);
+        if (swap)
+            QCOMPARE(form->findChildren<QLabel *>(QStringLiteral("timeText")).at(2)->text(), u"HH:MM"_qs);
     }
 };
 

@@ -73,7 +73,7 @@ void ShiftSwapFormController::setNewDate(QDate date)
     Q_EMIT changed();
 }
 
-void ShiftSwapFormController::setTime(TimeSlot slot, QTime time)
+void ShiftSwapFormController::setTime(TimeSlot slot, std::optional<QTime> time)
 {
     m_times[slot] = time;
     Q_EMIT changed();

@@ -87,7 +87,8 @@ public:
 
     void setOldDate(QDate date);
     void setNewDate(QDate date);
-    void setTime(TimeSlot slot, QTime time);
+    // No time is required: an absent one empties its box again.
+    void setTime(TimeSlot slot, std::optional<QTime> time);
     // The colleague at that position of users().
     void chooseColleague(int index);
     void setReason(const QString &reason);

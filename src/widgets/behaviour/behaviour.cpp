@@ -6,6 +6,8 @@
 #include "widgets/behaviour/focus_keeper.h"
 #include "widgets/behaviour/focus_mark.h"
 #include "widgets/behaviour/menu_place.h"
+#include "widgets/behaviour/form_enter.h"
+#include "widgets/behaviour/opening_focus.h"
 #include "widgets/behaviour/wheel_guard.h"
 #include "widgets/behaviour/whole_rows.h"
 
@@ -21,6 +23,8 @@ void install()
     ButtonKeys::install();
     DialogPlace::install();
     FocusKeeper::install();
+    OpeningFocus::install();
+    FormEnter::install();
 }
 
 } // namespace Behaviour

@@ -10,7 +10,10 @@
 // - FocusMark: the ring shows the keyboard's focus, and only it;
 // - ButtonKeys: Enter presses the focused button, as space does;
 // - DialogPlace: every dialog lies inside its application window;
-// - FocusKeeper: a closing dialog gives the keyboard back.
+// - FocusKeeper: a closing dialog gives the keyboard back;
+// - OpeningFocus: an opening dialog or page has the keyboard in its first
+//   field;
+// - FormEnter: Enter in a form of several fields sends nothing.
 // Later calls do nothing.
 namespace Behaviour {
 void install();

@@ -1,6 +1,7 @@
 #include "widgets/behaviour/picker_opener.h"
 
 #include "widgets/behaviour/focus_mark.h"
+#include "widgets/behaviour/opening_focus.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -8,7 +9,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-PickerOpener::PickerOpener(QWidget *field, std::function<void()> open) : QObject(field), m_open(std::move(open))
+PickerOpener::PickerOpener(QWidget *field, std::function<void()> open, std::function<void()> clear)
+    : QObject(field), m_open(std::move(open)), m_clear(std::move(clear))
 {
     auto *button = qobject_cast<QAbstractButton *>(field);
     m_button = button != nullptr;
@@ -17,12 +19,13 @@ PickerOpener::PickerOpener(QWidget *field, std::function<void()> open) : QObject
     field->setCursor(Qt::PointingHandCursor);
     if (qobject_cast<QLineEdit *>(field))
         FocusMark::setControl(field);
+    OpeningFocus::setField(field);
     field->installEventFilter(this);
 }
 
-PickerOpener *PickerOpener::attach(QWidget *field, std::function<void()> open)
+PickerOpener *PickerOpener::attach(QWidget *field, std::function<void()> open, std::function<void()> clear)
 {
-    return new PickerOpener(field, std::move(open));
+    return new PickerOpener(field, std::move(open), std::move(clear));
 }
 
 bool PickerOpener::opensPicker(int key, Qt::KeyboardModifiers modifiers)
@@ -41,11 +44,20 @@ bool PickerOpener::opensPicker(int key, Qt::KeyboardModifiers modifiers)
     }
 }
 
+bool PickerOpener::clearsField(int key, Qt::KeyboardModifiers modifiers)
+{
+    return (key == Qt::Key_Delete || key == Qt::Key_Backspace) && (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 bool PickerOpener::eventFilter(QObject *, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
+        if (m_clear && clearsField(key->key(), key->modifiers())) {
+            m_clear();
+            return true;
+        }
         // A button clicks on space by itself.
         if (!opensPicker(key->key(), key->modifiers()) || (m_button && key->key() == Qt::Key_Space))
             return false;
@@ -53,9 +65,11 @@ bool PickerOpener::eventFilter(QObject *, QEvent *event)
         return true;
     }
     case QEvent::ShortcutOverride: {
-        // Enter is the picker's, before any shortcut or default button.
+        // Enter is the picker's, before any shortcut or default button, and
+        // Delete the optional field's.
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (opensPicker(key->key(), key->modifiers()) && !(m_button && key->key() == Qt::Key_Space)) {
+        const bool clears = m_clear && clearsField(key->key(), key->modifiers());
+        if (clears || (opensPicker(key->key(), key->modifiers()) && !(m_button && key->key() == Qt::Key_Space))) {
             event->accept();
             return true;
         }

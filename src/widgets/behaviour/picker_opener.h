@@ -17,19 +17,30 @@ class QWidget;
 //
 // A read-only line edit opened so is a control (FocusMark::setControl): the
 // keyboard focus shows on it as on a button, a mouse click leaves no mark.
+// Such a field is a field of its form (OpeningFocus::setField): a form opens
+// with the keyboard on it when it comes first.
+//
+// A field whose value may be absent (an optional date or time) is given the
+// step that empties it: Delete or Backspace, while it has the keyboard
+// focus, runs it, as they empty a line the person writes in.
+//
+//     PickerOpener::attach(breakStart, [this] { pickTime(); }, [this] { clearTime(); });
 class PickerOpener : public QObject {
 public:
-    static PickerOpener *attach(QWidget *field, std::function<void()> open);
+    static PickerOpener *attach(QWidget *field, std::function<void()> open, std::function<void()> clear = {});
 
     // Whether `key` (with its modifiers) opens a picker.
     static bool opensPicker(int key, Qt::KeyboardModifiers modifiers);
+    // Whether `key` (with its modifiers) empties an optional field.
+    static bool clearsField(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    PickerOpener(QWidget *field, std::function<void()> open);
+    PickerOpener(QWidget *field, std::function<void()> open, std::function<void()> clear);
 
     std::function<void()> m_open;
+    std::function<void()> m_clear;
     bool m_button = false;
 };

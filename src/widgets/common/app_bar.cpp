@@ -4,6 +4,7 @@
 #include "widgets/common/navigator.h"
 #include "widgets/theme/theme.h"
 #include "widgets/common/glyph_label.h"
+#include "widgets/behaviour/opening_focus.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -83,6 +84,8 @@ QToolButton *AppBar::addLeadingButton(const IconFont::Glyph &glyph, const QStrin
 {
     QToolButton *button = makeButton(glyph, tooltip);
     m_row->insertWidget(m_leading++, button);
+    // Back or close: the screen never opens with the keyboard there.
+    OpeningFocus::setNeverFirst(button);
     return button;
 }
 

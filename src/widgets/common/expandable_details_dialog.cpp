@@ -7,6 +7,7 @@
 #include "widgets/common/glyph_label.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
+#include "widgets/behaviour/opening_focus.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -116,6 +117,7 @@ ExpandableDetailsDialog::ExpandableDetailsDialog(QWidget *parent)
     m_closeButton = headerButton(Glyphs::close, QStringLiteral("Fechar"));
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
     connect(m_closeButton, &QToolButton::clicked, this, &QDialog::reject);
+    OpeningFocus::setNeverFirst(m_closeButton);
     m_actions->addWidget(m_fullScreenButton);
     m_actions->addWidget(m_closeButton);
     m_header->raise();

@@ -8,6 +8,7 @@
 #include "widgets/common/zoomable_picture_view.h"
 #include "widgets/theme/layouts.h"
 #include "widgets/common/glyph_label.h"
+#include "widgets/behaviour/opening_focus.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -44,6 +45,7 @@ FullScreenImageViewer::FullScreenImageViewer(const QString &address, QWidget *pa
       m_close(barButton(Glyphs::close, QStringLiteral("Fechar")))
 {
     setObjectName(QStringLiteral("fullScreenImageViewer"));
+    OpeningFocus::setNeverFirst(m_close);
     auto *column = Layouts::column(this, {kWindowMargin, kWindowMargin, kWindowMargin, kWindowMargin}, 8);
     column->addWidget(m_view, 1);
 

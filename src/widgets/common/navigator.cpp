@@ -1,5 +1,7 @@
 #include "widgets/common/navigator.h"
 
+#include "widgets/behaviour/opening_focus.h"
+
 #include <QCoroSignal>
 #include <QLoggingCategory>
 
@@ -56,10 +58,9 @@ Navigator::Entry *Navigator::add(QWidget *screen)
     m_entries.append(entry);
     addWidget(screen);
     setCurrentWidget(screen);
-    // The keyboard leaves the screen below, unless a control of the new one
-    // took it as it showed (the sign-in form's first empty field).
-    if (QWidget *focused = screen->window()->focusWidget(); !focused || !screen->isAncestorOf(focused))
-        screen->setFocus();
+    // The keyboard leaves the screen below for the new one's first field
+    // (the stack would give it to whatever control comes first).
+    OpeningFocus::open(screen);
     Q_EMIT topChanged(screen);
     return entry;
 }

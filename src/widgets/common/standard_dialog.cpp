@@ -1,6 +1,7 @@
 #include "widgets/common/standard_dialog.h"
 
 #include "widgets/behaviour/focus_keeper.h"
+#include "widgets/behaviour/opening_focus.h"
 #include "widgets/theme/theme.h"
 #include "widgets/common/flow_layout.h"
 #include "widgets/common/icons.h"
@@ -53,6 +54,8 @@ StandardDialog::StandardDialog(const QString &title, QWidget *content, const QLi
                                           " QToolButton:hover { background: rgba(0,0,0,18); }"
                                           " QToolButton:pressed { background: rgba(0,0,0,36); }"));
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
+    // A space there would close the form and lose what was typed.
+    OpeningFocus::setNeverFirst(m_close);
     headerRow->addWidget(m_close, 0, Qt::AlignVCenter);
     layout->addWidget(m_header);
 
@@ -105,20 +108,13 @@ void StandardDialog::setVisible(bool visible)
             }
         }
     }
+    // The Tab order is whole before the dialog shows: where the keyboard
+    // lands when it opens follows it.
+    if (visible)
+        arrangeTabOrder();
     RoundedDialog::setVisible(visible);
     for (QPushButton *button : std::as_const(autoDefaults))
         button->setAutoDefault(true);
-}
-
-void StandardDialog::showEvent(QShowEvent *event)
-{
-    RoundedDialog::showEvent(event);
-    // Before the window is activated: activation gives the focus to the
-    // window's focus widget, and without one to the first control in the Tab
-    // order, which is the header's close button.
-    if (QWidget *focused = focusWidget(); focused && focused != this && !m_content->isAncestorOf(focused))
-        setFocus(Qt::OtherFocusReason);
-    arrangeKeyboard();
 }
 
 bool StandardDialog::eventFilter(QObject *watched, QEvent *event)
@@ -129,13 +125,13 @@ bool StandardDialog::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, this, [this] {
             m_arrangeDue = false;
             if (isVisible())
-                arrangeKeyboard();
+                arrangeTabOrder();
         });
     }
     return RoundedDialog::eventFilter(watched, event);
 }
 
-void StandardDialog::arrangeKeyboard()
+void StandardDialog::arrangeTabOrder()
 {
     // Fields a subclass or a load adds join the Tab order after the actions,
     // which were in the dialog first: the actions go after the content's
@@ -147,14 +143,6 @@ void StandardDialog::arrangeKeyboard()
     }
     if (last && m_actionBar)
         FocusKeeper::placeInTabOrderAfter(last, m_actionBar);
-
-    QWidget *focused = focusWidget();
-    if (focused && focused != this)
-        return;
-    if (QWidget *first = FocusKeeper::firstControl(m_content))
-        first->setFocus(Qt::OtherFocusReason);
-    else if (!focused)
-        setFocus(Qt::OtherFocusReason);
 }
 
 int StandardDialog::preferredHeight(int width) const

@@ -23,15 +23,14 @@ class QToolButton;
 // The close button rejects the dialog. `framed` is kept for the callers that
 // give it; every caller gives true, the only frame there is.
 //
-// The keyboard: the form opens with it in its first field (the content's
-// first control that Tab visits), unless the dialog put it inside the
-// content itself; a content without any control leaves it on the dialog, and
-// fields that arrive later (after a load) take it while it is still there.
-// Neither the close button nor an action takes it by default, so what the
+// The keyboard: the form opens with it in its first field, as every dialog
+// does (OpeningFocus); the close button never takes it first, so what the
 // person types at once lands in the form and a space never closes it. Tab
 // visits the controls in their visual order: the content, the actions, the
-// close button, round again; the scrolling body is no stop of its own.
-// Enter in a field presses no button; a focused button takes Enter and space.
+// close button, round again; the scrolling body is no stop of its own. No
+// button is the default one: Enter in a field presses none, and in a form
+// of several fields sends nothing (FormEnter); a focused button takes Enter
+// and space.
 class StandardDialog : public RoundedDialog {
     Q_OBJECT
 public:
@@ -48,14 +47,12 @@ public:
     void setVisible(bool visible) override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     int preferredHeight(int width) const override;
 
 private:
-    // The actions after the content in the Tab order, and the first field
-    // focused while nothing else is.
-    void arrangeKeyboard();
+    // The actions after the content in the Tab order.
+    void arrangeTabOrder();
 
     QLabel *m_title;
     QWidget *m_content;

@@ -156,6 +156,13 @@ QString TextField::text() const { return m_edit->text(); }
 
 void TextField::setText(const QString &text) { m_edit->setText(text); }
 
+void TextField::setLabel(const QString &label)
+{
+    m_label = label;
+    m_edit->setAccessibleName(label);
+    m_box->update();
+}
+
 void TextField::setHint(const QString &hint)
 {
     m_hint = hint;

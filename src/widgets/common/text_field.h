@@ -35,6 +35,9 @@ public:
     QString text() const;
     void setText(const QString &text);
     QString label() const { return m_label; }
+    // Another label for the same field (what it asks for follows a choice
+    // elsewhere in the form); the text, the focus and the Tab order stay.
+    void setLabel(const QString &label);
     void setHint(const QString &hint);
 
     // Hides the text (password). With a toggle, an eye button at the end

@@ -47,7 +47,6 @@ TimePickerDialog::TimePickerDialog(QTime initial, const QString &helpText, QWidg
 
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    m_edit->setFocus();
 }
 
 std::optional<QTime> TimePickerDialog::pick(QWidget *parent, QTime initial, const QString &helpText)

@@ -84,8 +84,6 @@ AddAvisoDialog::AddAvisoDialog(Frame frame, UserProfileProvider *profiles, QWidg
     FormDialogFrame::styleButtons(m_cancel, QStringLiteral("cancelButton"), m_add, QStringLiteral("addButton"));
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_add, &QPushButton::clicked, this, &AddAvisoDialog::submit);
-    connect(m_title, &TextField::submitted, this, &AddAvisoDialog::submit);
-    connect(m_subtitle, &TextField::submitted, this, &AddAvisoDialog::submit);
 
     connect(m_controller, &AddAvisoController::noticesChanged, this, &AddAvisoDialog::showNotices);
     connect(m_controller, &AddAvisoController::savingChanged, this, &AddAvisoDialog::showSaving);

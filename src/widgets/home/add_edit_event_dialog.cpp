@@ -164,7 +164,6 @@ AddEditEventDialog::AddEditEventDialog(Parts parts, CalendarProvider *calendar, 
 
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
-    connect(m_title, &TextField::submitted, this, [this] { submit(); });
     PickerOpener::attach(m_dateRow, [this] { pickDate(); });
     connect(m_colorRow, &QPushButton::clicked, this, &AddEditEventDialog::pickColor);
 }

@@ -230,8 +230,6 @@ void BirthdayProfileDialog::showProfile(const UserProfile &profile)
     }
     m_pages->setCurrentIndex(2);
     m_actions->show();
-    if (m_message)
-        m_message->setFocus();
     place();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/behaviour/opening_focus.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/theme/theme.h"
@@ -64,6 +65,8 @@ ViewEventDetailsDialog::ViewEventDetailsDialog(CalendarEvent event, std::functio
         m_delete = AppAlertDialog::textButton(QStringLiteral("Excluir"));
         m_delete->setObjectName(QStringLiteral("deleteButton"));
         m_delete->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::brandRed.name()));
+        // It deletes at once: the dialog never opens with a space away from it.
+        OpeningFocus::setNeverFirst(m_delete);
         m_edit = AppAlertDialog::textButton(QStringLiteral("Editar"));
         m_edit->setObjectName(QStringLiteral("editButton"));
         actions->addWidget(m_delete);

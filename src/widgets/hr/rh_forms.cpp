@@ -63,7 +63,6 @@ PayslipDialog::PayslipDialog(TextField *year, QComboBox *month, QPlainTextEdit *
     connect(m_month, &QComboBox::currentTextChanged, this, [this](const QString &text) { m_monthText = text; });
     m_submit->setObjectName(QStringLiteral("payslipSubmit"));
     connect(m_submit, &QPushButton::clicked, this, &PayslipDialog::submit);
-    connect(m_year, &TextField::submitted, this, &PayslipDialog::submit);
 }
 
 QPushButton *PayslipDialog::submitButton() const { return m_submit; }

@@ -12,6 +12,7 @@
 #include "widgets/behaviour/dialog_place.h"
 #include "widgets/theme/layouts.h"
 #include "widgets/theme/theme.h"
+#include "widgets/behaviour/opening_focus.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -48,6 +49,7 @@ QToolButton *makeCloseButton(const QColor &color, QWidget *parent)
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(IconFont::icon(Glyphs::close, color, 24));
     button->setIconSize({24, 24});
+    OpeningFocus::setNeverFirst(button);
     return button;
 }
 
@@ -145,6 +147,7 @@ PinnedNoticesCarouselDialog::PinnedNoticesCarouselDialog(QList<Notice> notices, 
         auto *bar = new AppBar(QStringLiteral("pinnedNoticesBar"), QStringLiteral("Avisos Importantes"), look);
         m_close = bar->addAction(Glyphs::close, QStringLiteral("Fechar"));
         m_close->setObjectName(QStringLiteral("closeButton"));
+        OpeningFocus::setNeverFirst(m_close);
         layout->addWidget(bar);
         layout->addWidget(buildMobileVerticalList(), 1);
         delete timer;

@@ -10,6 +10,7 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/notifications/notifications_page.h"
 #include "widgets/theme/theme.h"
+#include "widgets/behaviour/opening_focus.h"
 
 #include <QEasingCurve>
 #include <QFrame>
@@ -42,6 +43,7 @@ public:
         close->setAutoRaise(true);
         close->setCursor(Qt::PointingHandCursor);
         connect(close, &QToolButton::clicked, this, &QDialog::reject);
+        OpeningFocus::setNeverFirst(close);
         row->addWidget(close);
         layout->addLayout(row);
         content->setParent(surface());

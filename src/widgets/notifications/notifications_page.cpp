@@ -404,7 +404,6 @@ void NotificationsPage::showEvent(QShowEvent *event)
     if (m_slid)
         return;
     m_slid = true;
-    setFocus();
     m_slide->setStartValue(width());
     m_slide->setEndValue(0);
     m_offset = width();

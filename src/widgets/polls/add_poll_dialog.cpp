@@ -107,7 +107,8 @@ void AddPollDialog::buildForm(QWidget *content)
     m_clearExpiry->setIcon(IconFont::icon(Glyphs::close, Theme::greyDark, 20));
     connect(m_clearExpiry, &QToolButton::clicked, m_editor, &PollEditorController::clearExpiry);
     row->addWidget(m_clearExpiry);
-    PickerOpener::attach(expiry, [this] { selectExpirationDate(); });
+    // The date may be left out: Delete or Backspace removes it, as the ✕ does.
+    PickerOpener::attach(expiry, [this] { selectExpirationDate(); }, [this] { m_editor->clearExpiry(); });
     column->addWidget(expiry);
 
     column->addWidget(Theme::label(QStringLiteral("Opções"), 16, QFont::DemiBold, Theme::textPrimary));

@@ -119,17 +119,7 @@ void AddEditItemDialog::refresh()
     const bool saving = m_controller->isSaving();
     m_title->setHint(QString());
     // The title field's label follows the type.
-    const QString titleLabel = text ? QStringLiteral("Título (Opcional)") : QStringLiteral("Descrição do Arquivo");
-    if (m_title->label() != titleLabel) {
-        const QString typed = m_title->text();
-        auto *layout = m_title->parentWidget()->layout();
-        auto *field = new TextField(titleLabel);
-        field->setObjectName(QStringLiteral("titleField"));
-        field->setText(typed);
-        delete layout->replaceWidget(m_title, field);
-        m_title->deleteLater();
-        m_title = field;
-    }
+    m_title->setLabel(text ? QStringLiteral("Título (Opcional)") : QStringLiteral("Descrição do Arquivo"));
     m_contentLabel->setVisible(text);
     m_content->setVisible(text);
     if (!text)

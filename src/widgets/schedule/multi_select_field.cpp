@@ -4,6 +4,7 @@
 #include "widgets/common/keep_place.h"
 #include "widgets/common/rounded_dialog.h"
 #include "widgets/behaviour/focus_mark.h"
+#include "widgets/behaviour/opening_focus.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 
@@ -145,8 +146,10 @@ public:
     {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
-        // A field like a drop-down: its red outline shows its focus.
+        // A field like a drop-down: its red outline shows its focus, and a
+        // form opens with the keyboard on it as on a drop-down.
         FocusMark::setPaintedByControl(this);
+        OpeningFocus::setField(this);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         QFont f = font();
         f.setPixelSize(14);

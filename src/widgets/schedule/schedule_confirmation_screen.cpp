@@ -547,7 +547,6 @@ void ScheduleConfirmationScreen::showEditItemDialog(const QString &day, const st
     // Enter in the field presses "Salvar", the dialog's default button.
     connect(save, &QPushButton::clicked, dialog, submit);
     dialog->open();
-    field->lineEdit()->setFocus();
 }
 
 void ScheduleConfirmationScreen::confirmDelete(const ScheduleConfirmationItem &item)

@@ -8,6 +8,7 @@
 #include "platform/platform_services.h"
 #include "providers/rh_badge_provider.h"
 #include "providers/user_profile_provider.h"
+#include "widgets/behaviour/opening_focus.h"
 #include "widgets/common/build_turns.h"
 #include "widgets/common/snack_bar.h"
 #include "widgets/common/speed_dial.h"
@@ -122,6 +123,9 @@ DashboardScreen::DashboardScreen(int userId, UserProfileProvider *profiles, RhBa
     m_references->shareFirstLoad(m_reads);
     setObjectName(QStringLiteral("dashboardScreen"));
     setAutoFillBackground(true);
+    // Its fields are its sections' (a chart's filter, the assistant's
+    // question): the dashboard opens with the keyboard on itself.
+    OpeningFocus::openOnItself(this);
 
     m_outer->setContentsMargins(0, 0, 0, 0);
     m_outer->setSpacing(0);

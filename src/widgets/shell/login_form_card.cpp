@@ -1,5 +1,6 @@
 #include "widgets/shell/login_form_card.h"
 
+#include "widgets/behaviour/opening_focus.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/brand_check_box.h"
 #include "widgets/shell/form_card.h"
@@ -12,7 +13,6 @@
 #include "widgets/theme/theme.h"
 
 #include <QDialog>
-#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -131,6 +131,9 @@ LoginFormCard::LoginFormCard(bool compact, UserProfileProvider *profiles, QWidge
             [this](const Feedback &feedback) { SnackBar::show(this, feedback); });
 
     loadRememberedCredential();
+    // The keyboard goes to the first empty field: the password under a
+    // remembered credential.
+    OpeningFocus::preferEmptyField(this);
 }
 
 void LoginFormCard::loadRememberedCredential()
@@ -143,17 +146,6 @@ void LoginFormCard::loadRememberedCredential()
 }
 
 QString LoginFormCard::message() const { return m_message->text(); }
-
-void LoginFormCard::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
-    if (QWidget *focused = window()->focusWidget(); focused && isAncestorOf(focused))
-        return;
-    TextField *first = m_credential->text().isEmpty() ? m_credential : m_password;
-    first->setFocus(Qt::OtherFocusReason);
-}
 
 void LoginFormCard::showState()
 {
@@ -209,6 +201,5 @@ QDialog *LoginFormCard::openForgotPasswordDialog()
         m_controller->requestPasswordReset(field->text(), dialog);
     });
     dialog->open();
-    field->setFocus();
     return dialog;
 }

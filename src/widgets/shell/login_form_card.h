@@ -19,9 +19,10 @@ class TextField;
 // dashboard. LoginController does the work; the form shows its state and
 // answers. With `compact` false it draws its own card with the logo and
 // title (wide arrangement); with true it is the bare form of the narrow
-// arrangement's sheet. Whenever it shows without the keyboard already in
-// it, the keyboard goes to its first empty field: the credential, or the
-// password when a remembered credential fills the first.
+// arrangement's sheet. Where the keyboard lands when the form shows, its
+// first empty field (the credential, or the password when a remembered
+// credential fills the first), is the opening rule's (OpeningFocus) with
+// the form's preference for an empty field.
 class LoginFormCard : public QWidget {
     Q_OBJECT
 public:
@@ -44,9 +45,6 @@ public:
     void signIn();
     // "Esqueci minha senha": the "Redefinir Senha" dialog (not blocking).
     QDialog *openForgotPasswordDialog();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void loadRememberedCredential();

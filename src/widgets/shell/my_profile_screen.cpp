@@ -155,8 +155,6 @@ PasswordSheet::PasswordSheet(QWidget *parent) : RoundedDialog(parent)
     actions->addWidget(m_save);
     sheet->addLayout(actions);
     connect(m_save, &QPushButton::clicked, this, &PasswordSheet::submitted);
-    for (TextField *field : {m_current, m_new, m_confirmation})
-        connect(field, &TextField::submitted, this, &PasswordSheet::submitted);
 
     m_rise = new QVariantAnimation(this);
     m_rise->setDuration(250);

@@ -249,5 +249,4 @@ void RhShiftChangeScreen::askJustification(int id)
         m_controller->refuse(id, justification);
     });
     dialog->open();
-    field->setFocus();
 }

@@ -243,7 +243,13 @@ QWidget *ShiftSwapDialog::timeRow(const QString &label, Slot start, Slot end, bo
             part->setAttribute(Qt::WA_TransparentForMouseEvents);
             inside->addWidget(part);
         }
-        PickerOpener::attach(button, [this, slot, help = button->accessibleName()] { pickTime(slot, help); });
+        // Every time may be left out: Delete or Backspace empties the box.
+        PickerOpener::attach(
+            button, [this, slot, help = button->accessibleName()] { pickTime(slot, help); },
+            [this, slot] {
+                if (m_form)
+                    m_form->setTime(slot, std::nullopt);
+            });
         m_timeBoxes[slot] = button;
         m_timeTexts[slot] = time;
         return button;

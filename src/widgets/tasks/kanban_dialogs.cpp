@@ -104,7 +104,6 @@ KanbanTaskDialog::KanbanTaskDialog(const QString &dialogTitle, const QString &ti
         [](const QString &text) { return text.isEmpty() ? QStringLiteral("O título é obrigatório.") : QString(); });
     connect(parts.cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, &KanbanTaskDialog::submit);
-    connect(m_title, &TextField::submitted, this, &KanbanTaskDialog::submit);
 }
 
 void KanbanTaskDialog::submit()

@@ -1,0 +1,347 @@
+#include "widgets/behaviour/opening_focus.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QList>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTextEdit>
+
+namespace {
+
+const char *const kField = "openingFocusField";
+const char *const kNeverFirst = "openingFocusNeverFirst";
+const char *const kPreferEmpty = "openingFocusPreferEmpty";
+const char *const kOnItself = "openingFocusOnItself";
+
+bool isTabStop(const QWidget *w) { return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy(); }
+
+// The Tab stops inside `within` (itself excluded when it is the window), in
+// the window's Tab order.
+QList<QWidget *> stopsIn(QWidget *within)
+{
+    QList<QWidget *> stops;
+    QWidget *window = within->window();
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if ((w == within || within->isAncestorOf(w)) && isTabStop(w) && w->isVisibleTo(window) && w->isEnabled())
+            stops.append(w);
+    }
+    return stops;
+}
+
+// A page that scrolls and holds controls is passed by Tab (the focus
+// mark's rule); it is no control to land on.
+bool holdsControls(const QWidget *w)
+{
+    const auto *area = qobject_cast<const QScrollArea *>(w);
+    if (!area || !area->widget())
+        return false;
+    const QList<QWidget *> inside = area->widget()->findChildren<QWidget *>();
+    return std::any_of(inside.begin(), inside.end(), [area](const QWidget *c) {
+        return isTabStop(c) && c->isVisibleTo(area->window()) && c->isEnabled();
+    });
+}
+
+// A field the person writes in: a line or a text box, not read-only.
+bool takesWriting(const QWidget *w)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(w))
+        return !edit->isReadOnly();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+        return !plain->isReadOnly();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(w))
+        return !rich->isReadOnly();
+    return false;
+}
+
+bool isEmptyField(const QWidget *w)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(w))
+        return edit->text().isEmpty();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+        return plain->document()->isEmpty();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(w))
+        return rich->document()->isEmpty();
+    if (const auto *combo = qobject_cast<const QComboBox *>(w))
+        return combo->currentIndex() < 0;
+    return false;
+}
+
+// Qt's own dialogs put the keyboard where their platform's dialogs do.
+bool choosesForItself(const QWidget *dialog)
+{
+    static const char *const own[] = {"QFileDialog", "QMessageBox", "QColorDialog", "QFontDialog", "QInputDialog",
+                                      "QProgressDialog", "QErrorMessage", "QAbstractPrintDialog",
+                                      "QPrintPreviewDialog", "QPageSetupDialog", "QWizard"};
+    return std::any_of(std::begin(own), std::end(own), [dialog](const char *name) { return dialog->inherits(name); });
+}
+
+// Gives `target` the keyboard as the program does (not as Tab would: a
+// line edit given the focus by Tab selects its whole text), with the caret
+// at the end of what it holds.
+void give(QWidget *target)
+{
+    target->setFocus(Qt::OtherFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(target)) {
+        edit->deselect();
+        edit->end(false);
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(target)) {
+        plain->moveCursor(QTextCursor::End);
+    } else if (auto *rich = qobject_cast<QTextEdit *>(target)) {
+        rich->moveCursor(QTextCursor::End);
+    }
+}
+
+bool isModifier(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+class Opener : public QObject {
+public:
+    using QObject::QObject;
+
+    // The rule applied to `container` (a dialog or a page) now, and kept
+    // for the fields that arrive in it later.
+    void open(QWidget *container)
+    {
+        QWidget *window = container->window();
+        // One opening at a time per window: the page shown last.
+        m_opened.removeIf(
+            [window](const Opened &entry) { return !entry.container || entry.container->window() == window; });
+        QWidget *target = OpeningFocus::choose(container);
+        if (target)
+            give(target);
+        else
+            container->setFocus(Qt::OtherFocusReason);
+        m_opened.append({container, target ? target : container, true, false});
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (watched->isWidgetType() && !event->spontaneous())
+                shown(static_cast<QWidget *>(watched));
+            break;
+        case QEvent::Hide:
+            if (watched->isWidgetType() && !event->spontaneous())
+                m_opened.removeIf(
+                    [watched](const Opened &entry) { return !entry.container || entry.container == watched; });
+            break;
+        case QEvent::EnabledChange:
+            if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isEnabled())
+                arrived(static_cast<QWidget *>(watched));
+            break;
+        case QEvent::FocusIn:
+            // A dialog that shows tells the control it will give the keyboard
+            // to that Tab brought it there, before its window has the
+            // keyboard at all (a line edit would select its whole text). The
+            // keyboard comes with the window's activation.
+            if (watched->isWidgetType() && watched != QApplication::focusWidget()) {
+                const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+                auto *widget = static_cast<QWidget *>(watched);
+                if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+                    && qobject_cast<QDialog *>(widget->window()) && !widget->window()->isActiveWindow())
+                    return true;
+            }
+            break;
+        case QEvent::KeyPress:
+            if (!isModifier(static_cast<QKeyEvent *>(event)->key()))
+                touched();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            touched();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    struct Opened {
+        QPointer<QWidget> container;
+        QPointer<QWidget> placed;   // where the rule put the keyboard last
+        bool untouched;             // no key or button pressed since
+        bool checkDue;
+    };
+
+    void shown(QWidget *widget)
+    {
+        if (widget->isWindow()) {
+            auto *dialog = qobject_cast<QDialog *>(widget);
+            if (dialog && widget->windowType() != Qt::Popup && !choosesForItself(dialog))
+                open(dialog);
+            return;
+        }
+        arrived(widget);
+    }
+
+    // A field shown or enabled: the opened dialog or page it lies in looks
+    // again once the change is whole (a form shows its fields one by one).
+    void arrived(QWidget *widget)
+    {
+        if (!OpeningFocus::isField(widget))
+            return;
+        for (Opened &entry : m_opened) {
+            QWidget *container = entry.container;
+            if (!container || entry.checkDue || !(container == widget->window() || container->isAncestorOf(widget)))
+                continue;
+            entry.checkDue = true;
+            QMetaObject::invokeMethod(this, [this, container = entry.container] { recheck(container); },
+                                      Qt::QueuedConnection);
+        }
+    }
+
+    void recheck(const QPointer<QWidget> &container)
+    {
+        for (Opened &entry : m_opened) {
+            if (entry.container != container || !container)
+                continue;
+            entry.checkDue = false;
+            if (!container->isVisible() || !isFree(entry))
+                return;
+            QWidget *target = OpeningFocus::choose(container);
+            if (!target || !OpeningFocus::isField(target))
+                return;   // no field yet: the keyboard stays where it is
+            if (target != container->window()->focusWidget())
+                give(target);
+            entry.placed = target;
+            return;
+        }
+    }
+
+    // Nothing but the rule holds the keyboard in `entry`'s window.
+    static bool isFree(const Opened &entry)
+    {
+        QWidget *window = entry.container->window();
+        QWidget *focus = window->focusWidget();
+        if (!focus || !focus->isVisible() || focus == entry.container || focus == window)
+            return true;
+        // Still where the rule put it, or parked by a part that was
+        // replaced (no control holds it), while the person did nothing.
+        return entry.untouched && (focus == entry.placed || focus->focusPolicy() == Qt::NoFocus);
+    }
+
+    void touched()
+    {
+        for (Opened &entry : m_opened)
+            entry.untouched = false;
+    }
+
+    QList<Opened> m_opened;
+};
+
+QPointer<Opener> &opener()
+{
+    static QPointer<Opener> installed;
+    return installed;
+}
+
+} // namespace
+
+namespace OpeningFocus {
+
+void install()
+{
+    auto *app = QCoreApplication::instance();
+    if (!app || opener())
+        return;
+    opener() = new Opener(app);
+    app->installEventFilter(opener());
+}
+
+void open(QWidget *page)
+{
+    // A page already taken away (hidden) opens nothing.
+    if (!page || page->isHidden())
+        return;
+    if (Opener *o = opener()) {
+        o->open(page);
+        return;
+    }
+    // Without the filter (a test of one widget): the rule once.
+    if (QWidget *target = choose(page))
+        give(target);
+    else
+        page->setFocus(Qt::OtherFocusReason);
+}
+
+void setNeverFirst(QWidget *control) { control->setProperty(kNeverFirst, true); }
+
+void setField(QWidget *control) { control->setProperty(kField, true); }
+
+void preferEmptyField(QWidget *form) { form->setProperty(kPreferEmpty, true); }
+
+void openOnItself(QWidget *page) { page->setProperty(kOnItself, true); }
+
+bool isField(const QWidget *widget)
+{
+    if (const QVariant marked = widget->property(kField); marked.isValid())
+        return marked.toBool();
+    if (qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget)
+        || qobject_cast<const QComboBox *>(widget))
+        return true;
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+        return !plain->isReadOnly();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(widget))
+        return !rich->isReadOnly();
+    return false;
+}
+
+QWidget *choose(QWidget *within)
+{
+    if (!within || within->property(kOnItself).toBool())
+        return nullptr;
+    // A page's drop-downs and pickers filter what it shows (a department, a
+    // month): the arrows there would change it. A page opens in a field
+    // written in (its search, its form), or on itself.
+    const bool page = !within->isWindow();
+    const auto counts = [page](const QWidget *w) { return page ? takesWriting(w) : isField(w); };
+    const QList<QWidget *> stops = stopsIn(within);
+    for (QWidget *stop : stops) {
+        if (!counts(stop))
+            continue;
+        // The form it lies in may want its first empty field instead.
+        QWidget *outside = within->parentWidget();
+        for (QWidget *form = stop->parentWidget(); form && form != outside; form = form->parentWidget()) {
+            if (!form->property(kPreferEmpty).toBool())
+                continue;
+            for (QWidget *other : stops) {
+                if (form->isAncestorOf(other) && counts(other) && isEmptyField(other))
+                    return other;
+            }
+            break;
+        }
+        return stop;
+    }
+    if (page)
+        return nullptr;
+    for (QWidget *stop : stops) {
+        if (!stop->property(kNeverFirst).toBool() && !holdsControls(stop))
+            return stop;
+    }
+    return nullptr;
+}
+
+} // namespace OpeningFocus
