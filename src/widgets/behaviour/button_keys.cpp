@@ -1,5 +1,7 @@
 #include "widgets/behaviour/button_keys.h"
 
+#include "widgets/behaviour/activation_keys.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -11,12 +13,6 @@
 #include <QToolButton>
 
 namespace {
-
-bool isEnter(const QKeyEvent *key)
-{
-    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-           && !(key->modifiers() & ~Qt::KeypadModifier);
-}
 
 // The focused button Enter is this rule's for, or null.
 QAbstractButton *focusedButton()
@@ -53,7 +49,7 @@ protected:
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
-        if (!isEnter(key))
+        if (!ActivationKeys::isEnter(key))
             return false;
         QAbstractButton *button = focusedButton();
         if (!button)

@@ -1,5 +1,6 @@
 #include "widgets/behaviour/form_enter.h"
 
+#include "widgets/behaviour/activation_keys.h"
 #include "widgets/behaviour/opening_focus.h"
 
 #include <QAbstractSpinBox>
@@ -11,13 +12,6 @@
 #include <QPointer>
 
 namespace {
-
-bool isEnter(const QKeyEvent *key)
-{
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-        return false;
-    return (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
 
 // A line the person writes in, on its own (not the edit of a drop-down or
 // a spin box, which take Enter for themselves).
@@ -49,7 +43,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || !isEnter(static_cast<QKeyEvent *>(event)))
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || !ActivationKeys::isEnter(static_cast<QKeyEvent *>(event)))
             return false;
         auto *widget = static_cast<QWidget *>(watched);
         auto *dialog = qobject_cast<QDialog *>(widget->window());

@@ -1,5 +1,6 @@
 #include "widgets/behaviour/painted_parts.h"
 
+#include "widgets/behaviour/activation_keys.h"
 #include "widgets/behaviour/focus_mark.h"
 
 #include <QAbstractItemView>
@@ -286,8 +287,7 @@ bool PaintedParts::eventFilter(QObject *watched, QEvent *event)
         // Enter and space are the part's, before a default button or a
         // shortcut of the window.
         const auto *key = static_cast<QKeyEvent *>(event);
-        const bool mine = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
-            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space);
+        const bool mine = ActivationKeys::presses(key->key(), key->modifiers());
         if (mine)
             event->accept();
         return false;

@@ -1,5 +1,6 @@
 #include "widgets/behaviour/row_choice.h"
 
+#include "widgets/behaviour/activation_keys.h"
 #include "widgets/behaviour/focus_mark.h"
 
 #include <QAbstractItemView>
@@ -16,8 +17,6 @@
 namespace {
 
 const char *const kRowChoice = "varenaRowChoice";
-
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 } // namespace
 
@@ -255,7 +254,7 @@ bool RowChoice::eventFilter(QObject *watched, QEvent *event)
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
     const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
-    const bool enter = isEnter(key->key());
+    const bool enter = ActivationKeys::isEnterKey(key->key());
     if (watched == m_list) {
         const bool backtab = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && held == Qt::ShiftModifier);
         if (!backtab && held != Qt::NoModifier)

@@ -1,5 +1,6 @@
 #include "widgets/behaviour/tap_target.h"
 
+#include "widgets/behaviour/activation_keys.h"
 #include "widgets/behaviour/focus_mark.h"
 
 #include <QKeyEvent>
@@ -28,9 +29,7 @@ TapTarget *TapTarget::attachKeys(QWidget *target, Tap tap, qreal radius)
 
 bool TapTarget::taps(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (modifiers & ~Qt::KeypadModifier)
-        return false;
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    return ActivationKeys::presses(key, modifiers);
 }
 
 bool TapTarget::eventFilter(QObject *watched, QEvent *event)
