@@ -49,6 +49,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -148,7 +149,9 @@ class RealScreenPlacesTest : public QObject {
             m_desk.window()->hide();
             m_desk.window()->show();
             QVERIFY(QTest::qWaitForWindowExposed(m_desk.window()));
-
+            // Framed: the manager has taken the window over (a click before
+            // that may reach a window it does not manage yet).
+            QTRY_VERIFY(m_desk.window()->frameGeometry().top() < m_desk.window()->geometry().top());
         }
         QVERIFY2(manager == screen->hasWindowManager(), "the rows without a window manager come first");
         m_desk.window()->resize(width, height);
@@ -161,17 +164,20 @@ class RealScreenPlacesTest : public QObject {
     // The window active, as after a click on it (on the empty middle of the
     // dashboard's header): Qt's own request may carry the time of an older
     // event, which the X server refuses.
-    // A window manager that has just taken the screen may still be framing
-    // the window when the first click comes: a few tries.
+    // A window manager that has just framed the window may still be busy
+    // with it when the first click comes (on a loaded machine, seconds):
+    // clicked again until it is active, within the tests' bound.
     bool activate()
     {
-        for (int attempt = 0; attempt < 4 && !m_desk.window()->isActiveWindow(); ++attempt) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!m_desk.window()->isActiveWindow() && waited.elapsed() < TestWait::boundMs) {
             QWidget *header = m_desk.window()->findChild<QWidget *>(QStringLiteral("dashboardHeader"));
             const QPoint at = header ? header->mapToGlobal(QPoint(header->width() / 2, header->height() / 2))
                                      : m_desk.window()->mapToGlobal(QPoint(m_desk.window()->width() / 2, 30));
             if (!pointAt(at) || !RealScreen::click())
                 return false;
-            (void)QTest::qWaitFor([this] { return m_desk.window()->isActiveWindow(); }, 3000);
+            (void)QTest::qWaitFor([this] { return m_desk.window()->isActiveWindow(); }, 2000);
         }
         return m_desk.window()->isActiveWindow();
     }

@@ -110,7 +110,9 @@ class RealScreenTourTest : public QObject {
             faults << tour.walkFaults();
         faults << tour.reachFaults() << tour.markFaults() << tour.orderFaults();
         if (opened) {
-            QWidget *first = tour.firstField();
+            // A page's drop-downs and pickers filter it: it opens in the
+            // first field written in, or keeps the keyboard itself.
+            QWidget *first = tour.firstField(window == m_desk.window());
             if (first && atOpen != first && (!atOpen || atOpen->focusProxy() != first) && first->focusProxy() != atOpen)
                 faults << QStringLiteral("opens with the keyboard on %1; its first field is %2")
                               .arg(KeyboardTour::describe(atOpen), KeyboardTour::describe(first));

@@ -449,7 +449,7 @@ QStringList KeyboardTour::orderFaults() const
     return backs.size() > 1 ? backs : QStringList();
 }
 
-QWidget *KeyboardTour::firstField() const
+QWidget *KeyboardTour::firstField(bool writtenIn) const
 {
     QList<const Stop *> page;
     for (const Stop &stop : m_stops)
@@ -468,7 +468,7 @@ QWidget *KeyboardTour::firstField() const
     }
     for (qsizetype k = 0; k < page.size(); ++k) {
         QWidget *widget = page.at((start + k) % page.size())->widget;
-        if (isField(widget))
+        if (writtenIn ? isWrittenIn(widget) : isField(widget))
             return widget;
     }
     return nullptr;

@@ -68,8 +68,9 @@ public:
     QStringList activationFaults(const std::function<void()> &undo, int perKind = 1);
 
     // The window's first field (the first stop, in the page's order, that is
-    // written in or chosen from), or null.
-    QWidget *firstField() const;
+    // written in or chosen from; with `writtenIn`, one written in: a page's
+    // drop-downs and pickers are its filters), or null.
+    QWidget *firstField(bool writtenIn = false) const;
     // Whether the keyboard is in the first field and a letter typed lands
     // there after its text; empty when so, else why not. Types and removes
     // one letter.
