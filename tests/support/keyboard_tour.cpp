@@ -325,7 +325,9 @@ bool KeyboardTour::walk(int limit)
     QWidget *from = QApplication::focusWidget();
     QTest::keyClick(from && from->window() == m_window ? from : m_window, Qt::Key_Tab);
     letPaint();
-    QWidget *now = QApplication::focusWidget();
+    // A stop may go while the walk waits for its paint (a list drawn
+    // anew): the walk goes on from wherever the keyboard is then.
+    QPointer<QWidget> now = QApplication::focusWidget();
     if (!now || now->window() != m_window) {
         m_walkFaults << QStringLiteral("Tab gives the keyboard to nothing in the window");
         return false;
@@ -351,6 +353,12 @@ bool KeyboardTour::walk(int limit)
                 return false;
             }
         }
+        if (!now)
+            now = QApplication::focusWidget();
+        if (!now || now->window() != m_window) {
+            m_walkFaults << QStringLiteral("the keyboard left the window while the walk looked at a stop");
+            return false;
+        }
         QTest::keyClick(now, Qt::Key_Tab);
         letPaint();
         QWidget *next = QApplication::focusWidget();
@@ -365,13 +373,13 @@ bool KeyboardTour::walk(int limit)
             continue;
         }
         // A list that moves its current cell on Tab leaves at its last one.
-        const auto *view = qobject_cast<QAbstractItemView *>(now);
+        const auto *view = qobject_cast<QAbstractItemView *>(now.data());
         if (view && view->tabKeyNavigation() && ++sameInARow < 200)
             continue;
         if (m_stops.size() == 1 && !view)
             return true;   // a window of one stop
         m_walkFaults << QStringLiteral("Tab stays on %1").arg(describe(now));
-        next = nextStop(now);
+        next = nextStop(now.data());
         if (!next)
             return false;
         next->setFocus(Qt::TabFocusReason);
@@ -476,7 +484,7 @@ QWidget *KeyboardTour::firstField(bool writtenIn) const
 
 QString KeyboardTour::firstFieldFault(QWidget *window)
 {
-    QWidget *focus = QApplication::focusWidget();
+    QPointer<QWidget> focus = QApplication::focusWidget();
     if (!focus || focus->window() != window)
         return QStringLiteral("the keyboard is not in the window when it opens (it is on %1)")
             .arg(focus ? describe(focus) : QStringLiteral("nothing"));
@@ -487,6 +495,8 @@ QString KeyboardTour::firstFieldFault(QWidget *window)
     for (const Qt::Key key : {Qt::Key_A, Qt::Key_1}) {
         QTest::keyClick(focus, key);
         letPaint();
+        if (!focus)
+            return QStringLiteral("the field went as a letter was typed in it");
         const QString after = writtenText(focus);
         if (after == before)
             continue;
