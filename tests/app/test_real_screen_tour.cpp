@@ -11,6 +11,7 @@
 // control on any of them is held to the same rules.
 
 #include "support/await_task.h"
+#include "support/fake_url_opener.h"
 #include "support/keyboard_tour.h"
 #include "support/real_screen.h"
 #include "support/real_screen_desk.h"
@@ -37,6 +38,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QScrollArea>
@@ -76,6 +79,10 @@ class RealScreenTourTest : public QObject {
     QList<Medico> m_medicos;
     QList<Convenio> m_convenios;
     QList<Unidade> m_unidades;
+    // Addresses go to a recording opener: a key must not start a browser.
+    FakeUrlOpener *m_opener = nullptr;
+    qsizetype m_openedSeen = 0;
+    bool m_copied = false;
 
     DashboardScreen *dashboard() const { return m_desk.dashboard(); }
     Navigator *navigator() const { return m_desk.window()->navigator(); }
@@ -117,7 +124,14 @@ class RealScreenTourTest : public QObject {
                 faults << QStringLiteral("opens with the keyboard on %1; its first field is %2")
                               .arg(KeyboardTour::describe(atOpen), KeyboardTour::describe(first));
         }
-        faults << tour.activationFaults(undo);
+        faults << tour.activationFaults(undo, [this] {
+            // What leaves no picture: an address handed to the opener, a text
+            // to the clipboard.
+            const bool did = m_opener->opened.size() != m_openedSeen || m_copied;
+            m_openedSeen = m_opener->opened.size();
+            m_copied = false;
+            return did;
+        });
         if (!faults.isEmpty())
             screenPicture().save(m_shots + QLatin1Char('/') + shot + QStringLiteral(".png"));
         return faults;
@@ -298,6 +312,10 @@ private Q_SLOTS:
         QVERIFY2(why.isEmpty(), qPrintable(why));
         m_shots = RealScreen::picturesFolder(QStringLiteral("real_screen_tour"));
         QVERIFY2(m_desk.open(), qPrintable(m_desk.errorString()));
+        auto opener = std::make_unique<FakeUrlOpener>();
+        m_opener = opener.get();
+        Platform::setUrlOpener(std::move(opener));
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { m_copied = true; });
         m_medicos = awaitTask(ApiService(ApiConstants::baseUrl()).fetchMedicos());
         m_unidades = awaitTask(ApiService(ApiConstants::baseUrl()).fetchUnidades());
         m_convenios = awaitTask(ConvenioService(ApiConstants::baseUrl()).fetchConvenios());

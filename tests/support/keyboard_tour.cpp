@@ -314,6 +314,17 @@ bool KeyboardTour::walk(int limit)
     m_stops.clear();
     m_walkFaults.clear();
     QApplication::setCursorFlashTime(0);
+    // A page builds its cards over several turns after its data came: the
+    // walk starts once the window has held the same widgets for a moment.
+    qsizetype count = -1;
+    int quiet = 0;
+    (void)QTest::qWaitFor([&] {
+        const qsizetype now = m_window->findChildren<QWidget *>().size();
+        quiet = now == count ? quiet + 1 : 0;
+        count = now;
+        QTest::qWait(50);
+        return quiet >= 6;
+    }, 10000);
     if (QApplication::activeWindow() != m_window) {
         m_window->activateWindow();
         if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == m_window; }, 3000)) {
@@ -512,7 +523,8 @@ QString KeyboardTour::firstFieldFault(QWidget *window)
     return QStringLiteral("a letter typed at once does not land in %1").arg(describe(focus));
 }
 
-QStringList KeyboardTour::activationFaults(const std::function<void()> &undo, int perKind)
+QStringList KeyboardTour::activationFaults(const std::function<void()> &undo, const std::function<bool()> &acted,
+                                           int perKind)
 {
     QStringList faults;
     QHash<QString, int> tried;
@@ -536,7 +548,13 @@ QStringList KeyboardTour::activationFaults(const std::function<void()> &undo, in
             if (!widget)
                 break;
             widget->setFocus(Qt::TabFocusReason);
+            // A message the key before left would hide a second one alike.
+            for (QWidget *message : QApplication::allWidgets())
+                if (message->inherits("SnackBar") && message->isVisible())
+                    message->hide();
             letPaint();
+            if (acted)
+                acted();
             QSet<QWidget *> shown;
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (top->isVisible())
@@ -561,11 +579,11 @@ QStringList KeyboardTour::activationFaults(const std::function<void()> &undo, in
             });
             closer.start();
             QTest::keyClick(widget, key);
-            const bool acted = opened || QTest::qWaitFor([&] {
-                return opened || differingPixels(screenPicture(whole), before) > 0;
+            const bool did = opened || QTest::qWaitFor([&] {
+                return opened || (acted && acted()) || differingPixels(screenPicture(whole), before) > 0;
             }, 1000);
             closer.stop();
-            if (!acted)
+            if (!did)
                 faults << QStringLiteral("%1 on %2 does nothing").arg(keyName, stop.name);
             letPaint();
             if (undo)

@@ -65,7 +65,11 @@ public:
     // Enter, then space, on each focused card, row or tile (at most
     // `perKind` of one class): each must do something. `undo` puts the
     // window back as it was after each key (closes what opened, goes back).
-    QStringList activationFaults(const std::function<void()> &undo, int perKind = 1);
+    // `acted` tells of what leaves no picture in the window (an address
+    // handed to the opener, a text to the clipboard): true once something
+    // was done since it was last asked.
+    QStringList activationFaults(const std::function<void()> &undo, const std::function<bool()> &acted = {},
+                                 int perKind = 1);
 
     // The window's first field (the first stop, in the page's order, that is
     // written in or chosen from; with `writtenIn`, one written in: a page's
