@@ -4,6 +4,7 @@
 #include "widgets/behaviour/dialog_scrim.h"
 #include "widgets/behaviour/focus_keeper.h"
 #include "widgets/behaviour/focus_mark.h"
+#include "widgets/behaviour/tab_chain.h"
 #include "widgets/behaviour/wheel_guard.h"
 #include "widgets/behaviour/whole_rows.h"
 
@@ -14,6 +15,10 @@ void install()
     WheelGuard::install();
     WholeRows::install();
     DialogScrim::install();
+    // Before the focus mark: the mark sees a key first (filters installed
+    // later run first) and knows it came from the keyboard when the Tab
+    // chain moves the focus on it.
+    TabChain::install();
     FocusMark::install();
     DialogPlace::install();
     FocusKeeper::install();

@@ -6,6 +6,7 @@
 // - WheelGuard: a value field takes the wheel only when aimed at;
 // - WholeRows: a drop-down's list shows whole entries, inside its window;
 // - DialogScrim: the window under a modal dialog is dimmed;
+// - TabChain: Tab goes in the order the window is drawn in;
 // - FocusMark: the ring shows the keyboard's focus, and only it;
 // - DialogPlace: every dialog lies inside its application window;
 // - FocusKeeper: a closing dialog gives the keyboard back.
