@@ -213,8 +213,10 @@ private Q_SLOTS:
     }
 
     // Qt moves the focus "by Tab" by itself when the focused control is
-    // hidden or disabled (a page turned, a part swapped): after a click
-    // that shows no ring; after a key it does, on the control it moved to.
+    // disabled (a button busy with its work): after a click that shows no
+    // ring; after a key it does, on the control it moved to. A focused
+    // control that is hidden (a pager drawn anew) leaves the focus at its
+    // place instead, with no ring, and Tab goes on from there.
     void theProgramMovingTheFocusRingsItAfterAKeyOnly_data()
     {
         QTest::addColumn<QString>("change");
@@ -230,11 +232,17 @@ private Q_SLOTS:
         QFETCH(bool, byKeyboard);
         QWidget host;
         auto *row = new QHBoxLayout(&host);
-        QPushButton *before = button(u"antes"_qs);
-        QPushButton *next = button(u"proxima"_qs);
+        // Made first, drawn last: Qt's order would go on to it.
         QPushButton *after = button(u"depois"_qs);
-        for (QPushButton *b : {before, next, after})
-            row->addWidget(b);
+        QPushButton *before = button(u"antes"_qs);
+        auto *pager = new QWidget;
+        auto *pagerRow = new QHBoxLayout(pager);
+        QPushButton *next = button(u"proxima"_qs);
+        pagerRow->addWidget(next);
+        row->addWidget(before);
+        row->addWidget(pager);
+        row->addWidget(after);
+        row->addWidget(button(u"ultimo"_qs));
         connect(next, &QPushButton::clicked, next, [next, change] {
             if (change == u"hidden")
                 next->hide();
@@ -250,6 +258,14 @@ private Q_SLOTS:
             QTest::keyClick(next, Qt::Key_Space);
         } else {
             QTest::mouseClick(next, Qt::LeftButton);
+        }
+        if (change == u"hidden") {
+            QCOMPARE(QApplication::focusWidget(), pager);
+            QVERIFY(!FocusMark::ring());
+            QTest::keyClick(pager, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), after);
+            QVERIFY(FocusMark::isShown(after));
+            return;
         }
         QTRY_COMPARE(QApplication::focusWidget(), after);
         QCOMPARE(FocusMark::isShown(after), byKeyboard);

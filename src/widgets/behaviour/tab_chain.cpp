@@ -161,8 +161,9 @@ QList<QWidget *> drawnChildren(QWidget *w)
 }
 
 // Every widget of `w`'s tree that its window shows (or will show), in the
-// order they are drawn, `w` first.
-void drawnOrder(QWidget *w, QList<QWidget *> &out)
+// order they are drawn, `w` first; with `withHidden`, a hidden one too, at
+// its place (without what it holds).
+void drawnOrder(QWidget *w, QList<QWidget *> &out, bool withHidden = false)
 {
     out.append(w);
     // A widget made of parts orders them itself.
@@ -170,8 +171,23 @@ void drawnOrder(QWidget *w, QList<QWidget *> &out)
         return;
     for (QWidget *child : drawnChildren(w)) {
         if (!child->isHidden())
-            drawnOrder(child, out);
+            drawnOrder(child, out, withHidden);
+        else if (withHidden)
+            out.append(child);
     }
+}
+
+// Where the focus was parked last: the widget it left and the one holding
+// it since.
+struct Parked {
+    QPointer<QWidget> from;
+    QPointer<QWidget> on;
+};
+
+Parked &parked()
+{
+    static Parked place;
+    return place;
 }
 
 // A page whose content holds a Tab stop.
@@ -244,6 +260,10 @@ protected:
                 TabChain::sync(widget);
             }
             break;
+        case QEvent::Hide:
+            if (!widget->isWindow() && !event->spontaneous())
+                keepPlace(widget);
+            break;
         case QEvent::ChildAdded:
         case QEvent::ChildRemoved:
             if (static_cast<QChildEvent *>(event)->child()->isWidgetType())
@@ -289,6 +309,16 @@ private:
         }
     }
 
+    // `leaving` is being hidden: a focus inside it stays at its place, on the
+    // nearest ancestor still shown. Qt sends the hide first and only then
+    // hands the focus on along its order (scrolling every page around to
+    // the control it reaches), which it no longer does once the focus left.
+    static void keepPlace(QWidget *leaving)
+    {
+        if (QWidget *parent = leaving->parentWidget())
+            TabChain::park(leaving, parent);
+    }
+
     bool onKey(QWidget *receiver, const QKeyEvent *key)
     {
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
@@ -306,9 +336,13 @@ private:
         if (!focus || focus != receiver || focus->window() != window || takesTab(focus)
             || focus->testAttribute(Qt::WA_InputMethodEnabled))
             return false;
+        // Parked: from the place of what it left, when that is still there.
+        QWidget *from = parked().on == focus && parked().from ? parked().from.data() : focus;
         QList<QWidget *> drawn;
-        drawnOrder(window, drawn);
-        const qsizetype at = drawn.indexOf(focus);
+        drawnOrder(window, drawn, from != focus);
+        qsizetype at = drawn.indexOf(from);
+        if (at < 0)
+            at = drawn.indexOf(focus);
         if (at < 0)
             return false;
         const qsizetype n = drawn.size();
@@ -350,6 +384,25 @@ QList<QWidget *> stops(QWidget *within)
     drawnOrder(within, drawn);
     drawn.removeIf([](const QWidget *w) { return !isStop(w); });
     return drawn;
+}
+
+bool park(QWidget *leaving, QWidget *holder)
+{
+    if (!leaving || !holder)
+        return false;
+    QWidget *focused = leaving->window()->focusWidget();
+    if (!focused || (focused != leaving && !leaving->isAncestorOf(focused)))
+        return false;
+    QWidget *place = holder;
+    while (place && (place == leaving || leaving->isAncestorOf(place) || !place->isVisible() || !place->isEnabled())
+           && !place->isWindow())
+        place = place->parentWidget();
+    if (!place || place == leaving || leaving->isAncestorOf(place))
+        return false;
+    // setFocus moves the focus without asking any scroll area to follow it.
+    place->setFocus(Qt::OtherFocusReason);
+    parked() = {leaving, place};
+    return true;
 }
 
 void sync(QWidget *window)

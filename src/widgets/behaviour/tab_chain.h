@@ -44,6 +44,13 @@ QList<QWidget *> stops(QWidget *within);
 // Puts the Tab order of `window` in the order stops() gives.
 void sync(QWidget *window);
 
+// When the focus lies in `leaving` (about to be hidden, disabled or
+// deleted), gives it to `holder` (or, while that is hidden or disabled, to
+// its nearest ancestor that is shown and enabled) without scrolling
+// anything, and remembers the place: Tab goes on from where `leaving` is
+// drawn while it is still there. True when it moved.
+bool park(QWidget *leaving, QWidget *holder);
+
 // Puts the controls of `pieces` one after the other in the Tab order: the
 // pieces in the order given, the controls inside one piece in the order
 // they already have. A piece that takes the focus itself is one control;
