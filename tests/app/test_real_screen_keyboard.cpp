@@ -83,12 +83,38 @@ QString describe(const QWidget *w)
     return QStringLiteral("%1 \"%2\" %3").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), text);
 }
 
+// Where `w` is drawn in its window with every page around it scrolled to
+// its start, so that places taken at different scrolls compare.
+QRect drawnPlace(const QWidget *w)
+{
+    QPoint at;
+    for (const QWidget *p = w; p && !p->isWindow(); p = p->parentWidget()) {
+        const QWidget *viewport = p->parentWidget();
+        const auto *area = viewport ? qobject_cast<const QScrollArea *>(viewport->parentWidget()) : nullptr;
+        if (!area || area->widget() != p)
+            at += p->pos();
+    }
+    return QRect(at, w->size());
+}
+
+const QScrollArea *pageOf(const QWidget *w)
+{
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (const auto *area = qobject_cast<const QScrollArea *>(p))
+            return area;
+    return nullptr;
+}
+
 // Where `a` → `b` goes against reading order: `b` above `a` in the same
-// column, or on `a`'s line to its left. Empty when it does not.
+// column, or on `a`'s line to its left. Empty when it does not. Two stops
+// on different pages (the window's bar and a page, a page and a button
+// floating over it) are not compared: they do not scroll together.
 QString againstReading(const QWidget *a, const QWidget *b)
 {
-    const QRect ra = globalRect(a);
-    const QRect rb = globalRect(b);
+    if (pageOf(a) != pageOf(b))
+        return {};
+    const QRect ra = drawnPlace(a);
+    const QRect rb = drawnPlace(b);
     const bool sameColumn = rb.left() < ra.right() && ra.left() < rb.right();
     const bool sameLine = rb.top() < ra.bottom() && ra.top() < rb.bottom();
     if ((rb.bottom() < ra.top() && sameColumn) || (sameLine && rb.right() < ra.left()))
