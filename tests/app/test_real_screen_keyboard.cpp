@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QComboBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -503,8 +504,7 @@ private Q_SLOTS:
         QVERIFY(focusByTab(from));
         QVERIFY(keys({QStringLiteral("space")}));
         if (opener == u"profile") {
-            QMenu *menu = dashboard()->header()->profileMenu();
-            QTRY_VERIFY(menu->isVisible());
+            QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
             QVERIFY(keys({QStringLiteral("Down"), QStringLiteral("Return")}));
         }
         QTRY_VERIFY(topScreen() != home);

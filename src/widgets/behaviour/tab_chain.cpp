@@ -261,7 +261,9 @@ protected:
             }
             break;
         case QEvent::Hide:
-            if (!widget->isWindow() && !event->spontaneous())
+            // (Not while its window closes: that gives the keyboard back
+            // its own way.)
+            if (!widget->isWindow() && !event->spontaneous() && widget->window()->isVisible())
                 keepPlace(widget);
             break;
         case QEvent::ChildAdded:
