@@ -28,6 +28,8 @@
 #include "widgets/common/expandable_details_dialog.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/full_screen_image_viewer.h"
+#include "widgets/common/navigator.h"
+#include "widgets/behaviour/focus_mark.h"
 #include "widgets/common/standard_dialog.h"
 #include "widgets/common/text_field.h"
 #include "widgets/doctors/add_medico_dialog.h"
@@ -852,6 +854,79 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(QApplication::activeWindow(), &desk.window);
         tool->close();
+    }
+
+    // A full-window screen that closes gives the keyboard back to what
+    // opened it, in the screen below: the tile, the button whose menu held
+    // the entry; the ring shows there when the screen was closed from the
+    // keyboard only. With the opener gone the keyboard goes to the first
+    // control of the screen below.
+    void aClosedScreenGivesTheKeyboardBackToItsOpener_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("close");
+        QTest::newRow("tile, back arrow by Enter") << u"tile"_qs << u"Enter"_qs;
+        QTest::newRow("tile, back arrow clicked") << u"tile"_qs << u"click"_qs;
+        QTest::newRow("tile, screen closing itself") << u"tile"_qs << u"itself"_qs;
+        QTest::newRow("entry of a button's menu, Esc") << u"menu"_qs << u"Esc"_qs;
+        QTest::newRow("tile gone while the screen was open") << u"gone"_qs << u"Enter"_qs;
+    }
+    void aClosedScreenGivesTheKeyboardBackToItsOpener()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, close);
+        QWidget window;
+        auto *navigator = new Navigator;
+        (new QVBoxLayout(&window))->addWidget(navigator);
+        auto *home = new QWidget;
+        auto *column = new QVBoxLayout(home);
+        // Made first, drawn last.
+        auto *menuButton = new QToolButton;
+        menuButton->setObjectName(u"menuButton"_qs);
+        QList<QPointer<QPushButton>> tiles;
+        for (const QString &name : {u"Férias"_qs, u"Senhas"_qs, u"Tarefas"_qs}) {
+            tiles.append(new QPushButton(name));
+            column->addWidget(tiles.last());
+        }
+        column->addWidget(menuButton);
+        navigator->push(home);
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(becomesActive(&window));
+
+        QWidget *from = opener == u"menu" ? static_cast<QWidget *>(menuButton) : tiles.at(1).data();
+        from->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), from);
+
+        auto *screen = new QWidget;
+        auto *back = new QToolButton(screen);
+        back->setObjectName(u"back"_qs);
+        connect(back, &QToolButton::clicked, navigator, [navigator] { navigator->pop(); });
+        (new QVBoxLayout(screen))->addWidget(back);
+        static_cast<QVBoxLayout *>(screen->layout())->addWidget(new QLineEdit);
+        navigator->push(screen);
+        back->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), back);
+        if (opener == u"gone")
+            delete tiles.at(1).data();
+
+        if (close == u"Enter") {
+            press(Qt::Key_Return);
+            back->click();   // what Enter does on a back arrow
+        } else if (close == u"click") {
+            QTest::mouseClick(back, Qt::LeftButton);
+        } else if (close == u"Esc") {
+            press(Qt::Key_Escape);
+            navigator->pop();
+        } else {
+            press(Qt::Key_F5);   // a key that does nothing here
+            navigator->remove(screen);
+        }
+        QTRY_COMPARE(navigator->top(), home);
+        if (opener == u"gone")
+            from = tiles.at(0);
+        QCOMPARE(QApplication::focusWidget(), from);
+        QCOMPARE(FocusMark::isShown(from), close != u"click");
     }
 };
 

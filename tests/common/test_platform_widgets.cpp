@@ -312,8 +312,10 @@ private Q_SLOTS:
         QCOMPARE(badge->text(), text);
         QCOMPARE(badge->isVisible(), count > 0);
         if (count > 0) {
-            QCOMPARE(badge->geometry().right(), bell.width() - 1);
-            QCOMPARE(badge->y(), 0);
+            // At the corner, 4 px in: the focus ring round the bell passes
+            // clear of it.
+            QCOMPARE(badge->geometry().right(), bell.width() - 1 - 4);
+            QCOMPARE(badge->y(), 4);
             QVERIFY(badge->width() >= badge->height());
         }
     }
@@ -327,7 +329,7 @@ private Q_SLOTS:
         bell.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bell));
         bell.resize(64, 64);
-        QCOMPARE(badge->geometry().right(), 63);
+        QCOMPARE(badge->geometry().right(), 63 - 4);
 
         QSignalSpy clicks(&bell, &QToolButton::clicked);
         QTest::mouseClick(&bell, Qt::LeftButton, {}, badge->geometry().center());

@@ -7,6 +7,7 @@
 // - WholeRows: a drop-down shows whole entries, its list inside its window;
 // - MenuPlace: a menu lies inside its application window;
 // - DialogScrim: the window under a modal dialog is dimmed;
+// - TabChain: Tab goes in the order the window is drawn in;
 // - FocusMark: the ring shows the keyboard's focus, and only it;
 // - ButtonKeys: Enter presses the focused button, as space does;
 // - DialogPlace: every dialog lies inside its application window;

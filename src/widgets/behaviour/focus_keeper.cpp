@@ -2,6 +2,7 @@
 
 #include "widgets/behaviour/dialog_place.h"
 #include "widgets/behaviour/dialog_scrim.h"
+#include "widgets/behaviour/tab_chain.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -194,14 +195,13 @@ QWidget *firstControl(QWidget *within)
     if (!within)
         return nullptr;
     QWidget *window = within->window();
-    QWidget *widget = within;
-    do {
-        const bool inside = widget == within || within->isAncestorOf(widget);
-        if (inside && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy()
-            && widget->isVisibleTo(window) && widget->isEnabled())
-            return widget;
-        widget = widget->nextInFocusChain();
-    } while (widget && widget != within);
+    for (QWidget *stop : TabChain::stops(within)) {
+        QWidget *control = stop;
+        for (int depth = 0; control->focusProxy() && depth < 8; ++depth)
+            control = control->focusProxy();
+        if (control->isVisibleTo(window) && control->isEnabled())
+            return control;
+    }
     return nullptr;
 }
 

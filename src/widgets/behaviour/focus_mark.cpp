@@ -9,17 +9,21 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextEdit>
-#include <QScrollArea>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+
+Q_LOGGING_CATEGORY(lcFocus, "varena.focus")
 
 namespace {
 
@@ -70,6 +74,26 @@ bool isWrittenIn(const QWidget *w)
     if (const auto *text = qobject_cast<const QPlainTextEdit *>(w))
         return !text->isReadOnly();
     return false;
+}
+
+// Whether a field written in shows its focus by itself: the application's
+// style sheet outlines every focused field, unless the field's own style
+// sheet draws its frame and says nothing of the focus (a search field
+// without a border, on a grey or white fill). Such a field gets the ring.
+bool drawsOwnFocus(const QWidget *field)
+{
+    static const QRegularExpression frame(QStringLiteral("\\bborder(-(top|right|bottom|left))?(-(width|style|color))?\\s*:"));
+    const QString sheet = field->styleSheet();
+    return sheet.isEmpty() || sheet.contains(QLatin1String(":focus")) || !sheet.contains(frame);
+}
+
+// The corners a control's own style sheet gives it, or -1 for none (a
+// round button is a square with corners of half its side).
+qreal sheetRadius(const QWidget *control)
+{
+    static const QRegularExpression corners(QStringLiteral("border-radius\\s*:\\s*(\\d+(\\.\\d+)?)px"));
+    const QRegularExpressionMatch match = corners.match(control->styleSheet());
+    return match.hasMatch() ? match.captured(1).toDouble() : -1;
 }
 
 // Follows where the focus is and whether it is to be seen, and keeps the
@@ -133,11 +157,14 @@ public:
 
         const QMargins inset = control->property(kFocusInset).value<QMargins>();
         const QRect shape = target->geometry().marginsRemoved(inset);
+        const qreal half = std::min(shape.width(), shape.height()) / 2.0;
         qreal radius = defaultRadius(control);
         if (const QVariant given = control->property(kFocusRadius); given.isValid())
             radius = given.toReal();
-        if (radius < 0)
-            radius = std::min(shape.width(), shape.height()) / 2.0;
+        else if (const qreal own = sheetRadius(target); own >= 0)
+            radius = own;
+        if (radius < 0 || radius > half)
+            radius = half;
         const QRect outer = shape.adjusted(-kReach, -kReach, kReach, kReach) & parent->rect();
         if (outer.isEmpty()) {
             ringWidget->hide();
@@ -152,18 +179,14 @@ public:
     static bool wantsRing(const QWidget *control)
     {
         // A widget that only holds the focus parked (a list rebuilding its
-        // cards, a screen just pushed) is no control.
-        if (control->isWindow() || control->focusPolicy() == Qt::NoFocus
+        // cards, a screen just pushed, a page that Tab passes because it
+        // holds controls) is no control: only a Tab stop is ringed.
+        if (control->isWindow() || !(control->focusPolicy() & Qt::TabFocus)
             || control->window()->windowType() == Qt::Popup || control->property(kFocusPainted).toBool())
-            return false;
-        // A page that holds controls only holds the focus it is given (a
-        // dialog's page when its window is activated): the ring goes to
-        // the control Tab reaches in it, never around the whole page.
-        if (passedByTab(control))
             return false;
         if (control->property(FocusMark::controlProperty).toBool())
             return true;
-        return !isWrittenIn(control);
+        return !isWrittenIn(control) || !drawsOwnFocus(control);
     }
 
     static qreal defaultRadius(const QWidget *control)
@@ -249,69 +272,71 @@ private:
             mark(focus);
     }
 
-    // A page that scrolls is no stop of its own for Tab while it holds
-    // controls: Tab goes on to them, and the page scrolls to each (as a
-    // browser passes a scroller that holds focusable content).
-    static bool passedByTab(const QWidget *control)
-    {
-        const auto *area = qobject_cast<const QScrollArea *>(control);
-        if (!area || !area->widget())
-            return false;
-        const QList<QWidget *> inside = area->widget()->findChildren<QWidget *>();
-        return std::any_of(inside.begin(), inside.end(), [](const QWidget *w) {
-            return (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled();
-        });
-    }
-
     void onFocusIn(QWidget *control, Qt::FocusReason reason)
     {
-        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && passedByTab(control)) {
-            unmark();
-            keyboard = true;
-            const bool forward = reason == Qt::TabFocusReason;
-            QTimer::singleShot(0, control, [control, forward] {
-                if (!control->hasFocus())
-                    return;
-                QKeyEvent key(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
-                              forward ? Qt::NoModifier : Qt::ShiftModifier);
-                QApplication::sendEvent(control, &key);
-            });
-            return;
-        }
-        bool shown = keyboard;
-        switch (reason) {
-        case Qt::TabFocusReason:
-        case Qt::BacktabFocusReason:
-        case Qt::ShortcutFocusReason:
-            shown = true;
-            keyboard = true;
-            break;
-        case Qt::MouseFocusReason:
-            shown = false;
-            break;
-        default:
-            break;
-        }
+        // The reason alone does not tell the keyboard: Qt moves the focus
+        // "by Tab" on its own when the control that had it is hidden,
+        // disabled or deleted (a page turned, a screen closed, a dialog's
+        // part swapped by a click). What the person did last decides.
+        const bool shown = keyboard && reason != Qt::MouseFocusReason;
+        qCDebug(lcFocus) << "focus" << control << reason << (shown ? "shown" : "hidden");
         if (shown)
             mark(control);
         else
             unmark();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+        if (shown && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
             bringIntoView(control);
     }
 
     // Tab brings the control it reaches into view in every scrolling area
     // around it (Qt does so only in the area Tab started from: the
-    // navigation strip reached from the header stayed where it was).
+    // navigation strip reached from the header stayed where it was), clear
+    // of the controls that float over the area (a floating add button in
+    // its corner).
     static void bringIntoView(QWidget *control)
     {
         for (QWidget *w = control->parentWidget(); w; w = w->parentWidget()) {
             auto *area = qobject_cast<QScrollArea *>(w);
-            if (area && area->widget() && area->widget()->isAncestorOf(control))
+            if (area && area->widget() && area->widget()->isAncestorOf(control)) {
                 area->ensureWidgetVisible(control, 16, 16);
+                clearOfFloating(area, control);
+            }
             if (w->isWindow())
                 break;
         }
+    }
+
+    // Scrolls `area` on until no control floating over it covers
+    // `control`, as far as the area scrolls.
+    static void clearOfFloating(QScrollArea *area, QWidget *control)
+    {
+        constexpr int gap = 8;
+        QWidget *window = control->window();
+        QWidget *viewport = area->viewport();
+        const QRect view(viewport->mapTo(window, QPoint()), viewport->size());
+        const QRect shown(control->mapTo(window, QPoint()), control->size());
+        int down = 0;
+        int up = 0;
+        const QList<QWidget *> all = window->findChildren<QWidget *>();
+        for (const QWidget *other : all) {
+            // Floating: a control outside the area, drawn over its page.
+            if (other->focusPolicy() == Qt::NoFocus || other->isWindow() || !other->isVisible()
+                || area->isAncestorOf(other) || other->isAncestorOf(area) || other->isAncestorOf(control))
+                continue;
+            const QRect over(other->mapTo(window, QPoint()), other->size());
+            if (!over.intersects(view) || !over.intersects(shown.adjusted(0, -gap, 0, gap)))
+                continue;
+            if (over.center().y() >= view.center().y())
+                down = std::max(down, shown.bottom() + gap - over.top() + 1);
+            else
+                up = std::max(up, over.bottom() + gap - shown.top() + 1);
+        }
+        QScrollBar *bar = area->verticalScrollBar();
+        // Never so far that the control leaves the top (or bottom) of the view.
+        if (down > 0)
+            bar->setValue(bar->value() + std::min(down, shown.top() - view.top()));
+        else if (up > 0)
+            bar->setValue(bar->value() - std::min(up, view.bottom() - shown.bottom()));
     }
 };
 

@@ -13,29 +13,34 @@ class QWidget;
 // navigation strip and around a red button alike.
 //
 // It shows where a person working with the keyboard needs it and nowhere
-// else, as a browser's :focus-visible does:
-// - the focus given by Tab, Shift+Tab or a shortcut shows it; the focus
-//   given by a mouse press does not;
-// - the focus moved by the program, or given back when a dialog or a popup
-//   closes, shows it when the last thing the person did was a key press;
-// - a key press (not a modifier alone) shows it on the control that has the
-//   focus; a mouse press hides it.
+// else, as a browser's :focus-visible does, decided by what the person did
+// last and never by the reason Qt gives for a focus move (Qt moves the
+// focus "by Tab" by itself when the control that had it is hidden,
+// disabled or deleted):
+// - a key press (not a modifier alone) shows it on the control that has
+//   the focus, and every later move of the focus (by Tab, by a shortcut,
+//   by the program, given back by a closing dialog) shows it;
+// - a mouse press hides it, and the moves after it show nothing, whatever
+//   their reason.
 //
-// Every control that takes the focus gets it by its kind: buttons of every
-// kind (push, tool, check, radio and the painted ones), lists, tab bars and
-// any other. Fields that are written in (line edits, text boxes, spin boxes,
-// date and time edits, drop-downs) keep their own outline, which shows
-// their focus however it came, and popups (menus, open lists) their
-// highlighted entry. A read-only field that opens a picker (PickerOpener)
-// is a control. A page that scrolls (QScrollArea) is no stop of its own for
-// Tab while it holds controls: Tab goes on to them, as a browser passes a
-// scroller with focusable content; one without controls stays a stop (the
-// arrows scroll it) and is ringed. The control Tab reaches is brought into
-// view in every scrolling area around it.
+// Every Tab stop gets it by its kind: buttons of every kind (push, tool,
+// check, radio and the painted ones), lists, tab bars and any other. Fields
+// that are written in (line edits, text boxes, spin boxes, date and time
+// edits, drop-downs) keep their own outline, which shows their focus however
+// it came, unless their own style sheet draws their frame and says nothing
+// of the focus (a search field without a border): those get the ring.
+// Popups (menus, open lists) keep their highlighted entry. A read-only
+// field that opens a picker (PickerOpener) is a control. A widget that is
+// no Tab stop (the focus parked on it, a scrolling page that Tab passes,
+// see TabChain) gets no ring. The control Tab reaches is brought into view
+// in every scrolling area around it, clear of the controls floating over
+// that area (a floating add button in its corner).
 //
 // The ring is a widget of its own beside the control, stacked above it and
-// transparent to the mouse: a control paints nothing for it. A control
-// whose outline is not a rounded rectangle with corners of 8 px says so:
+// transparent to the mouse: a control paints nothing for it. It follows the
+// corners the control's own style sheet gives it (`border-radius`: half the
+// side makes a round button's ring round). A control whose outline is not
+// a rounded rectangle with corners of 8 px otherwise says so:
 //
 //     FocusMark::setShape(dot, FocusMark::round);                 // a circle (or a pill)
 //     FocusMark::setShape(tab, 6, QMargins(2, 0, 2, 0));          // corners of 6, 2 px in at the sides

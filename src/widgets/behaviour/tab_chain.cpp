@@ -1,14 +1,432 @@
 #include "widgets/behaviour/tab_chain.h"
 
+#include <QApplication>
+#include <QBoxLayout>
+#include <QChildEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHash>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QSet>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
-bool takesTab(const QWidget *w) { return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy(); }
+// The dynamic property of a page whose Tab bit this rule took off.
+const char *const kPassed = "varenaPassedByTab";
+
+bool takesTab(const QWidget *w) { return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy(); }
+
+// A widget made of parts that hands the focus to one of them (a field and
+// its box, a tab widget and its bar): Tab stops at it as one, and Qt keeps
+// its parts together behind it in the order.
+QWidget *partTakingFocus(const QWidget *w)
+{
+    QWidget *part = w->focusProxy();
+    if (!part || !w->isAncestorOf(part))
+        return nullptr;
+    for (int depth = 0; part->focusProxy() && depth < 8; ++depth)
+        part = part->focusProxy();
+    return part;
+}
+
+// What Tab stops at: a control, or a widget made of parts whose focus goes
+// to a control.
+bool isStop(const QWidget *w)
+{
+    if (const QWidget *part = partTakingFocus(w))
+        return (part->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+    return takesTab(w);
+}
+
+// Popups go round their own entries; Qt's own dialogs (the file and colour
+// dialogs) are laid out by their own forms, whose order they set.
+bool keepsOwnOrder(const QWidget *window)
+{
+    if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
+        return true;
+    for (const QMetaObject *meta = window->metaObject(); meta; meta = meta->superClass()) {
+        const char *name = meta->className();
+        if (qstrcmp(name, "QDialog") == 0 || qstrcmp(name, "QWidget") == 0 || qstrcmp(name, "QMainWindow") == 0)
+            return false;
+        // The first class that is Qt's own and more than a plain window.
+        if (name[0] == 'Q')
+            return true;
+        break;
+    }
+    return false;
+}
+
+// Whether `w` has been given a place (by its layout or by hand).
+bool placed(const QWidget *w) { return w->testAttribute(Qt::WA_Moved) || w->testAttribute(Qt::WA_Resized); }
+
+// The widgets a layout manages, in the order it draws them; nested layouts
+// in their place.
+void layoutWidgets(QLayout *layout, QList<QWidget *> &out)
+{
+    QList<int> order;
+    for (int i = 0; i < layout->count(); ++i)
+        order.append(i);
+    if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+        const auto cell = [grid](int index) {
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+            return std::pair(row, column);
+        };
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return cell(a) < cell(b); });
+    } else if (auto *form = qobject_cast<QFormLayout *>(layout)) {
+        const auto cell = [form](int index) {
+            int row = 0;
+            QFormLayout::ItemRole role = QFormLayout::LabelRole;
+            form->getItemPosition(index, &row, &role);
+            return std::pair(row, int(role));
+        };
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return cell(a) < cell(b); });
+    } else if (auto *box = qobject_cast<QBoxLayout *>(layout)) {
+        if (box->direction() == QBoxLayout::RightToLeft || box->direction() == QBoxLayout::BottomToTop)
+            std::reverse(order.begin(), order.end());
+    }
+    for (int index : std::as_const(order)) {
+        QLayoutItem *item = layout->itemAt(index);
+        if (!item)
+            continue;
+        if (QWidget *widget = item->widget())
+            out.append(widget);
+        else if (QLayout *inner = item->layout())
+            layoutWidgets(inner, out);
+    }
+}
+
+// Whether `floating`, a widget placed by hand, is drawn before `item` of
+// the layout in reading order: above it, or beside it on its left. A layer
+// that covers the whole item comes after it.
+bool readsBefore(const QWidget *floating, const QWidget *item)
+{
+    if (!placed(floating) || !placed(item))
+        return false;
+    const QRect f = floating->geometry();
+    const QRect i = item->geometry();
+    if (f.contains(i))
+        return false;
+    if (f.bottom() < i.top())
+        return true;
+    const bool sameBand = f.top() <= i.bottom() && i.top() <= f.bottom();
+    return sameBand && f.left() <= i.left();
+}
+
+// The children of `w` in the order they are drawn.
+QList<QWidget *> drawnChildren(QWidget *w)
+{
+    if (w->children().isEmpty())
+        return {};
+    QList<QWidget *> laidOut;
+    if (QLayout *layout = w->layout())
+        layoutWidgets(layout, laidOut);
+    const QSet<QWidget *> inLayout(laidOut.cbegin(), laidOut.cend());
+    QList<QWidget *> floating;
+    for (QObject *child : w->children()) {
+        if (!child->isWidgetType())
+            continue;
+        auto *widget = static_cast<QWidget *>(child);
+        if (!widget->isWindow() && !inLayout.contains(widget))
+            floating.append(widget);
+    }
+    if (floating.isEmpty())
+        return laidOut;
+    // Widgets placed by hand, without a layout to follow: top to bottom,
+    // left to right.
+    std::stable_sort(floating.begin(), floating.end(), [](const QWidget *a, const QWidget *b) {
+        if (placed(a) != placed(b))
+            return placed(a);
+        if (!placed(a))
+            return false;
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    QList<QWidget *> out;
+    out.reserve(laidOut.size() + floating.size());
+    qsizetype next = 0;
+    for (QWidget *item : std::as_const(laidOut)) {
+        while (next < floating.size() && readsBefore(floating.at(next), item))
+            out.append(floating.at(next++));
+        out.append(item);
+    }
+    while (next < floating.size())
+        out.append(floating.at(next++));
+    return out;
+}
+
+// Every widget of `w`'s tree that its window shows (or will show), in the
+// order they are drawn, `w` first; with `withHidden`, a hidden one too, at
+// its place (without what it holds).
+void drawnOrder(QWidget *w, QList<QWidget *> &out, bool withHidden = false)
+{
+    out.append(w);
+    // A widget made of parts orders them itself.
+    if (partTakingFocus(w))
+        return;
+    for (QWidget *child : drawnChildren(w)) {
+        if (!child->isHidden())
+            drawnOrder(child, out, withHidden);
+        else if (withHidden)
+            out.append(child);
+    }
+}
+
+// Where the focus was parked last: the widget it left and the one holding
+// it since.
+struct Parked {
+    QPointer<QWidget> from;
+    QPointer<QWidget> on;
+};
+
+Parked &parked()
+{
+    static Parked place;
+    return place;
+}
+
+// A page whose content holds a Tab stop.
+bool holdsStops(const QScrollArea *area)
+{
+    QWidget *content = area->widget();
+    if (!content || content->isHidden())
+        return false;
+    const QList<QWidget *> inside = content->findChildren<QWidget *>();
+    return std::any_of(inside.begin(), inside.end(), [content](const QWidget *w) {
+        return takesTab(w) && !w->isWindow() && w->isVisibleTo(content) && w->isEnabledTo(content);
+    });
+}
+
+// Takes the Tab bit off a page that holds stops, gives it back to one that
+// no longer does. A page whose policy had no Tab bit is left as it is.
+void passOrStop(QScrollArea *area)
+{
+    const bool passed = area->property(kPassed).toBool();
+    if (!passed && !(area->focusPolicy() & Qt::TabFocus))
+        return;
+    const bool pass = holdsStops(area);
+    if (pass == passed)
+        return;
+    area->setProperty(kPassed, pass);
+    area->setFocusPolicy(pass ? Qt::FocusPolicy(area->focusPolicy() & ~Qt::TabFocus)
+                              : Qt::FocusPolicy(area->focusPolicy() | Qt::TabFocus));
+}
+
+class OrderKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+    // Brings the pages of `window` up to date with their content.
+    void settlePages(QWidget *window)
+    {
+        for (auto it = m_pages.begin(); it != m_pages.end();) {
+            QScrollArea *area = it.value();
+            if (!area) {
+                m_changed.remove(it.key());
+                it = m_pages.erase(it);
+                continue;
+            }
+            if (area->window() == window) {
+                passOrStop(area);
+                m_changed.remove(area);
+            }
+            ++it;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return onKey(widget, static_cast<QKeyEvent *>(event));
+        case QEvent::Polish:
+            if (auto *area = qobject_cast<QScrollArea *>(widget); area && !m_pages.value(area)) {
+                m_pages.insert(area, area);
+                passOrStop(area);
+            }
+            break;
+        case QEvent::Show:
+            if (widget->isWindow() && !event->spontaneous()) {
+                settlePages(widget);
+                TabChain::sync(widget);
+            }
+            break;
+        case QEvent::Hide:
+            // (Not while its window closes: that gives the keyboard back
+            // its own way.)
+            if (!widget->isWindow() && !event->spontaneous() && widget->window()->isVisible())
+                keepPlace(widget);
+            break;
+        case QEvent::ChildAdded:
+        case QEvent::ChildRemoved:
+            if (static_cast<QChildEvent *>(event)->child()->isWidgetType())
+                changed(widget);
+            break;
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+        case QEvent::EnabledChange:
+            if (!m_pages.isEmpty())
+                changed(widget);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // `widget` changed: the pages around it are brought up to date on the
+    // next turn (and at once when Tab is pressed before).
+    void changed(QWidget *widget)
+    {
+        bool any = false;
+        for (QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+            if (auto *area = qobject_cast<QScrollArea *>(w); area && m_pages.value(area)) {
+                m_changed.insert(area, area);
+                any = true;
+            }
+        }
+        if (any && !m_due) {
+            m_due = true;
+            QTimer::singleShot(0, this, [this] { settle(); });
+        }
+    }
+
+    void settle()
+    {
+        m_due = false;
+        const auto pages = std::exchange(m_changed, {});
+        for (const QPointer<QScrollArea> &area : pages) {
+            if (area)
+                passOrStop(area);
+        }
+    }
+
+    // `leaving` is being hidden: a focus inside it stays at its place, on the
+    // nearest ancestor still shown. Qt sends the hide first and only then
+    // hands the focus on along its order (scrolling every page around to
+    // the control it reaches), which it no longer does once the focus left.
+    static void keepPlace(QWidget *leaving)
+    {
+        if (QWidget *parent = leaving->parentWidget())
+            TabChain::park(leaving, parent);
+    }
+
+    bool onKey(QWidget *receiver, const QKeyEvent *key)
+    {
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        if (!forward && key->key() != Qt::Key_Backtab && key->key() != Qt::Key_Tab)
+            return false;
+        QWidget *window = receiver->window();
+        if (keepsOwnOrder(window))
+            return false;
+        settlePages(window);
+        TabChain::sync(window);
+        // A focus that no stop holds: Tab goes on from its place.
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || focus != receiver || focus->window() != window || takesTab(focus)
+            || focus->testAttribute(Qt::WA_InputMethodEnabled))
+            return false;
+        // Parked: from the place of what it left, when that is still there.
+        QWidget *from = parked().on == focus && parked().from ? parked().from.data() : focus;
+        QList<QWidget *> drawn;
+        drawnOrder(window, drawn, from != focus);
+        qsizetype at = drawn.indexOf(from);
+        if (at < 0)
+            at = drawn.indexOf(focus);
+        if (at < 0)
+            return false;
+        const qsizetype n = drawn.size();
+        for (qsizetype step = 1; step < n; ++step) {
+            QWidget *w = drawn.at(((forward ? at + step : at - step) % n + n) % n);
+            if (isStop(w) && w->isEnabled() && w->isVisible()) {
+                w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Keyed by address, the pointer telling whether it is still there.
+    QHash<QScrollArea *, QPointer<QScrollArea>> m_pages;
+    QHash<QScrollArea *, QPointer<QScrollArea>> m_changed;
+    bool m_due = false;
+};
 
 } // namespace
 
 namespace TabChain {
+
+void install()
+{
+    static QPointer<OrderKeeper> installed;
+    auto *app = QCoreApplication::instance();
+    if (!app || installed)
+        return;
+    installed = new OrderKeeper(app);
+    app->installEventFilter(installed);
+}
+
+QList<QWidget *> stops(QWidget *within)
+{
+    QList<QWidget *> drawn;
+    if (!within)
+        return drawn;
+    drawnOrder(within, drawn);
+    drawn.removeIf([](const QWidget *w) { return !isStop(w); });
+    return drawn;
+}
+
+bool park(QWidget *leaving, QWidget *holder)
+{
+    if (!leaving || !holder)
+        return false;
+    QWidget *focused = leaving->window()->focusWidget();
+    if (!focused || (focused != leaving && !leaving->isAncestorOf(focused)))
+        return false;
+    QWidget *place = holder;
+    while (place && (place == leaving || leaving->isAncestorOf(place) || !place->isVisible() || !place->isEnabled())
+           && !place->isWindow())
+        place = place->parentWidget();
+    if (!place || place == leaving || leaving->isAncestorOf(place))
+        return false;
+    // setFocus moves the focus without asking any scroll area to follow it.
+    place->setFocus(Qt::OtherFocusReason);
+    parked() = {leaving, place};
+    return true;
+}
+
+void sync(QWidget *window)
+{
+    if (!window || keepsOwnOrder(window))
+        return;
+    const QList<QWidget *> order = stops(window);
+    if (order.size() < 2)
+        return;
+    // Left alone when Qt's order already agrees.
+    const QSet<QWidget *> members(order.cbegin(), order.cend());
+    QList<QWidget *> current;
+    current.reserve(order.size());
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (members.contains(w))
+            current.append(w);
+    }
+    if (current == order)
+        return;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+}
 
 void follow(const QList<QWidget *> &pieces)
 {

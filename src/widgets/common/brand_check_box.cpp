@@ -5,6 +5,13 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace {
+// Room before the box and after the text: the focus ring, just off the
+// edge, stays clear of both.
+constexpr int kLead = 3;
+constexpr int kTrail = 6;
+} // namespace
+
 BrandCheckBox::BrandCheckBox(const QString &text, QWidget *parent) : QCheckBox(text, parent)
 {
     setCursor(Qt::PointingHandCursor);
@@ -14,14 +21,14 @@ BrandCheckBox::BrandCheckBox(const QString &text, QWidget *parent) : QCheckBox(t
 QSize BrandCheckBox::sizeHint() const
 {
     const QFontMetrics fm(font());
-    return {kBox + kGap + fm.horizontalAdvance(text()) + 4, std::max(kBox + 12, fm.height() + 8)};
+    return {kLead + kBox + kGap + fm.horizontalAdvance(text()) + kTrail, std::max(kBox + 12, fm.height() + 8)};
 }
 
 void BrandCheckBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(3, (height() - kBox) / 2.0, kBox, kBox);
+    const QRectF box(kLead, (height() - kBox) / 2.0, kBox, kBox);
     if (underMouse()) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(227, 6, 19, 24));

@@ -8,6 +8,9 @@
 namespace {
 constexpr int kDiameter = 16;
 constexpr int kFontPx = 10;
+// In from the corner: the focus ring, which goes round the target (or along
+// its edge where its parent leaves no room), passes clear of the badge.
+constexpr int kInset = 4;
 } // namespace
 
 CountBadge *CountBadge::attach(QWidget *target) { return new CountBadge(target); }
@@ -55,7 +58,7 @@ void CountBadge::place()
 {
     const QWidget *target = parentWidget();
     const QSize size = sizeHint();
-    setGeometry(target->width() - size.width(), 0, size.width(), size.height());
+    setGeometry(target->width() - size.width() - kInset, kInset, size.width(), size.height());
     raise();
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/common/keep_place.h"
 
+#include "widgets/behaviour/tab_chain.h"
+
 #include <QBoxLayout>
 #include <QWidget>
 
@@ -17,13 +19,7 @@ bool parkFocus(const QWidget *leaving, QWidget *holder)
 {
     if (!holdsFocus(leaving))
         return false;
-    QWidget *target = holder;
-    while (target && (target == leaving || leaving->isAncestorOf(target) || !target->isVisible() || !target->isEnabled()))
-        target = target->parentWidget();
-    if (!target)
-        return false;
-    // setFocus moves the focus without asking any scroll area to follow it.
-    target->setFocus(Qt::OtherFocusReason);
+    TabChain::park(const_cast<QWidget *>(leaving), holder);
     return !holdsFocus(leaving);
 }
 

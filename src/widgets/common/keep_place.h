@@ -30,7 +30,8 @@ bool holdsFocus(const QWidget *leaving);
 
 // When `leaving` holds the focus, gives it to `holder` (or, while `holder`
 // is hidden or disabled, to its nearest ancestor that is shown and enabled)
-// before `leaving` is hidden, disabled or deleted. True when it moved.
+// before `leaving` is hidden, disabled or deleted; Tab goes on from where
+// `leaving` is drawn (TabChain::park). True when it moved.
 bool parkFocus(const QWidget *leaving, QWidget *holder);
 
 enum class Room {

@@ -1,6 +1,7 @@
 #include "widgets/common/navigator.h"
 
 #include "widgets/behaviour/opening_focus.h"
+#include "widgets/behaviour/focus_keeper.h"
 
 #include <QCoroSignal>
 #include <QLoggingCategory>
@@ -17,6 +18,10 @@ class Navigator::Entry : public QObject {
 public:
     explicit Entry(QWidget *screen, QObject *parent) : QObject(parent), screen(screen) {}
     QPointer<QWidget> screen;
+    // What had the keyboard when the screen opened (a tile, a button, the
+    // button whose menu held the entry): it gets it back when the screen
+    // closes.
+    QPointer<QWidget> opener;
 
 Q_SIGNALS:
     void finished(const QVariant &result);
@@ -55,6 +60,7 @@ void Navigator::markRemoved(QWidget *widget)
 Navigator::Entry *Navigator::add(QWidget *screen)
 {
     auto *entry = new Entry(screen, this);
+    entry->opener = window()->focusWidget();
     m_entries.append(entry);
     addWidget(screen);
     setCurrentWidget(screen);
@@ -87,13 +93,41 @@ QCoro::Task<QVariant> Navigator::pushForResult(QWidget *screen)
     co_return co_await std::move(finished);
 }
 
+void Navigator::closeTop(const QVariant &result)
+{
+    Entry *leaving = m_entries.constLast();
+    QWidget *below = m_entries.at(m_entries.size() - 2)->screen;
+    // The screen below shows first, so that the keyboard goes back to a
+    // control that is shown; the one leaving is hidden before its focus
+    // could be handed on along Qt's order (to the header's first button,
+    // scrolling whatever page lies in between).
+    setCurrentWidget(below);
+    giveBack(leaving->opener, below);
+    removeEntry(leaving, result);
+    Q_EMIT topChanged(top());
+}
+
+void Navigator::giveBack(QWidget *opener, QWidget *screen)
+{
+    if (!screen)
+        return;
+    if (opener && screen->isAncestorOf(opener) && opener->isVisible() && opener->isEnabled()
+        && opener->focusPolicy() != Qt::NoFocus) {
+        opener->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The opener is gone (a list drawn anew): the screen's first control.
+    if (QWidget *first = FocusKeeper::firstControl(screen))
+        first->setFocus(Qt::OtherFocusReason);
+    else
+        screen->setFocus(Qt::OtherFocusReason);
+}
+
 void Navigator::pop(const QVariant &result)
 {
     if (m_entries.size() <= 1)
         return;
-    removeEntry(m_entries.constLast(), result);
-    setCurrentWidget(top());
-    Q_EMIT topChanged(top());
+    closeTop(result);
 }
 
 bool Navigator::remove(QWidget *screen, const QVariant &result)
@@ -102,12 +136,10 @@ bool Navigator::remove(QWidget *screen, const QVariant &result)
         return false;
     for (Entry *entry : std::as_const(m_entries)) {
         if (entry->screen == screen) {
-            const bool wasTop = entry == m_entries.constLast();
-            removeEntry(entry, result);
-            if (wasTop) {
-                setCurrentWidget(top());
-                Q_EMIT topChanged(top());
-            }
+            if (entry == m_entries.constLast())
+                closeTop(result);
+            else
+                removeEntry(entry, result);
             return true;
         }
     }

@@ -21,6 +21,10 @@
 //
 // A screen that leaves the stack is hidden at once and deleted on the next
 // turn of the event loop, so the code that asked for the change may finish.
+// The top screen closing (pop, remove) gives the keyboard back to what had
+// it when that screen opened (the tile, the button, the button whose menu
+// held the entry), or, when that is gone, to the first control of the
+// screen below.
 // Coroutines of a screen check `Navigator::isMounted(self)` after each await:
 // it is false once the screen (or any screen it lies in) has left the stack.
 class Navigator : public QStackedWidget {
@@ -89,6 +93,8 @@ private:
     class Entry;
     Entry *add(QWidget *screen);
     void removeEntry(Entry *entry, const QVariant &result);
+    void closeTop(const QVariant &result);
+    void giveBack(QWidget *opener, QWidget *screen);
 
     RouteFactory m_factory;
     QList<Entry *> m_entries;
