@@ -96,7 +96,7 @@ class RealScreenFocusTest : public QObject {
         // A manager that takes the screen frames the window and gives it no
         // keyboard: the window is brought forward, as the person would.
         if (on) {
-            QTRY_VERIFY(m_desk.window()->frameGeometry().top() < m_desk.window()->geometry().top());
+            QVERIFY2(RealScreen::framed(m_desk.window()), "openbox did not frame the window");
             m_desk.window()->activateWindow();
             QTRY_VERIFY(hasKeyboard(m_desk.window()));
         }

@@ -143,7 +143,7 @@ class RealScreenKeyboardTest : public QObject {
             QVERIFY2(screen->startWindowManager(), "openbox did not take the screen");
             // The manager takes the window over a moment after it took the
             // screen (a frame around it) and may move the keyboard then.
-            QTRY_VERIFY(m_desk.window()->frameGeometry().top() < m_desk.window()->geometry().top());
+            QVERIFY2(RealScreen::framed(m_desk.window()), "openbox did not frame the window");
         } else {
             screen->stopWindowManager();
         }

@@ -151,7 +151,7 @@ class RealScreenPlacesTest : public QObject {
             QVERIFY(QTest::qWaitForWindowExposed(m_desk.window()));
             // Framed: the manager has taken the window over (a click before
             // that may reach a window it does not manage yet).
-            QTRY_VERIFY(m_desk.window()->frameGeometry().top() < m_desk.window()->geometry().top());
+            QVERIFY2(RealScreen::framed(m_desk.window()), "openbox did not frame the window");
         }
         QVERIFY2(manager == screen->hasWindowManager(), "the rows without a window manager come first");
         m_desk.window()->resize(width, height);

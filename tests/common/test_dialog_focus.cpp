@@ -911,8 +911,7 @@ private Q_SLOTS:
             delete tiles.at(1).data();
 
         if (close == u"Enter") {
-            press(Qt::Key_Return);
-            back->click();   // what Enter does on a back arrow
+            press(Qt::Key_Return);   // Enter clicks the back arrow, as space does
         } else if (close == u"click") {
             QTest::mouseClick(back, Qt::LeftButton);
         } else if (close == u"Esc") {

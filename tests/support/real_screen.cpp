@@ -1,6 +1,7 @@
 #include "support/real_screen.h"
 
 #include "support/child_process.h"
+#include "support/wait_bound.h"
 
 #include "app/app_setup.h"
 
@@ -168,6 +169,12 @@ bool type(const QString &text)
 }
 
 QRect globalRect(const QWidget *widget) { return {widget->mapToGlobal(QPoint(0, 0)), widget->size()}; }
+
+bool framed(const QWidget *window)
+{
+    return QTest::qWaitFor([window] { return window->frameGeometry().top() < window->geometry().top(); },
+                           TestWait::boundMs);
+}
 
 QImage screenPicture(const QRect &area)
 {

@@ -79,6 +79,12 @@ bool type(const QString &text);
 
 QRect globalRect(const QWidget *widget);
 
+// Whether the window manager has framed `window` (its title bar above it)
+// within the tests' bound: a loaded machine may take seconds after the
+// manager took the screen, and a click before may reach a window it does
+// not manage yet.
+bool framed(const QWidget *window);
+
 // The screen as the X server shows it, or the part of it at `area` (global
 // coordinates).
 QImage screenPicture(const QRect &area = {});

@@ -1,8 +1,10 @@
 #include "widgets/shell/responsive.h"
 
+#include "widgets/behaviour/opening_focus.h"
 #include "widgets/common/window_watcher.h"
 #include "widgets/theme/layouts.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 Responsive::Responsive(Builder narrow, Builder wide, QWidget *parent)
@@ -38,6 +40,10 @@ void Responsive::rearrange()
     const bool wide = isWide(this);
     if (m_current && wide == m_showsWide)
         return;
+    // The keyboard held in the arrangement going away goes to the new one's
+    // first field, as when the screen opened: what is typed next lands there.
+    QWidget *focus = QApplication::focusWidget();
+    const bool heldKeyboard = m_current && focus && (m_current == focus || m_current->isAncestorOf(focus));
     if (m_current) {
         m_current->hide();
         m_current->deleteLater();
@@ -45,5 +51,9 @@ void Responsive::rearrange()
     m_showsWide = wide;
     m_current = wide ? m_wide() : m_narrow();
     layout()->addWidget(m_current);
+    if (heldKeyboard) {
+        m_current->show();
+        OpeningFocus::open(m_current);
+    }
     Q_EMIT arrangementChanged(wide);
 }
