@@ -111,6 +111,11 @@ class RealScreenTourTest : public QObject {
             atOpen = QApplication::focusWidget();
             if (const QString fault = KeyboardTour::firstFieldFault(window); !fault.isEmpty())
                 faults << fault;
+            // What the check typed may start a search once the typing has
+            // been quiet a while (half a second): its answer is drawn
+            // before the walk, not under it.
+            QTest::qWait(700);
+            m_desk.settle();
         }
         KeyboardTour tour(window);
         if (!tour.walk())

@@ -480,6 +480,11 @@ private Q_SLOTS:
             QTRY_VERIFY(QApplication::focusWidget() != from && !qobject_cast<QScrollArea *>(QApplication::focusWidget()));
         }
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog->closeButton()));
+        // And Tab comes back down the same way to the first field, also past
+        // fields made with the dialog before the ones a load put above them.
+        for (int i = 0; i < 4 && QApplication::focusWidget() != first; ++i)
+            press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), first);
         dialog->reject();
         QTRY_VERIFY(!dialog);
     }

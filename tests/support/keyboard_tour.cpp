@@ -191,6 +191,20 @@ bool goesBack(const QWidget *from, const QWidget *to, const QRect &a, const QRec
     return false;
 }
 
+// The place `widget` is compared by against `other`: a page that scrolls
+// holding one and not the other stands for all it holds (a pager below a
+// list comes after every row of it, however long the list).
+QRect placeAgainst(const QWidget *widget, const QWidget *other, const QRect &own, const QWidget *window)
+{
+    if (!widget || !other)
+        return own;
+    const QWidget *outer = nullptr;
+    for (const QWidget *up = widget->parentWidget(); up && up != window; up = up->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea *>(up) && !up->isAncestorOf(other))
+            outer = up;
+    return outer ? layoutPlace(outer, window) : own;
+}
+
 } // namespace
 
 KeyboardTour::KeyboardTour(QWidget *window) : m_window(window) {}
@@ -289,11 +303,29 @@ void KeyboardTour::recordMark(Stop &stop)
         stop.inView = false;
         return;
     }
-    const QImage focused = settled(area);
-    widget->clearFocus();
-    letPaint();
-    const QImage plain = settled(area);
-    stop.markPixels = differingPixels(focused, plain);
+    // A loaded machine may paint the ring (or take it away) a while after
+    // the turns the walk waits for: a stop that looks the same is looked at
+    // again, with longer waits, before it counts as showing nothing.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) {
+            widget->setFocus(Qt::TabFocusReason);
+            QTest::qWait(100 * attempt);
+        }
+        const QImage focused = settled(area);
+        // (A list drawn anew while the screen settles takes its stops along.)
+        if (!stop.widget)
+            return;
+        widget->clearFocus();
+        letPaint();
+        if (attempt > 0)
+            QTest::qWait(100 * attempt);
+        const QImage plain = settled(area);
+        if (!stop.widget)
+            return;
+        stop.markPixels = differingPixels(focused, plain);
+        if (stop.markPixels >= 12)
+            break;
+    }
     widget->setFocus(Qt::TabFocusReason);
     letPaint();
 }
@@ -367,7 +399,9 @@ bool KeyboardTour::walk(int limit)
         if (!now)
             now = QApplication::focusWidget();
         if (!now || now->window() != m_window) {
-            m_walkFaults << QStringLiteral("the keyboard left the window while the walk looked at a stop");
+            m_walkFaults << QStringLiteral("the keyboard left the window while the walk looked at a stop (it is on %1, %2 stops in)")
+                                .arg(describe(now), QString::number(m_stops.size()))
+                         + (m_stops.isEmpty() ? QString() : QStringLiteral(", the last %1").arg(m_stops.last().name));
             return false;
         }
         QTest::keyClick(now, Qt::Key_Tab);
@@ -419,6 +453,9 @@ QStringList KeyboardTour::reachFaults() const
         for (const QWidget *proxy = widget->focusProxy(); proxy; proxy = proxy->focusProxy())
             if (stops.contains(proxy))
                 return true;
+        // A text that labels a control (a click on it is one on the control).
+        if (const auto *label = qobject_cast<const QLabel *>(widget); label && stops.contains(label->buddy()))
+            return true;
         // A widget inside a stop (a label in a card, a drop-down's own line
         // edit) that is no control of its own.
         if (!isOwnControl(widget)) {
@@ -461,7 +498,8 @@ QStringList KeyboardTour::orderFaults() const
     for (qsizetype i = 0; i < page.size() && page.size() > 2; ++i) {
         const Stop *a = page.at(i);
         const Stop *b = page.at((i + 1) % page.size());
-        if (goesBack(a->widget, b->widget, a->place, b->place))
+        if (goesBack(a->widget, b->widget, placeAgainst(a->widget, b->widget, a->place, m_window),
+                     placeAgainst(b->widget, a->widget, b->place, m_window)))
             backs << QStringLiteral("Tab goes from %1 back to %2").arg(a->name, b->name);
     }
     // Round once: from the page's end back to its start.
@@ -582,6 +620,9 @@ QStringList KeyboardTour::activationFaults(const std::function<void()> &undo, co
             const bool did = opened || QTest::qWaitFor([&] {
                 return opened || (acted && acted()) || differingPixels(screenPicture(whole), before) > 0;
             }, 1000);
+            // What opens a moment after the first change (a menu shown on
+            // the next turns) is closed too, not left over the next walk.
+            QTest::qWait(150);
             closer.stop();
             if (!did)
                 faults << QStringLiteral("%1 on %2 does nothing").arg(keyName, stop.name);

@@ -299,8 +299,10 @@ bool isField(const QWidget *widget)
 {
     if (const QVariant marked = widget->property(kField); marked.isValid())
         return marked.toBool();
-    if (qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget)
-        || qobject_cast<const QComboBox *>(widget))
+    // (A field only shown, its text to copy, is passed over.)
+    if (const auto *edit = qobject_cast<const QLineEdit *>(widget))
+        return !edit->isReadOnly();
+    if (qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QComboBox *>(widget))
         return true;
     if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
         return !plain->isReadOnly();

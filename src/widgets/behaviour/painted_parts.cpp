@@ -297,8 +297,19 @@ bool PaintedParts::eventFilter(QObject *watched, QEvent *event)
         if (!m_current || !holds(*m_current))
             m_current = m_current ? nearest(*m_current) : first();
         if (m_current && reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason
-            && reason != Qt::PopupFocusReason)
+            && reason != Qt::PopupFocusReason) {
             reveal(*m_current);
+            // A page that scrolls brings the view itself into view once Tab
+            // has given it the focus (its top, for a view taller than the
+            // page): the part is brought back after that.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_current && m_view->hasFocus() && holds(*m_current))
+                        reveal(*m_current);
+                },
+                Qt::QueuedConnection);
+        }
         m_view->viewport()->update();
         return false;
     }

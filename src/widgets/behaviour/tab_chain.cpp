@@ -407,6 +407,38 @@ bool park(QWidget *leaving, QWidget *holder)
     return true;
 }
 
+// Qt moves nothing in its chain that takes no focus itself, and Tab
+// reaches a widget made of parts (a field's frame handing the focus to its
+// line edit) at the frame's own place in the chain. Such a widget is lent
+// its part's policy while it is moved, so that Qt moves it with its parts,
+// and its own is given back after.
+static void setTabOrderOf(QWidget *first, QWidget *second)
+{
+    struct Lent {
+        QWidget *widget;
+        QList<std::pair<QWidget *, Qt::FocusPolicy>> kept;   // it and its chain of parts
+    };
+    QList<Lent> lent;
+    for (QWidget *w : {first, second}) {
+        QWidget *part = partTakingFocus(w);
+        if (!part || w->focusPolicy() != Qt::NoFocus)
+            continue;
+        Lent entry{w, {}};
+        for (QWidget *p = w; p; p = p->focusProxy()) {
+            entry.kept.append({p, p->focusPolicy()});
+            if (p == part || entry.kept.size() > 8)
+                break;
+        }
+        // (Setting a policy passes it on to the focus proxy.)
+        w->setFocusPolicy(part->focusPolicy());
+        lent.append(entry);
+    }
+    QWidget::setTabOrder(first, second);
+    for (const Lent &entry : std::as_const(lent))
+        for (const auto &[widget, policy] : entry.kept)
+            widget->setFocusPolicy(policy);
+}
+
 void sync(QWidget *window)
 {
     if (!window || keepsOwnOrder(window))
@@ -425,7 +457,7 @@ void sync(QWidget *window)
     if (current == order)
         return;
     for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+        setTabOrderOf(order.at(i - 1), order.at(i));
 }
 
 void follow(const QList<QWidget *> &pieces)

@@ -202,9 +202,9 @@ void TextField::setObscured(bool obscured, bool withToggle)
 
 void TextField::setReadOnly(bool readOnly)
 {
+    // Its text can still be selected and copied, by the mouse as by the
+    // keyboard: Tab stops there too.
     m_edit->setReadOnly(readOnly);
-    // Its text can still be selected and copied, but Tab passes it by.
-    m_edit->setFocusPolicy(readOnly ? Qt::ClickFocus : Qt::StrongFocus);
     // The theme greys the text of a read-only field.
     m_edit->style()->unpolish(m_edit);
     m_edit->style()->polish(m_edit);

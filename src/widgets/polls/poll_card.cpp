@@ -224,6 +224,8 @@ QWidget *PollCard::optionTile(const PollOption &option, int total)
     if (radio->isEnabled()) {
         text->setCursor(Qt::PointingHandCursor);
         text->installEventFilter(new ClickFilter(text, [radio] { radio->click(); }));
+        // The text labels its button: the keyboard reaches both there.
+        text->setBuddy(radio);
     }
     row->addWidget(text, 1);
     auto *share = Theme::label(QStringLiteral("%1%").arg(PollCardController::sharePercent(option.votes, total)), 14,

@@ -241,6 +241,8 @@ VacationTableView::VacationTableView(QWidget *parent) : QTableView(parent), m_mo
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(kRowHeight);
     horizontalHeader()->setHighlightSections(false);
+    // The headings only name the columns: a click on them does nothing.
+    horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setMinimumSectionSize(60);
     Theme::setTextStyle(horizontalHeader(), 14, QFont::Bold);
