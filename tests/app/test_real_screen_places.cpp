@@ -145,12 +145,10 @@ class RealScreenPlacesTest : public QObject {
         RealScreen::VirtualScreen *screen = RealScreen::screen();
         if (manager && !screen->hasWindowManager()) {
             QVERIFY2(screen->startWindowManager(), "openbox did not take the screen");
-            // Mapped again, so that it manages the window: its title bar above it.
-            m_desk.window()->hide();
-            m_desk.window()->show();
-            QVERIFY(QTest::qWaitForWindowExposed(m_desk.window()));
-            // Framed: the manager has taken the window over (a click before
-            // that may reach a window it does not manage yet).
+            // Framed: the manager takes over the windows mapped when it
+            // starts (a click before that may reach a window it does not
+            // manage yet). Unmapping the window while it does so raced with
+            // it: the window could be left without its frame.
             QVERIFY2(RealScreen::framed(m_desk.window()), "openbox did not frame the window");
         }
         QVERIFY2(manager == screen->hasWindowManager(), "the rows without a window manager come first");

@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 namespace RealScreen {
 
@@ -172,8 +173,11 @@ QRect globalRect(const QWidget *widget) { return {widget->mapToGlobal(QPoint(0, 
 
 bool framed(const QWidget *window)
 {
-    return QTest::qWaitFor([window] { return window->frameGeometry().top() < window->geometry().top(); },
-                           TestWait::boundMs);
+    // (The platform window's margins: a widget's frame geometry is brought
+    // up to date only by its next move or resize.)
+    return QTest::qWaitFor(
+        [window] { return window->windowHandle() && window->windowHandle()->frameMargins().top() > 0; },
+        TestWait::boundMs);
 }
 
 QImage screenPicture(const QRect &area)

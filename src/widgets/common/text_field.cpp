@@ -86,7 +86,11 @@ protected:
             outline = Theme::errorText;
             width = focused ? 2 : 1;
         } else if (readOnly) {
-            outline = Qt::transparent;
+            // Reached by Tab (its text to copy): a grey outline, never the
+            // red one of a field that takes input.
+            const bool held = m_field->m_edit->hasFocus();
+            outline = held ? Theme::greyDark : Qt::transparent;
+            width = held ? 2 : 1;
         } else if (focused) {
             outline = Theme::brandRed;
             width = 2;
