@@ -21,4 +21,16 @@ inline QByteArray png(QSize size, const QColor &colour, QImage::Format format = 
     return bytes;
 }
 
+// How many pixels of `image` are exactly `colour` (the focus ring's red
+// where nothing else is drawn in it).
+inline int pixelsOf(const QImage &image, const QColor &colour)
+{
+    int count = 0;
+    const QRgb wanted = colour.rgb();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y).rgb() == wanted ? 1 : 0;
+    return count;
+}
+
 } // namespace TestPictures

@@ -7,6 +7,7 @@
 
 #include "app/app_setup.h"
 #include "support/keyboard.h"
+#include "support/pictures.h"
 #include "support/signed_in.h"
 
 #include "controllers/tasks/kanban_controller.h"
@@ -109,14 +110,7 @@ bool drop(QWidget *target, const KanbanTask &task)
     return enter.isAccepted() && release.isAccepted();
 }
 
-int ringPixels(const QImage &image)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixelColor(x, y).rgb() == Theme::brandRed.rgb() ? 1 : 0;
-    return count;
-}
+int ringPixels(const QImage &image) { return TestPictures::pixelsOf(image, Theme::brandRed); }
 
 } // namespace
 

@@ -6,6 +6,7 @@
 
 #include "app/app_setup.h"
 #include "support/keyboard.h"
+#include "support/pictures.h"
 #include "support/signed_in.h"
 
 #include "widgets/behaviour/painted_parts.h"
@@ -74,14 +75,7 @@ bool says(const QWidget *dialog, const QString &text)
 
 // Pixels of the brand red: the ring (the buttons are blue, green, red of
 // another shade and grey).
-int ringPixels(const QImage &image)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixelColor(x, y).rgb() == Theme::brandRed.rgb() ? 1 : 0;
-    return count;
-}
+int ringPixels(const QImage &image) { return TestPictures::pixelsOf(image, Theme::brandRed); }
 
 } // namespace
 

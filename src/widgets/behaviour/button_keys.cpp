@@ -1,5 +1,6 @@
 #include "widgets/behaviour/button_keys.h"
 
+#include "widgets/behaviour/app_filter.h"
 #include "widgets/behaviour/activation_keys.h"
 
 #include <QAbstractButton>
@@ -81,24 +82,11 @@ private:
     quint64 m_givenAt = 0;
 };
 
-QPointer<ButtonKeysFilter> &installed()
-{
-    static QPointer<ButtonKeysFilter> filter;
-    return filter;
-}
-
 } // namespace
 
 namespace ButtonKeys {
 
-void install()
-{
-    auto *app = QCoreApplication::instance();
-    if (!app || installed())
-        return;
-    installed() = new ButtonKeysFilter(app);
-    app->installEventFilter(installed());
-}
+void install() { AppFilter::install<ButtonKeysFilter>(); }
 
 bool pressesOnEnter(const QAbstractButton *button)
 {

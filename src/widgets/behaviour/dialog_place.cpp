@@ -1,5 +1,7 @@
 #include "widgets/behaviour/dialog_place.h"
 
+#include "widgets/behaviour/app_filter.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
@@ -345,14 +347,6 @@ void keepBottomFree(QWidget *dialog, int height)
         QCoreApplication::postEvent(dialog, new QEvent(QEvent::LayoutRequest));
 }
 
-void install()
-{
-    static QPointer<Placer> installed;
-    auto *app = QCoreApplication::instance();
-    if (!app || installed)
-        return;
-    installed = new Placer(app);
-    app->installEventFilter(installed);
-}
+void install() { AppFilter::install<Placer>(); }
 
 } // namespace DialogPlace

@@ -1,5 +1,7 @@
 #include "widgets/behaviour/dialog_scrim.h"
 
+#include "widgets/behaviour/app_filter.h"
+
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -216,14 +218,6 @@ QWidget *edgeOf(const QDialog *dialog)
     return dynamic_cast<Edge *>(dialog->findChild<QWidget *>(QStringLiteral("dialogEdge"), Qt::FindDirectChildrenOnly));
 }
 
-void install()
-{
-    static QPointer<FramedDialogs> installed;
-    auto *app = QCoreApplication::instance();
-    if (!app || installed)
-        return;
-    installed = new FramedDialogs(app);
-    app->installEventFilter(installed);
-}
+void install() { AppFilter::install<FramedDialogs>(); }
 
 } // namespace DialogScrim

@@ -1,5 +1,6 @@
 #include "widgets/behaviour/focus_keeper.h"
 
+#include "widgets/behaviour/app_filter.h"
 #include "widgets/behaviour/dialog_place.h"
 #include "widgets/behaviour/dialog_scrim.h"
 #include "widgets/behaviour/tab_chain.h"
@@ -180,15 +181,7 @@ private:
 
 namespace FocusKeeper {
 
-void install()
-{
-    static QPointer<Keeper> installed;
-    auto *app = QCoreApplication::instance();
-    if (!app || installed)
-        return;
-    installed = new Keeper(app);
-    app->installEventFilter(installed);
-}
+void install() { AppFilter::install<Keeper>(); }
 
 QWidget *firstControl(QWidget *within)
 {

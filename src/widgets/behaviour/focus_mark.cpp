@@ -1,5 +1,6 @@
 #include "widgets/behaviour/focus_mark.h"
 
+#include "widgets/behaviour/app_filter.h"
 #include "widgets/theme/theme.h"
 
 #include <QAbstractScrollArea>
@@ -340,24 +341,13 @@ private:
     }
 };
 
-QPointer<FocusMarkTracker> &tracker()
-{
-    static QPointer<FocusMarkTracker> installed;
-    return installed;
-}
+FocusMarkTracker *tracker() { return AppFilter::find<FocusMarkTracker>(); }
 
 } // namespace
 
 namespace FocusMark {
 
-void install()
-{
-    auto *app = QCoreApplication::instance();
-    if (!app || tracker())
-        return;
-    tracker() = new FocusMarkTracker(app);
-    app->installEventFilter(tracker());
-}
+void install() { AppFilter::install<FocusMarkTracker>(); }
 
 void setShape(QWidget *control, qreal radius, QMargins inset)
 {

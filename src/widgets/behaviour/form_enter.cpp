@@ -1,5 +1,6 @@
 #include "widgets/behaviour/form_enter.h"
 
+#include "widgets/behaviour/app_filter.h"
 #include "widgets/behaviour/activation_keys.h"
 #include "widgets/behaviour/opening_focus.h"
 
@@ -62,14 +63,6 @@ protected:
 
 namespace FormEnter {
 
-void install()
-{
-    static QPointer<EnterFilter> installed;
-    auto *app = QCoreApplication::instance();
-    if (!app || installed)
-        return;
-    installed = new EnterFilter(app);
-    app->installEventFilter(installed);
-}
+void install() { AppFilter::install<EnterFilter>(); }
 
 } // namespace FormEnter

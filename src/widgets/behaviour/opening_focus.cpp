@@ -1,5 +1,7 @@
 #include "widgets/behaviour/opening_focus.h"
 
+#include "widgets/behaviour/app_filter.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -252,24 +254,13 @@ private:
     QList<Opened> m_opened;
 };
 
-QPointer<Opener> &opener()
-{
-    static QPointer<Opener> installed;
-    return installed;
-}
+Opener *opener() { return AppFilter::find<Opener>(); }
 
 } // namespace
 
 namespace OpeningFocus {
 
-void install()
-{
-    auto *app = QCoreApplication::instance();
-    if (!app || opener())
-        return;
-    opener() = new Opener(app);
-    app->installEventFilter(opener());
-}
+void install() { AppFilter::install<Opener>(); }
 
 void open(QWidget *page)
 {

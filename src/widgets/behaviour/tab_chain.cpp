@@ -1,5 +1,7 @@
 #include "widgets/behaviour/tab_chain.h"
 
+#include "widgets/behaviour/app_filter.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QChildEvent>
@@ -368,15 +370,7 @@ private:
 
 namespace TabChain {
 
-void install()
-{
-    static QPointer<OrderKeeper> installed;
-    auto *app = QCoreApplication::instance();
-    if (!app || installed)
-        return;
-    installed = new OrderKeeper(app);
-    app->installEventFilter(installed);
-}
+void install() { AppFilter::install<OrderKeeper>(); }
 
 QList<QWidget *> stops(QWidget *within)
 {
