@@ -561,6 +561,11 @@ QString KeyboardTour::firstFieldFault(QWidget *window)
     return QStringLiteral("a letter typed at once does not land in %1").arg(describe(focus));
 }
 
+// How long a key may take to show what it does: a screen or dialog it
+// opens loads first, which a loaded machine (two cores, the sanitizers)
+// takes seconds for. A key that acts ends the wait at once.
+constexpr int kActedWithinMs = 6000;
+
 QStringList KeyboardTour::activationFaults(const std::function<void()> &undo, const std::function<bool()> &acted,
                                            int perKind)
 {
@@ -619,7 +624,7 @@ QStringList KeyboardTour::activationFaults(const std::function<void()> &undo, co
             QTest::keyClick(widget, key);
             const bool did = opened || QTest::qWaitFor([&] {
                 return opened || (acted && acted()) || differingPixels(screenPicture(whole), before) > 0;
-            }, 1000);
+            }, kActedWithinMs);
             // What opens a moment after the first change (a menu shown on
             // the next turns) is closed too, not left over the next walk.
             QTest::qWait(150);
