@@ -210,16 +210,7 @@ class RealScreenDialogsTest : public QObject {
     // apart), kept beside the suite's other pictures to look at.
     QString keepScreen(const QString &name)
     {
-        QImage screen = screenPicture();
-        (void)QTest::qWaitFor(
-            [&] {
-                QTest::qWait(150);
-                QImage now = screenPicture();
-                const bool settled = now == screen;
-                screen = std::move(now);
-                return settled;
-            },
-            3000);
+        const QImage screen = RealScreen::settledPicture({});
         const QString path = m_shots + QLatin1Char('/') + name + QStringLiteral(".png");
         screen.save(path);
         return path;

@@ -128,16 +128,7 @@ class RealScreenPopupsTest : public QObject {
     // The screen once its drawing has settled, kept to look at.
     QString keepScreen(const QString &name)
     {
-        QImage screen = screenPicture();
-        (void)QTest::qWaitFor(
-            [&] {
-                QTest::qWait(150);
-                QImage now = screenPicture();
-                const bool settled = now == screen;
-                screen = std::move(now);
-                return settled;
-            },
-            3000);
+        const QImage screen = RealScreen::settledPicture({});
         QString file = name;
         file.replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char(','));
         const QString path = m_shots + QLatin1Char('/') + file + QStringLiteral(".png");

@@ -408,29 +408,24 @@ bool park(QWidget *leaving, QWidget *holder)
 // and its own is given back after.
 static void setTabOrderOf(QWidget *first, QWidget *second)
 {
-    struct Lent {
-        QWidget *widget;
-        QList<std::pair<QWidget *, Qt::FocusPolicy>> kept;   // it and its chain of parts
-    };
-    QList<Lent> lent;
+    // Each lent widget and the parts its policy passes on to, with the
+    // policies they had.
+    QList<std::pair<QWidget *, Qt::FocusPolicy>> kept;
     for (QWidget *w : {first, second}) {
         QWidget *part = partTakingFocus(w);
         if (!part || w->focusPolicy() != Qt::NoFocus)
             continue;
-        Lent entry{w, {}};
         for (QWidget *p = w; p; p = p->focusProxy()) {
-            entry.kept.append({p, p->focusPolicy()});
-            if (p == part || entry.kept.size() > 8)
+            kept.append({p, p->focusPolicy()});
+            if (p == part)
                 break;
         }
         // (Setting a policy passes it on to the focus proxy.)
         w->setFocusPolicy(part->focusPolicy());
-        lent.append(entry);
     }
     QWidget::setTabOrder(first, second);
-    for (const Lent &entry : std::as_const(lent))
-        for (const auto &[widget, policy] : entry.kept)
-            widget->setFocusPolicy(policy);
+    for (const auto &[widget, policy] : std::as_const(kept))
+        widget->setFocusPolicy(policy);
 }
 
 void sync(QWidget *window)

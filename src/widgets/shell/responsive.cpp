@@ -1,10 +1,10 @@
 #include "widgets/shell/responsive.h"
 
 #include "widgets/behaviour/opening_focus.h"
+#include "widgets/common/keep_place.h"
 #include "widgets/common/window_watcher.h"
 #include "widgets/theme/layouts.h"
 
-#include <QApplication>
 #include <QVBoxLayout>
 
 Responsive::Responsive(Builder narrow, Builder wide, QWidget *parent)
@@ -42,8 +42,7 @@ void Responsive::rearrange()
         return;
     // The keyboard held in the arrangement going away goes to the new one's
     // first field, as when the screen opened: what is typed next lands there.
-    QWidget *focus = QApplication::focusWidget();
-    const bool heldKeyboard = m_current && focus && (m_current == focus || m_current->isAncestorOf(focus));
+    const bool heldKeyboard = KeepPlace::holdsFocus(m_current);
     if (m_current) {
         m_current->hide();
         m_current->deleteLater();
