@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -64,6 +65,24 @@ QString nameOf(const QWidget *widget)
                                                     widget->objectName())
                   : QStringLiteral("nothing");
 }
+
+// Rejects a dialog the moment its window is first on the screen.
+class ClosesWhenExposed : public QObject {
+public:
+    explicit ClosesWhenExposed(QDialog *dialog) : m_dialog(dialog) { dialog->windowHandle()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && m_dialog && m_dialog->windowHandle() == watched
+            && m_dialog->windowHandle()->isExposed() && m_dialog->isVisible())
+            m_dialog->reject();
+        return false;
+    }
+
+private:
+    QPointer<QDialog> m_dialog;
+};
 
 } // namespace
 
@@ -261,6 +280,45 @@ private Q_SLOTS:
         QTRY_VERIFY(!form || !form->isVisible());
         QTRY_VERIFY(hasKeyboard(m_desk.window()));
         m_desk.window()->showNormal();
+    }
+
+    // A dialog closed as soon as it is on the screen, before the X server
+    // has told the application it gave it the keyboard, still gives the
+    // keyboard back to its window: the window asks for it whatever the
+    // application thinks is active.
+    void aDialogClosedAtOnceGivesTheKeyboardBack_data()
+    {
+        QTest::addColumn<bool>("windowManager");
+        QTest::newRow("without a window manager") << false;
+        QTest::newRow("under openbox") << true;
+    }
+    void aDialogClosedAtOnceGivesTheKeyboardBack()
+    {
+        QFETCH(bool, windowManager);
+        useWindowManager(windowManager);
+        QWidget *window = m_desk.window();
+        // A click on the window's own background gives the application the
+        // X server's time of now, so its request for the keyboard is not
+        // older than the manager's last (one that went may have held it).
+        QVERIFY(pointAt(globalRect(window).topLeft() + QPoint(2, 2)));
+        QVERIFY(click());
+        QVERIFY(QTest::qWaitFor([&] {
+            if (!hasKeyboard(window))
+                window->activateWindow();
+            return hasKeyboard(window);
+        }, TestWait::boundMs));
+        for (int round = 0; round < 5; ++round) {
+            QPointer<QDialog> dialog = new QDialog(window);
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            new QLineEdit(dialog);
+            dialog->winId();
+            ClosesWhenExposed closer(dialog);
+            dialog->open();
+            QTRY_VERIFY(!dialog || !dialog->isVisible());
+            QTRY_VERIFY2(hasKeyboard(window), qPrintable(QStringLiteral("round %1: the keyboard is on window %2")
+                                                              .arg(round)
+                                                              .arg(keyboardWindow())));
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "support/real_screen.h"
 #include "support/real_screen_desk.h"
+#include "support/wait_bound.h"
 
 #include "widgets/behaviour/focus_mark.h"
 #include "widgets/common/navigator.h"
@@ -571,6 +572,29 @@ QStringList KeyboardTour::activationFaults(const std::function<void()> &undo, co
 {
     QStringList faults;
     QHash<QString, int> tried;
+    // What a key opens is seen and closed by a timer that runs through the
+    // whole phase: a dialog run by exec() holds the key's delivery until it
+    // closes, and one shown late (after its data came) is still closed
+    // before the next stop is tried, not left holding the keyboard.
+    QSet<QWidget *> shown;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            shown.insert(top);
+    bool opened = false;
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || shown.contains(top))
+                continue;
+            opened = true;
+            if (auto *dialog = qobject_cast<QDialog *>(top))
+                dialog->reject();
+            else
+                top->hide();
+        }
+    });
+    closer.start();
     for (const Stop &stop : std::as_const(m_stops)) {
         QPointer<QWidget> widget = stop.widget;
         if (!widget || !widget->isVisible() || (isOwnControl(widget) && !qobject_cast<QAbstractButton *>(widget))
@@ -590,7 +614,25 @@ QStringList KeyboardTour::activationFaults(const std::function<void()> &undo, co
                                            std::pair{Qt::Key_Space, QStringLiteral("space")}}) {
             if (!widget)
                 break;
+            // The key goes to the stop once it holds the keyboard: a window
+            // the key before covered takes the activation back a moment
+            // after what covered it closed (the X server tells it late on a
+            // loaded machine).
             widget->setFocus(Qt::TabFocusReason);
+            const bool holds = QTest::qWaitFor([&] {
+                if (!widget)
+                    return true;
+                if (QApplication::activeWindow() == m_window && QApplication::focusWidget() != widget)
+                    widget->setFocus(Qt::TabFocusReason);
+                return QApplication::focusWidget() == widget;
+            }, TestWait::boundMs);
+            if (!widget)
+                break;
+            if (!holds) {
+                faults << QStringLiteral("the window does not hold the keyboard to try %1 on %2 (it is on %3)")
+                              .arg(keyName, stop.name, describe(QApplication::focusWidget()));
+                break;
+            }
             // A message the key before left would hide a second one alike.
             for (QWidget *message : QApplication::allWidgets())
                 if (message->inherits("SnackBar") && message->isVisible())
@@ -598,37 +640,17 @@ QStringList KeyboardTour::activationFaults(const std::function<void()> &undo, co
             letPaint();
             if (acted)
                 acted();
-            QSet<QWidget *> shown;
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (top->isVisible())
-                    shown.insert(top);
             const QRect whole = globalRect(m_window);
             const QImage before = screenPicture(whole);
-            // What the key opens is seen and closed by a timer: a dialog
-            // run by exec() holds the key's delivery until it closes.
-            bool opened = false;
-            QTimer closer;
-            closer.setInterval(50);
-            QObject::connect(&closer, &QTimer::timeout, [&] {
-                for (QWidget *top : QApplication::topLevelWidgets()) {
-                    if (!top->isVisible() || shown.contains(top))
-                        continue;
-                    opened = true;
-                    if (auto *dialog = qobject_cast<QDialog *>(top))
-                        dialog->reject();
-                    else
-                        top->hide();
-                }
-            });
-            closer.start();
+            opened = false;
             QTest::keyClick(widget, key);
             const bool did = opened || QTest::qWaitFor([&] {
                 return opened || (acted && acted()) || differingPixels(screenPicture(whole), before) > 0;
             }, kActedWithinMs);
             // What opens a moment after the first change (a menu shown on
-            // the next turns) is closed too, not left over the next walk.
+            // the next turns) is let come and closed, not left over the next
+            // stop.
             QTest::qWait(150);
-            closer.stop();
             if (!did)
                 faults << QStringLiteral("%1 on %2 does nothing").arg(keyName, stop.name);
             letPaint();

@@ -112,8 +112,10 @@ private:
             activate(top);
             return;
         }
-        if (QApplication::activeWindow() != window)
-            window->activateWindow();
+        // Asked even when the window counts as active still: the window
+        // system may have given the keyboard to the dialog a moment before
+        // it closed, without telling yet, and then to nobody.
+        window->activateWindow();
         if (target)
             target->setFocus(Qt::OtherFocusReason);
     }
