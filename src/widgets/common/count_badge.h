@@ -3,9 +3,10 @@
 #include <QWidget>
 
 // A small red circle with a count in white at the top-right corner of an
-// icon button (or any widget), 4 px in from it, clear of the focus ring. Hidden while the count is 0 or less; two or
-// more digits stretch the circle into a pill. It lets every mouse event
-// through to the widget underneath.
+// icon button (or any widget), 4 px in from it, clear of the focus ring.
+// Hidden while the count is 0 or less; two or more digits stretch the
+// circle into a pill. It lets every mouse event through to the widget
+// underneath.
 //
 //     auto *bell = new QToolButton;
 //     bell->setIcon(...);
