@@ -72,7 +72,7 @@ bool measure(UserProfileProvider &profiles, int count, Figures &out, bool full)
     const double floorKiB = ListBench::residentKiB();
     QWidget host;
     host.resize(1600, 1000);
-    auto *section = new ChatSection(&profiles, std::nullopt, &host);
+    auto *section = new ChatSection(&profiles, nullptr, std::nullopt, &host);
     section->resize(1600, 1000);
     host.show();
     ChatController *chat = section->controller();

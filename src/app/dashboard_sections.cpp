@@ -1,5 +1,6 @@
 #include "app/dashboard_sections.h"
 
+#include "controllers/chat/chat_outbox.h"
 #include "providers/avisos_provider.h"
 #include "providers/calendar_provider.h"
 #include "providers/headset_timer_provider.h"
@@ -38,7 +39,7 @@ DashboardScreen::SectionFactory factory(HolderRegistry &holders)
         case DashboardScreen::atualizacoes:
             return new UpdatesSection(profiles);
         case DashboardScreen::chat:
-            return new ChatSection(profiles, context.chatContact);
+            return new ChatSection(profiles, holders.get<ChatOutbox>(), context.chatContact);
         case DashboardScreen::rh:
             return new RhSection(profiles, holders.get<RhBadgeProvider>(), context.reads);
         case DashboardScreen::medicos:

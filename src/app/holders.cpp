@@ -1,5 +1,6 @@
 #include "app/holders.h"
 
+#include "controllers/chat/chat_outbox.h"
 #include "providers/avisos_provider.h"
 #include "providers/calendar_provider.h"
 #include "providers/headset_timer_provider.h"
@@ -20,11 +21,14 @@ void registerHolders(HolderRegistry &registry)
     registry.add<RhBadgeProvider>();
     registry.add<CalendarProvider>();
     registry.add<HeadsetTimerProvider>();
+    registry.add<ChatOutbox>();
 }
 
-void reloadSessionHolders(HolderRegistry &registry)
+void reloadSessionHolders(HolderRegistry &registry, int userId)
 {
     endSessionHolders(registry);
+    if (registry.isCreated<ChatOutbox>())
+        registry.get<ChatOutbox>()->signIn(userId);
     if (registry.isCreated<AvisosProvider>())
         registry.get<AvisosProvider>()->fetchAvisos();
     if (registry.isCreated<CalendarProvider>())

@@ -72,7 +72,7 @@ QWidget *build(HolderRegistry &holders, const QString &name, const QVariant &arg
         if (argument.typeId() != QMetaType::Int)
             return nullptr;
         // Each dashboard starts a session.
-        reloadSessionHolders(holders);
+        reloadSessionHolders(holders, argument.toInt());
         // The reads its sections ask alike go out once, shared while it opens.
         return new DashboardScreen(argument.toInt(), profiles, holders.get<RhBadgeProvider>(),
                                    DashboardSections::factory(holders), new SharedReads);

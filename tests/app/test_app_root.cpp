@@ -5,6 +5,7 @@
 #include "app/auth_wrapper.h"
 #include "app/my_app.h"
 #include "app/routes.h"
+#include "controllers/chat/chat_outbox.h"
 #include "models/unidade_model.h"
 #include "providers/avisos_provider.h"
 #include "providers/calendar_provider.h"
@@ -63,7 +64,7 @@ private Q_SLOTS:
         const std::vector<std::type_index> expected{
             typeid(AuthService),    typeid(UserProvider),     typeid(UserProfileProvider),
             typeid(AvisosProvider), typeid(PensamentoProvider), typeid(RhBadgeProvider),
-            typeid(CalendarProvider), typeid(HeadsetTimerProvider)};
+            typeid(CalendarProvider), typeid(HeadsetTimerProvider), typeid(ChatOutbox)};
         QVERIFY(app.holders().registeredTypes() == expected);
         // The first screen looked the signed-in state up; nobody asked for the others.
         QVERIFY(app.holders().isCreated<UserProfileProvider>());
@@ -270,7 +271,9 @@ private Q_SLOTS:
     }
 
     // The holders outlive a session: signing in again reloads what they
-    // show, so the alerts card does not keep the last session's error.
+    // show, so the alerts card does not keep the last session's error. The
+    // chat's unsent messages stay for the same user, and go when another
+    // one signs in.
     void aNewSignInReloadsTheHolders()
     {
         TestStores stores = TestStores::install();
@@ -299,6 +302,16 @@ private Q_SLOTS:
         QTRY_VERIFY(!avisos->isLoading() && !avisos->errorText() && avisos->avisos().size() == 1);
         QCOMPARE(backend.requestCount("GET", "/api/avisos"), 2);
         QTRY_COMPARE(backend.requestCount("GET", "/api/calendar-events"), calendarLoads + 1);
+
+        auto *outbox = app.provider<ChatOutbox>();
+        outbox->signIn(7);
+        outbox->add({false, 8}, 7, u"Não enviada"_qs, ChatMessage::typeText, std::nullopt);
+        app.navigator()->replaceNamed(Routes::login);
+        app.navigator()->replaceNamed(Routes::dashboard, 7);
+        QCOMPARE(outbox->unsent({false, 8}).size(), 1);
+        app.navigator()->replaceNamed(Routes::login);
+        app.navigator()->replaceNamed(Routes::dashboard, 8);
+        QVERIFY(outbox->unsent({false, 8}).isEmpty());
     }
 
     void textFactorFollowsTheWindowWidth()

@@ -3,8 +3,9 @@
 // connection, the upload; then two users on the development backend, one
 // through the controller and one through a bare real-time client: direct and
 // group messages, echoes, read receipts and typing; when a message counts as
-// sent, a channel that went down, a transport that closes, and a session the
-// server refuses.
+// sent, a channel that went down (and the history that holds what was sent
+// meanwhile), a transport that closes, a session the server refuses, and
+// unsent messages across a new sign-in.
 
 #include "support/devserver_process.h"
 #include "support/network_watch.h"
@@ -12,6 +13,7 @@
 #include "support/tcp_relay.h"
 
 #include "controllers/chat/chat_controller.h"
+#include "controllers/chat/chat_outbox.h"
 #include "platform/credential_store.h"
 #include "platform/platform_services.h"
 #include "providers/user_profile_provider.h"
@@ -372,9 +374,11 @@ private Q_SLOTS:
     // A message is Sending until the server acknowledges it or, from a
     // server that does not, until a heartbeat comes once it has left. When
     // the server stops answering, what was on its way is not sent, the chat
-    // says why and shows nobody online; back again, the conversation is read
-    // again with the unsent messages kept after it, and one goes when sent
-    // again.
+    // says why and shows nobody online. The frozen server reads what was
+    // written to it once it thaws: back again, the conversation is read
+    // again and shows those messages once, as sent (the same text twice is
+    // two messages); one written while the channel was down stays unsent
+    // after them, and goes when sent again.
     void deliveryAndALostChannel()
     {
         using Delivery = ChatMessage::Delivery;
@@ -423,6 +427,7 @@ private Q_SLOTS:
         QVERIFY(selectAndLoad(patriciaContact()));
         server.pause();
         QTest::qWait(800);   // a ping already on its way arrives first
+        ana.sendMessage(u"Chegou?"_qs);
         ana.sendMessage(u"Durante a queda"_qs);
         QCOMPARE(last().delivery, Delivery::Sending);
         QTRY_COMPARE_WITH_TIMEOUT(ana.channel(), ChatController::Channel::Lost, TestWait::boundMs);
@@ -436,21 +441,111 @@ private Q_SLOTS:
         const qsizetype resetsBefore = resets.size();
         server.resume();
         QTRY_COMPARE_WITH_TIMEOUT(ana.channel(), ChatController::Channel::Connected, TestWait::boundMs);
-        // Read again: the history (which may or may not hold what the server
-        // read from the dead connection), then the two unsent messages.
-        QTRY_VERIFY_WITH_TIMEOUT(resets.size() > resetsBefore, TestWait::boundMs);
-        QVERIFY(std::any_of(ana.conversation().begin(), ana.conversation().end(),
-                            [](const ChatMessage &m) { return m.text == u"Chegou?"_qs; }));
-        const qsizetype unsent = ana.conversation().size() - 2;
-        QCOMPARE(ana.conversation().at(unsent).text, u"Durante a queda"_qs);
-        QCOMPARE(ana.conversation().at(unsent).delivery, Delivery::NotSent);
+        QTRY_VERIFY_WITH_TIMEOUT(resets.size() > resetsBefore, TestWait::boundMs);   // read again
+        const auto shown = [&](const QString &text) {
+            QList<Delivery> found;
+            for (const ChatMessage &m : ana.conversation())
+                if (m.senderId == 7 && m.text == text)
+                    found << m.delivery;
+            return found;
+        };
+        QCOMPARE(shown(u"Chegou?"_qs), (QList<Delivery>{Delivery::Sent, Delivery::Sent}));
+        QCOMPARE(shown(u"Durante a queda"_qs), QList<Delivery>{Delivery::Sent});
+        QCOMPARE(shown(u"Sem canal"_qs), QList<Delivery>{Delivery::NotSent});
         QCOMPARE(last().text, u"Sem canal"_qs);
-        ana.resendMessage(int(unsent));
-        QCOMPARE(ana.conversation().at(unsent).delivery, Delivery::Sending);
-        QTRY_COMPARE_WITH_TIMEOUT(ana.conversation().at(unsent).delivery, Delivery::Sent, TestWait::boundMs);
-        QCOMPARE(last().delivery, Delivery::NotSent);
+        ana.resendMessage(int(ana.conversation().size() - 1));
+        QCOMPARE(last().delivery, Delivery::Sending);
+        QTRY_COMPARE_WITH_TIMEOUT(last().delivery, Delivery::Sent, TestWait::boundMs);
+        QVERIFY(selectAndLoad(patriciaContact()));
+        QCOMPARE(shown(u"Sem canal"_qs), QList<Delivery>{Delivery::Sent});
+        QCOMPARE(shown(u"Durante a queda"_qs), QList<Delivery>{Delivery::Sent});
 
         patricia.dispose();
+        server.stop();
+    }
+
+    // The server refuses the session's token (the backend forgot its
+    // sign-ins): sending again says that the session expired, not that the
+    // chat has no connection. The unsent message and its text survive the
+    // new sign-in of the same user (the application's outbox outlives the
+    // chat of one sign-in) and go once sent again; another user's sign-in
+    // never sees them.
+    void anExpiredSessionKeepsTheUnsentMessages()
+    {
+        using Delivery = ChatMessage::Delivery;
+        TestStores stores = TestStores::install();
+        DevServerProcess server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        ApiConstants::setBaseUrl(server.baseUrl());
+        UserProfileProvider profiles;
+        const auto signIn = [&](const QString &email, int id) {
+            awaitTask(AuthService::login(email, u"colab123"_qs));
+            return awaitTask(profiles.fetchUserProfile(id));
+        };
+        ChatOutbox outbox;
+        // The chat of a sign-in, connected, with `contact` selected and its history in.
+        const auto chatWith = [&](Key contact) {
+            auto chat = std::make_unique<ChatController>(&profiles, &outbox);
+            chat->start();
+            QSignalSpy resets(chat.get(), &ChatController::conversationReset);
+            const bool ready =
+                QTest::qWaitFor([&] { return chat->isConnected() && chat->contactsState() == ChatController::ContactsState::Loaded; },
+                                TestWait::boundMs)
+                && (chat->selectContact(contactOf(*chat, contact)),
+                    QTest::qWaitFor([&] { return resets.size() > 1; }, TestWait::boundMs));
+            return ready ? std::move(chat) : nullptr;
+        };
+        const auto unsentOf = [](const ChatController &chat) {
+            QStringList texts;
+            for (const ChatMessage &m : chat.conversation())
+                if (chat.isOwn(m) && m.delivery != Delivery::Sent)
+                    texts << m.text;
+            return texts;
+        };
+
+        QVERIFY(signIn(u"ana.santos@varena.com.br"_qs, 7));
+        stores.credentials->values.insert(AuthService::tokenKey, u"vencido"_qs);
+        auto ana = std::make_unique<ChatController>(&profiles, &outbox);
+        QList<Feedback> said;
+        connect(ana.get(), &ChatController::feedback, this, [&](const Feedback &f) { said << f; });
+        ana->start();
+        QTRY_COMPARE_WITH_TIMEOUT(ana->channel(), ChatController::Channel::Refused, TestWait::boundMs);
+        ana->selectContact(ChatContact{8, u"Patrícia Silva"_qs, ChatContact::typeUser, u"Offline"_qs});
+        ana->sendMessage(u"Antes de entrar de novo"_qs);
+        QCOMPARE(unsentOf(*ana), QStringList{u"Antes de entrar de novo"_qs});
+        ana->resendMessage(int(ana->conversation().size() - 1));
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(said.at(0).text, ChatController::expiredText);
+        QCOMPARE(said.at(0).kind, Feedback::Error);
+        QCOMPARE(ana->conversation().constLast().delivery, Delivery::NotSent);
+
+        // Ana signs in again: a new chat, the same outbox.
+        ana.reset();
+        QVERIFY(signIn(u"ana.santos@varena.com.br"_qs, 7));
+        QVERIFY(stores.credentials->values.value(AuthService::tokenKey) != u"vencido"_qs);
+        ana = chatWith({false, 8});
+        QVERIFY(ana);
+        QCOMPARE(unsentOf(*ana), QStringList{u"Antes de entrar de novo"_qs});
+        QCOMPARE(ana->conversation().constLast().text, u"Antes de entrar de novo"_qs);
+        ana->resendMessage(int(ana->conversation().size() - 1));
+        QTRY_COMPARE_WITH_TIMEOUT(ana->conversation().constLast().delivery, Delivery::Sent, TestWait::boundMs);
+        QVERIFY(outbox.unsent({false, 8}).isEmpty());
+        ana.reset();
+        // Patrícia's chat below finds nothing of Ana's even had one been left.
+        ana = std::make_unique<ChatController>(&profiles, &outbox);
+        ana->start();
+        ana->selectContact(ChatContact{8, u"Patrícia Silva"_qs, ChatContact::typeUser, u"Offline"_qs});
+        ana->sendMessage(u"Deixada para trás"_qs);
+        QCOMPARE(outbox.unsent({false, 8}).size(), 1);
+        ana.reset();
+
+        // Patrícia signs in on the same computer: nothing of Ana's.
+        QVERIFY(signIn(u"patricia.silva@varena.com.br"_qs, 8));
+        auto patricia = chatWith({false, 7});
+        QVERIFY(patricia);
+        QVERIFY(unsentOf(*patricia).isEmpty());
+        QVERIFY(outbox.unsent({false, 8}).isEmpty());
+        patricia.reset();
         server.stop();
     }
 

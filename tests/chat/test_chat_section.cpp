@@ -56,7 +56,7 @@ struct Chat : SignedInWindow {
         backend.on("GET", u"/api/chat/history/7/1"_qs, FakeReply::json(200, kHistory));
         if (!start(SignedIn::profile(), QSize(width, height)))
             return false;
-        section = new ChatSection(profiles());
+        section = new ChatSection(profiles(), nullptr);
         app->navigator()->push(section);
         return QTest::qWaitFor([this] {
             return section->controller()->contactsState() != ChatController::ContactsState::Loading;

@@ -44,8 +44,9 @@ std::optional<int> intKey(const Json &payload, const char *key)
 
 } // namespace
 
-ChatController::ChatController(UserProfileProvider *profiles, QObject *parent)
-    : QObject(parent), m_profiles(profiles)
+ChatController::ChatController(UserProfileProvider *profiles, ChatOutbox *outbox, QObject *parent)
+    : QObject(parent), m_profiles(profiles), m_ownOutbox(outbox ? nullptr : std::make_unique<ChatOutbox>()),
+      m_outbox(outbox ? outbox : m_ownOutbox.get())
 {
     m_typingIdle.setSingleShot(true);
     m_typingIdle.setInterval(2000);
@@ -77,6 +78,10 @@ void ChatController::start(std::optional<int> initialContactId)
     m_initialContactId = initialContactId;
     if (m_profiles && m_profiles->userProfile())
         m_ownId = m_profiles->userProfile()->id;
+    // What this user wrote and did not get through before is offered again;
+    // another user's is gone.
+    if (m_ownId)
+        m_outbox->signIn(*m_ownId);
     loadContacts();
     openConnection();
 }
@@ -201,7 +206,7 @@ void ChatController::selectContact(const ChatContact &contact)
     const Key key = keyOf(contact);
     m_selected = contact;
     // What was held goes, but one's own messages not sent yet stay.
-    m_conversations.insert(hashKey(key), unsentOf(key));
+    m_conversations.insert(hashKey(key), m_outbox->unsent(key));
     m_historyError.clear();
     Q_EMIT selectionChanged();
     Q_EMIT conversationReset();
@@ -233,8 +238,10 @@ QCoro::Task<> ChatController::loadHistory(ChatContact contact)
         }
         co_return;
     }
-    // One's own messages not sent yet stay after the history.
-    m_conversations.insert(key, *outcome->value + unsentOf(keyOf(contact)));
+    // One's own messages that the history does not hold stay after it; those
+    // it holds are shown once, by the history.
+    const QList<ChatMessage> &history = *outcome->value;
+    m_conversations.insert(key, history + m_outbox->reconcile(keyOf(contact), history));
     if (selected) {
         Q_EMIT conversationReset();
         if (!m_historyError.isEmpty()) {
@@ -242,15 +249,6 @@ QCoro::Task<> ChatController::loadHistory(ChatContact contact)
             Q_EMIT historyChanged();
         }
     }
-}
-
-QList<ChatMessage> ChatController::unsentOf(Key key) const
-{
-    QList<ChatMessage> unsent;
-    for (const ChatMessage &message : conversationWith(key))
-        if (message.delivery != ChatMessage::Delivery::Sent)
-            unsent.append(message);
-    return unsent;
 }
 
 QCoro::Task<> ChatController::refreshContacts()
@@ -289,8 +287,8 @@ void ChatController::sendMessage(const QString &text, const QString &type, const
         m_typingIdle.stop();
     emitIfConnected(QStringLiteral("stop_typing"), Json{{"recipient_id", contact.id}});
 
-    const ChatMessage message = m_sendQueue.newMessage(*m_ownId, trimmed, type, fileName);
     const Key key = keyOf(contact);
+    const ChatMessage message = m_outbox->add(key, *m_ownId, trimmed, type, fileName);
     appendTo(key, message);
     deliver(key, contact, message);
     if (type == ChatMessage::typeText)
@@ -305,7 +303,7 @@ void ChatController::resendMessage(int row)
     if (!isOwn(message) || message.delivery != ChatMessage::Delivery::NotSent)
         return;
     if (!isConnected()) {
-        Q_EMIT feedback({notConnectedText, Feedback::Error});
+        Q_EMIT feedback({m_channel == Channel::Refused ? expiredText : notConnectedText, Feedback::Error});
         return;
     }
     const Key key = keyOf(*m_selected);
@@ -323,6 +321,7 @@ void ChatController::deliver(Key key, const ChatContact &recipient, const ChatMe
 
 void ChatController::setDelivery(Key key, qint64 localId, ChatMessage::Delivery delivery)
 {
+    m_outbox->setDelivery(localId, delivery);
     auto it = m_conversations.find(hashKey(key));
     if (it == m_conversations.end())
         return;
@@ -579,12 +578,13 @@ void ChatController::receiveMessage(const Json &payload)
 {
     const auto recipientId = intKey(payload, "recipient_id");
     ChatMessage message;
+    const bool stamped = JsonRead::present(payload, "timestamp");
     try {
         if (!recipientId)
             return;
         Json complete = payload;
         // A message without a time takes the time it arrived.
-        if (!JsonRead::present(payload, "timestamp"))
+        if (!stamped)
             complete["timestamp"] = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString();
         message = ChatMessage::fromJson(complete);
     } catch (const std::exception &) {
@@ -603,6 +603,11 @@ void ChatController::receiveMessage(const Json &payload)
         if (mayBeGroup && contact.isGroup() && contact.id == *recipientId)
             toGroup = true;
     const Key key = toGroup ? Key{true, *recipientId} : Key{false, message.senderId};
+    // The server's time of the conversation's newest entry (one's own message
+    // to a person, from another instance, is of the conversation with that
+    // person).
+    if (stamped)
+        m_outbox->sawServerTime(toGroup || !isOwn(message) ? key : Key{false, *recipientId}, message.timestamp);
 
     // Our own message coming back from a group: already shown, and now sent.
     if (isOwn(message) && m_sendQueue.takeEcho(key, message))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/chat/chat_outbox.h"
 #include "controllers/chat/chat_send_queue.h"
 #include "controllers/feedback.h"
 #include "controllers/loadable.h"
@@ -16,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 
 class SocketIoClient;
@@ -29,7 +31,7 @@ class UserProfileProvider;
 // Conversations are kept per contact type and id, so a person and a group
 // that share an id never share a conversation.
 //
-//     auto *chat = new ChatController(profiles, this);
+//     auto *chat = new ChatController(profiles, outbox, this);
 //     connect(chat, &ChatController::contactsChanged, this, &Tab::showContacts);
 //     connect(chat, &ChatController::conversationReset, model, &Model::reset);
 //     chat->start(initialContactId);          // loads the contacts, opens the connection
@@ -39,8 +41,12 @@ class UserProfileProvider;
 // A message of one's own is Sending until the live channel has taken it
 // (what counts as taken is the send queue's, ChatSendQueue). It is NotSent
 // when the channel was down when it was written, or the connection ended
-// before it was taken; its text stays in the conversation (also across a
-// reload of the history) and resendMessage() sends it again.
+// before it was taken; its text stays in the conversation and
+// resendMessage() sends it again. One's own messages are kept by the
+// ChatOutbox, which outlives the chat: a reload of the history shows once,
+// as sent, those the history holds (a server that was frozen may have read
+// them after all) and keeps the others after it, and a new sign-in of the
+// same user finds them again.
 //
 // The channel's state is channel(): while it is not connected nobody shows
 // as "Online" (presenceOf), and channelNotice() / unreachableStatus() say
@@ -66,13 +72,17 @@ public:
     static Key keyOf(const ChatContact &contact) { return {contact.isGroup(), contact.id}; }
 
     static inline const QString notConnectedText = QStringLiteral("Mensagem não enviada: sem conexão com o chat.");
+    static inline const QString expiredText =
+        QStringLiteral("Mensagem não enviada: sua sessão expirou. Por favor, faça login novamente.");
     static inline const QString lostNotice = QStringLiteral("Sem conexão com o chat. Tentando reconectar...");
     static inline const QString refusedNotice = QStringLiteral("Sua sessão expirou. Por favor, faça login novamente.");
     static inline const QString unavailableNotice = QStringLiteral("Sem conexão com o chat.");
     static inline const QString offlineStatus = QStringLiteral("sem conexão");
     static inline const QString expiredStatus = QStringLiteral("sessão expirada");
 
-    explicit ChatController(UserProfileProvider *profiles, QObject *parent = nullptr);
+    // `outbox` keeps one's own messages beyond this chat (the application's,
+    // for the run); null: one of its own.
+    explicit ChatController(UserProfileProvider *profiles, ChatOutbox *outbox = nullptr, QObject *parent = nullptr);
     ~ChatController() override;
 
     // The typing idle time (2 s); tests shorten it.
@@ -140,7 +150,7 @@ public:
                      const std::optional<QString> &fileName = std::nullopt);
     // Sends again one's own message at `row` of the selected conversation
     // that was not sent. Without a connection it stays so, and the feedback
-    // says why.
+    // says why: no connection, or the session expired.
     void resendMessage(int row);
     // Every change of the message field, text or cursor.
     void handleTyping();
@@ -178,8 +188,6 @@ private:
     // the channel, or marks it NotSent when there is none.
     void deliver(Key key, const ChatContact &recipient, const ChatMessage &message);
     void setDelivery(Key key, qint64 localId, ChatMessage::Delivery delivery);
-    // One's own messages of the conversation not (yet) taken by the channel.
-    QList<ChatMessage> unsentOf(Key key) const;
     QCoro::Task<> upload(PickedFile file);
     void selectInitialContact();
     void registerEvents();
@@ -206,6 +214,8 @@ private:
     QHash<qint64, QList<ChatMessage>> m_conversations;
     QHash<qint64, int> m_historyLoads;      // latest history load per conversation
     QString m_historyError;
+    std::unique_ptr<ChatOutbox> m_ownOutbox;   // when none was given
+    ChatOutbox *m_outbox;
     ChatSendQueue m_sendQueue;
     QHash<int, bool> m_typing;
     QTimer m_typingIdle;

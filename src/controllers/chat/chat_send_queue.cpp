@@ -2,25 +2,9 @@
 
 #include "services/socket_io_client.h"
 
-#include <QDateTime>
 #include <QPointer>
 
 #include <algorithm>
-
-ChatMessage ChatSendQueue::newMessage(int senderId, const QString &text, const QString &type,
-                                      const std::optional<QString> &fileName)
-{
-    ChatMessage message;
-    message.senderId = senderId;
-    message.text = text;
-    message.type = type;
-    message.fileName = fileName;
-    message.timestamp = QDateTime::currentDateTime();
-    message.isRead = false;
-    message.delivery = ChatMessage::Delivery::Sending;
-    message.localId = ++m_lastLocalId;
-    return message;
-}
 
 void ChatSendQueue::write(SocketIoClient *socket, Key key, const ChatContact &recipient, const ChatMessage &message)
 {

@@ -7,8 +7,6 @@
 #include <QObject>
 #include <QString>
 
-#include <optional>
-
 class SocketIoClient;
 
 // A chat conversation: its contact's type and id (a person and a group may
@@ -21,14 +19,13 @@ struct ChatConversationKey {
     qint64 hash() const { return (qint64(group) << 32) | quint32(id); }
 };
 
-// One's own chat messages on their way. Each message gets a local id; one
-// written to the live channel is under way until the channel has taken it
-// (the server acknowledges it, its echo comes back from a group, or a
-// server heartbeat arrives once everything has left the client) or the
-// connection ended before any of those. Each end is told once, through
-// settled().
+// One's own chat messages on their way, each named by its local id (given
+// by ChatOutbox). One written to the live channel is under way until the
+// channel has taken it (the server acknowledges it, its echo comes back from
+// a group, or a server heartbeat arrives once everything has left the
+// client) or the connection ended before any of those. Each end is told
+// once, through settled().
 //
-//     const ChatMessage message = queue.newMessage(ownId, text, type, fileName);   // Sending
 //     queue.write(socket, key, recipient, message);   // "send_message"
 //     connect(&queue, &ChatSendQueue::settled, this, &Chat::markDelivery);
 class ChatSendQueue : public QObject {
@@ -38,10 +35,6 @@ public:
 
     explicit ChatSendQueue(QObject *parent = nullptr) : QObject(parent) {}
 
-    // A new message of one's own, sent now: unread, Sending, with a local id
-    // of its own.
-    ChatMessage newMessage(int senderId, const QString &text, const QString &type,
-                           const std::optional<QString> &fileName);
     // Writes `message` (one's own, in the conversation `key`) to `socket`,
     // which is connected, for `recipient`.
     void write(SocketIoClient *socket, Key key, const ChatContact &recipient, const ChatMessage &message);
@@ -68,5 +61,4 @@ private:
     QHash<qint64, QList<Echo>> m_echoes;
     // Own messages written to the channel and not yet taken: their conversation.
     QHash<qint64, Key> m_sending;
-    qint64 m_lastLocalId = 0;
 };

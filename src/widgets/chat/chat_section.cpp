@@ -108,8 +108,9 @@ private:
 
 } // namespace
 
-ChatSection::ChatSection(UserProfileProvider *profiles, std::optional<int> initialContactId, QWidget *parent)
-    : QWidget(parent), DashboardSection(this), m_chat(new ChatController(profiles, this))
+ChatSection::ChatSection(UserProfileProvider *profiles, ChatOutbox *outbox, std::optional<int> initialContactId,
+                         QWidget *parent)
+    : QWidget(parent), DashboardSection(this), m_chat(new ChatController(profiles, outbox, this))
 {
     m_contactModel = new ChatContactsModel(m_chat, this);
     m_messageModel = new ChatMessagesModel(m_chat, this);

@@ -9,6 +9,7 @@
 class LoadStateView;
 class ChatContactsModel;
 class ChatController;
+class ChatOutbox;
 class ChatMessagesModel;
 class ChatMessagesView;
 class QFrame;
@@ -26,14 +27,16 @@ class UserProfileProvider;
 // window is wide enough).
 //
 // The dashboard builds it with the contact of a tapped chat notification and
-// hands it again whenever that changes. All state is in its ChatController.
+// hands it again whenever that changes. All state is in its ChatController;
+// one's own messages also in the application's ChatOutbox (`outbox`; null:
+// the chat's own), which outlives the section.
 class ChatSection : public QWidget, public DashboardSection {
     Q_OBJECT
 public:
     static constexpr int twoPaneWidth = 800;
 
-    explicit ChatSection(UserProfileProvider *profiles, std::optional<int> initialContactId = std::nullopt,
-                         QWidget *parent = nullptr);
+    explicit ChatSection(UserProfileProvider *profiles, ChatOutbox *outbox,
+                         std::optional<int> initialContactId = std::nullopt, QWidget *parent = nullptr);
 
     std::optional<int> initialContactId() const;
     void setInitialContactId(std::optional<int> contactId);
