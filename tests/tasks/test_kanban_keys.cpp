@@ -180,9 +180,12 @@ private Q_SLOTS:
         KanbanBoard::CardList *todo = b.list(KanbanStatus::todo);
         QTRY_VERIFY(todo->cardRectOf(u"1"_qs).isValid());
         const auto openAssignment = [&]() -> QListWidget * {
-            // (The offscreen platform may leave the closed dialog's window active.)
+            // The board redrawn after the last choice, and the window active
+            // again (the offscreen platform may leave a closed dialog's).
+            if (!QTest::qWaitFor([&] { return b.network.idle(); }, TestWait::boundMs))
+                return nullptr;
             b.app->activateWindow();
-            if (!Keyboard::becomesActive(b.app.get()))
+            if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == b.app.get(); }, TestWait::boundMs))
                 return nullptr;
             todo->setFocus(Qt::TabFocusReason);
             PaintedParts::of(todo)->setCurrent(0, int(CardPart::Assignee));
