@@ -371,6 +371,8 @@ private Q_SLOTS:
             auto *shown = dialog->findChild<QLabel *>(u"temporaryPassword"_qs);
             QCOMPARE(shown->text(), password);
             QVERIFY(shown->textInteractionFlags() & Qt::TextSelectableByMouse);
+            // The keyboard may select it too: a stop (TextKeys), to copy from.
+            QVERIFY(shown->textInteractionFlags() & Qt::TextSelectableByKeyboard);
             QTest::mouseClick(dialog->findChild<QPushButton *>(u"close"_qs), Qt::LeftButton);
             QTRY_VERIFY(!f.w.dialog(u"newPasswordDialog"_qs));
             QTRY_VERIFY(f.w.network.idle());

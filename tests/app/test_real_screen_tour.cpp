@@ -32,11 +32,14 @@
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
 #include "widgets/common/speed_dial.h"
+#include "widgets/behaviour/painted_parts.h"
 #include "widgets/procedures/add_edit_item_dialog.h"
 #include "widgets/shell/dashboard_screen.h"
 #include "widgets/shell/login_screen.h"
+#include "widgets/tasks/kanban_column.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -87,6 +90,16 @@ class RealScreenTourTest : public QObject {
     DashboardScreen *dashboard() const { return m_desk.dashboard(); }
     Navigator *navigator() const { return m_desk.window()->navigator(); }
 
+    // What leaves no picture: an address handed to the opener, a text to
+    // the clipboard, since this was last asked.
+    bool handedOn()
+    {
+        const bool did = m_opener->opened.size() != m_openedSeen || m_copied;
+        m_openedSeen = m_opener->opened.size();
+        m_copied = false;
+        return did;
+    }
+
     // Dialogs opened after `kept` closed, the navigator back at `depth`.
     void putBack(const QList<QDialog *> &kept, int depth)
     {
@@ -129,14 +142,7 @@ class RealScreenTourTest : public QObject {
                 faults << QStringLiteral("opens with the keyboard on %1; its first field is %2")
                               .arg(KeyboardTour::describe(atOpen), KeyboardTour::describe(first));
         }
-        faults << tour.activationFaults(undo, [this] {
-            // What leaves no picture: an address handed to the opener, a text
-            // to the clipboard.
-            const bool did = m_opener->opened.size() != m_openedSeen || m_copied;
-            m_openedSeen = m_opener->opened.size();
-            m_copied = false;
-            return did;
-        });
+        faults << tour.activationFaults(undo, [this] { return handedOn(); });
         if (!faults.isEmpty())
             screenPicture().save(m_shots + QLatin1Char('/') + shot + QStringLiteral(".png"));
         return faults;
@@ -198,14 +204,19 @@ class RealScreenTourTest : public QObject {
         for (const QString &route : routes)
             QTest::addRow("%s", qPrintable(route)) << route;
     }
-    void tourScreen(const QString &route)
+    // The screen of `route` on top, with what it is opened with.
+    bool pushScreen(const QString &route)
     {
         QVariant argument;
         if (route == Routes::horariosAdmin)
             argument = QVariant::fromValue(m_unidades);
         else if (route == Routes::myProfile)
             argument = dashboard()->userId();
-        QVERIFY(navigator()->pushNamed(route, argument));
+        return navigator()->pushNamed(route, argument);
+    }
+    void tourScreen(const QString &route)
+    {
+        QVERIFY(pushScreen(route));
         const int depth = navigator()->depth();
         QVERIFY(m_desk.settle());
         QTest::qWait(300);
@@ -310,6 +321,70 @@ class RealScreenTourTest : public QObject {
         QVERIFY2(faults.isEmpty(), qPrintable(name + report(faults)));
     }
 
+
+    // The lists and month grids of a window, chosen by the keyboard as by
+    // the mouse (KeyboardTour::choiceFaults). (A request is no sign: the
+    // dashboard asks for its badges on a timer.)
+    QStringList choicesIn(const std::function<QWidget *()> &open, const std::function<void()> &undo,
+                          const QString &shot)
+    {
+        const QStringList faults = KeyboardTour::choiceFaults(open, undo, [this] { return handedOn(); });
+        if (!faults.isEmpty())
+            screenPicture().save(m_shots + QLatin1Char('/') + shot + QStringLiteral(".png"));
+        return faults;
+    }
+    // A section's lists and grids, the section open again after each try.
+    void sectionChoices(int index, const QString &shot)
+    {
+        const QStringList faults = choicesIn([this, index]() -> QWidget * {
+            openSection(index);
+            return m_desk.window();
+        }, [this, index] {
+            putBack({}, 1);
+            if (dashboard()->selectedSection() != index)
+                dashboard()->onNavItemTapped(index);
+        }, shot);
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+    void screenChoices(const QString &route, const QString &shot)
+    {
+        int depth = 0;
+        const QStringList faults = choicesIn([&]() -> QWidget * {
+            if (!pushScreen(route))
+                return nullptr;
+            depth = navigator()->depth();
+            m_desk.settle();
+            return m_desk.window();
+        }, [&] { putBack({}, depth); }, shot);
+        putBack({}, 1);
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+    // "Atribuir Tarefa", opened as the task board's keyboard opens it: the
+    // first card's assignee chip, Enter.
+    QWidget *openAssignment()
+    {
+        if (navigator()->depth() == 1) {
+            if (!navigator()->pushNamed(Routes::kanban))
+                return nullptr;
+            m_desk.settle();
+        }
+        QAbstractItemView *column = nullptr;
+        (void)QTest::qWaitFor([&] {
+            for (auto *view : navigator()->currentWidget()->findChildren<QAbstractItemView *>())
+                if (PaintedParts::of(view) && view->isVisible() && view->model() && view->model()->rowCount() > 0)
+                    column = view;
+            return column != nullptr;
+        }, TestWait::boundMs);
+        if (!column)
+            return nullptr;
+        column->setFocus(Qt::TabFocusReason);
+        PaintedParts::of(column)->setCurrent(0, int(KanbanBoard::CardPart::Assignee));
+        QTest::keyClick(column, Qt::Key_Return);
+        QDialog *dialog = nullptr;
+        (void)QTest::qWaitFor([&] { return (dialog = RealScreen::shownDialog("AssignTaskDialog")); }, TestWait::boundMs);
+        return dialog;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -332,6 +407,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        if (RealScreen::screen()->hasWindowManager())
+            RealScreen::screen()->stopWindowManager();
         if (m_desk.window()->size() != QSize(1600, 1000))
             m_desk.window()->resize(1600, 1000);
         m_desk.closeDialogs();
@@ -404,6 +481,61 @@ private Q_SLOTS:
         }, QStringLiteral("narrow_section_%1").arg(index));
         m_desk.window()->resize(1600, 1000);
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    // Lists and month grids: what a click on a row or a day chooses, the
+    // arrows and Enter and space choose (every section, every screen).
+    void choicesInSections_data() { sections_data(); }
+    void choicesInSections()
+    {
+        QFETCH(int, index);
+        sectionChoices(index, QStringLiteral("choice_section_%1").arg(index));
+    }
+    void choicesInScreens_data() { screens_data(); }
+    void choicesInScreens()
+    {
+        QFETCH(QString, route);
+        screenChoices(route, QStringLiteral("choice_screen_") + route.mid(1));
+    }
+    void choicesInMoreScreens_data() { moreScreens_data(); }
+    void choicesInMoreScreens()
+    {
+        QFETCH(QString, route);
+        screenChoices(route, QStringLiteral("choice_screen_") + route.mid(1));
+    }
+    // The windows that hold a month grid or a list of rows to choose, at
+    // both widths, with and without a window manager.
+    void choicesInPlaces_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("manager");
+        QTest::addColumn<QSize>("size");
+        for (const bool manager : {false, true})
+            for (const QSize size : {QSize(1600, 1000), QSize(800, 600)})
+                for (const QString &place : {u"home"_qs, Routes::vacationCalendar, u"assignment"_qs})
+                    QTest::addRow("%s %s %d", qPrintable(place), manager ? "openbox" : "bare", size.width())
+                        << place << manager << size;
+    }
+    void choicesInPlaces()
+    {
+        QFETCH(QString, place);
+        QFETCH(bool, manager);
+        QFETCH(QSize, size);
+        QVERIFY2(m_desk.placeWindow(manager, size), "the window is not active at its size");
+        const QString shot = QStringLiteral("choice_") + QString(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        if (place == u"home") {
+            sectionChoices(DashboardScreen::inicial, shot);
+        } else if (place == u"assignment") {
+            const QStringList faults = choicesIn([this] { return openAssignment(); }, [this] {
+                for (QDialog *dialog : shownDialogs())
+                    dialog->reject();
+                QTest::qWait(50);
+            }, shot);
+            putBack({}, 1);
+            QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+        } else {
+            screenChoices(place, shot);
+        }
     }
 
     // The sign-in screen, as it shows after a sign-out.

@@ -5,17 +5,20 @@
 // when it comes again.
 
 #include "support/fake_sound_player.h"
+#include "support/keyboard.h"
 #include "support/signed_in.h"
 
 #include "platform/sound_player.h"
 #include "providers/headset_timer_provider.h"
 #include "widgets/headset/headset_control_screen.h"
+#include "widgets/behaviour/keyboard_move.h"
 #include "widgets/common/app_alert_dialog.h"
 #include "widgets/common/top_layer.h"
 #include "widgets/headset/floating_headset_control.h"
 #include "widgets/headset/headset_control_content.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -182,6 +185,52 @@ private Q_SLOTS:
         toggle();
         QVERIFY(w.control());
         QCOMPARE(w.control()->cardPosition(), QPoint(50, 100));
+    }
+
+    // The keyboard moves the card as the drag does: Ctrl with an arrow while
+    // the focus is in it, a step at a time, within the window; a card the
+    // drag left partly outside comes back in and goes no further out. The
+    // menu key offers the same moves.
+    void theFloatingControlMovesByTheKeyboard()
+    {
+        Window w;
+        QVERIFY(w.open());
+        FloatingHeadsetControl::showIn(w.layer(), w.timer);
+        FloatingHeadsetControl *control = w.control();
+        QTRY_VERIFY(control->isVisible());
+        QVERIFY(Keyboard::becomesActive(w.app.get()));
+        control->closeButton()->setFocus(Qt::TabFocusReason);
+        const int step = FloatingHeadsetControl::keyStep;
+        Keyboard::press(Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(control->cardPosition(), QPoint(50 + step, 100));
+        Keyboard::press(Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(control->cardPosition(), QPoint(50 + step, 100 + step));
+        QCOMPARE(QApplication::focusWidget(), control->closeButton());
+        for (int i = 0; i < 4; ++i)
+            Keyboard::press(Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(control->cardPosition(), QPoint(0, 100 + step));
+        Keyboard::press(Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(control->cardPosition(), QPoint(0, 100 + step));
+
+        const QPoint grab(30, 20);
+        control->dropAt(w.app->mapToGlobal(QPoint(-60, 400)) + grab, grab);
+        const QPoint outside = control->cardPosition();
+        Keyboard::press(Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(control->cardPosition(), outside);
+        Keyboard::press(Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(control->cardPosition(), outside + QPoint(step, 0));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = control->findChild<QMenu *>(u"moveMenu"_qs)) && menu->isVisible());
+        QAction *up = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text() == KeyboardMove::stepText(KeyboardMove::Step::Up))
+                up = action;
+        QVERIFY(up);
+        up->trigger();
+        menu->close();
+        QTRY_COMPARE(control->cardPosition(), outside + QPoint(step, -step));
     }
 
     // Screens pushed later stay below the layer; outside the control the

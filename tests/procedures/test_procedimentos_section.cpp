@@ -328,7 +328,8 @@ private Q_SLOTS:
 
     // The list is one Tab stop after the search: the arrows reach each
     // entry's buttons, its origin choice and "Ver Detalhes", which Enter
-    // and space press as a click does.
+    // and space press as a click does; an entry's details opened so are
+    // the stops after the list.
     void entriesByTheKeyboard()
     {
         using ProcedureList::Part;
@@ -357,6 +358,14 @@ private Q_SLOTS:
         QVERIFY(at(0, Part::Toggle));
         Keyboard::press(Qt::Key_Space);
         QTRY_VERIFY(f.entry(1).expanded);
+        // Its details, laid over the list, are the stops right after it:
+        // "Adicionar" before the floating "+", and back.
+        QPushButton *add = nullptr;
+        QTRY_VERIFY((add = f.section->findChild<QPushButton *>(u"addItemButton"_qs)) && add->isVisible());
+        Keyboard::press(Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), add);
+        Keyboard::press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), f.list());
         // The expanded entry keeps its origin and "Ver Menos" only.
         Keyboard::press(Qt::Key_Home);
         QVERIFY(at(0, Part::Origin));

@@ -2,8 +2,10 @@
 // (also when the profile arrives while the page is open), switches that
 // only move, "Idioma" and "Sobre".
 
+#include "support/keyboard.h"
 #include "support/signed_in.h"
 
+#include "app/app_setup.h"
 #include "widgets/admin/user_management_screen.h"
 #include "widgets/shell/settings_page.h"
 #include "widgets/shell/toggle_switch.h"
@@ -123,6 +125,41 @@ private Q_SLOTS:
         f.w.app->navigator()->push(again);
         QVERIFY(!again->darkModeSwitch()->isChecked());
         QVERIFY(again->notificationsSwitch()->isChecked());
+    }
+
+    // Each switch is one stop of the Tab order: its row hands the keyboard
+    // to the switch, which space and Enter toggle. (Last: it installs the
+    // application's behaviours.)
+    void eachSwitchIsOneStop()
+    {
+        AppSetup::applyLooksAndBehaviour(*qApp);
+        Fixture f;
+        QVERIFY(f.open(SignedIn::profile(u"admin"_qs)));
+        QVERIFY(Keyboard::becomesActive(f.w.app.get()));
+        ToggleSwitch *dark = f.page->darkModeSwitch();
+        ToggleSwitch *notifications = f.page->notificationsSwitch();
+        dark->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), dark);
+        // Round the page's whole cycle: each switch once, its row never.
+        QStringList stops;
+        for (int i = 0; i < 60; ++i) {
+            Keyboard::press(Qt::Key_Tab);
+            QWidget *now = QApplication::focusWidget();
+            if (now == dark)
+                break;
+            stops << (now ? now->objectName() : QString());
+        }
+        QCOMPARE(stops.count(u"notificationsSwitch"_qs), 1);
+        QVERIFY2(!stops.contains(u"darkModeEntry"_qs) && !stops.contains(u"notificationsEntry"_qs),
+                 qPrintable(stops.join(u", ")));
+        QCOMPARE(QApplication::focusWidget(), dark);
+        Keyboard::press(Qt::Key_Space);
+        QVERIFY(dark->isChecked());
+        Keyboard::press(Qt::Key_Return);
+        QVERIFY(!dark->isChecked());
+        // A click on the row gives the keyboard to its switch.
+        QTest::mouseClick(f.page->findChild<QAbstractButton *>(u"notificationsEntry"_qs), Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), notifications);
     }
 };
 

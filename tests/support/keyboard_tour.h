@@ -16,6 +16,8 @@
 // - activation: a focused card, row or tile (a stop with widgets inside it)
 //   does something on Enter and on space: a window, a menu or a screen
 //   opens, the page changes, or a request leaves;
+// - choice: a list row or a day of a month grid that a click chooses is
+//   chosen by the arrows and Enter and space (choiceFaults);
 // - a dialog opens with the keyboard in its first field: a letter typed at
 //   once lands there, after the text it holds.
 //
@@ -70,6 +72,19 @@ public:
     // was done since it was last asked.
     QStringList activationFaults(const std::function<void()> &undo, const std::function<bool()> &acted = {},
                                  int perKind = 1);
+
+    // Rows a click chooses are chosen by the keyboard. In every list of the
+    // window (an item view that is a Tab stop with two rows or more, whose
+    // rows paint no parts of their own) where a click on a row does
+    // something beyond marking it (a window opens, the window closes, the
+    // screen changes beyond the list, `acted` tells of something done), the
+    // arrow moves a row the screen shows and Enter and space on it do what
+    // the click did; in every month grid the arrow moves a day the screen shows and
+    // Enter and space choose it (the screen shows the choice, no box of the
+    // grid's own). `open` gives the window, anew when a choice closed it;
+    // `undo` puts it back after each try; `acted` as for activationFaults.
+    static QStringList choiceFaults(const std::function<QWidget *()> &open, const std::function<void()> &undo,
+                                    const std::function<bool()> &acted);
 
     // The window's first field (the first stop, in the page's order, that is
     // written in or chosen from; with `writtenIn`, one written in: a page's

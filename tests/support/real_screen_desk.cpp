@@ -7,6 +7,7 @@
 #include "app/my_app.h"
 #include "utils/api_constants.h"
 #include "widgets/common/navigator.h"
+#include "widgets/shell/dashboard_header.h"
 #include "widgets/shell/dashboard_screen.h"
 
 #include <QApplication>
@@ -49,6 +50,31 @@ bool Desk::showWindow(QSize size)
     m_window->move(0, 0);
     m_window->show();
     return QTest::qWaitForWindowExposed(m_window.get());
+}
+
+bool Desk::placeWindow(bool manager, QSize size)
+{
+    VirtualScreen *x = screen();
+    if (manager && !x->hasWindowManager() && (!x->startWindowManager() || !framed(m_window.get())))
+        return false;
+    if (!manager)
+        x->stopWindowManager();
+    m_window->move(0, 0);
+    m_window->resize(size);
+    // A manager that has just framed the window may refuse Qt's own request
+    // for the keyboard: a click on the header's empty middle, as a person's.
+    int tries = 0;
+    return QTest::qWaitFor([&] {
+        if (!m_window->isActiveWindow() && ++tries % 20 == 1) {
+            m_window->activateWindow();
+            if (tries > 1 && dashboard()) {
+                const QWidget *header = dashboard()->header();
+                pointAt(header->mapToGlobal(QPoint(header->width() / 2, header->height() / 2)));
+                click();
+            }
+        }
+        return m_window->isActiveWindow() && m_window->size() == size;
+    }, TestWait::boundMs);
 }
 
 DashboardScreen *Desk::dashboard() const

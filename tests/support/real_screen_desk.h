@@ -51,6 +51,10 @@ public:
     // The three above: signed in, the window `size` large on the dashboard,
     // the pinned notices closed.
     bool open(QSize size = QSize(1600, 1000));
+    // The window at the screen's corner, `size` large, active, with a
+    // window manager (openbox, framing it) on the screen or without one;
+    // false when that did not come about within the tests' bound.
+    bool placeWindow(bool manager, QSize size);
     // Every dialog the user sees rejected, and the navigator back on the
     // dashboard.
     void closeDialogs();

@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QDropEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -166,6 +167,61 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), b.screen->column(KanbanStatus::done)->archiveButton());
         Keyboard::press(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), b.list(KanbanStatus::done));
+    }
+
+    // "Atribuir Tarefa" by the keyboard: the list opens with the keyboard on
+    // its first row, marked; the arrows move the mark, and Enter and space
+    // assign and unassign as a click on the row does.
+    void aTaskIsAssignedAndUnassignedByTheKeyboard()
+    {
+        Board b;
+        QVERIFY(b.open());
+        b.backend.on("PUT", kTasks + u"/1/assign"_qs, FakeReply::json(200, "{}"));
+        KanbanBoard::CardList *todo = b.list(KanbanStatus::todo);
+        QTRY_VERIFY(todo->cardRectOf(u"1"_qs).isValid());
+        const auto openAssignment = [&]() -> QListWidget * {
+            // The board redrawn after the last choice, and the window active
+            // again (the offscreen platform may leave a closed dialog's).
+            if (!QTest::qWaitFor([&] { return b.network.idle(); }, TestWait::boundMs))
+                return nullptr;
+            b.app->activateWindow();
+            if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == b.app.get(); }, TestWait::boundMs))
+                return nullptr;
+            todo->setFocus(Qt::TabFocusReason);
+            PaintedParts::of(todo)->setCurrent(0, int(CardPart::Assignee));
+            Keyboard::press(Qt::Key_Return);
+            AssignTaskDialog *assign = nullptr;
+            if (!QTest::qWaitFor([&] { return (assign = b.dialog<AssignTaskDialog>(u"assignTaskDialog"_qs)); },
+                                 TestWait::boundMs)
+                || !QTest::qWaitFor([&] { return QApplication::focusWidget() == assign->list(); }, TestWait::boundMs))
+                return nullptr;
+            return assign->list();
+        };
+        const auto assigned = [&b] {
+            QStringList sent;
+            for (const RecordedRequest &request : b.backend.requests())
+                if (request.path.endsWith(u"/assign"))
+                    sent << QString::fromUtf8(request.body);
+            return sent;
+        };
+
+        QListWidget *people = openAssignment();
+        QVERIFY(people);
+        QCOMPARE(people->currentRow(), 0);
+        QVERIFY(ringPixels(people->viewport()->grab(people->visualItemRect(people->item(0))).toImage()) > 0);
+        Keyboard::press(Qt::Key_Down);
+        QCOMPARE(people->currentRow(), 1);
+        QCOMPARE(ringPixels(people->viewport()->grab(people->visualItemRect(people->item(0))).toImage()), 0);
+        QVERIFY(ringPixels(people->viewport()->grab(people->visualItemRect(people->item(1))).toImage()) > 0);
+        Keyboard::press(Qt::Key_Return);
+        QTRY_COMPARE(assigned(), QStringList{uR"({"user_id":8})"_qs});
+        QTRY_VERIFY(!b.dialog<AssignTaskDialog>(u"assignTaskDialog"_qs));
+
+        QVERIFY((people = openAssignment()));
+        Keyboard::press(Qt::Key_Space);
+        QTRY_COMPARE(assigned().size(), 2);
+        QCOMPARE(assigned().last(), uR"({"user_id":null})"_qs);
+        QTRY_VERIFY(!b.dialog<AssignTaskDialog>(u"assignTaskDialog"_qs));
     }
 
     // Ctrl+Right, Ctrl+Left and the card's menu send what a drop sends,

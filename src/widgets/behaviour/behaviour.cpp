@@ -9,6 +9,7 @@
 #include "widgets/behaviour/menu_place.h"
 #include "widgets/behaviour/opening_focus.h"
 #include "widgets/behaviour/tab_chain.h"
+#include "widgets/behaviour/text_keys.h"
 #include "widgets/behaviour/wheel_guard.h"
 #include "widgets/behaviour/whole_rows.h"
 
@@ -30,6 +31,7 @@ void install()
     FocusKeeper::install();
     OpeningFocus::install();
     FormEnter::install();
+    TextKeys::install();
 }
 
 } // namespace Behaviour

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 
@@ -15,6 +16,22 @@ namespace {
 // The toolkit takes a menu asked for within 3 px of the pointer as one
 // opened at the pointer.
 bool atPointer(QPoint corner, QPoint pointer) { return QRect(corner - QPoint(3, 3), QSize(6, 6)).contains(pointer); }
+
+// The first entry that can be chosen made the active one, once the menu has
+// shown (unless one is active by then: the pointer's, or the opener's own).
+void activateFirstEntry(QMenu *menu)
+{
+    QMetaObject::invokeMethod(menu, [menu = QPointer<QMenu>(menu)] {
+        if (!menu || !menu->isVisible() || menu->activeAction())
+            return;
+        for (QAction *action : menu->actions()) {
+            if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+                menu->setActiveAction(action);
+                return;
+            }
+        }
+    }, Qt::QueuedConnection);
+}
 
 } // namespace
 
@@ -56,6 +73,25 @@ QWidget *MenuPlace::windowOf(const QWidget *menu)
 
 bool MenuPlace::eventFilter(QObject *watched, QEvent *event)
 {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta:
+            break;
+        default:
+            m_keyboard = true;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        m_keyboard = false;
+        break;
+    default:
+        break;
+    }
     // Shown: placed by the toolkit, not yet on the screen.
     if (event->type() == QEvent::Show) {
         if (auto *menu = qobject_cast<QMenu *>(watched); menu && menu->isWindow()) {
@@ -67,6 +103,8 @@ bool MenuPlace::eventFilter(QObject *watched, QEvent *event)
                 if (placed != wanted)
                     menu->setGeometry(placed);
             }
+            if (m_keyboard)
+                activateFirstEntry(menu);
         }
     }
     return QObject::eventFilter(watched, event);

@@ -15,6 +15,11 @@ class QWidget;
 // pointer (to its left, above it), any other one moves just inside. A
 // window smaller than the menu leaves it where the toolkit put it.
 //
+// A menu opened from the keyboard (a key was the last thing the person
+// did: space or Enter on a "more" button, the menu key) opens with its
+// first entry active, so the first Enter takes it and the arrows go on
+// from it; one opened by the mouse has none until the pointer is on one.
+//
 // One filter for the whole application, installed with the behaviours:
 //
 //     MenuPlace::install();
@@ -36,4 +41,6 @@ protected:
 
 private:
     using QObject::QObject;
+    // The last thing the person did was a key press.
+    bool m_keyboard = false;
 };

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <cmath>
@@ -18,14 +19,30 @@ namespace {
 
 const char *const kRowChoice = "varenaRowChoice";
 
+// Qt's plain delegate with the keyboard's mark on the current row.
+class MarkedRows : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        RowChoice::paintMark(*painter, option, index);
+    }
+};
+
 } // namespace
 
 RowChoice::RowChoice(QAbstractItemView *list, Choose choose, QLineEdit *search, bool clicks)
     : QObject(list), m_list(list), m_viewport(list->viewport()), m_search(search), m_choose(std::move(choose))
 {
     list->setProperty(kRowChoice, QVariant::fromValue<QObject *>(this));
-    // The current row carries the mark, not a ring round the whole list.
+    // The current row carries the mark, not a ring round the whole list;
+    // Qt's plain delegate is given one that paints it.
     FocusMark::setPaintedByControl(list);
+    if (const QAbstractItemDelegate *plain = list->itemDelegate();
+        plain && plain->metaObject() == &QStyledItemDelegate::staticMetaObject)
+        list->setItemDelegate(new MarkedRows(list));
     if (list->focusPolicy() == Qt::NoFocus)
         list->setFocusPolicy(Qt::StrongFocus);
     if (clicks) {
@@ -38,12 +55,18 @@ RowChoice::RowChoice(QAbstractItemView *list, Choose choose, QLineEdit *search, 
     m_viewport->installEventFilter(this);
     // A list drawn anew (its model reset) keeps the keyboard's row.
     if (QAbstractItemModel *model = list->model()) {
+        // A list's own model (a QListWidget's) is reset as the list goes,
+        // after its viewport: the list is no longer one to ask then.
         connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+            if (!m_viewport)
+                return;
             const QModelIndex current = m_list->currentIndex();
             m_keptRow = current.isValid() ? current.row() : -1;
             m_keptColumn = current.isValid() ? current.column() : 0;
         });
         connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            if (!m_viewport)
+                return;
             const QAbstractItemModel *model = m_list->model();
             const int rows = model->rowCount();
             if (m_keptRow >= 0 && rows > 0 && m_list->hasFocus())

@@ -42,6 +42,9 @@ class QStyleOptionViewItem;
 //
 //     RowChoice::paintMark(*painter, option, index);                  // the row's rectangle
 //     RowChoice::paintMark(*painter, option, index, cardShape, 12);   // a card drawn inside it
+//
+// A list drawn by Qt's plain delegate (a QListWidget's rows of icon and
+// text) is given one that paints the mark on the row's rectangle.
 class RowChoice : public QObject {
 public:
     using Choose = std::function<void(const QModelIndex &row)>;
@@ -86,7 +89,7 @@ private:
     bool onListKey(int key);
 
     QAbstractItemView *m_list;
-    QWidget *m_viewport;
+    QPointer<QWidget> m_viewport;
     QPointer<QLineEdit> m_search;
     Choose m_choose;
     Buttons m_buttons;

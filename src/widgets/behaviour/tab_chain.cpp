@@ -106,14 +106,16 @@ void layoutWidgets(QLayout *layout, QList<QWidget *> &out)
 
 // Whether `floating`, a widget placed by hand, is drawn before `item` of
 // the layout in reading order: above it, or beside it on its left. A layer
-// that covers the whole item comes after it.
+// that covers the whole item comes after it, and so does a widget laid over
+// it below its top (an entry's details over its list; a header laid over a
+// page's top still comes first).
 bool readsBefore(const QWidget *floating, const QWidget *item)
 {
     if (!placed(floating) || !placed(item))
         return false;
     const QRect f = floating->geometry();
     const QRect i = item->geometry();
-    if (f.contains(i))
+    if (f.contains(i) || (i.contains(f.topLeft()) && f.top() > i.top()))
         return false;
     if (f.bottom() < i.top())
         return true;

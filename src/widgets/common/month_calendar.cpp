@@ -3,10 +3,14 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "widgets/theme/theme.h"
+#include "widgets/behaviour/activation_keys.h"
+#include "widgets/behaviour/focus_mark.h"
 #include "widgets/behaviour/wheel_guard.h"
 #include "widgets/theme/layouts.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -83,6 +87,12 @@ protected:
             for (int i = 0; i < dots; ++i, x += gap)
                 painter->drawEllipse(QPointF(x, y), r, r);
         }
+        // The keyboard's day: the ring round where its circle is.
+        if (date == selectedDate() && FocusMark::isShown(m_owner->m_days)) {
+            const qreal reach = side / 2.0 + 3;
+            const QPointF centre(rect.center().x() + 1, rect.center().y() + 1);
+            FocusMark::paintInside(*painter, QRectF(centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)), reach);
+        }
         painter->restore();
     }
 
@@ -91,8 +101,8 @@ private:
 };
 
 MonthCalendar::MonthCalendar(QWidget *parent)
-    : QWidget(parent), m_grid(new Grid(this)), m_title(new QLabel), m_previous(new QToolButton),
-      m_next(new QToolButton), m_focused(QDate::currentDate())
+    : QWidget(parent), m_grid(new Grid(this)), m_days(m_grid->findChild<QTableView *>()), m_title(new QLabel),
+      m_previous(new QToolButton), m_next(new QToolButton), m_focused(QDate::currentDate())
 {
     setObjectName(QStringLiteral("monthCalendar"));
     m_grid->setLocale(kLocale);
@@ -111,8 +121,12 @@ MonthCalendar::MonthCalendar(QWidget *parent)
     weekendHeader.setForeground(Theme::red200);
     m_grid->setWeekdayTextFormat(Qt::Saturday, weekendHeader);
     m_grid->setWeekdayTextFormat(Qt::Sunday, weekendHeader);
-    if (auto *view = m_grid->findChild<QTableView *>())
-        view->setStyleSheet(QStringLiteral("QTableView { background: transparent; selection-background-color: transparent; }"));
+    m_days->setStyleSheet(QStringLiteral("QTableView { background: transparent; selection-background-color: transparent; }"));
+    // The keyboard's day carries the mark, not a ring round the grid; a
+    // typed key opens no date box of the grid's own.
+    FocusMark::setPaintedByControl(m_days);
+    m_grid->setDateEditEnabled(false);
+    m_days->installEventFilter(this);
     // The grid's own wheel step moves its hidden current day by weeks, and
     // with it the month; months turn by the chevrons only, and the wheel
     // scrolls what holds the calendar.
@@ -157,11 +171,15 @@ MonthCalendar::MonthCalendar(QWidget *parent)
         }
     });
     connect(m_grid, &QCalendarWidget::clicked, this, [this](QDate day) { Q_EMIT dayTapped(day); });
-    // A press on a day of the neighbouring month turns the page itself.
+    // A press on a day of the neighbouring month turns the page itself, as
+    // the keyboard's day going there does.
     connect(m_grid, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
         if (year == m_focused.year() && month == m_focused.month())
             return;
-        m_focused = QDate(year, month, std::min(m_focused.day(), QDate(year, month, 1).daysInMonth()));
+        const QDate keyed = m_grid->selectedDate();
+        m_focused = keyed.year() == year && keyed.month() == month
+                        ? keyed
+                        : QDate(year, month, std::min(m_focused.day(), QDate(year, month, 1).daysInMonth()));
         showMonth();
         Q_EMIT monthTurned(m_focused);
     });
@@ -195,6 +213,8 @@ void MonthCalendar::setFocusedDay(QDate day)
 void MonthCalendar::setSelectedDay(std::optional<QDate> day)
 {
     m_selected = day;
+    if (day && inShownMonth(*day))
+        setKeyboardDay(*day);
     refresh();
 }
 
@@ -209,6 +229,22 @@ QDate MonthCalendar::today() const { return m_today.value_or(QDate::currentDate(
 void MonthCalendar::refresh() { m_grid->repaintCells(); }
 
 QCalendarWidget *MonthCalendar::grid() const { return m_grid; }
+
+QDate MonthCalendar::keyboardDay() const { return m_grid->selectedDate(); }
+
+bool MonthCalendar::inShownMonth(QDate day) const
+{
+    return day.year() == m_focused.year() && day.month() == m_focused.month();
+}
+
+void MonthCalendar::setKeyboardDay(QDate day)
+{
+    // Qt's grid shows the month of the date it is given: the page is put
+    // back, no signal told.
+    const QSignalBlocker block(m_grid);
+    m_grid->setSelectedDate(day);
+    m_grid->setCurrentPage(m_focused.year(), m_focused.month());
+}
 
 QString MonthCalendar::title() const { return kLocale.toString(m_focused, QStringLiteral("MMMM 'de' yyyy")); }
 
@@ -234,5 +270,38 @@ void MonthCalendar::showMonth()
         const QSignalBlocker block(m_grid);
         m_grid->setCurrentPage(m_focused.year(), m_focused.month());
     }
+    // The keyboard goes on from a day the page shows.
+    if (!inShownMonth(m_grid->selectedDate()))
+        setKeyboardDay(m_selected && inShownMonth(*m_selected) ? *m_selected : m_focused);
     refresh();
+}
+
+bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_days)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        // Tab comes in on the selected day the page shows, else where the
+        // keyboard was.
+        if (static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason && m_selected
+            && inShownMonth(*m_selected))
+            setKeyboardDay(*m_selected);
+        break;
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+        // Enter and space choose the keyboard's day, before any shortcut
+        // or default button of the window (Qt's grid only reports Enter).
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!ActivationKeys::presses(key->key(), key->modifiers()))
+            break;
+        event->accept();
+        if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
+            Q_EMIT dayTapped(m_grid->selectedDate());
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QLabel;
+class QTableView;
 class QToolButton;
 
 // A month calendar in Brazilian Portuguese with painted day cells: weeks
@@ -29,6 +30,16 @@ class QToolButton;
 // The calendar never changes its own selection: the owner answers
 // dayTapped() with setSelectedDay() when it accepts the day. The mouse wheel
 // over it scrolls what holds it and never turns the month.
+//
+// The keyboard chooses a day as the mouse does. The grid of days is one Tab
+// stop; it has a day of its own, the keyboard's (the grid's selected date),
+// which starts on the selected day (today when none is shown) and which the
+// arrows move by a day or a week, Home and End to the month's ends and the
+// page keys by a month (a day of another month turns the page, as a press
+// on it does). While its focus is to be seen the keyboard's day is ringed
+// (FocusMark); Enter, Return and space choose it, as a press on it does
+// (dayTapped). A press on a day makes it the keyboard's. A typed key opens
+// no date box of the grid's own.
 class MonthCalendar : public QWidget {
     Q_OBJECT
 public:
@@ -62,6 +73,8 @@ public:
     QToolButton *previousButton() const { return m_previous; }
     QToolButton *nextButton() const { return m_next; }
     QCalendarWidget *grid() const;
+    // The day the keyboard is on (the ring, while the grid's focus shows).
+    QDate keyboardDay() const;
     // What a cell shows, for tests: the day's dots and whether it is circled.
     int dotsOn(QDate day) const;
     QList<QColor> dotColorsOn(QDate day) const;
@@ -70,16 +83,23 @@ public:
     QColor circleColor(QDate day) const;
 
 Q_SIGNALS:
-    // A day was pressed (also the selected one).
+    // A day was pressed, or chosen by the keyboard (also the selected one).
     void dayTapped(QDate day);
     // The month was turned; `focused` is the new focused day.
     void monthTurned(QDate focused);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     class Grid;
     void showMonth();
+    // Puts the keyboard's day on `day` without turning the page.
+    void setKeyboardDay(QDate day);
+    bool inShownMonth(QDate day) const;
 
     Grid *m_grid;
+    QTableView *m_days;
     QLabel *m_title;
     QToolButton *m_previous;
     QToolButton *m_next;

@@ -2,6 +2,7 @@
 
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
+#include "widgets/behaviour/keyboard_move.h"
 #include "widgets/common/navigator.h"
 #include "widgets/common/route_names.h"
 #include "widgets/common/top_layer.h"
@@ -23,6 +24,8 @@
 #include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -87,6 +90,26 @@ FloatingHeadsetControl::FloatingHeadsetControl(HeadsetTimerProvider *timer, std:
     setFixedWidth(cardWidth + 2 * shadowMargin);
     adjustSize();
 
+    // What the drag does, the keyboard does: a step at a time.
+    using KeyboardMove::Step;
+    const auto direction = [](Step step) {
+        switch (step) {
+        case Step::Up:
+            return QPoint(0, -1);
+        case Step::Down:
+            return QPoint(0, 1);
+        case Step::Left:
+            return QPoint(-1, 0);
+        case Step::Right:
+            return QPoint(1, 0);
+        }
+        return QPoint();
+    };
+    KeyboardMove::Movable::install(this, layerName)
+        ->setSteps({Step::Up, Step::Down, Step::Left, Step::Right},
+                   [this, direction](Step step) { return stepTarget(direction(step)) != pos(); },
+                   [this, direction](Step step) { move(stepTarget(direction(step))); });
+
     connect(m_close, &QToolButton::clicked, this, [this] {
         if (m_onClose)
             m_onClose();
@@ -141,6 +164,23 @@ QRect FloatingHeadsetControl::cardRect() const
 QPoint FloatingHeadsetControl::cardPosition() const { return pos() + QPoint(shadowMargin, shadowMargin); }
 
 void FloatingHeadsetControl::moveCard(QPoint windowPos) { move(windowPos - QPoint(shadowMargin, shadowMargin)); }
+
+QPoint FloatingHeadsetControl::stepTarget(QPoint direction) const
+{
+    const QWidget *layer = parentWidget();
+    const QRect card = cardRect().translated(pos());
+    const QPoint wanted = card.topLeft() + direction * keyStep;
+    if (!layer)
+        return wanted - QPoint(shadowMargin, shadowMargin);
+    // Inside the window, or no further out than the card is now.
+    const QRect room = layer->rect();
+    const auto within = [](int value, int now, int low, int high) {
+        return std::clamp(value, std::min(now, low), std::max(now, std::max(low, high)));
+    };
+    const QPoint placed(within(wanted.x(), card.left(), room.left(), room.right() + 1 - card.width()),
+                        within(wanted.y(), card.top(), room.top(), room.bottom() + 1 - card.height()));
+    return placed - QPoint(shadowMargin, shadowMargin);
+}
 
 void FloatingHeadsetControl::paintEvent(QPaintEvent *)
 {

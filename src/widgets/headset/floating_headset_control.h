@@ -17,8 +17,11 @@ class TopLayer;
 // Completa" (closes the card, then opens the timer's screen) and "Fechar",
 // over the timer's panel. The whole card is dragged: a copy follows the
 // pointer while the card waits faded in place, and on release the card
-// moves where the copy was let go, also partly outside the window. It shows
-// no side prompt.
+// moves where the copy was let go, also partly outside the window. The
+// keyboard moves it too (KeyboardMove): Ctrl with an arrow, while the focus
+// is in the card, or the moves of the menu its menu key opens, a step of
+// `keyStep` pixels, within the window (a card a drag left partly outside
+// comes back in, never further out). It shows no side prompt.
 //
 // A window holds at most one; the functions below show, hide and toggle it
 // in the window's top layer, which keeps it above the screens and across
@@ -33,6 +36,7 @@ public:
     // than the card on every side.
     static constexpr int shadowMargin = 12;
     static constexpr QPoint startPosition{50, 100};
+    static constexpr int keyStep = 24;
     static inline const QString layerName = QStringLiteral("floatingHeadsetControl");
 
     // `onClose` is what "Fechar" and "Tela Completa" run to take the card away.
@@ -70,6 +74,8 @@ protected:
 
 private:
     void startDrag(QPoint grab);
+    // Where a keyboard step in direction (dx, dy) puts the widget.
+    QPoint stepTarget(QPoint direction) const;
 
     std::function<void()> m_onClose;
     HeadsetControlContent *m_content;

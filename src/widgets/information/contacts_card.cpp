@@ -2,6 +2,7 @@
 
 #include "platform/clipboard.h"
 #include "platform/glyphs.h"
+#include "widgets/behaviour/text_keys.h"
 #include "widgets/common/clear_layout.h"
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/snack_bar.h"
@@ -32,6 +33,7 @@ ContactsCard::ContactsCard(QWidget *parent)
     m_clear->setToolTip(QStringLiteral("Limpar"));
     m_clear->setVisible(false);
     connect(m_clear, &QAction::triggered, m_search, &QLineEdit::clear);
+    TextKeys::setClearAction(m_search, m_clear);
     m_search->setMinimumHeight(44);
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid %1; border-radius: 4px;"
                                            " padding: 0px 4px; }"

@@ -99,12 +99,14 @@ QWidget *settingsDivider()
     return line;
 }
 
-// A switch entry: the row and the switch both toggle it.
+// A switch entry: the row and the switch both toggle it. The row stands
+// for its switch: one Tab stop, the switch, which the keyboard toggles.
 ListEntry *switchEntry(const QString &objectName, const IconFont::Glyph &glyph, const QString &title,
                        const QString &subtitle, ToggleSwitch *toggle)
 {
     auto *entry = new ListEntry(objectName, glyph, title, subtitle, toggle);
     QObject::connect(entry, &QAbstractButton::clicked, toggle, &QAbstractButton::toggle);
+    entry->setFocusProxy(toggle);
     return entry;
 }
 

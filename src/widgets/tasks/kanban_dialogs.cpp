@@ -3,6 +3,7 @@
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
 #include "utils/string_extensions.h"
+#include "widgets/behaviour/row_choice.h"
 #include "widgets/common/text_field.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
@@ -158,11 +159,13 @@ AssignTaskDialog::AssignTaskDialog(const QList<AssignableUser> &users, QWidget *
     m_list->setMinimumWidth(320);
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        const int row = m_list->row(item);
+    // A row is chosen by a click, or by Enter or space on the current one.
+    const auto choose = [this](int row) {
         const std::optional<AssignableUser> user =
             row <= 0 ? std::nullopt : std::optional<AssignableUser>(m_users.at(row - 1));
         accept();
         Q_EMIT chosen(user);
-    });
+    };
+    connect(m_list, &QListWidget::itemClicked, this, [this, choose](QListWidgetItem *item) { choose(m_list->row(item)); });
+    RowChoice::attachKeys(m_list, [choose](const QModelIndex &row) { choose(row.row()); });
 }

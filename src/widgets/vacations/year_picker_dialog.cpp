@@ -1,5 +1,6 @@
 #include "widgets/vacations/year_picker_dialog.h"
 
+#include "widgets/behaviour/opening_focus.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 
@@ -44,6 +45,9 @@ YearPickerDialog::YearPickerDialog(const QList<int> &years, int selected, QWidge
         m_buttons.append(findChild<QPushButton *>(QStringLiteral("year%1").arg(year)));
     for (int i = 0; i < m_buttons.size(); ++i) {
         const int year = years.at(i);
+        // The year shown holds the value chosen: the keyboard starts there.
+        if (year == selected)
+            OpeningFocus::setField(m_buttons.at(i));
         connect(m_buttons.at(i), &QPushButton::clicked, this, [this, year] {
             m_chosen = year;
             accept();
