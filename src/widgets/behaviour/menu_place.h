@@ -15,12 +15,15 @@ class QWidget;
 // pointer (to its left, above it), any other one moves just inside. A
 // window smaller than the menu leaves it where the toolkit put it.
 //
-// One filter for the whole application, installed with the behaviours:
+// One filter for the whole application (AppFilter), installed by Behaviour::install:
 //
 //     MenuPlace::install();
 class MenuPlace : public QObject {
     Q_OBJECT
 public:
+    // Made by install() (AppFilter), the one of the application.
+    using QObject::QObject;
+
     // Installs the filter on the application once; later calls do nothing.
     static void install();
     // Where a menu placed at `wanted` (global) lies inside `room`: `wanted`
@@ -34,6 +37,4 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
-    using QObject::QObject;
 };
