@@ -14,13 +14,13 @@
 #include <QCursor>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
 
-#include <utility>
 
 namespace {
 
@@ -42,37 +42,46 @@ QWidget *fieldAround(QWidget *focus, const QWidget *window)
     return found ? found : (focus && isField(focus) ? focus : nullptr);
 }
 
-// Every value `window` shows that a person could change, by name.
-QList<std::pair<QString, QString>> values(QWidget *window)
+// A value a person could change, as `widget` shows it; null for a widget
+// that shows none.
+QString valueOf(const QWidget *w)
 {
-    QList<std::pair<QString, QString>> all;
-    int n = 0;
-    for (QWidget *w : window->findChildren<QWidget *>()) {
-        QString value;
-        if (const auto *combo = qobject_cast<QComboBox *>(w))
-            value = QStringLiteral("%1 \"%2\"").arg(combo->currentIndex()).arg(combo->currentText());
-        else if (const auto *spin = qobject_cast<QAbstractSpinBox *>(w))
-            value = spin->text();
-        else if (const auto *tabs = qobject_cast<QTabBar *>(w))
-            value = QString::number(tabs->currentIndex());
-        else if (const auto *slider = qobject_cast<QAbstractSlider *>(w); slider && !qobject_cast<QScrollBar *>(w))
-            value = QString::number(slider->value());
-        else if (const auto *calendar = qobject_cast<QCalendarWidget *>(w))
-            value = calendar->selectedDate().toString(Qt::ISODate);
-        else if (const auto *line = qobject_cast<QLineEdit *>(w))
-            value = line->text();
-        else if (const auto *text = qobject_cast<QTextEdit *>(w))
-            value = text->toPlainText();
-        else if (const auto *plain = qobject_cast<QPlainTextEdit *>(w))
-            value = plain->toPlainText();
-        else if (const auto *button = qobject_cast<QAbstractButton *>(w); button && button->isCheckable())
-            value = button->isChecked() ? QStringLiteral("ticked") : QStringLiteral("not ticked");
-        else if (const auto *pages = qobject_cast<QStackedWidget *>(w))
-            value = QStringLiteral("page %1").arg(pages->currentIndex());
-        else
-            continue;
-        all << std::pair{QStringLiteral("%1 (#%2)").arg(KeyboardTour::describe(w)).arg(n++), value};
-    }
+    if (const auto *combo = qobject_cast<const QComboBox *>(w))
+        return QStringLiteral("%1 \"%2\"").arg(combo->currentIndex()).arg(combo->currentText());
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(w))
+        return spin->text();
+    if (const auto *tabs = qobject_cast<const QTabBar *>(w))
+        return QStringLiteral("tab %1").arg(tabs->currentIndex());
+    if (const auto *slider = qobject_cast<const QAbstractSlider *>(w); slider && !qobject_cast<const QScrollBar *>(w))
+        return QString::number(slider->value());
+    if (const auto *calendar = qobject_cast<const QCalendarWidget *>(w))
+        return calendar->selectedDate().toString(Qt::ISODate);
+    if (const auto *line = qobject_cast<const QLineEdit *>(w))
+        return QStringLiteral("\"%1\"").arg(line->text());
+    if (const auto *text = qobject_cast<const QTextEdit *>(w))
+        return QStringLiteral("\"%1\"").arg(text->toPlainText());
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+        return QStringLiteral("\"%1\"").arg(plain->toPlainText());
+    if (const auto *button = qobject_cast<const QAbstractButton *>(w); button && button->isCheckable())
+        return button->isChecked() ? QStringLiteral("ticked") : QStringLiteral("not ticked");
+    if (const auto *pages = qobject_cast<const QStackedWidget *>(w))
+        return QStringLiteral("page %1").arg(pages->currentIndex());
+    return {};
+}
+
+struct Shown {
+    QPointer<QWidget> widget;
+    QString name;
+    QString value;
+};
+
+// Every value `window` shows.
+QList<Shown> values(QWidget *window)
+{
+    QList<Shown> all;
+    for (QWidget *w : window->findChildren<QWidget *>())
+        if (const QString value = valueOf(w); !value.isNull())
+            all << Shown{w, KeyboardTour::describe(w), value};
     return all;
 }
 
@@ -94,7 +103,7 @@ QStringList KeyboardTour::wheelFaults(QWidget *window)
     if (shown.isEmpty())
         return {};
     const QPoint rest = QCursor::pos();
-    const QList<std::pair<QString, QString>> before = values(window);
+    const QList<Shown> before = values(window);
     QStringList faults;
     if (!RealScreen::pointAt(shown.center()))
         return {QStringLiteral("the pointer could not be brought over %1").arg(describe(field))};
@@ -103,17 +112,19 @@ QStringList KeyboardTour::wheelFaults(QWidget *window)
     const bool turned = RealScreen::wheelDown(3) && (QTest::qWait(600), RealScreen::wheelUp(3));
     // The X server's turns arrive on the application's turns of the loop.
     QTest::qWait(600);
-    const QList<std::pair<QString, QString>> after = values(window);
     if (!turned)
         faults << QStringLiteral("the wheel could not be turned over %1").arg(describe(field));
-    for (qsizetype i = 0; i < std::min(before.size(), after.size()); ++i)
-        if (before.at(i) != after.at(i))
-            faults << QStringLiteral("the wheel over %1, right after the window opened, changed %2 from %3 to %4")
-                          .arg(describe(field), before.at(i).first, before.at(i).second, after.at(i).second);
-    if (before.size() != after.size())
-        faults << QStringLiteral("the wheel over %1, right after the window opened, changed its fields (%2 values, "
-                                 "then %3)")
-                      .arg(describe(field)).arg(before.size()).arg(after.size());
+    const QString over = QStringLiteral("the wheel over %1, right after the window opened, ").arg(describe(field));
+    qsizetype kept = 0;
+    for (const Shown &was : before) {
+        if (!was.widget)
+            continue;
+        ++kept;
+        if (const QString now = valueOf(was.widget); now != was.value)
+            faults << over + QStringLiteral("changed %1 from %2 to %3").arg(was.name, was.value, now);
+    }
+    if (const qsizetype now = values(window).size(); kept != before.size() || now != before.size())
+        faults << over + QStringLiteral("changed the window's fields (%1 values, then %2)").arg(before.size()).arg(now);
     RealScreen::pointAt(rest);
     return faults;
 }
