@@ -10,6 +10,7 @@
 
 #include "support/real_screen.h"
 #include "support/real_screen_desk.h"
+#include "support/shown_dialog.h"
 
 #include "app/my_app.h"
 #include "models/medico_model.h"
@@ -43,15 +44,7 @@ namespace {
 using RealScreen::globalRect;
 using RealScreen::keys;
 using RealScreen::pointAt;
-
-QList<QDialog *> shownDialogs()
-{
-    QList<QDialog *> shown;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
-            shown << dialog;
-    return shown;
-}
+using TestDialogs::shownDialogs;
 
 // The value field that holds the keyboard (a drop-down, a spin box), if any.
 QWidget *focusedField()

@@ -1,6 +1,7 @@
 #include "widgets/behaviour/wheel_guard.h"
 
 #include "widgets/behaviour/app_filter.h"
+#include "widgets/behaviour/modifier_key.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -41,22 +42,6 @@ QWidget *valueFieldOf(QWidget *widget)
             return w;
     }
     return nullptr;
-}
-
-bool modifierAlone(int key)
-{
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool barScrolls(const QScrollBar *bar) { return bar && bar->maximum() > bar->minimum(); }
@@ -220,7 +205,7 @@ void WheelGuard::notePicks(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (modifierAlone(key))
+        if (isModifierKey(key))
             return;
         m_keyboard = true;
         // A key the field is worked with (not one that leaves it).
