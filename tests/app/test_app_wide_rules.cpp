@@ -1,22 +1,18 @@
-// Rules every screen inherits from the application's set-up: the mouse wheel
-// over value fields and calendars, open drop-down lists (whole entries, the
-// menus' look), "more" menu buttons, Qt's own texts in pt-BR, text sizes
-// that follow the window's width, text colours that stay. (Snack bars over
+// Rules every screen inherits from the application's set-up: open
+// drop-down lists (whole entries, the menus' look), "more" menu buttons,
+// Qt's own texts in pt-BR, text sizes that follow the window's width, text
+// colours that stay. (The wheel: test_wheel_rules.cpp; snack bars over
 // dialogs: tests/common/test_snack_bar_over_dialogs.cpp.)
-
-#include "support/wheel.h"
 
 #include "app/app_setup.h"
 #include "widgets/theme/theme.h"
 #include "widgets/common/file_dialog.h"
-#include "widgets/common/month_calendar.h"
 
 #include <QAbstractFileIconProvider>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
-#include <QDateEdit>
 #include <QDialog>
 #include <QFileSystemModel>
 #include <QLabel>
@@ -27,73 +23,16 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QScreen>
-#include <QScrollBar>
 #include <QSpinBox>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <cmath>
 #include <memory>
 
-namespace {
-
-QWidget *makeField(const QString &kind)
-{
-    if (kind == u"combo") {
-        auto *combo = new QComboBox;
-        for (int month = 1; month <= 12; ++month)
-            combo->addItem(QLocale().standaloneMonthName(month));
-        combo->setCurrentIndex(5);
-        return combo;
-    }
-    if (kind == u"spin") {
-        auto *spin = new QSpinBox;
-        spin->setRange(0, 100);
-        spin->setValue(50);
-        return spin;
-    }
-    return new QDateEdit(QDate(2025, 6, 15));
-}
-
-QVariant valueOf(const QWidget *field)
-{
-    if (const auto *combo = qobject_cast<const QComboBox *>(field))
-        return combo->currentIndex();
-    if (const auto *spin = qobject_cast<const QSpinBox *>(field))
-        return spin->value();
-    return qobject_cast<const QDateEdit *>(field)->date();
-}
-
-// One notch of a mouse wheel turned towards the person, over the field.
-void turnWheel(QWidget *field)
-{
-    const QPointF at(field->width() / 2.0, field->height() / 2.0);
-    QWheelEvent wheel(at, field->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(field, &wheel);
-}
-
-// A page that scrolls: `widgets` above a long empty stretch.
-void showPage(QScrollArea &page, std::initializer_list<QWidget *> widgets)
-{
-    page.resize(400, 300);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    for (QWidget *widget : widgets)
-        column->addWidget(widget);
-    column->addSpacing(2000);
-    page.setWidget(content);
-    page.setWidgetResizable(true);
-    page.show();
-}
-
-} // namespace
 
 class AppWideRulesTest : public QObject {
     Q_OBJECT
@@ -115,121 +54,6 @@ private Q_SLOTS:
         QVERIFY(!file.isNull());
         QCOMPARE(shown.format(), file.format());
         QCOMPARE(shown, file);
-    }
-
-    void wheelStepsOnlyAFocusedField_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<bool>("focused");
-        for (const char *kind : {"combo", "spin", "date"}) {
-            QTest::addRow("%s, scrolling past", kind) << QString::fromLatin1(kind) << false;
-            QTest::addRow("%s, focused", kind) << QString::fromLatin1(kind) << true;
-        }
-    }
-    void wheelStepsOnlyAFocusedField()
-    {
-        QFETCH(QString, kind);
-        QFETCH(bool, focused);
-        QScrollArea page;
-        auto *other = new QLineEdit;
-        QWidget *field = makeField(kind);
-        showPage(page, {other, field});
-        QVERIFY(QTest::qWaitForWindowActive(&page));
-        (focused ? field : other)->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(focused ? field->hasFocus() : other->hasFocus());
-        // The wheel alone never gives these fields the focus.
-        QVERIFY((field->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus);
-
-        const QVariant before = valueOf(field);
-        turnWheel(field);
-        if (focused) {
-            QVERIFY(valueOf(field) != before);
-            QCOMPARE(page.verticalScrollBar()->value(), 0);
-        } else {
-            QCOMPARE(valueOf(field), before);
-            QVERIFY(page.verticalScrollBar()->value() > 0);
-            QVERIFY(!field->hasFocus());
-        }
-    }
-
-    // A focused drop-down lower on the page: a scroll that brings it under
-    // the resting pointer goes on scrolling the page, also after a pause;
-    // once the pointer moves onto it, the wheel steps it.
-    void pageScrollPassesOverAFocusedField()
-    {
-        QScrollArea page;
-        auto *above = new QWidget;
-        above->setFixedHeight(400);
-        auto *combo = static_cast<QComboBox *>(makeField(u"combo"_qs));
-        showPage(page, {above, combo});
-        QVERIFY(QTest::qWaitForWindowActive(&page));
-        combo->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(combo->hasFocus());
-        QScrollBar *scroll = page.verticalScrollBar();
-        const QPoint pointer(page.width() / 2, 40);
-        const auto underPointer = [&] { return combo->rect().contains(combo->mapFrom(&page, pointer)); };
-
-        Wheel wheel;
-        wheel.pause();
-        int turns = 0;
-        for (; !underPointer() && turns < 40; ++turns)
-            wheel.turn(&page, pointer, -Wheel::notch);
-        QVERIFY(underPointer());
-        // The same gesture turns on over the field.
-        int scrolled = scroll->value();
-        wheel.gesture(&page, pointer, -1);
-        QCOMPARE(combo->currentIndex(), 5);
-        QVERIFY(scroll->value() > scrolled);
-
-        // After a pause, the pointer still resting where the page put the field.
-        scroll->setValue(scroll->value() + combo->mapTo(&page, combo->rect().center()).y() - pointer.y());
-        QVERIFY(underPointer());
-        scrolled = scroll->value();
-        wheel.pause();
-        wheel.gesture(&page, pointer, -1);
-        QCOMPARE(combo->currentIndex(), 5);
-        QVERIFY(scroll->value() > scrolled);
-
-        // The person moves onto the field and turns: it steps, the page stays.
-        scroll->setValue(scroll->value() + combo->mapTo(&page, combo->rect().center()).y() - 150);
-        scrolled = scroll->value();
-        const QPoint onField = combo->mapTo(&page, combo->rect().center());
-        QVERIFY(onField != pointer);
-        QTest::mouseMove(&page, onField);
-        wheel.pause();
-        wheel.gesture(&page, onField, -1);
-        QCOMPARE(combo->currentIndex(), 6);
-        QCOMPARE(scroll->value(), scrolled);
-    }
-
-    // A month calendar on a page: the wheel over its days scrolls the page
-    // and never turns the month, even after a day was clicked.
-    void wheelOverACalendarScrollsThePage_data()
-    {
-        QTest::addColumn<bool>("focused");
-        QTest::newRow("scrolling past") << false;
-        QTest::newRow("after a click on it") << true;
-    }
-    void wheelOverACalendarScrollsThePage()
-    {
-        QFETCH(bool, focused);
-        QScrollArea page;
-        auto *calendar = new MonthCalendar;
-        calendar->setFocusedDay(QDate(2025, 6, 15));
-        showPage(page, {calendar});
-        QVERIFY(QTest::qWaitForWindowActive(&page));
-        auto *days = calendar->grid()->findChild<QTableView *>();
-        QVERIFY(days);
-        if (focused) {
-            days->setFocus(Qt::MouseFocusReason);
-            QTRY_VERIFY(days->hasFocus());
-        }
-
-        turnWheel(days->viewport());
-        QCOMPARE(calendar->focusedDay(), QDate(2025, 6, 15));
-        QCOMPARE(calendar->title(), QStringLiteral("junho de 2025"));
-        QCOMPARE(calendar->grid()->monthShown(), 6);
-        QVERIFY(page.verticalScrollBar()->value() > 0);
     }
 
     // An open drop-down list shows whole entries: all of them where the

@@ -5,10 +5,11 @@
 // signed in as the sample administrator. Each window's Tab cycle is walked
 // round once (KeyboardTour): every control a click reaches must be a stop,
 // each stop must look different with the focus, the stops must follow the
-// page, a card, row or tile must do something on Enter and on space, and a
+// page, a card, row or tile must do something on Enter and on space, a
 // dialog or screen that takes input must open with the keyboard in its
-// first field. The windows are found, not listed by their controls: a new
-// control on any of them is held to the same rules.
+// first field, and the wheel turned over that field at once (through the X
+// server) must change nothing. The windows are found, not listed by their
+// controls: a new control on any of them is held to the same rules.
 
 #include "support/await_task.h"
 #include "support/fake_url_opener.h"
@@ -122,6 +123,8 @@ class RealScreenTourTest : public QObject {
                 faults << QStringLiteral("the window does not take the keyboard when it opens");
             QTest::qWait(100);
             atOpen = QApplication::focusWidget();
+            // The wheel first, before anything picks the field.
+            faults << KeyboardTour::wheelFaults(window);
             if (const QString fault = KeyboardTour::firstFieldFault(window); !fault.isEmpty())
                 faults << fault;
             // What the check typed may start a search once the typing has

@@ -19,7 +19,8 @@
 // - choice: a list row or a day of a month grid that a click chooses is
 //   chosen by the arrows and Enter and space (choiceFaults);
 // - a dialog opens with the keyboard in its first field: a letter typed at
-//   once lands there, after the text it holds.
+//   once lands there, after the text it holds;
+// - the wheel turned over that field right after it opened changes nothing.
 //
 //     KeyboardTour tour(window);
 //     tour.walk();
@@ -94,6 +95,14 @@ public:
     // there after its text; empty when so, else why not. Types and removes
     // one letter.
     static QString firstFieldFault(QWidget *window);
+
+    // Right after `window` opened: the wheel turned through the X server
+    // over its first field (the one the keyboard is in, else the first of
+    // its drawn order), towards the person and back, as a person scrolling
+    // the dialog would; what that changed of any value the window shows (a
+    // choice, a number, a date, a text, a tab, a tick), empty when nothing.
+    // The pointer goes back where it was. (keyboard_tour_wheel.cpp)
+    static QStringList wheelFaults(QWidget *window);
 
     // A readable name of a widget, for messages.
     static QString describe(const QWidget *widget);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -18,6 +19,16 @@ T *shownDialog(const QString &name = QString())
             return dialog;
     }
     return nullptr;
+}
+
+// The top-level dialogs the user sees now, the one shown last at the end.
+inline QList<QDialog *> shownDialogs()
+{
+    QList<QDialog *> shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible())
+            shown << dialog;
+    return shown;
 }
 
 } // namespace TestDialogs

@@ -42,6 +42,21 @@ public:
     // that point. The same turn sent twice is one turn reaching two widgets.
     void turn(QWidget *within, QPoint at, int angle, Qt::ScrollPhase phase = Qt::NoScrollPhase, QPoint pixels = {})
     {
+        send(within, at, QPoint(0, angle), phase, pixels, Qt::NoModifier);
+    }
+
+    // One turn of a wheel that turns sideways (positive: to the left), or of
+    // the upright wheel with `modifiers` held.
+    void sideways(QWidget *within, QPoint at, int angle) { send(within, at, QPoint(angle, 0), {}, {}, {}); }
+    void turnHolding(QWidget *within, QPoint at, int angle, Qt::KeyboardModifiers modifiers)
+    {
+        send(within, at, QPoint(0, angle), {}, {}, modifiers);
+    }
+
+private:
+    void send(QWidget *within, QPoint at, QPoint angle, Qt::ScrollPhase phase, QPoint pixels,
+              Qt::KeyboardModifiers modifiers)
+    {
         QWidget *window = within->window();
         const QPoint inWindow = within->mapTo(window, at);
         QWidget *target = window->childAt(inWindow);
@@ -51,8 +66,8 @@ public:
         for (QWidget *w = target; w; w = w->parentWidget()) {
             // What QApplication does with a turn nobody took yet: the same
             // turn, at the same time, for the parent.
-            QWheelEvent event(w->mapFromGlobal(global), global, pixels, QPoint(0, angle), Qt::NoButton,
-                              Qt::NoModifier, phase, false);
+            QWheelEvent event(w->mapFromGlobal(global), global, pixels, angle, Qt::NoButton, modifiers, phase,
+                              false);
             event.setTimestamp(clock());
             event.setAccepted(true);
             const bool handled = QApplication::sendEvent(w, &event);
@@ -61,7 +76,6 @@ public:
         }
     }
 
-private:
     static quint64 &clock()
     {
         static quint64 now = 1'000'000;

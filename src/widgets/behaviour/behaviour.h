@@ -1,9 +1,10 @@
 #pragma once
 
 // The application-wide behaviours of windows and the keyboard, one filter
-// each on the application, installed once by the composition root beside
-// the theme (which holds the looks):
-// - WheelGuard: a value field takes the wheel only when aimed at;
+// each on the application (made through AppFilter), installed once by the
+// composition root (AppSetup::applyLooksAndBehaviour); the theme holds the
+// looks and installs none of them:
+// - WheelGuard: the wheel changes only what the person picked;
 // - WholeRows: a drop-down shows whole entries, its list inside its window;
 // - MenuPlace: a menu lies inside its application window;
 // - DialogScrim: the window under a modal dialog is dimmed;

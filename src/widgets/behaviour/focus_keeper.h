@@ -21,7 +21,7 @@ class QWidget;
 //   the inner dialog over it closing) hands the activation on to the top
 //   dialog, so Esc, Tab and typing still reach the dialog.
 //
-// One filter for the whole application, installed with the theme:
+// One filter for the whole application (AppFilter), installed by Behaviour::install:
 //
 //     FocusKeeper::install();
 namespace FocusKeeper {

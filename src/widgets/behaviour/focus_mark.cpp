@@ -1,6 +1,7 @@
 #include "widgets/behaviour/focus_mark.h"
 
 #include "widgets/behaviour/app_filter.h"
+#include "widgets/behaviour/modifier_key.h"
 #include "widgets/theme/theme.h"
 
 #include <QAbstractScrollArea>
@@ -253,18 +254,8 @@ protected:
 private:
     void onKey(const QKeyEvent *key)
     {
-        switch (key->key()) {
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
-        case Qt::Key_Meta:
-        case Qt::Key_Alt:
-        case Qt::Key_AltGr:
-        case Qt::Key_CapsLock:
-        case Qt::Key_NumLock:
+        if (isModifierKey(key->key()))
             return;
-        default:
-            break;
-        }
         keyboard = true;
         // Tab moves the focus, which marks where it lands.
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)

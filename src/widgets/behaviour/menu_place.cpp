@@ -1,5 +1,7 @@
 #include "widgets/behaviour/menu_place.h"
 
+#include "widgets/behaviour/app_filter.h"
+
 #include "widgets/behaviour/dialog_place.h"
 
 #include <QApplication>
@@ -35,15 +37,7 @@ void activateFirstEntry(QMenu *menu)
 
 } // namespace
 
-void MenuPlace::install()
-{
-    static QPointer<MenuPlace> installed;
-    auto *app = QCoreApplication::instance();
-    if (!app || installed)
-        return;
-    installed = new MenuPlace(app);
-    app->installEventFilter(installed);
-}
+void MenuPlace::install() { AppFilter::install<MenuPlace>(); }
 
 QRect MenuPlace::inside(const QRect &wanted, const QRect &room, std::optional<QPoint> pointer)
 {

@@ -20,12 +20,15 @@ class QWidget;
 // first entry active, so the first Enter takes it and the arrows go on
 // from it; one opened by the mouse has none until the pointer is on one.
 //
-// One filter for the whole application, installed with the behaviours:
+// One filter for the whole application (AppFilter), installed by Behaviour::install:
 //
 //     MenuPlace::install();
 class MenuPlace : public QObject {
     Q_OBJECT
 public:
+    // Made by install() (AppFilter), the one of the application.
+    using QObject::QObject;
+
     // Installs the filter on the application once; later calls do nothing.
     static void install();
     // Where a menu placed at `wanted` (global) lies inside `room`: `wanted`
@@ -40,7 +43,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    using QObject::QObject;
     // The last thing the person did was a key press.
     bool m_keyboard = false;
 };

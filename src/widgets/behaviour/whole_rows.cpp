@@ -1,5 +1,7 @@
 #include "widgets/behaviour/whole_rows.h"
 
+#include "widgets/behaviour/app_filter.h"
+
 #include "widgets/behaviour/dialog_place.h"
 #include "widgets/theme/theme.h"
 
@@ -71,15 +73,7 @@ bool drawsPlainText(const QAbstractItemDelegate *delegate)
 
 } // namespace
 
-void WholeRows::install()
-{
-    static QPointer<WholeRows> installed;
-    auto *app = QCoreApplication::instance();
-    if (!app || installed)
-        return;
-    installed = new WholeRows(app);
-    app->installEventFilter(installed);
-}
+void WholeRows::install() { AppFilter::install<WholeRows>(); }
 
 void WholeRows::fit(QWidget *popup)
 {

@@ -31,12 +31,15 @@ class QWidget;
 //   completer's, a list of names) shows an entry it cuts whole in its tool
 //   tip, unless the entry has a tool tip of its own.
 //
-// One filter for the whole application, installed with the behaviours:
+// One filter for the whole application (AppFilter), installed by Behaviour::install:
 //
 //     WholeRows::install();
 class WholeRows : public QObject {
     Q_OBJECT
 public:
+    // Made by install() (AppFilter), the one of the application.
+    using QObject::QObject;
+
     // Installs the filter on the application once; later calls do nothing.
     static void install();
     // Places the list window `popup` (a drop-down's, as the toolkit is about
@@ -53,8 +56,6 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
-    using QObject::QObject;
     // Moves the list up or makes it shorter where the window has no room
     // below its field; true when it is shorter than its entries.
     static bool placeInWindow(QWidget *popup);

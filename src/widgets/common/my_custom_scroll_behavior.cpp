@@ -1,5 +1,7 @@
 #include "widgets/common/my_custom_scroll_behavior.h"
 
+#include "widgets/behaviour/app_filter.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -15,15 +17,8 @@ const char *const kOrientations = "varenaDragScroll";
 // the viewport of an area that allows dragging, whatever child receives it.
 class DragScrollFilter : public QObject {
 public:
-    static DragScrollFilter *instance()
-    {
-        static QPointer<DragScrollFilter> filter;
-        if (!filter) {
-            filter = new DragScrollFilter(qApp);
-            qApp->installEventFilter(filter);
-        }
-        return filter;
-    }
+    // Made by AppFilter, the one of the application.
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -45,7 +40,6 @@ protected:
     }
 
 private:
-    using QObject::QObject;
 
     static QAbstractScrollArea *areaFor(QObject *target)
     {
@@ -134,7 +128,7 @@ private:
 void MyCustomScrollBehavior::apply(QAbstractScrollArea *area, Qt::Orientations orientations)
 {
     area->setProperty(kOrientations, int(orientations));
-    DragScrollFilter::instance();
+    AppFilter::install<DragScrollFilter>();
 }
 
 bool MyCustomScrollBehavior::isApplied(const QAbstractScrollArea *area)

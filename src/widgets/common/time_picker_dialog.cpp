@@ -26,8 +26,9 @@ TimePickerDialog::TimePickerDialog(QTime initial, const QString &helpText, QWidg
     layout->addWidget(help);
 
     m_edit->setDisplayFormat(QStringLiteral("HH:mm"));
-    // Typed, or changed with the arrow keys and the wheel over the hour or
-    // the minutes.
+    // Typed, or changed with the arrow keys, or with the wheel over the hour
+    // or the minutes once clicked (WheelGuard: not for the focus the dialog
+    // opens with).
     m_edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_edit->setAlignment(Qt::AlignCenter);
     m_edit->setMinimumHeight(64);

@@ -1,5 +1,7 @@
 #include "widgets/theme/popup_corners.h"
 
+#include "widgets/behaviour/app_filter.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
@@ -9,15 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
-void PopupCorners::install()
-{
-    static QPointer<PopupCorners> installed;
-    auto *app = QCoreApplication::instance();
-    if (!app || installed)
-        return;
-    installed = new PopupCorners(app);
-    app->installEventFilter(installed);
-}
+void PopupCorners::install() { AppFilter::install<PopupCorners>(); }
 
 void PopupCorners::cut(QWidget *popup)
 {

@@ -9,12 +9,15 @@ class QWidget;
 // window to the same corners, as the menus are, so nothing square shows
 // outside them (no window system blends a list's corners for it).
 //
-// One filter for the whole application, installed with the theme:
+// One filter for the whole application (AppFilter), installed by Theme::apply:
 //
 //     PopupCorners::install();
 class PopupCorners : public QObject {
     Q_OBJECT
 public:
+    // Made by install() (AppFilter), the one of the application.
+    using QObject::QObject;
+
     static constexpr int radius = 8;
 
     // Installs the filter on the application once; later calls do nothing.
@@ -25,6 +28,4 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
-    using QObject::QObject;
 };

@@ -82,10 +82,11 @@ void setTextFactor(qreal factor);
 int scaled(qreal px);
 
 // Palette, style (Fusion, without a focus box of its own), font and style
-// sheet on the application, the sizes by kind and the rounded corners of
-// popups (PopupCorners): the looks. The application-wide behaviours (the
-// focus and its mark, dialog places, the wheel rule) are installed beside
-// it, by Behaviour::install.
+// sheet on the application, the sizes by kind (TextSizes) and the rounded
+// corners of popups (PopupCorners), their filters through AppFilter: the
+// looks. The application-wide behaviours (the focus and its mark, dialog
+// places, the wheel rule) are no part of it: the composition root installs
+// them by Behaviour::install.
 void apply(QApplication &app);
 QPalette palette();
 // The mark of the keyboard focus along the inside of `outer`, whose corners
