@@ -229,6 +229,36 @@ private Q_SLOTS:
         QVERIFY(shown.at(0).contains(u'B') && shown.at(1).contains(u'A'));
     }
 
+    // B dragged by its handle onto A's, with the mouse: B takes the first
+    // place (the texts are as high as each other), and one request sends
+    // every item's place.
+    void aDragToTheFirstPlaceSendsTheNewOrder()
+    {
+        Details d;
+        QVERIFY(d.open(QStringLiteral("admin")));
+        const QString reorder = u"/api/medicos/items/reorder"_qs;
+        d.backend.on("POST", reorder, FakeReply::json(200, R"({})"));
+        ReorderableList *list = nullptr;
+        QTRY_VERIFY((list = d.screen->reorderableList()));
+        auto *a = static_cast<InfoItemWidget *>(list->row(0));
+        auto *b = static_cast<InfoItemWidget *>(list->row(1));
+        QCOMPARE(a->height(), b->height());
+        // On the screen: the handle travels with its card, each step is
+        // given where the handle then is.
+        QWidget *handle = b->dragHandle();
+        const QPoint grab = handle->mapToGlobal(handle->rect().center());
+        const QPoint onto = a->dragHandle()->mapToGlobal(a->dragHandle()->rect().center());
+        QTest::mousePress(handle, Qt::LeftButton, {}, handle->mapFromGlobal(grab));
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(handle, handle->mapFromGlobal(grab + (onto - grab) * step / 10));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(onto));
+
+        QTRY_COMPARE(d.snackText(), u"Ordem salva com sucesso!"_qs);
+        QCOMPARE(d.backend.requestCount("POST", reorder), 1);
+        // B before A, where A stood among all the items (the PDF after them).
+        QCOMPARE(d.backend.lastRequest().body, QByteArray(R"({"order":{"2":0,"1":1,"7":2,"3":3}})"));
+    }
+
     // The keyboard sends what the drag sends: Ctrl+Down on A (A just below
     // B), then "Mover para cima" from A's menu. The list is drawn anew each
     // time; the focus is on the new A's button, which is in view.

@@ -56,6 +56,21 @@ QString plainText(const QLabel *label)
     return doc.toPlainText();
 }
 
+// A row of a given height with a drag handle at its top left.
+class HandledRow : public QWidget {
+public:
+    explicit HandledRow(int height) : m_height(height), m_handle(new ReorderHandle(this))
+    {
+        m_handle->setGeometry(8, 8, 24, 24);
+    }
+    ReorderHandle *handle() const { return m_handle; }
+    QSize sizeHint() const override { return {300, m_height}; }
+
+private:
+    int m_height;
+    ReorderHandle *m_handle;
+};
+
 QAction *menuEntry(QMenu *menu, const QString &value)
 {
     for (QAction *action : menu->actions())
@@ -299,6 +314,69 @@ private Q_SLOTS:
         // A press without a move is no drag.
         QTest::mouseClick(static_cast<InfoItemWidget *>(list->row(1))->dragHandle(), Qt::LeftButton);
         QCOMPARE(moved.count(), 1);
+    }
+
+    // A row dragged by its handle onto another row's handle takes that row's
+    // place, the first and the last included, whatever the rows' heights:
+    // one move, with the signals of that drop.
+    void aDragReachesEveryPlace_data()
+    {
+        QTest::addColumn<QList<int>>("heights");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        const QList<int> equal{80, 80, 80, 80};
+        QTest::newRow("second to the first place") << equal << 1 << 0;
+        QTest::newRow("last to the first place") << equal << 3 << 0;
+        QTest::newRow("first to the last place") << equal << 0 << 3;
+        QTest::newRow("third to the last place") << equal << 2 << 3;
+        QTest::newRow("down one") << equal << 1 << 2;
+        QTest::newRow("up one") << equal << 2 << 1;
+        QTest::newRow("a taller one to the first place") << QList<int>{80, 160, 80, 80} << 1 << 0;
+        QTest::newRow("a shorter one under a taller first") << QList<int>{160, 60, 80, 80} << 1 << 0;
+        QTest::newRow("from lower down, under a taller first") << QList<int>{160, 80, 80, 120} << 3 << 0;
+        QTest::newRow("a taller one to the last place") << QList<int>{160, 80, 80, 80} << 0 << 3;
+    }
+    void aDragReachesEveryPlace()
+    {
+        QFETCH(QList<int>, heights);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *list = new ReorderableList;
+        list->setSpacing(8);
+        for (int h : heights)
+            list->addRow(new HandledRow(h));
+        layout->addWidget(list);
+        layout->addStretch(1);
+        window.resize(400, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy moved(list, &ReorderableList::rowMoved);
+        QSignalSpy dropped(list, &ReorderableList::rowDropped);
+
+        // On the screen: the handle travels with its row, each step is
+        // given where the handle then is.
+        auto *dragged = static_cast<HandledRow *>(list->row(from));
+        ReorderHandle *handle = dragged->handle();
+        const auto handleCentre = [list](int row) {
+            QWidget *h = static_cast<HandledRow *>(list->row(row))->handle();
+            return h->mapToGlobal(h->rect().center());
+        };
+        const QPoint grab = handleCentre(from);
+        const QPoint target = handleCentre(to);
+        QTest::mousePress(handle, Qt::LeftButton, {}, handle->mapFromGlobal(grab));
+        for (int step = 1; step <= 12; ++step)
+            QTest::mouseMove(handle, handle->mapFromGlobal(grab + (target - grab) * step / 12));
+        QVERIFY(list->isDragging());
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(target));
+
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(moved.constFirst(), (QVariantList{from, to}));
+        QCOMPARE(dropped.constFirst(), (QVariantList{from, to > from ? to + 1 : to}));
+        QCOMPARE(list->row(to), dragged);
+        for (int i = 1; i < list->count(); ++i)
+            QVERIFY(list->row(i - 1)->geometry().bottom() < list->row(i)->y());
     }
 
     // The keyboard moves a row one place at a time with the signals of the
