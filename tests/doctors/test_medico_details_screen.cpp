@@ -2,6 +2,7 @@
 // columns by width, the copies, the items by role, a drag and the
 // addresses opened outside.
 
+#include "support/drag.h"
 #include "support/fake_url_opener.h"
 #include "support/medico_records.h"
 #include "support/signed_in.h"
@@ -243,15 +244,7 @@ private Q_SLOTS:
         auto *a = static_cast<InfoItemWidget *>(list->row(0));
         auto *b = static_cast<InfoItemWidget *>(list->row(1));
         QCOMPARE(a->height(), b->height());
-        // On the screen: the handle travels with its card, each step is
-        // given where the handle then is.
-        QWidget *handle = b->dragHandle();
-        const QPoint grab = handle->mapToGlobal(handle->rect().center());
-        const QPoint onto = a->dragHandle()->mapToGlobal(a->dragHandle()->rect().center());
-        QTest::mousePress(handle, Qt::LeftButton, {}, handle->mapFromGlobal(grab));
-        for (int step = 1; step <= 10; ++step)
-            QTest::mouseMove(handle, handle->mapFromGlobal(grab + (onto - grab) * step / 10));
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(onto));
+        Drag::by(b->dragHandle(), Drag::centreOf(b->dragHandle()), Drag::centreOf(a->dragHandle()), 10);
 
         QTRY_COMPARE(d.snackText(), u"Ordem salva com sucesso!"_qs);
         QCOMPARE(d.backend.requestCount("POST", reorder), 1);

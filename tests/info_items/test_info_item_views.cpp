@@ -3,6 +3,7 @@
 // pan-and-zoom picture view and the full-screen viewer with its download.
 
 #include "support/await_task.h"
+#include "support/drag.h"
 #include "support/fake_backend.h"
 #include "support/fake_file_picker.h"
 #include "support/pictures.h"
@@ -298,13 +299,10 @@ private Q_SLOTS:
 
         auto *first = static_cast<InfoItemWidget *>(list->row(0));
         QWidget *handle = first->dragHandle();
-        const QPoint grab = handle->rect().center();
-        const QPoint below = handle->mapFrom(list, QPoint(10, list->height() - 2));
-        QTest::mousePress(handle, Qt::LeftButton, {}, grab);
-        for (int step = 1; step <= 10; ++step)
-            QTest::mouseMove(handle, grab + (below - grab) * step / 10);
-        QVERIFY(list->isDragging());
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, below);
+        bool dragging = false;
+        Drag::by(handle, Drag::centreOf(handle), list->mapToGlobal(QPoint(10, list->height() - 2)), 10,
+                 [&] { dragging = list->isDragging(); });
+        QVERIFY(dragging);
 
         QCOMPARE(moved.count(), 1);
         QCOMPARE(moved.constFirst(), (QVariantList{0, 2}));
@@ -355,21 +353,12 @@ private Q_SLOTS:
         QSignalSpy moved(list, &ReorderableList::rowMoved);
         QSignalSpy dropped(list, &ReorderableList::rowDropped);
 
-        // On the screen: the handle travels with its row, each step is
-        // given where the handle then is.
         auto *dragged = static_cast<HandledRow *>(list->row(from));
-        ReorderHandle *handle = dragged->handle();
-        const auto handleCentre = [list](int row) {
-            QWidget *h = static_cast<HandledRow *>(list->row(row))->handle();
-            return h->mapToGlobal(h->rect().center());
-        };
-        const QPoint grab = handleCentre(from);
-        const QPoint target = handleCentre(to);
-        QTest::mousePress(handle, Qt::LeftButton, {}, handle->mapFromGlobal(grab));
-        for (int step = 1; step <= 12; ++step)
-            QTest::mouseMove(handle, handle->mapFromGlobal(grab + (target - grab) * step / 12));
-        QVERIFY(list->isDragging());
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(target));
+        const QPoint onto = Drag::centreOf(static_cast<HandledRow *>(list->row(to))->handle());
+        bool dragging = false;
+        Drag::by(dragged->handle(), Drag::centreOf(dragged->handle()), onto, 12,
+                 [&] { dragging = list->isDragging(); });
+        QVERIFY(dragging);
 
         QCOMPARE(moved.count(), 1);
         QCOMPARE(moved.constFirst(), (QVariantList{from, to}));
