@@ -52,27 +52,41 @@ inline void printHeading()
 // `done` holds or `timeoutMs` pass; false on the timeout. A figure timed
 // across several passes (a reply, then pieces on later turns) is waited for
 // with this, not QTest::qWaitFor, which sleeps 10 ms between passes.
+//
+// `done` is asked again once the loop has stopped: the pass in which it
+// held goes on with the other timers and events that were due (a piece
+// built, a request it starts), and what it says then is the answer; when it
+// no longer holds, the wait goes on. `done` may keep state (a quiet time):
+// it is asked as often as a pass allows.
 template<typename Predicate>
 bool waitFor(Predicate done, int timeoutMs)
 {
     if (done())
         return true;
-    QEventLoop loop;
-    QTimer poll;
-    poll.setTimerType(Qt::PreciseTimer);
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const qint64 left = timeoutMs - waited.elapsed();
+        if (left <= 0)
+            return false;
+        QEventLoop loop;
+        QTimer poll;
+        poll.setTimerType(Qt::PreciseTimer);
+        poll.setInterval(1);
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done())
+                loop.quit();
+        });
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+        poll.start();
+        deadline.start(int(left));
+        loop.exec();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (done())
-            loop.quit();
-    });
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start();
-    deadline.start(timeoutMs);
-    loop.exec();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return done();
+            return true;
+    }
 }
 
 // Frees what earlier runs left (deferred deletions, the allocator's free

@@ -16,7 +16,8 @@
 // devserver while the bench runs.
 // (c) to (e) run in this process: a signed-in admin, the dashboard built the
 // way the login screen builds it, and a network manager that counts the
-// requests it starts and finishes; the load ends when the last one finishes.
+// requests it starts and finishes; the load ends when the last one finishes
+// and the dashboard has no piece left to build.
 //
 // It also prints the requests of the last run of (c) with their times, the
 // slowest single request of each run beside (c), and each section built
@@ -62,6 +63,7 @@
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -259,14 +261,22 @@ QString startDevServer(QProcess &server)
     return {};
 }
 
-// Waits until nothing is under way and nothing new started for 300 ms.
-bool settle(const CountingNetwork &network)
+// Waits until nothing is under way and nothing new started for 300 ms,
+// and, given the page being built, until none of its pieces is left to
+// build (a section built in turns starts its loads when it is made, which
+// on a slow machine comes later than 300 ms after the last reply).
+bool settle(const CountingNetwork &network, const QWidget *building = nullptr)
 {
     int seen = -1;
     QElapsedTimer quiet;
     quiet.start();
+    QPointer<const QWidget> page(building);
     return ListBench::waitFor([&] {
-        if (network.started != network.finished || network.started != seen) {
+        bool piecesLeft = false;
+#ifdef VARENA_BUILD_TURNS
+        piecesLeft = page && BuildTurns::pending(page);
+#endif
+        if (piecesLeft || network.started != network.finished || network.started != seen) {
             seen = network.started;
             quiet.restart();
             return false;
@@ -367,6 +377,8 @@ int main(int argc, char **argv)
     window->resize(1280, 800);
     window->show();
     std::vector<CountingNetwork::Request> lastRun;
+    int loadStarted = 0;
+    int loadFinished = 0;
     for (int i = 0; i < runs; ++i) {
         network.requests.clear();
         Json reply;
@@ -390,7 +402,7 @@ int main(int argc, char **argv)
         making.start();
         window->navigator()->replaceNamed(Routes::dashboard, userId);
         made.add(double(making.nsecsElapsed()) / 1e6);
-        const bool settled = settle(network);
+        const bool settled = settle(network, window->navigator()->top());
         const double longest = meter.stop();
         app.recording = false;
         longestTurns.emplace_back(longest, deliveriesIn(app.deliveries, meter.longestFrom(), meter.longestTo()));
@@ -436,6 +448,15 @@ int main(int argc, char **argv)
             for (auto it = tops.begin(); it != tops.end(); ++it) t << it.key() + QLatin1Char('=') + QString::number(it.value());
             std::fprintf(stderr, "COUNT run %d widgets %d objects-under-app %d tops %s\n", i, int(QApplication::allWidgets().size()),
                          int(app.findChildren<QObject *>().size()), qPrintable(t.join(QLatin1Char(' '))));
+        }
+        // Every request after the sign-in reply, and whether it ended (a
+        // reply, or dropped with its load).
+        for (const CountingNetwork::Request &r : network.requests) {
+            if (r.startedNs < t0)
+                continue;
+            ++loadStarted;
+            if (r.finishedNs >= 0)
+                ++loadFinished;
         }
         // The slowest single request after the sign-in, from its start to its end.
         qint64 slowestNs = 0;
@@ -599,6 +620,8 @@ int main(int argc, char **argv)
     std::printf("ratio (b)/(a), medians: %.2f\n", start.median() / floor.median());
     std::printf("ratio (d)/floor memory, medians: %.2f\n", rss.median() / floorMb.median());
     std::printf("requests per run of (c) after the sign-in reply, median: %.0f\n", requestsPerRun.median());
+    std::printf("requests of (c) after the sign-in reply, all %d runs: %d started, %d finished, %d left open\n", runs,
+                loadStarted, loadFinished, loadStarted - loadFinished);
     std::printf("budget of (c), 1.2 x the slowest single request + 100 ms, medians: %.1f ms\n",
                 1.2 * slowest.median() + 100.0);
     std::printf("the last run's requests (ms from the sign-in reply: start, end, duration):\n");

@@ -6,7 +6,16 @@
 
 namespace {
 const QString kTokenKey = QStringLiteral("jwt_token");
+
+QString withReplyDetail(const QString &message, const QString &detail)
+{
+    // The caller's text is a sentence of its own; one that already ends in a
+    // stop ("Falha ao criar médico.") is not given a second one.
+    static const QString kSentenceEnds = QStringLiteral(".!?…");
+    const bool ended = !message.isEmpty() && kSentenceEnds.contains(message.back());
+    return message + (ended ? QStringLiteral(" Resposta: ") : QStringLiteral(". Resposta: ")) + detail;
 }
+} // namespace
 
 Headers ApiHelper::contentTypeOnly()
 {
@@ -37,5 +46,5 @@ void ApiHelper::handleError(const HttpReply &reply, const QString &message)
         }
     } catch (const Json::exception &) {
     }
-    throw ApiException(message + QStringLiteral(". Resposta: ") + detail, reply.status);
+    throw ApiException(withReplyDetail(message, detail), reply.status);
 }

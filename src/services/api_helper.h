@@ -18,6 +18,7 @@ public:
 
     // Always throws ApiException: the caller's message, ". Resposta: ", and the
     // reply's JSON `message` when it is a text, otherwise the whole body text;
-    // with the reply's status.
+    // with the reply's status. A message that already ends a sentence (".",
+    // "!", "?", "…") keeps its own stop and is followed by " Resposta: " alone.
     [[noreturn]] static void handleError(const HttpReply &reply, const QString &message);
 };

@@ -195,7 +195,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(SnackBar::current(dialog));
         QCOMPARE(SnackBar::current(dialog)->text(),
-                 QString("Erro ao salvar: Erro 500: Falha ao criar horário.. Resposta: Horário repetido."));
+                 QString("Erro ao salvar: Erro 500: Falha ao criar horário. Resposta: Horário repetido."));
         QVERIFY(shownDialog("addEditHorarioDialog"));
         QVERIFY(sentBody(f.sent("POST").constFirst().body, 10, 6, "19:00", "23:00"));
 
@@ -232,7 +232,7 @@ private Q_SLOTS:
         QVERIFY(texts(confirm, QString()).contains("Tem certeza que deseja excluir o horário 08:00 - 12:00?"));
         QTest::mouseClick(confirm->findChild<QPushButton *>("confirm"), Qt::LeftButton);
         QTRY_VERIFY(SnackBar::current(f.screen));
-        QCOMPARE(SnackBar::current(f.screen)->text(), QString("Erro: Erro 500: Falha ao excluir horário.. Resposta: em uso"));
+        QCOMPARE(SnackBar::current(f.screen)->text(), QString("Erro: Erro 500: Falha ao excluir horário. Resposta: em uso"));
         QVERIFY(f.card(3));
 
         status = 200;

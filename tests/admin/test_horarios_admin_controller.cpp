@@ -151,7 +151,7 @@ private Q_SLOTS:
         e.controller->deleteHorario(5);
         QTRY_COMPARE(e.messages.size(), 1);
         QCOMPARE(e.messages.constFirst(),
-                 (Feedback{u"Erro: Erro 500: Falha ao excluir horário.. Resposta: em uso"_qs, Feedback::Error}));
+                 (Feedback{u"Erro: Erro 500: Falha ao excluir horário. Resposta: em uso"_qs, Feedback::Error}));
         QCOMPARE(e.sent("GET"), 1);
 
         status = 200;
@@ -195,7 +195,7 @@ private Q_SLOTS:
         e.controller->saveHorario(std::nullopt, 10, 6, QTime(19, 0), QTime(23, 0));
         QTRY_COMPARE(e.messages.size(), 1);
         QCOMPARE(e.messages.constFirst(),
-                 (Feedback{u"Erro ao salvar: Erro 500: Falha ao criar horário.. Resposta: Horário repetido."_qs,
+                 (Feedback{u"Erro ao salvar: Erro 500: Falha ao criar horário. Resposta: Horário repetido."_qs,
                            Feedback::Error}));
         QCOMPARE(e.saved, 1);
         QVERIFY(!e.controller->isSaving());

@@ -4,7 +4,8 @@
 // the window system frames (the PDF preview, the toolkit's message box),
 // opened over the main window or over another dialog, shown without
 // blocking or by exec(). Once the dialog closes, the window is as before.
-// Dialogs lie inside the application's window, centred on it, and follow it.
+// Dialogs lie inside the application's window, centred on it, and follow it,
+// and close with the widget that opened them.
 
 #include "app/app_setup.h"
 #include "widgets/common/file_dialog.h"
@@ -355,6 +356,48 @@ private Q_SLOTS:
         QVERIFY2(shown().red() < 150, qPrintable(shown().name()));
         dialog->reject();
         QTRY_COMPARE(shown(), Theme::brandRed);
+    }
+
+    // A dialog belongs to the window but closes, without a result, when the
+    // widget that opened it goes while it is open (a screen built anew at
+    // another width): the window is as before, nothing is left over it. One
+    // given to the window afterwards stays.
+    void aDialogClosesWithTheWidgetThatOpenedIt()
+    {
+        QWidget window;
+        window.resize(700, 500);
+        auto *column = new QVBoxLayout(&window);
+        QPointer<QWidget> opener = new QLabel(QStringLiteral("arranjo"));
+        QPointer<QWidget> keeper = new QLabel(QStringLiteral("outro"));
+        column->addWidget(opener);
+        column->addWidget(keeper);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QPointer<RoundedDialog> dialog = new RoundedDialog(opener);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->surface()->setMinimumSize(200, 120);
+        QCOMPARE(dialog->parentWidget(), &window);
+        QSignalSpy rejected(dialog.data(), &QDialog::rejected);
+        dialog->open();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QCOMPARE(scrimsOver(&window).size(), 1);
+        QPointer<RoundedDialog> kept = new RoundedDialog(keeper);
+        kept->setParent(&window, kept->windowFlags());
+
+        opener->deleteLater();
+        QTRY_VERIFY(!dialog);
+        QCOMPARE(rejected.count(), 1);
+        QTRY_VERIFY(scrimsOver(&window).isEmpty());
+
+        kept->surface()->setMinimumSize(200, 120);
+        kept->open();
+        QVERIFY(QTest::qWaitForWindowExposed(kept));
+        delete keeper.data();
+        QCoreApplication::sendPostedEvents();   // where a closing would be
+        QVERIFY(kept && kept->isVisible());
+        kept->reject();
+        delete kept.data();
     }
 
     void aModelessDialogDimsNothing()

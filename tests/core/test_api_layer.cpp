@@ -92,29 +92,43 @@ private Q_SLOTS:
 
     void handleError_data()
     {
+        QTest::addColumn<QString>("message");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("message text") << QByteArray(R"({"message":"CRM já cadastrado"})")
-                                      << "Falha ao criar médico.. Resposta: CRM já cadastrado";
-        QTest::newRow("message not a text") << QByteArray(R"({"message":42})")
-                                            << R"(Falha ao criar médico.. Resposta: {"message":42})";
-        QTest::newRow("no message") << QByteArray(R"({"error":"x"})")
-                                    << R"(Falha ao criar médico.. Resposta: {"error":"x"})";
-        QTest::newRow("array body") << QByteArray(R"([{"message":"a"}])")
-                                    << R"(Falha ao criar médico.. Resposta: [{"message":"a"}])";
-        QTest::newRow("empty body") << QByteArray() << "Falha ao criar médico.. Resposta: ";
-        QTest::newRow("not json") << QByteArray("<html>Bad Gateway</html>")
-                                  << "Falha ao criar médico.. Resposta: <html>Bad Gateway</html>";
+        const QString crm = QStringLiteral("Falha ao criar médico.");
+        QTest::newRow("message text") << crm << QByteArray(R"({"message":"CRM já cadastrado"})")
+                                      << "Falha ao criar médico. Resposta: CRM já cadastrado";
+        QTest::newRow("message not a text") << crm << QByteArray(R"({"message":42})")
+                                            << R"(Falha ao criar médico. Resposta: {"message":42})";
+        QTest::newRow("no message") << crm << QByteArray(R"({"error":"x"})")
+                                    << R"(Falha ao criar médico. Resposta: {"error":"x"})";
+        QTest::newRow("array body") << crm << QByteArray(R"([{"message":"a"}])")
+                                    << R"(Falha ao criar médico. Resposta: [{"message":"a"}])";
+        QTest::newRow("empty body") << crm << QByteArray() << "Falha ao criar médico. Resposta: ";
+        QTest::newRow("not json") << crm << QByteArray("<html>Bad Gateway</html>")
+                                  << "Falha ao criar médico. Resposta: <html>Bad Gateway</html>";
+        // The joint: one stop between the caller's text and "Resposta".
+        const QByteArray token(R"({"message":"Token inválido"})");
+        QTest::newRow("no stop of its own") << "Falha no login" << token << "Falha no login. Resposta: Token inválido";
+        QTest::newRow("its own stop") << "Falha ao comunicar com a API." << token
+                                      << "Falha ao comunicar com a API. Resposta: Token inválido";
+        QTest::newRow("an exclamation") << "Falha ao excluir horário!" << token
+                                        << "Falha ao excluir horário! Resposta: Token inválido";
+        QTest::newRow("a question") << "Falhou?" << token << "Falhou? Resposta: Token inválido";
+        QTest::newRow("an ellipsis") << "Falha ao salvar…" << token << "Falha ao salvar… Resposta: Token inválido";
+        QTest::newRow("a stop inside only") << "Falha em 1.5" << token << "Falha em 1.5. Resposta: Token inválido";
+        QTest::newRow("empty text") << "" << token << ". Resposta: Token inválido";
     }
     void handleError()
     {
+        QFETCH(QString, message);
         QFETCH(QByteArray, body);
         QFETCH(QString, expected);
         HttpReply reply;
         reply.status = 400;
         reply.body = body;
         try {
-            ApiHelper::handleError(reply, QStringLiteral("Falha ao criar médico."));
+            ApiHelper::handleError(reply, message);
             QFAIL("handleError returned");
         } catch (const ApiException &e) {
             QCOMPARE(e.message(), expected);
@@ -255,15 +269,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expectedType");
         QTest::addColumn<QString>("expectedText");
 
-        QTest::newRow("guarded, refusal passes") << "all" << 0 << "api" << "Erro 500: Falha ao carregar.. Resposta: boom";
-        QTest::newRow("guarded, 400 is a refusal") << "all" << 4 << "api" << "Erro 400: Falha ao carregar.. Resposta: boom";
+        QTest::newRow("guarded, refusal passes") << "all" << 0 << "api" << "Erro 500: Falha ao carregar. Resposta: boom";
+        QTest::newRow("guarded, 400 is a refusal") << "all" << 4 << "api" << "Erro 400: Falha ao carregar. Resposta: boom";
         QTest::newRow("guarded, closed port") << "all" << 1 << "api" << "Erro de conexão: Connection refused";
         QTest::newRow("guarded, not JSON") << "all" << 2 << "api" << "Erro de conexão: resposta inválida do servidor";
         QTest::newRow("guarded, connection dropped") << "all" << 3 << "api" << "Erro de conexão: ";
         QTest::newRow("transport only, closed port") << "transport" << 1 << "api" << "Sem conexão.";
         QTest::newRow("transport only, not JSON passes") << "transport" << 2 << "format" << "resposta inválida do servidor";
         QTest::newRow("unguarded, closed port") << "none" << 1 << "client" << "Connection refused";
-        QTest::newRow("unguarded, refusal") << "none" << 0 << "api" << "Erro 500: Falha ao carregar.. Resposta: boom";
+        QTest::newRow("unguarded, refusal") << "none" << 0 << "api" << "Erro 500: Falha ao carregar. Resposta: boom";
     }
     void failureForms()
     {

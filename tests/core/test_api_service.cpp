@@ -267,7 +267,7 @@ private Q_SLOTS:
         backend->on("GET", "/api/medicos", FakeReply::json(200, R"({"medicos":[{"id":1}]})"));
 
         const auto refused = awaitFailure<ApiException>(service().fetchUnidades());
-        QCOMPARE(refused.message(), QStringLiteral("Falha ao carregar unidades.. Resposta: banco fora do ar"));
+        QCOMPARE(refused.message(), QStringLiteral("Falha ao carregar unidades. Resposta: banco fora do ar"));
         QCOMPARE(refused.statusCode(), std::optional<int>(500));
         QVERIFY2(log.contains(QStringLiteral("Erro inesperado em fetchUnidades: Erro 500: Falha ao carregar unidades.")),
                  qPrintable(log.lines().join('\n')));

@@ -145,7 +145,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("drop");
         QTest::addColumn<QString>("error");
-        QTest::newRow("refused") << false << u"Erro 401: Falha ao carregar perfil do usuário.. Resposta: Token expirado."_qs;
+        QTest::newRow("refused") << false << u"Erro 401: Falha ao carregar perfil do usuário. Resposta: Token expirado."_qs;
         // The network layer's own words; nothing to strip.
         QTest::newRow("no connection") << true << u"Connection refused"_qs;
     }

@@ -2,6 +2,7 @@
 // columns by width, the copies, the items by role, a drag and the
 // addresses opened outside.
 
+#include "support/drag.h"
 #include "support/fake_url_opener.h"
 #include "support/medico_records.h"
 #include "support/signed_in.h"
@@ -227,6 +228,28 @@ private Q_SLOTS:
             shown << static_cast<InfoItemWidget *>(row)->titleLabel()->text();
         QCOMPARE(shown.size(), 3);
         QVERIFY(shown.at(0).contains(u'B') && shown.at(1).contains(u'A'));
+    }
+
+    // B dragged by its handle onto A's, with the mouse: B takes the first
+    // place (the texts are as high as each other), and one request sends
+    // every item's place.
+    void aDragToTheFirstPlaceSendsTheNewOrder()
+    {
+        Details d;
+        QVERIFY(d.open(QStringLiteral("admin")));
+        const QString reorder = u"/api/medicos/items/reorder"_qs;
+        d.backend.on("POST", reorder, FakeReply::json(200, R"({})"));
+        ReorderableList *list = nullptr;
+        QTRY_VERIFY((list = d.screen->reorderableList()));
+        auto *a = static_cast<InfoItemWidget *>(list->row(0));
+        auto *b = static_cast<InfoItemWidget *>(list->row(1));
+        QCOMPARE(a->height(), b->height());
+        Drag::by(b->dragHandle(), Drag::centreOf(b->dragHandle()), Drag::centreOf(a->dragHandle()), 10);
+
+        QTRY_COMPARE(d.snackText(), u"Ordem salva com sucesso!"_qs);
+        QCOMPARE(d.backend.requestCount("POST", reorder), 1);
+        // B before A, where A stood among all the items (the PDF after them).
+        QCOMPARE(d.backend.lastRequest().body, QByteArray(R"({"order":{"2":0,"1":1,"7":2,"3":3}})"));
     }
 
     // The keyboard sends what the drag sends: Ctrl+Down on A (A just below

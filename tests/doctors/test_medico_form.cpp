@@ -200,7 +200,7 @@ private Q_SLOTS:
         AddMedicoDialog *form = host.form(helena());
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         QTRY_COMPARE(host.snack(),
-                     u"Ocorreu um erro: Erro 400: Falha ao atualizar médico.. Resposta: Unidade de atendimento não encontrada."_qs);
+                     u"Ocorreu um erro: Erro 400: Falha ao atualizar médico. Resposta: Unidade de atendimento não encontrada."_qs);
         QCOMPARE(SnackBar::current(host.window.get())->kind(), SnackBar::Kind::Error);
         QVERIFY(form->isVisible());
         QVERIFY(!form->saveButton()->isBusy());

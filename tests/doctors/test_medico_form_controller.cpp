@@ -178,9 +178,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("editing");
         QTest::addColumn<QString>("message");
         QTest::newRow("refused creation")
-            << false << "Ocorreu um erro: Erro 409: Falha ao criar médico.. Resposta: Já existe um médico com este CRM.";
+            << false << "Ocorreu um erro: Erro 409: Falha ao criar médico. Resposta: Já existe um médico com este CRM.";
         QTest::newRow("refused update")
-            << true << "Ocorreu um erro: Erro 409: Falha ao atualizar médico.. Resposta: Já existe um médico com este CRM.";
+            << true << "Ocorreu um erro: Erro 409: Falha ao atualizar médico. Resposta: Já existe um médico com este CRM.";
     }
     void failuresAreReported()
     {

@@ -3,6 +3,7 @@
 // pan-and-zoom picture view and the full-screen viewer with its download.
 
 #include "support/await_task.h"
+#include "support/drag.h"
 #include "support/fake_backend.h"
 #include "support/fake_file_picker.h"
 #include "support/pictures.h"
@@ -55,6 +56,21 @@ QString plainText(const QLabel *label)
     doc.setHtml(label->text());
     return doc.toPlainText();
 }
+
+// A row of a given height with a drag handle at its top left.
+class HandledRow : public QWidget {
+public:
+    explicit HandledRow(int height) : m_height(height), m_handle(new ReorderHandle(this))
+    {
+        m_handle->setGeometry(8, 8, 24, 24);
+    }
+    ReorderHandle *handle() const { return m_handle; }
+    QSize sizeHint() const override { return {300, m_height}; }
+
+private:
+    int m_height;
+    ReorderHandle *m_handle;
+};
 
 QAction *menuEntry(QMenu *menu, const QString &value)
 {
@@ -283,13 +299,10 @@ private Q_SLOTS:
 
         auto *first = static_cast<InfoItemWidget *>(list->row(0));
         QWidget *handle = first->dragHandle();
-        const QPoint grab = handle->rect().center();
-        const QPoint below = handle->mapFrom(list, QPoint(10, list->height() - 2));
-        QTest::mousePress(handle, Qt::LeftButton, {}, grab);
-        for (int step = 1; step <= 10; ++step)
-            QTest::mouseMove(handle, grab + (below - grab) * step / 10);
-        QVERIFY(list->isDragging());
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, below);
+        bool dragging = false;
+        Drag::by(handle, Drag::centreOf(handle), list->mapToGlobal(QPoint(10, list->height() - 2)), 10,
+                 [&] { dragging = list->isDragging(); });
+        QVERIFY(dragging);
 
         QCOMPARE(moved.count(), 1);
         QCOMPARE(moved.constFirst(), (QVariantList{0, 2}));
@@ -299,6 +312,60 @@ private Q_SLOTS:
         // A press without a move is no drag.
         QTest::mouseClick(static_cast<InfoItemWidget *>(list->row(1))->dragHandle(), Qt::LeftButton);
         QCOMPARE(moved.count(), 1);
+    }
+
+    // A row dragged by its handle onto another row's handle takes that row's
+    // place, the first and the last included, whatever the rows' heights:
+    // one move, with the signals of that drop.
+    void aDragReachesEveryPlace_data()
+    {
+        QTest::addColumn<QList<int>>("heights");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        const QList<int> equal{80, 80, 80, 80};
+        QTest::newRow("second to the first place") << equal << 1 << 0;
+        QTest::newRow("last to the first place") << equal << 3 << 0;
+        QTest::newRow("first to the last place") << equal << 0 << 3;
+        QTest::newRow("third to the last place") << equal << 2 << 3;
+        QTest::newRow("down one") << equal << 1 << 2;
+        QTest::newRow("up one") << equal << 2 << 1;
+        QTest::newRow("a taller one to the first place") << QList<int>{80, 160, 80, 80} << 1 << 0;
+        QTest::newRow("a shorter one under a taller first") << QList<int>{160, 60, 80, 80} << 1 << 0;
+        QTest::newRow("from lower down, under a taller first") << QList<int>{160, 80, 80, 120} << 3 << 0;
+        QTest::newRow("a taller one to the last place") << QList<int>{160, 80, 80, 80} << 0 << 3;
+    }
+    void aDragReachesEveryPlace()
+    {
+        QFETCH(QList<int>, heights);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *list = new ReorderableList;
+        list->setSpacing(8);
+        for (int h : heights)
+            list->addRow(new HandledRow(h));
+        layout->addWidget(list);
+        layout->addStretch(1);
+        window.resize(400, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy moved(list, &ReorderableList::rowMoved);
+        QSignalSpy dropped(list, &ReorderableList::rowDropped);
+
+        auto *dragged = static_cast<HandledRow *>(list->row(from));
+        const QPoint onto = Drag::centreOf(static_cast<HandledRow *>(list->row(to))->handle());
+        bool dragging = false;
+        Drag::by(dragged->handle(), Drag::centreOf(dragged->handle()), onto, 12,
+                 [&] { dragging = list->isDragging(); });
+        QVERIFY(dragging);
+
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(moved.constFirst(), (QVariantList{from, to}));
+        QCOMPARE(dropped.constFirst(), (QVariantList{from, to > from ? to + 1 : to}));
+        QCOMPARE(list->row(to), dragged);
+        for (int i = 1; i < list->count(); ++i)
+            QVERIFY(list->row(i - 1)->geometry().bottom() < list->row(i)->y());
     }
 
     // The keyboard moves a row one place at a time with the signals of the

@@ -157,7 +157,7 @@ private Q_SLOTS:
         QTest::newRow("links") << "/api/useful-links" << QByteArray(R"({"message":"M"})")
                                << "ApiException: Falha ao carregar links úteis. (Status Code: 500)";
         QTest::newRow("units") << "/api/unidades" << QByteArray(R"({"message":"M"})")
-                               << "Erro 500: Falha ao carregar unidades.. Resposta: M";
+                               << "Erro 500: Falha ao carregar unidades. Resposta: M";
     }
     void loadErrors()
     {

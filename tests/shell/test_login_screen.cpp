@@ -407,6 +407,50 @@ private Q_SLOTS:
         QCOMPARE(f.backend.requests().size(), status == 0 ? 0 : 1);
     }
 
+    // The dialog goes with the form that opened it when the window crosses
+    // the arrangements' width (nothing stays on the screen with a dead
+    // "Enviar"); the new form's dialog sends.
+    void forgotPasswordAfterTheArrangementChanged_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("wide to narrow") << 1600 << 800;
+        QTest::newRow("narrow to wide") << 800 << 1600;
+    }
+    void forgotPasswordAfterTheArrangementChanged()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        LoginFixture f;
+        QVERIFY(f.start(from));
+        f.backend.on("POST", "/password-reset-request", FakeReply::json(200, R"({"message":"Enviamos as instruções."})"));
+        const auto openDialog = [&]() -> QDialog * {
+            QTest::mouseClick(f.form()->forgotPasswordButton(), Qt::LeftButton);
+            auto *dialog = f.app->findChild<QDialog *>(QStringLiteral("forgotPasswordDialog"));
+            if (dialog)
+                dialog->findChild<TextField *>(QStringLiteral("resetCredential"))->setText(u"ana@varena.com.br"_qs);
+            return dialog;
+        };
+        QPointer<LoginFormCard> first = f.form();
+        QPointer<QDialog> dialog = openDialog();
+        QVERIFY(dialog && dialog->isVisible());
+
+        f.app->resize(to, 800);
+        QTRY_VERIFY(!first);
+        QTRY_VERIFY(!dialog);
+        QVERIFY(f.app->findChildren<QWidget *>(QStringLiteral("dialogScrim")).isEmpty());
+        QCOMPARE(f.backend.requests().size(), 0);
+
+        QTRY_VERIFY(f.form() && f.form()->isCompact() == (to < 1100));
+        dialog = openDialog();
+        QVERIFY(dialog && dialog->isVisible());
+        dialog->findChild<QPushButton *>(QStringLiteral("send"))->click();
+        QTRY_VERIFY(SnackBar::current(f.app.get()));
+        QCOMPARE(SnackBar::current(f.app.get())->text(), u"Enviamos as instruções."_qs);
+        QVERIFY(!dialog || !dialog->isVisible());
+        QCOMPARE(f.backend.requestCount("POST", "/password-reset-request"), 1);
+    }
+
     void forgotPasswordDialogStartsEmptyEachTime()
     {
         LoginFixture f;

@@ -191,7 +191,9 @@ Refusal wrappedMessageOr(QString prefix, QString text)
 Refusal layer(QString text)
 {
     return [text](Body body, const Connection &) {
-        return Failure::exactly<ApiException>(text + QStringLiteral(". Resposta: ") + layerDetail(body),
+        const bool ended = !text.isEmpty() && QStringLiteral(".!?…").contains(text.back());
+        const QString joint = ended ? QStringLiteral(" Resposta: ") : QStringLiteral(". Resposta: ");
+        return Failure::exactly<ApiException>(text + joint + layerDetail(body),
                                               Failure::Status::OfReply);
     };
 }

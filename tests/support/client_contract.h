@@ -129,7 +129,7 @@ Connection plainGuarded(QString prefix);
 
 // Refusal forms of the layer's ApiException, with the reply's status.
 Refusal fixed(QString text);                  // the text; the body is not read
-Refusal layer(QString text);                  // text + ". Resposta: " + message or body
+Refusal layer(QString text);                  // text, one stop, " Resposta: ", message or body
 Refusal messageOr(QString text);              // the message, the text without one
 Refusal message();                            // the message, which must be there
 Refusal plain(QString text);                  // PlainException, no status

@@ -128,18 +128,21 @@ QSize ReorderableList::minimumSizeHint() const
 
 int ReorderableList::dropIndex() const
 {
-    // The dragged row lands before the first other row whose middle lies
-    // below the dragged row's middle.
-    const qreal middle = m_dragTop + rowHeight(m_dragged, width()) / 2.0;
+    // The place whose gap lies nearest the dragged row: the row passes a
+    // neighbour once its leading edge is past the neighbour's middle, the
+    // same way up and down. The dragged row's top runs from 0 to the list's
+    // height less its own, which are exactly the first gap's top and the
+    // last one's, so every place is reached, the first and the last
+    // included, whatever the rows' heights.
     int index = 0;
-    qreal y = 0;
+    qreal gapTop = 0;
     for (const QPointer<QWidget> &row : m_rows) {
         if (!row || row == m_dragged || row->isHidden())
             continue;
-        const int h = rowHeight(row, width());
-        if (middle < y + h / 2.0)
+        const qreal step = rowHeight(row, width()) + m_spacing;
+        if (m_dragTop < gapTop + step / 2.0)
             return index;
-        y += h + m_spacing;
+        gapTop += step;
         ++index;
     }
     return index;

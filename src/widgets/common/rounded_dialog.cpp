@@ -50,6 +50,25 @@ RoundedDialog::RoundedDialog(QWidget *parent)
         outer->setContentsMargins(0, 0, 0, 0);
     }
     outer->addWidget(m_surface);
+    followOpener(parent);
+}
+
+void RoundedDialog::followOpener(QWidget *opener)
+{
+    disconnect(m_openerGone);
+    m_opener = opener;
+    // The window takes the dialog with it; a widget inside it does not.
+    if (!opener || opener == parentWidget())
+        return;
+    // Queued: the opener is half destroyed when it says so, and the focus
+    // going back as the dialog closes must not land in it.
+    m_openerGone = connect(
+        opener, &QObject::destroyed, this,
+        [this] {
+            if (isVisible())
+                reject();
+        },
+        Qt::QueuedConnection);
 }
 
 RoundedDialog::~RoundedDialog()
@@ -124,6 +143,10 @@ void RoundedDialog::placeSoon()
 
 bool RoundedDialog::event(QEvent *event)
 {
+    // Given a parent after it was made (a screen built elsewhere, handed to
+    // the window): it belongs to that one now.
+    if (event->type() == QEvent::ParentChange)
+        followOpener(parentWidget());
     const bool handled = QDialog::event(event);
     // The surface's wishes changed: a widget came, went or grew.
     if (event->type() == QEvent::LayoutRequest && isVisible())

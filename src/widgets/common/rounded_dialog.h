@@ -18,6 +18,13 @@ class QFrame;
 // open (a list arrives, error texts come and go) and when the window below
 // or the application's window is resized or moved, it is sized and centred
 // again, so it never hangs outside the window nor keeps an empty band.
+//
+// The dialog belongs to the window, but it lives no longer than the widget
+// that opened it (the `parent` given): when that widget goes while the
+// dialog is open (a screen built anew at another width, a section reloaded
+// by building it again), the dialog closes without a result instead of
+// staying over the window with actions that reach nothing. A dialog given
+// another parent later (setParent) belongs to that one.
 class RoundedDialog : public QDialog {
     Q_OBJECT
 public:
@@ -58,7 +65,12 @@ private:
     void restyleSurface();
     void cutCorners();
 
+    // Closes the dialog once `opener` is destroyed (nothing for the window).
+    void followOpener(QWidget *opener);
+
     QFrame *m_surface;
+    QPointer<QWidget> m_opener;
+    QMetaObject::Connection m_openerGone;
     QPointer<QWidget> m_watchedHost;
     QPointer<QWidget> m_watchedWindow;
     bool m_placeDue = false;
