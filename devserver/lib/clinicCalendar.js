@@ -17,9 +17,17 @@ function clinicDay(days = 0, now = new Date()) {
   return new Date(Date.UTC(year, month - 1, day + days)).toISOString().slice(0, 10);
 }
 
+// "YYYY-MM-DD" of this machine's own day of `now`, moved by `days`: the day
+// a client on the same machine calls today (it asks by its own clock).
+function localDay(days = 0, now = new Date()) {
+  const day = new Date(now.getFullYear(), now.getMonth(), now.getDate() + days);
+  const pad = (n) => String(n).padStart(2, '0');
+  return `${day.getFullYear()}-${pad(day.getMonth() + 1)}-${pad(day.getDate())}`;
+}
+
 // The weekday of a "YYYY-MM-DD" day, 1 = Monday … 7 = Sunday.
 function weekdayOf(isoDay) {
   return ((new Date(`${isoDay}T00:00:00Z`).getUTCDay() + 6) % 7) + 1;
 }
 
-module.exports = { CLINIC_TIME_ZONE, clinicDay, weekdayOf };
+module.exports = { CLINIC_TIME_ZONE, clinicDay, localDay, weekdayOf };

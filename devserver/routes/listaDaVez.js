@@ -4,13 +4,16 @@
 // ("manha", "tarde", "noite") the doctors who attend walk-in patients, in
 // the order they were added, and the patients waiting for each of them.
 // Everyone signed in reads and changes it. The sample list of
-// seed/listaDaVez.json is laid on the clinic's today of the server's start.
+// seed/listaDaVez.json is laid on today of the server's start, by this
+// machine's clock: the client asks for its own today, and a development
+// client runs beside the server (by the clinic's zone, a machine on UTC
+// would ask for another day between 00:00 and 03:00).
 
 const fs = require('node:fs');
 const path = require('node:path');
 const express = require('express');
 const { requireAuth } = require('../lib/auth');
-const { clinicDay } = require('../lib/clinicCalendar');
+const { localDay } = require('../lib/clinicCalendar');
 const { HttpError, bodyOf } = require('../lib/validate');
 
 const SEED = path.join(__dirname, '..', 'seed', 'listaDaVez.json');
@@ -33,7 +36,7 @@ module.exports = function listaDaVezRoutes(ctx) {
   const entries = [];
   const pacientes = [];
   for (const { dias_apos_hoje: days, pacientes: waiting, ...entry } of JSON.parse(fs.readFileSync(SEED, 'utf8')).atendimentos) {
-    entries.push({ ...entry, date: clinicDay(days) });
+    entries.push({ ...entry, date: localDay(days) });
     for (const p of waiting) pacientes.push({ ...p, atendimento_id: entry.id });
   }
   let nextEntryId = entries.reduce((max, e) => Math.max(max, e.id), 0) + 1;

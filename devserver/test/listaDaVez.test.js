@@ -16,12 +16,10 @@ after(() => server.close());
 
 const call = (method, path, json, who = token) => server.request(method, path, { token: who, json });
 
-function clinicToday() {
-  return new Intl.DateTimeFormat('en-CA', { timeZone: 'America/Sao_Paulo' }).format(new Date());
-}
+const { localDay } = require('../lib/clinicCalendar');
 
 test('the start day is seeded: three periods, both patient types, a third type, a return without doctor', async () => {
-  const res = await call('GET', `/api/lista-da-vez?date=${clinicToday()}`);
+  const res = await call('GET', `/api/lista-da-vez?date=${localDay()}`);
   assert.equal(res.status, 200);
   assert.deepEqual(Object.keys(res.body), ['manha', 'tarde', 'noite']);
   const all = Object.values(res.body).flat();
