@@ -30,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QMenu>
 #include <QTest>
@@ -149,20 +150,35 @@ private Q_SLOTS:
         Dashboard d;
         QVERIFY(d.start(profileJson(QStringLiteral("admin"))));
         d.app->resize(1280, 800);
-        // Quiet: no request under way and no piece of a page left to build.
-        const auto settle = [&d] {
-            const bool quiet = d.network.settle(TestWait::boundMs)
-                               && QTest::qWaitFor([&d] { return !BuildTurns::pending(d.app.get()); }, TestWait::boundMs);
-            for (int pass = 0; pass < 3; ++pass)
-                QCoreApplication::processEvents();
-            return quiet;
+        // Settled: no request under way, no piece of a page left to build,
+        // and the page as tall as it was a moment before. A part that
+        // changes its size (a load's ring giving way to what it loaded)
+        // sends the news up the layouts one widget a turn of the event loop,
+        // and a loaded machine takes its time over those turns: a page read
+        // a fixed number of turns after the last reply can still be as tall
+        // as the ring made it.
+        const auto settle = [&d](DashboardScreen *screen) {
+            const QDeadlineTimer deadline(TestWait::boundMs);
+            int before = -1;
+            while (!deadline.hasExpired()) {
+                const bool quiet = d.network.settle(TestWait::boundMs)
+                                   && QTest::qWaitFor([&d] { return !BuildTurns::pending(d.app.get()); },
+                                                      TestWait::boundMs);
+                const int now = screen->scrollArea()->widget()->height();
+                if (quiet && now == before)
+                    return true;
+                before = now;
+                QTest::qWait(300);
+            }
+            return false;
         };
         // The page's height with each section shown in turn, home last.
         const auto heights = [&settle](DashboardScreen *screen) {
             QList<int> each;
             for (int i = screen->sectionCount() - 1; i >= 0; --i) {
                 screen->onNavItemTapped(i);
-                settle();
+                if (!settle(screen))
+                    qWarning("section %d did not settle", i);
                 each.prepend(screen->scrollArea()->widget()->height());
             }
             return each;
@@ -172,12 +188,12 @@ private Q_SLOTS:
         for (int i = 0; i < atOnce->sectionCount(); ++i)
             QVERIFY(atOnce->section(i));
         d.app->navigator()->replace(atOnce);
-        QVERIFY(settle());
+        QVERIFY(settle(atOnce));
         const QList<int> expected = heights(atOnce);
 
         QVERIFY(d.show(1280));
         QTRY_VERIFY(d.screen->isSectionBuilt(d.screen->sectionCount() - 1));
-        QVERIFY(settle());
+        QVERIFY(settle(d.screen));
         QCOMPARE(d.screen->currentSection(), d.screen->section(DashboardScreen::inicial));
         QCOMPARE(heights(d.screen), expected);
     }

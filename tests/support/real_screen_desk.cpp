@@ -11,6 +11,7 @@
 #include "widgets/shell/dashboard_screen.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -24,7 +25,9 @@ Desk::~Desk() { stop(); }
 
 bool Desk::startBackend(bool signedIn)
 {
-    if (!m_server.start()) {
+    // Beside other suites starting theirs and building their dashboards:
+    // the start is bounded for a hang.
+    if (!m_server.start(0, startBoundMs)) {
         m_error = m_server.errorString();
         return false;
     }
@@ -34,7 +37,8 @@ bool Desk::startBackend(bool signedIn)
     if (!signedIn)
         return true;
     const DevServerLogin::Login login = awaitTask(
-        DevServerLogin::request(QStringLiteral("admin@varena.com.br"), QStringLiteral("varena123")));
+        DevServerLogin::request(QStringLiteral("admin@varena.com.br"), QStringLiteral("varena123")),
+        startBoundMs);
     if (login.token.isEmpty()) {
         m_error = QStringLiteral("the sample administrator could not sign in");
         return false;
@@ -49,7 +53,8 @@ bool Desk::showWindow(QSize size)
     m_window->resize(size);
     m_window->move(0, 0);
     m_window->show();
-    return QTest::qWaitForWindowExposed(m_window.get());
+    // The window is mapped once the first screen is built: a hang bound.
+    return QTest::qWaitForWindowExposed(m_window.get(), startBoundMs);
 }
 
 bool Desk::placeWindow(bool manager, QSize size)
@@ -82,18 +87,20 @@ DashboardScreen *Desk::dashboard() const
     return m_window ? m_window->findChild<DashboardScreen *>() : nullptr;
 }
 
-bool Desk::settle() { return m_network && m_network->settle(TestWait::boundMs, 300); }
+bool Desk::settle(int boundMs) { return m_network && m_network->settle(boundMs, 300); }
 
 bool Desk::closePinnedNotices()
 {
-    if (!QTest::qWaitFor([this] { return dashboard() && dashboard()->isVisible(); }, TestWait::boundMs))
+    // The whole dashboard, every section loading at once, and the notices
+    // it opens over itself: bounded for a hang, not for a quiet machine.
+    if (!QTest::qWaitFor([this] { return dashboard() && dashboard()->isVisible(); }, startBoundMs))
         return false;
     QDialog *carousel = nullptr;
     if (!QTest::qWaitFor([&] { return (carousel = shownDialog("PinnedNoticesCarouselDialog")) != nullptr; },
-                         TestWait::boundMs))
+                         startBoundMs))
         return false;
     carousel->reject();
-    return settle();
+    return settle(startBoundMs);
 }
 
 bool Desk::open(QSize size)
@@ -171,25 +178,29 @@ int differingPixels(const QImage &a, const QImage &b)
 
 QImage settledPicture(const QRect &area)
 {
+    // A turn of the event loop between two pictures paints whatever was
+    // asked for; two alike mean nothing was left.
+    const QDeadlineTimer deadline(TestWait::boundMs);
     QImage before = screenPicture(area);
-    for (int i = 0; i < 50; ++i) {
+    while (!deadline.hasExpired()) {
         QTest::qWait(100);
         QImage now = screenPicture(area);
         if (now == before)
             return now;
-        before = now;
+        before = std::move(now);
     }
     return before;
 }
 
 QImage pictureUntil(const QWidget *widget, const QImage &before, bool same)
 {
+    // Still pictures only: the first that differs may be a part of the
+    // change (a control repainted, the ring beside it not yet).
     const QRect area = globalRect(widget).adjusted(-4, -4, 4, 4);
-    QImage now = screenPicture(area);
-    for (int i = 0; i < 40 && (differingPixels(before, now) == 0) != same; ++i) {
-        QTest::qWait(100);
-        now = screenPicture(area);
-    }
+    const QDeadlineTimer deadline(TestWait::boundMs);
+    QImage now = settledPicture(area);
+    while ((differingPixels(before, now) == 0) != same && !deadline.hasExpired())
+        now = settledPicture(area);
     return now;
 }
 

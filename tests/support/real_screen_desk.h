@@ -17,6 +17,7 @@
 #include "support/devserver_process.h"
 #include "support/network_watch.h"
 #include "support/test_env.h"
+#include "support/wait_bound.h"
 
 #include <QImage>
 #include <QRect>
@@ -31,6 +32,13 @@ class QDialog;
 class QWidget;
 
 namespace RealScreen {
+
+// How long the desk waits for the whole application to come up: a backend
+// of the suite's own, the window with every section of the dashboard built
+// and loaded, its pinned notices. A sanitizer build of it beside other
+// suites doing the same takes minutes of a loaded machine; the bound is for
+// a hang.
+inline constexpr int startBoundMs = 300000;
 
 class Desk {
 public:
@@ -68,8 +76,9 @@ public:
     TestStores &stores() { return m_stores; }
     MyApp *window() const { return m_window.get(); }
     DashboardScreen *dashboard() const;
-    // No request under way for 300 ms (bounded by the tests' wait).
-    bool settle();
+    // No request under way for 300 ms (bounded by the tests' wait, or by
+    // `boundMs`).
+    bool settle(int boundMs = TestWait::boundMs);
 
 private:
     DevServerProcess m_server;
@@ -90,12 +99,16 @@ QDialog *shownDialog(const char *className);
 
 // Pixels that differ between two pictures of one size; -1 for two sizes.
 int differingPixels(const QImage &a, const QImage &b);
-// The screen at `area` once two pictures in a row agree: what the X server
-// shows after its last repaint.
+// The screen at `area` once two pictures in a row, a turn of the event loop
+// apart, agree: what the X server shows after the application's last
+// repaint. What it shows last when that does not come within the tests'
+// bound (an animation).
 QImage settledPicture(const QRect &area);
-// The screen around `widget` (4 px beyond it) until it differs from
-// `before`, or, with `same`, until it is `before` again: the X server
-// repaints in its own time. What it shows last when that never happens.
+// The screen around `widget` (4 px beyond it), settled, once it differs
+// from `before`, or, with `same`, once it is `before` again: the X server
+// repaints in its own time, and a change is drawn in more than one repaint
+// (the control, then its focus ring). What it shows last when that does not
+// come within the tests' bound.
 QImage pictureUntil(const QWidget *widget, const QImage &before, bool same);
 
 } // namespace RealScreen
