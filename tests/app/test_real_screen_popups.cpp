@@ -1,6 +1,6 @@
 // Every drop-down list and menu opened in an 800 × 600 window lies inside
 // it, and a text too long for its place ends in "…" with the whole text on
-// hover: the application's real window on an X server of its own (a screen
+// hover, inside the window: the application's real window on an X server of its own (a screen
 // larger than the window, as a person's is), signed in to the development
 // backend, without a window manager and with one (openbox). The lists and
 // menus are opened as a person opens them, with clicks and keys through the
@@ -73,6 +73,20 @@ void bringIntoView(QWidget *field)
         if (auto *area = qobject_cast<QScrollArea *>(w))
             area->ensureWidgetVisible(field, 0, 8);
     }
+}
+
+// The tool tip on the screen lies inside the window (where the screen
+// around the window would leave it room to run past its edge).
+void tipInsideWindow(const QWidget *window, const QString &picture)
+{
+    const QWidget *tip = nullptr;
+    for (const QWidget *top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel") && top->isVisible())
+            tip = top;
+    QVERIFY(tip);
+    QVERIFY2(window->geometry().contains(tip->geometry()),
+             qPrintable(QStringLiteral("the tip at %1, the window at %2 (screen in %3)")
+                            .arg(rectText(tip->geometry()), rectText(window->geometry()), picture)));
 }
 
 QCoro::Task<HttpReply> postJson(QString path, Json body)
@@ -382,7 +396,7 @@ class RealScreenPopupsTest : public QObject {
         QVERIFY(RealScreen::pointAt(globalRect(combo).center() + QPoint(-20, 0)));
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), kLongTitle);
-        keepScreen(QString::fromLatin1(QTest::currentDataTag()));
+        tipInsideWindow(window(), keepScreen(QString::fromLatin1(QTest::currentDataTag())));
     }
 
     void longChecklistName()
@@ -415,7 +429,7 @@ class RealScreenPopupsTest : public QObject {
         QVERIFY(RealScreen::pointAt(globalRect(row).center()));
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), kLongDoctor);
-        keepScreen(QString::fromLatin1(QTest::currentDataTag()));
+        tipInsideWindow(window(), keepScreen(QString::fromLatin1(QTest::currentDataTag())));
     }
 
 private Q_SLOTS:

@@ -32,6 +32,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -376,6 +377,12 @@ private Q_SLOTS:
         dialog->show();
         QTRY_VERIFY(dialog->employeeField()->isVisible());
         QCOMPARE(dialog->employeeField()->comboBox()->count(), 2);
+        // "Observações (Opcional)" is the label over the field, not also
+        // the empty field's placeholder.
+        auto *notes = dialog->findChild<QPlainTextEdit *>(u"vacationObservations"_qs);
+        QVERIFY(notes);
+        QCOMPARE(notes->accessibleName(), u"Observações (Opcional)"_qs);
+        QVERIFY(notes->placeholderText().isEmpty());
 
         dialog->submitButton()->click();
         QCOMPARE(dialog->employeeField()->errorText(), u"Campo obrigatório"_qs);

@@ -65,6 +65,41 @@ QWidget *MenuPlace::windowOf(const QWidget *menu)
     return DialogPlace::applicationWindow(from);
 }
 
+QRect MenuPlace::tipInside(const QRect &wanted, const QRect &room, QPoint pointer)
+{
+    QRect placed = wanted;
+    if (placed.width() <= room.width()) {
+        if (placed.right() > room.right())
+            placed.moveRight(room.right());
+        if (placed.left() < room.left())
+            placed.moveLeft(room.left());
+    }
+    if (placed.height() <= room.height()) {
+        // Above the pointer, as the toolkit does at the screen's foot.
+        if (placed.bottom() > room.bottom())
+            placed.moveBottom(std::min(room.bottom(), pointer.y() - 8));
+        if (placed.top() < room.top())
+            placed.moveTop(room.top());
+    }
+    return placed;
+}
+
+void MenuPlace::placeTip(QWidget *tip)
+{
+    const QPoint pointer = QCursor::pos();
+    QWidget *under = QApplication::widgetAt(pointer);
+    if (!under || under->window() == tip)
+        under = QApplication::activeWindow();
+    if (under && under->window()->windowType() == Qt::Popup)
+        under = windowOf(under->window());
+    const QWidget *window = under ? DialogPlace::applicationWindow(under) : nullptr;
+    if (!window || window == tip)
+        return;
+    const QRect placed = tipInside(tip->geometry(), window->geometry(), pointer);
+    if (placed != tip->geometry())
+        tip->move(placed.topLeft());
+}
+
 bool MenuPlace::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
@@ -86,6 +121,12 @@ bool MenuPlace::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
+    // The toolkit's tool tip window, placed by it on showing, and moved or
+    // resized for every new text while it shows.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) && watched->inherits("QTipLabel")
+        && static_cast<QWidget *>(watched)->isVisible())
+        placeTip(static_cast<QWidget *>(watched));
     // Shown: placed by the toolkit, not yet on the screen.
     if (event->type() == QEvent::Show) {
         if (auto *menu = qobject_cast<QMenu *>(watched); menu && menu->isWindow()) {

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QVariantAnimation>
 
 namespace {
@@ -158,6 +159,35 @@ protected:
     }
 };
 
+// The window around the host, dimmed as the dial dims the host while the
+// menu is open: a cover over the whole window with the host's part cut out
+// (the dial's own). A press on it folds the menu and goes no further.
+class SpeedDial::Surround : public QWidget {
+public:
+    Surround(SpeedDial *dial, QWidget *window) : QWidget(window), m_dial(dial)
+    {
+        setObjectName(QStringLiteral("speedDialSurround"));
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_dial)
+            QPainter(this).fillRect(rect(), m_dial->scrimColor());
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (m_dial)
+            m_dial->setOpen(false);
+        event->accept();
+    }
+
+private:
+    QPointer<SpeedDial> m_dial;
+};
+
 SpeedDial::SpeedDial(QWidget *host)
     : QWidget(host), m_host(host), m_main(new RoundButton(Theme::brandRed, Qt::white, QIcon(), this)),
       m_animation(new QVariantAnimation(this))
@@ -175,6 +205,8 @@ SpeedDial::SpeedDial(QWidget *host)
         m_main->setTurn(45 * m_progress);
         layoutRows();
         update();
+        if (m_surround)
+            m_surround->update();
     });
 
     host->installEventFilter(this);
@@ -187,7 +219,11 @@ SpeedDial::SpeedDial(QWidget *host)
     SnackBar::keepAbove(m_main);
 }
 
+SpeedDial::~SpeedDial() { delete m_surround.data(); }
+
 QAbstractButton *SpeedDial::mainButton() const { return m_main; }
+
+QColor SpeedDial::scrimColor() const { return QColor(0, 0, 0, qRound(255 * kScrimOpacity * m_progress)); }
 
 QList<QAbstractButton *> SpeedDial::actionButtons() const
 {
@@ -305,6 +341,33 @@ void SpeedDial::place()
     layoutRows();
     raise();
     update();
+    placeSurround();
+}
+
+void SpeedDial::placeSurround()
+{
+    QWidget *window = m_host ? m_host->window() : nullptr;
+    if (!m_open || !window || window == m_host) {
+        if (m_surround)
+            m_surround->hide();
+        return;
+    }
+    // The host may have moved to another window (a screen handed to the
+    // navigator) since the last time.
+    if (m_surround && m_surround->parentWidget() != window) {
+        m_surround->parentWidget()->removeEventFilter(this);
+        delete m_surround.data();
+    }
+    if (!m_surround) {
+        m_surround = new Surround(this, window);
+        window->installEventFilter(this);
+    }
+    m_surround->setGeometry(window->rect());
+    const QRect host(m_host->mapTo(window, QPoint(0, 0)), m_host->size());
+    m_surround->setMask(QRegion(window->rect()).subtracted(QRegion(host)));
+    m_surround->show();
+    m_surround->raise();
+    m_surround->update();
 }
 
 void SpeedDial::layoutRows()
@@ -328,6 +391,11 @@ bool SpeedDial::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_host) {
         if (event->type() == QEvent::Resize)
             place();
+        return false;
+    }
+    if (m_surround && watched == m_surround->parentWidget()) {
+        if (event->type() == QEvent::Resize)
+            placeSurround();
         return false;
     }
     if (!m_open || !watched->isWidgetType())
@@ -395,5 +463,5 @@ void SpeedDial::paintEvent(QPaintEvent *)
     if (!m_open || m_progress <= 0)
         return;
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, qRound(255 * kScrimOpacity * m_progress)));
+    p.fillRect(rect(), scrimColor());
 }

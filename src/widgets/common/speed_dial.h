@@ -27,7 +27,8 @@ struct SpeedDialAction {
 // The floating round add button at the bottom-right corner of a host
 // widget (16 px from its edges; it follows the host's size). A press
 // unfolds the actions upwards, the first one nearest to the button, and dims
-// the host; the "+" turns into a cross. It folds again on a second press, on
+// the whole window the host is in (its title bar and tabs too, as under
+// every menu and dialog); the "+" turns into a cross. It folds again on a second press, on
 // Escape, on a press anywhere outside its buttons and when an action is
 // chosen (the menu closes first, then the action runs).
 //
@@ -54,6 +55,7 @@ public:
     static constexpr int margin = 16;
 
     explicit SpeedDial(QWidget *host);
+    ~SpeedDial() override;
 
     // Replaces the actions (closing the menu); an empty list hides the button.
     void setActions(const QList<SpeedDialAction> &actions);
@@ -79,6 +81,7 @@ protected:
 private:
     class RoundButton;
     class LabelChip;
+    class Surround;
     struct Row {
         QPointer<QAbstractButton> button;
         QPointer<QAbstractButton> label;
@@ -87,10 +90,14 @@ private:
     void run(int index);
     bool onKey(QKeyEvent *key);
     void place();
+    void placeSurround();
     void layoutRows();
+    QColor scrimColor() const;
     QRect mainCircleInHost() const;
 
     QPointer<QWidget> m_host;
+    // The dimming of the window around the host while open.
+    QPointer<QWidget> m_surround;
     RoundButton *m_main;
     QList<SpeedDialAction> m_actions;
     QList<Row> m_rows;

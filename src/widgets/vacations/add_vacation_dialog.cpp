@@ -79,7 +79,6 @@ AddVacationDialog::AddVacationDialog(VacationRequestController *form, QWidget *c
     auto *observationsLabel = Theme::label(QStringLiteral("Observações (Opcional)"), 13, QFont::Normal, Theme::greyDark);
     m_observations->setObjectName(QStringLiteral("vacationObservations"));
     m_observations->setAccessibleName(observationsLabel->text());
-    m_observations->setPlaceholderText(observationsLabel->text());
     m_observations->setTabChangesFocus(true);
     m_observations->setFixedHeight(m_observations->fontMetrics().lineSpacing() * 3 + 20);
     auto *observations = new QVBoxLayout;
