@@ -17,6 +17,8 @@
 #include "widgets/behaviour/painted_parts.h"
 #include "widgets/behaviour/tab_chain.h"
 #include "widgets/common/floating_add_button.h"
+#include "widgets/common/navigator.h"
+#include "widgets/common/route_names.h"
 #include "widgets/common/speed_dial.h"
 #include "widgets/procedures/procedure_list.h"
 #include "widgets/shell/dashboard_header.h"
@@ -24,6 +26,12 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -67,6 +75,15 @@ QImage sheetOf(const QList<QImage> &pieces)
     for (qsizetype i = 0; i < pieces.size(); ++i)
         painter.drawImage(at.at(i), pieces.at(i));
     return sheet;
+}
+
+// The visible push button in `root` that reads `text`.
+QPushButton *visibleButton(QWidget *root, const QString &text)
+{
+    for (QPushButton *button : root->findChildren<QPushButton *>())
+        if (button->isVisible() && button->isEnabled() && button->text().trimmed() == text)
+            return button;
+    return nullptr;
 }
 
 } // namespace
@@ -197,6 +214,98 @@ private Q_SLOTS:
         if (!rings.isEmpty())
             sheetOf(rings).save(stem + QStringLiteral("_rings.png"));
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("\n  ") + faults.join(QStringLiteral("\n  "))));
+    }
+
+    // After the mouse alone no mark stays once the pointer has gone: the
+    // refusal's "Confirmar Recusa" pressed with the justification empty,
+    // the pointer then moved away; a plan card's ⋮ whose menu opened
+    // "Editar", the dialog closed by "CANCELAR". Each looks as it did before
+    // the pointer came.
+    void noMarkAfterTheMouseAlone_data()
+    {
+        QTest::addColumn<bool>("windowManager");
+        QTest::addColumn<QString>("control");
+        for (const bool manager : {false, true})
+            for (const char *control : {"Confirmar Recusa", "plan menu"})
+                QTest::addRow("%s, %s", manager ? "openbox" : "no window manager", control)
+                    << manager << QString::fromUtf8(control);
+    }
+    void noMarkAfterTheMouseAlone()
+    {
+        QFETCH(bool, windowManager);
+        QFETCH(QString, control);
+        QVERIFY(m_desk.placeWindow(windowManager, QSize(1600, 1000)));
+        const auto clickOn = [](const QWidget *w, QPoint at = {}) {
+            return RealScreen::pointAt(at.isNull() ? globalRect(w).center() : at) && RealScreen::click();
+        };
+        const auto picture = [](const QWidget *w) {
+            letPaint();
+            QTest::qWait(300);
+            return screenPicture(globalRect(w).adjusted(-6, -6, 6, 6));
+        };
+        QPointer<QWidget> looked;
+        QImage before;
+        QPoint away;
+        if (control == u"Confirmar Recusa") {
+            QVERIFY(m_desk.window()->navigator()->pushNamed(Routes::rhShiftChange, {}));
+            QVERIFY(m_desk.settle());
+            QPushButton *refuse = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((refuse = visibleButton(m_desk.window(), u"Recusar"_qs)), TestWait::boundMs);
+            QVERIFY(clickOn(refuse));
+            QDialog *dialog = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((dialog = TestDialogs::shownDialog(u"refuseDialog"_qs)), TestWait::boundMs);
+            QTest::qWait(400);
+            auto *confirm = dialog->findChild<QPushButton *>(u"confirmRefusalButton"_qs);
+            QVERIFY(confirm);
+            away = globalRect(dialog).topLeft() + QPoint(20, 12);
+            QVERIFY(RealScreen::pointAt(away));
+            before = picture(confirm);
+            QVERIFY(clickOn(confirm));
+            QTRY_VERIFY(dialog->findChild<QLabel *>(u"justificationError"_qs)->isVisible());
+            QTest::qWait(400);
+            QVERIFY(RealScreen::pointAt(away));
+            looked = confirm;
+        } else {
+            dashboard()->onNavItemTapped(DashboardScreen::convenios);
+            QVERIFY(m_desk.settle());
+            QToolButton *menu = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((menu = dashboard()->findChild<QToolButton *>(u"cardMenu"_qs)) && menu->isVisible(),
+                                     TestWait::boundMs);
+            for (QWidget *p = menu->parentWidget(); p; p = p->parentWidget())
+                if (auto *area = qobject_cast<QScrollArea *>(p); area && area->widget() && area->widget()->isAncestorOf(menu))
+                    area->ensureWidgetVisible(menu, 60, 200);
+            away = globalRect(dashboard()->header()).topLeft() + QPoint(2, 2);
+            QVERIFY(RealScreen::pointAt(away));
+            before = picture(menu);
+            QVERIFY(clickOn(menu));
+            QMenu *popup = nullptr;
+            QTRY_VERIFY((popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+            QAction *edit = nullptr;
+            for (QAction *action : popup->actions())
+                if (action->text().contains(u"Editar"_qs))
+                    edit = action;
+            QVERIFY(edit);
+            QTest::qWait(300);
+            QVERIFY(clickOn(popup, popup->mapToGlobal(popup->actionGeometry(edit).center())));
+            QDialog *dialog = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((dialog = TestDialogs::shownDialog()), TestWait::boundMs);
+            QTest::qWait(400);
+            QPushButton *cancel = visibleButton(dialog, u"CANCELAR"_qs);
+            QVERIFY(cancel);
+            QVERIFY(clickOn(cancel));
+            QTRY_VERIFY(!TestDialogs::shownDialog());
+            looked = menu;
+        }
+        QVERIFY(looked);
+        const QImage after = picture(looked);
+        const QString stem = m_shots + QLatin1Char('/')
+                             + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1String(", "), QLatin1String("_")).replace(u' ', u'_');
+        before.save(stem + QStringLiteral("_before.png"));
+        after.save(stem + QStringLiteral("_after.png"));
+        screenPicture().save(stem + QStringLiteral("_screen.png"));
+        QVERIFY(!FocusMark::ring());
+        QCOMPARE(after.size(), before.size());
+        QVERIFY2(after == before, qPrintable(stem));
     }
 };
 

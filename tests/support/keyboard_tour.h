@@ -70,9 +70,11 @@ public:
     // area, and goes when Tab goes on (keyboard_tour_ring.cpp).
     QStringList ringFaults() const;
     // The same look at the ring of `control`, which has the focus: its
-    // faults. The picture of the place without the focus, and where it was
-    // taken, go to `plain` and `pictured` when given.
-    static QStringList ringFaultsOf(QWidget *control, QImage *plain = nullptr, QRect *pictured = nullptr);
+    // faults. The pictures of the place without the focus and with it, and
+    // where they were taken, go to `plain`, `marked` and `pictured` when
+    // given.
+    static QStringList ringFaultsOf(QWidget *control, QImage *plain = nullptr, QRect *pictured = nullptr,
+                                    QImage *marked = nullptr);
 
     // Enter, then space, on each focused card, row or tile (at most
     // `perKind` of one class): each must do something. `undo` puts the

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 
@@ -40,6 +41,9 @@ struct KeyboardTour::RingTrail {
     QRect at;      // its place on the screen then
     QRect area;    // the picture's place
     QImage plain;
+    QImage marked; // with the focus
+    QRect ring;    // where its ring was (none: a mark of its own)
+    QList<int> scrolled;   // where every scroll bar of the window stood
 };
 
 namespace {
@@ -64,6 +68,16 @@ QImage settled(const QRect &area)
         before = now;
     }
     return before;
+}
+
+// Where every scroll bar of `window` stands: a page that scrolled since
+// moved what lies around a stop.
+QList<int> scrollState(const QWidget *window)
+{
+    QList<int> state;
+    for (const QScrollBar *bar : window->findChildren<QScrollBar *>())
+        state << bar->value();
+    return state;
 }
 
 int luminance(QRgb c) { return (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114) / 1000; }
@@ -172,7 +186,7 @@ bool writtenIn(const QWidget *w)
 
 } // namespace
 
-QStringList KeyboardTour::ringFaultsOf(QWidget *control, QImage *plainPicture, QRect *pictured)
+QStringList KeyboardTour::ringFaultsOf(QWidget *control, QImage *plainPicture, QRect *pictured, QImage *markedPicture)
 {
     QStringList faults;
     const QString name = describe(control);
@@ -190,6 +204,8 @@ QStringList KeyboardTour::ringFaultsOf(QWidget *control, QImage *plainPicture, Q
     letPaint();
     if (plainPicture)
         *plainPicture = plain;
+    if (markedPicture)
+        *markedPicture = marked;
     if (pictured)
         *pictured = area;
     if (!ring)
@@ -233,15 +249,23 @@ void KeyboardTour::lookAtRing(Stop &stop)
         here |= globalRect(ring).adjusted(-2, -2, 2, 2);
 
     // The stop Tab left before this one looks as it does without the focus
-    // (where it has not moved since, and away from this one's place).
-    if (left.widget && left.widget != widget && globalRect(left.widget) == left.at) {
+    // where its mark was (where it has not moved since, and away from this
+    // one's place): the pixels the mark changed, along the band of its ring.
+    if (left.widget && left.widget != widget && globalRect(left.widget) == left.at
+        && scrollState(widget->window()) == left.scrolled) {
         const QImage now = settled(left.area);
         int changed = 0;
-        if (now.size() == left.plain.size()) {
+        const QRect inner = left.ring.adjusted(6, 6, -6, -6);
+        if (now.size() == left.plain.size() && now.size() == left.marked.size()) {
             for (int y = 0; y < now.height(); ++y)
-                for (int x = 0; x < now.width(); ++x)
-                    if (!here.contains(left.area.topLeft() + QPoint(x, y)) && now.pixel(x, y) != left.plain.pixel(x, y))
+                for (int x = 0; x < now.width(); ++x) {
+                    const QPoint at = left.area.topLeft() + QPoint(x, y);
+                    if (here.contains(at) || left.marked.pixel(x, y) == left.plain.pixel(x, y)
+                        || (!left.ring.isEmpty() && (!left.ring.contains(at) || inner.contains(at))))
+                        continue;
+                    if (now.pixel(x, y) != left.plain.pixel(x, y))
                         ++changed;
+                }
         }
         if (changed >= 12)
             m_ringFaults << QStringLiteral("%1: a mark stays on it after Tab went on to %2 (%3 pixels)")
@@ -250,8 +274,13 @@ void KeyboardTour::lookAtRing(Stop &stop)
     }
 
     QImage plain;
+    QImage marked;
     QRect area;
-    m_ringFaults << ringFaultsOf(widget, &plain, &area);
+    const QRect ring = FocusMark::ring() ? globalRect(FocusMark::ring()) : QRect();
+    m_ringFaults << ringFaultsOf(widget, &plain, &area, &marked);
+    left.marked = marked;
+    left.scrolled = scrollState(widget->window());
+    left.ring = ring;
     left.widget = widget;
     left.name = stop.name;
     left.at = globalRect(widget);
