@@ -136,7 +136,7 @@ class RealScreenTourTest : public QObject {
         KeyboardTour tour(window);
         if (!tour.walk())
             faults << tour.walkFaults();
-        faults << tour.reachFaults() << tour.markFaults() << tour.orderFaults();
+        faults << tour.reachFaults() << tour.markFaults() << tour.orderFaults() << tour.ringFaults();
         if (opened) {
             // A page's drop-downs and pickers filter it: it opens in the
             // first field written in, or keeps the keyboard itself.

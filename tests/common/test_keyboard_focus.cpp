@@ -277,8 +277,10 @@ private Q_SLOTS:
 
     // A scrolling page that holds controls is no stop of its own: Tab goes
     // straight to its first control, with no turn in between. Without
-    // controls it is a stop again (its arrows scroll it) and is ringed; its
-    // policy follows the content as controls come and go. A click on its
+    // controls it is a stop again while it has more than it shows (its
+    // arrows scroll it) and is ringed; one that shows all it holds is none
+    // (its ring would go round the whole area for nothing). Its policy
+    // follows the content as controls come and go. A click on its
     // background still gives it the focus, and Tab goes on from there.
     void aScrollingPageIsAStopOnlyWithoutControls()
     {
@@ -290,7 +292,8 @@ private Q_SLOTS:
         page->setObjectName(u"pagina"_qs);
         auto *content = new QWidget;
         auto *column = new QVBoxLayout(content);
-        column->addWidget(new QLabel(u"Texto"_qs));
+        auto *text = new QLabel(u"Texto"_qs);
+        column->addWidget(text);
         QPushButton *inside = button(u"salvar"_qs);
         column->addWidget(inside);
         column->addStretch(1);
@@ -304,8 +307,15 @@ private Q_SLOTS:
         QCOMPARE(tabRound(before), (QStringList{u"antes"_qs, u"salvar"_qs, u"depois"_qs}));
         QVERIFY(FocusMark::isShown(before));
 
-        // The control goes: Tab pressed at once stops at the page.
+        // The control goes, the text fits: Tab passes the page.
         inside->hide();
+        before->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+
+        // The text grows past the page: Tab pressed at once stops at it.
+        text->setMinimumHeight(page->height() * 3);
+        QTRY_VERIFY(page->verticalScrollBar()->maximum() > 0);
         before->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(before, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), page);

@@ -233,6 +233,20 @@ private Q_SLOTS:
         QCOMPARE(view->tile(2)->bodyText()->maxLines(), 0);
         QTest::mouseClick(view->tile(2)->bodyText(), Qt::LeftButton);
         QCOMPARE(view->tile(2)->bodyText()->maxLines(), 2);
+
+        // From the keyboard a tile is one stop, its body none of its own:
+        // Right shows the body whole, Left shortens it, and the keyboard
+        // stays on the tile drawn anew.
+        QVERIFY(!(view->tile(1)->bodyText()->focusPolicy() & Qt::TabFocus));
+        view->tile(1)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(view->tile(1)->bodyText()->maxLines(), 0);
+        QCOMPARE(QApplication::focusWidget(), view->tile(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(view->tile(1)->bodyText()->maxLines(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QCOMPARE(view->tile(1)->bodyText()->maxLines(), 2);
+        QCOMPARE(QApplication::focusWidget(), view->tile(1));
         // Expanding is not a tap.
         QVERIFY(f.navigations.isEmpty());
         QVERIFY(!f.requestLines().contains(u"POST /api/notifications/1/read"_qs));

@@ -329,6 +329,7 @@ void KeyboardTour::recordMark(Stop &stop)
     }
     widget->setFocus(Qt::TabFocusReason);
     letPaint();
+    lookAtRing(stop);
 }
 
 // The next stop after `widget` in its window's Tab chain, as Qt's Tab
@@ -346,6 +347,8 @@ bool KeyboardTour::walk(int limit)
 {
     m_stops.clear();
     m_walkFaults.clear();
+    m_ringFaults.clear();
+    m_ringTrail.reset();
     QApplication::setCursorFlashTime(0);
     // A page builds its cards over several turns after its data came: the
     // walk starts once the window has held the same widgets for a moment.

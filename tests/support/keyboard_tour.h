@@ -29,6 +29,7 @@
 // Keys go to the focused widget through the application (its filters see
 // them as they see a person's). Pictures are the screen's own.
 
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QRect>
@@ -36,6 +37,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -64,6 +66,15 @@ public:
     QStringList reachFaults() const;
     QStringList markFaults() const;
     QStringList orderFaults() const;
+    // The ring of each stop keeps clear of text, never goes round a whole
+    // area, and goes when Tab goes on (keyboard_tour_ring.cpp).
+    QStringList ringFaults() const;
+    // The same look at the ring of `control`, which has the focus: its
+    // faults. The pictures of the place without the focus and with it, and
+    // where they were taken, go to `plain`, `marked` and `pictured` when
+    // given.
+    static QStringList ringFaultsOf(QWidget *control, QImage *plain = nullptr, QRect *pictured = nullptr,
+                                    QImage *marked = nullptr);
 
     // Enter, then space, on each focused card, row or tile (at most
     // `perKind` of one class): each must do something. `undo` puts the
@@ -114,6 +125,11 @@ private:
     QList<Stop> m_stops;
     QStringList m_walkFaults;
 
+    struct RingTrail;
+    std::shared_ptr<RingTrail> m_ringTrail;
+    QStringList m_ringFaults;
+
     void recordMark(Stop &stop);
+    void lookAtRing(Stop &stop);
     int indexOf(const QWidget *widget) const;
 };

@@ -2,12 +2,15 @@
 
 #include "widgets/behaviour/app_filter.h"
 #include "widgets/behaviour/modifier_key.h"
+#include "widgets/behaviour/ring_place.h"
 #include "widgets/theme/theme.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,6 +24,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -34,11 +38,8 @@ const char *const kFocusInset = "varenaFocusInset";
 const char *const kFocusAround = "varenaFocusAround";
 const char *const kFocusPainted = "varenaFocusPainted";
 
-// How far the ring reaches out of the control where there is room: the red
-// and the white band (Theme::paintFocusRing).
-constexpr int kReach = 3;
-
-// The ring beside the control, in the control's parent, above it.
+// The ring beside the control, above it, transparent to the mouse; it
+// draws its band inside its edge, less the room it is told to leave.
 class FocusMarkRing : public QWidget {
 public:
     explicit FocusMarkRing(QWidget *parent) : QWidget(parent)
@@ -48,9 +49,10 @@ public:
         setFocusPolicy(Qt::NoFocus);
     }
 
-    void setRadius(qreal radius)
+    void setShape(qreal radius, QMargins clear)
     {
         m_radius = radius;
+        m_clear = clear;
         update();
     }
 
@@ -58,11 +60,12 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        Theme::paintFocusRing(p, QRectF(rect()), m_radius);
+        Theme::paintFocusRing(p, QRectF(rect().marginsRemoved(m_clear)), m_radius);
     }
 
 private:
     qreal m_radius = 0;
+    QMargins m_clear;
 };
 
 // Fields a person writes in: their own outline shows their focus.
@@ -106,7 +109,9 @@ public:
 
     QPointer<QWidget> marked;         // has the focus, and it is to be seen
     QPointer<QWidget> around;         // what the ring goes around
+    QPointer<QWidget> host;           // the ring's parent
     QPointer<FocusMarkRing> ringWidget;
+    QList<QMetaObject::Connection> rowWatch;   // a list's current row, while its ring is on it
     bool keyboard = false;            // the last thing the person did was a key press
 
     void mark(QWidget *control)
@@ -117,6 +122,7 @@ public:
         }
         unmark();
         marked = control;
+        watchRows(control);
         repaintControl(control);
         place();
     }
@@ -126,56 +132,96 @@ public:
         QWidget *was = marked;
         marked = nullptr;
         around = nullptr;
+        host = nullptr;
+        for (const QMetaObject::Connection &c : std::as_const(rowWatch))
+            disconnect(c);
+        rowWatch.clear();
         if (ringWidget)
             ringWidget->hide();
         repaintControl(was);
     }
 
+    // A list's ring goes round its current row: it follows the row.
+    void watchRows(QWidget *control)
+    {
+        auto *view = qobject_cast<QAbstractItemView *>(control);
+        if (!view || !wantsRing(view) || ringAround(view) || !view->model())
+            return;
+        const auto again = [this] { place(); };
+        if (view->selectionModel())
+            rowWatch << connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, again);
+        rowWatch << connect(view->model(), &QAbstractItemModel::layoutChanged, this, again)
+                 << connect(view->model(), &QAbstractItemModel::modelReset, this, again)
+                 << connect(view->model(), &QAbstractItemModel::rowsInserted, this, again)
+                 << connect(view->model(), &QAbstractItemModel::rowsRemoved, this, again)
+                 << connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, again)
+                 << connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, again);
+    }
+
+    static QWidget *ringAround(const QWidget *control)
+    {
+        return qobject_cast<QWidget *>(control->property(kFocusAround).value<QObject *>());
+    }
+
+    void hideRing()
+    {
+        if (ringWidget)
+            ringWidget->hide();
+    }
+
     // The ring where the marked control is now (none for a control that
-    // marks itself, a field or a popup).
+    // marks itself, a field or a popup; round a list's current row).
     void place()
     {
         around = nullptr;
+        host = nullptr;
         QWidget *control = marked;
-        if (!control || !wantsRing(control)) {
-            if (ringWidget)
-                ringWidget->hide();
-            return;
-        }
+        if (!control || !wantsRing(control))
+            return hideRing();
         QWidget *target = control;
-        if (auto *given = qobject_cast<QWidget *>(control->property(kFocusAround).value<QObject *>()))
+        if (QWidget *given = ringAround(control))
             target = given;
         around = target;
-        QWidget *parent = target->parentWidget();
-        if (!parent || target->isWindow() || !target->isVisible()) {
-            if (ringWidget)
-                ringWidget->hide();
-            return;
+        std::optional<RingPlace::Place> where;
+        if (auto *view = qobject_cast<QAbstractItemView *>(target); view && target == control) {
+            where = RingPlace::onRow(view);
+        } else {
+            const QMargins inset = control->property(kFocusInset).value<QMargins>();
+            const QRect shape = target->geometry().marginsRemoved(inset);
+            const qreal half = std::min(shape.width(), shape.height()) / 2.0;
+            qreal radius = defaultRadius(control);
+            if (const QVariant given = control->property(kFocusRadius); given.isValid())
+                radius = given.toReal();
+            else if (const qreal own = sheetRadius(target); own >= 0)
+                radius = own;
+            if (radius < 0 || radius > half)
+                radius = half;
+            // A round ring would cut through a badge in a corner: the ring
+            // goes round the corners instead.
+            if (radius >= half && RingPlace::cornersHold(target, shape))
+                radius = std::min(8.0, half);
+            where = RingPlace::around(target, inset, radius, ringWidget);
         }
+        if (!where)
+            return hideRing();
+        host = where->host;
         if (!ringWidget)
-            ringWidget = new FocusMarkRing(parent);
-        else if (ringWidget->parentWidget() != parent)
-            ringWidget->setParent(parent);
-
-        const QMargins inset = control->property(kFocusInset).value<QMargins>();
-        const QRect shape = target->geometry().marginsRemoved(inset);
-        const qreal half = std::min(shape.width(), shape.height()) / 2.0;
-        qreal radius = defaultRadius(control);
-        if (const QVariant given = control->property(kFocusRadius); given.isValid())
-            radius = given.toReal();
-        else if (const qreal own = sheetRadius(target); own >= 0)
-            radius = own;
-        if (radius < 0 || radius > half)
-            radius = half;
-        const QRect outer = shape.adjusted(-kReach, -kReach, kReach, kReach) & parent->rect();
-        if (outer.isEmpty()) {
-            ringWidget->hide();
-            return;
-        }
-        ringWidget->setRadius(radius + kReach);
-        ringWidget->setGeometry(outer);
+            ringWidget = new FocusMarkRing(host);
+        else if (ringWidget->parentWidget() != host)
+            ringWidget->setParent(host);
+        ringWidget->setShape(where->radius, where->clear);
+        ringWidget->setGeometry(where->outer);
         ringWidget->show();
         ringWidget->raise();
+    }
+
+    // Whether a move or a new size of `w` moves the ring: the control's,
+    // or that of a widget between it and the ring's parent.
+    bool carriesRing(const QWidget *w) const
+    {
+        if (!around || !host)
+            return w == around;
+        return w == around || w == host || (w->isAncestorOf(around) && host->isAncestorOf(w));
     }
 
     static bool wantsRing(const QWidget *control)
@@ -238,8 +284,20 @@ protected:
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::ParentChange:
-            if (around && (watched == around || watched == around->parentWidget()))
+            if (marked && watched->isWidgetType() && watched != ringWidget
+                && carriesRing(static_cast<QWidget *>(watched)))
                 place();
+            break;
+        case QEvent::WindowActivate:
+            // Back from a dialog or a menu: what the pointer left meanwhile
+            // no longer shows it under the pointer.
+            if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
+                QPointer<QWidget> window = static_cast<QWidget *>(watched);
+                QTimer::singleShot(0, this, [window] {
+                    if (window)
+                        dropLeftHover(window);
+                });
+            }
             break;
         case QEvent::Hide:
             if (watched == around && ringWidget)
@@ -280,6 +338,29 @@ private:
             bringIntoView(control);
     }
 
+    // A button the pointer left while a dialog or a menu held the mouse
+    // keeps its hover look (a grey box) until the pointer passes over it
+    // again: Qt tells it of the leaving only at the pointer's next move over
+    // the window. It is told now.
+    static void dropLeftHover(QWidget *window)
+    {
+        const QPoint pointer = QCursor::pos();
+        const QList<QWidget *> all = window->findChildren<QWidget *>();
+        for (QWidget *w : all) {
+            if (!w->testAttribute(Qt::WA_UnderMouse) || (w->isVisible() && w->rect().contains(w->mapFromGlobal(pointer))))
+                continue;
+            w->setAttribute(Qt::WA_UnderMouse, false);
+            if (w->testAttribute(Qt::WA_Hover)) {
+                QHoverEvent hoverLeave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(pointer),
+                                       QPointF(w->mapFromGlobal(pointer)));
+                QCoreApplication::sendEvent(w, &hoverLeave);
+            }
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(w, &leave);
+            w->update();
+        }
+    }
+
     // Tab brings the control it reaches into view in every scrolling area
     // around it (Qt does so only in the area Tab started from: the
     // navigation strip reached from the header stayed where it was), clear
@@ -291,45 +372,13 @@ private:
             auto *area = qobject_cast<QScrollArea *>(w);
             if (area && area->widget() && area->widget()->isAncestorOf(control)) {
                 area->ensureWidgetVisible(control, 16, 16);
-                clearOfFloating(area, control);
+                FocusMark::clearOfFloating(area, control, control->rect());
             }
             if (w->isWindow())
                 break;
         }
     }
 
-    // Scrolls `area` on until no control floating over it covers
-    // `control`, as far as the area scrolls.
-    static void clearOfFloating(QScrollArea *area, QWidget *control)
-    {
-        constexpr int gap = 8;
-        QWidget *window = control->window();
-        QWidget *viewport = area->viewport();
-        const QRect view(viewport->mapTo(window, QPoint()), viewport->size());
-        const QRect shown(control->mapTo(window, QPoint()), control->size());
-        int down = 0;
-        int up = 0;
-        const QList<QWidget *> all = window->findChildren<QWidget *>();
-        for (const QWidget *other : all) {
-            // Floating: a control outside the area, drawn over its page.
-            if (other->focusPolicy() == Qt::NoFocus || other->isWindow() || !other->isVisible()
-                || area->isAncestorOf(other) || other->isAncestorOf(area) || other->isAncestorOf(control))
-                continue;
-            const QRect over(other->mapTo(window, QPoint()), other->size());
-            if (!over.intersects(view) || !over.intersects(shown.adjusted(0, -gap, 0, gap)))
-                continue;
-            if (over.center().y() >= view.center().y())
-                down = std::max(down, shown.bottom() + gap - over.top() + 1);
-            else
-                up = std::max(up, over.bottom() + gap - shown.top() + 1);
-        }
-        QScrollBar *bar = area->verticalScrollBar();
-        // Never so far that the control leaves the top (or bottom) of the view.
-        if (down > 0)
-            bar->setValue(bar->value() + std::min(down, shown.top() - view.top()));
-        else if (up > 0)
-            bar->setValue(bar->value() - std::min(up, view.bottom() - shown.bottom()));
-    }
 };
 
 FocusMarkTracker *tracker() { return AppFilter::find<FocusMarkTracker>(); }
@@ -337,6 +386,37 @@ FocusMarkTracker *tracker() { return AppFilter::find<FocusMarkTracker>(); }
 } // namespace
 
 namespace FocusMark {
+
+void clearOfFloating(QAbstractScrollArea *area, QWidget *control, const QRect &part)
+{
+    constexpr int gap = 8;
+    QWidget *window = control->window();
+    QWidget *viewport = area->viewport();
+    const QRect view(viewport->mapTo(window, QPoint()), viewport->size());
+    const QRect shown(control->mapTo(window, part.topLeft()), part.size());
+    int down = 0;
+    int up = 0;
+    const QList<QWidget *> all = window->findChildren<QWidget *>();
+    for (const QWidget *other : all) {
+        // Floating: a control outside the area, drawn over its page.
+        if (other->focusPolicy() == Qt::NoFocus || other->isWindow() || !other->isVisible()
+            || area->isAncestorOf(other) || other == area || other->isAncestorOf(area) || other->isAncestorOf(control))
+            continue;
+        const QRect over(other->mapTo(window, QPoint()), other->size());
+        if (!over.intersects(view) || !over.intersects(shown.adjusted(0, -gap, 0, gap)))
+            continue;
+        if (over.center().y() >= view.center().y())
+            down = std::max(down, shown.bottom() + gap - over.top() + 1);
+        else
+            up = std::max(up, over.bottom() + gap - shown.top() + 1);
+    }
+    QScrollBar *bar = area->verticalScrollBar();
+    // Never so far that the part leaves the top (or bottom) of the view.
+    if (down > 0)
+        bar->setValue(bar->value() + std::min(down, shown.top() - view.top()));
+    else if (up > 0)
+        bar->setValue(bar->value() - std::min(up, view.bottom() - shown.bottom()));
+}
 
 void install() { AppFilter::install<FocusMarkTracker>(); }
 

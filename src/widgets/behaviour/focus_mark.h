@@ -3,14 +3,18 @@
 #include <QMargins>
 #include <QRectF>
 
+class QAbstractScrollArea;
 class QPainter;
+class QRect;
 class QWidget;
 
 // The one mark of the keyboard focus, the theme's for every control: a ring
 // of the brand red, 2 px wide, with a 1 px white line inside it, just off
-// the control's edge (outside it where the control's parent leaves room,
-// along its edge where it does not). It shows on white, on grey, on the dark
-// navigation strip and around a red button alike.
+// the control's edge, clear of the text beside it and in it (RingPlace: it
+// keeps off text shown whole and a red border, and goes inside the edge on
+// a side where a neighbour or the end of the page leaves no room). It shows
+// on white, on grey, on the dark navigation strip and around a red button
+// alike.
 //
 // It shows where a person working with the keyboard needs it and nowhere
 // else, as a browser's :focus-visible does, decided by what the person did
@@ -21,7 +25,10 @@ class QWidget;
 //   the focus, and every later move of the focus (by Tab, by a shortcut,
 //   by the program, given back by a closing dialog) shows it;
 // - a mouse press hides it, and the moves after it show nothing, whatever
-//   their reason.
+//   their reason;
+// - back in a window from a dialog or a menu, a control the pointer left
+//   meanwhile loses its hover look (an icon button's grey box) at once,
+//   not at the pointer's next pass over it.
 //
 // Every Tab stop gets it by its kind: buttons of every kind (push, tool,
 // check, radio and the painted ones), lists, tab bars and any other. Fields
@@ -32,7 +39,10 @@ class QWidget;
 // Popups (menus, open lists) keep their highlighted entry. A read-only
 // field that opens a picker (PickerOpener) is a control. A widget that is
 // no Tab stop (the focus parked on it, a scrolling page that Tab passes,
-// see TabChain) gets no ring. The control Tab reaches is brought into view
+// see TabChain) gets no ring. A list that marks nothing itself gets it
+// round its current row, never round the whole list. A round ring goes
+// round the corners of a button that holds a badge in one. The control Tab
+// reaches is brought into view
 // in every scrolling area around it, clear of the controls floating over
 // that area (a floating add button in its corner).
 //
@@ -79,6 +89,12 @@ QWidget *ringAround(const QWidget *control);
 bool isShown(const QWidget *control);
 // The mark along the inside of `shape`, whose corners have `radius`.
 void paintInside(QPainter &painter, const QRectF &shape, qreal radius);
+
+// Scrolls `area` on until no control floating over it (a floating add
+// button in its corner) covers `part` of `control` (in the control's
+// coordinates), as far as the area scrolls; Tab does so for the control it
+// reaches, a view whose parts take the keys for the part they reach.
+void clearOfFloating(QAbstractScrollArea *area, QWidget *control, const QRect &part);
 
 // The ring while one is shown, else null.
 QWidget *ring();

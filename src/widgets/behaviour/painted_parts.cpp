@@ -202,14 +202,18 @@ void PaintedParts::reveal(const Place &place)
         m_view->scrollTo(m_view->model()->index(place.row, 0, m_view->rootIndex()));
     if (m_view->horizontalScrollMode() == QAbstractItemView::ScrollPerPixel)
         bringWithin(m_view->horizontalScrollBar(), rect.left(), rect.right(), m_view->viewport()->width());
-    rect = m_source.rect(place.row, place.part);
-    // In every page that scrolls around it.
+    // Clear of a button floating over the view (a floating add button).
+    if (m_view->verticalScrollMode() == QAbstractItemView::ScrollPerPixel)
+        FocusMark::clearOfFloating(m_view, m_view->viewport(), m_source.rect(place.row, place.part));
+    // In every page that scrolls around it, clear of what floats over it.
     for (QWidget *w = m_view->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
         auto *area = qobject_cast<QScrollArea *>(w);
         if (!area || !area->widget() || !area->widget()->isAncestorOf(m_view))
             continue;
+        rect = m_source.rect(place.row, place.part);
         const QPoint centre = m_view->viewport()->mapTo(area->widget(), rect.center());
         area->ensureVisible(centre.x(), centre.y(), rect.width() / 2 + kMargin, rect.height() / 2 + kMargin);
+        FocusMark::clearOfFloating(area, m_view->viewport(), m_source.rect(place.row, place.part));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
@@ -206,14 +207,23 @@ bool holdsStops(const QScrollArea *area)
     });
 }
 
-// Takes the Tab bit off a page that holds stops, gives it back to one that
-// no longer does. A page whose policy had no Tab bit is left as it is.
+// A page with more than it shows: its arrow keys scroll it.
+bool scrolls(const QScrollArea *area)
+{
+    return area->verticalScrollBar()->maximum() > area->verticalScrollBar()->minimum()
+           || area->horizontalScrollBar()->maximum() > area->horizontalScrollBar()->minimum();
+}
+
+// Takes the Tab bit off a page that holds stops or has nothing to scroll
+// (a short list, an empty one: the keys would do nothing there, and its
+// ring would go round the whole area), gives it back to one that no longer
+// does. A page whose policy had no Tab bit is left as it is.
 void passOrStop(QScrollArea *area)
 {
     const bool passed = area->property(kPassed).toBool();
     if (!passed && !(area->focusPolicy() & Qt::TabFocus))
         return;
-    const bool pass = holdsStops(area);
+    const bool pass = holdsStops(area) || !scrolls(area);
     if (pass == passed)
         return;
     area->setProperty(kPassed, pass);

@@ -18,9 +18,10 @@ class QWidget;
 // - A page that scrolls (QScrollArea) whose content holds a Tab stop is no
 //   stop of its own: Tab goes straight to the controls in it, as a browser
 //   passes a scroller with focusable content. A page without controls stays
-//   a stop (its arrow keys scroll it). Its focus policy follows its content
-//   as the content changes: the Tab bit is taken off while it holds
-//   controls and given back when they go.
+//   a stop while it has more than it shows (its arrow keys scroll it); one
+//   that shows all it holds (a short list, an empty one) is none. Its focus
+//   policy follows its content as the content changes: the Tab bit is taken
+//   off while it holds controls or fits, and given back when that ends.
 // - A widget that holds the focus without being a stop (the focus parked on
 //   the place of a part that was replaced, a screen just opened, a page
 //   clicked on its background) hands Tab on to the next stop after it in

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -119,9 +120,9 @@ NotificationTile::NotificationTile(const NotificationModel &notification, bool e
         m_body->setColor(Theme::textSecondary);
         m_body->setCursor(Qt::PointingHandCursor);
         connect(m_body, &ClampedText::clicked, this, &NotificationTile::bodyTapped);
-        // The body is the stop after the tile: Enter or space there expands
-        // or shortens it, as a click on it does.
-        TapTarget::attachKeys(m_body, [this] { Q_EMIT bodyTapped(); }, 4);
+        // The tile is one stop: the arrows show the body whole (Right) and
+        // shorten it again (Left), as a click on it does.
+        m_expanded = expanded;
         texts->addWidget(m_body);
         texts->addSpacing(4);
     }
@@ -129,6 +130,17 @@ NotificationTile::NotificationTile(const NotificationModel &notification, bool e
     m_time->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(m_time);
     row->addLayout(texts, 1);
+}
+
+void NotificationTile::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (m_body && plain
+        && ((event->key() == Qt::Key_Right && !m_expanded) || (event->key() == Qt::Key_Left && m_expanded))) {
+        Q_EMIT bodyTapped();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // ============================================================= list view
@@ -290,14 +302,12 @@ void NotificationListView::rebuildTiles()
     const bool sameFilter = m_shownFilter && *m_shownFilter == m_notifications->filter();
     m_shownFilter = m_notifications->filter();
 
-    // The keyboard stays on the tile, or its body, that it was on.
+    // The keyboard stays on the tile that it was on.
     std::optional<int> focusedId;
-    bool focusedBody = false;
     for (QWidget *w = QApplication::focusWidget(); w && m_listContent && m_listContent->isAncestorOf(w);
          w = w->parentWidget()) {
         if (auto *tile = qobject_cast<NotificationTile *>(w)) {
             focusedId = tile->notification().id;
-            focusedBody = tile->bodyText() && tile->bodyText()->hasFocus();
             break;
         }
     }
@@ -322,7 +332,7 @@ void NotificationListView::rebuildTiles()
         });
         column->addWidget(tile);
         if (focusedId == id)
-            refocus = focusedBody && tile->bodyText() ? static_cast<QWidget *>(tile->bodyText()) : tile;
+            refocus = tile;
     }
     column->addStretch(1);
     if (refocus || focusedId)

@@ -10,6 +10,7 @@
 
 class ClampedText;
 class NotificationsController;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -22,8 +23,8 @@ class QVBoxLayout;
 // One notification in the list: its type's icon in a circle, the title
 // (bold while unread), the body cut to two lines unless expanded, and how
 // long ago it arrived. A click on the body expands or shortens it; a click
-// anywhere else is the tap. From the keyboard the tile and then its body are
-// stops of the Tab order, which Enter and space press as a click does.
+// anywhere else is the tap. From the keyboard the tile is one stop: Enter
+// and space tap it, Right shows the body whole and Left shortens it.
 class NotificationTile : public QWidget {
     Q_OBJECT
 public:
@@ -39,8 +40,12 @@ Q_SIGNALS:
     void tapped();
     void bodyTapped();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     NotificationModel m_notification;
+    bool m_expanded = false;
     QLabel *m_icon;
     QLabel *m_title;
     ClampedText *m_body = nullptr;

@@ -23,6 +23,8 @@ namespace {
 const QColor kSelectedRow(0xE3, 0x06, 0x13, 20);   // the brand red, faint
 const QColor kHeading(0xF5, 0xF5, 0xF5);
 const QColor kLine(0xE0, 0xE0, 0xE0);
+// How far the keyboard's mark of a check box lies round the box.
+constexpr int kBoxMark = 5;
 
 struct ActionLook {
     Delegate::Action action;
@@ -244,9 +246,14 @@ void Delegate::paint(QPainter *painter, const QStyleOptionViewItem &option, cons
         if (faded)
             painter->restore();
         if (index.column() == Check && PaintedParts::isMarked(option.widget, index.row(), rowBoxPart)) {
+            // Round the box itself, where the style draws it in the cell.
+            QStyleOptionViewItem box(option);
+            initStyleOption(&box, index);
+            const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+            const QRect tick = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &box, option.widget);
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
-            FocusMark::paintInside(*painter, QRectF(boxRect(option.rect)), 8);
+            FocusMark::paintInside(*painter, QRectF(tick.adjusted(-kBoxMark, -kBoxMark, kBoxMark, kBoxMark)), 6);
             painter->restore();
         }
     }
@@ -363,7 +370,9 @@ void Header::paintSection(QPainter *painter, const QRect &rect, int logicalIndex
         const int size = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
         box.rect = QRect(rect.left() + (rect.width() - size) / 2, rect.center().y() - size / 2 + 1, size, size);
         style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, this);
-        paintKeyMark(painter, rect, logicalIndex);
+        // Round the box itself, as in the rows.
+        if (FocusMark::isShown(this) && visualIndex(logicalIndex) == m_keySection)
+            FocusMark::paintInside(*painter, QRectF(box.rect.adjusted(-kBoxMark, -kBoxMark, kBoxMark, kBoxMark)), 6);
         painter->restore();
         return;
     }
