@@ -1,3 +1,4 @@
+#include "widgets/behaviour/focus_return.h"
 #include "widgets/notifications/notifications_page.h"
 
 #include "controllers/notifications/notifications_controller.h"
@@ -290,21 +291,8 @@ void NotificationListView::rebuildTiles()
     const bool sameFilter = m_shownFilter && *m_shownFilter == m_notifications->filter();
     m_shownFilter = m_notifications->filter();
 
-    // The keyboard stays on the tile, or its body, that it was on.
-    std::optional<int> focusedId;
-    bool focusedBody = false;
-    for (QWidget *w = QApplication::focusWidget(); w && m_listContent && m_listContent->isAncestorOf(w);
-         w = w->parentWidget()) {
-        if (auto *tile = qobject_cast<NotificationTile *>(w)) {
-            focusedId = tile->notification().id;
-            focusedBody = tile->bodyText() && tile->bodyText()->hasFocus();
-            break;
-        }
-    }
-
     auto *content = new QWidget;
     auto *column = Layouts::column(content, {0, 0, 0, 0}, 0);
-    QWidget *refocus = nullptr;
     const QList<NotificationModel> visible = m_notifications->visibleNotifications();
     for (qsizetype i = 0; i < visible.size(); ++i) {
         const NotificationModel &n = visible.at(i);
@@ -321,11 +309,12 @@ void NotificationListView::rebuildTiles()
                 m_notifications->tap(n);
         });
         column->addWidget(tile);
-        if (focusedId == id)
-            refocus = focusedBody && tile->bodyText() ? static_cast<QWidget *>(tile->bodyText()) : tile;
+        FocusReturn::setRecord(tile, id);
     }
     column->addStretch(1);
-    if (refocus || focusedId)
+    // The keyboard stays on the tile, or its body, that it was on: its
+    // place is kept while the old tiles go (FocusReturn).
+    if (m_listContent)
         KeepPlace::parkFocus(m_listContent, m_listArea);
     // The old content may be the sender of the click that led here.
     if (QWidget *old = m_listArea->takeWidget())
@@ -334,8 +323,7 @@ void NotificationListView::rebuildTiles()
     m_listArea->setWidget(content);
     if (sameFilter)
         m_listArea->verticalScrollBar()->setValue(scroll);
-    if (refocus)
-        refocus->setFocus(Qt::OtherFocusReason);
+    FocusReturn::drawn(m_listArea);
 }
 
 void NotificationListView::crossFade()
