@@ -42,7 +42,7 @@ struct SaveCase {
     QString route;
     Write write;
     QString control;   // the object name of the control pressed ("" : the floating add button)
-    QStringList keys;  // arrow keys pressed once the control has the keyboard ("Right")
+    QStringList keys;  // keys pressed once the control has the keyboard ("Home", "Right")
     QString entry;     // the menu entry chosen, when the control opens a menu
     QString confirm;   // the text of the dialog's button that sends
 };
@@ -62,7 +62,7 @@ const QList<SaveCase> &cases()
         {"users role", Routes::userManagement, Write::Edit, u"userMenuButton"_qs, {}, u"Editar Cargo"_qs,
          u"Salvar"_qs},
         {"passwords add", Routes::convenioPasswords, Write::Add, u"addPassword"_qs, {}, {}, u"Adicionar"_qs},
-        {"prices edit", u"prices"_qs, Write::Edit, u"precosTable"_qs, {u"Right"_qs}, {}, u"Salvar"_qs},
+        {"prices edit", u"prices"_qs, Write::Edit, u"precosTable"_qs, {u"Home"_qs, u"Right"_qs}, {}, u"Salvar"_qs},
     };
     return all;
 }
@@ -108,8 +108,8 @@ QWidget *controlIn(QWidget *screen, const SaveCase &c)
 
 Qt::Key keyNamed(const QString &name)
 {
-    return name == u"Right" ? Qt::Key_Right : name == u"Left" ? Qt::Key_Left : name == u"Down" ? Qt::Key_Down
-                                                                                                : Qt::Key_Up;
+    return name == u"Right" ? Qt::Key_Right : name == u"Left" ? Qt::Key_Left : name == u"Home" ? Qt::Key_Home
+                                                                                                : Qt::Key_Down;
 }
 
 // The record the keyboard is on: a record's control, or the part of a view
@@ -140,21 +140,27 @@ OnRecord onRecord(QWidget *focus)
 
 } // namespace
 
+// Each write in a window of 1600 px without a window manager, and of 800 px
+// framed by openbox.
 void KeyboardTour::saveRows()
 {
     QTest::addColumn<int>("index");
-    for (qsizetype i = 0; i < cases().size(); ++i)
-        QTest::addRow("%s", cases().at(i).name) << int(i);
+    for (const char *how : {"bare 1600", "openbox 800"})
+        for (qsizetype i = 0; i < cases().size(); ++i)
+            QTest::addRow("%s %s", cases().at(i).name, how) << int(i);
 }
 
 QStringList KeyboardTour::saveFaults(RealScreen::Desk &desk, const QString &row)
 {
     qsizetype index = 0;
-    while (index < cases().size() && QString::fromUtf8(cases().at(index).name) != row)
+    while (index < cases().size() && !row.startsWith(QString::fromUtf8(cases().at(index).name) + u' '))
         ++index;
     if (index == cases().size())
         return {QStringLiteral("no write \"%1\"").arg(row)};
     const SaveCase &c = cases().at(index);
+    const bool framed = row.endsWith(u"openbox 800");
+    if (!desk.placeWindow(framed, framed ? QSize(800, 600) : QSize(1600, 1000)))
+        return {QStringLiteral("the window is not active at its size")};
     Navigator *navigator = desk.window()->navigator();
     QStringList faults;
     QWidget *screen = nullptr;
@@ -176,6 +182,7 @@ QStringList KeyboardTour::saveFaults(RealScreen::Desk &desk, const QString &row)
     QList<QDialog *> kept;
     QPointer<QDialog> dialog;
     int tabs = 0;
+    int waits = 0;
     QStringList passed;
     int step = 0;
     bool done = false;
@@ -187,6 +194,14 @@ QStringList KeyboardTour::saveFaults(RealScreen::Desk &desk, const QString &row)
     const QList<std::function<bool()>> steps{
         // The control, reached by Tab from where the screen put the keyboard.
         [&] {
+            // The window has the keyboard (a window manager just started or
+            // stopped may take it away a moment after the window was placed):
+            // a person would click it.
+            if (QApplication::activeWindow() != desk.window()) {
+                if (++waits % 15 == 1)
+                    desk.window()->activateWindow();
+                return false;
+            }
             if (!control && !(control = controlIn(screen, c)))
                 return false;
             QWidget *focus = QApplication::focusWidget();
@@ -281,7 +296,10 @@ QStringList KeyboardTour::saveFaults(RealScreen::Desk &desk, const QString &row)
     });
     driver.start();
     if (!QTest::qWaitFor([&] { return done; }, TestWait::boundMs * 4))
-        faults << QStringLiteral("%1: the write did not end (step %2)").arg(QString::fromUtf8(c.name)).arg(step);
+        faults << QStringLiteral("%1: the write did not end (step %2, %3 active, the keyboard on %4)")
+                      .arg(QString::fromUtf8(c.name))
+                      .arg(step)
+                      .arg(describe(QApplication::activeWindow()), describe(QApplication::focusWidget()));
     if (!fault.isEmpty())
         faults << fault;
     // What the list does once drawn (on the turn after) and the ring.
@@ -301,6 +319,9 @@ QStringList KeyboardTour::saveFaults(RealScreen::Desk &desk, const QString &row)
         else if (!FocusMark::isShown(focus))
             faults << where + QStringLiteral(", without the ring (the keyboard did it)");
     }
+    // The picture, to be looked at: the ring on the record.
+    RealScreen::screenPicture().save(RealScreen::picturesFolder(QStringLiteral("real_screen_tour"))
+                                     + QStringLiteral("/saves_%1.png").arg(QString(row).replace(u' ', u'_')));
     for (QDialog *shown : shownDialogs())
         if (!kept.contains(shown))
             shown->reject();
