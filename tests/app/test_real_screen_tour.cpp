@@ -169,7 +169,6 @@ class RealScreenTourTest : public QObject {
         const int depth = navigator()->depth();
         QStringList faults;
         bool done = false;
-        bool screen = false;
         QTimer watch;
         watch.setInterval(50);
         connect(&watch, &QTimer::timeout, this, [&] {
@@ -187,7 +186,6 @@ class RealScreenTourTest : public QObject {
                 dialog->reject();
             } else {
                 // An entry that opens a screen ("Gerenciar Escala").
-                screen = true;
                 const int shownDepth = navigator()->depth();
                 faults = tourOf(m_desk.window(), true, [&] { putBack({}, shownDepth); }, name);
             }
@@ -196,7 +194,6 @@ class RealScreenTourTest : public QObject {
         watch.start();
         QTimer::singleShot(0, this, open);
         QVERIFY2(QTest::qWaitFor([&] { return done; }, TestWait::boundMs * 8), qPrintable(name + u": nothing opened"_qs));
-        Q_UNUSED(screen);
         QVERIFY2(faults.isEmpty(), qPrintable(name + report(faults)));
     }
 
@@ -665,6 +662,14 @@ private Q_SLOTS:
             editor->setAttribute(Qt::WA_DeleteOnClose);
             editor->open();
         }, u"editor_procedure_item"_qs);
+    }
+
+    // Writes made from a list: the keyboard stays on the record.
+    void saves_data() { KeyboardTour::saveRows(); }
+    void saves()
+    {
+        const QStringList faults = KeyboardTour::saveFaults(m_desk, QString::fromUtf8(QTest::currentDataTag()));
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
 
     // Dialogs opened as the directory and the plans open them.

@@ -20,7 +20,8 @@
 //   chosen by the arrows and Enter and space (choiceFaults);
 // - a dialog opens with the keyboard in its first field: a letter typed at
 //   once lands there, after the text it holds;
-// - the wheel turned over that field right after it opened changes nothing.
+// - the wheel turned over that field right after it opened changes nothing;
+// - after a write made from a list, the keyboard is on the same record.
 //
 //     KeyboardTour tour(window);
 //     tour.walk();
@@ -40,6 +41,9 @@
 #include <memory>
 
 class QWidget;
+namespace RealScreen {
+class Desk;
+}
 
 class KeyboardTour {
 public:
@@ -114,6 +118,16 @@ public:
     // choice, a number, a date, a text, a tab, a tick), empty when nothing.
     // The pointer goes back where it was. (keyboard_tour_wheel.cpp)
     static QStringList wheelFaults(QWidget *window);
+
+    // Writes made from a list by the keyboard alone, against the
+    // development backend (edit, add, delete: keyboard_tour_saves.cpp):
+    // the control reached by Tab, Enter, the dialog's sending button
+    // reached by Tab, Enter; once the list is drawn anew the keyboard must
+    // be on the same record's control (an edit), a neighbour's (a delete)
+    // or back on the add button, with the ring. saveRows() declares the
+    // cases as test rows.
+    static void saveRows();
+    static QStringList saveFaults(RealScreen::Desk &desk, const QString &row);
 
     // A readable name of a widget, for messages.
     static QString describe(const QWidget *widget);

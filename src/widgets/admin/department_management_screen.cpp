@@ -1,3 +1,4 @@
+#include "widgets/behaviour/focus_return.h"
 #include "widgets/admin/department_management_screen.h"
 
 #include "platform/glyphs.h"
@@ -78,6 +79,7 @@ QWidget *DepartmentManagementScreen::tile(const CatalogueEntry &departamento)
     const QString nome = CatalogueEntries::nome(departamento);
     QFrame *card = CatalogueScreen::card(QStringLiteral("departmentTile"));
     card->setProperty("departamentoId", id);
+    FocusReturn::setRecord(card, id);
     auto *column = Layouts::column(card, {0, 0, 0, 0}, 0);
 
     auto *header = new TapRow;

@@ -1,3 +1,4 @@
+#include "widgets/behaviour/focus_return.h"
 #include "widgets/admin/role_management_screen.h"
 
 #include "platform/glyphs.h"
@@ -60,6 +61,7 @@ QWidget *RoleManagementScreen::roleCard(const CatalogueEntry &role)
     connect(remove, &QToolButton::clicked, this, [this, id, nome] { deleteRole(id, nome); });
     wrap->setObjectName(QStringLiteral("roleItem"));
     wrap->setProperty("roleId", id);
+    FocusReturn::setRecord(wrap, id);
     return wrap;
 }
 

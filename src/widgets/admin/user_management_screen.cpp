@@ -1,3 +1,4 @@
+#include "widgets/behaviour/focus_return.h"
 #include "widgets/admin/user_management_screen.h"
 
 #include "platform/glyphs.h"
@@ -273,6 +274,7 @@ QWidget *UserManagementScreen::userCard(const UserProfile &user)
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("userCard"));
     card->setProperty("userId", user.id);
+    FocusReturn::setRecord(card, user.id);
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(QStringLiteral("#userCard { background: %1; border-radius: 12px; }")
                             .arg(Theme::cardBackground.name()));

@@ -3,6 +3,7 @@
 #include "widgets/behaviour/app_filter.h"
 #include "widgets/behaviour/dialog_place.h"
 #include "widgets/behaviour/dialog_scrim.h"
+#include "widgets/behaviour/focus_return.h"
 #include "widgets/behaviour/tab_chain.h"
 
 #include <QApplication>
@@ -63,7 +64,7 @@ private:
     struct Opened {
         QPointer<QDialog> dialog;
         QPointer<QWidget> host;       // the window it opened over
-        QPointer<QWidget> returnTo;   // the control that had the keyboard then
+        FocusReturn::Place returnTo;  // the control that had the keyboard then
     };
 
     void opened(QWidget *widget)
@@ -79,7 +80,7 @@ private:
         QWidget *focus = QApplication::focusWidget();
         if (!focus || focus->window() == dialog || !focus->window()->isVisible())
             focus = host->focusWidget();
-        m_open.append({dialog, host, focus});
+        m_open.append({dialog, host, FocusReturn::placeOf(focus)});
     }
 
     void closed(QObject *object)
@@ -101,10 +102,14 @@ private:
         QWidget *host = entry.host;
         if (!host || !host->isVisible())
             return;
-        QWidget *target = entry.returnTo;
-        if (!canTakeFocus(target)) {
+        // The control, or its record's drawn anew; else where the host's
+        // focus went meanwhile; else where the rule finds it (a list still
+        // being drawn keeps it, or the window's first control).
+        QWidget *target = FocusReturn::find(entry.returnTo);
+        if (!target) {
             QWidget *kept = host->focusWidget();
-            target = canTakeFocus(kept) ? kept : FocusKeeper::firstControl(host);
+            target = canTakeFocus(kept) && (kept->focusPolicy() & Qt::TabFocus) ? kept
+                                                                                : FocusReturn::target(entry.returnTo, host);
         }
         QWidget *window = target ? target->window() : host;
         // Another dialog still holds that window: the keyboard stays with it.

@@ -12,7 +12,9 @@ class QWidget;
 // - A dialog that closes gives the keyboard back: its window is activated
 //   again with the focus on the control that had it when the dialog opened
 //   (the button that opened it, the field of the form below), or, when that
-//   control is gone or hidden, on the window's first control. An inner
+//   control is gone or hidden, on what FocusReturn finds for it (the same
+//   record's control in a list drawn anew, a neighbour's), else on the
+//   window's first control. An inner
 //   dialog (a date picker, a picture over the carousel) gives it back to the
 //   dialog that opened it. Without a window manager nothing else would:
 //   the window system leaves the keyboard nowhere.

@@ -166,8 +166,15 @@ std::optional<PaintedParts::Place> PaintedParts::horizontal(int step) const
 
 void PaintedParts::refresh()
 {
+    // The rows drawn anew: the keyboard stays with its record.
+    if (const std::optional<Place> kept = placeOfRecord(); kept && kept != m_current) {
+        m_current = kept;
+        if (m_view->hasFocus())
+            reveal(*m_current);
+    }
     if (m_current && !holds(*m_current))
         m_current = nearest(*m_current);
+    keepRecord();
     // A view with nothing to press is no stop (one holding the focus keeps
     // it parked).
     const bool any = first().has_value();
@@ -182,9 +189,55 @@ void PaintedParts::setCurrent(int row, int part)
     moveTo({row, part}, true);
 }
 
+int PaintedParts::rowWithId(const QVariant &id) const
+{
+    if (!m_source.id || !id.isValid())
+        return -1;
+    const int rows = rowCount();
+    for (int row = 0; row < rows; ++row)
+        if (m_source.id(row) == id)
+            return row;
+    return -1;
+}
+
+void PaintedParts::keepRecord()
+{
+    m_currentId = {};
+    m_neighbours.clear();
+    if (!m_source.id || !m_current)
+        return;
+    m_currentId = m_source.id(m_current->row);
+    const int rows = rowCount();
+    for (int row = m_current->row + 1; row < rows; ++row)
+        m_neighbours.append(m_source.id(row));
+    for (int row = m_current->row - 1; row >= 0; --row)
+        m_neighbours.append(m_source.id(row));
+}
+
+std::optional<PaintedParts::Place> PaintedParts::placeOfRecord() const
+{
+    if (!m_source.id || !m_current || !m_currentId.isValid())
+        return std::nullopt;
+    if (m_current->row < rowCount() && m_source.id(m_current->row) == m_currentId)
+        return m_current;
+    QList<QVariant> ids{m_currentId};
+    ids.append(m_neighbours);
+    for (const QVariant &id : std::as_const(ids)) {
+        const int row = rowWithId(id);
+        if (row < 0)
+            continue;
+        const QList<int> parts = partsOf(row);
+        if (parts.isEmpty())
+            continue;
+        return Place{row, parts.contains(m_current->part) ? m_current->part : parts.first()};
+    }
+    return std::nullopt;
+}
+
 void PaintedParts::moveTo(const Place &place, bool show)
 {
     m_current = place;
+    keepRecord();
     if (show)
         reveal(place);
     m_view->viewport()->update();
@@ -298,8 +351,10 @@ bool PaintedParts::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::FocusIn: {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (!m_current || !holds(*m_current))
+        if (!m_current || !holds(*m_current)) {
             m_current = m_current ? nearest(*m_current) : first();
+            keepRecord();
+        }
         if (m_current && reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason
             && reason != Qt::PopupFocusReason) {
             reveal(*m_current);

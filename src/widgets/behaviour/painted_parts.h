@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QRect>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -49,6 +50,12 @@ public:
         std::function<QRect(int row, int part)> rect;
         // Presses the part as a click on it does.
         std::function<void(int row, int part)> press;
+        // The id of the record a row shows (optional): the part that holds
+        // the keyboard stays with its record when the rows are drawn anew
+        // in another order (a save that sorts them again), and goes to the
+        // same part of a neighbour when the record is gone (FocusReturn's
+        // rule).
+        std::function<QVariant(int row)> id = {};
     };
     struct Place {
         int row = -1;
@@ -64,6 +71,9 @@ public:
 
     // The part that holds the keyboard (whether or not its mark shows).
     std::optional<Place> current() const;
+    // The id of the record whose part holds the keyboard (invalid without
+    // one, or without ids).
+    QVariant currentId() const { return m_currentId; }
     // Gives the keyboard to a part (when its row has it) and brings it
     // into view.
     void setCurrent(int row, int part);
@@ -88,6 +98,11 @@ private:
     std::optional<Place> vertical(int step) const;
     std::optional<Place> horizontal(int step) const;
     void moveTo(const Place &place, bool reveal);
+    // The ids of the current part's record and of the records around it
+    // (after it, then before it, nearest first).
+    void keepRecord();
+    std::optional<Place> placeOfRecord() const;
+    int rowWithId(const QVariant &id) const;
     void reveal(const Place &place);
     bool onKey(int key, Qt::KeyboardModifiers modifiers);
     void onPress(QPoint pos);
@@ -96,4 +111,6 @@ private:
     QAbstractItemView *m_view;
     Source m_source;
     std::optional<Place> m_current;
+    QVariant m_currentId;
+    QList<QVariant> m_neighbours;
 };

@@ -1,6 +1,7 @@
 #include "widgets/behaviour/tab_chain.h"
 
 #include "widgets/behaviour/app_filter.h"
+#include "widgets/behaviour/focus_return.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -407,6 +408,9 @@ bool park(QWidget *leaving, QWidget *holder)
         place = place->parentWidget();
     if (!place || place == leaving || leaving->isAncestorOf(place))
         return false;
+    // A record's control: its list puts the focus back on the record once
+    // drawn anew.
+    FocusReturn::leaving(focused, place);
     // setFocus moves the focus without asking any scroll area to follow it.
     place->setFocus(Qt::OtherFocusReason);
     parked() = {leaving, place};

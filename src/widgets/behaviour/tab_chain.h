@@ -49,7 +49,9 @@ void sync(QWidget *window);
 // deleted), gives it to `holder` (or, while that is hidden or disabled, to
 // its nearest ancestor that is shown and enabled) without scrolling
 // anything, and remembers the place: Tab goes on from where `leaving` is
-// drawn while it is still there. True when it moved.
+// drawn while it is still there. A record's control marks its list, which
+// puts the focus back on the record once drawn anew (FocusReturn). True
+// when it moved.
 bool park(QWidget *leaving, QWidget *holder);
 
 // Puts the controls of `pieces` one after the other in the Tab order: the

@@ -1,5 +1,7 @@
 #include "widgets/common/build_turns.h"
 
+#include "widgets/behaviour/focus_return.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -79,6 +81,9 @@ BuildTurns *BuildTurns::instance()
     if (!turns) {
         turns = new BuildTurns;
         turns->setParent(QCoreApplication::instance());
+        // A list drawn a few records per turn may bring the record that had
+        // the keyboard with a later piece.
+        FocusReturn::setStillDrawing([](const QWidget *within) { return pending(within); });
     }
     return turns;
 }

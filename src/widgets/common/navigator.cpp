@@ -1,7 +1,7 @@
 #include "widgets/common/navigator.h"
 
 #include "widgets/behaviour/opening_focus.h"
-#include "widgets/behaviour/focus_keeper.h"
+#include "widgets/behaviour/focus_return.h"
 
 #include <QCoroSignal>
 #include <QLoggingCategory>
@@ -21,7 +21,7 @@ public:
     // What had the keyboard when the screen opened (a tile, a button, the
     // button whose menu held the entry): it gets it back when the screen
     // closes.
-    QPointer<QWidget> opener;
+    FocusReturn::Place opener;
 
 Q_SIGNALS:
     void finished(const QVariant &result);
@@ -60,7 +60,7 @@ void Navigator::markRemoved(QWidget *widget)
 Navigator::Entry *Navigator::add(QWidget *screen)
 {
     auto *entry = new Entry(screen, this);
-    entry->opener = window()->focusWidget();
+    entry->opener = FocusReturn::placeOf(window()->focusWidget());
     m_entries.append(entry);
     addWidget(screen);
     setCurrentWidget(screen);
@@ -107,20 +107,19 @@ void Navigator::closeTop(const QVariant &result)
     Q_EMIT topChanged(top());
 }
 
-void Navigator::giveBack(QWidget *opener, QWidget *screen)
+void Navigator::giveBack(const FocusReturn::Place &opener, QWidget *screen)
 {
     if (!screen)
         return;
-    if (opener && screen->isAncestorOf(opener) && opener->isVisible() && opener->isEnabled()
-        && opener->focusPolicy() != Qt::NoFocus) {
-        opener->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    // The opener is gone (a list drawn anew): the screen's first control.
-    if (QWidget *first = FocusKeeper::firstControl(screen))
-        first->setFocus(Qt::OtherFocusReason);
-    else
-        screen->setFocus(Qt::OtherFocusReason);
+    // The opener, or its record's control in a list drawn anew (its
+    // neighbour's when it is gone), else the screen's first control; only
+    // inside the screen now shown.
+    FocusReturn::Place inScreen = opener;
+    if (inScreen.control && !screen->isAncestorOf(inScreen.control))
+        inScreen.control = nullptr;
+    if (inScreen.list && !screen->isAncestorOf(inScreen.list))
+        inScreen.list = nullptr;
+    FocusReturn::giveBack(inScreen, screen);
 }
 
 void Navigator::pop(const QVariant &result)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/behaviour/focus_return.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QPointer>
@@ -23,8 +25,9 @@
 // turn of the event loop, so the code that asked for the change may finish.
 // The top screen closing (pop, remove) gives the keyboard back to what had
 // it when that screen opened (the tile, the button, the button whose menu
-// held the entry), or, when that is gone, to the first control of the
-// screen below.
+// held the entry), or, when that is gone, to what FocusReturn finds for it
+// (the same record's control in a list drawn anew), else to the first
+// control of the screen below.
 // Coroutines of a screen check `Navigator::isMounted(self)` after each await:
 // it is false once the screen (or any screen it lies in) has left the stack.
 class Navigator : public QStackedWidget {
@@ -94,7 +97,7 @@ private:
     Entry *add(QWidget *screen);
     void removeEntry(Entry *entry, const QVariant &result);
     void closeTop(const QVariant &result);
-    void giveBack(QWidget *opener, QWidget *screen);
+    void giveBack(const FocusReturn::Place &opener, QWidget *screen);
 
     RouteFactory m_factory;
     QList<Entry *> m_entries;

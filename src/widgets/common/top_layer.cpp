@@ -1,5 +1,7 @@
 #include "widgets/common/top_layer.h"
 
+#include "widgets/behaviour/focus_return.h"
+
 #include "widgets/common/navigator.h"
 
 #include <QChildEvent>
@@ -37,6 +39,9 @@ QWidget *TopLayer::element(const QString &name) const { return m_elements.value(
 void TopLayer::put(const QString &name, QWidget *element, QPoint at)
 {
     remove(name);
+    // What had the keyboard: it gets it back when the element, closed with
+    // the keyboard in it, goes.
+    m_openers.insert(name, FocusReturn::placeOf(window()->focusWidget()));
     element->setParent(this);
     element->move(at);
     element->installEventFilter(this);
@@ -50,8 +55,13 @@ void TopLayer::put(const QString &name, QWidget *element, QPoint at)
 void TopLayer::remove(const QString &name)
 {
     QPointer<QWidget> element = m_elements.take(name);
+    const FocusReturn::Place opener = m_openers.take(name);
     if (!element)
         return;
+    if (QWidget *focus = window()->focusWidget(); focus && element->isAncestorOf(focus)) {
+        QWidget *screen = m_navigator ? m_navigator->currentWidget() : nullptr;
+        FocusReturn::giveBack(opener, screen ? screen : window());
+    }
     element->removeEventFilter(this);
     element->hide();
     element->deleteLater();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/behaviour/focus_return.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -37,7 +39,9 @@ public:
     // Shows `element` at `at` under `name`, taking it over; an element
     // already kept under that name is deleted first.
     void put(const QString &name, QWidget *element, QPoint at);
-    // Deletes the element kept under `name`, if any.
+    // Deletes the element kept under `name`, if any; the keyboard, when it
+    // was in it, goes back to what had it when the element was put
+    // (FocusReturn).
     void remove(const QString &name);
 
 protected:
@@ -50,4 +54,5 @@ private:
 
     QPointer<Navigator> m_navigator;
     QHash<QString, QPointer<QWidget>> m_elements;
+    QHash<QString, FocusReturn::Place> m_openers;
 };

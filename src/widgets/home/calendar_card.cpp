@@ -1,3 +1,4 @@
+#include "widgets/behaviour/focus_return.h"
 #include "widgets/home/calendar_card.h"
 
 #include "platform/glyphs.h"
@@ -89,6 +90,7 @@ QWidget *CalendarCard::buildEntry(const CalendarEvent &event, bool canPost)
     TapTarget::attach(entry, [this, event] { showViewEventDetailsDialog(event); }, 10);
     entry->setObjectName(QStringLiteral("calendarEvent"));
     entry->setProperty("eventId", event.id);
+    FocusReturn::setRecord(entry, event.id);
     entry->setStyleSheet(QStringLiteral("#calendarEvent { border: 1px solid %1; border-radius: 10px; background: white; }")
                              .arg(Theme::cssColor(event.color)));
     auto *row = new QHBoxLayout(entry);

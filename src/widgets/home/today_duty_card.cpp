@@ -1,3 +1,4 @@
+#include "widgets/behaviour/focus_return.h"
 #include "widgets/home/today_duty_card.h"
 
 #include "controllers/home/duty_card_controller.h"
@@ -247,6 +248,7 @@ QWidget *TodayDutyCard::buildRow(const DutyViewModel &m, bool mayAct)
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("dutyRow"));
     row->setProperty("dutyId", m.dutyId);
+    FocusReturn::setRecord(row, m.dutyId);
     row->setProperty("running", running);
     auto *line = Layouts::row(row, {0, 0, 0, 0}, 10);
 

@@ -1,3 +1,4 @@
+#include "widgets/behaviour/focus_return.h"
 #include "widgets/notices/notice_list_view.h"
 
 #include "platform/glyphs.h"
@@ -348,6 +349,7 @@ public:
     {
         setObjectName(QStringLiteral("noticeCard"));
         setProperty("pinned", notice.is_pinned);
+        FocusReturn::setRecord(this, notice.id);
         // The brand red at 5 % laid over the white page, as one opaque colour:
         // through a see-through fill the card's shadow would show around its letters.
         const auto over = [](int red) { return 255 + (red - 255) * 13 / 255; };
@@ -535,6 +537,8 @@ void NoticeListView::build()
     // The keyboard focus leaves them for the list first: hiding a focused
     // card would hand it on from card to card, and the page scrolling the
     // list would follow it to wherever it ends.
+    // The card that had it gets it back once drawn anew (FocusReturn).
+    FocusReturn::markReload(this);
     if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
         setFocus(Qt::OtherFocusReason);
     clearLayout(m_layout);

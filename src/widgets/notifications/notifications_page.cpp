@@ -1,3 +1,4 @@
+#include "widgets/behaviour/focus_return.h"
 #include "widgets/notifications/notifications_page.h"
 
 #include "controllers/notifications/notifications_controller.h"
@@ -302,19 +303,8 @@ void NotificationListView::rebuildTiles()
     const bool sameFilter = m_shownFilter && *m_shownFilter == m_notifications->filter();
     m_shownFilter = m_notifications->filter();
 
-    // The keyboard stays on the tile that it was on.
-    std::optional<int> focusedId;
-    for (QWidget *w = QApplication::focusWidget(); w && m_listContent && m_listContent->isAncestorOf(w);
-         w = w->parentWidget()) {
-        if (auto *tile = qobject_cast<NotificationTile *>(w)) {
-            focusedId = tile->notification().id;
-            break;
-        }
-    }
-
     auto *content = new QWidget;
     auto *column = Layouts::column(content, {0, 0, 0, 0}, 0);
-    QWidget *refocus = nullptr;
     const QList<NotificationModel> visible = m_notifications->visibleNotifications();
     for (qsizetype i = 0; i < visible.size(); ++i) {
         const NotificationModel &n = visible.at(i);
@@ -331,11 +321,12 @@ void NotificationListView::rebuildTiles()
                 m_notifications->tap(n);
         });
         column->addWidget(tile);
-        if (focusedId == id)
-            refocus = tile;
+        FocusReturn::setRecord(tile, id);
     }
     column->addStretch(1);
-    if (refocus || focusedId)
+    // The keyboard stays on the tile that it was on: its
+    // place is kept while the old tiles go (FocusReturn).
+    if (m_listContent)
         KeepPlace::parkFocus(m_listContent, m_listArea);
     // The old content may be the sender of the click that led here.
     if (QWidget *old = m_listArea->takeWidget())
@@ -344,8 +335,7 @@ void NotificationListView::rebuildTiles()
     m_listArea->setWidget(content);
     if (sameFilter)
         m_listArea->verticalScrollBar()->setValue(scroll);
-    if (refocus)
-        refocus->setFocus(Qt::OtherFocusReason);
+    FocusReturn::drawn(m_listArea);
 }
 
 void NotificationListView::crossFade()

@@ -1,3 +1,4 @@
+#include "widgets/behaviour/focus_return.h"
 #include "widgets/plans/convenio_password_manager_screen.h"
 
 #include "controllers/plans/convenio_password_manager_controller.h"
@@ -163,6 +164,7 @@ QWidget *ConvenioPasswordManagerScreen::buildCard(const ConvenioPassword &login)
 {
     auto *card = Theme::whiteCard(QStringLiteral("passwordCard"), 12);
     card->setProperty("loginId", login.id);
+    FocusReturn::setRecord(card, login.id);
     card->setAttribute(Qt::WA_StyledBackground);
     Theme::addShadow(card, 6, QColor(0, 0, 0, 30), QPointF(0, 2), 12);
     auto *row = Layouts::row(card, {16, 14, 8, 14}, 8);

@@ -280,6 +280,10 @@ void TabelaPrecosDesconto::buildTable()
                           toggleRow(row);
                       else
                           onActionPressed(row, PriceRows::Delegate::Action(part - PriceRows::firstActionPart));
+                  },
+                  [this](int row) {
+                      const ProcedimentoDesconto *shown = m_model->rowAt(row);
+                      return shown && shown->id ? QVariant(*shown->id) : QVariant();
                   }});
 
     connect(m_table, &QTableView::clicked, this, &TabelaPrecosDesconto::onRowClicked);

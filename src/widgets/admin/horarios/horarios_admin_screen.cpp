@@ -1,3 +1,4 @@
+#include "widgets/behaviour/focus_return.h"
 #include "widgets/admin/horarios/horarios_admin_screen.h"
 
 #include "platform/glyphs.h"
@@ -113,6 +114,7 @@ QWidget *HorariosAdminScreen::weekdayCard(int diaSemana, const QList<Horario> &h
 {
     auto *card = Theme::whiteCard(QStringLiteral("weekdayCard"), 8);
     card->setProperty("diaSemana", diaSemana);
+    FocusReturn::setRecord(card, diaSemana);
     card->setAttribute(Qt::WA_StyledBackground);
     Theme::addShadow(card, 6, QColor(0, 0, 0, 40), QPointF(0, 1), 8);
     auto *column = Layouts::column(card, {16, 8, 8, 8}, 4);
@@ -135,6 +137,7 @@ QWidget *HorariosAdminScreen::weekdayCard(int diaSemana, const QList<Horario> &h
     for (const Horario &slot : horarios) {
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("slotRow"));
+        FocusReturn::setRecord(row, slot.id);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         auto *text = Theme::label(slot.horarioInicio + QStringLiteral(" - ") + slot.horarioFim, 15, QFont::Normal,

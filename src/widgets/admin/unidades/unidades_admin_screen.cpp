@@ -1,3 +1,4 @@
+#include "widgets/behaviour/focus_return.h"
 #include "widgets/admin/unidades/unidades_admin_screen.h"
 
 #include "platform/glyphs.h"
@@ -38,6 +39,7 @@ QWidget *UnidadesAdminScreen::unitCard(const Unidade &unidade)
 {
     QFrame *card = CatalogueScreen::card(QStringLiteral("unitCard"));
     card->setProperty("unitId", unidade.id);
+    FocusReturn::setRecord(card, unidade.id);
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(16, 10, 8, 10);
     auto *texts = new QVBoxLayout;
