@@ -234,7 +234,7 @@ class RealScreenTest : public QObject {
                 QString fault = differs(card, screen, visible, covered);
                 // Compared again until it matches or time is up: on a
                 // loaded machine the paint that follows lands late.
-                QDeadlineTimer deadline(10000);
+                QDeadlineTimer deadline(TestWait::boundMs);
                 while (!fault.isEmpty() && !deadline.hasExpired()) {
                     QTest::qWait(250);
                     screen = screenPicture(visible);
@@ -431,9 +431,9 @@ private Q_SLOTS:
                         details = d;
                 return details != nullptr;
             }(),
-            20000);
+            TestWait::boundMs);
         QVERIFY(details->findChild<QWidget *>(QStringLiteral("detailsTabs")));
-        QTRY_VERIFY_WITH_TIMEOUT(details->findChildren<QWidget *>(QStringLiteral("infoItemCard")).size() >= 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(details->findChildren<QWidget *>(QStringLiteral("infoItemCard")).size() >= 2, TestWait::boundMs);
         QVERIFY(settle());
         QScrollBar *bar = details->page()->verticalScrollBar();
         for (const bool end : {false, true}) {
@@ -448,7 +448,7 @@ private Q_SLOTS:
             QString fault;
             QImage screen;
             // The paint that follows lands late on a loaded machine.
-            QDeadlineTimer deadline(10000);
+            QDeadlineTimer deadline(TestWait::boundMs);
             do {
                 QTest::qWait(300);
                 screen = screenPicture();

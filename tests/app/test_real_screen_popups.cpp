@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListView>
@@ -129,7 +130,11 @@ class RealScreenPopupsTest : public QObject {
         window()->resize(size);
         QTRY_COMPARE(window()->size(), size);
         QVERIFY(QTest::qWaitForWindowExposed(window()));
-        for (int attempt = 0; attempt < 4 && !window()->isActiveWindow(); ++attempt) {
+        // A click on the header's middle, again every few seconds, until the
+        // window has the keyboard: a manager that has just framed it may
+        // refuse the first, and a loaded machine takes its time.
+        const QDeadlineTimer deadline(TestWait::boundMs);
+        while (!window()->isActiveWindow() && !deadline.hasExpired()) {
             QWidget *header = dashboard()->header();
             QVERIFY(RealScreen::pointAt(header->mapToGlobal(QPoint(header->width() / 2, header->height() / 2))));
             QVERIFY(RealScreen::click());

@@ -340,7 +340,7 @@ private Q_SLOTS:
         keepPicture(name);
         QStringList cut;
         // A layout pass that follows lands late on a loaded machine.
-        (void)QTest::qWaitFor([&] { return (cut = cutTexts(area)).isEmpty(); }, 5000);
+        (void)QTest::qWaitFor([&] { return (cut = cutTexts(area)).isEmpty(); }, TestWait::boundMs);
         QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 (screen in %2/%3.png): %4")
                                                .arg(screen, m_shots, name, cut.join(QStringLiteral(" | ")))));
         if (!whole.isEmpty())
@@ -430,7 +430,7 @@ private Q_SLOTS:
         QVERIFY(settle());
         QStringList faults;
         // A layout pass that follows lands late on a loaded machine.
-        (void)QTest::qWaitFor([&] { return (faults = wordsBrokenThatFit(m_desk.window())).isEmpty(); }, 3000);
+        (void)QTest::qWaitFor([&] { return (faults = wordsBrokenThatFit(m_desk.window())).isEmpty(); }, TestWait::boundMs);
         if (!faults.isEmpty()) {
             const QString name = QString(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("_"));
             keepPicture(QStringLiteral("words_") + name);
@@ -478,7 +478,7 @@ private Q_SLOTS:
             QTest::qWait(400);
             keepPicture(QStringLiteral("stats_") + name);
             QStringList broken;
-            (void)QTest::qWaitFor([&] { return (broken = wordsBrokenThatFit(card)).isEmpty(); }, 3000);
+            (void)QTest::qWaitFor([&] { return (broken = wordsBrokenThatFit(card)).isEmpty(); }, TestWait::boundMs);
             QVERIFY2(broken.isEmpty(), qPrintable(category + QStringLiteral(": ") + broken.join(QStringLiteral(", "))));
             const QStringList lines = card->title()->linesAt(card->title()->width());
             for (const QString &word : {QStringLiteral("Estatísticas"), QStringLiteral("Atendimento")})

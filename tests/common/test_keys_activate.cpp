@@ -249,7 +249,7 @@ private Q_SLOTS:
 
         bool shown = false;
         QTimer::singleShot(0, menu, [&] {
-            QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 2000);
+            QTRY_VERIFY(menu->isVisible());
             shown = true;
             menu->close();
         });

@@ -237,7 +237,7 @@ private Q_SLOTS:
         QAction *active = nullptr;
         bool shown = false;
         QTimer::singleShot(0, menu, [&] {
-            QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 2000);
+            QTRY_VERIFY(menu->isVisible());
             QTest::qWait(50);
             active = menu->activeAction();
             shown = true;

@@ -93,7 +93,7 @@ private Q_SLOTS:
         SocketIoClient client(base, options);
         Recorder recorder;
         recorder.attach(client);
-        QVERIFY(QTest::qWaitFor([&] { return !recorder.connectErrors.isEmpty(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.connectErrors.isEmpty(); }, TestWait::boundMs));
         QVERIFY(recorder.connectErrors.first().at("message").is_string());
         QVERIFY(!client.isActive());
         QTest::qWait(300);
@@ -115,7 +115,7 @@ private Q_SLOTS:
         client->on("test:echoed", [&](const Json &args) { viaHandler << args; });
         const Json args = json(R"(["olá", 42, 2.5, {"lista": [1, null, true], "vazio": {}}])");
         client->emitEvent("test:echo", args);
-        QVERIFY(QTest::qWaitFor([&] { return !viaHandler.isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !viaHandler.isEmpty(); }, TestWait::boundMs));
         // Integers and floating numbers stay apart, keys keep their order.
         QCOMPARE(text(viaHandler.first()), text(args));
         QVERIFY(viaHandler.first()[1].is_number_integer());
@@ -125,7 +125,7 @@ private Q_SLOTS:
 
         // A value that is not an array is the one argument.
         client->emitEvent("test:echo", Json("único"));
-        QVERIFY(QTest::qWaitFor([&] { return viaHandler.size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return viaHandler.size() == 2; }, TestWait::boundMs));
         QCOMPARE(text(viaHandler.last()), R"(["único"])");
     }
 
@@ -145,7 +145,7 @@ private Q_SLOTS:
         SocketIoClient client(m_server.baseUrl(), testOptions(json(R"({"refuse": true})")));
         Recorder recorder;
         recorder.attach(client);
-        QVERIFY(QTest::qWaitFor([&] { return !recorder.connectErrors.isEmpty(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.connectErrors.isEmpty(); }, TestWait::boundMs));
         QCOMPARE(text(recorder.connectErrors.first()),
                  R"({"message":"Acesso recusado pelo canal de teste.","data":{"code":"refused"}})");
         QVERIFY(!client.isActive());
@@ -188,7 +188,7 @@ private Q_SLOTS:
                 answeredWith[i] = a.at(1).get<int>();
             });
         }
-        QVERIFY(QTest::qWaitFor([&] { return calls == kCount; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return calls == kCount; }, TestWait::boundMs));
         for (int i = 0; i < kCount; ++i)
             QCOMPARE(answeredWith[i], i);
         QTest::qWait(100);
@@ -205,7 +205,7 @@ private Q_SLOTS:
             client.emitEvent("test:echo", Json::array({i}));
         client.emitEvent("test:ack", Json::array({"fila"}), [&ack](const Json &a) { ack = a; });
         QVERIFY(!client.isConnected());
-        QVERIFY(QTest::qWaitFor([&] { return recorder.argsOf("test:echoed").size() == 3 && ack; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return recorder.argsOf("test:echoed").size() == 3 && ack; }, TestWait::boundMs));
         const QList<Json> echoed = recorder.argsOf("test:echoed");
         QCOMPARE(text(echoed[0]), "[1]");
         QCOMPARE(text(echoed[1]), "[2]");
@@ -220,7 +220,7 @@ private Q_SLOTS:
         const QString phrase = QStringLiteral("Plantão de ação: coração, maçã, pão — ñ ü ß 😀👩‍⚕️ 日本語");
         Json args = Json::array({phrase.toStdString(), {{"observação", "é😀"}}});
         client->emitEvent("test:echo", args);
-        QVERIFY(QTest::qWaitFor([&] { return !recorder.argsOf("test:echoed").isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.argsOf("test:echoed").isEmpty(); }, TestWait::boundMs));
         const Json echoed = recorder.argsOf("test:echoed").first();
         QCOMPARE(QString::fromStdString(echoed[0].get<std::string>()), phrase);
         QCOMPARE(text(echoed), text(args));
@@ -234,14 +234,14 @@ private Q_SLOTS:
         Recorder recorder;
         auto client = connectedClient(recorder);
         client->emitEvent("test:kick");
-        QVERIFY(QTest::qWaitFor([&] { return !recorder.disconnects.isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.disconnects.isEmpty(); }, TestWait::boundMs));
         QCOMPARE(recorder.disconnects, QStringList{"io server disconnect"});
         QVERIFY(!client->isActive());
         QTest::qWait(800);
         QCOMPARE(recorder.connects, 1);
         // The application may connect again on its own.
         client->connect();
-        QVERIFY(QTest::qWaitFor([&] { return client->isConnected(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return client->isConnected(); }, TestWait::boundMs));
     }
 
     void clientDisconnectAndConnectAgain()
@@ -259,9 +259,9 @@ private Q_SLOTS:
         QCOMPARE(recorder.connects, 1);
 
         client->connect();
-        QVERIFY(QTest::qWaitFor([&] { return client->isConnected(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return client->isConnected(); }, TestWait::boundMs));
         client->emitEvent("test:echo", Json::array({"depois"}));
-        QVERIFY(QTest::qWaitFor([&] { return !recorder.argsOf("test:echoed").isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.argsOf("test:echoed").isEmpty(); }, TestWait::boundMs));
         QCOMPARE(text(recorder.argsOf("test:echoed").first()), R"(["depois"])");
         QCOMPARE(recorder.argsOf("test:echoed").size(), 1);
     }
@@ -302,7 +302,7 @@ private Q_SLOTS:
         auto client = connectedClient(recorder);
         client->emitEvent("test:raw", Json::array({frame.toStdString()}));
         client->emitEvent("test:echo", Json::array({"ainda aqui"}));
-        QVERIFY(QTest::qWaitFor([&] { return !recorder.argsOf("test:echoed").isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.argsOf("test:echoed").isEmpty(); }, TestWait::boundMs));
         QCOMPARE(recorder.events.size(), 1);
         QCOMPARE(text(recorder.argsOf("test:echoed").first()), R"(["ainda aqui"])");
         QVERIFY(client->isConnected());
@@ -346,7 +346,7 @@ private Q_SLOTS:
         client->emitEvent("test:echo", Json::array({1}));
         client->emitEvent("test:echo", Json::array({2}));   // arrives in the same burst
         client->emitEvent("test:kick");
-        QVERIFY(QTest::qWaitFor([&] { return client.isNull(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return client.isNull(); }, TestWait::boundMs));
         QTest::qWait(300);   // whatever the socket still had to deliver
         QVERIFY(where != "handler" || laterCalls == 0);
     }
@@ -379,7 +379,7 @@ private Q_SLOTS:
             client->answer("test:question", [](const Json &) { return Json("segundo"); });   // never the answer
         }
         client->emitEvent("test:ask", Json::array({"test:question", reply == u"-" ? 300 : 5000, "pergunta", 1}));
-        QVERIFY(QTest::qWaitFor([&] { return !recorder.argsOf("test:answered").isEmpty(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.argsOf("test:answered").isEmpty(); }, TestWait::boundMs));
         QCOMPARE(text(recorder.argsOf("test:answered").first().at(0)), answered);
         QCOMPARE(seen.size(), reply == u"-" ? 1 : 2);
         QCOMPARE(text(seen.first()), R"(["pergunta",1])");
@@ -392,7 +392,7 @@ private Q_SLOTS:
         SocketIoClient client(m_server.baseUrl(), testOptions(json(R"({"refuseWithText": "Token inválido."})")));
         Recorder recorder;
         recorder.attach(client);
-        QVERIFY(QTest::qWaitFor([&] { return !recorder.connectErrors.isEmpty(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.connectErrors.isEmpty(); }, TestWait::boundMs));
         QCOMPARE(text(recorder.connectErrors.first()), R"({"message":"Token inválido."})");
         QVERIFY(!client.isActive());
         QTest::qWait(1000);   // several reconnection delays: no retry
@@ -443,7 +443,7 @@ private Q_SLOTS:
         QVERIFY(!client->isFlushed());
         QTRY_VERIFY(client->isFlushed());
         beats.clear();
-        QTRY_VERIFY_WITH_TIMEOUT(beats.size() >= 2, 5000);   // a ping every 500 ms
+        QTRY_VERIFY(beats.size() >= 2);   // a ping every 500 ms
         QCOMPARE(beats.first(), true);
     }
 
@@ -479,7 +479,7 @@ private Q_SLOTS:
         for (int i = 0; i < kEvents; ++i)
             QCOMPARE(ticks.at(i), i);
         QVERIFY(client->isActive());   // and it reconnects
-        QVERIFY(QTest::qWaitFor([&] { return client->isConnected(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return client->isConnected(); }, TestWait::boundMs));
     }
 
     // An acknowledgement that can no longer come is reported, once, and
@@ -509,10 +509,10 @@ private Q_SLOTS:
         const auto count = [](int *n) { return [n](const Json &) { ++*n; }; };
         if (how == u"kick" || how == u"disconnect") {
             // One answered before the end: its lost-notice never runs.
-            QVERIFY(QTest::qWaitFor([&] { return client->isConnected(); }, 10000));
+            QVERIFY(QTest::qWaitFor([&] { return client->isConnected(); }, TestWait::boundMs));
             int answered = 0;
             client->emitEvent("test:ack", Json::array(), count(&answered), [&answeredLost] { ++answeredLost; });
-            QVERIFY(QTest::qWaitFor([&] { return answered == 1; }, 5000));
+            QVERIFY(QTest::qWaitFor([&] { return answered == 1; }, TestWait::boundMs));
         }
         if (how == u"idle")
             client->disconnect();
@@ -522,7 +522,7 @@ private Q_SLOTS:
             client->emitEvent("test:kick");
         else if (how == u"disconnect")
             client->disconnect();
-        QVERIFY(QTest::qWaitFor([&] { return lost == 1; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return lost == 1; }, TestWait::boundMs));
         QTest::qWait(300);
         QCOMPARE(lost, 1);
         QCOMPARE(acked, 0);
@@ -546,9 +546,9 @@ private Q_SLOTS:
         auto client = connectedClient(recorder);
         QCOMPARE(recorder.reconnections, QList<bool>{false});
         client->emitEvent("test:kick");
-        QVERIFY(QTest::qWaitFor([&] { return !recorder.disconnects.isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.disconnects.isEmpty(); }, TestWait::boundMs));
         client->connect();
-        QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 2; }, TestWait::boundMs));
         QCOMPARE(recorder.reconnections, (QList<bool>{false, true}));
     }
 
@@ -565,17 +565,17 @@ private Q_SLOTS:
         second = client->on("test:echoed", [&](const Json &) { calls << "segundo"; });
         client->on("test:echoed", [&](const Json &) { calls << "terceiro"; });
         client->emitEvent("test:echo", Json::array({1}));
-        QVERIFY(QTest::qWaitFor([&] { return recorder.argsOf("test:echoed").size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return recorder.argsOf("test:echoed").size() == 1; }, TestWait::boundMs));
         QCOMPARE(calls, (QStringList{"primeiro", "terceiro"}));
 
         client->off("test:echoed", first);
         client->emitEvent("test:echo", Json::array({2}));
-        QVERIFY(QTest::qWaitFor([&] { return recorder.argsOf("test:echoed").size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return recorder.argsOf("test:echoed").size() == 2; }, TestWait::boundMs));
         QCOMPARE(calls, (QStringList{"primeiro", "terceiro", "terceiro"}));
 
         client->off("test:echoed");
         client->emitEvent("test:echo", Json::array({3}));
-        QVERIFY(QTest::qWaitFor([&] { return recorder.argsOf("test:echoed").size() == 3; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return recorder.argsOf("test:echoed").size() == 3; }, TestWait::boundMs));
         QCOMPARE(calls.size(), 3);   // the signal still tells of the event
     }
 };

@@ -35,12 +35,12 @@ private Q_SLOTS:
         SocketIoClient client(server.baseUrl(), testOptions());
         Recorder recorder;
         recorder.attach(client);
-        QVERIFY(QTest::qWaitFor([&] { return client.isConnected(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return client.isConnected(); }, TestWait::boundMs));
         QWebSocket *session = server.sessions.constFirst();
         session->sendBinaryMessage(QByteArray("\x04\x00\xff", 3));
         session->sendTextMessage(QStringLiteral("0{\"sid\":\"de novo\",\"pingInterval\":1,\"pingTimeout\":1}"));
         session->sendTextMessage(QStringLiteral("42/test,[\"depois\",\"ok\"]"));
-        QVERIFY(QTest::qWaitFor([&] { return !recorder.events.isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.events.isEmpty(); }, TestWait::boundMs));
         // The late open packet did not shorten the heartbeat to 2 ms.
         QTest::qWait(200);
         QVERIFY(client.isConnected());
@@ -61,7 +61,7 @@ private Q_SLOTS:
         SocketIoClient client(server.baseUrl(), options);
         Recorder recorder;
         recorder.attach(client);
-        QVERIFY(QTest::qWaitFor([&] { return recorder.connectErrors.size() >= 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return recorder.connectErrors.size() >= 2; }, TestWait::boundMs));
         QCOMPARE(text(recorder.connectErrors.first()), R"({"message":"timeout"})");
         QVERIFY(server.sessions.size() >= 2);
         QVERIFY(client.isActive());
@@ -74,18 +74,18 @@ private Q_SLOTS:
         SocketIoClient client(server.baseUrl(), testOptions());
         Recorder recorder;
         recorder.attach(client);
-        QVERIFY(QTest::qWaitFor([&] { return client.isConnected(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return client.isConnected(); }, TestWait::boundMs));
 
         // A hung server keeps its sockets open but sends no more pings.
         server.pause();
-        QVERIFY(QTest::qWaitFor([&] { return !recorder.disconnects.isEmpty(); }, 8000));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.disconnects.isEmpty(); }, TestWait::boundMs));
         QCOMPARE(recorder.disconnects, QStringList{"ping timeout"});
         QVERIFY(client.isActive());
         client.emitEvent("test:echo", Json::array({"na fila"}));
 
         server.resume();
-        QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 2; }, 15000));
-        QVERIFY(QTest::qWaitFor([&] { return !recorder.argsOf("test:echoed").isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 2; }, TestWait::boundMs));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.argsOf("test:echoed").isEmpty(); }, TestWait::boundMs));
         QCOMPARE(text(recorder.argsOf("test:echoed").first()), R"(["na fila"])");
     }
 
@@ -97,17 +97,17 @@ private Q_SLOTS:
         SocketIoClient client(server.baseUrl(), testOptions());
         Recorder recorder;
         recorder.attach(client);
-        QVERIFY(QTest::qWaitFor([&] { return client.isConnected(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return client.isConnected(); }, TestWait::boundMs));
 
         server.stop();
-        QVERIFY(QTest::qWaitFor([&] { return !recorder.disconnects.isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.disconnects.isEmpty(); }, TestWait::boundMs));
         QCOMPARE(recorder.disconnects, QStringList{"transport close"});
         // Refused attempts while the server is down, each one reported.
-        QVERIFY(QTest::qWaitFor([&] { return recorder.connectErrors.size() >= 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return recorder.connectErrors.size() >= 2; }, TestWait::boundMs));
         QVERIFY(client.isActive());
 
         QVERIFY2(server.start(port), qPrintable(server.errorString()));
-        QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 2; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 2; }, TestWait::boundMs));
         QVERIFY(ackOf(client, "test:ack", Json::array()));
     }
 
@@ -128,10 +128,10 @@ private Q_SLOTS:
         recorder.attach(*client);
         int handlerCalls = 0;
         client->on("test:echoed", [&handlerCalls](const Json &) { ++handlerCalls; });
-        QVERIFY(QTest::qWaitFor([&] { return client->isConnected(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return client->isConnected(); }, TestWait::boundMs));
 
         server.stop();
-        QVERIFY(QTest::qWaitFor([&] { return !recorder.connectErrors.isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.connectErrors.isEmpty(); }, TestWait::boundMs));
         client->emitEvent("test:echo", Json::array({"nunca"}));
         if (destroy) {
             client.reset();
@@ -179,7 +179,7 @@ private Q_SLOTS:
     {
         HandmadeServer server;
         SocketIoClient client(server.baseUrl(), testOptions());
-        QVERIFY(QTest::qWaitFor([&] { return client.isConnected(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return client.isConnected(); }, TestWait::boundMs));
         auto *socket = client.findChild<QWebSocket *>();
         QVERIFY(socket);
         const qsizetype before = server.received.size();
@@ -191,7 +191,7 @@ private Q_SLOTS:
                 client.emitEvent("test:sink", args);
             QVERIFY(!client.isFlushed());
             // Time for the first packets to reach the server unsignalled.
-            QVERIFY(QTest::qWaitFor([&] { return server.received.size() > before; }, 5000));
+            QVERIFY(QTest::qWaitFor([&] { return server.received.size() > before; }, TestWait::boundMs));
             QTest::qWait(100);
         }
         QTRY_COMPARE_WITH_TIMEOUT(server.received.size() - before, qsizetype(kEmits), 10000);

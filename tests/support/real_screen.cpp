@@ -143,7 +143,7 @@ bool xdotool(const QStringList &arguments)
 bool pointAt(QPoint global)
 {
     return xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())})
-           && QTest::qWaitFor([&] { return QCursor::pos() == global; }, 2000);
+           && QTest::qWaitFor([&] { return QCursor::pos() == global; }, TestWait::boundMs);
 }
 
 namespace {

@@ -176,11 +176,17 @@ int differingPixels(const QImage &a, const QImage &b)
     return count;
 }
 
+namespace {
+constexpr int kMovingMs = 5000;
+} // namespace
+
 QImage settledPicture(const QRect &area)
 {
     // A turn of the event loop between two pictures paints whatever was
-    // asked for; two alike mean nothing was left.
-    const QDeadlineTimer deadline(TestWait::boundMs);
+    // asked for; two alike mean nothing was left. An area that moves by
+    // itself (a ring turning while a load is under way, a pulse) never
+    // agrees with itself: after five seconds of that, its last picture.
+    const QDeadlineTimer deadline(kMovingMs);
     QImage before = screenPicture(area);
     while (!deadline.hasExpired()) {
         QTest::qWait(100);

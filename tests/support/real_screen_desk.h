@@ -101,8 +101,8 @@ QDialog *shownDialog(const char *className);
 int differingPixels(const QImage &a, const QImage &b);
 // The screen at `area` once two pictures in a row, a turn of the event loop
 // apart, agree: what the X server shows after the application's last
-// repaint. What it shows last when that does not come within the tests'
-// bound (an animation).
+// repaint. What it shows last when the area keeps moving by itself (an
+// animation) for five seconds.
 QImage settledPicture(const QRect &area);
 // The screen around `widget` (4 px beyond it), settled, once it differs
 // from `before`, or, with `same`, once it is `before` again: the X server

@@ -133,7 +133,7 @@ struct SharedServer {
     {
         auto client = std::make_unique<SocketIoClient>(m_server.baseUrl(), testOptions(std::move(auth)));
         recorder.attach(*client);
-        if (!QTest::qWaitFor([&] { return client->isConnected(); }, 10000))
+        if (!QTest::qWaitFor([&] { return client->isConnected(); }, TestWait::boundMs))
             qWarning() << "não conectou; log do servidor:" << m_server.serverLog();
         return client;
     }
