@@ -9,6 +9,12 @@ class QWidget;
 // window to the same corners, as the menus are, so nothing square shows
 // outside them (no window system blends a list's corners for it).
 //
+// A field's suggestion list (a QCompleter's popup: a list view that is a
+// popup window itself) gets the same look: the filter marks it
+// (suggestionList = true) before the style sheet first dresses it, cuts it
+// the same way, and makes it as tall as the entries the completer meant to
+// show, whole, with the look's room around them.
+//
 // One filter for the whole application (AppFilter), installed by Theme::apply:
 //
 //     PopupCorners::install();
@@ -24,6 +30,8 @@ public:
     static void install();
     // Cuts `popup` (a drop-down's list window) to rounded corners.
     static void cut(QWidget *popup);
+    // Whether `object` is a field's suggestion list.
+    static bool isSuggestionList(const QObject *object);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -204,15 +204,16 @@ QString styleSheet()
     // line with corners of 8 (PopupCorners cuts the window to them), 6 px
     // above the first entry and below the last, the entry under the pointer
     // or the keyboard on light grey with the text unchanged.
-    css += QStringLiteral(
-               "QComboBox QAbstractItemView { background-color: white; border: 1px solid #E6E6E6;"
-               " border-radius: 8px; outline: none; padding: 6px 0px; color: %1;"
-               " selection-background-color: #F2F2F2; selection-color: %1; }"
-               "QComboBox QAbstractItemView::item { padding: 8px 12px; border: none; color: %1; }"
-               "QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover"
-               " { background-color: #F2F2F2; color: %1; }"
-               "QComboBox QAbstractItemView::item:disabled { color: rgba(0,0,0,97); }")
-               .arg(rgba(textPrimary));
+    // A field's suggestion list (PopupCorners marks it) looks the same.
+    for (const char *list : {"QComboBox QAbstractItemView", "QAbstractItemView[suggestionList=\"true\"]"})
+        css += QStringLiteral(
+                   "%2 { background-color: white; border: 1px solid #E6E6E6;"
+                   " border-radius: 8px; outline: none; padding: 6px 0px; color: %1;"
+                   " selection-background-color: #F2F2F2; selection-color: %1; }"
+                   "%2::item { padding: 8px 12px; border: none; color: %1; }"
+                   "%2::item:selected, %2::item:hover { background-color: #F2F2F2; color: %1; }"
+                   "%2::item:disabled { color: rgba(0,0,0,97); }")
+                   .arg(rgba(textPrimary), QLatin1String(list));
     // A button that opens its menu at once (the "more" dots) is its icon
     // alone, with no arrow drawn beside it.
     css += QStringLiteral("QToolButton[popupMode=\"2\"]::menu-indicator { image: none; width: 0px; }");
