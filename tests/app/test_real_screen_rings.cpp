@@ -138,7 +138,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("section");
         const QList<std::pair<int, const char *>> sections = {{DashboardScreen::inicial, "home"},
                                                               {DashboardScreen::atualizacoes, "news"},
+                                                              {DashboardScreen::rh, "hr"},
                                                               {DashboardScreen::procedimentos, "procedures"},
+                                                              {DashboardScreen::educacional, "education"},
                                                               {DashboardScreen::convenios, "plans"}};
         for (const bool manager : {false, true})
             for (const int width : {1600, 800})
@@ -172,9 +174,14 @@ private Q_SLOTS:
                 faults << KeyboardTour::describe(stop) + QStringLiteral(": does not take the focus");
                 continue;
             }
-            faults << KeyboardTour::ringFaultsOf(stop);
-            if (QWidget *ring = FocusMark::ring())
-                rings << screenPicture(globalRect(ring).adjusted(-12, -12, 12, 12));
+            const QStringList found = KeyboardTour::ringFaultsOf(stop);
+            faults << found;
+            if (QWidget *ring = FocusMark::ring()) {
+                const QImage look = screenPicture(globalRect(ring).adjusted(-12, -12, 12, 12));
+                rings << look;
+                if (!found.isEmpty())
+                    look.save(m_shots + QStringLiteral("/fault_%1.png").arg(faults.size()));
+            }
         }
 
         // The procedures' parts reached by the keys lie clear of the +.

@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -141,9 +142,14 @@ public:
         repaintControl(was);
     }
 
-    // A list's ring goes round its current row: it follows the row.
+    // A list's ring goes round its current row, a tab bar's round its
+    // current tab: it follows them.
     void watchRows(QWidget *control)
     {
+        if (auto *bar = qobject_cast<QTabBar *>(control); bar && wantsRing(bar) && !ringAround(bar)) {
+            rowWatch << connect(bar, &QTabBar::currentChanged, this, [this] { place(); });
+            return;
+        }
         auto *view = qobject_cast<QAbstractItemView *>(control);
         if (!view || !wantsRing(view) || ringAround(view) || !view->model())
             return;
@@ -185,6 +191,8 @@ public:
         std::optional<RingPlace::Place> where;
         if (auto *view = qobject_cast<QAbstractItemView *>(target); view && target == control) {
             where = RingPlace::onRow(view);
+        } else if (auto *bar = qobject_cast<QTabBar *>(target); bar && target == control) {
+            where = RingPlace::onTab(bar);
         } else {
             const QMargins inset = control->property(kFocusInset).value<QMargins>();
             const QRect shape = target->geometry().marginsRemoved(inset);

@@ -40,7 +40,8 @@ class QWidget;
 // field that opens a picker (PickerOpener) is a control. A widget that is
 // no Tab stop (the focus parked on it, a scrolling page that Tab passes,
 // see TabChain) gets no ring. A list that marks nothing itself gets it
-// round its current row, never round the whole list. A round ring goes
+// round its current row, a tab bar round its current tab, never round the
+// whole list or bar. A round ring goes
 // round the corners of a button that holds a badge in one. The control Tab
 // reaches is brought into view
 // in every scrolling area around it, clear of the controls floating over

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTableView>
 #include <QTextEdit>
 
@@ -227,6 +228,18 @@ std::optional<Place> onRow(const QAbstractItemView *view)
     place.host = view->viewport();
     place.outer = row;
     place.radius = std::min(8.0, std::min(row.width(), row.height()) / 2.0);
+    return place;
+}
+
+std::optional<Place> onTab(const QTabBar *bar)
+{
+    const QRect tab = bar->tabRect(bar->currentIndex()) & bar->rect();
+    if (bar->currentIndex() < 0 || tab.height() <= 2 * band || tab.width() <= 2 * band)
+        return std::nullopt;
+    Place place;
+    place.host = const_cast<QTabBar *>(bar);
+    place.outer = tab.adjusted(2, 2, -2, -2);
+    place.radius = 8;
     return place;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QAbstractItemView;
+class QTabBar;
 class QWidget;
 
 // Where the focus ring (FocusMark) is drawn around a control, clear of what
@@ -20,8 +21,8 @@ class QWidget;
 // - on a side where the room outside holds something else (a label's text,
 //   a neighbour control), or where no widget around leaves room, along the
 //   inside of the outline, clear of the control's own border;
-// - a list's ring goes round its current row, inside the list, never round
-//   the whole list.
+// - a list's ring goes round its current row, a tab bar's round its current
+//   tab, inside them, never round the whole list or bar.
 namespace RingPlace {
 
 // How far the ring's band reaches: the red and the white line.
@@ -42,6 +43,8 @@ std::optional<Place> around(QWidget *target, QMargins inset, qreal radius, const
 // The ring around the current row of `view`, inside the view; none while it
 // has no current row shown.
 std::optional<Place> onRow(const QAbstractItemView *view);
+// The ring around the current tab of `bar`, inside the bar.
+std::optional<Place> onTab(const QTabBar *bar);
 
 // Whether a round ring would cut through something drawn in the corners of
 // `target` (a count badge at a round button's corner).
