@@ -116,6 +116,31 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), page.after);
     }
 
+    // A button hidden while it has the focus, with another shown in its
+    // place on the same turn ("Mostrar Resposta" and the ratings): the
+    // focus goes to that one, not nowhere.
+    void theControlShownInThePlaceOfThePressedOneTakesTheFocus()
+    {
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *pressed = new QPushButton(QStringLiteral("Mostrar Resposta"));
+        auto *ratings = new QWidget;
+        auto *row = new QHBoxLayout(ratings);
+        for (const char *text : {"Errei", "Bom"})
+            row->addWidget(new QPushButton(QString::fromLatin1(text)));
+        ratings->hide();
+        column->addWidget(new QPushButton(QStringLiteral("Voltar")));
+        column->addWidget(pressed);
+        column->addWidget(ratings);
+        window.resize(300, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        pressed->setFocus(Qt::TabFocusReason);
+        pressed->hide();
+        ratings->show();
+        QTRY_VERIFY(QApplication::focusWidget() && ratings->isAncestorOf(QApplication::focusWidget()));
+    }
+
     // A dialog opened from a record's control gives the keyboard back to
     // that record's control when the list was drawn anew meanwhile, before
     // or after it closed.

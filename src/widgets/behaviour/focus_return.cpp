@@ -352,10 +352,11 @@ QWidget *find(const Place &place, const QWidget *within)
     if (canTake(place.control, place.control) && place.control->isVisible()
         && (!within || within->isAncestorOf(place.control)))
         return place.control;
-    QWidget *root = rootOf(place, within);
+    // A control outside any record is known by itself alone.
+    QWidget *root = place.id.isValid() ? rootOf(place, within) : nullptr;
     if (!root)
         return nullptr;
-    if (place.id.isValid()) {
+    {
         if (QWidget *record = recordWithId(root, place.kind, place.id))
             if (QWidget *part = partOf(record, place))
                 return part;

@@ -27,8 +27,9 @@ class QWidget;
 //   one before it, as the list showed them), when the record is gone;
 // - else, for a record inside another (a time slot in its weekday), the
 //   outer record's stop nearest to where the control was;
-// - else the list's stop nearest to where the control was (what replaced
-//   the pressed button).
+// - else the list's stop nearest to where the record's control was.
+// A control outside any record that is gone stands for nothing (the caller
+// gives the keyboard to the first control of what it returns to).
 //
 // A list's reload carries it by the same rule: when the focus has to leave
 // a record's control because the list takes its widgets away (TabChain::park,
