@@ -7,6 +7,7 @@
 #include "app/app_setup.h"
 #include "widgets/theme/theme.h"
 #include "widgets/common/file_dialog.h"
+#include "widgets/behaviour/title_bar.h"
 
 #include <QAbstractFileIconProvider>
 #include <QAbstractItemView>
@@ -23,6 +24,7 @@
 #include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QMenu>
@@ -489,6 +491,33 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&own));
         QCOMPARE(own.proxyModel(), proxy);
         own.reject();
+    }
+
+    // The toolkit's dialog buttons draw their standard icons with room
+    // beside the text (their pictures are wider than asked, clear on the
+    // text's side), and a message box is wide enough for its title in a
+    // window manager's bar.
+    void toolkitDialogsLeaveRoom()
+    {
+        const QIcon ok = QApplication::style()->standardIcon(QStyle::SP_DialogOkButton);
+        const QPixmap picture = ok.pixmap(QSize(16, 16));
+        QCOMPARE(picture.height(), 16);
+        QCOMPARE(picture.width(), 20);
+        const QImage image = picture.toImage();
+        for (int y = 0; y < image.height(); ++y)
+            QCOMPARE(qAlpha(image.pixel(19, y)), 0);
+
+        QWidget window;
+        window.resize(1600, 1000);
+        window.show();
+        QMessageBox box(&window);
+        box.setWindowTitle(QStringLiteral("Sobre Intranet Varena"));
+        box.setText(QStringLiteral("Intranet Varena"));
+        box.setStandardButtons(QMessageBox::Ok);
+        box.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QTRY_VERIFY(box.width() >= TitleBar::widthFor(box.windowTitle()));
+        box.reject();
     }
 };
 
