@@ -1,6 +1,7 @@
 #include "app/app_setup.h"
 
 #include "widgets/behaviour/behaviour.h"
+#include "widgets/common/file_dialog.h"
 #include "widgets/theme/theme.h"
 #include "platform/icon_font.h"
 #include "platform/network_image_loader.h"
@@ -116,6 +117,8 @@ void applyLooksAndBehaviour(QApplication &app)
 {
     Theme::apply(app);
     Behaviour::install();
+    // After the behaviours: a file dialog has its size before it is placed.
+    FileDialogs::install();
 }
 
 void initialize(QApplication &app)

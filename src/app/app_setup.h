@@ -12,7 +12,8 @@ class QApplication;
 namespace AppSetup {
 void initialize(QApplication &app);
 // The theme's looks and the application-wide behaviours of windows and the
-// keyboard (Behaviour::install); initialize does it, and so do the suites
+// keyboard (Behaviour::install), and every file dialog readied as the
+// application's own are (FileDialogs::install); initialize does it, and so do the suites
 // that show widgets.
 void applyLooksAndBehaviour(QApplication &app);
 // Loads the text faces of the assets (:/assets/fonts/Poppins-*.ttf) once.

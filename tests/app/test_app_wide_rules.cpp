@@ -7,16 +7,24 @@
 #include "app/app_setup.h"
 #include "widgets/theme/theme.h"
 #include "widgets/common/file_dialog.h"
+#include "widgets/behaviour/title_bar.h"
 
 #include <QAbstractFileIconProvider>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTimer>
+#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QMenu>
@@ -394,6 +402,122 @@ private Q_SLOTS:
         QCOMPARE(shown.index(row.row(), 3, row.parent()).data().toString(), u"14/12/2024 10:30"_qs);
         QCOMPARE(shown.index(row.row(), 1, row.parent()).data().toString(), QLocale().formattedDataSize(2048));
         QCOMPARE(shown.index(row.row(), 0, row.parent()).data().toString(), u"escala.pdf"_qs);
+    }
+
+    // A file dialog the toolkit opens of itself (the print dialog's chooser
+    // of its output file, through QFileDialog::getSaveFileName) is readied as
+    // the application's own: its dates and sizes in pt-BR, roomy, its
+    // columns' headings and texts whole, the name taking the rest of the
+    // list's width and no more. So is one the application readies itself,
+    // once.
+    void everyFileDialogIsReadied()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile file(dir.filePath(QStringLiteral("escala_semanal.pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(806371, 'x'));
+        QVERIFY(file.flush());
+        QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 17), QTime(9, 5)), QFileDevice::FileModificationTime));
+        file.close();
+        QWidget window;
+        window.resize(1600, 1000);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QString why = QStringLiteral("no file dialog was shown");
+        const QDeadlineTimer deadline(10000);
+        QTimer poll;
+        poll.setInterval(50);
+        // Why the file dialog on screen is not readied; empty once it is.
+        const auto notReady = [](QFileDialog *files) -> QString {
+            auto *list = files->findChild<QTreeView *>(QStringLiteral("treeView"));
+            const QModelIndex root = list ? list->rootIndex() : QModelIndex();
+            if (!list || list->model()->rowCount(root) < 1)
+                return QStringLiteral("the folder is not listed");
+            if (!qobject_cast<LocalizedFileModel *>(files->proxyModel()))
+                return QStringLiteral("its list is not localized");
+            const QString date = list->model()->index(0, 3, root).data().toString();
+            const QString size = list->model()->index(0, 1, root).data().toString();
+            if (date != u"17/12/2026 09:05"_qs || size != u"787,47 KiB"_qs)
+                return QStringLiteral("it lists %1 and %2").arg(date, size);
+            if (files->width() < 900)
+                return QStringLiteral("%1 px wide in a window of 1600").arg(files->width());
+            QHeaderView *header = list->header();
+            const auto *view = static_cast<const QAbstractItemView *>(list);
+            for (int column = 0; column < header->count(); ++column) {
+                if (header->isSectionHidden(column))
+                    continue;
+                const int texts = column == 0 ? 0 : view->sizeHintForColumn(column);
+                const int whole = std::max(header->sectionSizeHint(column), texts);
+                if (header->sectionSize(column) < whole)
+                    return QStringLiteral("column %1 is %2 px wide, its texts %3")
+                        .arg(column)
+                        .arg(header->sectionSize(column))
+                        .arg(whole);
+            }
+            if (header->length() != list->viewport()->width())
+                return QStringLiteral("the columns take %1 px of a list %2 px wide")
+                    .arg(header->length())
+                    .arg(list->viewport()->width());
+            if (list->horizontalScrollBar()->maximum() > 0)
+                return QStringLiteral("the list scrolls sideways");
+            return {};
+        };
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (files && files->isVisible())
+                why = notReady(files);
+            if (why.isEmpty() || deadline.hasExpired()) {
+                poll.stop();
+                if (files)
+                    files->reject();
+            }
+        });
+        poll.start();
+        QFileDialog::getSaveFileName(&window, QStringLiteral("Imprimir em arquivo"),
+                                     dir.filePath(QStringLiteral("documento.pdf")), QString(), nullptr,
+                                     QFileDialog::DontConfirmOverwrite);
+        poll.stop();
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+
+        // Readied by the application and again as it shows: one proxy, kept.
+        QFileDialog own(&window, QStringLiteral("Salvar PDF"), dir.path());
+        FileDialogs::ready(own);
+        QAbstractProxyModel *proxy = own.proxyModel();
+        QVERIFY(qobject_cast<LocalizedFileModel *>(proxy));
+        FileDialogs::ready(own);
+        own.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&own));
+        QCOMPARE(own.proxyModel(), proxy);
+        own.reject();
+    }
+
+    // The toolkit's dialog buttons draw their standard icons with room
+    // beside the text (their pictures are wider than asked, clear on the
+    // text's side), and a message box is wide enough for its title in a
+    // window manager's bar.
+    void toolkitDialogsLeaveRoom()
+    {
+        const QIcon ok = QApplication::style()->standardIcon(QStyle::SP_DialogOkButton);
+        const QPixmap picture = ok.pixmap(QSize(16, 16));
+        QCOMPARE(picture.height(), 16);
+        QCOMPARE(picture.width(), 20);
+        const QImage image = picture.toImage();
+        for (int y = 0; y < image.height(); ++y)
+            QCOMPARE(qAlpha(image.pixel(19, y)), 0);
+
+        QWidget window;
+        window.resize(1600, 1000);
+        window.show();
+        QMessageBox box(&window);
+        box.setWindowTitle(QStringLiteral("Sobre Intranet Varena"));
+        box.setText(QStringLiteral("Intranet Varena"));
+        box.setStandardButtons(QMessageBox::Ok);
+        box.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QTRY_VERIFY(box.width() >= TitleBar::widthFor(box.windowTitle()));
+        box.reject();
     }
 };
 

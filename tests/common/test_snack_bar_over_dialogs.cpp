@@ -154,15 +154,17 @@ private Q_SLOTS:
     }
 
     // The details dialog takes a share of its window rather than the room:
-    // it makes room for the message all the same, framed and in full
-    // screen, and takes it back once the message has gone.
-    void detailsDialogMakesRoomForTheMessage_data()
+    // framed and in full screen, it keeps its whole area while the message
+    // shows (nothing of the window below shows through where it was) and
+    // its page ends above the message; once the message has gone the page
+    // reaches the box's bottom again.
+    void detailsDialogKeepsItsAreaUnderTheMessage_data()
     {
         QTest::addColumn<bool>("fullScreen");
         QTest::newRow("framed") << false;
         QTest::newRow("full screen") << true;
     }
-    void detailsDialogMakesRoomForTheMessage()
+    void detailsDialogKeepsItsAreaUnderTheMessage()
     {
         QFETCH(bool, fullScreen);
         QWidget host;
@@ -174,13 +176,20 @@ private Q_SLOTS:
         DialogRunner::open(details, &host, {}, true);
         QVERIFY(QTest::qWaitForWindowExposed(details));
         const QRect box = details->geometry();
+        const auto page = [details] {
+            const QWidget *viewport = details->page()->viewport();
+            return QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+        };
+        const QRect wholePage = page();
 
         QPointer<SnackBar> bar = SnackBar::show(details, QStringLiteral("Erro ao salvar a nova ordem: Erro 500"),
                                                 SnackBar::Kind::Error, 1500);
-        QTRY_VERIFY(!bar->frameGeometry().intersects(details->frameGeometry()));
-        QCOMPARE(details->geometry().top(), box.top());
+        QTRY_VERIFY(!bar->frameGeometry().intersects(page()));
+        QCOMPARE(details->geometry(), box);
+        QVERIFY(page().bottom() < wholePage.bottom());
         QTRY_VERIFY(!bar);
-        QTRY_COMPARE(details->geometry(), box);
+        QTRY_COMPARE(page(), wholePage);
+        QCOMPARE(details->geometry(), box);
         details->reject();
     }
 

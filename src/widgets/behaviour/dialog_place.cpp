@@ -1,12 +1,14 @@
 #include "widgets/behaviour/dialog_place.h"
 
 #include "widgets/behaviour/app_filter.h"
+#include "widgets/behaviour/title_bar.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
@@ -246,6 +248,10 @@ protected:
         auto *dialog = static_cast<QDialog *>(watched);
         if (!dialog->parentWidget())
             return false;
+        // Before the message box sets its own size as it shows: wide
+        // enough for its title in the window manager's bar.
+        if (auto *box = qobject_cast<QMessageBox *>(dialog); box && isFramed(box))
+            TitleBar::widen(box, DialogPlace::room(box).width());
         if (isFramed(dialog))
             DialogFollower::attach(dialog);
         raiseSoon(dialog);

@@ -51,8 +51,9 @@ void fit(QWidget *dialog, QSize wanted);
 // Keeps the lowest `height` pixels of the room of `dialog` free (a message
 // about the dialog stands there, SnackBar) and places the dialog again,
 // higher or shorter; 0 gives the room back. A dialog that places itself
-// otherwise than by the room (a share of its window) ends above
-// bottomKeptFree() pixels of it.
+// otherwise than by the room (a share of its window) keeps its area, so the
+// window below never shows through where it was, and ends its content above
+// the room kept free (bottomKeptFree() pixels of the room).
 void keepBottomFree(QWidget *dialog, int height);
 int bottomKeptFree(const QWidget *dialog);
 // Raises `window` above the others and makes it the active window. The

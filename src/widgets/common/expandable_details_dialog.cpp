@@ -246,11 +246,16 @@ void ExpandableDetailsDialog::place()
     const QRect framed = boxFor(window.size(), false);
     const QRect full = boxFor(window.size(), true);
     const int margin = shadowMargin();
-    QRect box = lerp(framed, full, m_progress).translated(window.topLeft());
+    const QRect box = lerp(framed, full, m_progress).translated(window.topLeft());
     // A message about the dialog keeps the bottom of the window free
-    // (DialogPlace::keepBottomFree): the box ends above it while it shows.
+    // (DialogPlace::keepBottomFree): the box keeps its whole area (nothing
+    // of the window below shows through it) and its page ends above the
+    // message while it shows; the message stands over the box's own ground.
+    int kept = 0;
     if (DialogPlace::bottomKeptFree(this) > 0)
-        box.setBottom(std::min(box.bottom(), DialogPlace::room(this).bottom()));
+        kept = std::max(0, box.bottom() - DialogPlace::room(this).bottom());
+    if (QLayout *outer = surface()->layout(); outer && outer->contentsMargins().bottom() != kept)
+        outer->setContentsMargins(0, 0, 0, kept);
     setGeometry(box.adjusted(-margin, -margin, margin, margin));
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/common/file_dialog.h"
 
+#include "widgets/behaviour/app_filter.h"
 #include "widgets/behaviour/dialog_place.h"
 
 #include <QFileDialog>
@@ -17,6 +18,9 @@ namespace {
 // The columns of QFileSystemModel.
 constexpr int kSizeColumn = 1;
 constexpr int kDateColumn = 3;
+
+// Set on a dialog once it is readied.
+constexpr const char *kReady = "fileDialogReady";
 
 // The file list's columns: the size, the type and the date as wide as
 // their heading and their texts, the name the rest of the list's width (no
@@ -41,6 +45,9 @@ public:
         connect(list->model(), &QAbstractItemModel::dataChanged, this, &ColumnWidths::fitSoon);
         connect(list->model(), &QAbstractItemModel::layoutChanged, this, &ColumnWidths::fitSoon);
         connect(list->model(), &QAbstractItemModel::modelReset, this, &ColumnWidths::fitSoon);
+        // Readied while already shown (as it shows): its header's Show has gone by.
+        if (list->isVisible())
+            fitSoon();
     }
 
 protected:
@@ -100,13 +107,22 @@ public:
     SideWidth(QAbstractItemView *side, QSplitter *splitter) : QObject(side), m_side(side), m_splitter(splitter)
     {
         side->installEventFilter(this);
+        // Readied while already shown: once the dialog has its size.
+        if (side->isVisible())
+            QTimer::singleShot(0, this, &SideWidth::fit);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Show || watched != m_side)
-            return false;
+        if (event->type() == QEvent::Show && watched == m_side)
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
         // Its entries, its frame and a bar it shows.
         const int wanted = m_side->sizeHintForColumn(0) + m_side->width() - m_side->viewport()->width() + kEntryRoom;
         QList<int> sizes = m_splitter->sizes();
@@ -116,14 +132,33 @@ protected:
             sizes[at] = wanted;
             m_splitter->setSizes(sizes);
         }
-        return false;
     }
 
-private:
     // Beside the widest entry, so its last letter is not at the edge.
     static constexpr int kEntryRoom = 8;
     QAbstractItemView *m_side;
     QSplitter *m_splitter;
+};
+
+// Readies every file dialog of the toolkit's own kind as it is shown. Its
+// children are shown before it: the dialog gets its size here, before the
+// window system maps it and before the dialog placement fits it (this
+// filter, installed after the behaviours', sees the event first).
+class ReadyOnShow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto *dialog = qobject_cast<QFileDialog *>(watched);
+        // A native dialog has no list of its own to ready.
+        if (dialog && dialog->isWindow() && dialog->findChild<QTreeView *>(QStringLiteral("treeView")))
+            FileDialogs::ready(*dialog);
+        return false;
+    }
 };
 } // namespace
 
@@ -150,6 +185,9 @@ void localize(QFileDialog &dialog)
 
 void ready(QFileDialog &dialog)
 {
+    if (dialog.property(kReady).toBool())
+        return;
+    dialog.setProperty(kReady, true);
     localize(dialog);
     const QWidget *window = DialogPlace::applicationWindow(dialog.parentWidget());
     const QSize room = window ? window->size() : dialog.screen()->availableGeometry().size();
@@ -167,5 +205,7 @@ void ready(QFileDialog &dialog)
     if (side && splitter)
         new SideWidth(side, splitter);
 }
+
+void install() { AppFilter::install<ReadyOnShow>(); }
 
 } // namespace FileDialogs

@@ -16,14 +16,21 @@ class QFileDialog;
 // (of the screen without one), at most `roomySize`. The size, type and date
 // columns are as wide as their heading and their texts, the name takes the
 // rest of the list's width, and the side panel shows its entries whole.
-// Like every dialog, it stays inside the window (DialogPlace).
+// Like every dialog, it stays inside the window (DialogPlace). Readying a
+// dialog again does nothing.
 //
 //     QFileDialog dialog(this, QStringLiteral("Salvar PDF"));
 //     FileDialogs::ready(dialog);
+//
+// install() makes it a rule for every file dialog of the process, also
+// those the application does not make itself (the one the toolkit's print
+// dialog opens for its output file): each is readied as it is shown. The
+// composition root installs it once, with the behaviours.
 namespace FileDialogs {
 inline constexpr QSize roomySize{960, 640};
 void localize(QFileDialog &dialog);
 void ready(QFileDialog &dialog);
+void install();
 } // namespace FileDialogs
 
 // The file list's model as the dialog shows it: sizes and modification

@@ -23,7 +23,9 @@ class QTimer;
 // dialog: at the window's usual place when the dialog leaves it free, else
 // below the dialog, above it or beside it (narrower); where the dialog
 // leaves no such room, the dialog makes room at the window's bottom (it
-// moves up, or gets shorter) while the message shows. When that dialog
+// moves up, or gets shorter; one that takes a share of the window, a
+// details sheet, keeps its area and ends its page above the message) while
+// the message shows. When that dialog
 // closes, the message goes on above the next dialog down, or in the window,
 // for the rest of its time.
 //

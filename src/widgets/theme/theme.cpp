@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QFrame>
+#include <QIconEngine>
 #include <QListView>
 #include <QScrollArea>
 #include <QStyleFactory>
@@ -22,6 +23,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cmath>
 #include <future>
 #include <memory>
 
@@ -29,12 +31,88 @@ namespace {
 
 QString rgba(const QColor &c) { return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha()); }
 
+// A standard icon of the toolkit's dialog buttons ("Salvar", "Cancelar",
+// "OK") with room beside it: the style draws a button's icon 4 px from its
+// text, which leaves a picture that fills its square glued to the text (the
+// application's own icons are glyphs with room of their own). Its pictures
+// are as high as asked and `kRoom` wider, transparent on the text's side.
+class RoomyIconEngine : public QIconEngine {
+public:
+    static constexpr int kRoom = 4;
+
+    explicit RoomyIconEngine(QIcon icon) : m_icon(std::move(icon)) {}
+    QIconEngine *clone() const override { return new RoomyIconEngine(m_icon); }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        m_icon.paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_icon.actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        const QPixmap picture = m_icon.pixmap(size / scale, scale, mode, state);
+        if (picture.isNull())
+            return picture;
+        const int room = int(std::lround(kRoom * picture.devicePixelRatio()));
+        QPixmap roomy(picture.width() + room, picture.height());
+        roomy.fill(Qt::transparent);
+        {
+            QPainter painter(&roomy);
+            const bool leftToRight = QGuiApplication::layoutDirection() == Qt::LeftToRight;
+            painter.drawPixmap(leftToRight ? 0 : room, 0, picture);
+        }
+        roomy.setDevicePixelRatio(picture.devicePixelRatio());
+        return roomy;
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_icon.availableSizes(mode, state);
+    }
+    QString key() const override { return QStringLiteral("RoomyIconEngine"); }
+
+private:
+    QIcon m_icon;
+};
+
+bool isDialogButtonIcon(QStyle::StandardPixmap icon)
+{
+    switch (icon) {
+    case QStyle::SP_DialogOkButton:
+    case QStyle::SP_DialogCancelButton:
+    case QStyle::SP_DialogHelpButton:
+    case QStyle::SP_DialogOpenButton:
+    case QStyle::SP_DialogSaveButton:
+    case QStyle::SP_DialogCloseButton:
+    case QStyle::SP_DialogApplyButton:
+    case QStyle::SP_DialogResetButton:
+    case QStyle::SP_DialogDiscardButton:
+    case QStyle::SP_DialogYesButton:
+    case QStyle::SP_DialogNoButton:
+    case QStyle::SP_DialogAbortButton:
+    case QStyle::SP_DialogRetryButton:
+    case QStyle::SP_DialogIgnoreButton:
+    case QStyle::SP_DialogSaveAllButton:
+    case QStyle::SP_DialogYesToAllButton:
+    case QStyle::SP_DialogNoToAllButton:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The application's style without a focus box of its own (the dotted
 // rectangle, Fusion's faint box on a tool button): the focus ring is the one
 // mark. Wrapping the style is the only way to reach the box the style draws
 // for itself inside a control, which the style sheet's "outline" does not.
 // It also gives a calendar's month arrows the theme's chevrons, white on the
-// date picker's dark header (the toolkit's own arrows are green pictures).
+// date picker's dark header (the toolkit's own arrows are green pictures),
+// and the dialog buttons' standard icons room beside their texts.
 class ThemeStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -49,6 +127,10 @@ public:
     {
         if ((icon == SP_ArrowLeft || icon == SP_ArrowRight) && qobject_cast<const QCalendarWidget *>(widget))
             return IconFont::icon(icon == SP_ArrowLeft ? Glyphs::chevronLeft : Glyphs::chevronRight, Qt::white, 24);
+        if (isDialogButtonIcon(icon)) {
+            const QIcon standard = QProxyStyle::standardIcon(icon, option, widget);
+            return standard.isNull() ? standard : QIcon(new RoomyIconEngine(standard));
+        }
         return QProxyStyle::standardIcon(icon, option, widget);
     }
 };
