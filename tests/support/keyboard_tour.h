@@ -20,7 +20,10 @@
 //   chosen by the arrows and Enter and space (choiceFaults);
 // - a dialog opens with the keyboard in its first field: a letter typed at
 //   once lands there, after the text it holds;
-// - the wheel turned over that field right after it opened changes nothing.
+// - the wheel turned over that field right after it opened changes nothing;
+// - both ways: shift+Tab goes round the same stops as Tab, in the reverse
+//   order, and neither comes to a stop twice before it is back where it
+//   started (cycleFaults).
 //
 //     KeyboardTour tour(window);
 //     tour.walk();
@@ -64,6 +67,11 @@ public:
     QStringList reachFaults() const;
     QStringList markFaults() const;
     QStringList orderFaults() const;
+    // After walk(): the cycle walked again from its first stop, with Tab and
+    // then with shift+Tab, each until the keyboard is back there; a stop
+    // reached twice before that, reached one way only, or shift+Tab going
+    // elsewhere than to the stop Tab came from. (keyboard_tour_backwards.cpp)
+    QStringList cycleFaults(int limit = 600);
 
     // Enter, then space, on each focused card, row or tile (at most
     // `perKind` of one class): each must do something. `undo` puts the
