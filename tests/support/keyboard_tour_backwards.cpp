@@ -49,9 +49,9 @@ QList<QPointer<QWidget>> round(QWidget *window, QWidget *start, bool forward, in
             return {};
         }
         if (next == now) {
-            // A list that moves its current cell on Tab leaves at its end.
-            const auto *view = qobject_cast<const QAbstractItemView *>(next);
-            if (view && view->tabKeyNavigation() && ++sameInARow < 200)
+            // A list that moves its current cell, or the button of its
+            // current row, on Tab leaves at its end.
+            if (qobject_cast<const QAbstractItemView *>(next) && ++sameInARow < 200)
                 continue;
             faults << QStringLiteral("%1 stays on %2").arg(way, KeyboardTour::describe(now));
             return {};
