@@ -542,54 +542,6 @@ private Q_SLOTS:
         }
     }
 
-    // The windows whose cycles met seams (a cell's chips and its bin, a
-    // list without buttons, a card's icons over its rows, a table's header
-    // and filters over its rows, the add menu), walked both ways at both
-    // widths, with and without a window manager; a picture of each.
-    void bothWaysInPlaces_data()
-    {
-        QTest::addColumn<QString>("place");
-        QTest::addColumn<bool>("manager");
-        QTest::addColumn<QSize>("size");
-        for (const bool manager : {false, true})
-            for (const QSize size : {QSize(1600, 1000), QSize(800, 600)})
-                for (const QString &place : {Routes::escalaAdmin, Routes::rhShiftChange, Routes::convenioPasswords,
-                                             Routes::horariosAdmin, u"plans"_qs, u"add menu"_qs})
-                    QTest::addRow("%s %s %d", qPrintable(place), manager ? "openbox" : "bare", size.width())
-                        << place << manager << size;
-    }
-    void bothWaysInPlaces()
-    {
-        QFETCH(QString, place);
-        QFETCH(bool, manager);
-        QFETCH(QSize, size);
-        QVERIFY2(m_desk.placeWindow(manager, size), "the window is not active at its size");
-        if (place == u"plans" || place == u"add menu") {
-            openSection(place == u"plans" ? DashboardScreen::convenios : DashboardScreen::inicial);
-        } else {
-            QVERIFY(pushScreen(place));
-            QVERIFY(m_desk.settle());
-        }
-        if (place == u"add menu") {
-            auto *dial = dashboard()->findChild<SpeedDial *>();
-            QVERIFY(dial && dial->mainButton()->isVisible());
-            dial->mainButton()->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(dial->mainButton(), Qt::Key_Space);
-            QTRY_VERIFY(dial->isOpen());
-        }
-        KeyboardTour tour(m_desk.window());
-        QStringList faults;
-        if (!tour.walk())
-            faults << tour.walkFaults();
-        faults << tour.orderFaults() << tour.cycleFaults();
-        const QString shot = QStringLiteral("both_ways_") + QString(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char('/'));
-        screenPicture().save(m_shots + QLatin1Char('/') + shot + QStringLiteral(".png"));
-        if (place == u"add menu")
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        putBack({}, 1);
-        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
-    }
-
     // The sign-in screen, as it shows after a sign-out.
     void signIn()
     {

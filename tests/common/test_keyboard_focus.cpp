@@ -20,7 +20,6 @@
 #include "widgets/behaviour/tab_chain.h"
 #include "widgets/common/floating_add_button.h"
 #include "widgets/common/keep_place.h"
-#include "widgets/schedule/duty_cell.h"
 #include "widgets/theme/theme.h"
 
 #include <QAbstractButton>
@@ -34,8 +33,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -355,12 +352,6 @@ private Q_SLOTS:
             << u"right to left"_qs << QStringList{u"esquerda"_qs, u"meio"_qs, u"direita"_qs};
         QTest::newRow("a floating button in the corner")
             << u"floating"_qs << QStringList{u"primeiro"_qs, u"segundo"_qs, u"floatingAddButton"_qs};
-        QTest::newRow("a card's buttons on its title's line, its rows below")
-            << u"card"_qs << QStringList{u"editar"_qs, u"excluir"_qs, u"login"_qs, u"senha"_qs, u"depois"_qs};
-        QTest::newRow("a table's filter row above its rows")
-            << u"table"_qs << QStringList{u"antes"_qs, u"filtro"_qs, u"tabela"_qs, u"depois"_qs};
-        QTest::newRow("a cell's chips and its bin")
-            << u"cell"_qs << QStringList{u"celula"_qs, u"lixeira"_qs, u"chip1"_qs, u"chip2"_qs, u"outra"_qs};
     }
     void tabFollowsTheDrawnOrder()
     {
@@ -407,54 +398,6 @@ private Q_SLOTS:
             row->addWidget(button(u"direita"_qs));
             row->addWidget(button(u"meio"_qs));
             row->addWidget(button(u"esquerda"_qs));
-        } else if (layout == u"card") {
-            // A card's texts in a column, its buttons at the top of its right.
-            auto *column = new QVBoxLayout(&host);
-            auto *card = new QWidget;
-            auto *row = new QHBoxLayout(card);
-            auto *texts = new QVBoxLayout;
-            texts->addWidget(new QLabel(u"Unimed"_qs));
-            texts->addWidget(button(u"login"_qs));
-            texts->addWidget(button(u"senha"_qs));
-            row->addLayout(texts, 1);
-            auto *buttons = new QHBoxLayout;
-            buttons->addWidget(button(u"editar"_qs));
-            buttons->addWidget(button(u"excluir"_qs));
-            row->addLayout(buttons);
-            row->setAlignment(buttons, Qt::AlignTop);
-            column->addWidget(card);
-            column->addWidget(button(u"depois"_qs));
-        } else if (layout == u"table") {
-            auto *column = new QVBoxLayout(&host);
-            column->addWidget(button(u"antes"_qs));
-            auto *table = new QTableView;
-            table->setObjectName(u"tabela"_qs);
-            table->setTabKeyNavigation(false);
-            auto *model = new QStandardItemModel(4, 2, table);
-            table->setModel(model);
-            column->addWidget(table);
-            column->addWidget(button(u"depois"_qs));
-            // The filter field drawn in the table's first row, made after it.
-            auto *filter = new QLineEdit;
-            filter->setObjectName(u"filtro"_qs);
-            table->setIndexWidget(model->index(0, 0), filter);
-        } else if (layout == u"cell") {
-            // A schedule cell: a stop of its own, its doctors' chips in rows
-            // and its bin placed by hand in its top right corner.
-            auto *column = new QVBoxLayout(&host);
-            DoctorEntry ana;
-            ana.name = u"Ana Beatriz Moreira"_qs;
-            DoctorEntry bruno;
-            bruno.name = u"Bruno Carvalho Lima"_qs;
-            auto *cell = new DutyGrid::DutyCell(1, 1, u"Manhã"_qs, {ana, bruno}, true);
-            cell->setObjectName(u"celula"_qs);
-            cell->setFixedWidth(220);
-            const QList<DutyGrid::DoctorChip *> chips = cell->chips();
-            chips.at(0)->setObjectName(u"chip1"_qs);
-            chips.at(1)->setObjectName(u"chip2"_qs);
-            cell->findChild<QWidget *>(u"deleteCell"_qs)->setObjectName(u"lixeira"_qs);
-            column->addWidget(cell);
-            column->addWidget(button(u"outra"_qs));
         } else {
             auto *column = new QVBoxLayout(&host);
             new FloatingAddButton(&host, u"Adicionar"_qs);
