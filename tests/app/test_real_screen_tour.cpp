@@ -7,8 +7,9 @@
 // each stop must look different with the focus, the stops must follow the
 // page, a card, row or tile must do something on Enter and on space, a
 // dialog or screen that takes input must open with the keyboard in its
-// first field, and the wheel turned over that field at once (through the X
-// server) must change nothing. The windows are found, not listed by their
+// first field, the wheel turned over that field at once (through the X
+// server) must change nothing, and shift+Tab must go round the cycle as
+// Tab does, backwards. The windows are found, not listed by their
 // controls: a new control on any of them is held to the same rules.
 
 #include "support/await_task.h"
@@ -136,7 +137,8 @@ class RealScreenTourTest : public QObject {
         KeyboardTour tour(window);
         if (!tour.walk())
             faults << tour.walkFaults();
-        faults << tour.reachFaults() << tour.markFaults() << tour.orderFaults() << tour.ringFaults();
+        faults << tour.reachFaults() << tour.markFaults() << tour.orderFaults() << tour.ringFaults()
+               << tour.cycleFaults();
         if (opened) {
             // A page's drop-downs and pickers filter it: it opens in the
             // first field written in, or keeps the keyboard itself.

@@ -15,6 +15,7 @@
 #include "support/signed_in.h"
 
 #include "controllers/doctors/medico_details_controller.h"
+#include "controllers/polls/poll_editor_controller.h"
 #include "controllers/swaps/shift_swap_form_controller.h"
 #include "models/plans/convenio_password.h"
 #include "models/procedures/procedimentos.h"
@@ -33,6 +34,7 @@
 #include "widgets/common/standard_dialog.h"
 #include "widgets/common/text_field.h"
 #include "widgets/doctors/add_medico_dialog.h"
+#include "widgets/doctors/edit_horarios_screen.h"
 #include "widgets/home/add_aviso_dialog.h"
 #include "widgets/home/add_edit_event_dialog.h"
 #include "widgets/home/view_event_details_dialog.h"
@@ -538,6 +540,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::newRow("question") << "question";
         QTest::newRow("event with a deletion that asks nothing") << "event";
+        QTest::newRow("a screen whose header saves") << "hours";
     }
     void aDialogWithoutAFieldOpensOnItsFirstSafeControl()
     {
@@ -550,6 +553,13 @@ private Q_SLOTS:
             dialog = AppAlertDialog::confirmation(QStringLiteral("Excluir?"), QStringLiteral("Excluir a tarefa?"),
                                                   QStringLiteral("Excluir"), Theme::brandRed, window);
             first = dialog->findChild<QPushButton *>(QStringLiteral("cancel"));
+        } else if (kind == u"hours") {
+            // The doctor's hours: a back arrow and a save icon in its header,
+            // the days below. A space at once saves nothing.
+            auto *hours = new EditHorariosScreen({}, window);
+            first = hours->findChild<QWidget *>(QStringLiteral("dayHeader"));
+            connect(hours, &QDialog::accepted, this, [&deleted] { ++deleted; });
+            dialog = hours;
         } else {
             CalendarEvent event;
             event.id = 3;
@@ -575,12 +585,15 @@ private Q_SLOTS:
     void aPageOpensInItsFieldWrittenInOrOnItself_data()
     {
         QTest::addColumn<bool>("search");
-        QTest::newRow("a filter, then a search") << true;
-        QTest::newRow("buttons only") << false;
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("a filter, then a search") << true << false;
+        QTest::newRow("buttons only") << false << false;
+        QTest::newRow("a drop-down that asks for its choice") << true << true;
     }
     void aPageOpensInItsFieldWrittenInOrOnItself()
     {
         QFETCH(bool, search);
+        QFETCH(bool, asks);
         auto *page = new QWidget;
         auto *column = new QVBoxLayout(page);
         auto *bar = new AppBar(QStringLiteral("bar"), QStringLiteral("Tarefas"), AppBar::brand());
@@ -589,17 +602,59 @@ private Q_SLOTS:
         column->addWidget(bar);
         auto *filter = new QComboBox;
         filter->addItems({QStringLiteral("Todos"), QStringLiteral("Recepção")});
+        if (asks)
+            filter->setPlaceholderText(QStringLiteral("Selecione a Unidade"));
         column->addWidget(filter);
         auto *find = new QLineEdit;
         column->addWidget(find);
         filter->setVisible(search);
         find->setVisible(search);
         m_signedIn.app->navigator()->push(page);
-        QTRY_COMPARE(QApplication::focusWidget(), search ? static_cast<QWidget *>(find) : page);
+        QWidget *expected = asks ? static_cast<QWidget *>(filter) : search ? static_cast<QWidget *>(find) : page;
+        QTRY_COMPARE(QApplication::focusWidget(), expected);
+        if (asks) {
+            m_signedIn.app->navigator()->pop();
+            return;
+        }
         type(QStringLiteral(" "));
         QCOMPARE(filter->currentIndex(), 0);
         QCOMPARE(m_signedIn.app->navigator()->top(), page);
         m_signedIn.app->navigator()->pop();
+    }
+
+    // A button that adds a field puts the keyboard in it, pressed by a key
+    // or by the pointer: what is typed next lands in the new option, also
+    // the last one, whose button goes away as it comes.
+    void aButtonThatAddsAFieldPutsTheKeyboardInIt_data()
+    {
+        QTest::addColumn<bool>("pointer");
+        QTest::newRow("space") << false;
+        QTest::newRow("a click") << true;
+    }
+    void aButtonThatAddsAFieldPutsTheKeyboardInIt()
+    {
+        QFETCH(bool, pointer);
+        QPointer dialog = new AddPollDialog(m_signedIn.profiles(), std::nullopt, m_signedIn.app.get());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+        QVERIFY(becomesActive(dialog));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog->questionField()->lineEdit()));
+        for (int count = 3; count <= PollEditorController::maxOptions; ++count) {
+            QPushButton *add = dialog->addOptionButton();
+            add->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(add->hasFocus());
+            if (pointer)
+                QTest::mouseClick(add, Qt::LeftButton);
+            else
+                press(Qt::Key_Space);
+            QTRY_COMPARE(dialog->optionFields().size(), count);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog->optionFields().last()->lineEdit()));
+            type(QStringLiteral("Opcao %1").arg(count));
+            QCOMPARE(dialog->optionFields().last()->lineEdit()->text(), QStringLiteral("Opcao %1").arg(count));
+        }
+        QVERIFY(!dialog->addOptionButton()->isVisible());
+        dialog->reject();
+        QTRY_VERIFY(!dialog);
     }
 
     // Enter in a form of several fields sends nothing, from a field or from

@@ -36,6 +36,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -92,7 +93,7 @@ bool showActive(QWidget &host, QSize size = QSize(500, 300))
 }
 
 // The names of the controls Tab visits from `first` until it comes back.
-QStringList tabRound(QWidget *first)
+QStringList tabRound(QWidget *first, bool backwards = false)
 {
     QStringList names;
     first->setFocus(Qt::MouseFocusReason);
@@ -100,12 +101,24 @@ QStringList tabRound(QWidget *first)
         return names;
     names.append(first->objectName());
     for (int i = 0; i < 20; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (backwards)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget *now = QApplication::focusWidget();
         if (!now || now == first)
             break;
         names.append(now->objectName());
     }
+    return names;
+}
+
+// The round from `first` backwards, as the forward round reads.
+QStringList backtabRound(QWidget *first)
+{
+    QStringList names = tabRound(first, true);
+    if (names.size() > 1)
+        std::reverse(names.begin() + 1, names.end());
     return names;
 }
 
@@ -408,6 +421,7 @@ private Q_SLOTS:
             QTRY_VERIFY(host.findChild<QWidget *>(name) && host.findChild<QWidget *>(name)->isVisible());
         QWidget *first = host.findChild<QWidget *>(order.first());
         QCOMPARE(tabRound(first), order);
+        QCOMPARE(backtabRound(first), order);
         QCOMPARE(TabChain::stops(&host).size(), order.size());
     }
 

@@ -228,10 +228,13 @@ private Q_SLOTS:
         press(Qt::Key_Space);
         QVERIFY(w.dial->isOpen());
         QCOMPARE(focused(), actions.at(0));
+        // The arrows go up and down the column; Tab reads it from the top
+        // entry down to the button, shift+Tab the other way.
         const QList<std::pair<Qt::Key, QAbstractButton *>> steps = {
-            {Qt::Key_Up, actions.at(1)}, {Qt::Key_Tab, actions.at(2)}, {Qt::Key_Tab, main},
-            {Qt::Key_Tab, actions.at(0)}, {Qt::Key_Down, main}, {Qt::Key_Down, actions.at(2)},
-            {Qt::Key_Backtab, actions.at(1)},
+            {Qt::Key_Up, actions.at(1)}, {Qt::Key_Tab, actions.at(0)}, {Qt::Key_Tab, main},
+            {Qt::Key_Tab, actions.at(2)}, {Qt::Key_Tab, actions.at(1)}, {Qt::Key_Backtab, actions.at(2)},
+            {Qt::Key_Backtab, main}, {Qt::Key_Backtab, actions.at(0)}, {Qt::Key_Down, main},
+            {Qt::Key_Down, actions.at(2)}, {Qt::Key_Tab, actions.at(1)},
         };
         for (const auto &[key, expected] : steps) {
             press(key);

@@ -8,6 +8,7 @@
 #include "support/wheel.h"
 
 #include "controllers/notices/notice_board_controller.h"
+#include "widgets/behaviour/tab_chain.h"
 #include "widgets/common/navigator.h"
 #include "platform/url_opener.h"
 #include "widgets/notices/archived_notices_screen.h"
@@ -133,6 +134,8 @@ private Q_SLOTS:
     // then the pager; also once another page has brought new cards.
     void tabGoesTopToBottom()
     {
+        // Tab goes the window's one order, as in the application.
+        TabChain::install();
         Board b;
         QVERIFY(b.open(u"admin"_qs));
         UpdatesSection *s = b.section;
@@ -154,11 +157,12 @@ private Q_SLOTS:
             s->archiveButton()->setFocus(Qt::TabFocusReason);
             QTRY_VERIFY(s->archiveButton()->hasFocus());
             QList<int> places{0};
-            for (int step = 0; step < 200 && places.constLast() >= 0; ++step) {
+            // Until it leaves the board, or comes round to its start.
+            for (int step = 0; step < 200 && places.constLast() >= 0 && (step == 0 || places.constLast() != 0); ++step) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 places << place(QApplication::focusWidget());
             }
-            places.removeLast();   // the first stop after the board
+            places.removeLast();   // the first stop after the board, or the start again
             QVERIFY2(std::is_sorted(places.begin(), places.end()), qPrintable(QDebug::toString(places)));
             for (int expected : {1, 2, 10, 19, 100})
                 QVERIFY2(places.contains(expected), qPrintable(QDebug::toString(places)));

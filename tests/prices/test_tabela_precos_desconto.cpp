@@ -8,6 +8,7 @@
 #include "support/signed_in.h"
 
 #include "controllers/prices/tabela_precos_desconto_controller.h"
+#include "widgets/behaviour/tab_chain.h"
 #include "widgets/behaviour/behaviour.h"
 #include "widgets/behaviour/focus_mark.h"
 #include "widgets/common/app_alert_dialog.h"
@@ -180,6 +181,8 @@ private Q_SLOTS:
     // row's box to its actions and to the rows below.
     void rowsByTheKeyboard()
     {
+        // Tab goes the window's one order, as in the application.
+        TabChain::install();
         Fixture f;
         QVERIFY(f.open(QStringLiteral("gerente")));
         QVERIFY(Keyboard::becomesActive(f.w.app.get()));

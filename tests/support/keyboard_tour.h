@@ -22,6 +22,9 @@
 //   once lands there, after the text it holds;
 // - the wheel turned over that field right after it opened changes nothing;
 // - after a write made from a list, the keyboard is on the same record.
+// - both ways: shift+Tab goes round the same stops as Tab, in the reverse
+//   order, and neither comes to a stop twice before it is back where it
+//   started (cycleFaults).
 //
 //     KeyboardTour tour(window);
 //     tour.walk();
@@ -79,6 +82,11 @@ public:
     // given.
     static QStringList ringFaultsOf(QWidget *control, QImage *plain = nullptr, QRect *pictured = nullptr,
                                     QImage *marked = nullptr);
+    // After walk(): the cycle walked again from its first stop, with Tab and
+    // then with shift+Tab, each until the keyboard is back there; a stop
+    // reached twice before that, reached one way only, or shift+Tab going
+    // elsewhere than to the stop Tab came from. (keyboard_tour_backwards.cpp)
+    QStringList cycleFaults(int limit = 600);
 
     // Enter, then space, on each focused card, row or tile (at most
     // `perKind` of one class): each must do something. `undo` puts the

@@ -21,7 +21,7 @@ class QWidget;
 // system frames (the toolkit's message, file and print dialogs, the PDF
 // preview), and draws their edge, a one-pixel line along the dialog's
 // border: without a window manager nothing else shows where such a
-// dialog ends. The theme installs it.
+// dialog ends. Behaviour::install installs it.
 namespace DialogScrim {
 
 // Dims the window `dialog` is opened over; the cover already there for it

@@ -205,25 +205,6 @@ QWidget *firstControl(QWidget *within)
     return nullptr;
 }
 
-QWidget *placeInTabOrderAfter(QWidget *anchor, QWidget *within)
-{
-    if (!anchor || !within)
-        return anchor;
-    QList<QWidget *> stops;
-    QWidget *widget = within;
-    do {
-        if (widget->focusPolicy() != Qt::NoFocus && (widget == within || within->isAncestorOf(widget)))
-            stops.append(widget);
-        widget = widget->nextInFocusChain();
-    } while (widget && widget != within);
-    QWidget *previous = anchor;
-    for (QWidget *stop : std::as_const(stops)) {
-        QWidget::setTabOrder(previous, stop);
-        previous = stop;
-    }
-    return previous;
-}
-
 bool holdsWindow(const QDialog *dialog)
 {
     return dialog->isModal() || dialog->windowModality() != Qt::NonModal || DialogScrim::of(dialog);

@@ -36,11 +36,6 @@ void install();
 // is none.
 QWidget *firstControl(QWidget *within);
 
-// Puts the Tab stops inside `within`, in their order, right after `anchor`
-// in the Tab order (controls a form made before the ones it shows above
-// them). Gives the last of them, or `anchor` when there is none.
-QWidget *placeInTabOrderAfter(QWidget *anchor, QWidget *within);
-
 // Whether `dialog` holds the window it opens over: it is modal, or it dims
 // that window.
 bool holdsWindow(const QDialog *dialog);

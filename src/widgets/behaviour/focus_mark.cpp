@@ -3,6 +3,7 @@
 #include "widgets/behaviour/app_filter.h"
 #include "widgets/behaviour/modifier_key.h"
 #include "widgets/behaviour/ring_place.h"
+#include "widgets/behaviour/tab_stop.h"
 #include "widgets/theme/theme.h"
 
 #include <QAbstractItemView>
@@ -69,8 +70,9 @@ private:
     QMargins m_clear;
 };
 
-// Fields a person writes in: their own outline shows their focus.
-bool isWrittenIn(const QWidget *w)
+// Fields that draw an outline of their own (a line, a number, a drop-down,
+// a text box written in): it shows their focus.
+bool isOutlinedField(const QWidget *w)
 {
     if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
         || qobject_cast<const QComboBox *>(w))
@@ -237,12 +239,12 @@ public:
         // A widget that only holds the focus parked (a list rebuilding its
         // cards, a screen just pushed, a page that Tab passes because it
         // holds controls) is no control: only a Tab stop is ringed.
-        if (control->isWindow() || !(control->focusPolicy() & Qt::TabFocus)
+        if (control->isWindow() || !isTabStop(control)
             || control->window()->windowType() == Qt::Popup || control->property(kFocusPainted).toBool())
             return false;
         if (control->property(FocusMark::controlProperty).toBool())
             return true;
-        return !isWrittenIn(control) || !drawsOwnFocus(control);
+        return !isOutlinedField(control) || !drawsOwnFocus(control);
     }
 
     static qreal defaultRadius(const QWidget *control)

@@ -1,8 +1,10 @@
 #include "widgets/behaviour/form_enter.h"
 
-#include "widgets/behaviour/app_filter.h"
 #include "widgets/behaviour/activation_keys.h"
+#include "widgets/behaviour/app_filter.h"
 #include "widgets/behaviour/opening_focus.h"
+#include "widgets/behaviour/tab_stop.h"
+#include "widgets/behaviour/written_field.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -19,7 +21,7 @@ namespace {
 bool isWrittenLine(const QWidget *widget)
 {
     const auto *edit = qobject_cast<const QLineEdit *>(widget);
-    if (!edit || edit->isReadOnly())
+    if (!edit || !isWrittenIn(edit))
         return false;
     const QWidget *parent = edit->parentWidget();
     return !qobject_cast<const QComboBox *>(parent) && !qobject_cast<const QAbstractSpinBox *>(parent);
@@ -30,7 +32,7 @@ bool holdsSeveralFields(const QDialog *dialog)
 {
     int fields = 0;
     for (const QWidget *w : dialog->findChildren<QWidget *>()) {
-        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() && w->isVisible() && w->isEnabled()
+        if (isTabStop(w) && w->isVisible() && w->isEnabled()
             && OpeningFocus::isField(w) && ++fields > 1)
             return true;
     }

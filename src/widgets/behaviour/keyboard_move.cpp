@@ -1,6 +1,7 @@
 #include "widgets/behaviour/keyboard_move.h"
 
 #include "platform/glyphs.h"
+#include "widgets/behaviour/tab_stop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -146,7 +147,7 @@ QWidget *focusTarget(QWidget *item, const QString &name, int index)
     if (item->focusPolicy() != Qt::NoFocus)
         return item;
     for (QWidget *w = item->nextInFocusChain(); w && w != item && item->isAncestorOf(w); w = w->nextInFocusChain())
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+        if (isTabStop(w) && w->isVisible() && w->isEnabled())
             return w;
     return item;
 }

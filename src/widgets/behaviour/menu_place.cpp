@@ -1,8 +1,8 @@
 #include "widgets/behaviour/menu_place.h"
 
 #include "widgets/behaviour/app_filter.h"
-
 #include "widgets/behaviour/dialog_place.h"
+#include "widgets/behaviour/modifier_key.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -104,15 +104,8 @@ bool MenuPlace::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
-        switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
-        case Qt::Key_Alt:
-        case Qt::Key_Meta:
-            break;
-        default:
+        if (!isModifierKey(static_cast<QKeyEvent *>(event)->key()))
             m_keyboard = true;
-        }
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:

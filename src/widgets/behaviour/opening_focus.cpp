@@ -1,7 +1,12 @@
 #include "widgets/behaviour/opening_focus.h"
 
 #include "widgets/behaviour/app_filter.h"
+#include "widgets/behaviour/modifier_key.h"
+#include "widgets/behaviour/page_with_stops.h"
+#include "widgets/behaviour/tab_chain.h"
+#include "widgets/behaviour/written_field.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -22,44 +27,32 @@ const char *const kNeverFirst = "openingFocusNeverFirst";
 const char *const kPreferEmpty = "openingFocusPreferEmpty";
 const char *const kOnItself = "openingFocusOnItself";
 
-bool isTabStop(const QWidget *w) { return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy(); }
-
-// The Tab stops inside `within` (itself excluded when it is the window), in
-// the window's Tab order.
+// The controls Tab visits inside `within` (itself excluded when it is the
+// window), in the window's drawn order, shown and enabled: where a widget
+// made of parts is a stop, the part that takes its focus.
 QList<QWidget *> stopsIn(QWidget *within)
 {
-    QList<QWidget *> stops;
+    QList<QWidget *> controls;
     QWidget *window = within->window();
-    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
-        if ((w == within || within->isAncestorOf(w)) && isTabStop(w) && w->isVisibleTo(window) && w->isEnabled())
-            stops.append(w);
+    for (QWidget *stop : TabChain::stops(within)) {
+        if (stop == window)
+            continue;
+        QWidget *control = stop;
+        for (int depth = 0; control->focusProxy() && depth < 8; ++depth)
+            control = control->focusProxy();
+        if (control->isVisibleTo(window) && control->isEnabled())
+            controls.append(control);
     }
-    return stops;
+    return controls;
 }
 
-// A page that scrolls and holds controls is passed by Tab (the focus
-// mark's rule); it is no control to land on.
-bool holdsControls(const QWidget *w)
+// A drop-down that asks for its choice (its placeholder says what to
+// choose: "Selecione a Unidade"): the field a page is filled in by, not a
+// filter of what it shows.
+bool asksForChoice(const QWidget *w)
 {
-    const auto *area = qobject_cast<const QScrollArea *>(w);
-    if (!area || !area->widget())
-        return false;
-    const QList<QWidget *> inside = area->widget()->findChildren<QWidget *>();
-    return std::any_of(inside.begin(), inside.end(), [area](const QWidget *c) {
-        return isTabStop(c) && c->isVisibleTo(area->window()) && c->isEnabled();
-    });
-}
-
-// A field the person writes in: a line or a text box, not read-only.
-bool takesWriting(const QWidget *w)
-{
-    if (const auto *edit = qobject_cast<const QLineEdit *>(w))
-        return !edit->isReadOnly();
-    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w))
-        return !plain->isReadOnly();
-    if (const auto *rich = qobject_cast<const QTextEdit *>(w))
-        return !rich->isReadOnly();
-    return false;
+    const auto *combo = qobject_cast<const QComboBox *>(w);
+    return combo && !combo->placeholderText().isEmpty();
 }
 
 bool isEmptyField(const QWidget *w)
@@ -97,22 +90,6 @@ void give(QWidget *target)
         plain->moveCursor(QTextCursor::End);
     } else if (auto *rich = qobject_cast<QTextEdit *>(target)) {
         rich->moveCursor(QTextCursor::End);
-    }
-}
-
-bool isModifier(int key)
-{
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-        return true;
-    default:
-        return false;
     }
 }
 
@@ -166,13 +143,20 @@ protected:
                     return true;
             }
             break;
-        case QEvent::KeyPress:
-            if (!isModifier(static_cast<QKeyEvent *>(event)->key()))
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (!isModifierKey(key))
                 touched();
+            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+                pressing(watched);
             break;
+        }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             touched();
+            break;
+        case QEvent::MouseButtonRelease:
+            pressing(watched);
             break;
         default:
             break;
@@ -199,12 +183,72 @@ private:
         arrived(widget);
     }
 
+    // A button the person presses (by a key or the pointer) may add a
+    // field: until the next key or button press, a field that shows in its
+    // window while the button still holds the keyboard takes it.
+    void pressing(QObject *watched)
+    {
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (button && button == QApplication::focusWidget())
+            m_adder = button;
+    }
+
+    // Whether the pressed button still holds the keyboard: it has it, or it
+    // went away with the press (the last option added) and left it parked
+    // on no control.
+    bool adderHolds() const
+    {
+        QWidget *adder = m_adder;
+        QWidget *focus = QApplication::focusWidget();
+        if (!adder || !focus || focus->window() != adder->window())
+            return false;
+        return focus == adder || (!adder->isVisible() && !isTabStop(focus));
+    }
+
+    // The fields the pressed button added (a list of options drawn anew
+    // brings them all): the one nearest the button in the Tab order takes
+    // the keyboard, the caret at its end.
+    void takeAdded()
+    {
+        m_addedDue = false;
+        const QList<QPointer<QWidget>> added = std::exchange(m_added, {});
+        if (!adderHolds())
+            return;
+        QWidget *adder = m_adder;
+        const QList<QWidget *> stops = stopsIn(adder->window());
+        const qsizetype at = stops.indexOf(adder);
+        QWidget *nearest = nullptr;
+        qsizetype best = 0;
+        for (qsizetype i = 0; i < stops.size(); ++i) {
+            QWidget *stop = stops.at(i);
+            if (!std::any_of(added.begin(), added.end(), [stop](const QPointer<QWidget> &w) { return w == stop; }))
+                continue;
+            // (Without the button among the stops, the last field added.)
+            const qsizetype distance = at < 0 ? stops.size() - i : std::abs(i - at);
+            if (!nearest || distance < best) {
+                nearest = stop;
+                best = distance;
+            }
+        }
+        if (!nearest)
+            return;
+        m_adder = nullptr;
+        give(nearest);
+    }
+
     // A field shown or enabled: the opened dialog or page it lies in looks
     // again once the change is whole (a form shows its fields one by one).
     void arrived(QWidget *widget)
     {
         if (!OpeningFocus::isField(widget))
             return;
+        if (adderHolds() && widget->window() == m_adder->window()) {
+            m_added.append(widget);
+            if (!m_addedDue) {
+                m_addedDue = true;
+                QMetaObject::invokeMethod(this, [this] { takeAdded(); }, Qt::QueuedConnection);
+            }
+        }
         for (Opened &entry : m_opened) {
             QWidget *container = entry.container;
             if (!container || entry.checkDue || !(container == widget->window() || container->isAncestorOf(widget)))
@@ -247,11 +291,15 @@ private:
 
     void touched()
     {
+        m_adder = nullptr;
         for (Opened &entry : m_opened)
             entry.untouched = false;
     }
 
     QList<Opened> m_opened;
+    QPointer<QAbstractButton> m_adder;   // pressed last, while it holds the keyboard
+    QList<QPointer<QWidget>> m_added;    // fields it added, looked at on the next turn
+    bool m_addedDue = false;
 };
 
 Opener *opener() { return AppFilter::find<Opener>(); }
@@ -308,9 +356,10 @@ QWidget *choose(QWidget *within)
         return nullptr;
     // A page's drop-downs and pickers filter what it shows (a department, a
     // month): the arrows there would change it. A page opens in a field
-    // written in (its search, its form), or on itself.
+    // written in (its search, its form) or a drop-down that asks for its
+    // choice, or on itself.
     const bool page = !within->isWindow();
-    const auto counts = [page](const QWidget *w) { return page ? takesWriting(w) : isField(w); };
+    const auto counts = [page](const QWidget *w) { return page ? isWrittenIn(w) || asksForChoice(w) : isField(w); };
     const QList<QWidget *> stops = stopsIn(within);
     for (QWidget *stop : stops) {
         if (!counts(stop))
@@ -331,7 +380,7 @@ QWidget *choose(QWidget *within)
     if (page)
         return nullptr;
     for (QWidget *stop : stops) {
-        if (!stop->property(kNeverFirst).toBool() && !holdsControls(stop))
+        if (!stop->property(kNeverFirst).toBool() && !holdsStops(stop))
             return stop;
     }
     return nullptr;

@@ -6,8 +6,9 @@ class QWidget;
 // opens, whatever it is built on: one rule for all of them.
 //
 // - It lands in the first field: the first input control in the Tab order
-//   (a line edit, a text box, a drop-down, a spin box, a field that opens
-//   a picker), so what the person types at once lands there. A field filled
+//   (TabChain's, the order the window is drawn in: a line edit, a text box,
+//   a drop-down, a spin box, a field that opens a picker), so what the
+//   person types at once lands there. A field filled
 //   in for editing gets the caret at its end and its text is not selected:
 //   the first key goes on from the text instead of replacing it.
 // - Without a field, a dialog's first control in the Tab order; never a
@@ -16,11 +17,16 @@ class QWidget;
 //   never a page that scrolls while it holds controls. Without any control,
 //   the dialog itself holds it.
 // - A page (a full-window screen) opens in its first field written in (its
-//   search, its form's first field); its drop-downs and pickers filter what
+//   search, its form's first field) or drop-down that asks for its choice
+//   ("Selecione a Unidade"); its other drop-downs and pickers filter what
 //   it shows, and the arrows there would change it. Without such a field
 //   the page itself holds the keyboard, as a browser's new page does: a
 //   space presses nothing (a switch, "Iniciar"), the first Tab goes to its
 //   first control.
+// - A button that adds a field (an option to a poll) puts the keyboard in
+//   it: a field shown in its window after the person pressed the button, by
+//   a key or the pointer, while the button still holds the keyboard and
+//   before the next key or press, takes it.
 // - Fields that arrive later (a list loaded, a form built when shown) take
 //   it while nothing else holds it: while it is still where the rule put it
 //   and the person has pressed no key or button since, or while it is

@@ -2,6 +2,7 @@
 
 #include "widgets/behaviour/activation_keys.h"
 #include "widgets/behaviour/focus_mark.h"
+#include "widgets/behaviour/modifier_key.h"
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
@@ -77,10 +78,8 @@ RowChoice::RowChoice(QAbstractItemView *list, Choose choose, QLineEdit *search, 
     }
     if (QItemSelectionModel *selection = list->selectionModel())
         connect(selection, &QItemSelectionModel::currentChanged, this, [this] { reveal(); });
-    if (search) {
+    if (search)
         search->installEventFilter(this);
-        QWidget::setTabOrder(search, list);
-    }
 }
 
 RowChoice *RowChoice::attach(QAbstractItemView *list, Choose choose, QLineEdit *search)
@@ -289,15 +288,8 @@ bool RowChoice::eventFilter(QObject *watched, QEvent *event)
             event->accept();
             return true;
         }
-        switch (key->key()) {
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
-        case Qt::Key_Alt:
-        case Qt::Key_Meta:
+        if (isModifierKey(key->key()))
             return false;
-        default:
-            break;
-        }
         if (key->isAutoRepeat() && (enter || key->key() == Qt::Key_Space))
             return true;
         return onListKey(backtab ? int(Qt::Key_Backtab) : key->key());

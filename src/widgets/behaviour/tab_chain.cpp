@@ -2,7 +2,10 @@
 
 #include "widgets/behaviour/app_filter.h"
 #include "widgets/behaviour/focus_return.h"
+#include "widgets/behaviour/page_with_stops.h"
+#include "widgets/behaviour/tab_stop.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QChildEvent>
@@ -24,8 +27,6 @@ namespace {
 // The dynamic property of a page whose Tab bit this rule took off.
 const char *const kPassed = "varenaPassedByTab";
 
-bool takesTab(const QWidget *w) { return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy(); }
-
 // A widget made of parts that hands the focus to one of them (a field and
 // its box, a tab widget and its bar): Tab stops at it as one, and Qt keeps
 // its parts together behind it in the order.
@@ -45,7 +46,7 @@ bool isStop(const QWidget *w)
 {
     if (const QWidget *part = partTakingFocus(w))
         return (part->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
-    return takesTab(w);
+    return isTabStop(w);
 }
 
 // Popups go round their own entries; Qt's own dialogs (the file and colour
@@ -68,6 +69,36 @@ bool keepsOwnOrder(const QWidget *window)
 
 // Whether `w` has been given a place (by its layout or by hand).
 bool placed(const QWidget *w) { return w->testAttribute(Qt::WA_Moved) || w->testAttribute(Qt::WA_Resized); }
+
+// Whether `w` is a stop or holds one that is shown.
+bool holdsStop(const QWidget *w)
+{
+    if (w->isHidden())
+        return false;
+    if (isStop(w))
+        return true;
+    const QList<QWidget *> inside = w->findChildren<QWidget *>();
+    return std::any_of(inside.begin(), inside.end(),
+                       [w](const QWidget *c) { return !c->isWindow() && isStop(c) && c->isVisibleTo(w); });
+}
+
+// The first of `widgets` that is or holds a stop, placed by its layout.
+const QWidget *firstHolding(const QList<QWidget *> &widgets)
+{
+    for (const QWidget *w : widgets)
+        if (holdsStop(w))
+            return placed(w) ? w : nullptr;
+    return nullptr;
+}
+
+// Whether `w`, of the same parent as `below`, is drawn on a line above it:
+// it ends above `below`'s middle (two controls side by side on one line,
+// one a little taller, are not).
+bool drawnAbove(const QWidget *w, const QWidget *below)
+{
+    return placed(w) && w->parentWidget() == below->parentWidget()
+           && w->geometry().bottom() < below->geometry().center().y();
+}
 
 // The widgets a layout manages, in the order it draws them; nested layouts
 // in their place.
@@ -95,14 +126,34 @@ void layoutWidgets(QLayout *layout, QList<QWidget *> &out)
         if (box->direction() == QBoxLayout::RightToLeft || box->direction() == QBoxLayout::BottomToTop)
             std::reverse(order.begin(), order.end());
     }
+    QList<QList<QWidget *>> items;
     for (int index : std::as_const(order)) {
         QLayoutItem *item = layout->itemAt(index);
         if (!item)
             continue;
+        QList<QWidget *> widgets;
         if (QWidget *widget = item->widget())
-            out.append(widget);
+            widgets.append(widget);
         else if (QLayout *inner = item->layout())
-            layoutWidgets(inner, out);
+            layoutWidgets(inner, widgets);
+        if (!widgets.isEmpty())
+            items.append(widgets);
+    }
+    const auto *box = qobject_cast<QBoxLayout *>(layout);
+    const bool row = box && (box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        // In a row, what a later item draws above the first control of an
+        // earlier one (a card's buttons on its title's line, a column of
+        // fields beside them) is read before that control.
+        if (row && i + 1 < items.size()) {
+            const QWidget *first = firstHolding(items.at(i));
+            for (qsizetype j = i + 1; first && j < items.size(); ++j) {
+                QList<QWidget *> &later = items[j];
+                while (!later.isEmpty() && (later.first()->isHidden() || drawnAbove(later.first(), first)))
+                    out.append(later.takeFirst());
+            }
+        }
+        out += items.at(i);
     }
 }
 
@@ -153,16 +204,23 @@ QList<QWidget *> drawnChildren(QWidget *w)
             return false;
         return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
     });
+    // Each floating widget before the first item it reads before, whatever
+    // the others do (a layer over the whole of `w`, the focus ring around a
+    // control, reads before none: it holds back no bin in a corner).
+    QList<QList<QWidget *>> before(laidOut.size() + 1);
+    for (QWidget *f : std::as_const(floating)) {
+        qsizetype at = 0;
+        while (at < laidOut.size() && !readsBefore(f, laidOut.at(at)))
+            ++at;
+        before[at].append(f);
+    }
     QList<QWidget *> out;
     out.reserve(laidOut.size() + floating.size());
-    qsizetype next = 0;
-    for (QWidget *item : std::as_const(laidOut)) {
-        while (next < floating.size() && readsBefore(floating.at(next), item))
-            out.append(floating.at(next++));
-        out.append(item);
+    for (qsizetype i = 0; i < laidOut.size(); ++i) {
+        out += before.at(i);
+        out.append(laidOut.at(i));
     }
-    while (next < floating.size())
-        out.append(floating.at(next++));
+    out += before.last();
     return out;
 }
 
@@ -171,16 +229,24 @@ QList<QWidget *> drawnChildren(QWidget *w)
 // its place (without what it holds).
 void drawnOrder(QWidget *w, QList<QWidget *> &out, bool withHidden = false)
 {
-    out.append(w);
     // A widget made of parts orders them itself.
-    if (partTakingFocus(w))
+    if (partTakingFocus(w)) {
+        out.append(w);
         return;
+    }
+    // A list's rows lie below the controls drawn in it (its header's, the
+    // fields of a filter row over its first rows): it is reached after them.
+    const bool rowsLast = qobject_cast<QAbstractItemView *>(w);
+    if (!rowsLast)
+        out.append(w);
     for (QWidget *child : drawnChildren(w)) {
         if (!child->isHidden())
             drawnOrder(child, out, withHidden);
         else if (withHidden)
             out.append(child);
     }
+    if (rowsLast)
+        out.append(w);
 }
 
 // Where the focus was parked last: the widget it left and the one holding
@@ -194,18 +260,6 @@ Parked &parked()
 {
     static Parked place;
     return place;
-}
-
-// A page whose content holds a Tab stop.
-bool holdsStops(const QScrollArea *area)
-{
-    QWidget *content = area->widget();
-    if (!content || content->isHidden())
-        return false;
-    const QList<QWidget *> inside = content->findChildren<QWidget *>();
-    return std::any_of(inside.begin(), inside.end(), [content](const QWidget *w) {
-        return takesTab(w) && !w->isWindow() && w->isVisibleTo(content) && w->isEnabledTo(content);
-    });
 }
 
 // A page with more than it shows: its arrow keys scroll it.
@@ -350,7 +404,7 @@ private:
         TabChain::sync(window);
         // A focus that no stop holds: Tab goes on from its place.
         QWidget *focus = QApplication::focusWidget();
-        if (!focus || focus != receiver || focus->window() != window || takesTab(focus)
+        if (!focus || focus != receiver || focus->window() != window || isTabStop(focus)
             || focus->testAttribute(Qt::WA_InputMethodEnabled))
             return false;
         // Parked: from the place of what it left, when that is still there.
@@ -463,40 +517,6 @@ void sync(QWidget *window)
         return;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrderOf(order.at(i - 1), order.at(i));
-}
-
-void follow(const QList<QWidget *> &pieces)
-{
-    QWidget *window = nullptr;
-    for (QWidget *piece : pieces) {
-        if (piece) {
-            window = piece->window();
-            break;
-        }
-    }
-    if (!window)
-        return;
-    // Each piece's controls, in the order of the window's chain.
-    QList<QList<QWidget *>> controls(pieces.size());
-    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
-        if (!takesTab(w))
-            continue;
-        for (qsizetype i = 0; i < pieces.size(); ++i) {
-            QWidget *piece = pieces.at(i);
-            if (piece && piece->window() == window && (w == piece || piece->isAncestorOf(w))) {
-                controls[i].append(w);
-                break;
-            }
-        }
-    }
-    QWidget *previous = nullptr;
-    for (const QList<QWidget *> &piece : std::as_const(controls)) {
-        for (QWidget *control : piece) {
-            if (previous)
-                QWidget::setTabOrder(previous, control);
-            previous = control;
-        }
-    }
 }
 
 } // namespace TabChain

@@ -13,7 +13,13 @@ class QWidget;
 // to bottom, a grid row by row), each item's own content in turn, and the
 // widgets that float over a layout (placed by hand: a header over a page, a
 // floating button in a corner) at their place on the screen. Layers that
-// cover a whole layout come after it.
+// cover a whole layout come after it. In a row, what a later item draws
+// above the first control of an earlier one (a card's icons on its title's
+// line) comes before that control; a list comes after the controls drawn in
+// it (its header's, a filter row over its rows). Shift+Tab goes the same
+// order backwards. This is the one Tab order: where a dialog or page opens
+// (OpeningFocus), where the keyboard goes back to (FocusKeeper) read it, and
+// no view sets one by hand.
 //
 // - A page that scrolls (QScrollArea) whose content holds a Tab stop is no
 //   stop of its own: Tab goes straight to the controls in it, as a browser
@@ -53,11 +59,5 @@ void sync(QWidget *window);
 // puts the focus back on the record once drawn anew (FocusReturn). True
 // when it moved.
 bool park(QWidget *leaving, QWidget *holder);
-
-// Puts the controls of `pieces` one after the other in the Tab order: the
-// pieces in the order given, the controls inside one piece in the order
-// they already have. A piece that takes the focus itself is one control;
-// null pieces and pieces without a control are passed over.
-void follow(const QList<QWidget *> &pieces);
 
 } // namespace TabChain

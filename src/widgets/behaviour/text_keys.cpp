@@ -1,6 +1,8 @@
 #include "widgets/behaviour/text_keys.h"
 
 #include "widgets/behaviour/app_filter.h"
+#include "widgets/behaviour/tab_stop.h"
+#include "widgets/behaviour/written_field.h"
 
 #include <QAction>
 #include <QFocusEvent>
@@ -19,7 +21,7 @@ const char *const kQtClearAction = "_q_qlineeditclearaction";
 QAction *clearOf(QObject *watched)
 {
     auto *field = qobject_cast<QLineEdit *>(watched);
-    if (!field || field->isReadOnly() || !field->isEnabled() || field->text().isEmpty())
+    if (!field || !isWrittenIn(field) || !field->isEnabled() || field->text().isEmpty())
         return nullptr;
     if (auto *own = qobject_cast<QAction *>(field->property(kClearAction).value<QObject *>()))
         return own->isEnabled() ? own : nullptr;
@@ -70,7 +72,7 @@ protected:
         case QEvent::Polish:
         case QEvent::Show:
             // Qt makes such a label take the focus by a click only.
-            if (QLabel *label = copyable(watched); label && !(label->focusPolicy() & Qt::TabFocus))
+            if (QLabel *label = copyable(watched); label && !isTabStop(label))
                 label->setFocusPolicy(Qt::StrongFocus);
             return false;
         case QEvent::FocusIn:

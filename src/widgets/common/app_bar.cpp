@@ -108,6 +108,9 @@ QToolButton *AppBar::addBackButton(QObject *context, std::function<void()> onBac
 QToolButton *AppBar::addAction(const IconFont::Glyph &glyph, const QString &tooltip)
 {
     QToolButton *button = makeButton(glyph, tooltip);
+    // A header's actions act on the whole screen at once (save and close,
+    // load again, print): the screen never opens with the keyboard there.
+    OpeningFocus::setNeverFirst(button);
     m_row->addWidget(button);
     return button;
 }

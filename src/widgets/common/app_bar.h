@@ -52,7 +52,8 @@ public:
     QToolButton *addBackButton(QObject *context, std::function<void()> onBack);
     // A leading button before the title; the caller connects it.
     QToolButton *addLeadingButton(const IconFont::Glyph &glyph, const QString &tooltip);
-    // A trailing button after the title; the caller connects it.
+    // A trailing button after the title; the caller connects it. A screen
+    // never opens with the keyboard on it (it acts at once).
     QToolButton *addAction(const IconFont::Glyph &glyph, const QString &tooltip);
     // A row under the bar's own row (tabs).
     void setBelow(QWidget *row);

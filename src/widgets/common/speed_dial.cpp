@@ -409,8 +409,10 @@ bool SpeedDial::eventFilter(QObject *watched, QEvent *event)
 }
 
 // The keys of the open menu, wherever the focus is in its window: the
-// entries and the button are one ring that Tab and the arrows go round, the
-// first entry (next to the button) after the button.
+// entries and the button are one ring. The arrows go up and down the
+// column, the first entry (next to the button) above the button; Tab goes
+// the way the column reads, from the top entry down to the button, and
+// shift+Tab back up.
 bool SpeedDial::onKey(QKeyEvent *key)
 {
     QList<QAbstractButton *> ring{m_main};
@@ -427,11 +429,14 @@ bool SpeedDial::onKey(QKeyEvent *key)
         if (at < 0)
             m_main->setFocus(Qt::OtherFocusReason);
         return true;
-    case Qt::Key_Tab:
     case Qt::Key_Up:
+    case Qt::Key_Backtab:
         // Up the column: the entries unfold above the button.
         return focusOn(at < 0 ? 1 : at + 1);
-    case Qt::Key_Backtab:
+    case Qt::Key_Tab:
+        if (key->modifiers() & Qt::ShiftModifier)
+            return focusOn(at < 0 ? 1 : at + 1);
+        return focusOn(at < 0 ? -1 : at - 1);
     case Qt::Key_Down:
         return focusOn(at < 0 ? 0 : at - 1);
     case Qt::Key_Return:

@@ -34,8 +34,9 @@ struct SpeedDialAction {
 //
 // From the keyboard: space or Enter on the button opens it with the focus
 // on the first action; while it is open, Tab and the arrows go round its
-// actions and the button (nothing behind the dimmed host takes the focus),
-// Enter or space runs the focused action and Escape folds it with the
+// actions and the button (nothing behind the dimmed host takes the focus):
+// the arrows up and down the column, Tab as the column reads (top to
+// bottom, the button last) and shift+Tab the other way. Enter or space runs the focused action and Escape folds it with the
 // focus back on the button.
 //
 //     auto *dial = new SpeedDial(contentArea);                 // a child of the host

@@ -1,6 +1,5 @@
 #include "widgets/common/standard_dialog.h"
 
-#include "widgets/behaviour/focus_keeper.h"
 #include "widgets/behaviour/opening_focus.h"
 #include "widgets/theme/theme.h"
 #include "widgets/common/flow_layout.h"
@@ -108,41 +107,9 @@ void StandardDialog::setVisible(bool visible)
             }
         }
     }
-    // The Tab order is whole before the dialog shows: where the keyboard
-    // lands when it opens follows it.
-    if (visible)
-        arrangeTabOrder();
     RoundedDialog::setVisible(visible);
     for (QPushButton *button : std::as_const(autoDefaults))
         button->setAutoDefault(true);
-}
-
-bool StandardDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    // The content changed: fields came (a load), went or were rebuilt.
-    if (watched == m_body->widget() && event->type() == QEvent::LayoutRequest && isVisible() && !m_arrangeDue) {
-        m_arrangeDue = true;
-        QTimer::singleShot(0, this, [this] {
-            m_arrangeDue = false;
-            if (isVisible())
-                arrangeTabOrder();
-        });
-    }
-    return RoundedDialog::eventFilter(watched, event);
-}
-
-void StandardDialog::arrangeTabOrder()
-{
-    // Fields a subclass or a load adds join the Tab order after the actions,
-    // which were in the dialog first: the actions go after the content's
-    // last control.
-    QWidget *last = nullptr;
-    for (QWidget *w = m_content->nextInFocusChain(); w != m_content && w != this; w = w->nextInFocusChain()) {
-        if (w->focusPolicy() != Qt::NoFocus && m_content->isAncestorOf(w))
-            last = w;
-    }
-    if (last && m_actionBar)
-        FocusKeeper::placeInTabOrderAfter(last, m_actionBar);
 }
 
 int StandardDialog::preferredHeight(int width) const

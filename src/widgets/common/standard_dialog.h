@@ -47,13 +47,9 @@ public:
     void setVisible(bool visible) override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     int preferredHeight(int width) const override;
 
 private:
-    // The actions after the content in the Tab order.
-    void arrangeTabOrder();
-
     QLabel *m_title;
     QWidget *m_content;
     QScrollArea *m_body;
@@ -61,5 +57,4 @@ private:
     QWidget *m_divider = nullptr;
     QWidget *m_actionBar = nullptr;
     QWidget *m_header;
-    bool m_arrangeDue = false;
 };

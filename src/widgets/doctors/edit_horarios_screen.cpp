@@ -4,7 +4,6 @@
 #include "controllers/doctors/weekly_hours.h"
 #include "platform/glyphs.h"
 #include "platform/icon_font.h"
-#include "widgets/behaviour/tab_chain.h"
 #include "widgets/behaviour/tap_target.h"
 #include "widgets/common/app_bar.h"
 #include "widgets/common/keep_place.h"
@@ -159,11 +158,6 @@ void EditHorariosScreen::refreshDay(int diaSemana)
         panel.rows->addWidget(row);
         panel.rowWidgets.append(row);
     }
-    // The Tab order as drawn: the head, the rows' bins, "Adicionar Turno".
-    QList<QWidget *> order{panel.header};
-    order += panel.rowWidgets;
-    order.append(panel.add);
-    TabChain::follow(order);
     panel.subtitle->setText(WeeklyHours::daySubtitle(int(indices.size())));
     setDayOpen(diaSemana, m_open.value(diaSemana));
 }

@@ -9,7 +9,6 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/notices/notice_image_dialog.h"
 #include "widgets/notices/notice_list_view.h"
-#include "widgets/behaviour/tab_chain.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 
@@ -191,8 +190,6 @@ void NoticeBoardView::redraw()
     m_pageLabel->setText(QStringLiteral("Página %1 de %2").arg(m_board->currentPage()).arg(m_board->totalPages()));
     m_previous->setEnabled(m_board->canGoBack());
     m_next->setEnabled(m_board->canGoForward());
-    // The pager under the cards, also for the Tab key.
-    TabChain::follow({m_list, m_pager});
 }
 
 void NoticeBoardView::showState()

@@ -11,7 +11,6 @@
 #include "widgets/common/glyph_label.h"
 #include "widgets/common/markdown_view.h"
 #include "widgets/common/network_image_label.h"
-#include "widgets/behaviour/tab_chain.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 
@@ -570,9 +569,6 @@ void NoticeListView::addCard(int index)
     // from where the host has just put it.
     c->show();
     m_cards.append(c);
-    // Made after the board around it, it would come last in the Tab order.
-    if (index > 0)
-        TabChain::follow({m_cards.at(index - 1), c});
 }
 
 QString NoticeListView::createSummary(const QString &content)

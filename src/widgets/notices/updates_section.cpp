@@ -14,7 +14,6 @@
 #include "widgets/notices/notice_board_view.h"
 #include "widgets/notices/notice_list_view.h"
 #include "widgets/notices/notice_search_field.h"
-#include "widgets/behaviour/tab_chain.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 
@@ -60,10 +59,6 @@ UpdatesSection::UpdatesSection(UserProfileProvider *profiles, QWidget *parent)
     column->addStretch(1);
 
     connect(m_board, &NoticeBoardController::changed, this, &UpdatesSection::redrawTags);
-    // Top to bottom for the Tab key too, whenever the board has drawn new
-    // cards: the head, the filters, the cards, the pager.
-    const auto orderTabs = [this] { TabChain::follow({m_archive, m_filterBar, m_view}); };
-    connect(m_board, &NoticeBoardController::changed, this, orderTabs);
     connect(m_board, &NoticeBoardController::pageArrived, this, &UpdatesSection::showFirstCard);
     connect(m_board, &NoticeBoardController::feedback, this,
             [this](const Feedback &message) { SnackBar::show(this, message); });
@@ -75,7 +70,6 @@ UpdatesSection::UpdatesSection(UserProfileProvider *profiles, QWidget *parent)
 
     redrawTags();
     m_view->redraw();
-    orderTabs();
     m_board->start();
 
     FadeIn::run(m_content, 500);

@@ -18,7 +18,6 @@
 #include "widgets/common/snack_bar.h"
 #include "widgets/plans/switch_button.h"
 #include "widgets/common/wrapped_label.h"
-#include "widgets/behaviour/focus_keeper.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/layouts.h"
 #include "widgets/common/form_dialog_frame.h"
@@ -334,12 +333,6 @@ void AddPasswordDialog::drawPlans()
         connect(m_switch, &SwitchButton::toggled, m_controller, &PortalLoginFormController::setPrivate);
     }
     column->addWidget(m_fields);
-    // The login's fields were made with the dialog, before the plan above
-    // them: Tab visits them after it.
-    QWidget *above = m_plan->comboBox();
-    if (m_switch)
-        above = m_switch;
-    FocusKeeper::placeInTabOrderAfter(above, m_fields);
     m_pages->showContent();
     // The form is taller than the ring it replaces.
     if (isVisible())

@@ -1,7 +1,6 @@
 #include "widgets/prices/tabela_precos_desconto.h"
 
 #include "controllers/prices/price_table_rules.h"
-#include "widgets/behaviour/tab_chain.h"
 #include "widgets/prices/price_bulk_update_dialog.h"
 #include "widgets/prices/price_history_dialog.h"
 #include "widgets/prices/price_row_editor_dialog.h"
@@ -124,11 +123,9 @@ TabelaPrecosDesconto::TabelaPrecosDesconto(UserProfileProvider *profiles, Tabela
     column->addWidget(m_empty);
     buildTable();
     column->addWidget(m_table);
-    // The Tab order as drawn: the headings, the filters, the rows (Qt
-    // orders only widgets that take the focus, which a table without rows
-    // does not: it takes it for that moment).
+    // The rows are a stop, with rows or without (the Tab order reaches the
+    // table after the headings and the filter row drawn in it).
     m_table->setFocusPolicy(Qt::StrongFocus);
-    TabChain::follow({m_header, m_codigo, m_nome, m_origem, m_plano, m_table});
     m_keys->refresh();
     // The page scrolls the rows: the sideways bar stays in sight under them.
     m_sideways = new PinnedScrollBar(m_table);

@@ -1,6 +1,5 @@
 #include "widgets/schedule/multi_select_field.h"
 
-#include "widgets/behaviour/tab_chain.h"
 #include "widgets/common/keep_place.h"
 #include "widgets/common/rounded_dialog.h"
 #include "widgets/behaviour/focus_mark.h"
@@ -339,8 +338,6 @@ void MultiSelectField::rebuildChips()
         m_chips.append(chip);
     }
     m_chipArea->setVisible(!m_chips.isEmpty());
-    // The chips are the stops right after the field, in their order.
-    TabChain::follow({m_box, m_chipArea});
     if (focused >= 0)
         (m_chips.isEmpty() ? static_cast<QWidget *>(m_box) : m_chips.at(std::min(focused, m_chips.size() - 1)).data())
             ->setFocus(Qt::OtherFocusReason);
