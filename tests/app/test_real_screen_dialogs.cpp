@@ -32,6 +32,7 @@
 #include "widgets/common/choice_field.h"
 #include "widgets/common/color_picker.h"
 #include "widgets/common/color_picker_dialog.h"
+#include "widgets/common/expandable_details_dialog.h"
 #include "widgets/common/file_dialog.h"
 #include "widgets/common/floating_add_button.h"
 #include "widgets/common/navigator.h"
@@ -58,6 +59,7 @@
 #include <QFileDialog>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -688,7 +690,9 @@ private Q_SLOTS:
 
     // A failure's message while a dialog as tall as most windows is open
     // (the price-row editor, a plan's details) stands clear of the dialog
-    // and of the window's floating add button, inside the window.
+    // (of a details sheet's page: the sheet keeps its area, the message
+    // stands over its ground) and of the window's floating add button,
+    // inside the window.
     void messageStandsClearOfItsDialog_data()
     {
         QTest::addColumn<bool>("windowManager");
@@ -737,8 +741,17 @@ private Q_SLOTS:
                            QStringLiteral("Erro ao salvar a nova ordem: Erro 500: Falha ao reordenar os itens."),
                            SnackBar::Kind::Error);
         }
-        SnackBar *bar = nullptr;
+        QPointer<SnackBar> bar;
         QTRY_VERIFY((bar = SnackBar::current(m_desk.window())) && bar->isVisible());
+        // A details sheet keeps its whole area under the message and ends
+        // its page above it: the message stands clear of the page.
+        auto *sheet = qobject_cast<ExpandableDetailsDialog *>(dialog);
+        const auto covered = [&] {
+            if (!sheet)
+                return dialog->frameGeometry();
+            const QWidget *viewport = sheet->page()->viewport();
+            return QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+        };
         QList<QWidget *> floating;
         for (auto *add : m_desk.window()->findChildren<FloatingAddButton *>())
             floating << add;
@@ -746,12 +759,16 @@ private Q_SLOTS:
             floating << dial->mainButton();
         QString why;
         const bool clear = QTest::qWaitFor([&] {
+            if (!bar) {
+                why = QStringLiteral("the message went before it stood clear");
+                return true;
+            }
             why = outside(bar->frameGeometry(), m_desk.window(), false);
             if (why.isEmpty())
                 why = outside(dialog->frameGeometry(), m_desk.window(), false);
-            if (why.isEmpty() && bar->frameGeometry().intersects(dialog->frameGeometry()))
+            if (why.isEmpty() && bar->frameGeometry().intersects(covered()))
                 why = QStringLiteral("the message at %1 lies over the dialog at %2")
-                          .arg(rectText(bar->frameGeometry()), rectText(dialog->frameGeometry()));
+                          .arg(rectText(bar->frameGeometry()), rectText(covered()));
             for (QWidget *add : std::as_const(floating)) {
                 if (why.isEmpty() && add->isVisible() && bar->frameGeometry().intersects(globalRect(add)))
                     why = QStringLiteral("the message at %1 lies over the floating button at %2")
@@ -764,7 +781,7 @@ private Q_SLOTS:
                                                  windowManager ? QStringLiteral("openbox") : QStringLiteral("bare"))
                                             .arg(window.width())
                                             .arg(window.height()));
-        QVERIFY2(clear, qPrintable(why + QStringLiteral(" (screen in %1)").arg(path)));
+        QVERIFY2(clear && why.isEmpty(), qPrintable(why + QStringLiteral(" (screen in %1)").arg(path)));
     }
 };
 
