@@ -171,20 +171,14 @@ QList<Span> buildRichText(const QString &content)
         } else if (m.hasCaptured(9)) {
             style.color = colorFromHex(m.captured(10));
             append(spans, m.captured(11), style);
-        } else if (m.hasCaptured(18) || m.hasCaptured(20)) {
-            // A list's lines follow one another as the notice's viewer shows
-            // them: the line break that ends one in the text is its own, and
-            // only the last line of the text gets one added.
-            const QString end = at < content.size() && content.at(at) == QLatin1Char('\n') ? QString() : QStringLiteral("\n");
-            if (m.hasCaptured(18)) {
-                SpanStyle bullet = plain;
-                bullet.color = kBulletRed;
-                bullet.weight = 700;
-                append(spans, QStringLiteral(" • "), bullet);
-                append(spans, m.captured(19) + end, plain);
-            } else {
-                append(spans, m.captured(0) + end, plain);
-            }
+        } else if (m.hasCaptured(18)) {
+            SpanStyle bullet = plain;
+            bullet.color = kBulletRed;
+            bullet.weight = 700;
+            append(spans, QStringLiteral(" • "), bullet);
+            append(spans, m.captured(19) + QLatin1Char('\n'), plain);
+        } else if (m.hasCaptured(20)) {
+            append(spans, m.captured(0) + QLatin1Char('\n'), plain);
         } else {
             // The three heading levels.
             const int level = m.hasCaptured(12) ? 1 : m.hasCaptured(14) ? 2 : 3;

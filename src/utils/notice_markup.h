@@ -86,12 +86,9 @@ struct Span {
 
 // The preview of the content: matches of the notation from left to right,
 // the first form that matches at a position winning; forms do not nest and
-// the text between matches is plain. Headings end in a line break of their
-// own, and the line break that followed them in the text comes after it as
-// plain text. Bullet and numbered lines follow one another without a blank
-// line between them, as the notice's viewer shows a list: the line break
-// that ends one in the text is its own, and the last line of the text gets
-// one added.
+// the text between matches is plain. Headings, bullet and numbered lines
+// end in a line break of their own, and the line break that followed them
+// in the text comes after it as plain text.
 QList<Span> buildRichText(const QString &content);
 
 } // namespace NoticeMarkup

@@ -63,12 +63,6 @@ private Q_SLOTS:
         QTest::newRow("quote and mid-line hash stay plain") << u"> dito\nnão # é"_qs << u"> dito\nnão # é"_qs;
         QTest::newRow("markers do not cross lines") << u"**a\nb**"_qs << u"a\nb"_qs;
         QTest::newRow("second line's bullet") << u"x\n- y"_qs << u"x\n| • {w700,#E30613}|y\n"_qs;
-        // As the viewer shows a list: no blank line between its lines.
-        QTest::newRow("bullets one under the other")
-            << u"- a\n- b\nfim"_qs << u" • {w700,#E30613}|a\n| • {w700,#E30613}|b\nfim"_qs;
-        QTest::newRow("numbered lines one under the other") << u"1. a\n2. b"_qs << u"1. a\n2. b\n"_qs;
-        QTest::newRow("a blank line typed between bullets stays")
-            << u"- a\n\n- b"_qs << u" • {w700,#E30613}|a\n\n| • {w700,#E30613}|b\n"_qs;
     }
     void preview()
     {
