@@ -80,7 +80,7 @@ int main(int argc, char **argv)
         QCoreApplication::sendEvent(over, &enter);
         look.shootWindow(&window, QStringLiteral("03_drag_over"), network);
         const QString carried = look.folder() + QStringLiteral("/03_drag_picture.png");
-        KanbanBoard::CardDelegate::dragImage(card, from->cardRectOf(card.id).width(), 1.0).save(carried);
+        KanbanBoard::CardDelegate::dragImage(card, 1.0).save(carried);
         std::printf("%s\n", qPrintable(carried));
         QDragLeaveEvent leave;
         QCoreApplication::sendEvent(over, &leave);

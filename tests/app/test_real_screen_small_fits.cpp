@@ -10,8 +10,6 @@
 // - A field's suggestion list (the price editor's origins) has the look of
 //   the application's other lists, its corners cut round, and the editor
 //   over it keeps its round corners when it shrinks with the window.
-// - A task card lifted by the mouse is carried as wide as it stands in its
-//   column.
 
 #include "support/await_task.h"
 #include "support/devserver_process.h"
@@ -22,7 +20,6 @@
 #include "app/my_app.h"
 #include "controllers/doctors/medico_directory_controller.h"
 #include "controllers/prices/price_row_editor_controller.h"
-#include "models/tasks/kanban_model.h"
 #include "services/api_helper.h"
 #include "services/http_client.h"
 #include "utils/json.h"
@@ -35,9 +32,6 @@
 #include "widgets/prices/price_row_editor_dialog.h"
 #include "widgets/schedule/schedule_confirmation_screen.h"
 #include "widgets/shell/dashboard_screen.h"
-#include "widgets/tasks/kanban_card.h"
-#include "widgets/tasks/kanban_column.h"
-#include "widgets/tasks/kanban_screen.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
@@ -307,51 +301,6 @@ private Q_SLOTS:
         }
         editor->reject();
         window()->resize(size);
-    }
-
-    // A task card dragged by the mouse: the picture the pointer carries is
-    // as wide as the card in its column.
-    void carriedTaskCardIsAsWideAsTheCard_data() { rows(); }
-    void carriedTaskCardIsAsWideAsTheCard()
-    {
-        QVERIFY(place());
-        auto *board = push<KanbanScreen>(Routes::kanban);
-        QVERIFY(board);
-        KanbanBoard::CardList *list = nullptr;
-        QTRY_VERIFY((list = board->column(KanbanStatus::todo)->list())->cards()->rowCount() > 0);
-        QVERIFY(settle());
-        const KanbanTask task = list->cards()->taskAt(0);
-        const QRect card = list->cardRectOf(task.id);
-        QVERIFY(card.isValid());
-        const QPoint from = list->viewport()->mapToGlobal(QPoint(card.center().x(), card.bottom() - 6));
-        std::optional<QRect> carried;
-        QImage seen;
-        QTimer look;
-        look.setInterval(30);
-        connect(&look, &QTimer::timeout, this, [&] {
-            for (QWindow *w : QGuiApplication::topLevelWindows()) {
-                if (!carried && w->isVisible() && w->inherits("QShapedPixmapWindow")) {
-                    carried = w->geometry();
-                    QTest::qWait(100);
-                    seen = RealScreen::screenPicture();
-                    RealScreen::xdotool({u"mouseup"_qs, u"1"_qs});
-                }
-            }
-        });
-        QVERIFY(pointAt(from));
-        QVERIFY(RealScreen::xdotool({u"mousedown"_qs, u"1"_qs}));
-        look.start();
-        for (int step = 1; step <= 6 && !carried; ++step) {
-            RealScreen::xdotool({u"mousemove"_qs, QString::number(from.x() + 8 * step), QString::number(from.y() + 6 * step)});
-            QTest::qWait(40);
-        }
-        QTRY_VERIFY(carried.has_value());
-        look.stop();
-        RealScreen::xdotool({u"mouseup"_qs, u"1"_qs});
-        const QString path = keep(u"carried card "_qs + tag(), seen);
-        QVERIFY2(carried->width() == card.width(),
-                 qPrintable(QStringLiteral("carried %1, the card %2 (screen in %3)").arg(rectText(*carried), rectText(card), path)));
-        window()->navigator()->pop();
     }
 };
 

@@ -232,43 +232,32 @@ private Q_SLOTS:
         QVERIFY(card("Reorganizar_os_prontuários_dos_pacientes_atendidos_no_mês") >= oneLine + line);
     }
 
-    // The picture carried while dragging is the card alone, as wide as the
-    // card it lifts: no margin around it (a shadow there shows as a pale
-    // frame where the screen has no compositor) and no handle, its title
-    // broken into the same lines, at the same place, as in the column.
-    void theCarriedPictureIsTheCardAlone_data()
-    {
-        QTest::addColumn<int>("width");
-        for (int width : {184, 205, 320})
-            QTest::addRow("%d", width) << width;
-    }
+    // The picture carried while dragging is the card alone: as wide as the
+    // card, with no margin around it (a shadow there shows as a pale frame
+    // where the screen has no compositor), and no handle (the title begins
+    // where the handle stands in a column).
     void theCarriedPictureIsTheCardAlone()
     {
         using KanbanBoard::CardDelegate;
-        QFETCH(int, width);
-        KanbanTask task = KanbanTask::fromJson(taskJson(9, "Confirmar agendamento de exames da semana", "todo", 1));
+        KanbanTask task = KanbanTask::fromJson(taskJson(9, "Confirmar agendamento de exames", "todo", 1));
         task.description = u"Ligar para os pacientes da semana."_qs;
-        const QImage picture = CardDelegate::dragImage(task, width, 1.0).toImage();
-        const int height = CardDelegate::cardHeight(task, width);
+        const QImage picture = CardDelegate::dragImage(task, 1.0).toImage();
+        const int width = CardDelegate::dragImageWidth;
+        const int height = CardDelegate::cardHeight(task, width, CardDelegate::Place::Carried);
         QCOMPARE(picture.size(), QSize(width, height));
         for (const QPoint at : {QPoint(0, height / 2), QPoint(width - 1, height / 2), QPoint(width / 2, 0),
                                 QPoint(width / 2, height - 1)})
             QCOMPARE(picture.pixelColor(at), QColor(Qt::white));
 
-        const auto texts = [&](CardDelegate::Place place) {
+        const auto titleLeft = [&](CardDelegate::Place place) {
             TextRecorder device;
             QPainter painter(&device);
-            CardDelegate::paintCard(&painter, QRect(0, 0, width, height), task, place);
+            CardDelegate::paintCard(&painter, QRect(0, 0, width, CardDelegate::cardHeight(task, width, place)), task, place);
             painter.end();
-            return device.pieces();
+            return device.pieces().constFirst().at.x();
         };
-        const auto carried = texts(CardDelegate::Place::Carried);
-        const auto inColumn = texts(CardDelegate::Place::InColumn);
-        QCOMPARE(carried.size(), inColumn.size());
-        for (qsizetype i = 0; i < carried.size(); ++i) {
-            QCOMPARE(carried.at(i).text, inColumn.at(i).text);
-            QCOMPARE(carried.at(i).at, inColumn.at(i).at);
-        }
+        QVERIFY(titleLeft(CardDelegate::Place::Carried) < CardDelegate::handleRect(QRect(0, 0, width, height)).right());
+        QVERIFY(titleLeft(CardDelegate::Place::InColumn) > CardDelegate::handleRect(QRect(0, 0, width, height)).right());
     }
 
     // A card draws its texts as typed: a line break in the description

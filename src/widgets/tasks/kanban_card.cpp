@@ -42,11 +42,10 @@ using Place = CardDelegate::Place;
 
 // The card's texts keep their line breaks and wrap between words, inside a
 // word only when it is longer than the line (TextLines), measured and drawn
-// alike. The title's lines run from beside the handle to the card's edge;
-// the first one stops before the pencil and the bin. A carried card, drawn
-// without its handle, keeps the title where it stands in the column, so
-// that its lines break at the same words.
-int titleLeft(Place) { return kPad + kHandle + kGap; }
+// alike. The title's lines run from beside the handle (from the card's
+// padding where it has none) to the card's edge; the first one stops before
+// the pencil and the bin.
+int titleLeft(Place place) { return kPad + (place == Place::InColumn ? kHandle + kGap : 0); }
 int titleWidth(int cardWidth, Place place) { return cardWidth - kPad - titleLeft(place); }
 int titleFirstLineWidth(int cardWidth, Place place) { return titleWidth(cardWidth, place) - 2 * kButton - 4; }
 int titleTop() { return (kButton - QFontMetrics(titleFont()).height()) / 2; }
@@ -200,13 +199,12 @@ void CardDelegate::paintCard(QPainter *p, const QRect &card, const KanbanTask &t
                 QFontMetrics(chipFont()).elidedText(assigneeLabel(task), Qt::ElideRight, label.width()));
 }
 
-QPixmap CardDelegate::dragImage(const KanbanTask &task, int cardWidth, qreal devicePixelRatio)
+QPixmap CardDelegate::dragImage(const KanbanTask &task, qreal devicePixelRatio)
 {
-    // The card alone and flat, as wide as it stands in its column: no
-    // handle (it stands in no column) and no shadow, which a screen without
-    // a compositor shows as a pale frame (the carried window is cut to the
-    // picture's shape, not blended).
-    const QSize size(cardWidth, cardHeight(task, cardWidth, Place::Carried));
+    // The card alone and flat: no handle (it stands in no column) and no
+    // shadow, which a screen without a compositor shows as a pale frame
+    // (the carried window is cut to the picture's shape, not blended).
+    const QSize size(dragImageWidth, cardHeight(task, dragImageWidth, Place::Carried));
     QPixmap pixmap = clearPixmap(size, devicePixelRatio);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);

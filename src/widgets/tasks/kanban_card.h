@@ -42,13 +42,13 @@ inline constexpr CardPart keyedCardParts[] = {CardPart::Body, CardPart::Edit, Ca
 class CardDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
+    static constexpr int dragImageWidth = 250;
     // Beside a card inside its row, and inside the card before its texts.
     static constexpr int cellMargin = 8;
     static constexpr int padding = 12;
 
     // Where a card is drawn: in its column (with the handle) or carried
-    // under the pointer (the card alone, flat, its texts where they stand
-    // in the column).
+    // under the pointer (the card alone, flat).
     enum class Place { InColumn, Carried };
 
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -69,9 +69,8 @@ public:
     static CardPart partAt(const QRect &card, const KanbanTask &task, QPoint pos);
     // The card painted flat into `card`.
     static void paintCard(QPainter *painter, const QRect &card, const KanbanTask &task, Place place = Place::InColumn);
-    // The picture carried under the pointer: the card alone, `cardWidth`
-    // wide (its width in the column), its texts broken as they are there.
-    static QPixmap dragImage(const KanbanTask &task, int cardWidth, qreal devicePixelRatio);
+    // The picture carried under the pointer: the card alone, 250 wide.
+    static QPixmap dragImage(const KanbanTask &task, qreal devicePixelRatio);
 
     // The task shown faded in its place while it travels.
     void setDraggedTask(const QString &id) { m_dragged = id; }

@@ -339,11 +339,9 @@ void CardList::startDrag(const KanbanTask &task, QPoint hotSpot)
     mime->setText(task.title);
     auto *drag = new QDrag(this);
     drag->setMimeData(mime);
-    const QRect card = cardRectOf(task.id);
-    const int width = card.isValid() ? card.width() : cardWidth() - 2 * CardDelegate::cellMargin;
-    const QPixmap picture = CardDelegate::dragImage(task, width, devicePixelRatioF());
+    const QPixmap picture = CardDelegate::dragImage(task, devicePixelRatioF());
     drag->setPixmap(picture);
-    drag->setHotSpot(QPoint(std::clamp(hotSpot.x(), 0, int(picture.deviceIndependentSize().width()) - 1), hotSpot.y()));
+    drag->setHotSpot(QPoint(std::clamp(hotSpot.x(), 0, CardDelegate::dragImageWidth - 1), hotSpot.y()));
     m_delegate->setDraggedTask(task.id);
     viewport()->update();
     {
