@@ -365,9 +365,15 @@ private Q_SLOTS:
         QVERIFY(keys({QStringLiteral("space")}));
         QTRY_VERIFY(dial->isOpen());
         QTRY_COMPARE(QApplication::focusWidget(), dial->actionButtons().at(0));
-        QVERIFY(keys({QStringLiteral("Tab")}));
+        // Up goes up the column; Tab reads it from the top entry down to
+        // the button, shift+Tab back up.
+        QVERIFY(keys({QStringLiteral("Up")}));
         QTRY_COMPARE(QApplication::focusWidget(), dial->actionButtons().at(1));
         screenPicture().save(m_shots + QStringLiteral("/add_menu.png"));
+        QVERIFY(keys({QStringLiteral("Tab")}));
+        QTRY_COMPARE(QApplication::focusWidget(), dial->actionButtons().at(0));
+        QVERIFY(keys({QStringLiteral("shift+Tab")}));
+        QTRY_COMPARE(QApplication::focusWidget(), dial->actionButtons().at(1));
         QVERIFY(keys({QStringLiteral("Down"), QStringLiteral("Down")}));
         QTRY_COMPARE(QApplication::focusWidget(), dial->mainButton());
         QVERIFY(keys({QStringLiteral("Escape")}));

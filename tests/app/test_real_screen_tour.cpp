@@ -122,15 +122,15 @@ class RealScreenTourTest : public QObject {
         if (opened) {
             if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, TestWait::boundMs))
                 faults << QStringLiteral("the window does not take the keyboard when it opens");
+            // Where the keyboard is once what the window loads has come.
             QTest::qWait(100);
+            m_desk.settle();
             atOpen = QApplication::focusWidget();
             // The wheel first, before anything picks the field.
             faults << KeyboardTour::wheelFaults(window);
             if (const QString fault = KeyboardTour::firstFieldFault(window); !fault.isEmpty())
                 faults << fault;
-            // What the check typed may start a search once the typing has
-            // been quiet a while (half a second): its answer is drawn
-            // before the walk, not under it.
+            // A search the typing started (after half a second quiet) is drawn before the walk.
             QTest::qWait(700);
             m_desk.settle();
         }

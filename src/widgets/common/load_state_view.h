@@ -3,10 +3,8 @@
 #include "widgets/common/section_state.h"
 
 #include <QColor>
-#include <QHash>
 #include <QList>
 #include <QPointer>
-#include <QSizePolicy>
 #include <QString>
 #include <QWidget>
 
@@ -16,11 +14,6 @@ class QLayout;
 // A view's place for what it loads: the state of the load (the ring, the
 // failure with its prefix, the empty text) or the content, one at a time.
 // The state is a SectionState, or a view's own ring page and message label.
-// While the ring or a message shows, the content pages ask no room: a
-// stacked place is then as tall as the state, so the ring or the message
-// stands a short way under what is above it, not in the middle of the
-// height of content that is not there (a failed load's text out of view
-// below an empty band).
 // The user's place stays while it switches (KeepPlace): a keyboard focus in
 // the page that leaves is parked on the view (and goes back to where it was
 // when that page shows again, if the person has not moved it), and inside a
@@ -82,8 +75,6 @@ public:
 
 private:
     void setCurrent(QWidget *page);
-    // Hidden content pages of a stack ask no room while the state shows.
-    void sizeToState();
     void giveFocusBack();
     bool insideScrollingPage() const;
 
@@ -95,7 +86,6 @@ private:
     bool m_messageTinted = false;
     SectionState::Texts m_texts;
     QList<QWidget *> m_contents;
-    QHash<QWidget *, QSizePolicy> m_keptPolicies;   // of content pages asking no room
     QWidget *m_content = nullptr;
     QWidget *m_current = nullptr;
     QPointer<QWidget> m_parkedFrom;   // where the focus parked here was

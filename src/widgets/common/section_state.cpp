@@ -129,22 +129,6 @@ void LoadStateView::addContent(QWidget *page)
     m_contents.append(page);
     if (!m_content)
         m_content = page;
-    sizeToState();
-}
-
-void LoadStateView::sizeToState()
-{
-    if (m_sharing != Sharing::Stacked)
-        return;
-    const bool state = !m_contents.contains(m_current);
-    for (QWidget *page : std::as_const(m_contents)) {
-        if (state && !m_keptPolicies.contains(page)) {
-            m_keptPolicies.insert(page, page->sizePolicy());
-            page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-        } else if (!state && m_keptPolicies.contains(page)) {
-            page->setSizePolicy(m_keptPolicies.take(page));
-        }
-    }
 }
 
 bool LoadStateView::showLoad(Load::State state, const QString &error, bool empty)
@@ -252,7 +236,6 @@ void LoadStateView::setCurrent(QWidget *page)
     }
     m_current = page;
     if (m_sharing == Sharing::Stacked) {
-        sizeToState();
         static_cast<QStackedLayout *>(m_layout)->setCurrentWidget(page);
         giveFocusBack();
         return;
