@@ -241,12 +241,12 @@ private Q_SLOTS:
         view->tile(1)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
         QCOMPARE(view->tile(1)->bodyText()->maxLines(), 0);
-        QCOMPARE(QApplication::focusWidget(), view->tile(1));
+        QTRY_COMPARE(QApplication::focusWidget(), view->tile(1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
         QCOMPARE(view->tile(1)->bodyText()->maxLines(), 0);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
         QCOMPARE(view->tile(1)->bodyText()->maxLines(), 2);
-        QCOMPARE(QApplication::focusWidget(), view->tile(1));
+        QTRY_COMPARE(QApplication::focusWidget(), view->tile(1));
         // Expanding is not a tap.
         QVERIFY(f.navigations.isEmpty());
         QVERIFY(!f.requestLines().contains(u"POST /api/notifications/1/read"_qs));

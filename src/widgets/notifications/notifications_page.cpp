@@ -303,8 +303,19 @@ void NotificationListView::rebuildTiles()
     const bool sameFilter = m_shownFilter && *m_shownFilter == m_notifications->filter();
     m_shownFilter = m_notifications->filter();
 
+    // The tile that holds the keyboard, by its notification.
+    std::optional<int> focusedId;
+    for (QWidget *w = QApplication::focusWidget(); w && m_listContent && m_listContent->isAncestorOf(w);
+         w = w->parentWidget()) {
+        if (auto *tile = qobject_cast<NotificationTile *>(w)) {
+            focusedId = tile->notification().id;
+            break;
+        }
+    }
+
     auto *content = new QWidget;
     auto *column = Layouts::column(content, {0, 0, 0, 0}, 0);
+    QWidget *refocus = nullptr;
     const QList<NotificationModel> visible = m_notifications->visibleNotifications();
     for (qsizetype i = 0; i < visible.size(); ++i) {
         const NotificationModel &n = visible.at(i);
@@ -322,6 +333,8 @@ void NotificationListView::rebuildTiles()
         });
         column->addWidget(tile);
         FocusReturn::setRecord(tile, id);
+        if (focusedId == id)
+            refocus = tile;
     }
     column->addStretch(1);
     // The keyboard stays on the tile that it was on: its
@@ -336,6 +349,10 @@ void NotificationListView::rebuildTiles()
     if (sameFilter)
         m_listArea->verticalScrollBar()->setValue(scroll);
     FocusReturn::drawn(m_listArea);
+    // A tile drawn anew under the keyboard (its body shown whole or
+    // shortened by the arrows) keeps it.
+    if (refocus && QApplication::focusWidget() == m_listArea)
+        refocus->setFocus(Qt::OtherFocusReason);
 }
 
 void NotificationListView::crossFade()
