@@ -130,10 +130,15 @@ QRect textPlace(const QWidget *w)
 // pictures' area that the ring changed, or next to one it changed, that are
 // letters in the picture without the ring (away from the background of
 // their text's box). Their count.
-int lettersAtRing(const QImage &marked, const QImage &plain, const QRect &area, const QList<QRect> &texts)
+// `moving` holds the pixels that changed between two pictures of the same
+// look (an animation drawn there: a birthday's confetti); they count as
+// neither letters nor ring.
+int lettersAtRing(const QImage &marked, const QImage &plain, const QRect &area, const QList<QRect> &texts,
+                  const QImage &moving)
 {
     if (marked.size() != plain.size() || texts.isEmpty())
         return 0;
+    const auto still = [&moving](const QPoint &p) { return moving.isNull() || moving.pixel(p) == 0; };
     // The background of each text's box: its commonest colour.
     QList<int> background;
     for (const QRect &text : texts) {
@@ -159,13 +164,13 @@ int lettersAtRing(const QImage &marked, const QImage &plain, const QRect &area, 
             for (qsizetype i = 0; i < texts.size() && in < 0; ++i)
                 if (texts.at(i).contains(at))
                     in = i;
-            if (in < 0 || std::abs(luminance(plain.pixel(x, y)) - background.at(in)) < 90)
+            if (in < 0 || !still(QPoint(x, y)) || std::abs(luminance(plain.pixel(x, y)) - background.at(in)) < 90)
                 continue;
             bool nearRing = false;
             for (int dy = -1; dy <= 1 && !nearRing; ++dy)
                 for (int dx = -1; dx <= 1 && !nearRing; ++dx) {
                     const QPoint p(x + dx, y + dy);
-                    nearRing = plain.rect().contains(p) && marked.pixel(p) != plain.pixel(p);
+                    nearRing = plain.rect().contains(p) && still(p) && marked.pixel(p) != plain.pixel(p);
                 }
             letters += nearRing ? 1 : 0;
         }
@@ -197,9 +202,20 @@ QStringList KeyboardTour::ringFaultsOf(QWidget *control, QImage *plainPicture, Q
     area &= globalRect(control->window());
     const QRect ringAt = ring ? globalRect(ring) : QRect();
     const QImage marked = settled(area);
+    QTest::qWait(60);
+    const QImage markedAgain = screenPicture(area);
     control->clearFocus();
     letPaint();
     const QImage plain = settled(area);
+    QTest::qWait(60);
+    const QImage plainAgain = screenPicture(area);
+    QImage moving(plain.size(), QImage::Format_RGB32);
+    moving.fill(0);
+    if (markedAgain.size() == marked.size() && plainAgain.size() == plain.size())
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x)
+                if (marked.pixel(x, y) != markedAgain.pixel(x, y) || plain.pixel(x, y) != plainAgain.pixel(x, y))
+                    moving.setPixel(x, y, 0xffffffff);
     control->setFocus(Qt::TabFocusReason);
     letPaint();
     if (plainPicture)
@@ -230,7 +246,7 @@ QStringList KeyboardTour::ringFaultsOf(QWidget *control, QImage *plainPicture, Q
         if (!text.isEmpty() && text.intersects(ringAt.adjusted(-1, -1, 1, 1)))
             texts << (text & area);
     }
-    const int letters = lettersAtRing(marked, plain, area, texts);
+    const int letters = lettersAtRing(marked, plain, area, texts, moving);
     if (letters >= 4)
         faults << name + QStringLiteral(": the ring touches the text (%1 pixels of letters at its band)").arg(letters);
     return faults;
