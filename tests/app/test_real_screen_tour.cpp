@@ -28,6 +28,7 @@
 #include "services/api_service.h"
 #include "services/convenio_service.h"
 #include "utils/api_constants.h"
+#include "widgets/common/build_turns.h"
 #include "widgets/common/dashboard_section.h"
 #include "widgets/common/dialog_runner.h"
 #include "widgets/common/floating_add_button.h"
@@ -122,9 +123,15 @@ class RealScreenTourTest : public QObject {
         if (opened) {
             if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, TestWait::boundMs))
                 faults << QStringLiteral("the window does not take the keyboard when it opens");
-            // Where the keyboard is once what the window loads has come.
+            // Where the keyboard is once what the window loads has come
+            // and the pieces it builds over several turns are built.
             QTest::qWait(100);
             m_desk.settle();
+            QTest::qWaitFor([] {
+                const quint64 ran = BuildTurns::ranCount();
+                QTest::qWait(200);
+                return ran == BuildTurns::ranCount();
+            }, TestWait::boundMs);
             atOpen = QApplication::focusWidget();
             // The wheel first, before anything picks the field.
             faults << KeyboardTour::wheelFaults(window);
