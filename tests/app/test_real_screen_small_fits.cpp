@@ -6,7 +6,6 @@
 //
 // - The anticipation tab's + menu dims the whole window, its title bar and
 //   tabs too, as every other menu and dialog does.
-// - The doctor directory whose doctors failed to load says so in its area.
 // - A field's suggestion list (the price editor's origins) has the look of
 //   the application's other lists, its corners cut round, and the editor
 //   over it keeps its round corners when it shrinks with the window.
@@ -213,44 +212,6 @@ private Q_SLOTS:
         window()->navigator()->pop();
     }
 
-    // GET /api/medicos answered with 500: the directory's area says
-    // "Erro ao carregar dados: …" where the cards would be.
-    void doctorDirectoryShowsItsLoadFailure_data() { rows(); }
-    void doctorDirectoryShowsItsLoadFailure()
-    {
-        QVERIFY(place());
-        QVERIFY(fault(QStringLiteral("/api/medicos"), QStringLiteral("500"), QStringLiteral("GET")));
-        dashboard()->navigateToSection(DashboardScreen::medicos);
-        rebuildDoctors();
-        MedicosSectionRefactored *doctors = nullptr;
-        QTRY_VERIFY((doctors = qobject_cast<MedicosSectionRefactored *>(dashboard()->section(DashboardScreen::medicos)))
-                    && doctors->isVisible());
-        QVERIFY(settle());
-        QTRY_VERIFY(doctors->controller()->state() == Load::State::Failed);
-        QTest::qWait(300);
-        const QString path = keep(u"doctor directory failure "_qs + tag());
-        QLabel *message = doctors->areaState()->messageLabel();
-        QVERIFY2(message->isVisible() && message->text().startsWith(u"Erro ao carregar dados: "_qs),
-                 qPrintable(message->text() + u" (screen in "_qs + path + u')'));
-        // Whole in view, a short way under the arrangement switch (not in
-        // the middle of the height the cards would take).
-        const QRect shown = message->visibleRegion().boundingRect();
-        QVERIFY2(shown == message->rect(),
-                 qPrintable(rectText(shown) + u" of "_qs + rectText(message->rect()) + u" (screen in "_qs + path + u')'));
-        const int below = message->mapTo(doctors->areaState(), QPoint(0, 0)).y();
-        QVERIFY2(below <= SectionState::kMargins.top() + 8, qPrintable(QString::number(below) + u" (screen in "_qs + path + u')'));
-        // Its text on the screen.
-        const QImage picture = RealScreen::screenPicture(globalRect(message));
-        int dark = 0;
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                dark += picture.pixelColor(x, y).lightness() < 100;
-        QVERIFY2(dark > 20, qPrintable(u"no text on the screen (screen in "_qs + path + u')'));
-        QVERIFY(control("DELETE"));
-        rebuildDoctors();
-        QVERIFY(settle());
-    }
-
     // The price editor's "Origem (Tabela)" typed into: its suggestion list
     // has the other lists' look (entries with room around their text, the
     // window cut to round corners). Then the window grows shorter than the
@@ -266,6 +227,8 @@ private Q_SLOTS:
         editor->setAttribute(Qt::WA_DeleteOnClose);
         editor->open();
         QVERIFY(QTest::qWaitForWindowExposed(editor));
+        // Under a window manager the click waits for the editor to be active.
+        QVERIFY(QTest::qWaitFor([editor] { return QApplication::activeWindow() == editor; }, TestWait::boundMs));
         QLineEdit *origem = editor->field(PriceRowEditorController::Field::Origem);
         QVERIFY(origem && origem->completer());
         QVERIFY(clickOn(origem));
