@@ -127,7 +127,7 @@ class RealScreenTourTest : public QObject {
             // and the pieces it builds over several turns are built.
             QTest::qWait(100);
             m_desk.settle();
-            QTest::qWaitFor([] {
+            (void)QTest::qWaitFor([] {
                 const quint64 ran = BuildTurns::ranCount();
                 QTest::qWait(200);
                 return ran == BuildTurns::ranCount();

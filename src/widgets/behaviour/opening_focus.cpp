@@ -284,9 +284,13 @@ private:
         QWidget *focus = window->focusWidget();
         if (!focus || !focus->isVisible() || focus == entry.container || focus == window)
             return true;
-        // Still where the rule put it, or parked by a part that was
-        // replaced (no control holds it), while the person did nothing.
-        return entry.untouched && (focus == entry.placed || focus->focusPolicy() == Qt::NoFocus);
+        // Still where the rule put it, parked by a part that was replaced
+        // (no control holds it), or on a control the rule never gives it
+        // to (a back arrow the stack handed it to as the page came up),
+        // while the person did nothing.
+        return entry.untouched
+               && (focus == entry.placed || focus->focusPolicy() == Qt::NoFocus
+                   || (entry.container->isAncestorOf(focus) && focus->property(kNeverFirst).toBool()));
     }
 
     void touched()
