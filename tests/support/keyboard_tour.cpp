@@ -39,31 +39,8 @@ using RealScreen::differingPixels;
 using RealScreen::globalRect;
 using RealScreen::screenPicture;
 
-// A few turns of the event loop: the focus moved at once, the ring is
-// placed and painted on the next turns and the window flushed after that.
-void letPaint()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(5);
-    }
-}
-
-// The screen at `area` once two pictures in a row agree. The window's
-// paint reaches the X server before the request for its picture, on the
-// same connection: after the turns that paint, the first two mostly agree.
-QImage settled(const QRect &area)
-{
-    QImage before = screenPicture(area);
-    for (int i = 0; i < 60; ++i) {
-        QImage now = screenPicture(area);
-        if (now == before)
-            return now;
-        before = now;
-        QTest::qWait(10);
-    }
-    return before;
-}
+using TourTurns::letPaint;
+using TourTurns::settled;
 
 // Qt's composite controls whose inner widgets (a drop-down's line edit, a
 // spin box's arrows, a tab bar's scroll buttons, a calendar's navigation)
@@ -663,4 +640,28 @@ QStringList KeyboardTour::activationFaults(const std::function<void()> &undo, co
         }
     }
     return faults;
+}
+
+void TourTurns::letPaint()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(5);
+    }
+}
+
+// The screen at `area` once two pictures in a row agree. The window's
+// paint reaches the X server before the request for its picture, on the
+// same connection: after the turns that paint, the first two mostly agree.
+QImage TourTurns::settled(const QRect &area)
+{
+    QImage before = RealScreen::screenPicture(area);
+    for (int i = 0; i < 60; ++i) {
+        QImage now = RealScreen::screenPicture(area);
+        if (now == before)
+            return now;
+        before = now;
+        QTest::qWait(10);
+    }
+    return before;
 }

@@ -44,6 +44,16 @@
 #include <memory>
 
 class QWidget;
+// The turns a window needs to show what changed, and the screen once it is
+// still; shared by the tour's files.
+namespace TourTurns {
+// A few turns of the event loop: the focus moved at once, the ring is
+// placed and painted on the next turns and the window flushed after that.
+void letPaint();
+// The screen at `area` once two pictures in a row agree.
+QImage settled(const QRect &area);
+} // namespace TourTurns
+
 namespace RealScreen {
 class Desk;
 }

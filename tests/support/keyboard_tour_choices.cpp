@@ -30,13 +30,7 @@ using RealScreen::screenPicture;
 // that shows ends the wait at once.
 constexpr int kChosenWithinMs = 6000;
 
-void letPaint()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(5);
-    }
-}
+using TourTurns::letPaint;
 
 // The month grid a view draws the days of, or null for a list.
 QCalendarWidget *gridOf(const QAbstractItemView *view)

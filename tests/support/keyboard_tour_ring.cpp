@@ -48,27 +48,8 @@ struct KeyboardTour::RingTrail {
 
 namespace {
 
-void letPaint()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(5);
-    }
-}
-
-// The screen at `area` once two pictures in a row agree.
-QImage settled(const QRect &area)
-{
-    QImage before = screenPicture(area);
-    for (int i = 0; i < 40; ++i) {
-        QTest::qWait(10);
-        QImage now = screenPicture(area);
-        if (now == before)
-            return now;
-        before = now;
-    }
-    return before;
-}
+using TourTurns::letPaint;
+using TourTurns::settled;
 
 // Where every scroll bar of `window` stands: a page that scrolled since
 // moved what lies around a stop.
