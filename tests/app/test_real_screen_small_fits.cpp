@@ -9,6 +9,7 @@
 // - A field's suggestion list (the price editor's origins) has the look of
 //   the application's other lists, its corners cut round, and the editor
 //   over it keeps its round corners when it shrinks with the window.
+// - The schedule cell dialog is never on the screen unpainted.
 
 #include "support/await_task.h"
 #include "support/devserver_process.h"
@@ -29,6 +30,8 @@
 #include "widgets/common/speed_dial.h"
 #include "widgets/doctors/doctor_directory_section.h"
 #include "widgets/prices/price_row_editor_dialog.h"
+#include "widgets/schedule/duty_cell.h"
+#include "widgets/schedule/escala_medica_admin_screen.h"
 #include "widgets/schedule/schedule_confirmation_screen.h"
 #include "widgets/shell/dashboard_screen.h"
 
@@ -92,7 +95,7 @@ class RealScreenSmallFitsTest : public QObject {
     bool clickOn(const QWidget *widget, QPoint at = QPoint(-1, -1))
     {
         const QPoint local = at.x() < 0 ? QRect(QPoint(0, 0), widget->size()).center() : at;
-        return pointAt(widget->mapToGlobal(local)) && RealScreen::click();
+        return RealScreen::placed(widget->window()) && pointAt(widget->mapToGlobal(local)) && RealScreen::click();
     }
 
     bool fault(const QString &route, const QString &kind, const QString &method)
@@ -264,6 +267,87 @@ private Q_SLOTS:
         }
         editor->reject();
         window()->resize(size);
+    }
+
+    // A weekday cell of the schedule editor clicked: from the moment the
+    // cell dialog is on the screen, it shows its own face, never the page
+    // through its unpainted window (the page below is dimmed after it).
+    void shiftCellDialogIsDrawnWhenItShows_data() { rows(); }
+    void shiftCellDialogIsDrawnWhenItShows()
+    {
+        QVERIFY(place());
+        auto *editor = push<EscalaMedicaAdminScreen>(Routes::escalaAdmin);
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->doctorsReady() && !editor->isLoading());
+        QVERIFY(settle());
+        DutyGrid::DutyCell *cell = nullptr;
+        for (DutyGrid::DutyCell *candidate : editor->findChildren<DutyGrid::DutyCell *>())
+            if (!cell && candidate->isVisible() && candidate->visibleRegion().boundingRect() == candidate->rect()
+                && !candidate->chips().isEmpty())
+                cell = candidate;
+        QVERIFY(cell);
+        QVERIFY(pointAt(globalRect(cell).center() + QPoint(0, cell->height() / 2 - 4)));
+        // What comes first: the dialog's own first paint or the cover over
+        // the window below (whose repaint kept the dialog from drawing).
+        struct Order : QObject {
+            QStringList seen;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                auto *widget = qobject_cast<QWidget *>(watched);
+                if (!widget)
+                    return false;
+                if (event->type() == QEvent::Show && widget->objectName() == u"dialogScrim"_qs
+                    && !seen.contains(u"cover"_qs))
+                    seen << u"cover"_qs;
+                if (event->type() == QEvent::Paint && widget->window()->inherits("AddEditShiftDialog")
+                    && !seen.contains(u"dialog"_qs))
+                    seen << u"dialog"_qs;
+                return false;
+            }
+        } order;
+        qApp->installEventFilter(&order);
+        // Pictures of the dialog's place until it settled.
+        QList<QImage> frames;
+        QPointer<QDialog> dialog;
+        QTimer grab;
+        grab.setInterval(10);
+        connect(&grab, &QTimer::timeout, this, [&] {
+            if (!dialog)
+                dialog = RealScreen::shownDialog("AddEditShiftDialog");
+            // From its first paint on (before it, a window just mapped shows
+            // whatever the X server held there, for a round trip).
+            if (dialog && dialog->isVisible() && order.seen.contains(u"dialog"_qs) && frames.size() < 300)
+                frames.append(RealScreen::screenPicture(globalRect(dialog)));
+        });
+        grab.start();
+        QVERIFY(RealScreen::click());
+        QTRY_VERIFY(dialog && dialog->isVisible());
+        QVERIFY(settle());
+        QTest::qWait(1500);
+        grab.stop();
+        qApp->removeEventFilter(&order);
+        QCOMPARE(order.seen, QStringList({u"dialog"_qs, u"cover"_qs}));
+        QVERIFY(!frames.isEmpty());
+        const QImage settled = RealScreen::screenPicture(globalRect(dialog));
+        keep(u"cell dialog "_qs + tag());
+        // The middle of the title bar: the dialog's own white, or the
+        // picture it settles on.
+        int unpainted = 0;
+        QString first;
+        for (const QImage &frame : std::as_const(frames)) {
+            if (frame.size() != settled.size())
+                continue;
+            const QPoint middle(frame.width() / 2, 14);
+            if (frame.pixelColor(middle) != settled.pixelColor(middle) && frame.pixelColor(middle) != QColor(Qt::white)
+                && !unpainted++)
+                first = keep(u"cell dialog unpainted "_qs + tag(), frame);
+        }
+        QVERIFY2(unpainted == 0, qPrintable(QStringLiteral("%1 of %2 pictures unpainted (the first in %3)")
+                                                .arg(unpainted)
+                                                .arg(frames.size())
+                                                .arg(first)));
+        dialog->reject();
+        window()->navigator()->pop();
     }
 };
 

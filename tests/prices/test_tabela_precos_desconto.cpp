@@ -431,8 +431,11 @@ private Q_SLOTS:
             AppAlertDialog *question = nullptr;
             QTRY_VERIFY((question = f.w.dialog<AppAlertDialog>(QStringLiteral("confirmRevertDialog"))));
             // The question dims the history below it, as every question does.
-            auto *scrim = history->findChild<QWidget *>(QStringLiteral("dialogScrim"), Qt::FindDirectChildrenOnly);
-            QVERIFY(scrim && scrim->isVisible());
+            // (once the question has drawn itself)
+            QWidget *scrim = nullptr;
+            QTRY_VERIFY((scrim = history->findChild<QWidget *>(QStringLiteral("dialogScrim"),
+                                                                Qt::FindDirectChildrenOnly))
+                        && scrim->isVisible());
             QCOMPARE(scrim->geometry(), history->rect());
             question->findChild<QPushButton *>(QStringLiteral("confirm"))->click();
             if (status == 400) {

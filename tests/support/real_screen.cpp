@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMetaMethod>
@@ -169,7 +170,13 @@ bool type(const QString &text)
     return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
 }
 
-QRect globalRect(const QWidget *widget) { return {widget->mapToGlobal(QPoint(0, 0)), widget->size()}; }
+QRect globalRect(const QWidget *widget)
+{
+    const QWidget *window = widget->window();
+    if (window->isVisible() && window->testAttribute(Qt::WA_WState_Created))
+        placed(window);
+    return {widget->mapToGlobal(QPoint(0, 0)), widget->size()};
+}
 
 bool framed(const QWidget *window)
 {
@@ -178,6 +185,40 @@ bool framed(const QWidget *window)
     return QTest::qWaitFor(
         [window] { return window->windowHandle() && window->windowHandle()->frameMargins().top() > 0; },
         TestWait::boundMs);
+}
+
+bool placed(const QWidget *window)
+{
+    // The last place the server confirmed for each window: asked again only
+    // when the toolkit's place changed.
+    static QHash<WId, QPoint> confirmed;
+    const WId wid = window->winId();
+    if (confirmed.value(wid, QPoint(-1, -1)) == window->geometry().topLeft())
+        return true;
+    const QString id = QString::number(wid);
+    QPoint at;
+    const bool same = QTest::qWaitFor(
+        [&] {
+            QByteArray output;
+            // (xwininfo: xdotool counts a window manager's frame twice.)
+            if (ChildProcess::run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, 20000, &output) != 0)
+                return false;
+            for (QByteArray line : output.split('\n')) {
+                line = line.trimmed();
+                if (line.startsWith("Absolute upper-left X:"))
+                    at.setX(line.mid(line.indexOf(':') + 1).trimmed().toInt());
+                else if (line.startsWith("Absolute upper-left Y:"))
+                    at.setY(line.mid(line.indexOf(':') + 1).trimmed().toInt());
+            }
+            return at == window->geometry().topLeft();
+        },
+        TestWait::boundMs);
+    if (same)
+        confirmed.insert(wid, at);
+    else
+        qWarning("The X server has the window at %d,%d, the toolkit at %d,%d", at.x(), at.y(), window->geometry().x(),
+                 window->geometry().y());
+    return same;
 }
 
 QImage screenPicture(const QRect &area)

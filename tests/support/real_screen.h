@@ -77,6 +77,8 @@ bool keys(const QStringList &names);
 // Text typed through the X server into the window that has the keyboard.
 bool type(const QString &text);
 
+// The widget's place on the screen, once the X server has its window where
+// the toolkit has it (placed).
 QRect globalRect(const QWidget *widget);
 
 // Whether the window manager has framed `window` (its title bar above it)
@@ -84,6 +86,12 @@ QRect globalRect(const QWidget *widget);
 // manager took the screen, and a click before may reach a window it does
 // not manage yet.
 bool framed(const QWidget *window);
+
+// Whether the X server has `window` where the toolkit has it (its place is
+// sent to the server and may be changed by the window manager, so the two
+// differ for a moment after a move), within the tests' bound: a point taken
+// from the toolkit's geometry is then the point the click reaches.
+bool placed(const QWidget *window);
 
 // The screen as the X server shows it, or the part of it at `area` (global
 // coordinates).

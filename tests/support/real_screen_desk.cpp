@@ -66,8 +66,15 @@ bool Desk::placeWindow(bool manager, QSize size)
         x->stopWindowManager();
     m_window->move(0, 0);
     m_window->resize(size);
+    return takeKeyboard([&] { return m_window->size() == size; });
+}
+
+bool Desk::takeKeyboard(const std::function<bool()> &also)
+{
     // A manager that has just framed the window may refuse Qt's own request
-    // for the keyboard: a click on the header's empty middle, as a person's.
+    // for the keyboard, and a dialog closed before the server mapped it
+    // leaves the keyboard on no window: a click on the header's empty
+    // middle, as a person's.
     int tries = 0;
     return QTest::qWaitFor([&] {
         if (!m_window->isActiveWindow() && ++tries % 20 == 1) {
@@ -78,7 +85,7 @@ bool Desk::placeWindow(bool manager, QSize size)
                 click();
             }
         }
-        return m_window->isActiveWindow() && m_window->size() == size;
+        return m_window->isActiveWindow() && (!also || also());
     }, TestWait::boundMs);
 }
 
@@ -99,8 +106,12 @@ bool Desk::closePinnedNotices()
     if (!QTest::qWaitFor([&] { return (carousel = shownDialog("PinnedNoticesCarouselDialog")) != nullptr; },
                          startBoundMs))
         return false;
+    // Closed once it is on the screen, as a person closes it; the window
+    // below then has the keyboard again.
+    if (!QTest::qWaitForWindowExposed(carousel, startBoundMs))
+        return false;
     carousel->reject();
-    return settle(startBoundMs);
+    return settle(startBoundMs) && takeKeyboard();
 }
 
 bool Desk::open(QSize size)

@@ -24,6 +24,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class DashboardScreen;
@@ -63,6 +64,9 @@ public:
     // window manager (openbox, framing it) on the screen or without one;
     // false when that did not come about within the tests' bound.
     bool placeWindow(bool manager, QSize size);
+    // The window active (and `also` true) within the tests' bound, asked
+    // for again, then clicked, while it is not.
+    bool takeKeyboard(const std::function<bool()> &also = {});
     // Every dialog the user sees rejected, and the navigator back on the
     // dashboard.
     void closeDialogs();

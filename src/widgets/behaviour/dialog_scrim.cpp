@@ -205,7 +205,9 @@ QWidget *cover(QDialog *dialog)
     // over it: where the window system keeps no picture of a new window (X11
     // without a compositor), the dialog's place shows what lies below until
     // its first frame, and that must not be what the window showed before
-    // (the sign-in card, just after signing in).
+    // (the sign-in card, just after signing in). A rounded dialog has the
+    // window below drawn before it is mapped and covers it once it has drawn
+    // itself, so this repaint never holds its first frame back.
     if (host->isVisible())
         host->repaint();
     return scrim;

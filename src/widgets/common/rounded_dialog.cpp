@@ -4,6 +4,7 @@
 #include "widgets/behaviour/dialog_scrim.h"
 #include "widgets/theme/theme.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -157,6 +159,16 @@ bool RoundedDialog::event(QEvent *event)
 bool RoundedDialog::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (watched == m_exposing && type == QEvent::Expose && m_exposing->isExposed()) {
+        // The window draws itself for this expose first; then the cover.
+        QWindow *handle = m_exposing;
+        handle->removeEventFilter(this);
+        m_exposing = nullptr;
+        const bool handled = static_cast<QObject *>(handle)->event(event);
+        if (isVisible())
+            DialogScrim::cover(this);
+        return handled;
+    }
     const bool window = watched == m_watchedHost || watched == m_watchedWindow;
     if (window && isVisible() && (type == QEvent::Resize || type == QEvent::Move)) {
         place();
@@ -187,8 +199,23 @@ void RoundedDialog::showEvent(QShowEvent *event)
                 now->installEventFilter(this);
         }
     }
-    // Dim the window below while the dialog is open.
-    DialogScrim::cover(this);
+    // Dim the window below while the dialog is open, once the dialog is
+    // drawn on the screen.
+    QWindow *handle = windowHandle();
+    if (handle && !handle->isExposed()) {
+        // What the window below still has to draw is drawn before the dialog
+        // is mapped: until the dialog's first frame, its place shows what the
+        // screen held there (X11 without a compositor), and that must be the
+        // window as it is now (not the sign-in card just after signing in).
+        if (QWidget *below = host ? host->window() : nullptr)
+            QCoreApplication::sendPostedEvents(below, QEvent::UpdateRequest);
+        if (m_exposing != handle) {
+            m_exposing = handle;
+            handle->installEventFilter(this);
+        }
+    } else {
+        DialogScrim::cover(this);
+    }
     QDialog::showEvent(event);
 }
 

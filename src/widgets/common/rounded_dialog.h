@@ -6,6 +6,7 @@
 #include <QScrollArea>
 
 class QFrame;
+class QWindow;
 
 // Base of the application's modal dialogs: a white surface with rounded
 // corners (radius 12), centred over the window below, which is dimmed while
@@ -18,6 +19,11 @@ class QFrame;
 // open (a list arrives, error texts come and go) and when the window below
 // or the application's window is resized or moved, it is sized and centred
 // again, so it never hangs outside the window nor keeps an empty band.
+//
+// The window below is dimmed once the dialog has drawn itself on the
+// screen (its window's first expose handled): dimming first had the window
+// below repaint all of itself under the cover while the dialog, already
+// mapped, stood on the screen unpainted, the page showing through it.
 //
 // The dialog belongs to the window, but it lives no longer than the widget
 // that opened it (the `parent` given): when that widget goes while the
@@ -78,6 +84,8 @@ private:
     int m_radius = 12;
     QColor m_surfaceColor = Qt::white;
     bool m_translucent = false;
+    // The dialog's window, watched for its first expose while shown.
+    QPointer<QWindow> m_exposing;
 };
 
 // The part of a dialog that scrolls (a form's fields): as tall as its
