@@ -82,8 +82,9 @@ QString plain(QString text)
     return text.trimmed();
 }
 
-// A record's control of `name` in `screen`: the first shown, or, for a
-// delete, the one of the record the add made.
+// A record's control of `name` in `screen`: for an edit the second record's
+// (the first's when there is only one), for a delete the one of the record the
+// add made.
 QWidget *controlIn(QWidget *screen, const SaveCase &c)
 {
     const auto shown = [](const QWidget *w) { return w->isVisible() && w->isEnabled(); };
@@ -93,9 +94,18 @@ QWidget *controlIn(QWidget *screen, const SaveCase &c)
                 return add;
         return nullptr;
     }
+    QWidget *first = nullptr;
     for (QWidget *w : screen->findChildren<QWidget *>(c.control)) {
         if (!shown(w))
             continue;
+        // An edit starts from the second record, so that the first one,
+        // where a lost place would also land, is not taken for it.
+        if (c.write == Write::Edit && !FocusReturn::recordOf(w))
+            return w;
+        if (c.write == Write::Edit && !first) {
+            first = w;
+            continue;
+        }
         if (c.write != Write::Delete)
             return w;
         QWidget *record = FocusReturn::recordOf(w);
@@ -103,7 +113,7 @@ QWidget *controlIn(QWidget *screen, const SaveCase &c)
             if (label->text() == addedName(c.route))
                 return w;
     }
-    return nullptr;
+    return first;
 }
 
 Qt::Key keyNamed(const QString &name)

@@ -1,11 +1,14 @@
 #include "widgets/behaviour/focus_return.h"
 
+#include "widgets/behaviour/app_filter.h"
 #include "widgets/behaviour/focus_keeper.h"
+#include "widgets/behaviour/modifier_key.h"
 #include "widgets/behaviour/tab_chain.h"
 
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -94,6 +97,41 @@ QWidget *partOf(QWidget *record, const FocusReturn::Place &place)
     return canTake(record, record) ? record : nullptr;
 }
 
+// How many times the person pressed a key (not a modifier alone) or a mouse
+// button: a focus that moved while this stayed was moved by the program (a
+// stack showing its page again hands the keyboard to the page's first
+// control), not chosen.
+class PersonInput : public QObject {
+public:
+    using QObject::QObject;
+    static quint64 count()
+    {
+        const PersonInput *input = AppFilter::install<PersonInput>();
+        return input ? input->m_count : 0;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (!isModifierKey(static_cast<QKeyEvent *>(event)->key()))
+                ++m_count;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            ++m_count;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    quint64 m_count = 0;
+};
+
 // The reloads under way: a list marked with the place the focus left, put
 // back once the list holds its records again.
 class Reloads : public QObject {
@@ -115,7 +153,7 @@ public:
         if (!place.list)
             return;
         drop(place.list);
-        m_pending.append({place.list, place, false, {}});
+        m_pending.append({place.list, place, false, {}, PersonInput::count()});
         for (QWidget *w = from; w && w != place.list && place.list->isAncestorOf(w); w = w->parentWidget())
             watch(m_pending.last(), w);
         watch(m_pending.last(), place.list);
@@ -195,6 +233,7 @@ private:
         FocusReturn::Place place;
         bool due = false;
         QList<QPointer<QObject>> watched;
+        quint64 input = 0;   // PersonInput::count() when marked
     };
 
     void watch(Pending &p, QWidget *widget)
@@ -219,7 +258,10 @@ private:
         p->due = false;
         QWidget *focus = list->window()->focusWidget();
         // The person put the focus on a control meanwhile: it stays there.
-        if (!waitsIn(focus, list)) {
+        // On a control in the list while the person did nothing, it was put
+        // there with the list's new page, and goes to the record.
+        const bool handed = focus && list->isAncestorOf(focus) && PersonInput::count() == p->input;
+        if (!waitsIn(focus, list) && !handed) {
             drop(list);
             return;
         }
