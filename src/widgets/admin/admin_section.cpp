@@ -29,13 +29,15 @@ AdminSection::AdminSection(QWidget *parent)
     auto *title = Theme::label(QStringLiteral("Painel Administrativo"), 24, QFont::Bold, Theme::textPrimary);
     title->setObjectName(QStringLiteral("adminTitle"));
     column->addWidget(title);
-    column->addSpacing(24);
+    column->addSpacing(18);
 
     auto *centring = new QHBoxLayout;
     centring->setContentsMargins(0, 0, 0, 0);
     m_cardsHost->setMaximumWidth(kMaxWidth);
     m_cardsHost->setLayout(new FlowLayout(16, 16, Qt::AlignHCenter));
-    m_cardsHost->layout()->setContentsMargins(0, 0, 0, 0);
+    // Room for the cards' shadows, which lie beside them in the same host:
+    // the last row's was cut off flat.
+    m_cardsHost->layout()->setContentsMargins(8, 6, 8, 12);
     centring->addWidget(m_cardsHost, 1);
     column->addLayout(centring);
     column->addStretch(1);
