@@ -33,7 +33,7 @@ AdminSection::AdminSection(QWidget *parent)
 
     auto *centring = new QHBoxLayout;
     centring->setContentsMargins(0, 0, 0, 0);
-    m_cardsHost->setMaximumWidth(kMaxWidth);
+    m_cardsHost->setMaximumWidth(kMaxWidth + 16);   // the cards' 1600 px and their shadows' room
     m_cardsHost->setLayout(new FlowLayout(16, 16, Qt::AlignHCenter));
     // Room for the cards' shadows, which lie beside them in the same host:
     // the last row's was cut off flat.
