@@ -13,6 +13,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -171,6 +173,48 @@ private Q_SLOTS:
         if (!drawnWhileOpen)
             page.draw({3, 1, 2});
         QTRY_COMPARE(QApplication::focusWidget(), page.control(2, "edit"));
+    }
+
+    // The keyboard given back to a control the page has scrolled away from
+    // (Tab went through the page to a floating card): with the ring, the
+    // control is brought into view; after a mouse press, the page stays.
+    void aControlGivenBackWithTheRingIsBroughtIntoView_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("keyboard") << true;
+        QTest::newRow("mouse") << false;
+    }
+    void aControlGivenBackWithTheRingIsBroughtIntoView()
+    {
+        QFETCH(bool, byKeyboard);
+        QWidget window;
+        auto *area = new QScrollArea(&window);
+        auto *page = new QWidget;
+        auto *column = new QVBoxLayout(page);
+        auto *top = new QPushButton(QStringLiteral("Fone"));
+        column->addWidget(top);
+        column->addSpacing(2000);
+        column->addWidget(new QPushButton(QStringLiteral("Fim")));
+        area->setWidget(page);
+        area->setWidgetResizable(true);
+        (new QVBoxLayout(&window))->addWidget(area);
+        window.resize(300, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        top->setFocus(Qt::TabFocusReason);
+        if (byKeyboard)
+            QTest::keyClick(top, Qt::Key_Shift, Qt::NoModifier);   // (a modifier alone is no act)
+        const FocusReturn::Place place = FocusReturn::placeOf(top);
+        if (byKeyboard)
+            QTest::keyClick(&window, Qt::Key_Escape);
+        else
+            QTest::mouseClick(area->viewport(), Qt::LeftButton);
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        top->clearFocus();
+        QVERIFY(top->visibleRegion().isEmpty());
+        FocusReturn::giveBack(place, &window);
+        QCOMPARE(QApplication::focusWidget(), top);
+        QCOMPARE(!top->visibleRegion().isEmpty(), byKeyboard);
     }
 };
 

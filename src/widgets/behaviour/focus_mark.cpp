@@ -345,7 +345,7 @@ private:
         else
             unmark();
         if (shown && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
-            bringIntoView(control);
+            FocusMark::bringIntoView(control);
     }
 
     // A button the pointer left while a dialog or a menu held the mouse
@@ -371,24 +371,6 @@ private:
         }
     }
 
-    // Tab brings the control it reaches into view in every scrolling area
-    // around it (Qt does so only in the area Tab started from: the
-    // navigation strip reached from the header stayed where it was), clear
-    // of the controls that float over the area (a floating add button in
-    // its corner).
-    static void bringIntoView(QWidget *control)
-    {
-        for (QWidget *w = control->parentWidget(); w; w = w->parentWidget()) {
-            auto *area = qobject_cast<QScrollArea *>(w);
-            if (area && area->widget() && area->widget()->isAncestorOf(control)) {
-                area->ensureWidgetVisible(control, 16, 16);
-                FocusMark::clearOfFloating(area, control, control->rect());
-            }
-            if (w->isWindow())
-                break;
-        }
-    }
-
 };
 
 FocusMarkTracker *tracker() { return AppFilter::find<FocusMarkTracker>(); }
@@ -396,6 +378,23 @@ FocusMarkTracker *tracker() { return AppFilter::find<FocusMarkTracker>(); }
 } // namespace
 
 namespace FocusMark {
+
+// Tab brings the control it reaches into view in every scrolling area
+// around it (Qt does so only in the area Tab started from: the navigation
+// strip reached from the header stayed where it was), clear of the controls
+// that float over the area (a floating add button in its corner).
+void bringIntoView(QWidget *control)
+{
+    for (QWidget *w = control ? control->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(w);
+        if (area && area->widget() && area->widget()->isAncestorOf(control)) {
+            area->ensureWidgetVisible(control, 16, 16);
+            clearOfFloating(area, control, control->rect());
+        }
+        if (w->isWindow())
+            break;
+    }
+}
 
 void clearOfFloating(QAbstractScrollArea *area, QWidget *control, const QRect &part)
 {

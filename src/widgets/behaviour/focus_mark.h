@@ -43,7 +43,8 @@ class QWidget;
 // round its current row, a tab bar round its current tab, never round the
 // whole list or bar. A round ring goes
 // round the corners of a button that holds a badge in one. The control Tab
-// reaches is brought into view
+// reaches (and the one the keyboard is given back to, FocusReturn) is
+// brought into view
 // in every scrolling area around it, clear of the controls floating over
 // that area (a floating add button in its corner).
 //
@@ -96,6 +97,11 @@ void paintInside(QPainter &painter, const QRectF &shape, qreal radius);
 // coordinates), as far as the area scrolls; Tab does so for the control it
 // reaches, a view whose parts take the keys for the part they reach.
 void clearOfFloating(QAbstractScrollArea *area, QWidget *control, const QRect &part);
+
+// `control` brought into view in every scrolling area around it, clear of
+// the controls floating over them: what Tab does for the control it
+// reaches, and what the keyboard given back to a control does (FocusReturn).
+void bringIntoView(QWidget *control);
 
 // The ring while one is shown, else null.
 QWidget *ring();

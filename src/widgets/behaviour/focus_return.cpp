@@ -2,6 +2,7 @@
 
 #include "widgets/behaviour/app_filter.h"
 #include "widgets/behaviour/focus_keeper.h"
+#include "widgets/behaviour/focus_mark.h"
 #include "widgets/behaviour/modifier_key.h"
 #include "widgets/behaviour/tab_chain.h"
 
@@ -274,7 +275,7 @@ private:
         const FocusReturn::Place place = p->place;
         drop(list);
         if (QWidget *found = FocusReturn::find(place, list))
-            found->setFocus(Qt::OtherFocusReason);
+            FocusReturn::focusOn(found);
     }
 
     void drop(QWidget *list)
@@ -450,8 +451,18 @@ bool giveBack(const Place &place, QWidget *within)
     if (!to)
         to = within;
     if (to)
-        to->setFocus(Qt::OtherFocusReason);
+        focusOn(to);
     return to && to == find(place, within);
+}
+
+void focusOn(QWidget *control)
+{
+    control->setFocus(Qt::OtherFocusReason);
+    // With the ring (the keyboard led there), where the person sees it: a
+    // page scrolled on meanwhile (Tab went through it to a floating card)
+    // keeps the control out of view otherwise.
+    if (control->hasFocus() && FocusMark::isShown(control))
+        FocusMark::bringIntoView(control);
 }
 
 void markReload(QWidget *list)

@@ -88,6 +88,9 @@ QWidget *target(const Place &place, QWidget *within);
 // has no control. True when `place` was found.
 bool giveBack(const Place &place, QWidget *within);
 
+// Gives `control` the focus, brought into view when the ring shows on it.
+void focusOn(QWidget *control);
+
 // Marks `list` before it is drawn anew, when the focus of its window lies in
 // one of its records (a list that drops its widgets without parking the
 // focus says so itself).
