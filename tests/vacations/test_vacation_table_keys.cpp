@@ -125,7 +125,10 @@ private Q_SLOTS:
                 QCOMPARE(sent.body, QByteArray(R"({"status":"rejeitada"})"));
         }
 
-        // Down: the observations of the next row (the third offers nothing).
+        // Down: the observations of the next row (the third offers nothing),
+        // once the table read again after the change is drawn (a key pressed
+        // while it is read again reaches rows about to go).
+        QTRY_VERIFY(t.w.network.idle());
         QTRY_COMPARE(QApplication::focusWidget(), t.view());
         Keyboard::press(Qt::Key_Down);
         QVERIFY(t.at(1, Action::Observations));
