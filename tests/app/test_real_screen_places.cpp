@@ -183,7 +183,7 @@ class RealScreenPlacesTest : public QObject {
     bool clickOn(const QWidget *widget, QPoint at = QPoint(-1, -1))
     {
         const QPoint local = at.x() < 0 ? QRect(QPoint(0, 0), widget->size()).center() : at;
-        return RealScreen::placed(widget->window()) && pointAt(widget->mapToGlobal(local)) && RealScreen::click();
+        return pointAt(globalRect(widget).topLeft() + local) && RealScreen::click();
     }
 
     // A fault of the development backend for requests to `route`.

@@ -95,7 +95,7 @@ class RealScreenSmallFitsTest : public QObject {
     bool clickOn(const QWidget *widget, QPoint at = QPoint(-1, -1))
     {
         const QPoint local = at.x() < 0 ? QRect(QPoint(0, 0), widget->size()).center() : at;
-        return RealScreen::placed(widget->window()) && pointAt(widget->mapToGlobal(local)) && RealScreen::click();
+        return pointAt(globalRect(widget).topLeft() + local) && RealScreen::click();
     }
 
     bool fault(const QString &route, const QString &kind, const QString &method)
