@@ -584,15 +584,20 @@ private Q_SLOTS:
     // presses nothing, never its back arrow or its first button.
     void aPageOpensInItsFieldWrittenInOrOnItself_data()
     {
+        // A placeholder says what to choose only while it shows: a filter
+        // may carry one for an empty list and still have its entry chosen.
         QTest::addColumn<bool>("search");
+        QTest::addColumn<bool>("placeholder");
         QTest::addColumn<bool>("asks");
-        QTest::newRow("a filter, then a search") << true << false;
-        QTest::newRow("buttons only") << false << false;
-        QTest::newRow("a drop-down that asks for its choice") << true << true;
+        QTest::newRow("a filter, then a search") << true << false << false;
+        QTest::newRow("buttons only") << false << false << false;
+        QTest::newRow("a drop-down that asks for its choice") << true << true << true;
+        QTest::newRow("a filter with its entry chosen, then a search") << true << true << false;
     }
     void aPageOpensInItsFieldWrittenInOrOnItself()
     {
         QFETCH(bool, search);
+        QFETCH(bool, placeholder);
         QFETCH(bool, asks);
         auto *page = new QWidget;
         auto *column = new QVBoxLayout(page);
@@ -602,8 +607,10 @@ private Q_SLOTS:
         column->addWidget(bar);
         auto *filter = new QComboBox;
         filter->addItems({QStringLiteral("Todos"), QStringLiteral("Recepção")});
-        if (asks)
+        if (placeholder)
             filter->setPlaceholderText(QStringLiteral("Selecione a Unidade"));
+        if (asks)
+            filter->setCurrentIndex(-1);
         column->addWidget(filter);
         auto *find = new QLineEdit;
         column->addWidget(find);

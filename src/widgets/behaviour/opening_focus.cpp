@@ -46,13 +46,14 @@ QList<QWidget *> stopsIn(QWidget *within)
     return controls;
 }
 
-// A drop-down that asks for its choice (its placeholder says what to
-// choose: "Selecione a Unidade"): the field a page is filled in by, not a
-// filter of what it shows.
+// A drop-down that asks for its choice (its placeholder shows and says
+// what to choose: "Selecione a Unidade"): the field a page is filled in by,
+// not a filter of what it shows. A filter with an entry chosen ("Todos os
+// Departamentos") asks nothing, whatever placeholder it keeps for later.
 bool asksForChoice(const QWidget *w)
 {
     const auto *combo = qobject_cast<const QComboBox *>(w);
-    return combo && !combo->placeholderText().isEmpty();
+    return combo && !combo->placeholderText().isEmpty() && combo->currentIndex() < 0;
 }
 
 bool isEmptyField(const QWidget *w)

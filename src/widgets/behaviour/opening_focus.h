@@ -18,7 +18,7 @@ class QWidget;
 //   the dialog itself holds it.
 // - A page (a full-window screen) opens in its first field written in (its
 //   search, its form's first field) or drop-down that asks for its choice
-//   ("Selecione a Unidade"); its other drop-downs and pickers filter what
+//   by the placeholder it shows ("Selecione a Unidade"); its other drop-downs and pickers filter what
 //   it shows, and the arrows there would change it. Without such a field
 //   the page itself holds the keyboard, as a browser's new page does: a
 //   space presses nothing (a switch, "Iniciar"), the first Tab goes to its
