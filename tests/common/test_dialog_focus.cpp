@@ -664,6 +664,55 @@ private Q_SLOTS:
         QTRY_VERIFY(!dialog);
     }
 
+    // A button that opens a page adds no field to it: the page's filter,
+    // shown once its list has come, leaves the keyboard on the page, where
+    // the arrows would otherwise change the filter (a tool's card).
+    void aButtonThatOpensAPageAddsNoField_data()
+    {
+        QTest::addColumn<bool>("pointer");
+        QTest::newRow("space") << false;
+        QTest::newRow("a click") << true;
+    }
+    void aButtonThatOpensAPageAddsNoField()
+    {
+        QFETCH(bool, pointer);
+        Navigator *navigator = m_signedIn.app->navigator();
+        auto *tools = new QWidget;
+        auto *card = new QPushButton(QStringLiteral("Controle de Férias"), tools);
+        card->move(20, 20);
+        QPointer<QWidget> opened;
+        QPointer<QComboBox> filter;
+        connect(card, &QPushButton::clicked, tools, [&] {
+            auto *page = new QWidget;
+            auto *column = new QVBoxLayout(page);
+            filter = new QComboBox;
+            filter->setPlaceholderText(QStringLiteral("Departamento"));
+            filter->addItems({QStringLiteral("Todos os Departamentos"), QStringLiteral("Recepção")});
+            filter->setCurrentIndex(0);
+            filter->hide();
+            column->addWidget(filter);
+            column->addStretch(1);
+            opened = page;
+            navigator->push(page);
+        });
+        navigator->push(tools);
+        card->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(card->hasFocus());
+        if (pointer)
+            QTest::mouseClick(card, Qt::LeftButton);
+        else
+            press(Qt::Key_Space);
+        QTRY_VERIFY(opened && navigator->top() == opened);
+        QTRY_COMPARE(QApplication::focusWidget(), opened.data());
+        filter->show();   // the list has come
+        QTest::qWait(50);
+        QCOMPARE(QApplication::focusWidget(), opened.data());
+        press(Qt::Key_Down);
+        QCOMPARE(filter->currentIndex(), 0);
+        navigator->pop();
+        navigator->pop();
+    }
+
     // Enter in a form of several fields sends nothing, from a field or from
     // a drop-down: the person sends it with its button. A form of one field
     // sends on Enter.

@@ -103,6 +103,11 @@ public:
     void open(QWidget *container)
     {
         QWidget *window = container->window();
+        // A button that opened a page or a dialog added no field to it:
+        // what shows there later is the new page's, under its own rule (a
+        // tool's card opens a page whose filter arrives with its list).
+        if (m_adder && m_adder != container && !container->isAncestorOf(m_adder))
+            m_adder = nullptr;
         // One opening at a time per window: the page shown last.
         m_opened.removeIf(
             [window](const Opened &entry) { return !entry.container || entry.container->window() == window; });

@@ -26,7 +26,8 @@ class QWidget;
 // - A button that adds a field (an option to a poll) puts the keyboard in
 //   it: a field shown in its window after the person pressed the button, by
 //   a key or the pointer, while the button still holds the keyboard and
-//   before the next key or press, takes it.
+//   before the next key or press, takes it. A button that opened a page or
+//   a dialog added nothing: what shows there follows the new page's rule.
 // - Fields that arrive later (a list loaded, a form built when shown) take
 //   it while nothing else holds it: while it is still where the rule put it
 //   and the person has pressed no key or button since, or while it is
