@@ -106,7 +106,7 @@ public:
         // A button that opened a page or a dialog added no field to it:
         // what shows there later is the new page's, under its own rule (a
         // tool's card opens a page whose filter arrives with its list).
-        if (m_adder && m_adder != container && !container->isAncestorOf(m_adder))
+        if (m_adder && !container->isAncestorOf(m_adder))
             m_adder = nullptr;
         // One opening at a time per window: the page shown last.
         m_opened.removeIf(

@@ -18,11 +18,11 @@ class QWidget;
 //   the dialog itself holds it.
 // - A page (a full-window screen) opens in its first field written in (its
 //   search, its form's first field) or drop-down that asks for its choice
-//   by the placeholder it shows ("Selecione a Unidade"); its other drop-downs and pickers filter what
-//   it shows, and the arrows there would change it. Without such a field
-//   the page itself holds the keyboard, as a browser's new page does: a
-//   space presses nothing (a switch, "Iniciar"), the first Tab goes to its
-//   first control.
+//   by the placeholder it shows ("Selecione a Unidade"); its other
+//   drop-downs and pickers filter what it shows, and the arrows there would
+//   change it. Without such a field the page itself holds the keyboard, as
+//   a browser's new page does: a space presses nothing (a switch,
+//   "Iniciar"), the first Tab goes to its first control.
 // - A button that adds a field (an option to a poll) puts the keyboard in
 //   it: a field shown in its window after the person pressed the button, by
 //   a key or the pointer, while the button still holds the keyboard and
