@@ -77,6 +77,7 @@
 
 namespace {
 
+using RealScreen::frameOnScreen;
 using RealScreen::globalRect;
 using RealScreen::screenPicture;
 
@@ -338,7 +339,7 @@ private Q_SLOTS:
             },
             "QFileDialog",
             [&](QDialog *picker) {
-                QString why = outside(picker->frameGeometry(), m_desk.window(), true);
+                QString why = outside(frameOnScreen(picker), m_desk.window(), true);
                 if (why.isEmpty())
                     why = notOnTop(picker);
                 screen = keepScreen(QStringLiteral("file_picker_%1").arg(windowManager ? "openbox" : "bare"));
@@ -378,7 +379,7 @@ private Q_SLOTS:
         const auto inside = [&](QWidget *shown, bool centred) {
             QString why;
             const bool placed = QTest::qWaitFor([&] {
-                why = outside(shown->frameGeometry(), m_desk.window(), centred);
+                why = outside(frameOnScreen(shown), m_desk.window(), centred);
                 return why.isEmpty();
             });
             const QString path = keepScreen(name);
@@ -402,7 +403,7 @@ private Q_SLOTS:
                 [&] { QMetaObject::invokeMethod(preview, &PrintSaveDialog::save, Qt::QueuedConnection); },
                 "QFileDialog",
                 [&](QDialog *files) {
-                    const QString why = outside(files->frameGeometry(), m_desk.window(), true);
+                    const QString why = outside(frameOnScreen(files), m_desk.window(), true);
                     // The list's columns show their headings whole.
                     auto *list = files->findChild<QTreeView *>(QStringLiteral("treeView"));
                     for (int column = 0; why.isEmpty() && list && column < list->header()->count(); ++column) {
@@ -435,7 +436,7 @@ private Q_SLOTS:
                 },
                 "QFileDialog",
                 [&](QDialog *files) {
-                    QString why = outside(files->frameGeometry(), m_desk.window(), true);
+                    QString why = outside(frameOnScreen(files), m_desk.window(), true);
                     auto *list = files->findChild<QTreeView *>(QStringLiteral("treeView"));
                     if (!list || list->model()->rowCount(list->rootIndex()) < 3)
                         return QStringLiteral("the folder's documents are not listed");
@@ -479,7 +480,7 @@ private Q_SLOTS:
                         }
                         return unfolded ? QStringLiteral("unfolding") : QStringLiteral("no options button");
                     }
-                    const QString why = outside(printing->frameGeometry(), m_desk.window(), false);
+                    const QString why = outside(frameOnScreen(printing), m_desk.window(), false);
                     keepScreen(name);
                     return why;
                 });
@@ -573,15 +574,15 @@ private Q_SLOTS:
         QDialog *dialog = kind == QLatin1String("carousel") ? static_cast<QDialog *>(openCarousel())
                                                             : static_cast<QDialog *>(openPreview());
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        // The window system sizes a framed dialog a moment after it is
-        // exposed (openbox on a loaded machine: still 1 px wide then).
+        // The window system frames a dialog a moment after it is exposed
+        // (openbox on a loaded machine: 1 px wide at first).
         int wide = 0;
-        QTRY_VERIFY2((wide = dialog->frameGeometry().width()) > 800, qPrintable(QString::number(wide)));
+        QTRY_VERIFY2((wide = frameOnScreen(dialog).width()) > 800, qPrintable(QString::number(wide)));
 
         m_desk.window()->resize(800, 1000);
         QString why;
         const bool followed = QTest::qWaitFor([&] {
-            why = outside(dialog->frameGeometry(), m_desk.window(), true);
+            why = outside(frameOnScreen(dialog), m_desk.window(), true);
             return m_desk.window()->width() == 800 && why.isEmpty();
         });
         const QString name = QStringLiteral("narrowed_%1_%2")
@@ -663,7 +664,7 @@ private Q_SLOTS:
         QString why;
         const bool grown = QTest::qWaitFor([&] {
             const int room = DialogPlace::room(form).height();
-            const int tall = form->frameGeometry().height();
+            const int tall = frameOnScreen(form).height();
             why.clear();
             bool scrolls = false;
             for (QScrollArea *area : form->findChildren<QScrollArea *>())
@@ -685,7 +686,7 @@ private Q_SLOTS:
                                        .arg(before)
                                        .arg(form->height())
                                        .arg(path)));
-        QVERIFY2(outside(form->frameGeometry(), m_desk.window(), false).isEmpty(), qPrintable(path));
+        QVERIFY2(outside(frameOnScreen(form), m_desk.window(), false).isEmpty(), qPrintable(path));
     }
 
     // A failure's message while a dialog as tall as most windows is open
@@ -748,7 +749,7 @@ private Q_SLOTS:
         auto *sheet = qobject_cast<ExpandableDetailsDialog *>(dialog);
         const auto covered = [&] {
             if (!sheet)
-                return dialog->frameGeometry();
+                return frameOnScreen(dialog);
             const QWidget *viewport = sheet->page()->viewport();
             return QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
         };
@@ -765,7 +766,7 @@ private Q_SLOTS:
             }
             why = outside(bar->frameGeometry(), m_desk.window(), false);
             if (why.isEmpty())
-                why = outside(dialog->frameGeometry(), m_desk.window(), false);
+                why = outside(frameOnScreen(dialog), m_desk.window(), false);
             if (why.isEmpty() && bar->frameGeometry().intersects(covered()))
                 why = QStringLiteral("the message at %1 lies over the dialog at %2")
                           .arg(rectText(bar->frameGeometry()), rectText(covered()));

@@ -64,6 +64,7 @@
 
 namespace {
 
+using RealScreen::frameOnScreen;
 using RealScreen::globalRect;
 
 QString rectText(const QRect &r)
@@ -310,10 +311,10 @@ private Q_SLOTS:
             if (chooser->directory().absolutePath() != m_folder.path())
                 chooser->setDirectory(m_folder.path());
             const QRect room = m_desk.window()->geometry();
-            fault = room.contains(chooser->frameGeometry())
+            fault = room.contains(frameOnScreen(chooser))
                         ? fileListFault(chooser)
                         : QStringLiteral("at %1, outside the window at %2")
-                              .arg(rectText(chooser->frameGeometry()), rectText(room));
+                              .arg(rectText(frameOnScreen(chooser)), rectText(room));
             if (fault.isEmpty())
                 fault = gluedIcons(chooser);
             if (!fault.isEmpty())
@@ -480,9 +481,10 @@ private Q_SLOTS:
         const QString glued = gluedIcons(about);
         QVERIFY2(glued.isEmpty(), qPrintable(glued + QStringLiteral(" (screen in %1)").arg(path)));
         const int needed = TitleBar::widthFor(about->windowTitle());
-        QVERIFY2(about->frameGeometry().width() >= needed,
+        const int wide = frameOnScreen(about).width();
+        QVERIFY2(wide >= needed,
                  qPrintable(QStringLiteral("%1 px wide, its title needs %2 (screen in %3)")
-                                .arg(about->frameGeometry().width())
+                                .arg(wide)
                                 .arg(needed)
                                 .arg(path)));
         about->reject();

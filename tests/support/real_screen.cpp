@@ -21,6 +21,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <optional>
+
 namespace RealScreen {
 
 namespace {
@@ -187,6 +189,51 @@ bool framed(const QWidget *window)
         TestWait::boundMs);
 }
 
+namespace {
+
+// One window as xwininfo reports it: its place on the screen, its size, its
+// parent and the root window.
+struct WindowReport {
+    QRect area;
+    quint64 parent = 0;
+    quint64 root = 0;
+};
+
+std::optional<WindowReport> windowReport(quint64 id)
+{
+    QByteArray output;
+    const QStringList arguments{QStringLiteral("-tree"), QStringLiteral("-stats"), QStringLiteral("-id"),
+                                QString::number(id)};
+    if (ChildProcess::run(QStringLiteral("xwininfo"), arguments, 20000, &output) != 0)
+        return std::nullopt;
+    WindowReport report;
+    const auto value = [](const QByteArray &line) { return line.mid(line.indexOf(':') + 1).trimmed(); };
+    // ("Parent window id: 0x200261 (has no name)")
+    const auto windowId = [&](const QByteArray &line) {
+        return value(line).split(' ').value(0).toULongLong(nullptr, 0);
+    };
+    for (QByteArray line : output.split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith("Root window id:"))
+            report.root = windowId(line);
+        else if (line.startsWith("Parent window id:"))
+            report.parent = windowId(line);
+        else if (line.startsWith("Absolute upper-left X:"))
+            report.area.moveLeft(value(line).toInt());
+        else if (line.startsWith("Absolute upper-left Y:"))
+            report.area.moveTop(value(line).toInt());
+        else if (line.startsWith("Width:"))
+            report.area.setWidth(value(line).toInt());
+        else if (line.startsWith("Height:"))
+            report.area.setHeight(value(line).toInt());
+    }
+    if (!report.root || !report.parent)
+        return std::nullopt;
+    return report;
+}
+
+} // namespace
+
 bool placed(const QWidget *window)
 {
     // The last place the server confirmed for each window: asked again only
@@ -195,21 +242,14 @@ bool placed(const QWidget *window)
     const WId wid = window->winId();
     if (confirmed.value(wid, QPoint(-1, -1)) == window->geometry().topLeft())
         return true;
-    const QString id = QString::number(wid);
     QPoint at;
     const bool same = QTest::qWaitFor(
         [&] {
-            QByteArray output;
             // (xwininfo: xdotool counts a window manager's frame twice.)
-            if (ChildProcess::run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, 20000, &output) != 0)
+            const std::optional<WindowReport> report = windowReport(wid);
+            if (!report)
                 return false;
-            for (QByteArray line : output.split('\n')) {
-                line = line.trimmed();
-                if (line.startsWith("Absolute upper-left X:"))
-                    at.setX(line.mid(line.indexOf(':') + 1).trimmed().toInt());
-                else if (line.startsWith("Absolute upper-left Y:"))
-                    at.setY(line.mid(line.indexOf(':') + 1).trimmed().toInt());
-            }
+            at = report->area.topLeft();
             return at == window->geometry().topLeft();
         },
         TestWait::boundMs);
@@ -219,6 +259,24 @@ bool placed(const QWidget *window)
         qWarning("The X server has the window at %d,%d, the toolkit at %d,%d", at.x(), at.y(), window->geometry().x(),
                  window->geometry().y());
     return same;
+}
+
+QRect frameOnScreen(const QWidget *window)
+{
+    // The window's outermost ancestor below the root is the frame (the
+    // window itself when no manager framed it).
+    if (!window->isWindow() || !window->internalWinId())
+        return {};
+    quint64 id = window->internalWinId();
+    for (int depth = 0; depth < 8; ++depth) {
+        const std::optional<WindowReport> report = windowReport(id);
+        if (!report)
+            return {};
+        if (report->parent == report->root)
+            return report->area;
+        id = report->parent;
+    }
+    return {};
 }
 
 QImage screenPicture(const QRect &area)

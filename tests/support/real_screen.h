@@ -93,6 +93,14 @@ bool framed(const QWidget *window);
 // from the toolkit's geometry is then the point the click reaches.
 bool placed(const QWidget *window);
 
+// The frame the window manager drew around `window` (the window itself
+// without a manager), as the X server has it; null when the server cannot
+// say. The toolkit reads a window's frame when first asked and keeps it
+// until the window's next move or resize: asked while the manager was still
+// building the frame (1 px wide at first, seen on a loaded machine), it
+// keeps that frame, where the server has the one shown.
+QRect frameOnScreen(const QWidget *window);
+
 // The screen as the X server shows it, or the part of it at `area` (global
 // coordinates).
 QImage screenPicture(const QRect &area = {});

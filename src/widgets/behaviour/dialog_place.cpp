@@ -30,8 +30,16 @@ bool isDialogWindow(const QObject *object)
 bool isFramed(const QWidget *dialog) { return !dialog->windowFlags().testFlag(Qt::FramelessWindowHint); }
 
 // What the window system's frame adds to the dialog (nothing before it has
-// framed it, nor without a window manager).
-QSize frameExtra(const QWidget *dialog) { return dialog->frameGeometry().size() - dialog->geometry().size(); }
+// framed it, nor without a window manager). The toolkit reads a frame when
+// first asked and keeps it until the dialog's next move or resize; read
+// while the window manager was still building it (openbox on a loaded
+// machine: a frame of a few pixels around no dialog), it is smaller than the
+// dialog and adds nothing: the dialog is fitted as if unframed (the margin
+// leaves its frame room) until a later move or resize brings it up to date.
+QSize frameExtra(const QWidget *dialog)
+{
+    return (dialog->frameGeometry().size() - dialog->geometry().size()).expandedTo(QSize(0, 0));
+}
 
 // A dialog whose content cannot shrink to its room (the toolkit's print
 // dialog with its options unfolded, in a small window) gets its content in
